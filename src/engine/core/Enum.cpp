@@ -1,0 +1,64 @@
+#include "engine/core/Enum.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+[[noreturn]] void bad(std::string_view type, std::string_view item) {
+    std::fprintf(stderr, "E enumeration %.*s: cannot read member '%.*s'\n", int(type.size()), type.data(),
+                 int(item.size()), item.data());
+    std::abort();
+}
+}  // namespace
+
+EnumInfo EnumInfo::parse(std::string_view typeName, std::string_view decl) {
+    EnumInfo info;
+    info.typeName = typeName;
+    long long next = 0;
+    while (!decl.empty()) {
+        auto comma = decl.find(',');
+        auto item = trim(decl.substr(0, comma));
+        decl = comma == std::string_view::npos ? std::string_view{} : decl.substr(comma + 1);
+        if (item.empty()) continue;
+        auto eq = item.find('=');
+        auto name = trim(item.substr(0, eq));
+        if (eq != std::string_view::npos) {
+            auto text = trim(item.substr(eq + 1));
+            bool negative = !text.empty() && text.front() == '-';
+            if (negative) text.remove_prefix(1);
+            int base = 10;
+            if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+                base = 16;
+                text.remove_prefix(2);
+            }
+            long long v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+            if (ec != std::errc{} || p != text.data() + text.size()) bad(typeName, item);
+            next = negative ? -v : v;
+        }
+        info.names.emplace_back(name);
+        info.values.push_back(next++);
+    }
+    return info;
+}
+
+std::optional<long long> EnumInfo::valueOf(std::string_view name) const {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return values[i];
+    return std::nullopt;
+}
+
+const std::string* EnumInfo::nameOf(long long value) const {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] == value) return &names[i];
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+/// Writes every hook it receives into a shared journal.
+class Recorder : public Component {
+    COMPONENT(Recorder)
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string tag;
+    void note(const std::string& what) {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+    Routine ticker(int times) {
+        for (int i = 0; i < times; ++i) {
+            note("tick" + std::to_string(i));
+            co_await nextFrame();
+        }
+    }
+};
+
+class Thrower : public Component {
+    COMPONENT(Thrower)
+public:
+    int updates = 0;
+    void update() override {
+        ++updates;
+        fail("broken row");
+    }
+};
+}  // namespace
+
+class SceneTest : public testing_support::EngineTest {
+protected:
+    std::vector<std::string> j;  // outlives the objects, which are destroyed in TearDown
+};
+
+TEST_F(SceneTest, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    auto root = GameObject::create("Root");
+    auto& r = root->addComponent<Recorder>();
+    r.journal = &j;  // awake and enable ran before the journal was set
+    r.tag = "a";
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:start", "a:update"}));
+    j.clear();
+    root->setActive(false);
+    root->setActive(true);
+    Handle<GameObject> h = root->handle();
+    root->destroy();
+    EXPECT_TRUE(h.alive()) << "a destroyed object lives until the end of the frame";
+    frames(1);
+    EXPECT_FALSE(h.alive());
+    EXPECT_THROW(h->name(), GameError);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:disable", "a:enable", "a:disable", "a:destroy"}));
+}
+
+TEST_F(SceneTest, InactiveParentsHoldBackAwakeAndUpdate) {
+    auto parent = GameObject::create("Parent");
+    parent->setActive(false);
+    auto child = GameObject::create("Child", parent.get());
+    auto& r = child->addComponent<Recorder>();
+    r.journal = &j;
+    r.tag = "c";
+    frames(2);
+    EXPECT_TRUE(j.empty());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->setActive(true);
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update"}));
+}
+
+TEST_F(SceneTest, FindByPathReparentAndSiblingOrder) {
+    auto root = GameObject::create("Root");
+    auto a = GameObject::create("A", root.get());
+    auto b = GameObject::create("B", root.get());
+    auto leaf = GameObject::create("Leaf", a.get());
+    EXPECT_EQ(root->find("A/Leaf"), leaf.get());
+    EXPECT_EQ(root->find("A/Nope"), nullptr);
+    a->setLocalPosition({10, 0, 0});
+    leaf->setLocalPosition({5, 0, 0});
+    leaf->setParent(b.get(), true);
+    EXPECT_FLOAT_EQ(leaf->position().x, 15);
+    EXPECT_FLOAT_EQ(leaf->localPosition().x, 15);
+    leaf->setParent(a.get(), false);
+    EXPECT_FLOAT_EQ(leaf->localPosition().x, 15);
+    EXPECT_FLOAT_EQ(leaf->position().x, 25);
+    b->setAsFirstSibling();
+    EXPECT_EQ(&root->child(0), b.get());
+    EXPECT_THROW(root->child(5), GameError);
+    EXPECT_THROW(root->setParent(leaf.get()), GameError);
+}
+
+TEST_F(SceneTest, AnErrorInOneUpdateIsLoggedAndTheOthersGoOn) {
+    expectErrors();
+    auto o = GameObject::create("O");
+    auto& t = o->addComponent<Thrower>();
+    auto& r = o->addComponent<Recorder>();
+    r.journal = &j;
+    r.tag = "r";
+    frames(3);
+    EXPECT_EQ(t.updates, 3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:update"), 3);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("broken row"), std::string::npos);
+    EXPECT_NE(errors[0].find("Thrower"), std::string::npos);
+}
+
+TEST_F(SceneTest, RoutinesRunToTheirFirstWaitAndStopWithTheirObject) {
+    auto o = GameObject::create("O");
+    auto& r = o->addComponent<Recorder>();
+    r.journal = &j;
+    auto h = r.startRoutine(r.ticker(5));
+    EXPECT_EQ(j, (std::vector<std::string>{":tick0"}));
+    frames(2);
+    EXPECT_EQ(j.back(), ":tick2");
+    o->setActive(false);
+    EXPECT_TRUE(h.done());
+    o->setActive(true);
+    frames(3);
+    EXPECT_EQ(j.back(), ":update");
+}

@@ -1,0 +1,29 @@
+#include "support/EngineFixture.h"
+
+#include "engine/scene/Scene.h"
+
+namespace testing_support {
+
+void EngineTest::SetUp() {
+    engine::World::reset();
+    engine::World::registerScene("Test", [](engine::Scene&) {});
+    engine::World::loadSceneSingle("Test");
+    _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) _errors.emplace_back(line);
+    });
+}
+
+void EngineTest::TearDown() {
+    engine::World::reset();
+    engine::Log::unlisten(_listener);
+    if (!_errorsExpected)
+        for (auto& e : _errors) ADD_FAILURE() << "unexpected error line: " << e;
+}
+
+void EngineTest::frames(int count, double delta) {
+    for (int i = 0; i < count; ++i) engine::World::step(delta);
+}
+
+std::vector<std::string> EngineTest::takeErrors() { return std::exchange(_errors, {}); }
+
+}  // namespace testing_support

@@ -1,0 +1,30 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace testing_support {
+
+/// A clean world for each test, and a record of the error lines it wrote. A test fails when an error line appears
+/// that it did not expect with `expectErrors`.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// Runs frames of 1/60 s.
+    void frames(int count, double delta = 1.0 / 60);
+    /// The error lines so far, and clears them.
+    std::vector<std::string> takeErrors();
+    void expectErrors() { _errorsExpected = true; }
+
+private:
+    int _listener = 0;
+    bool _errorsExpected = false;
+    std::vector<std::string> _errors;
+};
+
+}  // namespace testing_support
