@@ -30,8 +30,10 @@ template <class I = int, class F>
 I checkedTrunc(F value) {
     if (!std::isfinite(value)) fail("float to integer of a non-finite value");
     auto t = std::trunc(value);
-    if (t < static_cast<F>(std::numeric_limits<I>::min()) || t > static_cast<F>(std::numeric_limits<I>::max()))
-        fail("float to integer out of range");
+    // The bounds are compared as powers of two, which a float holds exactly: the largest integer value itself may
+    // round up to the next power when made a float, and would then pass a `t > max` test and overflow the cast.
+    const F limit = std::ldexp(F(1), std::numeric_limits<I>::digits);
+    if (t >= limit || (std::is_signed_v<I> ? t < -limit : t < F(0))) fail("float to integer out of range");
     return static_cast<I>(t);
 }
 /// Float to integer, rounding half to even.
