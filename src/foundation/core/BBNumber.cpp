@@ -1,0 +1,475 @@
+#include "foundation/core/BBNumber.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string keepText(const std::string& s) { return s; }
+std::string percentAfter(const std::string& s) { return s + "%"; }
+
+/// Rounding to a number of decimals as the game does it: halves away from zero.
+double roundAway(double v, int digits) {
+    if (!std::isfinite(v)) return v;
+    double p = std::pow(10.0, digits);
+    double scaled = v * p;
+    if (std::fabs(scaled) >= 1e16) return v;
+    double whole = std::trunc(scaled);
+    if (std::fabs(scaled - whole) >= 0.5) whole += scaled < 0 ? -1 : 1;
+    return whole / p;
+}
+
+double roundEven(double v, int digits) {
+    if (!std::isfinite(v)) return v;
+    double p = std::pow(10.0, digits);
+    double scaled = v * p;
+    if (std::fabs(scaled) >= 1e16) return v;
+    return std::nearbyint(scaled) / p;
+}
+
+/// Abs(v) compared below Epsilon, spelt out so that it needs no static: zero, and every exponent of -324 or less
+/// at 8 decimals.
+bool belowEpsilon(const BBNumber& v) {
+    double s = std::fabs(v.significand);
+    if (s == 0) return true;
+    if (roundAway(v.exponent, BBNumber::ROUND_SIG_DIGITS) != -324)
+        return s > 0 ? !(v.exponent > -324) : !(v.exponent < -324);
+    return !std::isinf(s);
+}
+
+BBNumber zeroIfTiny(const BBNumber& v) { return belowEpsilon(v) ? BBNumber::Zero : v; }
+
+bool hasNaN(const BBNumber& v) { return std::isnan(v.significand) || std::isnan(v.exponent); }
+
+/// One double of a big-number text, read the same whatever the C locale: optional blanks and sign, digits, a
+/// point, a lower- or upper-case exponent.
+bool parseDouble(std::string_view s, double& out) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (negative) out = -out;
+    return true;
+}
+
+/// Rounds a decimal text of digits (with one point) half away from zero at `decimals` places. The text holds the
+/// magnitude only.
+std::string roundDigits(const std::string& text, int decimals) {
+    auto point = text.find('.');
+    std::string whole = point == std::string::npos ? text : text.substr(0, point);
+    std::string frac = point == std::string::npos ? "" : text.substr(point + 1);
+    if (static_cast<int>(frac.size()) < decimals) frac.append(decimals - frac.size(), '0');
+    bool up = static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5';
+    std::string digits = whole + frac.substr(0, decimals);
+    if (up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                break;
+            }
+        }
+        if (i < 0) digits.insert(digits.begin(), '1');
+    }
+    std::string out = digits.substr(0, digits.size() - decimals);
+    if (decimals > 0) out += "." + digits.substr(digits.size() - decimals);
+    return out;
+}
+
+std::string specialText(double v) {
+    if (std::isnan(v)) return "NaN";
+    return v > 0 ? "Infinity" : "-Infinity";
+}
+
+bool isAllZero(const std::string& s) { return s.find_first_not_of("0.") == std::string::npos; }
+
+std::string withSign(bool negative, const std::string& magnitude) {
+    return negative && !isAllZero(magnitude) ? "-" + magnitude : magnitude;
+}
+
+std::string groupThousands(const std::string& digits) {
+    std::string out;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace bbtext {
+
+std::string fixed(double v, int decimals) {
+    if (!std::isfinite(v)) return specialText(v);
+    // The exact decimal expansion of a double ends at the place of its lowest bit, so this many places lose nothing.
+    int exp2 = 0;
+    std::frexp(v, &exp2);
+    int exact = std::max(0, 53 - exp2);
+    std::string text = fmt::format("{:.{}f}", std::fabs(v), std::max(exact, decimals + 1));
+    return withSign(std::signbit(v), roundDigits(text, decimals));
+}
+
+std::string grouped(double v) {
+    std::string text = fixed(v, 0);
+    bool negative = !text.empty() && text[0] == '-';
+    if (!std::isfinite(v)) return text;
+    return (negative ? "-" : "") + groupThousands(negative ? text.substr(1) : text);
+}
+
+std::string trimmed(double v, int maxDecimals, bool wholeHash) {
+    if (!std::isfinite(v)) return specialText(v);
+    std::string text;
+    if (v != 0) {
+        // The custom forms work on the first 15 significant digits, so 1.005 shows as 1.01.
+        std::string sci = fmt::format("{:.14e}", std::fabs(v));
+        auto e = sci.find('e');
+        int exp10 = std::stoi(sci.substr(e + 1));
+        std::string mant = sci.substr(0, 1) + sci.substr(2, e - 2);
+        std::string plain;
+        if (exp10 >= 0) {
+            if (static_cast<int>(mant.size()) <= exp10 + 1) mant.append(exp10 + 1 - mant.size(), '0');
+            plain = mant.substr(0, exp10 + 1) + "." + mant.substr(exp10 + 1);
+        } else {
+            plain = "0." + std::string(-exp10 - 1, '0') + mant;
+        }
+        text = roundDigits(plain, maxDecimals);
+    } else {
+        text = roundDigits("0", maxDecimals);
+    }
+    if (auto point = text.find('.'); point != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (wholeHash && text == "0") return "";
+    return withSign(v < 0, text);
+}
+
+}  // namespace bbtext
+
+BBNumber::TextHook BBNumber::localeNumHook = keepText;
+BBNumber::TextHook BBNumber::percentHook = percentAfter;
+
+// These four are constants, ready before any other static is built. Epsilon is what the double constructor makes of
+// the smallest positive double: 0.1^-324 overflows, so its significand is infinite.
+const BBNumber BBNumber::Zero = BBNumber::raw(0, 0);
+const BBNumber BBNumber::One = BBNumber::raw(1, 0);
+const BBNumber BBNumber::MinusOne = BBNumber::raw(-1, 0);
+const BBNumber BBNumber::Epsilon = BBNumber::raw(std::numeric_limits<double>::infinity(), -324);
+const BBNumber BBNumber::MAX_INT = BBNumber::fromDouble(2147483647.0);
+const BBNumber BBNumber::MIN_INT = BBNumber::fromDouble(-2147483648.0);
+const BBNumber BBNumber::MAX_LONG = BBNumber::fromDouble(9.223372036854776e18);
+const BBNumber BBNumber::MIN_LONG = BBNumber::fromDouble(-9.223372036854776e18);
+const BBNumber BBNumber::MAX_FLOAT = BBNumber::fromDouble(3.4028234663852886e38);
+const BBNumber BBNumber::MIN_FLOAT = BBNumber::fromDouble(-3.4028234663852886e38);
+const BBNumber BBNumber::MAX_DOUBLE = BBNumber::fromDouble(1.7976931348623157e308);
+const BBNumber BBNumber::MIN_DOUBLE = BBNumber::fromDouble(-1.7976931348623157e308);
+
+BBNumber BBNumber::fromDouble(double v) {
+    if (v == 0) return raw(0, 0);
+    double x = std::floor(std::log10(std::fabs(v)));
+    return raw(v * std::pow(0.1, x), x);
+}
+
+BBNumber BBNumber::fromFloat(float f) {
+    BBNumber v = fromDouble(static_cast<double>(f));
+    v.significand = roundEven(v.significand, 7);
+    return v;
+}
+
+BBNumber::BBNumber(double s, double x) {
+    if (s == 0) return;
+    double t = std::log10(std::fabs(s)) + x;
+    double e = std::floor(t);
+    *this = zeroIfTiny(raw(std::copysign(std::pow(10.0, t - e), s), e));
+}
+
+BBNumber::BBNumber(std::string_view input) {
+    std::string text(input);
+    for (char& c : text)
+        if (c == ',') c = '.';
+    std::string_view view(text);
+    auto e = view.find('E');
+    std::string_view mantissa = view.substr(0, e);
+    std::string_view power;
+    if (e != std::string_view::npos) {
+        power = view.substr(e + 1);
+        power = power.substr(0, power.find('E'));
+    }
+    double m = 0, p = 0;
+    if (!parseDouble(mantissa, m) || (!power.empty() && !parseDouble(power, p)))
+        throw BBNumberFormatError(
+            "BBNumber String parsing failed : Input string was not in a correct format.  value : " + text);
+    if (m == 0) return;
+    double t = std::log10(std::fabs(m)) + p;
+    double x = std::floor(t);
+    *this = zeroIfTiny(raw(std::copysign(roundEven(std::pow(10.0, t - x), 13), m), x));
+}
+
+int BBNumber::CompareTo(const BBNumber& y) const {
+    const BBNumber& x = *this;
+    if (x.IsZero() && y.IsZero()) return 0;
+    if (x.IsZero()) return y.significand < 0 ? 1 : -1;
+    if (y.IsZero()) return x.significand <= 0 ? -1 : 1;
+    if (x.significand > 0 && y.significand < 0) return 1;
+    if (x.significand < 0 && y.significand > 0) return -1;
+    double xe = roundAway(x.exponent, ROUND_SIG_DIGITS), ye = roundAway(y.exponent, ROUND_SIG_DIGITS);
+    if (xe != ye) {
+        if (x.significand > 0) return x.exponent > y.exponent ? 1 : -1;
+        return x.exponent < y.exponent ? 1 : -1;
+    }
+    double xs = roundAway(x.significand, ROUND_SIG_DIGITS), ys = roundAway(y.significand, ROUND_SIG_DIGITS);
+    if (xs == ys) return 0;
+    return x.significand > y.significand ? 1 : -1;
+}
+
+BBNumber operator+(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero()) return y;
+    if (y.IsZero()) return x;
+    constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
+    if (x.exponent - y.exponent > gap) return x;
+    if (y.exponent - x.exponent > gap) return y;
+    double xs = x.significand, ys = y.significand, e = x.exponent;
+    if (x.exponent < y.exponent) {
+        xs *= std::pow(0.1, y.exponent - x.exponent);
+        e = y.exponent;
+    } else if (y.exponent < x.exponent) {
+        ys *= std::pow(0.1, x.exponent - y.exponent);
+    }
+    double s = xs + ys;
+    double k = std::floor(std::log10(std::fabs(s)));
+    BBNumber r = BBNumber::raw(s * std::pow(0.1, k), e + k);
+    return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
+}
+
+BBNumber operator-(const BBNumber& x, const BBNumber& y) {
+    if (y.IsZero()) return x;
+    if (x.IsZero()) return -y;
+    constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
+    if (x.exponent - y.exponent > gap) return x;
+    if (y.exponent - x.exponent > gap) return -y;
+    double xs = x.significand, ys = y.significand, e = x.exponent;
+    if (x.exponent < y.exponent) {
+        xs *= std::pow(0.1, y.exponent - x.exponent);
+        e = y.exponent;
+    } else if (y.exponent < x.exponent) {
+        ys *= std::pow(0.1, x.exponent - y.exponent);
+    }
+    double d = xs - ys;
+    if (std::fabs(d) >= 10) {
+        d *= 0.1;
+        e += 1;
+    } else if (d != 0 && std::fabs(d) < 1) {
+        int k = 1;
+        while (std::fabs(d) * std::pow(10.0, k) < 1) ++k;
+        d *= std::pow(10.0, k);
+        e -= k;
+    }
+    BBNumber r = BBNumber::raw(d, e);
+    return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
+}
+
+namespace {
+BBNumber renormOnce(double s, double e) {
+    if (std::fabs(s) >= 10) {
+        s *= 0.1;
+        e += 1;
+    } else if (std::fabs(s) < 1) {
+        s *= 10;
+        e -= 1;
+    }
+    return zeroIfTiny(BBNumber::raw(s, e));
+}
+}  // namespace
+
+BBNumber operator*(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero() || y.IsZero()) return BBNumber::Zero;
+    return renormOnce(x.significand * y.significand, x.exponent + y.exponent);
+}
+
+BBNumber operator/(const BBNumber& x, const BBNumber& y) {
+    if (y.IsZero()) return BBNumber::Zero;
+    if (y.CompareTo(BBNumber::One) == 0) return x;
+    if (y.CompareTo(BBNumber::MinusOne) == 0) return -x;
+    if (x.IsZero()) return BBNumber::Zero;
+    return renormOnce(x.significand / y.significand, x.exponent - y.exponent);
+}
+
+BBNumber BBNumber::Pow(const BBNumber& value, double power) {
+    if (power == 0) return One;
+    if (value.IsZero()) return Zero;
+    if (std::isnan(std::pow(value.significand, power))) return fromDouble(std::numeric_limits<double>::quiet_NaN());
+    double t = (value.exponent + std::log10(std::fabs(value.significand))) * power;
+    double e = std::floor(t);
+    return zeroIfTiny(raw(std::copysign(std::pow(10.0, t - e), value.significand), e));
+}
+
+BBNumber BBNumber::Log10(const BBNumber& value) { return fromDouble(value.exponent + std::log10(value.significand)); }
+
+BBNumber BBNumber::Log(const BBNumber& logBase, const BBNumber& val) { return Log10(val) / Log10(logBase); }
+
+BBNumber BBNumber::Round(const BBNumber& value, int digits) {
+    return raw(roundAway(value.significand, digits), value.exponent);
+}
+
+BBNumber BBNumber::Floor(const BBNumber& value) {
+    if (value.exponent > ROUND_SIG_DIGITS) return value;
+    return fromDouble(std::floor(roundAway(static_cast<double>(value), ROUND_SIG_DIGITS)));
+}
+
+BBNumber BBNumber::Ceiling(const BBNumber& value) {
+    if (value.exponent > ROUND_SIG_DIGITS) return value;
+    return fromDouble(std::ceil(roundAway(static_cast<double>(value), ROUND_SIG_DIGITS)));
+}
+
+BBNumber BBNumber::Clamp(BBNumber target, const BBNumber& min, const BBNumber& max) {
+    if (target < min) target = min;
+    if (target > max) target = max;
+    return target;
+}
+
+BBNumber BBNumber::Rebalance(const BBNumber& value) {
+    if (value.significand >= 1 && value.significand < 10) return value;
+    return BBNumber(value.significand, value.exponent);
+}
+
+void BBNumber::gameRounding() {
+    if (exponent < 1)
+        significand = roundAway(significand, 0);
+    else if (exponent < 2)
+        significand = roundAway(significand, 1);
+    else if (exponent < 3)
+        significand = roundAway(significand, 2);
+}
+
+bool BBNumber::IsNaN(const BBNumber& v) { return hasNaN(v); }
+
+bool BBNumber::IsInfinity(const BBNumber& v) { return std::isinf(v.significand) || std::isinf(v.exponent); }
+
+BBNumber::operator double() const {
+    if (*this >= MAX_DOUBLE) return 1.7976931348623157e308;
+    if (*this <= MIN_DOUBLE) return -1.7976931348623157e308;
+    return significand * std::pow(10.0, exponent);
+}
+
+BBNumber::operator int() const {
+    if (*this >= MAX_INT) return std::numeric_limits<int>::max();
+    if (*this <= MIN_INT) return std::numeric_limits<int>::min();
+    double v = std::trunc(significand * std::pow(10.0, exponent));
+    return std::isnan(v) ? 0 : static_cast<int>(v);
+}
+
+BBNumber::operator int64_t() const {
+    if (*this >= MAX_LONG) return std::numeric_limits<int64_t>::max();
+    if (*this <= MIN_LONG) return std::numeric_limits<int64_t>::min();
+    double v = std::trunc(significand * std::pow(10.0, exponent));
+    if (std::isnan(v)) return 0;
+    // Values that compare below the bound at 8 decimals may still round onto it as doubles.
+    if (v >= 9.223372036854775807e18) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.223372036854775807e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+BBNumber::operator float() const {
+    if (*this >= MAX_FLOAT) return std::numeric_limits<float>::max();
+    if (*this <= MIN_FLOAT) return -std::numeric_limits<float>::max();
+    return static_cast<float>(significand * std::pow(10.0, exponent));
+}
+
+std::string BBNumber::ToString() const {
+    if (IsNaN(*this)) return specialText(std::numeric_limits<double>::quiet_NaN());
+    if (IsInfinity(*this)) return specialText(significand > 0 ? 1.0 : -1.0);
+    return ToString("6");
+}
+
+std::string BBNumber::ToString(std::string_view format) const {
+    if (format.empty()) throw BBNumberFormatError("FORMAT_NOT_SUPPORTED");
+    int places = 0;
+    auto [end, ec] = std::from_chars(format.data(), format.data() + format.size(), places);
+    if (ec == std::errc() && end == format.data() + format.size() && places >= 0) {
+        double e = roundAway(exponent, 0);
+        if (!std::isfinite(e)) return bbtext::fixed(significand, places) + "E" + specialText(e);
+        std::string power = fmt::format("{:03}", static_cast<long long>(std::fabs(e)));
+        return bbtext::fixed(significand, places) + "E" + (e >= 0 ? "+" : "-") + power;
+    }
+    if (format == "N0") return bbtext::grouped(static_cast<double>(*this));
+    if (format[0] == 'f' || format[0] == 'F') {
+        int n = 2;  // "F" alone means two places
+        if (format.size() > 1) {
+            auto [end2, ec2] = std::from_chars(format.data() + 1, format.data() + format.size(), n);
+            if (ec2 != std::errc() || end2 != format.data() + format.size() || n < 0)
+                throw BBNumberFormatError("FORMAT_NOT_SUPPORTED");
+        }
+        return bbtext::fixed(static_cast<double>(*this), n);
+    }
+    throw BBNumberFormatError("FORMAT_NOT_SUPPORTED");
+}
+
+std::string BBNumber::getCalculatedUnit(double unitIndex) {
+    static const char* const first[] = {"", "K", "M", "B", "T"};
+    auto i = static_cast<long long>(unitIndex);
+    if (i >= 1 && i <= 4) return first[i];
+    bool lead = unitIndex - 5 >= 26;
+    auto n = static_cast<long long>(unitIndex - 5);
+    if (n < 0) return "";
+    std::string letters;
+    do {
+        letters.insert(letters.begin(), static_cast<char>('a' + n % 26));
+        n /= 26;
+    } while (n > 26);
+    if (lead) letters.insert(letters.begin(), static_cast<char>('a' + n - 1));
+    return letters;
+}
+
+namespace {
+
+/// The three unit forms; "" for an unknown number of decimals.
+std::string unitForm(const BBNumber& value, int underFloat) {
+    double a = std::ceil(value.exponent);
+    BBNumber r = BBNumber::Rebalance(value);
+    double m = r.significand * std::pow(10.0, std::fmod(a, 3.0));
+    std::string unit = BBNumber::getCalculatedUnit(a / 3);
+    if (underFloat == 0) return bbtext::trimmed(m, 0, true) + unit;
+    if (underFloat == 2) return bbtext::trimmed(m, 2) + unit;
+    return "";
+}
+
+}  // namespace
+
+std::string BBNumber::toDmgString(int, int underFloat) const {
+    double a = std::ceil(exponent);
+    if (a < DMG_CEIL_FACTOR || Rebalance(*this).exponent < DMG_CEIL_FACTOR) return localeNumHook(ToString("N0"));
+    return localeNumHook(unitForm(*this, underFloat));
+}
+
+std::string BBNumber::toBattlePowerString() const {
+    double a = std::ceil(exponent);
+    BBNumber r = Rebalance(*this);
+    if (a < BP_CEIL_FACTOR || r.exponent < BP_CEIL_FACTOR) return localeNumHook(ToString("N0"));
+    double m = r.significand * std::pow(10.0, std::fmod(a, 3.0));
+    return localeNumHook(bbtext::trimmed(m, 1) + getCalculatedUnit(a / 3));
+}
+
+std::string BBNumber::toSimpleString(int underThousandDigit, int underFloat) const {
+    double a = std::ceil(exponent);
+    std::string fixedForm = "F" + std::to_string(std::max(0, underThousandDigit));
+    if (a >= 3) {
+        BBNumber r = Rebalance(*this);
+        if (r.exponent >= 3) return localeNumHook(unitForm(*this, underFloat));
+        return localeNumHook(r.ToString(fixedForm));
+    }
+    if (underFloat == 2) return localeNumHook(bbtext::trimmed(static_cast<double>(*this), 2));
+    return localeNumHook(ToString(fixedForm));
+}
+
+std::string BBNumber::toSimpleStringPercent(int, int) const { return percentHook(toSimpleString(0, 2)); }

@@ -1,0 +1,146 @@
+// The big number shared by the client and the sandbox: it depends on nothing but the standard library and fmt.
+#pragma once
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+/// A bad text or format given to a big number.
+class BBNumberFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The number type of every quantity that grows without bound: damage, hit points, battle power, large resources.
+/// A value is significand x 10^exponent, both doubles, so it reaches far beyond 1e308 and keeps about 15 digits.
+/// Comparisons agree to 8 decimals; operands more than 9 decades apart are not aligned, the larger one wins.
+/// The arithmetic follows fixed double steps on purpose: the battle results depend on them.
+struct BBNumber {
+    double significand = 0;
+    double exponent = 0;
+
+    static constexpr int ROUND_SIG_DIGITS = 8;
+    /// Damage texts use unit letters from 10^6, battle-power texts from 10^9.
+    static constexpr int DMG_CEIL_FACTOR = 6;
+    static constexpr int BP_CEIL_FACTOR = 9;
+
+    static const BBNumber Zero, One, MinusOne, Epsilon;
+    static const BBNumber MAX_INT, MIN_INT, MAX_LONG, MIN_LONG, MAX_FLOAT, MIN_FLOAT, MAX_DOUBLE, MIN_DOUBLE;
+
+    BBNumber() = default;
+    /// Every plain number converts through its double value; 0.001 gives 0.9999999999999999E-3, which the 8-decimal
+    /// comparisons absorb.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    BBNumber(T v) : BBNumber(fromDouble(static_cast<double>(v))) {}  // NOLINT(google-explicit-constructor)
+    /// Normalises significand and exponent into 1 <= |significand| < 10.
+    BBNumber(double significand, double exponent);
+    /// Reads "1.234560E+005", "-5E3", "1500", "2.5e3" or "1,5E+10"; throws BBNumberFormatError.
+    explicit BBNumber(std::string_view text);
+    explicit BBNumber(const char* text) : BBNumber(std::string_view(text)) {}
+    explicit BBNumber(const std::string& text) : BBNumber(std::string_view(text)) {}
+
+    /// Both fields as given, unnormalised (the form stored in a record of two numbers).
+    static constexpr BBNumber raw(double significand, double exponent) {
+        BBNumber v;
+        v.significand = significand;
+        v.exponent = exponent;
+        return v;
+    }
+    /// A float's value with the significand rounded to 7 decimals.
+    static BBNumber fromFloat(float v);
+    static BBNumber fromDouble(double v);
+
+    bool IsZero() const { return significand == 0; }
+    int CompareTo(const BBNumber& other) const;
+    bool Equals(const BBNumber& other) const { return CompareTo(other) == 0; }
+
+    BBNumber operator+() const { return *this; }
+    BBNumber operator-() const { return raw(-significand, exponent); }
+    friend BBNumber operator+(const BBNumber& x, const BBNumber& y);
+    friend BBNumber operator-(const BBNumber& x, const BBNumber& y);
+    friend BBNumber operator*(const BBNumber& x, const BBNumber& y);
+    friend BBNumber operator/(const BBNumber& x, const BBNumber& y);
+    BBNumber& operator+=(const BBNumber& y) { return *this = *this + y; }
+    BBNumber& operator-=(const BBNumber& y) { return *this = *this - y; }
+    BBNumber& operator*=(const BBNumber& y) { return *this = *this * y; }
+    BBNumber& operator/=(const BBNumber& y) { return *this = *this / y; }
+
+    friend bool operator==(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) == 0; }
+    friend bool operator!=(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) != 0; }
+    friend bool operator<(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) < 0; }
+    friend bool operator<=(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) < 1; }
+    friend bool operator>(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) > 0; }
+    friend bool operator>=(const BBNumber& x, const BBNumber& y) { return x.CompareTo(y) >= 0; }
+
+    static BBNumber Abs(const BBNumber& v) {
+        return raw(v.significand < 0 ? -v.significand : v.significand, v.exponent);
+    }
+    static BBNumber Pow(const BBNumber& value, double power);
+    static BBNumber Log10(const BBNumber& value);
+    static BBNumber Log(const BBNumber& logBase, const BBNumber& val);
+    /// The significand rounded to `digits` decimals, halves away from zero; the exponent unchanged.
+    static BBNumber Round(const BBNumber& value, int digits);
+    static BBNumber Floor(const BBNumber& value);
+    static BBNumber Ceiling(const BBNumber& value);
+    static BBNumber Max(const BBNumber& a, const BBNumber& b) { return a >= b ? a : b; }
+    static BBNumber Min(const BBNumber& a, const BBNumber& b) { return a >= b ? b : a; }
+    static BBNumber Clamp(BBNumber target, const BBNumber& min, const BBNumber& max);
+    /// Renormalises a value whose significand left [1, 10).
+    static BBNumber Rebalance(const BBNumber& value);
+    /// Rounds in place to what the game shows below 1000: whole numbers from 1, one digit below 1.
+    void gameRounding();
+    static bool IsNaN(const BBNumber& v);
+    static bool IsInfinity(const BBNumber& v);
+
+    /// Saturating conversions: beyond the target's range give its bound.
+    explicit operator double() const;
+    explicit operator int() const;
+    explicit operator int64_t() const;
+    explicit operator float() const;
+    double toDouble() const { return static_cast<double>(*this); }
+    int toInt() const { return static_cast<int>(*this); }
+    int64_t toLong() const { return static_cast<int64_t>(*this); }
+
+    /// The scientific text that requests carry: 123456 gives 1.234560E+005.
+    std::string ToString() const;
+    /// A whole number of decimals ("6"), "N0" or "F<n>"; anything else throws BBNumberFormatError.
+    std::string ToString(std::string_view format) const;
+    /// Damage and stats: unit letters from 10^6; underFloat 0 or 2 decimals (anything else gives "").
+    std::string toDmgString(int underThousandDigit = 0, int underFloat = 2) const;
+    /// Battle power: unit letters from 10^9, one decimal.
+    std::string toBattlePowerString() const;
+    /// Resources, rewards and costs: unit letters from 10^3.
+    std::string toSimpleString(int underThousandDigit = 0, int underFloat = 2) const;
+    std::string toSimpleStringPercent(int underThousandDigit = 0, int underFloat = 2) const;
+
+    /// The unit letters of exponent / 3: K, M, B, T, a ... z, aa ... zz, aba ...
+    static std::string getCalculatedUnit(double unitIndex);
+
+    /// The client sets these so that texts follow its language; the defaults keep the text as it is and put a "%"
+    /// after the number.
+    using TextHook = std::string (*)(const std::string&);
+    static TextHook localeNumHook;
+    static TextHook percentHook;
+};
+
+/// Decimal texts that round halves away from zero and never look at the C locale.
+namespace bbtext {
+/// Fixed point with `decimals` places, from the exact value of the double.
+std::string fixed(double v, int decimals);
+/// "N0": a whole number with "," between groups of three.
+std::string grouped(double v);
+/// Up to `maxDecimals` places with trailing zeros dropped, from the value's first 15 digits ("0.##"); `wholeHash`
+/// gives "" for zero, as the "#" form does.
+std::string trimmed(double v, int maxDecimals, bool wholeHash = false);
+}  // namespace bbtext
+
+template <>
+struct fmt::formatter<BBNumber> : fmt::formatter<std::string_view> {
+    auto format(const BBNumber& v, format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(v.ToString(), ctx);
+    }
+};

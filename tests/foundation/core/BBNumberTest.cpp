@@ -1,0 +1,182 @@
+#include "foundation/core/BBNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+void PrintTo(const BBNumber& v, std::ostream* os) { *os << v.ToString(); }
+
+namespace {
+
+BBNumber pow10(double e) { return BBNumber::raw(1, e); }
+
+TEST(BBNumber, ArithmeticKeepsItsDoubleSteps) {
+    // Small operands more than nine decades away are dropped, nine are kept.
+    EXPECT_EQ(BBNumber(1) + BBNumber(1e-10), BBNumber(1));
+    EXPECT_EQ((BBNumber(1) + BBNumber(1e-10)).significand, BBNumber(1).significand);
+    EXPECT_NE((BBNumber(1) + BBNumber(1e-9)).significand, 1.0);
+
+    BBNumber none = BBNumber(5) - BBNumber(5);
+    EXPECT_TRUE(none.IsZero());
+    EXPECT_EQ(none.exponent, 0);
+    BBNumber small = BBNumber(10) - BBNumber(9.9);
+    // Every difference below 1 is brought back into [1, 10).
+    EXPECT_NEAR(static_cast<double>(small), 0.1, 1e-12);
+    EXPECT_GE(small.significand, 1);
+    EXPECT_LT(small.significand, 10);
+    EXPECT_TRUE((BBNumber(3) + BBNumber(-3)).IsZero());
+
+    EXPECT_EQ(BBNumber(1.000000004), BBNumber(1));
+    EXPECT_GT(BBNumber(1.00000001), BBNumber(1));
+
+    EXPECT_TRUE((BBNumber(7) / BBNumber(0)).IsZero());
+    EXPECT_TRUE((BBNumber(0) / BBNumber(7)).IsZero());
+    BBNumber seven = BBNumber::raw(7, 0);
+    EXPECT_EQ((seven / BBNumber(1)).significand, 7);
+    EXPECT_EQ(BBNumber(6) * BBNumber(5), BBNumber(30));
+    EXPECT_EQ(BBNumber(1e300) * BBNumber(1e300), pow10(600));
+    EXPECT_EQ(BBNumber(3) / BBNumber(-1), BBNumber(-3));
+
+    EXPECT_EQ(BBNumber::Pow(BBNumber(-2), 2), BBNumber(-4));
+    EXPECT_EQ(BBNumber::Pow(BBNumber(123), 0), BBNumber::One);
+    EXPECT_TRUE(BBNumber::IsNaN(BBNumber::Pow(BBNumber(-2), 0.5)));
+    EXPECT_EQ(BBNumber::Log10(BBNumber(1000)), BBNumber(3));
+    EXPECT_EQ(BBNumber::Log(BBNumber(2), BBNumber(8)), BBNumber(3));
+}
+
+TEST(BBNumber, ComparesAcrossSignsAndZero) {
+    struct Case {
+        BBNumber a, b;
+        int expected;
+    } cases[] = {
+        {0, 0, 0},   {0, 5, -1},     {0, -5, 1},        {5, 0, 1},          {-5, 0, -1}, {5, -5, 1},
+        {-5, 5, -1}, {1e10, 9e9, 1}, {-1e10, -9e9, -1}, {pow10(400), 1, 1}, {2, 3, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.a.CompareTo(c.b), c.expected) << c.a.ToString() << " vs " << c.b.ToString();
+    EXPECT_EQ(BBNumber::Max(BBNumber(2), BBNumber(3)), BBNumber(3));
+    EXPECT_EQ(BBNumber::Min(BBNumber(2), BBNumber(3)), BBNumber(2));
+    EXPECT_EQ(BBNumber::Clamp(BBNumber(9), BBNumber(1), BBNumber(5)), BBNumber(5));
+    EXPECT_EQ(BBNumber::Clamp(BBNumber(-9), BBNumber(1), BBNumber(5)), BBNumber(1));
+}
+
+TEST(BBNumber, ReadsTextsOfAnyDecimalMark) {
+    for (const char* text : {"1.5E+3", "1,5E+3", "1500", "1.5e3", " 1500 "}) {
+        BBNumber v(text);
+        EXPECT_DOUBLE_EQ(v.significand, 1.5) << text;
+        EXPECT_EQ(v.exponent, 3) << text;
+    }
+    EXPECT_EQ(BBNumber("-5E3"), BBNumber(-5000));
+    EXPECT_EQ(BBNumber("1.234560E+005"), BBNumber(123456));
+    EXPECT_EQ(BBNumber("2E400").exponent, 400);
+    EXPECT_TRUE(BBNumber("0").IsZero());
+    EXPECT_TRUE(BBNumber("1E-400").IsZero());
+    for (const char* bad : {"abc", "", "E5", "1.5Ex"}) {
+        try {
+            BBNumber v(bad);
+            ADD_FAILURE() << bad << " gave " << v.ToString();
+        } catch (const BBNumberFormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("BBNumber String parsing failed : ", 0), 0u);
+        }
+    }
+    // The C locale has no say.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        EXPECT_EQ(BBNumber("1.5E+3"), BBNumber(1500));
+        EXPECT_EQ(BBNumber(1.5).ToString(), "1.500000E+000");
+        std::setlocale(LC_NUMERIC, saved.c_str());
+    }
+}
+
+TEST(BBNumber, ConversionsSaturate) {
+    EXPECT_EQ(static_cast<int>(BBNumber(1e20)), 2147483647);
+    EXPECT_EQ(static_cast<int>(BBNumber(-1e20)), -2147483647 - 1);
+    EXPECT_EQ(static_cast<int>(BBNumber(2147483646)), 2147483647);
+    EXPECT_EQ(static_cast<int>(BBNumber(12.9)), 12);
+    EXPECT_EQ(static_cast<int>(BBNumber(-12.9)), -12);
+    EXPECT_EQ(static_cast<int64_t>(pow10(30)), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(static_cast<int64_t>(BBNumber(int64_t{123456789012})), 123456789012);
+    EXPECT_EQ(static_cast<double>(pow10(400)), 1.7976931348623157e308);
+    EXPECT_EQ(static_cast<float>(pow10(-400) * BBNumber(-1) + BBNumber(-1e39)), -std::numeric_limits<float>::max());
+    EXPECT_EQ(static_cast<int>(BBNumber(std::numeric_limits<double>::quiet_NaN())), -2147483647 - 1);
+}
+
+TEST(BBNumber, RoundsAsTheGameShowsIt) {
+    EXPECT_EQ(BBNumber::Floor(BBNumber(12.999999996)), BBNumber(13));
+    EXPECT_EQ(BBNumber::Floor(BBNumber(12.5)), BBNumber(12));
+    EXPECT_EQ(BBNumber::Ceiling(BBNumber(12.1)), BBNumber(13));
+    BBNumber big = BBNumber::raw(1.23456789, 9);
+    EXPECT_EQ(BBNumber::Floor(big).significand, 1.23456789);
+
+    BBNumber a = 12.345;
+    a.gameRounding();
+    EXPECT_EQ(a, BBNumber(12));
+    BBNumber b = 999.6;
+    b.gameRounding();
+    EXPECT_EQ(b.significand, 10);
+    EXPECT_EQ(b.exponent, 2);
+    BBNumber c = 1234.5;
+    c.gameRounding();
+    EXPECT_EQ(c, BBNumber(1234.5));
+    BBNumber d = 0.25;
+    d.gameRounding();
+    EXPECT_EQ(d, BBNumber(0.3));
+    EXPECT_EQ(BBNumber::Round(BBNumber(2.5), 0), BBNumber(3));
+    EXPECT_EQ(BBNumber::Rebalance(BBNumber::raw(25, 1)).exponent, 2);
+    EXPECT_EQ(BBNumber::fromFloat(0.1f).significand, 1.0);
+}
+
+TEST(BBNumber, Texts) {
+    struct Case {
+        BBNumber value;
+        std::string (*form)(const BBNumber&);
+        std::string expected;
+    };
+    auto sci = [](const BBNumber& v) { return v.ToString(); };
+    auto dmg0 = [](const BBNumber& v) { return v.toDmgString(0, 0); };
+    auto dmg1 = [](const BBNumber& v) { return v.toDmgString(0, 1); };
+    auto dmg2 = [](const BBNumber& v) { return v.toDmgString(0, 2); };
+    auto bp = [](const BBNumber& v) { return v.toBattlePowerString(); };
+    auto simple0 = [](const BBNumber& v) { return v.toSimpleString(0, 0); };
+    auto simple2 = [](const BBNumber& v) { return v.toSimpleString(0, 2); };
+    auto percent = [](const BBNumber& v) { return v.toSimpleStringPercent(); };
+    const Case cases[] = {
+        {123456, sci, "1.234560E+005"},
+        {0.00125, sci, "1.250000E-003"},
+        {0, sci, "0.000000E+000"},
+        {-2.5, sci, "-2.500000E+000"},
+        {1234567, dmg0, "1M"},
+        {1234567, dmg2, "1.23M"},
+        {123456, dmg2, "123,456"},
+        {1e7, dmg1, ""},
+        {12345678901.0, bp, "12.3B"},
+        {987654321, bp, "987,654,321"},
+        {1500, simple0, "2K"},
+        {1500, simple2, "1.5K"},
+        {2500, simple0, "3K"},
+        {123.456, simple0, "123"},
+        {123.456, simple2, "123.46"},
+        {1.005, simple2, "1.01"},
+        {0.5, simple0, "1"},
+        {1e15, simple0, "1a"},
+        {pow10(90), simple0, "1z"},
+        {pow10(93), simple0, "1aa"},
+        {pow10(168), simple0, "1az"},
+        {pow10(171), simple0, "1ba"},
+        {pow10(2118), simple0, "1zz"},
+        {pow10(2121), simple0, "1aba"},
+        {pow10(2124), simple0, "1abb"},
+        {0.5, percent, "0.5%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.form(c.value), c.expected) << c.value.ToString();
+    EXPECT_EQ(BBNumber(1234.5).ToString("N0"), "1,235");
+    EXPECT_EQ(BBNumber(-1234567).ToString("N0"), "-1,234,567");
+    EXPECT_EQ(BBNumber(0.125).ToString("F2"), "0.13");
+    EXPECT_EQ(BBNumber(std::numeric_limits<double>::quiet_NaN()).ToString(), "NaN");
+    EXPECT_THROW(BBNumber(1).ToString(""), BBNumberFormatError);
+    EXPECT_THROW(BBNumber(1).ToString("X"), BBNumberFormatError);
+}
+
+}  // namespace
