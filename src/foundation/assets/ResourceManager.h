@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/routines/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+/// The facade through which the game loads and instantiates assets by path ("ui/Common/UI-Home.prefab").
+class ResourceManager {
+public:
+    using Created = std::function<void(engine::GameObject* obj)>;
+    /// Makes the object of a screen or template asset, from the package's layouts. Installed by the package
+    /// bring-up; absent in a bare engine, when nothing can be instantiated.
+    using Instantiator = std::function<std::shared_ptr<engine::GameObject>(const std::string& path)>;
+    static Instantiator& instantiator();
+
+    /// Instantiates the asset over the next frame and calls `created` with the object. When nothing could be
+    /// made (no such asset, a broken layout) it logs the reason and does not call `created`.
+    static engine::Routine procInstantiateAsync(std::string path, Created created);
+    /// The same at once; null when nothing could be made.
+    static std::shared_ptr<engine::GameObject> instantiate(const std::string& path);
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include <any>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "foundation/ui/UI.h"
+#include "foundation/ui/UIParam.h"
+
+class UIDirectionManager;
+
+/// The base of every screen: pages, popups, bars, menus, heads-up displays. The screen manager creates a screen
+/// once and then drives it through these hooks; a screen keeps its state while hidden.
+class UIBase : public engine::Component {
+public:
+    UI::Type type = UI::Type::NONE;
+    /// True from the activation of a show until the screen is hidden. Only the manager writes it.
+    bool isActive = false;
+    /// Set by a screen that holds back its follow-up popups while its tutorial runs.
+    bool isPlayingTutorial = false;
+
+    /// At every show, with the caller's parameters (null when there were none), before the screen is visible.
+    /// An exception aborts the show.
+    virtual void onActivate(const ParamRef& param) {}
+    /// One end of frame after the screen became visible.
+    virtual void AfterActivate();
+    /// At every hide while active.
+    virtual void onDeactivate();
+    /// When the back key reaches this screen.
+    virtual void onBack();
+    /// Fills the screen's fixed texts.
+    virtual void initLocale() {}
+    /// Once per run, right after the screen is made.
+    virtual void onCreate();
+    /// When a tutorial ends; the first value is the id of the tutorial that ended.
+    virtual void AfterTutorialPlaying(const std::vector<std::any>& param);
+
+    void showTutorial();
+    void baseAfterActivate();
+    void baseOnDeactivate();
+    void baseOnCreate();
+
+protected:
+    UIDirectionManager* _uiDirectionManager = nullptr;
+};
+
+/// A part of a screen that the screen switches itself (tabs, steps). The manager never calls panels.
+class UIPanel : public engine::Component {
+public:
+    virtual void OnCreate() {}
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+    /// False while an inner activity must not be left.
+    virtual bool CanOnBack() { return true; }
+};

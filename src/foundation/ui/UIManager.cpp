@@ -1,0 +1,500 @@
+#include "foundation/ui/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIPopupLayer.h"
+
+using engine::Log;
+using engine::Routine;
+
+namespace {
+struct State {
+    engine::Handle<engine::Component> mb;
+    engine::Dict<UI::Layer, engine::GameObject*> layerDict;
+    engine::Dict<UI::Layer, UIMeta::Ref> layerMetaDict;
+    engine::Dict<UI::Layer, UILayerNavigationPolicy::History<UIMeta>> layerPrevMetaDic;
+    std::list<UIPopupLayer*> popupLayers;
+    std::list<UIPopupLayer*>::iterator currentPopupLayer;
+    std::vector<UI::Type> loadingList;
+    std::vector<UI::Type> notScreens;  // rows whose class turned out to be no screen class
+    bool initialised = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string nameOf(UI::Type type) { return engine::enumName(type); }
+
+void removeLoading(UI::Type type) { std::erase(S().loadingList, type); }
+bool isLoading(UI::Type type) {
+    return std::find(S().loadingList.begin(), S().loadingList.end(), type) != S().loadingList.end();
+}
+
+/// Takes a type off the loading list whichever way its show routine ends, stopped routines included.
+struct LoadingGuard {
+    UI::Type type;
+    bool armed = false;
+    ~LoadingGuard() {
+        if (armed) removeLoading(type);
+    }
+};
+
+void setCanvas(const UIMeta& row, bool enabled) {
+    if (auto* c = row.canvas.tryGet()) c->setEnabled(enabled);
+    if (auto* r = row.raycaster.tryGet()) r->setEnabled(enabled);
+}
+
+bool isPopupFloor() { return S().currentPopupLayer == S().popupLayers.begin(); }
+
+void forceInactive(UIMeta& row) {
+    setCanvas(row, false);
+    if (auto* o = row.obj.tryGet()) o->setActive(false);
+    if (row.script) row.script->isActive = false;
+}
+}  // namespace
+
+struct UIManager::Impl {
+    static engine::Component& runner() {
+        auto* mb = S().mb.tryGet();
+        if (!mb) engine::fail("the screen manager has no runner; UIManager::init was not called");
+        return *mb;
+    }
+
+    static void start(Routine routine) { runner().startRoutine(std::move(routine)); }
+
+    /// Makes the screen of a row from its instantiated asset, once per run.
+    static void create(const UIMeta::Ref& row, engine::GameObject* obj) {
+        if (!obj) {
+            Log::e("[UIManager] UI load error. Not exist asset , ui/{}", row->prefab_name);
+            return;
+        }
+        if (row->script) return;  // made already (a preload and a show raced)
+        std::string name = row->prefab_name;
+        if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        if (name.size() > 7 && name.ends_with(".prefab")) name.resize(name.size() - 7);
+        obj->setName(name);
+        row->obj = obj->handle();
+        obj->setLayer(UI_LAYER);
+        obj->setAsFirstSibling();
+        engine::Component* script = obj->getComponent(row->script_class);
+        if (!script) script = obj->addComponent(row->script_class);
+        auto* screen = dynamic_cast<UIBase*>(script);
+        if (!screen) {
+            Log::w("[UIManager] {} is driven by {}, which is not a screen class", nameOf(row->type), row->script_class);
+            S().notScreens.push_back(row->type);
+            obj->destroy();
+            row->obj.reset();
+            return;
+        }
+        screen->type = row->type;
+        row->script = screen;
+        if (auto* canvas = obj->getComponent("Canvas"))
+            row->canvas = canvas->handle<engine::Component>();
+        else if (auto* added = obj->addComponent("Canvas"))
+            row->canvas = added->handle<engine::Component>();
+        if (auto* ray = obj->getComponent("GraphicRaycaster"))
+            row->raycaster = ray->handle<engine::Component>();
+        else if (auto* added = obj->addComponent("GraphicRaycaster"))
+            row->raycaster = added->handle<engine::Component>();
+        try {
+            screen->onCreate();
+        } catch (const std::exception& e) {
+            Log::e("[UIManager] onCreate of {} failed: {}", nameOf(row->type), e.what());
+        }
+        if (auto* root = S().layerDict.get(row->layer, nullptr)) obj->setParent(root, false);
+        setCanvas(*row, true);
+        screen->isActive = false;
+        obj->setActive(false);
+    }
+
+    static Routine loadCoroutine(UI::Type type) {
+        auto* row = UIMeta::find(type);
+        if (!row || row->script) co_return;
+        auto ref = UIMeta::dictionary().at(type);
+        co_await ResourceManager::procInstantiateAsync(row->prefab_name,
+                                                       [ref](engine::GameObject* obj) { create(ref, obj); });
+        Log::i("[UI load end] {}", nameOf(type));
+    }
+
+    static bool push(const UIMeta::Ref& row) {
+        auto& s = S();
+        auto next = std::next(s.currentPopupLayer);
+        if (next == s.popupLayers.end()) {
+            Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
+            return false;
+        }
+        if ((*s.currentPopupLayer)->currentType == row->type && !isPopupFloor()) {
+            Log::e("[UI show error] Already opened {}", nameOf(row->type));
+            return true;
+        }
+        (*s.currentPopupLayer)->dimSetActive(false);
+        s.currentPopupLayer = next;
+        (*s.currentPopupLayer)->show(row);
+        return true;
+    }
+
+    /// Whether a depth below the top still holds a popup that is shown and sits under it.
+    static bool holdsLivePopup(UIPopupLayer& depth) {
+        if (!depth.meta || !depth.meta->script || !depth.meta->script->isActive) return false;
+        auto* obj = depth.meta->obj.tryGet();
+        return obj && obj->parent() == &depth.gameObject();
+    }
+
+    static void pop(const UIMeta::Ref& row) {
+        auto& s = S();
+        auto* top = *s.currentPopupLayer;
+        if (top->currentType != row->type) {
+            Log::e("[UIManager : hideCoroutine] This type is not last popup layer\t{}", nameOf(row->type));
+            return;
+        }
+        if (isPopupFloor()) {
+            Log::e("[UIManager : hideCoroutine] This is empty popup layer\t{}", nameOf(row->type));
+            return;
+        }
+        top->hide();
+        --s.currentPopupLayer;
+        // A popup shown again from a lower depth, or hidden while covered, leaves its old depth claimed; release
+        // such depths now, so no dim stays over nothing and the type can be shown again.
+        while (!isPopupFloor() && !holdsLivePopup(**s.currentPopupLayer)) {
+            (*s.currentPopupLayer)->hide();
+            --s.currentPopupLayer;
+        }
+        if (!isPopupFloor()) (*s.currentPopupLayer)->dimSetActive(true);
+    }
+
+    static void closeOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner) {
+        auto* history = S().layerPrevMetaDic.find(layer);
+        auto discarded = UILayerNavigationPolicy::DiscardOwnedPrevious(history, owner);
+        auto current = S().layerMetaDict.get(layer);
+        for (auto& prev : discarded) {
+            if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev)) continue;
+            if (prev->script && prev->script->isActive) {
+                try {
+                    prev->script->onDeactivate();
+                } catch (const std::exception& e) {
+                    Log::e("[UIManager : discard history] {} : {}", nameOf(prev->type), e.what());
+                }
+            }
+            forceInactive(*prev);
+        }
+    }
+
+    static void stageCamera(bool on) {
+        if (hooks().setStageCamEnable) hooks().setStageCamEnable(on);
+    }
+
+    static Routine showCoroutine(UI::Type type, ParamRef param, bool isSavePrev) {
+        Log::i("[UI show begin] {}", nameOf(type));
+        if (isLoading(type)) {
+            Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            co_return;
+        }
+        S().loadingList.push_back(type);
+        LoadingGuard guard{type, true};
+        co_await loadCoroutine(type);
+
+        auto row = UIMeta::dictionary().at(type);
+        if (!row->script) {
+            auto& refused = S().notScreens;
+            if (std::find(refused.begin(), refused.end(), type) == refused.end())
+                Log::e("[UI show error] not exist Instantiate asset  {}", nameOf(type));
+            co_return;
+        }
+        auto previous = S().layerMetaDict.get(row->layer);
+        if (previous && previous->type == type) {
+            Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
+            co_return;
+        }
+        const auto& off = UIMeta::mainStageCameraOffList();
+        if (std::find(off.begin(), off.end(), type) != off.end()) OutMainStage();
+        if (row->layer == UI::Layer::Popup && !push(row)) co_return;
+        try {
+            row->script->onActivate(param);
+        } catch (const std::exception& e) {
+            Log::e("[UIManager : showCoroutine] {}: {}", nameOf(type), e.what());
+            if (row->layer == UI::Layer::Popup) pop(row);
+            co_return;
+        }
+        co_await engine::endOfFrame();
+
+        if (auto* obj = row->obj.tryGet()) obj->setActive(true);
+        row->script->isActive = true;
+        setCanvas(*row, true);
+        previous = S().layerMetaDict.get(row->layer);
+        if (row->layer != UI::Layer::Popup && previous && previous != row) {
+            if (isSavePrev) {
+                setCanvas(*previous, false);
+                UILayerNavigationPolicy::SavePrevious(S().layerPrevMetaDic.find(row->layer), row, previous);
+            } else {
+                closeOwnedPreviousHistory(row->layer, previous);
+                hide(previous->type);
+            }
+        }
+        S().layerMetaDict.set(row->layer, row);
+        co_await engine::endOfFrame();
+
+        if (row->layer == UI::Layer::Page) {
+            setLayerObjectActive(UI::Layer::Top, row->isBackgroundOn);
+            setLayerObjectActive(UI::Layer::Below, row->isBackgroundOn);
+            stageCamera(row->isBackgroundOn);
+        }
+        try {
+            row->script->AfterActivate();
+        } catch (const std::exception& e) {
+            Log::e("[UIManager : AfterActivate] {}: {}", nameOf(type), e.what());
+        }
+        Log::i("[UI show end] {}", nameOf(type));
+    }
+
+    static Routine hideCoroutine(UI::Type type) {
+        Log::i("[UI hide begin] {}", nameOf(type));
+        co_await engine::nextFrame();
+        auto* found = UIMeta::dictionary().find(type);
+        if (!found) co_return;
+        auto row = *found;
+        if (row->script && row->script->isActive) {
+            try {
+                row->script->onDeactivate();
+            } catch (const std::exception& e) {
+                Log::e("[UIManager : hideCoroutine] {} : {}", nameOf(type), e.what());
+            }
+        }
+        if (row->layer == UI::Layer::Popup) {
+            pop(row);
+        } else {
+            auto current = S().layerMetaDict.get(row->layer);
+            bool wasCurrent = UILayerNavigationPolicy::IsCurrentOwner(current, row);
+            UIMeta::Ref restored;
+            if (UILayerNavigationPolicy::TryRestorePrevious(S().layerPrevMetaDic.find(row->layer), current, row,
+                                                            restored)) {
+                setCanvas(*restored, true);
+                S().layerMetaDict.set(row->layer, restored);
+                if (row->layer == UI::Layer::Page && restored->isBackgroundOn) stageCamera(true);
+            } else {
+                closeOwnedPreviousHistory(row->layer, row);
+                if (wasCurrent && row->layer == UI::Layer::Page) {
+                    setLayerObjectActive(UI::Layer::Top, true);
+                    setLayerObjectActive(UI::Layer::Below, true);
+                    if (!row->isBackgroundOn) stageCamera(true);
+                }
+            }
+        }
+        forceInactive(*row);
+        if (row->layer == UI::Layer::Popup) {
+            auto* top = *S().currentPopupLayer;
+            S().layerMetaDict.set(UI::Layer::Popup, isPopupFloor() ? nullptr : top->meta);
+        } else if (auto current = S().layerMetaDict.get(row->layer); current && current->type == type) {
+            S().layerMetaDict.set(row->layer, nullptr);
+        }
+        Log::i("[UI hide end] {}", nameOf(type));
+        co_await engine::endOfFrame();
+        if (type == UI::Type::alert && hooks().onAlertHidden) hooks().onAlertHidden();
+    }
+
+    static Routine preloadCoroutine() {
+        // TODO(startup): hold the PreloadUI busy flag while this runs.
+        auto pending = std::make_shared<int>(0);
+        for (auto type : UIMeta::preloadUIList()) {
+            auto* row = UIMeta::find(type);
+            if (!row || row->script) continue;
+            if (!engine::ComponentRegistry::has(row->script_class)) {
+                Log::w("[UIManager] preload skips {}: its screen class {} is not built", nameOf(type),
+                       row->script_class);
+                continue;
+            }
+            ++*pending;
+            auto ref = UIMeta::dictionary().at(type);
+            runner().startRoutine(preloadOne(ref, pending));
+        }
+        co_await engine::until([pending] { return *pending <= 0; });
+    }
+
+    static Routine preloadOne(UIMeta::Ref row, std::shared_ptr<int> pending) {
+        struct Done {
+            std::shared_ptr<int> p;
+            ~Done() { --*p; }
+        } done{pending};
+        co_await ResourceManager::procInstantiateAsync(row->prefab_name,
+                                                       [row](engine::GameObject* obj) { create(row, obj); });
+    }
+
+    static Routine hideAllPopupCoroutine() {
+        while (!isPopupFloor()) {
+            auto type = (*S().currentPopupLayer)->currentType;
+            co_await hideCoroutine(type);
+        }
+    }
+};
+
+UIManager::Hooks& UIManager::hooks() {
+    static Hooks h;
+    return h;
+}
+
+void UIManager::init(engine::Component& runner) {
+    S().mb = runner.handle<engine::Component>();
+    if (S().initialised) return;  // the table's paths are rewritten once per run
+    S().initialised = true;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        row->type = type;
+        row->prefab_name = "ui/" + row->prefab_name + ".prefab";
+    }
+}
+
+void UIManager::initLayer(const std::vector<LayerEntry>& layers, const std::vector<UIPopupLayer*>& popupLayers) {
+    auto& s = S();
+    s.layerDict.clear();
+    s.layerMetaDict.clear();
+    s.layerPrevMetaDic.clear();
+    for (auto& entry : layers) {
+        s.layerDict.set(entry.layer, entry.obj);
+        s.layerMetaDict.set(entry.layer, nullptr);
+        s.layerPrevMetaDic.set(entry.layer, {});
+    }
+    s.popupLayers.assign(popupLayers.begin(), popupLayers.end());
+    s.currentPopupLayer = s.popupLayers.begin();
+    if (s.popupLayers.empty()) Log::e("[UIManager] the UI scene has no popup depths");
+    if (auto* toast = s.layerDict.get(UI::Layer::Toast, nullptr); toast && hooks().onToastLayer)
+        hooks().onToastLayer(*toast);
+}
+
+void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
+    auto* row = UIMeta::find(type);
+    if (!row) {
+        Log::w("[UIManager] {} has no screen", nameOf(type));
+        return;
+    }
+    if (!engine::ComponentRegistry::has(row->script_class)) {
+        Log::w("[UIManager] {} cannot open: its screen class {} is not built", nameOf(type), row->script_class);
+        return;
+    }
+    bool late = hooks().isHandlingLateResponse && hooks().isHandlingLateResponse();
+    if (late && type != UI::Type::RewardList) {
+        Log::i("[UIManager] Ignore late server response UI : {}", nameOf(type));
+        return;
+    }
+    if (late) {
+        auto copy = param ? std::make_shared<UIParam>(*param) : makeParam();
+        copy->set("server_loading_late_response", true);
+        param = copy;
+    }
+    Impl::start(Impl::showCoroutine(type, std::move(param), isSavePrev));
+}
+
+void UIManager::hide(UIBase& screen) { hide(screen.type); }
+
+void UIManager::hide(UI::Type type) {
+    if (!UIMeta::find(type)) return;
+    Impl::start(Impl::hideCoroutine(type));
+}
+
+void UIManager::load(UI::Type type) {
+    if (!UIMeta::find(type)) return;
+    Impl::start(Impl::loadCoroutine(type));
+}
+
+void UIManager::preload() { Impl::start(Impl::preloadCoroutine()); }
+
+UIBase* UIManager::get(UI::Type type) {
+    auto* row = UIMeta::find(type);
+    return row ? row->script : nullptr;
+}
+
+bool UIManager::isActive(UI::Type type) {
+    auto* s = get(type);
+    return s && s->isActive;
+}
+
+void UIManager::HideAll() {
+    auto layers = engine::enumValues<UI::Layer>();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (*it == UI::Layer::Popup) {
+            HideAllPopup();
+        } else if (auto current = S().layerMetaDict.get(*it)) {
+            hide(current->type);
+        }
+    }
+}
+
+void UIManager::HideAllPopup() {
+    Log::i("UIManager :: HideAllPopup()");
+    Impl::start(Impl::hideAllPopupCoroutine());
+}
+
+void UIManager::ReturnMainStage() {
+    for (auto type : mainStageUi) show(type);
+}
+
+void UIManager::OutMainStage() {
+    for (auto type : mainStageUi) hide(type);
+}
+
+void UIManager::setAllUIActive(bool active) {
+    if (hooks().setMainCanvasEnabled) hooks().setMainCanvasEnabled(active);
+}
+
+void UIManager::setLayerObjectActive(UI::Layer layer, bool active) {
+    if (!S().layerMetaDict.contains(layer)) return;
+    auto current = S().layerMetaDict.get(layer);
+    if (!current) {
+        Log::w("UIManager :: setLayerObjectActive() - [{}] is null.", engine::enumName(layer));
+        return;
+    }
+    setCanvas(*current, active);
+}
+
+bool UIManager::IsLayerActive(UI::Layer layer) {
+    if (!S().layerMetaDict.contains(layer)) return false;
+    auto current = S().layerMetaDict.get(layer);
+    if (!current) {
+        Log::w("UIManager :: IsLayerActive() - [{}] is null.", engine::enumName(layer));
+        return false;
+    }
+    auto* c = current->canvas.tryGet();
+    return c && c->enabled();
+}
+
+UIMeta::Ref UIManager::current(UI::Layer layer) { return S().layerMetaDict.get(layer); }
+const std::vector<UI::Type>& UIManager::loadingList() { return S().loadingList; }
+bool UIManager::isBusy() { return !S().loadingList.empty(); }
+
+std::vector<UI::Type> UIManager::shownTypes() {
+    std::vector<UI::Type> out;
+    for (auto& [layer, row] : S().layerMetaDict) {
+        if (layer == UI::Layer::Popup) {
+            for (auto* depth : S().popupLayers)
+                if (depth->meta && depth->meta->script && depth->meta->script->isActive &&
+                    std::find(out.begin(), out.end(), depth->currentType) == out.end())
+                    out.push_back(depth->currentType);
+        } else if (row && row->script && row->script->isActive) {
+            out.push_back(row->type);
+        }
+    }
+    return out;
+}
+
+void UIManager::reset() {
+    auto& s = S();
+    s.layerDict.clear();
+    s.layerMetaDict.clear();
+    s.layerPrevMetaDic.clear();
+    s.popupLayers.clear();
+    s.currentPopupLayer = s.popupLayers.begin();
+    s.loadingList.clear();
+    s.notScreens.clear();
+    s.mb.reset();
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        row->script = nullptr;
+        row->obj.reset();
+        row->canvas.reset();
+        row->raycaster.reset();
+    }
+    alertQueue.clear();
+}

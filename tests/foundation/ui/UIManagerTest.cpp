@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
+#include "support/EngineFixture.h"
+
+using engine::GameObject;
+using UI::Type;
+
+namespace {
+/// A screen that counts its hooks and can be told to fail on activation.
+class FakeScreen : public UIBase {
+    COMPONENT(FakeScreen)
+public:
+    int activations = 0, deactivations = 0;
+    std::string lastParam;
+    static inline bool failNext = false;
+    void onActivate(const ParamRef& param) override {
+        if (failNext) {
+            failNext = false;
+            engine::fail("bad parameter");
+        }
+        ++activations;
+        lastParam = param ? param->getOr<std::string>("tag", "") : "";
+    }
+    void onDeactivate() override {
+        ++deactivations;
+        UIBase::onDeactivate();
+    }
+};
+
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
+
+/// Stand-ins for the drawing canvas and its hit tester: only their enabled flags matter here.
+class TestCanvas : public engine::Component {
+    COMPONENT(TestCanvas)
+};
+}  // namespace
+
+class UIManagerTest : public testing_support::EngineTest {
+protected:
+    std::shared_ptr<GameObject> root;
+    std::vector<UIPopupLayer*> depths;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        UIManager::reset();
+        // Every row in these tests is driven by the fake screen, whatever class the table names.
+        for (auto& [type, row] : UIMeta::dictionary())
+            engine::ComponentRegistry::add(row->script_class, [] { return std::make_shared<FakeScreen>(); });
+        for (const char* name : {"Canvas", "GraphicRaycaster"})
+            if (!engine::ComponentRegistry::has(name))
+                engine::ComponentRegistry::add(name, [] { return std::make_shared<TestCanvas>(); });
+        ResourceManager::instantiator() = [](const std::string& path) { return GameObject::create(path); };
+        root = GameObject::create("UI");
+        UIManager::init(root->addComponent<Runner>());
+        std::vector<UIManager::LayerEntry> layers;
+        for (auto layer : engine::enumValues<UI::Layer>())
+            layers.push_back({layer, GameObject::create(engine::enumName(layer), root.get()).get()});
+        auto popups = GameObject::create("LayerPopups", root.get());
+        for (int i = 0; i < 4; ++i) {
+            auto depth = GameObject::create("Depth" + std::to_string(i), popups.get());
+            GameObject::create("Dim", depth.get());
+            depths.push_back(&depth->addComponent<UIPopupLayer>());
+        }
+        UIManager::initLayer(layers, depths);
+    }
+    void TearDown() override {
+        UIManager::reset();
+        EngineTest::TearDown();
+    }
+    FakeScreen& screen(Type t) { return *UIManager::get<FakeScreen>(t); }
+    static ParamRef tagged(const std::string& tag) {
+        auto p = makeParam();
+        p->set("tag", tag);
+        return p;
+    }
+    bool dimOn(int depth) { return depths[depth]->dimObj->activeSelf(); }
+};
+
+TEST_F(UIManagerTest, ASavedPageComesBackWithoutANewActivation) {
+    UIManager::show(Type::Worldmap);
+    frames(5);
+    UIManager::show(Type::HeroListPage, nullptr, true);
+    frames(5);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, Type::HeroListPage);
+    EXPECT_TRUE(UIManager::isActive(Type::Worldmap)) << "a saved page stays active with its canvas off";
+    UIManager::hide(Type::HeroListPage);
+    frames(5);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, Type::Worldmap);
+    EXPECT_EQ(screen(Type::Worldmap).activations, 1);
+    EXPECT_FALSE(UIManager::isActive(Type::HeroListPage));
+
+    UIManager::show(Type::Gacha);  // without saving: the old page is hidden through the full hide
+    frames(5);
+    EXPECT_EQ(screen(Type::Worldmap).deactivations, 1);
+    EXPECT_FALSE(UIManager::isActive(Type::Worldmap));
+}
+
+TEST_F(UIManagerTest, TwoShowsInOneFrameKeepTheFirstParameters) {
+    UIManager::show(Type::CommonPopup, tagged("first"));
+    UIManager::show(Type::CommonPopup, tagged("second"));
+    frames(5);
+    EXPECT_EQ(screen(Type::CommonPopup).activations, 1);
+    EXPECT_EQ(screen(Type::CommonPopup).lastParam, "first");
+    UIManager::show(Type::CommonPopup, tagged("again"));  // already the top popup: nothing happens
+    frames(5);
+    EXPECT_EQ(screen(Type::CommonPopup).activations, 1);
+    EXPECT_TRUE(UIManager::loadingList().empty());
+}
+
+TEST_F(UIManagerTest, PopupsStackWithOneDimAndReleaseStaleDepths) {
+    UIManager::show(Type::CommonPopup);
+    frames(4);
+    UIManager::show(Type::RewardInfo);
+    frames(4);
+    EXPECT_FALSE(dimOn(1));
+    EXPECT_TRUE(dimOn(2));
+    // Shown again while covered: it moves onto a new top depth; the depth it left keeps its record.
+    UIManager::show(Type::CommonPopup);
+    frames(4);
+    EXPECT_EQ(depths[3]->currentType, Type::CommonPopup);
+    UIManager::hide(Type::CommonPopup);
+    frames(4);
+    UIManager::hide(Type::RewardInfo);
+    frames(4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(dimOn(i)) << "depth " << i;
+        EXPECT_EQ(depths[i]->currentType, Type::NONE) << "depth " << i;
+    }
+    EXPECT_EQ(UIManager::current(UI::Layer::Popup), nullptr);
+    UIManager::show(Type::CommonPopup);
+    frames(4);
+    EXPECT_TRUE(UIManager::isActive(Type::CommonPopup));
+    EXPECT_EQ(depths[1]->currentType, Type::CommonPopup);
+}
+
+TEST_F(UIManagerTest, AFailedActivationAbortsOnlyThatShow) {
+    expectErrors();
+    FakeScreen::failNext = true;
+    UIManager::show(Type::CommonPopup);
+    frames(5);
+    EXPECT_FALSE(UIManager::isActive(Type::CommonPopup));
+    EXPECT_EQ(depths[1]->currentType, Type::NONE);
+    EXPECT_TRUE(UIManager::loadingList().empty());
+    EXPECT_EQ(takeErrors().size(), 1u);
+    UIManager::show(Type::CommonPopup);
+    frames(5);
+    EXPECT_TRUE(UIManager::isActive(Type::CommonPopup));
+}
+
+TEST_F(UIManagerTest, TypesWithoutAScreenAreRefusedQuietly) {
+    UIManager::show(Type::NONE);
+    UIManager::show(Type::test_topmost);
+    UIManager::show(Type::BelowFade);  // its class is no screen class
+    engine::ComponentRegistry::add("UIBelowLoading", [] { return std::make_shared<Runner>(); });
+    UIManager::show(Type::BelowFade);
+    frames(5);
+    EXPECT_EQ(UIManager::get(Type::BelowFade), nullptr);
+    EXPECT_TRUE(UIManager::loadingList().empty());
+}
+
+TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
+    EXPECT_EQ(UIMeta::dictionary().size(), 444u);
+    std::map<UI::Layer, int> layers;
+    std::map<UI::BackType, int> backs;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        ++layers[row->layer];
+        ++backs[row->backButtonType];
+    }
+    EXPECT_EQ(layers[UI::Layer::Popup], 351);
+    EXPECT_EQ(layers[UI::Layer::Page], 67);
+    EXPECT_EQ(layers[UI::Layer::Below], 11);
+    EXPECT_EQ(layers[UI::Layer::Top], 8);
+    EXPECT_EQ(backs[UI::BackType::Back], 385);
+    EXPECT_EQ(backs[UI::BackType::Exit], 12);
+    EXPECT_EQ(UIMeta::find(Type::Home)->script_class, "UIHome");
+    EXPECT_EQ(UIMeta::find(Type::FamiliarTranscendInfo)->script_class, "PopupFamiliarEvolutionInfo");
+    EXPECT_EQ(engine::enumName(Type::PageIslandPartyEdit), "PageIslandPartyEdit");
+    EXPECT_EQ(static_cast<int>(engine::enumValues<Type>().back()), 453);
+}
