@@ -1,0 +1,84 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Keys the game reads. Escape is the back key.
+enum class Key { None, Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space, F1, F2, Count };
+
+/// One pointer event, in design units. The mouse is the finger: a press is a touch, moving while pressed a drag.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    Vec2 position;
+    /// Whether the pointer was pressed when this event happened (true for Down and for drags).
+    bool pressed = false;
+};
+
+/// The input of the current frame. Platform events (and injected ones) queue up between frames and are taken in
+/// at the start of each frame, in order, so a press and a release inside one frame are both seen.
+class Input {
+public:
+    // The pointer.
+    static Vec2 pointerPosition();
+    static bool pointerHeld();
+    /// A press or a release began this frame.
+    static bool pointerPressed();
+    static bool pointerReleased();
+    /// Every pointer event of this frame, in order.
+    static const std::vector<PointerEvent>& pointerEvents();
+    /// The wheel's scroll this frame, in design units; positive scrolls the content up (towards its start).
+    static float wheelDelta();
+
+    // Keys.
+    static bool keyHeld(Key key);
+    static bool keyPressed(Key key);
+    static bool keyReleased(Key key);
+    /// The back key was pressed this frame.
+    static bool backPressed() { return keyPressed(Key::Escape); }
+
+    // Text entry.
+    /// Asks the platform for text input (a keyboard, an IME) for a field at `designRect`.
+    static void startTextInput(Rect designRect);
+    static void stopTextInput();
+    static bool textInputActive();
+    /// Text committed this frame, in UTF-8.
+    static const std::string& textTyped();
+    /// The IME's composition under way (shown in the field, not yet committed), and the cursor in it.
+    static const std::string& composition();
+
+    // Injection: real events at design-unit positions, for tests and the scripted driver. They join the queue like
+    // the platform's and are taken in at the start of the next frame.
+    static void injectPointerDown(Vec2 design);
+    static void injectPointerMove(Vec2 design);
+    static void injectPointerUp(Vec2 design);
+    static void injectWheel(float delta);
+    static void injectKey(Key key, bool down);
+    static void injectText(std::string_view utf8);
+    static void injectComposition(std::string_view utf8);
+
+    /// Takes the queued events into this frame's state; called by the frame loop before the updates.
+    static void beginFrame();
+    /// Forgets everything (a test's clean start).
+    static void reset();
+
+    // The platform side (the application's event pump) feeds these.
+    struct Raw;
+    static void queue(const Raw& event);
+};
+
+/// The queued form of one event.
+struct Input::Raw {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text, Composition };
+    Kind kind = Kind::PointerMove;
+    Vec2 position;
+    float amount = 0;
+    Key key = Key::None;
+    std::string text;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+Color32 Color32::from(Color c) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+DrawList::DrawList() { clear(); }
+
+void DrawList::clear(Rect screen) {
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+    _clips.assign(1, screen);
+    _alphas.assign(1, 1.f);
+    _views.assign(1, Mat4::identity());
+    _viewIsIdentity = true;
+}
+
+void DrawList::pushClip(Rect designRect) { _clips.push_back(_clips.back().intersect(designRect)); }
+void DrawList::popClip() {
+    if (_clips.size() > 1) _clips.pop_back();
+}
+void DrawList::pushAlpha(float alpha) { _alphas.push_back(_alphas.back() * clamp01(alpha)); }
+void DrawList::popAlpha() {
+    if (_alphas.size() > 1) _alphas.pop_back();
+}
+void DrawList::pushView(const Mat4& worldToDesign) {
+    _views.push_back(worldToDesign);
+    _viewIsIdentity = false;
+}
+void DrawList::popView() {
+    if (_views.size() > 1) _views.pop_back();
+    _viewIsIdentity = _views.size() == 1;
+}
+
+void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
+    const Rect& clip = _clips.back();
+    if (clip.w <= 0 || clip.h <= 0 || indices.empty()) return;
+    auto base = static_cast<uint32_t>(_vertices.size());
+    float alpha = _alphas.back();
+    const Mat4& view = _views.back();
+    for (const Vertex& v : vertices) {
+        Vertex out = v;
+        if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(v.pos)).xy();
+        if (alpha < 1) out.color.a = static_cast<uint8_t>(std::lround(out.color.a * alpha));
+        _vertices.push_back(out);
+    }
+    auto first = static_cast<uint32_t>(_indices.size());
+    for (uint32_t i : indices) _indices.push_back(base + i);
+    if (!_batches.empty()) {
+        DrawBatch& last = _batches.back();
+        if (last.texture == texture && last.clip == clip) {
+            last.indexCount += static_cast<uint32_t>(indices.size());
+            return;
+        }
+    }
+    _batches.push_back({texture, clip, first, static_cast<uint32_t>(indices.size())});
+}
+
+void DrawList::triangles(const TextureRef& texture, std::span<const Vertex> vertices,
+                         std::span<const uint32_t> indices) {
+    for (uint32_t i : indices)
+        if (i >= vertices.size()) return;  // a broken mesh draws nothing rather than garbage
+    append(texture ? texture.get() : Texture::white().get(), vertices, indices);
+}
+
+void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, const Color (&colors)[4]) {
+    // Texture v grows downwards: the lower corners take the bottom of the region.
+    Vertex v[4] = {{corners[0], {uv.x, uv.y + uv.h}, Color32::from(colors[0])},
+                   {corners[1], {uv.x + uv.w, uv.y + uv.h}, Color32::from(colors[1])},
+                   {corners[2], {uv.x + uv.w, uv.y}, Color32::from(colors[2])},
+                   {corners[3], {uv.x, uv.y}, Color32::from(colors[3])}};
+    static constexpr uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    append(texture ? texture.get() : Texture::white().get(), v, idx);
+}
+
+void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color) {
+    quad(texture, corners, uv, {color, color, color, color});
+}
+
+namespace {
+void corners(const Mat4& m, Rect r, Vec2 (&out)[4]) {
+    out[0] = m.transformPoint({r.x, r.y, 0}).xy();
+    out[1] = m.transformPoint({r.xMax(), r.y, 0}).xy();
+    out[2] = m.transformPoint({r.xMax(), r.yMax(), 0}).xy();
+    out[3] = m.transformPoint({r.x, r.yMax(), 0}).xy();
+}
+}  // namespace
+
+void DrawList::rect(const Mat4& world, Rect local, Color color) {
+    Vec2 c[4];
+    corners(world, local, c);
+    quad(Texture::white(), c, {0, 0, 1, 1}, color);
+}
+
+void DrawList::image(const TextureRef& texture, const Mat4& world, Rect local, Color color) {
+    Vec2 c[4];
+    corners(world, local, c);
+    quad(texture, c, {0, 0, 1, 1}, color);
+}
+
+void DrawList::sprite(const Sprite& sprite, const Mat4& world, Rect local, Color color, bool sliced) {
+    if (!sprite.texture) return;
+    Rect uv = sprite.uv();
+    if (!sliced || !sprite.border.any()) {
+        Vec2 c[4];
+        corners(world, local, c);
+        quad(sprite.texture, c, uv, color);
+        return;
+    }
+    // Nine slices: the borders keep their size (shrunk evenly when the rectangle is smaller than both together).
+    const SliceBorder& b = sprite.border;
+    float sx = b.left + b.right > local.w && b.left + b.right > 0 ? local.w / (b.left + b.right) : 1.f;
+    float sy = b.bottom + b.top > local.h && b.bottom + b.top > 0 ? local.h / (b.bottom + b.top) : 1.f;
+    float xs[4] = {local.x, local.x + b.left * sx, local.xMax() - b.right * sx, local.xMax()};
+    float ys[4] = {local.y, local.y + b.bottom * sy, local.yMax() - b.top * sy, local.yMax()};
+    float tw = static_cast<float>(sprite.texture->width()), th = static_cast<float>(sprite.texture->height());
+    const Rect& g = sprite.region;
+    float us[4] = {g.x / tw, (g.x + b.left) / tw, (g.x + g.w - b.right) / tw, (g.x + g.w) / tw};
+    // Texture rows run downwards, so the bottom slice of the rectangle samples the bottom of the region.
+    float vs[4] = {(g.y + g.h) / th, (g.y + g.h - b.bottom) / th, (g.y + b.top) / th, g.y / th};
+    Vertex v[16];
+    Color32 c32 = Color32::from(color);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {world.transformPoint({xs[i], ys[j], 0}).xy(), {us[i], vs[j]}, c32};
+    uint32_t idx[54];
+    int n = 0;
+    for (uint32_t j = 0; j < 3; ++j)
+        for (uint32_t i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            uint32_t a = j * 4 + i, bb = a + 1, c = a + 5, d = a + 4;
+            for (uint32_t k : {a, bb, c, a, c, d}) idx[n++] = k;
+        }
+    append(sprite.texture.get(), v, std::span<const uint32_t>(idx, static_cast<size_t>(n)));
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// A colour of 8 bits a channel with straight alpha, as vertices carry it.
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    static Color32 from(Color c);
+    constexpr bool operator==(const Color32&) const = default;
+};
+
+/// One corner of a triangle: a position in design units (y up, origin at the lower left of the 720 x 1280 screen),
+/// a texture coordinate (0,0 at the texture's top-left) and a colour that multiplies the texture.
+struct Vertex {
+    Vec2 pos;
+    Vec2 uv;
+    Color32 color;
+};
+
+/// A run of triangles that share a texture and a clip rectangle, drawn with one call.
+struct DrawBatch {
+    Texture* texture = nullptr;
+    Rect clip;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+/// The triangles of one frame, in drawing order. Consecutive triangles with the same texture and clip rectangle
+/// join one batch. Graphics add to it from their `draw`, giving points in world units; the list maps them through
+/// the current view (the camera's for world objects, none on a canvas), multiplies colours by the group alpha, and
+/// clips them to the innermost clip rectangle.
+class DrawList {
+public:
+    DrawList();
+
+    /// Empties the list for a new frame; the screen rectangle is the outermost clip.
+    void clear(Rect screen = {0, 0, 720, 1280});
+
+    // State stacks; every push has its pop.
+    /// Clips what follows to `designRect` (in design units), within the current clip.
+    void pushClip(Rect designRect);
+    void popClip();
+    /// Multiplies the alpha of what follows by `alpha`, within the current group alpha.
+    void pushAlpha(float alpha);
+    void popAlpha();
+    /// Maps the world units of what follows to design units (a camera's view); identity on a canvas.
+    void pushView(const Mat4& worldToDesign);
+    void popView();
+
+    Rect clip() const { return _clips.back(); }
+    float alpha() const { return _alphas.back(); }
+    const Mat4& view() const { return _views.back(); }
+
+    // Drawing. Positions are in world units (they go through the current view); null texture means solid colour.
+    /// Indexed triangles; `indices` point into `vertices`.
+    void triangles(const TextureRef& texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+    /// A quad with corners lower-left, lower-right, upper-right, upper-left, one colour each, and texture
+    /// coordinates `uv` (u0, v0 at the top-left of the region, w and h its extent).
+    void quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, const Color (&colors)[4]);
+    void quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color);
+    /// A rectangle `local` of an object placed by `world`, filled with a solid colour.
+    void rect(const Mat4& world, Rect local, Color color);
+    /// A solid rectangle given directly in world units.
+    void rect(Rect r, Color color) { rect(Mat4::identity(), r, color); }
+    /// A sprite stretched over `local` (object units, placed by `world`); with `sliced` its border stays at its
+    /// size and only the middle stretches.
+    void sprite(const Sprite& sprite, const Mat4& world, Rect local, Color color, bool sliced = false);
+    /// An image drawn over `local`, the whole texture stretched.
+    void image(const TextureRef& texture, const Mat4& world, Rect local, Color color);
+
+    const std::vector<Vertex>& vertices() const { return _vertices; }
+    const std::vector<uint32_t>& indices() const { return _indices; }
+    const std::vector<DrawBatch>& batches() const { return _batches; }
+    /// Triangles added so far this frame.
+    size_t triangleCount() const { return _indices.size() / 3; }
+
+private:
+    void append(Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+    std::vector<Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<DrawBatch> _batches;
+    std::vector<Rect> _clips;
+    std::vector<float> _alphas;
+    std::vector<Mat4> _views;
+    bool _viewIsIdentity = true;
+};
+
+}  // namespace engine

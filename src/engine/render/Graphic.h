@@ -1,0 +1,49 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// What gives an object its rectangle: the layout's transform implements it. The rectangle is in the object's own
+/// units, with the object's pivot at (0, 0).
+class RectSource {
+public:
+    virtual ~RectSource() = default;
+    virtual Rect localRect() const = 0;
+};
+
+/// Something that draws. The renderer calls `draw` once a frame for every active and enabled graphic, in hierarchy
+/// order (parents before children, siblings in order), within the clip, group alpha and view of its place in the
+/// scene. Graphics on a disabled canvas or under an inactive object are not drawn and take no hits.
+class Graphic : public Component {
+public:
+    /// The colour that multiplies what the graphic draws.
+    Color color{1, 1, 1, 1};
+    /// Whether pointer probes can hit this graphic (within its rectangle, its clip and the screen).
+    bool raycastTarget = true;
+
+    /// Adds the graphic's triangles to the frame.
+    virtual void draw(DrawList& list) = 0;
+
+    /// The rectangle to draw in, in object units: the layout's when the object has one, else the one set here.
+    Rect rect() const;
+    void setRect(Rect local) { _rect = local; }
+    /// The object's world placement; the corners of `rect()` go through it.
+    const Mat4& world() const;
+    /// Whether a point in design units falls on this graphic as drawn in the last frame. Graphics that need a finer
+    /// shape than their rectangle override it.
+    virtual bool hits(Vec2 designPoint, const Mat4& toDesign) const;
+
+private:
+    Rect _rect{-50, -50, 100, 100};
+};
+
+/// A flat rectangle of colour over the graphic's rectangle (backdrops, dims, bars).
+class SolidRect : public Graphic {
+    COMPONENT(SolidRect)
+public:
+    void draw(DrawList& list) override { list.rect(world(), rect(), color); }
+};
+
+}  // namespace engine

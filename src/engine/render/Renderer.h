@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Graphic;
+struct AppConfig;
+
+/// The size of the screen: the 720 x 1280 design units scaled to fit the window with the aspect kept (the rest is
+/// letterboxed), and the conversions between window pixels and design units.
+struct Screen {
+    static inline int pixelWidth = 720;
+    static inline int pixelHeight = 1280;
+    static constexpr float designWidth = 720;
+    static constexpr float designHeight = 1280;
+    /// Window pixels per design unit.
+    static float scale();
+    /// The drawn area of the window in pixels (x, y from the top-left).
+    static Rect viewport();
+    /// The part of the screen free of notches and rounded corners, in design units; the whole screen here.
+    static Rect safeArea() { return {0, 0, designWidth, designHeight}; }
+    /// Window pixels (y down) to design units (y up), and back.
+    static Vec2 toDesign(Vec2 pixel);
+    static Vec2 toPixels(Vec2 design);
+};
+
+/// Draws the loaded scenes every frame in scene and hierarchy order: world objects through the main camera, objects
+/// under a canvas in design units. It draws into a window, or with no display into an image of its own (the same
+/// pictures), and can write the last frame to a PNG file.
+class Renderer {
+public:
+    /// Opens the window, or the off-screen image when headless, and hooks the frame's drawing. False, with a log
+    /// line that says why, when that fails.
+    static bool open(const AppConfig& config);
+    static void close();
+    static bool isOpen();
+
+    /// Collects the frame's triangles from the world; what the renderer does each frame before presenting.
+    static void collect(DrawList& list);
+    /// Collects, draws and presents one frame.
+    static void renderFrame();
+    /// The triangles of the last frame.
+    static const DrawList& lastFrame();
+
+    /// The graphics that a pointer at `designPoint` hits, topmost first, as the last frame drew them. Graphics
+    /// below a group that does not block raycasts, or clipped away at that point, are left out.
+    static std::vector<Graphic*> hitsAt(Vec2 designPoint);
+    /// The topmost graphic at that point, or null.
+    static Graphic* topmostAt(Vec2 designPoint);
+
+    /// Writes the last drawn frame to a PNG file; false with an error line when it cannot.
+    static bool capture(const std::string& path);
+    /// The last drawn frame as RGBA pixels, rows from the top (for tests and screenshots).
+    static std::vector<uint8_t> readPixels(int& width, int& height);
+
+    /// The colour of the letterbox and of what nothing covers.
+    static inline Color clearColor = Color::hex(0x0e1326);
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+/// A solid rectangle that notes its name when drawn.
+class Marker : public Graphic {
+    COMPONENT(Marker)
+public:
+    std::vector<std::string>* order = nullptr;
+    void draw(DrawList& list) override {
+        if (order) order->push_back(name());
+        list.rect(world(), rect(), color);
+    }
+};
+}  // namespace
+
+TEST(DrawList, JoinsRunsOfOneTextureAndClipAndKeepsTheirOrder) {
+    DrawList list;
+    auto a = Texture::create(1, 1, std::vector<uint8_t>(4, 255));
+    Vec2 q[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    list.quad(a, q, {0, 0, 1, 1}, Color{});
+    list.quad(a, q, {0, 0, 1, 1}, Color{});
+    list.rect({0, 0, 5, 5}, Color{});  // solid: another texture
+    list.quad(a, q, {0, 0, 1, 1}, Color{});
+    list.pushClip({0, 0, 4, 4});
+    list.quad(a, q, {0, 0, 1, 1}, Color{});
+    list.popClip();
+    list.pushClip({100, 100, 4, 4});
+    list.pushClip({0, 0, 4, 4});  // no overlap with the outer clip: nothing to draw
+    list.quad(a, q, {0, 0, 1, 1}, Color{});
+    list.popClip();
+    list.popClip();
+    ASSERT_EQ(list.batches().size(), 4u);
+    EXPECT_EQ(list.batches()[0].indexCount, 12u);
+    EXPECT_EQ(list.batches()[1].texture, Texture::white().get());
+    EXPECT_EQ(list.batches()[3].clip, (Rect{0, 0, 4, 4}));
+    EXPECT_EQ(list.triangleCount(), 10u);
+}
+
+TEST(DrawList, GroupAlphaMultipliesAndTheViewMapsPositions) {
+    DrawList list;
+    list.pushAlpha(0.5f);
+    list.pushAlpha(0.5f);
+    list.pushView(Mat4::trs({100, 0, 0}, {}, {2, 2, 1}));
+    list.rect({0, 0, 10, 10}, Color{1, 1, 1, 1});
+    list.popView();
+    list.popAlpha();
+    list.rect({0, 0, 10, 10}, Color{1, 1, 1, 1});
+    ASSERT_EQ(list.vertices().size(), 8u);
+    EXPECT_EQ(list.vertices()[0].color.a, 64);
+    EXPECT_EQ(list.vertices()[2].pos, (Vec2{120, 20}));
+    EXPECT_EQ(list.vertices()[4].color.a, 128);
+    EXPECT_EQ(list.vertices()[6].pos, (Vec2{10, 10}));
+}
+
+TEST(DrawList, NineSlicesKeepTheBorders) {
+    DrawList list;
+    Sprite s;
+    s.texture = Texture::create(30, 30, std::vector<uint8_t>(30 * 30 * 4, 255));
+    s.region = {0, 0, 30, 30};
+    s.border = {10, 10, 10, 10};
+    list.sprite(s, Mat4::identity(), {0, 0, 100, 50}, Color{}, true);
+    EXPECT_EQ(list.triangleCount(), 18u);
+    std::vector<float> xs;
+    for (auto& v : list.vertices()) xs.push_back(v.pos.x);
+    EXPECT_NE(std::find(xs.begin(), xs.end(), 10.f), xs.end());
+    EXPECT_NE(std::find(xs.begin(), xs.end(), 90.f), xs.end());
+    // Smaller than its borders: the borders shrink evenly and the middle vanishes.
+    list.clear();
+    list.sprite(s, Mat4::identity(), {0, 0, 10, 10}, Color{}, true);
+    EXPECT_EQ(list.triangleCount(), 8u);
+}
+
+class RenderWalk : public testing_support::EngineTest {
+protected:
+    std::vector<std::string> order;
+    Marker& marker(GameObject& o, Rect r) {
+        auto& m = o.addComponent<Marker>();
+        m.order = &order;
+        m.setRect(r);
+        return m;
+    }
+};
+
+TEST_F(RenderWalk, DrawsInHierarchyOrderAndSkipsInactiveAndHiddenCanvases) {
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto a = GameObject::create("A", screen.get());
+    auto a1 = GameObject::create("A1", a.get());
+    auto b = GameObject::create("B", screen.get());
+    auto off = GameObject::create("Off", screen.get());
+    auto hidden = GameObject::create("Hidden");
+    auto& hiddenCanvas = hidden->addComponent<Canvas>();
+    auto h1 = GameObject::create("H1", hidden.get());
+    for (auto* o : {a.get(), a1.get(), b.get(), off.get(), h1.get()}) marker(*o, {0, 0, 100, 100});
+    off->setActive(false);
+    hiddenCanvas.setEnabled(false);
+    b->setAsFirstSibling();
+    DrawList list;
+    Renderer::collect(list);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "A1"}));
+    hiddenCanvas.setEnabled(true);
+    order.clear();
+    Renderer::collect(list);
+    EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "A1", "H1"}));
+}
+
+TEST_F(RenderWalk, HitsFindTheTopmostAndRespectMasksAndGroups) {
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto back = GameObject::create("Back", screen.get());
+    marker(*back, {0, 0, 720, 1280});
+    auto view = GameObject::create("View", screen.get());
+    view->addComponent<RectMask>();
+    marker(*view, {100, 100, 200, 200}).raycastTarget = false;
+    auto row = GameObject::create("Row", view.get());
+    auto& rowMark = marker(*row, {100, 100, 500, 50});  // sticks out of the mask to the right
+    auto glass = GameObject::create("Glass", screen.get());
+    glass->addComponent<CanvasGroup>().blocksRaycasts = false;
+    marker(*glass, {0, 0, 720, 1280});
+    DrawList list;
+    Renderer::collect(list);
+    EXPECT_EQ(Renderer::topmostAt({150, 120}), &rowMark);
+    EXPECT_EQ(Renderer::topmostAt({500, 120}), back->getComponent<Marker>()) << "clipped by the mask";
+    EXPECT_EQ(Renderer::hitsAt({150, 120}).size(), 2u);
+    glass->getComponent<CanvasGroup>()->blocksRaycasts = true;
+    Renderer::collect(list);
+    EXPECT_EQ(Renderer::topmostAt({150, 120}), glass->getComponent<Marker>());
+}
