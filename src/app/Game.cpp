@@ -12,19 +12,12 @@ namespace app {
 
 int Game::main(int argc, char** argv) {
     engine::AppConfig config;
-    double exitAfter = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) config.headless = true;
-        if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exitAfter = std::atof(argv[++i]);
+        if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) config.exitAfter = std::atof(argv[++i]);
     }
     if (!engine::Application::start(config)) return 1;
     engine::World::registerScene("Start", [](engine::Scene&) {});
-    if (exitAfter > 0) {
-        // A watchdog for unattended runs: quit by ourselves after the given real seconds.
-        engine::World::onInput = [exitAfter] {
-            if (engine::Time::unscaledTime >= exitAfter) engine::Application::quit();
-        };
-    }
     engine::World::loadSceneSingle("Start");
     engine::Application::run();
     engine::Application::shutdown();

@@ -1,5 +1,8 @@
 #include "support/EngineFixture.h"
 
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace testing_support {
@@ -8,6 +11,9 @@ void EngineTest::SetUp() {
     engine::World::reset();
     engine::World::registerScene("Test", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Test");
+    engine::Input::reset();
+    engine::World::onInput = [] { engine::Input::beginFrame(); };
+    engine::World::onRender = nullptr;
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) _errors.emplace_back(line);
     });
@@ -18,6 +24,15 @@ void EngineTest::TearDown() {
     engine::Log::unlisten(_listener);
     if (!_errorsExpected)
         for (auto& e : _errors) ADD_FAILURE() << "unexpected error line: " << e;
+}
+
+void EngineTest::openScreen() {
+    if (!engine::Renderer::isOpen()) {
+        engine::AppConfig config;
+        config.headless = true;
+        ASSERT_TRUE(engine::Application::start(config));
+    }
+    engine::World::onRender = [] { engine::Renderer::renderFrame(); };
 }
 
 void EngineTest::frames(int count, double delta) {

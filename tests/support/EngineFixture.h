@@ -9,8 +9,9 @@
 
 namespace testing_support {
 
-/// A clean world for each test, and a record of the error lines it wrote. A test fails when an error line appears
-/// that it did not expect with `expectErrors`.
+/// A clean world for each test, with input taken in every frame (inject it through engine::Input), and a record of
+/// the error lines it wrote. A test fails when an error line appears that it did not expect with `expectErrors`.
+/// Frames draw nothing unless the test opens the screen.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -20,6 +21,8 @@ protected:
     /// The error lines so far, and clears them.
     std::vector<std::string> takeErrors();
     void expectErrors() { _errorsExpected = true; }
+    /// Opens the headless screen (720 x 1280 pixels, drawn in software), so frames draw and can be read back.
+    void openScreen();
 
 private:
     int _listener = 0;

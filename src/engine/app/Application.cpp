@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -22,11 +25,118 @@ AppState& A() {
     static AppState s;
     return s;
 }
+
+Key keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_F1:
+            return Key::F1;
+        case SDLK_F2:
+            return Key::F2;
+        default:
+            return Key::None;
+    }
+}
+
+/// Design units one notch of the wheel scrolls.
+constexpr float kWheelStep = 60;
+
+void pump() {
+    using Raw = Input::Raw;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Application::quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                Input::queue({e.type == SDL_MOUSEBUTTONDOWN ? Raw::Kind::PointerDown : Raw::Kind::PointerUp,
+                              Screen::toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)})});
+                break;
+            case SDL_MOUSEMOTION:
+                Input::queue({Raw::Kind::PointerMove,
+                              Screen::toDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})});
+                break;
+            case SDL_MOUSEWHEEL:
+                Input::queue({Raw::Kind::Wheel, {}, e.wheel.preciseY * kWheelStep});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Key k = keyOf(e.key.keysym.sym);
+                if (k != Key::None && !e.key.repeat)
+                    Input::queue({e.type == SDL_KEYDOWN ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, {}, 0, k});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                Input::queue({Raw::Kind::Text, {}, 0, Key::None, e.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                Input::queue({Raw::Kind::Composition, {}, 0, Key::None, e.edit.text});
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                World::broadcastPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                World::broadcastPause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        World::broadcastFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        World::broadcastFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        World::broadcastPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        World::broadcastPause(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
 }  // namespace
 
 bool Application::start(const AppConfig& config) {
     A().config = config;
     if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // The game keeps running, and the window stays, when it loses focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (!config.headless)
             Log::e("[Application] no display could be opened ({}). Set DISPLAY, or run the tests with ./test",
@@ -35,9 +145,31 @@ bool Application::start(const AppConfig& config) {
             Log::e("[Application] video start failed: {}", SDL_GetError());
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!config.headless && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        // SDL falls back to a driver that shows nothing; a player would see no window at all.
+        Log::e(
+            "[Application] no display could be opened (only the {} video driver is available). Set DISPLAY, or "
+            "run the tests with ./test",
+            driver);
+        SDL_Quit();
+        return false;
+    }
+    SDL_StopTextInput();  // text input is on only while a field has focus
     A().display = !config.headless;
     A().started = true;
     A().quit = false;
+    if (!Renderer::open(config)) {
+        SDL_Quit();
+        A().started = false;
+        return false;
+    }
+    World::onInput = [] {
+        pump();
+        Input::beginFrame();
+        double limit = A().config.exitAfter;
+        if (limit > 0 && Time::unscaledTime >= limit) quit();
+    };
     return true;
 }
 
@@ -66,6 +198,8 @@ bool Application::hasDisplay() { return A().display; }
 
 void Application::shutdown() {
     if (!A().started) return;
+    Renderer::close();
+    World::onInput = nullptr;
     SDL_Quit();
     A().started = false;
 }

@@ -13,10 +13,13 @@ struct AppConfig {
     bool headless = false;
     /// Run frames back to back without sleeping (game time still moves by whole frames).
     bool fast = false;
+    /// Above 0: quit by itself after that many real seconds (unattended runs).
+    double exitAfter = 0;
 };
 
 /// The window, the frame loop and the platform events. It keeps running while the window is out of focus, sleeps
-/// between frames to hold the target rate, and maps platform events to focus, pause and quit.
+/// between frames to hold the target rate, feeds the pointer, keys and text to Input at the start of each frame, and
+/// maps the window's events to focus, pause and quit.
 class Application {
 public:
     /// Opens the window (or the headless surface). False, with a line that says why, when that fails.

@@ -177,7 +177,10 @@ bool Renderer::isOpen() { return R().renderer != nullptr; }
 
 bool Renderer::open(const AppConfig& config) {
     auto& r = R();
-    if (r.renderer) return true;
+    if (r.renderer) {
+        World::onRender = [] { renderFrame(); };
+        return true;
+    }
     if (config.headless) {
         r.surface =
             SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(Screen::designWidth),
