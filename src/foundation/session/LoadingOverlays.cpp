@@ -1,0 +1,221 @@
+#include "foundation/session/LoadingOverlays.h"
+
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+
+namespace foundation {
+using engine::Time;
+
+// Canvas fade.
+
+void UICommonLoading::awake() { _canvasGroup = &gameObject().getOrAddComponent<engine::CanvasGroup>(); }
+
+engine::Canvas* UICommonLoading::canvas() { return gameObject().getComponent<engine::Canvas>(); }
+
+void UICommonLoading::startLoading(float time, Callback cb) {
+    _time = time;
+    _isFinish = false;
+    _isEndCall = false;
+    _startCb = std::move(cb);
+    _nowLoading = true;
+    _fade = Fade::In;
+}
+
+void UICommonLoading::endLoading(Callback cb) {
+    _endCb = std::move(cb);
+    _nowLoading = false;
+    if (_isFinish)
+        End();
+    else
+        _isEndCall = true;
+}
+
+void UICommonLoading::update() {
+    if (_fade == Fade::None || !_canvasGroup) return;
+    float step = _time > 0 ? Time::unscaledDeltaTime / _time : 1.f;
+    if (_fade == Fade::In) {
+        _canvasGroup->alpha = std::min(1.f, _canvasGroup->alpha + step);
+        if (_canvasGroup->alpha >= 1.f) {
+            _fade = Fade::None;
+            FinishFadeInCb();
+        }
+    } else {
+        _canvasGroup->alpha = std::max(0.f, _canvasGroup->alpha - step);
+        if (_canvasGroup->alpha <= 0.f) {
+            _fade = Fade::None;
+            FinishFadeOutCb();
+        }
+    }
+}
+
+void UICommonLoading::FinishFadeInCb() {
+    _isFinish = true;
+    if (auto cb = _startCb) cb();
+    if (_isEndCall) End();
+}
+
+void UICommonLoading::End() { _fade = Fade::Out; }
+
+void UICommonLoading::FinishFadeOutCb() {
+    if (auto* c = canvas()) c->setEnabled(false);
+    if (auto cb = std::exchange(_endCb, nullptr)) cb();
+}
+
+// Server overlay.
+
+engine::Canvas* UIServerLoading::canvas() { return gameObject().getComponent<engine::Canvas>(); }
+
+void UIServerLoading::startLoading(float time, Callback) {
+    ServerLoadingLateResponsePolicy::Shared().BeginLoading(Time::frameCount);
+    if (_nowLoading && countdownRunning()) return;
+    _nowLoading = true;
+    if (_tweenObj) _tweenObj->setActive(false);
+    _waitCoroutine = startRoutine(countdown(time < 0 ? BASE_DELAY_TIME : time));
+}
+
+engine::Routine UIServerLoading::countdown(float delay) {
+    co_await engine::realSeconds(delay);
+    ServerLoadingCountdown count;
+    int shown = count.RemainingDisplaySeconds();
+    showText(shown);
+    if (_tweenObj) _tweenObj->setActive(true);
+    double last = Time::unscaledTime;
+    while (true) {
+        co_await engine::nextFrame();
+        double now = Time::unscaledTime;
+        count.Advance(static_cast<float>(now - last));
+        last = now;
+        if (count.RemainingDisplaySeconds() != shown) {
+            shown = count.RemainingDisplaySeconds();
+            showText(shown);
+        }
+        if (count.IsExpired()) {
+            _waitCoroutine = {};
+            ServerLoadingLateResponsePolicy::Shared().MarkAutoClosed();
+            closeVisual();
+            co_return;
+        }
+    }
+}
+
+void UIServerLoading::showText(int seconds) {
+    if (!Text_point) return;
+    // TODO(core): the template is the text of ServerLoadingCountdown::LocaleKey once the text table exists.
+    Text_point->setText(ServerLoadingCountdown::BuildDisplayText(seconds, ""));
+}
+
+void UIServerLoading::endLoading(Callback) {
+    if (!ServerLoadingLateResponsePolicy::Shared().TryEndLoading()) return;
+    if (_waitCoroutine.valid()) _waitCoroutine.stop();
+    _waitCoroutine = {};
+    closeVisual();
+}
+
+void UIServerLoading::closeVisual() {
+    _nowLoading = false;
+    if (_tweenObj) _tweenObj->setActive(false);
+    if (auto* c = canvas()) c->setEnabled(false);
+}
+
+// Transparent overlay.
+
+void UITransparentLoading::awake() { gameObject().setActive(false); }
+
+void UITransparentLoading::startLoading(float, Callback) {
+    ++count;
+    gameObject().setActive(true);
+    _nowLoading = true;
+}
+
+void UITransparentLoading::endLoading(Callback cb) {
+    if (--count <= 0) {
+        count = 0;
+        gameObject().setActive(false);
+        _nowLoading = false;
+    }
+    if (cb) cb();
+}
+
+// Lower-area fade.
+
+engine::Canvas* UIBelowLoading::canvas() { return gameObject().getComponent<engine::Canvas>(); }
+
+void UIBelowLoading::setAlpha(float a) { gameObject().getOrAddComponent<engine::CanvasGroup>().alpha = a; }
+
+void UIBelowLoading::startLoading(float time, Callback cb) {
+    _startCb = std::move(cb);
+    if (_nowLoading) return;
+    _nowLoading = true;
+    _time = time;
+    _isFadeInFinish = false;
+    startRoutine(fadeIn(time));
+}
+
+engine::Routine UIBelowLoading::fadeIn(float time) {
+    setAlpha(0);
+    float elapsed = 0;
+    while (elapsed < time) {
+        co_await engine::nextFrame();
+        elapsed += Time::deltaTime;
+        setAlpha(std::min(1.f, elapsed / time));
+    }
+    setAlpha(1);
+    _isFadeInFinish = true;
+    if (auto cb = _startCb) cb();
+}
+
+void UIBelowLoading::endLoading(Callback cb) {
+    _nowLoading = false;
+    _endCb = std::move(cb);
+    startRoutine(close());
+}
+
+engine::Routine UIBelowLoading::close() {
+    co_await engine::until([this] { return _isFadeInFinish; });
+    if (auto cb = std::exchange(_endCb, nullptr)) {
+        cb();
+        co_await engine::seconds(0.1f);
+    }
+    float elapsed = 0;
+    float time = _time > 0 ? _time : 0.5f;
+    while (elapsed < time) {
+        co_await engine::nextFrame();
+        elapsed += Time::deltaTime;
+        setAlpha(std::max(0.f, 1.f - elapsed / time));
+    }
+    setAlpha(0);
+}
+
+// White fade.
+
+engine::Canvas* UICommonWhiteLoading::canvas() { return gameObject().getComponent<engine::Canvas>(); }
+
+void UICommonWhiteLoading::startLoading(float time, Callback) {
+    _nowLoading = true;
+    _time = time;
+    _alpha = 0;
+    _direction = 1;
+}
+
+void UICommonWhiteLoading::endLoading(Callback cb) {
+    _finishCb = std::move(cb);
+    _nowLoading = false;
+    _alpha = 1;
+    _direction = -1;
+}
+
+void UICommonWhiteLoading::update() {
+    if (_direction == 0) return;
+    float step = _time > 0 ? Time::unscaledDeltaTime / _time : 1.f;
+    _alpha = std::clamp(_alpha + step * static_cast<float>(_direction), 0.f, 1.f);
+    gameObject().getOrAddComponent<engine::CanvasGroup>().alpha = _alpha;
+    if (_direction > 0 && _alpha >= 1) _direction = 0;
+    if (_direction < 0 && _alpha <= 0) {
+        _direction = 0;
+        if (auto cb = std::exchange(_finishCb, nullptr)) cb();
+    }
+}
+
+}  // namespace foundation

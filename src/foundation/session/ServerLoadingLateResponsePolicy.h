@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace foundation {
+
+/// What a request remembers of the server overlay when it is sent: the overlay session it belongs to (0 for none
+/// yet; a request sent in the frame before its overlay opens is bound to it then), whether it was sent while a late
+/// reply was being handled, and the frame it was sent in (-1 for the context of a deferred callback).
+struct ServerLoadingRequestContext {
+    int LoadingSessionId = 0;
+    bool InheritsLateResponse = false;
+    long long DispatchFrame = 0;
+};
+using RequestContextRef = std::shared_ptr<ServerLoadingRequestContext>;
+
+/// The server overlay closes itself after its countdown even when a reply has not come. This policy remembers which
+/// overlay session each request belonged to, so that a reply arriving after its overlay closed itself is recognised
+/// as late: its data is applied, but while its callbacks run no screen, popup or toast opens except the reward list,
+/// and it closes no overlay. A reply closes the overlay only when it ends the last open session it belongs to.
+class ServerLoadingLateResponsePolicy {
+public:
+    struct ResponseState {
+        RequestContextRef RequestContext;
+        bool IsLateResponse = false;
+    };
+
+    /// Leaving the scope (its destruction or `end`) pops the reply it entered, once.
+    class ResponseScope {
+    public:
+        explicit ResponseScope(ServerLoadingLateResponsePolicy* owner) : _owner(owner) {}
+        ResponseScope(ResponseScope&& o) noexcept : _owner(o._owner) { o._owner = nullptr; }
+        ResponseScope(const ResponseScope&) = delete;
+        ~ResponseScope() { end(); }
+        void end();
+
+    private:
+        ServerLoadingLateResponsePolicy* _owner;
+    };
+
+    static constexpr const char* LateRewardListParamKey = "server_loading_late_response";
+
+    static ServerLoadingLateResponsePolicy& Shared();
+
+    /// Opens a session for a server overlay that starts in `frame`, and binds the unbound requests of that frame.
+    int BeginLoading(long long frame);
+    RequestContextRef CaptureRequestContext(long long dispatchFrame);
+    ResponseScope EnterResponse(const RequestContextRef& context);
+    /// A callback that, run later, keeps the late or timely standing of the reply being handled now.
+    std::function<void()> WrapCurrentResponse(std::function<void()> callback);
+    /// The overlay closed itself: every open session has timed out.
+    void MarkAutoClosed();
+    /// Whether the server overlay may close now, closing the session that asks.
+    bool TryEndLoading();
+
+    bool IsHandlingLateResponse() const;
+    bool ShouldSkipCustomResultPresentation() const { return IsHandlingLateResponse(); }
+    bool CanShowPresentation(bool isRewardList) const { return !IsHandlingLateResponse() || isRewardList; }
+
+    int latestActiveLoadingSessionId() const { return _latestActiveLoadingSessionId; }
+    size_t openSessionCount() const { return _activeLoadingSessions.size(); }
+    /// Forgets every session; for a test's clean start.
+    void reset();
+
+private:
+    void pop();
+    void refreshLatest();
+    std::set<int> _activeLoadingSessions;
+    std::set<int> _timedOutLoadingSessions;
+    std::vector<RequestContextRef> _pendingUnboundRequests;
+    std::vector<ResponseState> _responseStack;
+    int _nextLoadingSessionId = 0;
+    int _latestActiveLoadingSessionId = 0;
+};
+
+/// The countdown of a shown server overlay: 15 seconds of real time, shown in whole seconds.
+class ServerLoadingCountdown {
+public:
+    static constexpr float DurationSeconds = 15;
+    static constexpr const char* LocaleKey = "SYSTEM.SERVER_LOADING_AUTO_CLOSE";
+    static const char* DefaultLocaleText;
+    static constexpr const char* GoldColor = "#FFDC47";
+    static constexpr const char* CountdownStyleOpenTag = "<size=26><b>";
+    static constexpr const char* CountdownStyleCloseTag = "</b></size>";
+
+    int RemainingDisplaySeconds() const;
+    bool IsExpired() const { return _elapsedSeconds >= DurationSeconds; }
+    void Advance(float seconds);
+    /// The message with the seconds in gold, its last line bold at size 26.
+    static std::string BuildDisplayText(int seconds, const std::string& templateText);
+
+private:
+    float _elapsedSeconds = 0;
+};
+
+}  // namespace foundation

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/LoadingOverlays.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "support/EngineFixture.h"
+
+using namespace foundation;
+using engine::Time;
+
+namespace {
+class LoadingTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        policy().reset();
+        root = engine::GameObject::create("Start");
+        LoadingManager::createIn(*root);
+        server = root->getComponentInChildren<UIServerLoading>(true);
+    }
+    void TearDown() override {
+        policy().reset();
+        EngineTest::TearDown();
+    }
+    static ServerLoadingLateResponsePolicy& policy() { return ServerLoadingLateResponsePolicy::Shared(); }
+    RequestContextRef send() { return policy().CaptureRequestContext(Time::frameCount); }
+    /// A reply arriving for the request: its handler closes the server overlay, as the transport's handlers do.
+    void reply(const RequestContextRef& request, bool* late = nullptr) {
+        auto scope = policy().EnterResponse(request);
+        if (late) *late = policy().IsHandlingLateResponse();
+        LoadingManager::endLoading(LoadingType::Server);
+    }
+    bool serverOpen() { return LoadingManager::GetNowLoading(LoadingType::Server); }
+    bool visualShown() { return server->_tweenObj->activeSelf(); }
+    std::shared_ptr<engine::GameObject> root;
+    UIServerLoading* server = nullptr;
+};
+}  // namespace
+
+TEST_F(LoadingTest, AQuickReplyClosesTheOverlayBeforeItsVisualShows) {
+    auto request = send();
+    LoadingManager::startLoading(LoadingType::Server);  // same frame, after the send: bound to this overlay
+    EXPECT_TRUE(serverOpen());
+    frames(30);
+    EXPECT_FALSE(visualShown());
+    reply(request);
+    EXPECT_FALSE(serverOpen());
+    frames(120);
+    EXPECT_FALSE(visualShown());
+}
+
+TEST_F(LoadingTest, EachStartIsASessionThatOnlyItsOwnReplyCloses) {
+    LoadingManager::startLoading(LoadingType::Server);
+    auto first = send();
+    LoadingManager::startLoading(LoadingType::Server);
+    auto second = send();
+    reply(first);
+    EXPECT_TRUE(serverOpen()) << "the second request is still pending";
+    reply(second);
+    EXPECT_FALSE(serverOpen());
+
+    LoadingManager::startLoading(LoadingType::Server);
+    auto a = send(), b = send();
+    reply(a);
+    EXPECT_FALSE(serverOpen()) << "one start, two requests: the first reply closes it";
+    reply(b);
+}
+
+TEST_F(LoadingTest, ARequestWithoutAnOverlayClosesNone) {
+    auto lonely = send();
+    frames(1);  // the next frame: no overlay opened in the frame of the send
+    LoadingManager::startLoading(LoadingType::Server);
+    auto bound = send();
+    reply(lonely);
+    EXPECT_TRUE(serverOpen());
+    reply(bound);
+    EXPECT_FALSE(serverOpen());
+}
+
+TEST_F(LoadingTest, TheCountdownClosesItselfAndALateReplyIsQuietAndClosesNothing) {
+    LoadingManager::startLoading(LoadingType::Server);
+    auto late = send();
+    frames(61);  // the one-second delay
+    EXPECT_TRUE(visualShown());
+    EXPECT_NE(server->Text_point->text().find("<color=#FFDC47>15</color>"), std::string::npos);
+    frames(14 * 60);
+    EXPECT_NE(server->Text_point->text().find(">1</color>"), std::string::npos);
+    frames(70);
+    EXPECT_FALSE(serverOpen()) << "closed by itself about 16 seconds after it opened";
+
+    LoadingManager::startLoading(LoadingType::Server);  // another request's overlay, opened meanwhile
+    auto other = send();
+    bool wasLate = false;
+    {
+        auto scope = policy().EnterResponse(late);
+        wasLate = policy().IsHandlingLateResponse();
+        EXPECT_FALSE(policy().CanShowPresentation(false));
+        EXPECT_TRUE(policy().CanShowPresentation(true)) << "only the reward list may open";
+        // A request sent while handling a late reply inherits its lateness, as does a deferred overlay callback.
+        auto child = send();
+        EXPECT_TRUE(child->InheritsLateResponse);
+        LoadingManager::endLoading(LoadingType::Server);
+    }
+    EXPECT_TRUE(wasLate);
+    EXPECT_TRUE(serverOpen()) << "a late reply closes nothing";
+    reply(other);
+    EXPECT_FALSE(serverOpen());
+}
+
+TEST_F(LoadingTest, DeferredCallbacksKeepTheLatenessOfTheirReply) {
+    LoadingManager::startLoading(LoadingType::Server);
+    auto late = send();
+    policy().MarkAutoClosed();
+    bool lateInside = false;
+    {
+        auto scope = policy().EnterResponse(late);
+        LoadingManager::startLoading(LoadingType::Common, [&] { lateInside = policy().IsHandlingLateResponse(); });
+    }
+    EXPECT_FALSE(policy().IsHandlingLateResponse());
+    frames(60);
+    EXPECT_TRUE(lateInside);
+}
+
+TEST_F(LoadingTest, ACanvasFadeHoldsAnEarlyCloseUntilItHasCoveredTheScreen) {
+    std::vector<std::string> j;
+    LoadingManager::startLoading(LoadingType::Common, [&] { j.push_back("covered"); });
+    LoadingManager::endLoading(LoadingType::Common, [&] { j.push_back("gone"); });
+    frames(44);  // 0.73 s: the default 0.75 s fade-in is not over
+    EXPECT_TRUE(j.empty());
+    frames(2);
+    EXPECT_EQ(j, (std::vector<std::string>{"covered"}));
+    frames(50);
+    EXPECT_EQ(j, (std::vector<std::string>{"covered", "gone"}));
+}
+
+TEST_F(LoadingTest, SwitchedOffOrMissingOverlaysNeverRunTheStartCallback) {
+    bool ran = false;
+    LoadingManager::SetCanLoading(LoadingType::Stage, false);
+    LoadingManager::startLoading(LoadingType::Stage, [&] { ran = true; });
+    frames(120);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Stage));
+    LoadingManager::SetCanLoading(LoadingType::Stage, true);
+
+    LoadingManager::startLoading(LoadingType::Transparent);
+    LoadingManager::startLoading(LoadingType::Transparent);
+    int ends = 0;
+    LoadingManager::endLoading(LoadingType::Transparent, [&] { ++ends; });
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Transparent));
+    LoadingManager::endLoading(LoadingType::Transparent, [&] { ++ends; });
+    EXPECT_FALSE(LoadingManager::GetNowLoading());
+    EXPECT_EQ(ends, 2);
+}
+
+TEST(ServerLoadingCountdownTest, TextAndSeconds) {
+    EXPECT_EQ(ServerLoadingCountdown::BuildDisplayText(15, ""),
+              "资源加载中...加载结果将在关闭后自动处理，请留意到账情况\n<size=26><b><color=#FFDC47>15</color>"
+              "秒后将自动关闭加载界面</b></size>");
+    EXPECT_EQ(ServerLoadingCountdown::BuildDisplayText(-3, "{0}s"), "<size=26><b><color=#FFDC47>0</color>s</b></size>");
+    ServerLoadingCountdown c;
+    EXPECT_EQ(c.RemainingDisplaySeconds(), 15);
+    c.Advance(0.2f);
+    EXPECT_EQ(c.RemainingDisplaySeconds(), 15);
+    c.Advance(-5);
+    c.Advance(20);
+    EXPECT_TRUE(c.IsExpired());
+    EXPECT_EQ(c.RemainingDisplaySeconds(), 0);
+}
