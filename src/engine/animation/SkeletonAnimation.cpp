@@ -1,0 +1,129 @@
+#include "engine/animation/SkeletonAnimation.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+void SkeletonAnimation::awake() {
+    if (skeletonData && !valid()) initialize();
+}
+
+bool SkeletonAnimation::initialize(bool overwrite) {
+    if (valid() && !overwrite) return true;
+    if (!skeletonData) {
+        Log::e("[{}] {} has no skeleton data", className(), gameObject().path());
+        return false;
+    }
+    _skeleton = std::make_unique<Skeleton>(skeletonData);
+    if (!initialSkinName.empty() && !_skeleton->setSkin(initialSkinName))
+        Log::w("[{}] {} has no skin {}", className(), gameObject().path(), initialSkinName);
+    _state = std::make_shared<AnimationState>(skeletonData);
+    _poseDirty = true;
+    if (!animationName.empty()) {
+        if (hasAnimation(animationName))
+            _state->setAnimation(0, animationName, loop);
+        else
+            Log::e("[{}] {} has no animation {}", className(), gameObject().path(), animationName);
+    }
+    pose();
+    onRebuild(*this);
+    return true;
+}
+
+bool SkeletonAnimation::setSkeletonData(std::shared_ptr<const SkeletonData> data, std::string skin) {
+    skeletonData = std::move(data);
+    initialSkinName = std::move(skin);
+    return initialize(true);
+}
+
+Skeleton& SkeletonAnimation::skeleton() {
+    if (!_skeleton) fail(std::string(className()) + " of " + gameObject().path() + " is not built");
+    pose();
+    return *_skeleton;
+}
+
+AnimationState& SkeletonAnimation::state() {
+    if (!_state) fail(std::string(className()) + " of " + gameObject().path() + " is not built");
+    _poseDirty = true;  // the caller may change the tracks
+    return *_state;
+}
+
+bool SkeletonAnimation::hasAnimation(std::string_view name) const {
+    return skeletonData && skeletonData->findAnimation(name);
+}
+
+void SkeletonAnimation::update() {
+    if (!_state) return;
+    float dt = unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    _poseDirty = true;
+    auto keep = _state;  // a handler may rebuild this figure
+    keep->update(dt * timeScale);
+}
+
+void SkeletonAnimation::pose() {
+    if (!_skeleton || !_poseDirty) return;
+    _poseDirty = false;
+    _state->apply(*_skeleton);
+    _skeleton->scaleX = flipX ? -1.f : 1.f;
+    _skeleton->scaleY = flipY ? -1.f : 1.f;
+    _skeleton->updateWorldTransform();
+    Rect b = _skeleton->bounds();
+    _lastBounds = {b.x * scale, b.y * scale, b.w * scale, b.h * scale};
+    setRect(_lastBounds);
+}
+
+Vec3 SkeletonAnimation::skeletonToLocal(Vec2 p) const { return {p.x * scale, p.y * scale, 0}; }
+
+Vec3 SkeletonAnimation::boneWorldPosition(std::string_view name) {
+    Bone* bone = skeleton().findBone(name);
+    if (!bone) fail("no bone " + std::string(name) + " in skeleton " + skeletonData->name);
+    return gameObject().worldMatrix().transformPoint(skeletonToLocal({bone->worldX, bone->worldY}));
+}
+
+Rect SkeletonAnimation::bounds() {
+    pose();
+    return _lastBounds;
+}
+
+void SkeletonAnimation::draw(DrawList& list) {
+    if (!visible || !_skeleton) return;
+    pose();
+    const Mat4& m = world();
+    Color tint = color * _skeleton->color;
+    for (int index : _skeleton->drawOrder()) {
+        auto& slot = _skeleton->slots()[static_cast<size_t>(index)];
+        if (!slot.attachment) continue;
+        Color c = tint * slot.color * slot.attachment->color;
+        if (c.a <= 0) continue;
+        SpriteRef sprite = Sprites::find(slot.attachment->region);
+        if (!sprite) continue;
+        const Bone& bone = _skeleton->bones()[static_cast<size_t>(slot.data->bone)];
+        auto corners = slot.attachment->corners();
+        Vec2 q[4];
+        for (int i = 0; i < 4; ++i) q[i] = m.transformPoint(skeletonToLocal(bone.localToWorld(corners[i]))).xy();
+        list.quad(sprite->texture, q, sprite->uv(), c);
+    }
+}
+
+bool SkeletonAnimation::hits(Vec2 designPoint, const Mat4& toDesign) const {
+    Vec3 local = toDesign.inverse().transformPoint(Vec3(designPoint));
+    return _lastBounds.contains(local.xy());
+}
+
+bool BoneFollower::follow() {
+    auto* figure = skeleton.tryGet();
+    if (!figure || !figure->valid() || boneName.empty()) return false;
+    Bone* bone = figure->skeleton().findBone(boneName);
+    if (!bone) return false;
+    gameObject().setPosition(figure->boneWorldPosition(boneName));
+    if (followRotation) {
+        Vec3 e = gameObject().localEulerAngles();
+        gameObject().setLocalEulerAngles({e.x, e.y, bone->worldRotation()});
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/render/Graphic.h"
+
+namespace engine {
+
+/// A skeleton figure in the world: its skeleton, its tracks and its drawing. Time moves in `update` whether the
+/// figure is drawn, hidden or off screen, so its events keep the battle going; the pose is computed only when the
+/// figure is drawn or someone asks for its bones or bounds. `color` tints the whole figure.
+class SkeletonAnimation : public Graphic {
+    COMPONENT(SkeletonAnimation)
+public:
+    /// Set-up, read by `initialize`.
+    std::shared_ptr<const SkeletonData> skeletonData;
+    std::string initialSkinName;  // empty: the default skin
+    std::string animationName;    // started on track 0 when built; empty: none
+    bool loop = true;
+    /// Object units per skeleton unit.
+    float scale = 1;
+
+    float timeScale = 1;
+    /// Follow real time instead of game time (screens that play while the battle is slowed).
+    bool unscaledTime = false;
+    /// False stops the drawing only; the tracks keep moving.
+    bool visible = true;
+    bool flipX = false, flipY = false;
+
+    /// Builds the skeleton and a fresh animation state from `skeletonData`; with `overwrite` an existing one is
+    /// rebuilt (handlers on the old state are gone: listen to `onRebuild`). False, with an error line, without
+    /// data. The bones are posed at once.
+    bool initialize(bool overwrite = false);
+    /// New data, rebuilt at once.
+    bool setSkeletonData(std::shared_ptr<const SkeletonData> data, std::string skin = {});
+    bool valid() const { return static_cast<bool>(_skeleton); }
+
+    /// The posed skeleton; a GameError when the figure is not built.
+    Skeleton& skeleton();
+    AnimationState& state();
+    const std::shared_ptr<AnimationState>& stateRef() const { return _state; }
+    bool hasAnimation(std::string_view name) const;
+
+    /// Poses now if time or the tracks moved since the last pose.
+    void pose();
+    /// A bone's position in world space; a GameError for an unknown bone.
+    Vec3 boneWorldPosition(std::string_view bone);
+    /// A point of skeleton space in the object's own units (flip and scale applied).
+    Vec3 skeletonToLocal(Vec2 p) const;
+    /// The box around what the figure shows, in the object's own units.
+    Rect bounds();
+
+    /// Raised after every build, so that listeners can subscribe to the new state.
+    Event<SkeletonAnimation&> onRebuild;
+
+    void draw(DrawList& list) override;
+    bool hits(Vec2 designPoint, const Mat4& toDesign) const override;
+
+protected:
+    void awake() override;
+    void update() override;
+
+private:
+    std::unique_ptr<Skeleton> _skeleton;
+    std::shared_ptr<AnimationState> _state;
+    bool _poseDirty = true;
+    Rect _lastBounds{};
+};
+
+/// The same figure on a screen: laid out and clipped with the widgets around it.
+class SkeletonGraphic : public SkeletonAnimation {
+    COMPONENT(SkeletonGraphic)
+};
+
+/// Keeps its object on a bone of a figure (an effect on a weapon's tip, a name over a head).
+class BoneFollower : public Component {
+    COMPONENT(BoneFollower)
+public:
+    Handle<SkeletonAnimation> skeleton;
+    std::string boneName;
+    bool followRotation = false;
+    /// Puts the object on the bone now; false when the figure or the bone is missing.
+    bool follow();
+
+protected:
+    void lateUpdate() override { follow(); }
+};
+
+}  // namespace engine
