@@ -226,6 +226,13 @@ void World::step(double realDelta) {
     w.pending.clear();
     for (auto& p : pending) (p.kind == PendingOp::Kind::Load ? Impl::loadNow : Impl::unloadNow)(p);
 
+    if (onPoll) {
+        try {
+            onPoll();
+        } catch (const std::exception& e) {
+            Log::e("[World] polling failed: {}", e.what());
+        }
+    }
     if (onInput) {
         try {
             onInput();

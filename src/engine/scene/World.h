@@ -40,7 +40,9 @@ public:
 
     /// Runs one frame of `realDelta` seconds (already capped and measured by the caller).
     static void step(double realDelta);
-    /// Hooks of the frame, set by the drawing and input layers.
+    /// Hooks of the frame, set by the drawing and input layers. `onPoll` runs first: the network client
+    /// completes the exchanges that ended, so replies reach the game at one place in the frame.
+    static inline std::function<void()> onPoll;
     static inline std::function<void()> onInput;
     static inline std::function<void()> onRender;
 
