@@ -1,0 +1,372 @@
+#include "foundation/session/Comm.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Time.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SessionText.h"
+
+namespace foundation {
+namespace {
+using engine::Log;
+
+struct CommState {
+    engine::Handle<engine::Component> host;
+    engine::Dict<int, std::string> siteMap;
+    int failCount = 0;
+    int lastId = 0;
+};
+CommState& S() {
+    static CommState s;
+    return s;
+}
+
+/// Credentials and tokens never reach the log.
+bool secret(const std::string& name) {
+    static const char* names[] = {"client_key", "device_uid", "network_uid", "platform_uid", "json", "code"};
+    for (auto* n : names)
+        if (name == n) return true;
+    return name.find("token") != std::string::npos;
+}
+
+long long elapsedMs(double since) {
+    return static_cast<long long>((engine::Clock::current().monotonic() - since) * 1000.0);
+}
+
+void quitApplication() {
+    if (Comm::hooks().quit)
+        Comm::hooks().quit();
+    else
+        engine::Application::quit();
+}
+
+void systemPopup(const std::string& message, std::function<void()> onConfirm) {
+    if (Comm::hooks().showSystemPopup) {
+        Comm::hooks().showSystemPopup(message, std::move(onConfirm));
+        return;
+    }
+    // TODO(ui): UIManager::showSystemPopup once the common popups exist; until then the message is only logged.
+    Log::w("[Comm] popup: {}", message);
+}
+
+/// The popups that end the game must reach the player even from inside a late reply, where the screen layer
+/// refuses every other popup: they are opened from a scope that is not late.
+void quitPopup(const std::string& message) {
+    auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(nullptr);
+    systemPopup(message, quitApplication);
+}
+
+void stopSync() {
+    // TODO(stage): PlayerStageInfo.SyncStop is set through this hook by the stage feature.
+    if (Comm::hooks().stopSync) Comm::hooks().stopSync();
+}
+}  // namespace
+
+Comm::Hooks& Comm::hooks() {
+    static Hooks h;
+    return h;
+}
+
+bool Response::processJson(const std::string& text) {
+    if (text.empty()) return true;
+    auto parsed = engine::Json::tryParse(text);
+    if (!parsed || !parsed->isObject()) return false;
+    if (parsed->contains("event_check")) eventCheck = (*parsed)["event_check"].asInt64();
+    json = parsed->contains("response") ? (*parsed)["response"] : *parsed;
+    return true;
+}
+
+std::shared_ptr<engine::HttpExchange> Request::send() const {
+    engine::HttpRequest r;
+    r.method = methods;
+    r.url = uri;
+    r.fields = paramList;
+    return engine::HttpClient::current().send(std::move(r));
+}
+
+RequestBuilder& RequestBuilder::setAction(std::string action) {
+    _action = std::move(action);
+    return *this;
+}
+RequestBuilder& RequestBuilder::setMethods(std::string method) {
+    _methods = std::move(method);
+    return *this;
+}
+RequestBuilder& RequestBuilder::setSuccessCallback(ResponseCallback cb) {
+    _success = std::move(cb);
+    return *this;
+}
+RequestBuilder& RequestBuilder::setCommonCallback(ResponseCallback cb) {
+    _common = std::move(cb);
+    return *this;
+}
+RequestBuilder& RequestBuilder::setFailCallback(ResponseCallback cb) {
+    _fail = std::move(cb);
+    return *this;
+}
+RequestBuilder& RequestBuilder::setOnlyCallbackOnFail(bool only) {
+    _onlyCallbackOnFail = only;
+    return *this;
+}
+RequestBuilder& RequestBuilder::setResponseType(ResponseType type) {
+    _responseType = type;
+    return *this;
+}
+RequestBuilder& RequestBuilder::addParam(const std::string& name, const std::string& value) {
+    _param.set(name, value);
+    return *this;
+}
+RequestBuilder& RequestBuilder::addParams(const Params& params) {
+    for (auto& p : params) {
+        if (!p.value.present()) {
+            // An absent value is left out: "country" before the geo-IP reply, for one.
+            Log::w("RequestBuilder\taddParamArray\thave_null_param\t{}", p.name);
+            continue;
+        }
+        _param.set(p.name, *p.value.text());
+    }
+    return *this;
+}
+
+std::shared_ptr<Request> RequestBuilder::build() const {
+    auto r = std::make_shared<Request>();
+    // TODO(core): the number comes from the shared counter "comm" once it exists.
+    r->id = ++S().lastId;
+    r->uri = _site + _action;
+    r->methods = _methods;
+    r->commonCallback = _common;
+    r->successCallback = _success;
+    r->failCallback = _fail;
+    r->onlyCallbackOnFail = _onlyCallbackOnFail;
+    r->responsetype = _responseType;
+    for (auto& [name, value] : _param) {
+        r->paramList.emplace_back(name, value);
+        if (!r->paramString.empty()) r->paramString += '&';
+        r->paramString += name + "=" + (secret(name) ? std::string("***") : value);
+    }
+    return r;
+}
+
+void Comm::init(engine::Component& host) {
+    S().host = host.handle<engine::Component>();
+    S().siteMap.clear();
+}
+
+void Comm::setSite(Type type, const std::string& baseUrl) { S().siteMap.set(static_cast<int>(type), baseUrl); }
+
+std::optional<std::string> Comm::site(Type type) {
+    auto* s = S().siteMap.find(static_cast<int>(type));
+    if (!s) return std::nullopt;
+    return *s;
+}
+
+std::optional<RequestBuilder> Comm::newBuilder(Type type) {
+    auto base = site(type);
+    if (!base) {
+        Log::e("Comm.newBuilder site not exist\t{}", engine::enumName(type));
+        return std::nullopt;
+    }
+    return RequestBuilder(*base);
+}
+
+void Comm::request(const std::string& action, ResponseCallback success, const Params& params) {
+    request(Type::main, action, std::move(success), params);
+}
+
+void Comm::request(Type type, const std::string& action, ResponseCallback success, const Params& params) {
+    auto b = newBuilder(type);
+    if (!b) return;
+    b->setAction(action).setSuccessCallback(std::move(success)).addParams(params);
+    call(b->build());
+}
+
+void Comm::request(Type type, const std::string& action, ResponseCallback success, ResponseCallback fail,
+                   const Params& params) {
+    request(type, action, std::move(success), std::move(fail), ResponseType::json, params);
+}
+
+void Comm::request(Type type, const std::string& action, ResponseCallback success, ResponseCallback fail,
+                   ResponseType responseType, const Params& params) {
+    auto b = newBuilder(type);
+    if (!b) return;
+    b->setAction(action)
+        .setSuccessCallback(std::move(success))
+        .setFailCallback(std::move(fail))
+        .setOnlyCallbackOnFail(true)
+        .addParams(params);
+    auto r = b->build();
+    r->responsetype = responseType;
+    call(r);
+}
+
+void Comm::request(const std::string& action, ResponseCallback success,
+                   const engine::Dict<std::string, std::vector<std::string>>& params) {
+    auto b = newBuilder(Type::main);
+    if (!b) return;
+    b->setAction(action).setSuccessCallback(std::move(success));
+    auto r = b->build();
+    for (auto& [name, values] : params)
+        for (auto& v : values) {
+            r->paramList.emplace_back(name, v);
+            if (!r->paramString.empty()) r->paramString += '&';
+            r->paramString += name + "=" + (secret(name) ? std::string("***") : v);
+        }
+    call(r);
+}
+
+void Comm::call(const RequestBuilder& builder) { call(builder.build()); }
+
+void Comm::call(std::shared_ptr<Request> request) {
+    request->serverLoadingContext =
+        ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(engine::Time::frameCount);
+    Log::i("[Comm #{}] {}\t{}", request->id, request->uri, request->paramString);
+    auto* host = S().host.tryGet();
+    if (!host) {
+        Log::e("[Comm #{}] no host to run the exchange on", request->id);
+        return;
+    }
+    host->startRoutine(exchange(std::move(request)));
+}
+
+engine::Routine Comm::exchange(std::shared_ptr<Request> request) {
+    double started = engine::Clock::current().monotonic();
+    Response response;
+    std::shared_ptr<engine::HttpExchange> ex;
+    try {
+        ex = request->send();
+    } catch (const std::exception& e) {
+        // An address that cannot be used fails like a connection that never answered, so the caller's wait ends.
+        Log::e("[Comm #{} fail invalid uri {}ms]\t{}", request->id, elapsedMs(started), e.what());
+        response.error = e.what();
+    }
+    if (ex) {
+        co_await ex->finished();
+        if (ex->status() != 0) {
+            response.statusCode = ex->status();
+            response.message = ex->reason();
+            response.success = ex->ok();
+            response.body = ex->body();
+            if (response.success) {
+                if (request->responsetype == ResponseType::text) {
+                    response.text = ex->body();
+                } else if (!response.processJson(ex->body())) {
+                    // A 2xx body that is not a JSON object cannot be used: it is a failure without a reply.
+                    Log::e("[Comm #{}] reply is not a JSON object", request->id);
+                    response = Response{};
+                    response.error = "reply is not a JSON object";
+                }
+            }
+        } else {
+            response.error = ex->error();
+        }
+        ex.reset();
+    }
+
+    auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(request->serverLoadingContext);
+    if (request->commonCallback) request->commonCallback(response);
+    if (response.success) {
+        Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));
+        success(*request, response);
+    } else {
+        if (response.statusCode != 0)
+            Log::e("[Comm #{} fail{} {}ms]\t{}", request->id, response.statusCode, elapsedMs(started),
+                   response.message.value_or("NULL"));
+        else
+            Log::e("[Comm #{} error{} {}ms]\t{}", request->id, response.error, elapsedMs(started),
+                   response.message.value_or("NULL"));
+        error(*request, response);
+    }
+}
+
+void Comm::success(Request& request, Response& response) {
+    if (request.successCallback) request.successCallback(response);
+    if (response.eventCheck > 0) {
+        // TODO(events): EventDataSet::checkEvent is reached through this hook once the event calendar exists.
+        if (hooks().checkEvent) hooks().checkEvent(response.eventCheck);
+    }
+}
+
+void Comm::error(Request& request, Response& response) {
+    if (request.failCallback) {
+        auto parsed = response.body.empty() ? std::nullopt : engine::Json::tryParse(response.body);
+        if (!parsed) {
+            if (response.statusCode == 0 || !response.body.empty())
+                Log::e("error_callback\t{}", response.error.empty() ? "the body is not JSON" : response.error);
+            response.message = "DATA_PARSE_ERROR";
+        } else if (parsed->isObject() && parsed->contains("message") && !(*parsed)["message"].isNull()) {
+            response.message = (*parsed)["message"].asText();
+        } else {
+            response.message.reset();
+        }
+        request.failCallback(response);
+        if (request.onlyCallbackOnFail) return;
+    }
+    LoadingManager::endLoading(LoadingType::Server);
+    switch (response.statusCode) {
+        case 0: {
+            Log::i("error_msg{}", response.statusCode);
+            auto text = sessionText("SERVER_comm_error", response.message.value_or(""));
+            systemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
+            break;
+        }
+        case 401:
+        case 403:
+            systemPopup(sessionText(response.message.value_or("")), nullptr);
+            break;
+        case 406:
+            openError(response.body);
+            break;
+        case 409:
+            stopSync();
+            quitPopup(sessionText("SERVER_duplicate_user"));
+            break;
+        case 500:
+            systemPopup(sessionText("SERVER_internal_server_error"), nullptr);
+            break;
+        case 503:
+            stopSync();
+            quitPopup(sessionText("SERVER_server_in_maintenance"));
+            break;
+        default:
+            break;
+    }
+}
+
+void Comm::openError(const std::string& body) {
+    auto parsed = engine::Json::tryParse(body);
+    if (!parsed || !parsed->isObject()) {
+        Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);
+        systemPopup("", nullptr);
+        return;
+    }
+    auto message = (*parsed)["message"];
+    std::string key = "SERVER_" + (message.exists() && !message.isNull() ? message.asText() : std::string());
+    Log::i("orgKey= {}", key);
+    systemPopup(sessionText(key), nullptr);
+}
+
+void Comm::ResetServerDisconnectCount() { S().failCount = 0; }
+
+void Comm::checkSeverDisconnect(const Response& response) {
+    if (response.statusCode != 0) return;
+    if (++S().failCount < DISCONNECT_CHECK_COUNT) return;
+    stopSync();
+    // TODO(battle): CombatMain::ChangePlayState(false) and playStateLock are reached through this hook.
+    if (hooks().stopBattle) hooks().stopBattle();
+    quitPopup(sessionText("SERVER_internal_server_error"));
+}
+
+int Comm::failCount() { return S().failCount; }
+
+void Comm::reset() {
+    S().host.reset();
+    S().siteMap.clear();
+    S().failCount = 0;
+    S().lastId = 0;
+}
+
+}  // namespace foundation

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "support/EngineFixture.h"
+
+using namespace foundation;
+
+namespace {
+class Host : public engine::Component {
+    COMPONENT(Host)
+};
+
+/// The transport against a stand-in server that answers from a table the test fills, and records what it got.
+class CommTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Comm::reset();
+        ServerLoadingLateResponsePolicy::Shared().reset();
+        root = engine::GameObject::create("Start");
+        Comm::init(root->addComponent<Host>());
+        LoadingManager::createIn(*root);
+        Comm::setSite(CommType::main, "http://game.test/game/");
+        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
+            sent.push_back(r);
+            return reply;
+        }));
+        Comm::hooks() = {};
+        Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()> confirm) {
+            popups.push_back(m);
+            confirmLast = std::move(confirm);
+        };
+        Comm::hooks().stopSync = [this] { ++syncStops; };
+        Comm::hooks().quit = [this] { ++quits; };
+        _log = engine::Log::listen([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
+    }
+    void TearDown() override {
+        engine::Log::unlisten(_log);
+        engine::HttpClient::install(nullptr);
+        Comm::hooks() = {};
+        Comm::reset();
+        EngineTest::TearDown();
+    }
+    void answer(int status, std::string body) {
+        reply = {};
+        reply.status = status;
+        reply.body = std::move(body);
+    }
+    bool serverOverlayOpen() { return LoadingManager::GetNowLoading(LoadingType::Server); }
+
+    std::shared_ptr<engine::GameObject> root;
+    engine::InProcessHttpClient::Reply reply;
+    std::vector<engine::HttpRequest> sent;
+    std::vector<std::string> popups, logs;
+    std::function<void()> confirmLast;
+    int syncStops = 0, quits = 0;
+    int _log = 0;
+};
+}  // namespace
+
+TEST_F(CommTest, FieldsGoInOrderAsTextsAndSecretsStayOutOfTheLog) {
+    answer(200, R"({"event_check":7,"response":{"x":1}})");
+    std::vector<std::string> order;
+    Comm::hooks().checkEvent = [&](int64_t v) { order.push_back("event " + std::to_string(v)); };
+    Response got;
+    Comm::request("hero/set_skin",
+                  [&](Response& r) {
+                      got = r;
+                      order.push_back("success");
+                  },
+                  {{"hero_id", 12},
+                   {"auto", true},
+                   {"skin", std::nullopt},
+                   {"rate", 0.5},
+                   {"hero_id", 13},
+                   {"access_token", "t0k"},
+                   {"device_uid", "dev-9"},
+                   {"off", false}});
+    EXPECT_TRUE(order.empty()) << "callbacks never run inside the call";
+    frames(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].url, "http://game.test/game/hero/set_skin");
+    EXPECT_EQ(sent[0].fields, (engine::HttpPairs{{"hero_id", "13"},
+                                                 {"auto", "True"},
+                                                 {"rate", "0.5"},
+                                                 {"access_token", "t0k"},
+                                                 {"device_uid", "dev-9"},
+                                                 {"off", "False"}}));
+    EXPECT_EQ(order, (std::vector<std::string>{"success", "event 7"}));
+    EXPECT_EQ(got.json, engine::Json::parse(R"({"x":1})"));
+    EXPECT_EQ(got.eventCheck, 7);
+    bool logged = false;
+    for (auto& l : logs) {
+        EXPECT_EQ(l.find("t0k"), std::string::npos) << l;
+        EXPECT_EQ(l.find("dev-9"), std::string::npos) << l;
+        if (l.find("[Comm #1] http://game.test/game/hero/set_skin\thero_id=13&auto=True&rate=0.5") == 0) logged = true;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(CommTest, BodiesWithoutEnvelopeOrEmptyStillSucceedAndNumbersRise) {
+    answer(200, R"({"model":[]})");
+    engine::Json whole;
+    Comm::request("model/list", [&](Response& r) { whole = r.json; });
+    frames(2);
+    EXPECT_TRUE(whole.isObject() && whole.contains("model"));
+    answer(200, "");
+    bool emptyCalled = false;
+    Comm::request("player/main", [&](Response& r) { emptyCalled = r.json.isAbsent(); });
+    frames(2);
+    EXPECT_TRUE(emptyCalled);
+    bool second = false;
+    for (auto& l : logs) second |= l.rfind("[Comm #2] ", 0) == 0;
+    EXPECT_TRUE(second);
+}
+
+TEST_F(CommTest, FailuresWithoutAFailCallbackCloseTheOverlayAndPopupByStatus) {
+    expectErrors();
+    struct Case {
+        int status;
+        std::string body;
+        std::vector<std::string> popups;
+        int syncStops;
+    };
+    std::vector<Case> cases = {
+        {404, "", {}, 0},
+        {500, "{}", {"SERVER_internal_server_error"}, 0},
+        {401, R"({"message":"x"})", {"Unauthorized"}, 0},
+        {406, R"({"message":"not_enough_cash"})", {"SERVER_not_enough_cash"}, 0},
+        {0, "", {"SERVER_comm_error"}, 0},
+        {409, "", {"SERVER_duplicate_user"}, 1},
+        {503, "", {"SERVER_server_in_maintenance"}, 1},
+    };
+    for (auto& c : cases) {
+        popups.clear();
+        syncStops = 0;
+        answer(c.status, c.body);
+        LoadingManager::startLoading(LoadingType::Server);
+        bool called = false;
+        Comm::request("stage/clear", [&](Response&) { called = true; });
+        frames(2);
+        EXPECT_FALSE(called) << c.status;
+        EXPECT_FALSE(serverOverlayOpen()) << c.status;
+        EXPECT_EQ(popups, c.popups) << c.status;
+        EXPECT_EQ(syncStops, c.syncStops) << c.status;
+    }
+    EXPECT_EQ(quits, 0) << "the game ends only when the quit popup is confirmed";
+    confirmLast();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(CommTest, AFailCallbackHandlesTheFailureAlone) {
+    expectErrors();
+    answer(500, R"({"message":"no_such_hero"})");
+    LoadingManager::startLoading(LoadingType::Server);
+    std::optional<std::string> message;
+    Comm::request(CommType::main, "hero/promote", [](Response&) {}, [&](Response& r) { message = r.message; });
+    frames(2);
+    EXPECT_EQ(message, std::optional<std::string>("no_such_hero"));
+    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(serverOverlayOpen()) << "the callback owns the overlay";
+
+    answer(500, "<html>");
+    Comm::request(CommType::main, "hero/promote", [](Response&) {}, [&](Response& r) { message = r.message; });
+    frames(2);
+    EXPECT_EQ(message, std::optional<std::string>("DATA_PARSE_ERROR"));
+}
+
+TEST_F(CommTest, UnusableRepliesAndAddressesAreFailuresSoWaitersAreReleased) {
+    expectErrors();
+    int failures = 0;
+    answer(200, "[1,2]");
+    Comm::request(
+        CommType::main, "player/main", [](Response&) { FAIL() << "not a JSON object"; },
+        [&](Response& r) {
+            EXPECT_EQ(r.statusCode, 0);
+            ++failures;
+        });
+    Comm::setSite(CommType::ip_api, "not an address/");
+    Comm::request(CommType::ip_api, "json", [](Response&) { FAIL(); }, [&](Response&) { ++failures; });
+    frames(3);
+    EXPECT_EQ(failures, 2);
+
+    popups.clear();
+    Comm::request(CommType::reward, "x", [](Response&) { FAIL(); });  // a site with no address sends nothing
+    frames(2);
+    EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(CommTest, ALateQuitPopupIsStillShown) {
+    expectErrors();
+    Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()>) {
+        // The screen layer refuses popups while a late reply is handled.
+        if (!ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse()) popups.push_back(m);
+    };
+    LoadingManager::startLoading(LoadingType::Server);
+    answer(503, "");
+    reply.delaySeconds = 20;
+    Comm::request("stage/clear", [](Response&) {});
+    frames(17 * 60);
+    EXPECT_FALSE(serverOverlayOpen()) << "closed by its countdown";
+    frames(4 * 60);
+    EXPECT_EQ(popups, (std::vector<std::string>{"SERVER_server_in_maintenance"}));
+    EXPECT_EQ(syncStops, 1);
+}
+
+TEST_F(CommTest, FifteenDroppedProgressReportsInARowEndTheGame) {
+    expectErrors();
+    int battleStops = 0;
+    Comm::hooks().stopBattle = [&] { ++battleStops; };
+    auto sync = [&](int status) {
+        answer(status, "{}");
+        Comm::request(
+            CommType::main, "player/sync", [](Response&) { Comm::ResetServerDisconnectCount(); },
+            [](Response& r) { Comm::checkSeverDisconnect(r); });
+        frames(2);
+    };
+    for (int i = 0; i < 14; ++i) sync(0);
+    sync(200);
+    EXPECT_EQ(Comm::failCount(), 0) << "a success starts the count again";
+    for (int i = 0; i < 14; ++i) sync(0);
+    sync(500);  // not a dropped connection: neither counts nor resets
+    EXPECT_TRUE(popups.empty());
+    sync(0);
+    EXPECT_EQ(popups, (std::vector<std::string>{"SERVER_internal_server_error"}));
+    EXPECT_EQ(battleStops, 1);
+    sync(0);
+    EXPECT_EQ(popups.size(), 2u) << "each further drop shows it again";
+    confirmLast();
+    EXPECT_EQ(quits, 1);
+}
