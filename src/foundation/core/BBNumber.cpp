@@ -127,15 +127,24 @@ std::string grouped(double v) {
     return (negative ? "-" : "") + groupThousands(negative ? text.substr(1) : text);
 }
 
-std::string trimmed(double v, int maxDecimals, bool wholeHash) {
+std::string groupWhole(const std::string& text) {
+    bool negative = !text.empty() && text[0] == '-';
+    std::string body = negative ? text.substr(1) : text;
+    auto point = body.find('.');
+    std::string whole = point == std::string::npos ? body : body.substr(0, point);
+    std::string rest = point == std::string::npos ? "" : body.substr(point);
+    return (negative ? "-" : "") + groupThousands(whole) + rest;
+}
+
+std::string trimmed(double v, int maxDecimals, bool wholeHash, int significant) {
     if (!std::isfinite(v)) return specialText(v);
     std::string text;
     if (v != 0) {
         // The custom forms work on the first 15 significant digits, so 1.005 shows as 1.01.
-        std::string sci = fmt::format("{:.14e}", std::fabs(v));
+        std::string sci = fmt::format("{:.{}e}", std::fabs(v), std::max(1, significant) - 1);
         auto e = sci.find('e');
         int exp10 = std::stoi(sci.substr(e + 1));
-        std::string mant = sci.substr(0, 1) + sci.substr(2, e - 2);
+        std::string mant = sci.substr(0, 1) + (e > 2 ? sci.substr(2, e - 2) : "");
         std::string plain;
         if (exp10 >= 0) {
             if (static_cast<int>(mant.size()) <= exp10 + 1) mant.append(exp10 + 1 - mant.size(), '0');

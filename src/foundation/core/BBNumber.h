@@ -133,9 +133,11 @@ namespace bbtext {
 std::string fixed(double v, int decimals);
 /// "N0": a whole number with "," between groups of three.
 std::string grouped(double v);
-/// Up to `maxDecimals` places with trailing zeros dropped, from the value's first 15 digits ("0.##"); `wholeHash`
-/// gives "" for zero, as the "#" form does.
-std::string trimmed(double v, int maxDecimals, bool wholeHash = false);
+/// Up to `maxDecimals` places with trailing zeros dropped ("0.##"), rounded from the value's first `significant`
+/// digits (15 for a double, 7 for a float); `wholeHash` gives "" for zero, as the "#" form does.
+std::string trimmed(double v, int maxDecimals, bool wholeHash = false, int significant = 15);
+/// Puts "," between groups of three in the whole part of a plain decimal text.
+std::string groupWhole(const std::string& text);
 }  // namespace bbtext
 
 template <>

@@ -1,0 +1,88 @@
+#pragma once
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Dict.h"
+#include "engine/core/Enum.h"
+#include "foundation/core/Log.h"
+
+namespace foundation {
+
+using FSMParam = engine::Dict<std::string, std::any>;
+
+/// One state of a machine: registered under an enumeration value, begun with a parameter map, updated each frame
+/// while current, ended when the machine leaves it.
+class FSMState {
+public:
+    virtual ~FSMState() = default;
+    virtual void OnBegin(const FSMParam* param) {}
+    virtual void OnUpdate() {}
+    virtual void OnEnd() {}
+    int state = 0;
+};
+
+/// A finite-state machine over the values of TEnum. Changing the state ends the old one before the new one begins;
+/// a hook that changes the state again does so at once, inside the hook.
+template <class TEnum, class T = FSMState>
+class FSMSystem {
+public:
+    void AddState(std::shared_ptr<T> s) {
+        if (_stateDic.count(s->state)) {
+            Log::d("This state is already exist. State is " + engine::enumName(static_cast<TEnum>(s->state)));
+            return;
+        }
+        _stateDic.emplace(s->state, std::move(s));
+    }
+
+    std::shared_ptr<T> GetState(TEnum e) const {
+        auto it = _stateDic.find(static_cast<int>(e));
+        if (it == _stateDic.end()) {
+            Log::d("This state is null. State is " + engine::enumName(e));
+            return nullptr;
+        }
+        return it->second;
+    }
+
+    void ChangeState(TEnum e, const FSMParam* param = nullptr) {
+        if (currentState && currentState->state == static_cast<int>(e)) {
+            Log::i("This state equals current state." + engine::enumName(e));
+            return;
+        }
+        auto target = GetState(e);
+        if (!target) return;
+        if (currentState) {
+            beforeState = currentState;
+            // Keep the old state alive through its end even if the hook replaces it.
+            auto ending = currentState;
+            ending->OnEnd();
+        }
+        currentState = target;
+        target->OnBegin(param);
+    }
+
+    void Update() {
+        if (auto s = currentState) s->OnUpdate();
+    }
+
+    TEnum getCurrentStateEnum() const { return static_cast<TEnum>(currentState ? currentState->state : 0); }
+
+    std::shared_ptr<T> currentState;
+    std::shared_ptr<T> beforeState;
+
+private:
+    std::map<int, std::shared_ptr<T>> _stateDic;
+};
+
+/// The one shared instance of T, made on first use.
+template <class T>
+class Singleton {
+public:
+    static T& Instance() {
+        static T instance;
+        return instance;
+    }
+};
+
+}  // namespace foundation

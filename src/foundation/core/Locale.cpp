@@ -1,0 +1,118 @@
+#include "foundation/core/Locale.h"
+
+#include <cctype>
+
+#include "foundation/core/Log.h"
+#include "foundation/core/TextResources.h"
+#include "foundation/core/ZUtil.h"
+
+namespace foundation {
+
+namespace {
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void Locale::clear() {
+    _codeDict.clear();
+    _saveCue.reset();
+}
+
+void Locale::init() {
+    _codeDict.clear();
+    initBaseLocale();
+    if (!_saveCue) {
+        auto it = _codeDict.find(CADPA_KEY);
+        _saveCue = ZUtil::replacecrnl(it == _codeDict.end() ? std::string() : it->second);
+    }
+}
+
+void Locale::initBaseLocale() {
+    std::string path = "locale/" + engine::enumName(getCurLocaleLang());
+    auto text = TextResources::load(path);
+    if (!text) {
+        Log::e("[Locale]", "missing text file", path);
+        return;
+    }
+    localeDataSet(*text);
+}
+
+void Locale::localeDataSet(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find_first_of("\r\n", i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(i, end - i);
+        i = end + 1;
+        auto bars = line.find("||");
+        if (line.empty() || bars == std::string_view::npos) continue;
+        _codeDict[std::string(trimBlanks(line.substr(0, bars)))] = std::string(line.substr(bars + 2));
+    }
+}
+
+bool Locale::has(std::string_view key) {
+    auto it = _codeDict.find(std::string(key));
+    return it != _codeDict.end() && !it->second.empty();
+}
+
+std::string Locale::get(std::string_view key, std::optional<std::string_view> defaultValue) {
+    auto it = key.empty() ? _codeDict.end() : _codeDict.find(std::string(key));
+    if (it == _codeDict.end() || it->second.empty())
+        return defaultValue && !defaultValue->empty() ? std::string(*defaultValue) : std::string(key);
+    if (key == CADPA_KEY && _saveCue) return *_saveCue;
+    return ZUtil::replacecrnl(it->second);
+}
+
+std::string Locale::format(std::string_view pattern, const std::vector<std::string>& param) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            size_t close = pattern.find('}', i);
+            if (close != std::string_view::npos) {
+                std::string_view inner = pattern.substr(i + 1, close - i - 1);
+                size_t digits = 0;
+                while (digits < inner.size() && std::isdigit(static_cast<unsigned char>(inner[digits]))) ++digits;
+                if (digits > 0) {
+                    size_t n = std::stoul(std::string(inner.substr(0, digits)));
+                    if (n < param.size()) {
+                        out += param[n];
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string Locale::getValue(std::string_view key, const std::vector<std::string>& param) {
+    return format(get(key), param);
+}
+
+std::string Locale::getCurLocaleLangStr() { return lower(engine::enumName(getCurLocaleLang())); }
+
+std::string Locale::GetLanguageLocale(Language language) {
+    return get("LANGUAGE." + upper(engine::enumName(language)));
+}
+
+}  // namespace foundation

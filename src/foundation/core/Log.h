@@ -1,0 +1,79 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace foundation {
+
+/// The game's diagnostic lines: a list of items joined by tabs, filtered by the build's level and written to the
+/// engine's log at the matching level, so error lines reach the listeners that watch for them.
+class Log {
+public:
+    enum class Level { TRACE = 1, INFO = 2, WARN = 3, ERROR = 4 };
+
+    static void setLevel(Level level) { _level = level; }
+    static Level level() { return _level; }
+
+    template <class... A>
+    static void d(const A&... items) {
+        if (_level <= Level::TRACE) write(Level::TRACE, join(items...));
+    }
+    template <class... A>
+    static void i(const A&... items) {
+        if (_level <= Level::INFO) write(Level::INFO, join(items...));
+    }
+    template <class... A>
+    static void w(const A&... items) {
+        if (_level <= Level::WARN) write(Level::WARN, join(items...));
+    }
+    template <class... A>
+    static void e(const A&... items) {
+        if (_level <= Level::ERROR) write(Level::ERROR, join(items...));
+    }
+
+    /// The items as one line: tab between items, "NULL" for an absent one. An empty first item adds nothing, so the
+    /// next one starts the line without a tab.
+    template <class... A>
+    static std::string join(const A&... items) {
+        std::string line;
+        (append(line, text(items)), ...);
+        return line;
+    }
+
+    /// The text form of one item.
+    template <class T>
+    static std::string text(const T& v) {
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            return "NULL";
+        } else if constexpr (std::is_pointer_v<T> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
+            return v ? std::string(v) : "NULL";
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return v ? "True" : "False";
+        } else if constexpr (requires {
+                                 v.has_value();
+                                 *v;
+                             }) {
+            return v.has_value() ? text(*v) : "NULL";
+        } else if constexpr (std::is_pointer_v<T> || requires { v.get(); }) {
+            return v ? text(*v) : "NULL";
+        } else if constexpr (requires { v.ToString(); }) {
+            return v.ToString();
+        } else {
+            return fmt::format("{}", v);
+        }
+    }
+
+private:
+    static void append(std::string& line, const std::string& item) {
+        if (!line.empty()) line += '\t';
+        line += item;
+    }
+    static void write(Level level, const std::string& line);
+    static inline Level _level = Level::TRACE;
+};
+
+}  // namespace foundation

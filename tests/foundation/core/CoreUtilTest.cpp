@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/FSMSystem.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
+
+using namespace foundation;
+
+namespace {
+
+/// Collects the engine's log lines while alive.
+struct LogCapture {
+    std::vector<std::string> lines;
+    int id = engine::Log::listen([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    ~LogCapture() { engine::Log::unlisten(id); }
+};
+
+TEST(GameLog, JoinsItemsAndFiltersByLevel) {
+    const char* absent = nullptr;
+    EXPECT_EQ(Log::join("a", absent, 3), "a\tNULL\t3");
+    EXPECT_EQ(Log::join("", "b"), "b");
+    LogCapture cap;
+    Log::setLevel(Log::Level::ERROR);
+    Log::i("hidden");
+    Log::setLevel(Log::Level::INFO);
+    Log::d("hidden too");
+    Log::i("shown", 1);
+    Log::setLevel(Log::Level::TRACE);
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0], "shown\t1");
+}
+
+TEST(BusyFlags, AreASetAndCountersCountPerName) {
+    Lock::start(Lock::Key::title);
+    Lock::start(Lock::Key::title);
+    Lock::end(Lock::Key::title);
+    EXPECT_FALSE(Lock::onLock(Lock::Key::title));
+    EXPECT_EQ(engine::enumInfo<LockKey>().names.size(), 17u);
+    int first = Counter::next("test-counter");
+    EXPECT_EQ(Counter::next("test-counter"), first + 1);
+    EXPECT_EQ(Counter::next("another-counter"), 1);
+}
+
+TEST(ZUtil, NumberTexts) {
+    EXPECT_EQ(ZUtil::commaNotation(1234567), "1,234,567");
+    EXPECT_EQ(ZUtil::commaNotation(int64_t{-9876543210}), "-9,876,543,210");
+    EXPECT_EQ(ZUtil::commaNotation(1234.5f, 2), "1,234.5");
+    EXPECT_EQ(ZUtil::commaNotation(1234.5f, 0), "1,235");
+    EXPECT_EQ(ZUtil::commaNotation(2.5), "3");
+    EXPECT_EQ(ZUtil::pointOneCommaNotation(3), "3.0");
+    EXPECT_EQ(ZUtil::pointOneCommaNotation(1234.56f), "1,234.6");
+    EXPECT_EQ(ZUtil::commaNotationBlind(1234567, 4), "1,23?,???");
+    EXPECT_EQ(ZUtil::commaNotationBlind(12, 5), "??");
+    EXPECT_EQ(ZUtil::commaNotationBlind(1234567, 0), "1,234,567");
+    EXPECT_EQ(ZUtil::commaNotationPercent(12), "12%");
+}
+
+TEST(ZUtil, TextsAndParsing) {
+    EXPECT_EQ(ZUtil::replacecrnl("a^b\\nc"), "a\nb\nc");
+    EXPECT_EQ(ZUtil::replacecrnl("x\xEB\x9C\x9By"), "x^y");
+    EXPECT_EQ(ZUtil::getBytesLength("abc"), 3);
+    EXPECT_EQ(ZUtil::getBytesLength("\xE5\xBC\xA0\xE4\xB8\x89\xE4\xB8\xB0"), 6);  // three Chinese characters
+    EXPECT_EQ(ZUtil::getBytesLength("\xF0\x9F\x98\x80"), 4);                      // one emoji: two UTF-16 units
+    auto red = ZUtil::hexToColor("#FF000080");
+    EXPECT_FLOAT_EQ(red.r, 1);
+    EXPECT_FLOAT_EQ(red.a, 128 / 255.f);
+    auto green = ZUtil::hexToColor("0x00FF00");
+    EXPECT_FLOAT_EQ(green.g, 1);
+    EXPECT_FLOAT_EQ(green.a, 1);
+    EXPECT_THROW(ZUtil::hexToColor("#FFF"), engine::GameError);
+    EXPECT_THROW(ZUtil::hexToColor("#GG0000"), engine::GameError);
+    EXPECT_FLOAT_EQ(ZUtil::parseFloat(" 1.5 "), 1.5f);
+    EXPECT_THROW(ZUtil::parseDouble("1,5"), engine::GameError);
+    EXPECT_EQ(ZUtil::Base64Encoding("Ma"), "TWE=");
+    EXPECT_TRUE(ZUtil::isHit(1));
+    EXPECT_FALSE(ZUtil::isHit(-0.1f));
+}
+
+TEST(ZUtil, EnumsByNameIgnoringCaseOrByNumber) {
+    LogCapture cap;
+    EXPECT_EQ(ZUtil::stringToEnum("fire", Attribute::NONE), Attribute::Fire);
+    EXPECT_EQ(ZUtil::stringToEnum("10", Attribute::NONE), Attribute::Normal);
+    EXPECT_EQ(ZUtil::stringToEnum("-1", Attribute::Fire), Attribute::NONE);
+    EXPECT_TRUE(cap.lines.empty());
+    EXPECT_EQ(ZUtil::stringToEnum("", Attribute::Wind), Attribute::Wind);
+    EXPECT_EQ(ZUtil::stringToEnum("Flame", Attribute::Wind), Attribute::Wind);
+    ASSERT_EQ(cap.lines.size(), 2u);
+    EXPECT_EQ(cap.lines[0].rfind("[StringToEnum] String is null!!", 0), 0u);
+    EXPECT_EQ(cap.lines[1], "[StringToEnum] Parse failed!! String is Flame");
+}
+
+TEST(CommonEnum, TablesAreComplete) {
+    EXPECT_EQ(engine::enumInfo<FeatureType>().names.size(), 41u);
+    EXPECT_EQ(engine::enumInfo<StatType>().names.size(), 33u);
+    int multiply = 0;
+    for (auto f : engine::enumValues<FeatureType>())
+        multiply += CommonEnumUtil::getCalculateType(f) == CalculateType::Multiply;
+    EXPECT_EQ(multiply, 12);
+    EXPECT_EQ(CommonEnumUtil::getCalculateType(static_cast<FeatureType>(4)), CalculateType::Add);
+
+    EXPECT_EQ(CommonEnumUtil::getSuperior(Attribute::Wind), Attribute::Fire);
+    EXPECT_EQ(CommonEnumUtil::getEqual(Attribute::Water), Attribute::Wind);
+    EXPECT_EQ(CommonEnumUtil::getInferior(Attribute::Fire), Attribute::Wind);
+    for (auto a : {Attribute::Chaos, Attribute::Normal, Attribute::NONE}) {
+        EXPECT_EQ(CommonEnumUtil::getSuperior(a), Attribute::NONE);
+        EXPECT_EQ(CommonEnumUtil::getInferior(a), Attribute::NONE);
+    }
+    EXPECT_EQ(CommonEnumUtil::GetResistType(Attribute::Chaos), StatType::ResistChaos);
+    EXPECT_EQ(CommonEnumUtil::GetResistType(Attribute::Normal), StatType::None);
+    EXPECT_EQ(CommonEnumUtil::attributeToTarget(Attribute::Earth), 403);
+    EXPECT_EQ(CommonEnumUtil::attributeToTarget(Attribute::Normal), -1);
+    EXPECT_EQ(CommonEnumUtil::banTypeToRole(BanType::Fire), Role::NONE);
+    EXPECT_EQ(CommonEnumUtil::banTypeToRole(BanType::Supporter), Role::Supporter);
+    EXPECT_TRUE(CommonEnumUtil::banTypeIcon(BanType::None).empty());
+    EXPECT_EQ(CommonEnumUtil::getStatIcon(StatType::AtkSpdRatio).name, "icon_status_5");
+    EXPECT_EQ(CommonEnumUtil::getStatIcon(StatType::Atk_StageBoss).name, "icon_status_1");
+    EXPECT_THROW(CommonEnumUtil::GetAttributeDesc(Attribute::Chaos), engine::GameError);
+}
+
+TEST(CommonEnum, ValueTexts) {
+    Locale::clear();
+    Locale::localeDataSet("LABORATORY.PERCENT||{0}%\nLABORATORY.HOUR||{0}h\n");
+    EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::CritProb, 0.25), "25%");
+    EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::IncStageAtk, 1.5), "50%");
+    EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::ResistFire, 0.3), "30");
+    EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::Atk, 1234567), "1.23M");
+    using F = FeatureType;
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecFacilityCost, 0.9, false), "-10%");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncLaboratorySpeed, 0.8, false), "+25%");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, false), "+2h");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncIdleRewardBaseMaxTime, 7200, true), "2");
+    EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncFlyTicketMax, 2, false), "+2");
+    auto none = CommonEnumUtil::getLocaleData(StatType::None, F::NONE, 5);
+    EXPECT_EQ(none.first + none.second, "");
+    Locale::clear();
+}
+
+}  // namespace
+ENUM(TestMode, int, Idle, Edit, View, Never)
+namespace {
+
+struct RecordingState : FSMState {
+    RecordingState(int s, std::vector<std::string>& log) : log(log) { state = s; }
+    void OnBegin(const FSMParam*) override { log.push_back("begin " + std::to_string(state)); }
+    void OnEnd() override { log.push_back("end " + std::to_string(state)); }
+    std::vector<std::string>& log;
+};
+
+TEST(StateMachine, EndsTheOldStateBeforeTheNewBegins) {
+    std::vector<std::string> log;
+    FSMSystem<TestMode> fsm;
+    EXPECT_EQ(fsm.getCurrentStateEnum(), TestMode::Idle);
+    fsm.Update();
+    fsm.AddState(std::make_shared<RecordingState>(1, log));
+    fsm.AddState(std::make_shared<RecordingState>(2, log));
+    auto duplicate = std::make_shared<RecordingState>(1, log);
+    fsm.AddState(duplicate);
+    EXPECT_NE(fsm.GetState(TestMode::Edit), duplicate);
+
+    fsm.ChangeState(TestMode::Edit);
+    EXPECT_EQ(fsm.beforeState, nullptr);
+    fsm.ChangeState(TestMode::Edit);   // the current one: nothing runs
+    fsm.ChangeState(TestMode::Never);  // not added: the current stays
+    fsm.ChangeState(TestMode::View);
+    fsm.ChangeState(TestMode::Edit);
+    EXPECT_EQ(fsm.getCurrentStateEnum(), TestMode::Edit);
+    EXPECT_EQ(fsm.beforeState->state, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 1", "end 1", "begin 2", "end 2", "begin 1"}));
+}
+
+TEST(Texts, LookupLayersAndFallbacks) {
+    Locale::clear();
+    Locale::localeDataSet(
+        "  A.KEY  ||text || with bars \r\nB.EMPTY||\nno separator line\nC.LINES||a\\nb^c\xEB\x9C\x9B\nD.FMT||{0} of "
+        "{1}\n"
+        "COMMON.CADPA_DESC_CHINA||first notice\n");
+    EXPECT_EQ(Locale::get("A.KEY"), "text || with bars ");
+    EXPECT_EQ(Locale::get("B.EMPTY", "fallback"), "fallback");
+    EXPECT_EQ(Locale::get("B.EMPTY", ""), "B.EMPTY");
+    EXPECT_EQ(Locale::get("MISSING"), "MISSING");
+    EXPECT_EQ(Locale::get("C.LINES"), "a\nb\nc^");
+    EXPECT_EQ(Locale::getValue("D.FMT", {"1", "2"}), "1 of 2");
+    EXPECT_EQ(Locale::getValue("MISSING.{0}", {"x"}), "MISSING.x");
+    Locale::localeDataSet("A.KEY||server text\nCOMMON.CADPA_DESC_CHINA||changed");
+    EXPECT_EQ(Locale::get("A.KEY"), "server text");
+    EXPECT_EQ(Locale::get("D.FMT"), "{0} of {1}");
+    Locale::clear();
+}
+
+}  // namespace
