@@ -1,0 +1,270 @@
+#include "engine/storage/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Value {
+    PreferenceStore::Kind kind;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+/// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_s, nullptr); }
+    ~Statement() { sqlite3_finalize(_s); }
+    Statement(const Statement&) = delete;
+    sqlite3_stmt* get() const { return _s; }
+    int prepared() const { return _rc; }
+
+private:
+    sqlite3_stmt* _s = nullptr;
+    int _rc;
+};
+
+bool damaged(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
+std::shared_ptr<PreferenceStore>& slot() {
+    static std::shared_ptr<PreferenceStore> store;
+    return store;
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    std::map<std::string, Value, std::less<>> values;
+    std::set<std::string, std::less<>> dirty;
+    bool clearAll = false;
+    bool fileFailed = false;
+    bool saveFailing = false;
+
+    ~Impl() { close(); }
+
+    void close() {
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    std::string lastError() const { return db ? sqlite3_errmsg(db) : "cannot open"; }
+
+    // Opens the file and reads every value. The result code of the first step that failed, or SQLITE_OK.
+    int openAndLoad() {
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 200);
+        // Write-ahead logging keeps a committed save whole even when the process dies right after; a full sync
+        // keeps it through a power cut as well.
+        rc = sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                          "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL,"
+                          " kind INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        Statement read(db, "SELECT key, kind, value FROM preferences");
+        if (read.prepared() != SQLITE_OK) return read.prepared();
+        std::map<std::string, Value, std::less<>> loaded;
+        while ((rc = sqlite3_step(read.get())) == SQLITE_ROW) {
+            auto* s = read.get();
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+            int kind = sqlite3_column_int(s, 1);
+            if (kind < 0 || kind > static_cast<int>(Kind::Text)) continue;  // written by a later version
+            Value v{static_cast<Kind>(kind)};
+            if (v.kind == Kind::Text) {
+                auto* data = static_cast<const char*>(sqlite3_column_blob(s, 2));
+                v.text.assign(data ? data : "", sqlite3_column_bytes(s, 2));
+            } else if (v.kind == Kind::Float) {
+                v.real = sqlite3_column_double(s, 2);
+            } else {
+                v.integer = sqlite3_column_int64(s, 2);
+            }
+            loaded.insert_or_assign(std::move(key), std::move(v));
+        }
+        if (rc != SQLITE_DONE) return rc;
+        values = std::move(loaded);
+        return SQLITE_OK;
+    }
+
+    void open(const std::string& folder) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        path = (fs::path(folder) / "preferences.db").string();
+        if (ec) {
+            Log::e("[Store] the folder {} cannot be made ({}); settings are kept in memory for this run", folder,
+                   ec.message());
+            fileFailed = true;
+            return;
+        }
+        int rc = openAndLoad();
+        if (rc == SQLITE_OK) return;
+        std::string why = lastError();
+        close();
+        if (damaged(rc)) {
+            std::string aside = path + ".damaged";
+            fs::rename(path, aside, ec);
+            for (const char* extra : {"-wal", "-shm"}) fs::remove(path + extra, ec);
+            if (openAndLoad() == SQLITE_OK) {
+                Log::e("[Store] {} is damaged ({}); it is kept as {} and the settings start afresh", path, why, aside);
+                return;
+            }
+            why = lastError();
+            close();
+        }
+        Log::e("[Store] {} cannot be used ({}); settings are kept in memory for this run", path, why);
+        fileFailed = true;
+    }
+
+    bool write() {
+        if (!db) return !fileFailed;
+        if (!clearAll && dirty.empty()) return true;
+        auto failed = [&](const char* step) {
+            std::string why = lastError();
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (!saveFailing)
+                Log::e(
+                    "[Store] the settings could not be saved to {} ({}: {}); they stay in memory and the next save "
+                    "tries again",
+                    path, step, why);
+            saveFailing = true;
+            return false;
+        };
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string why = lastError();
+            if (!saveFailing)
+                Log::e(
+                    "[Store] the settings could not be saved to {} ({}); they stay in memory and the next save "
+                    "tries again",
+                    path, why);
+            saveFailing = true;
+            return false;
+        }
+        if (clearAll && sqlite3_exec(db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return failed("clearing");
+        Statement put(db, "INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
+        Statement drop(db, "DELETE FROM preferences WHERE key = ?1");
+        if (put.prepared() != SQLITE_OK || drop.prepared() != SQLITE_OK) return failed("preparing");
+        for (auto& key : dirty) {
+            auto it = values.find(key);
+            sqlite3_stmt* s = it == values.end() ? drop.get() : put.get();
+            sqlite3_reset(s);
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (it != values.end()) {
+                auto& v = it->second;
+                sqlite3_bind_int(s, 2, static_cast<int>(v.kind));
+                if (v.kind == Kind::Text)
+                    sqlite3_bind_blob64(s, 3, v.text.data(), v.text.size(), SQLITE_STATIC);
+                else if (v.kind == Kind::Float)
+                    sqlite3_bind_double(s, 3, v.real);
+                else
+                    sqlite3_bind_int64(s, 3, v.integer);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE) return failed("writing");
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("committing");
+        dirty.clear();
+        clearAll = false;
+        saveFailing = false;
+        return true;
+    }
+
+    const Value* find(std::string_view key, Kind kind) const {
+        auto it = values.find(key);
+        return it != values.end() && it->second.kind == kind ? &it->second : nullptr;
+    }
+    void put(std::string_view key, Value v) {
+        auto it = values.find(key);
+        if (it == values.end())
+            values.emplace(std::string(key), std::move(v));
+        else
+            it->second = std::move(v);
+        if (!dirty.contains(key)) dirty.emplace(key);
+    }
+};
+
+PreferenceStore::PreferenceStore() : _impl(std::make_unique<Impl>()) {}
+PreferenceStore::PreferenceStore(const std::string& folder) : _impl(std::make_unique<Impl>()) { _impl->open(folder); }
+PreferenceStore::~PreferenceStore() { _impl->write(); }
+
+bool PreferenceStore::exists(std::string_view key) const { return _impl->values.find(key) != _impl->values.end(); }
+std::optional<PreferenceStore::Kind> PreferenceStore::kindOf(std::string_view key) const {
+    auto it = _impl->values.find(key);
+    if (it == _impl->values.end()) return std::nullopt;
+    return it->second.kind;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) { _impl->put(key, {Kind::Int, value}); }
+void PreferenceStore::setInt64(std::string_view key, int64_t value) { _impl->put(key, {Kind::Int64, value}); }
+void PreferenceStore::setFloat(std::string_view key, float value) { _impl->put(key, {Kind::Float, 0, value}); }
+void PreferenceStore::setText(std::string_view key, std::string_view value) {
+    _impl->put(key, {Kind::Text, 0, 0, std::string(value)});
+}
+
+int PreferenceStore::getInt(std::string_view key, int fallback) const {
+    auto* v = _impl->find(key, Kind::Int);
+    return v ? static_cast<int>(v->integer) : fallback;
+}
+int64_t PreferenceStore::getInt64(std::string_view key, int64_t fallback) const {
+    auto* v = _impl->find(key, Kind::Int64);
+    return v ? v->integer : fallback;
+}
+float PreferenceStore::getFloat(std::string_view key, float fallback) const {
+    auto* v = _impl->find(key, Kind::Float);
+    return v ? static_cast<float>(v->real) : fallback;
+}
+std::string PreferenceStore::getText(std::string_view key, std::string_view fallback) const {
+    auto* v = _impl->find(key, Kind::Text);
+    return v ? v->text : std::string(fallback);
+}
+const std::string* PreferenceStore::findText(std::string_view key) const {
+    auto* v = _impl->find(key, Kind::Text);
+    return v ? &v->text : nullptr;
+}
+
+void PreferenceStore::remove(std::string_view key) {
+    auto it = _impl->values.find(key);
+    if (it == _impl->values.end()) return;
+    _impl->values.erase(it);
+    if (!_impl->dirty.contains(key)) _impl->dirty.emplace(key);
+}
+
+void PreferenceStore::removeAll() {
+    _impl->values.clear();
+    _impl->dirty.clear();
+    _impl->clearAll = true;
+}
+
+bool PreferenceStore::save() { return _impl->write(); }
+bool PreferenceStore::persistent() const { return _impl->db != nullptr; }
+const std::string& PreferenceStore::path() const { return _impl->path; }
+
+std::string PreferenceStore::defaultFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') return (fs::path(data) / "corvane").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "corvane").string();
+}
+
+PreferenceStore& PreferenceStore::current() {
+    if (!slot()) slot() = std::make_shared<PreferenceStore>();
+    return *slot();
+}
+
+void PreferenceStore::install(std::shared_ptr<PreferenceStore> store) {
+    slot() = store ? std::move(store) : std::make_shared<PreferenceStore>();
+}
+
+}  // namespace engine
