@@ -1,0 +1,274 @@
+#include "engine/package/Package.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+using package::AssetKind;
+using package::AssetRecord;
+using package::BundleRecord;
+
+namespace {
+std::string join(const std::string& folder, const std::string& file) { return (fs::path(folder) / file).string(); }
+
+std::string trimmed(std::string s) {
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v'; };
+    while (!s.empty() && blank(static_cast<unsigned char>(s.back()))) s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && blank(static_cast<unsigned char>(s[i]))) ++i;
+    return s.substr(i);
+}
+
+/// Width and height from a PNG header, without decoding the picture.
+bool pngSize(std::string_view png, int& w, int& h) {
+    if (png.size() < 24 || png.substr(1, 3) != "PNG") return false;
+    auto be32 = [&](size_t at) {
+        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3])));
+    };
+    w = be32(16);
+    h = be32(20);
+    return w > 0 && h > 0;
+}
+
+Ref<Sprite> spriteOfPicture(std::string name, std::string png) {
+    int w = 0, h = 0;
+    if (!pngSize(png, w, h)) return {};
+    package::RegionRecord region;
+    region.name = std::move(name);
+    region.w = w;
+    region.h = h;
+    return makeRef<Sprite>(makeRef<AtlasPage>(std::move(png), false), std::move(region), 1.f);
+}
+}  // namespace
+
+Ref<Package> Package::open(const std::string& name, const std::string& version, PackageFiles files) {
+    std::string error;
+    std::string hashPath = join(files.manifestFolder, package::hashFileName(name, version));
+    std::string manifestPath = join(files.manifestFolder, package::manifestFileName(name, version));
+    auto hash = package::readFile(hashPath, &error);
+    if (!hash) {
+        Log::e("asset package {} {}: the hash file {} is missing", name, version, hashPath);
+        return {};
+    }
+    auto text = package::readFile(manifestPath, &error);
+    if (!text) {
+        Log::e("asset package {} {}: the manifest {} is missing", name, version, manifestPath);
+        return {};
+    }
+    if (trimmed(*hash) != package::sha256Hex(*text)) {
+        Log::e("asset package {} {}: the manifest {} does not match its hash file", name, version, manifestPath);
+        return {};
+    }
+    auto manifest = package::Manifest::parse(*text, &error);
+    if (!manifest) {
+        Log::e("asset package {} {}: the manifest {} is damaged: {}", name, version, manifestPath, error);
+        return {};
+    }
+    if (manifest->package != name || manifest->version != version) {
+        Log::e("asset package {} {}: the manifest {} belongs to {} {}", name, version, manifestPath, manifest->package,
+               manifest->version);
+        return {};
+    }
+    auto p = makeRef<Package>();
+    p->_manifest = std::move(*manifest);
+    p->_files = std::move(files);
+    for (size_t i = 0; i < p->_manifest.assets.size(); ++i) {
+        auto& a = p->_manifest.assets[i];
+        p->_index.emplace(a.path, i);
+        if (!a.address.empty()) p->_index.emplace(a.address, i);
+    }
+    return p;
+}
+
+std::optional<std::string> Package::readVersion(const std::string& folder, const std::string& name) {
+    auto text = package::readFile(join(folder, package::versionFileName(name)), nullptr);
+    if (!text) return std::nullopt;
+    std::string version = trimmed(*text);
+    if (version.empty()) return std::nullopt;
+    return version;
+}
+
+bool Package::storeBundle(const std::string& folder, const BundleRecord& bundle, std::string_view bytes,
+                          std::string* error) {
+    if (!package::isPlainFileName(bundle.file)) {
+        if (error) *error = "bundle file name \"" + bundle.file + "\" is not a plain name";
+        return false;
+    }
+    if (bytes.size() != bundle.size || package::sha256Hex(bytes) != bundle.sha256) {
+        if (error) *error = "bundle " + bundle.file + " does not match its digest";
+        return false;
+    }
+    return package::writeFileAtomically(join(folder, bundle.file), bytes, error);
+}
+
+const AssetRecord* Package::find(std::string_view location) const {
+    auto it = _index.find(std::string(location));
+    return it == _index.end() ? nullptr : &_manifest.assets[it->second];
+}
+
+std::vector<std::string> Package::keys() const {
+    std::vector<std::string> out;
+    for (auto& a : _manifest.assets) {
+        out.push_back(a.path);
+        if (!a.address.empty()) out.push_back(a.address);
+    }
+    return out;
+}
+
+std::vector<BundleRecord> Package::missingBundles() const {
+    std::vector<BundleRecord> out;
+    for (auto& b : _manifest.bundles) {
+        bool found = false;
+        for (auto& folder : _files.bundleFolders) {
+            std::error_code ec;
+            auto size = fs::file_size(join(folder, b.file), ec);
+            if (!ec && size == b.size) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) out.push_back(b);
+    }
+    return out;
+}
+
+const Package::Entries* Package::bundle(int index) {
+    if (auto it = _bundles.find(index); it != _bundles.end()) return it->second ? &*it->second : nullptr;
+    auto& record = _manifest.bundles.at(static_cast<size_t>(index));
+    std::optional<Entries> result;
+    std::string bytes;
+    bool found = false;
+    for (auto& folder : _files.bundleFolders) {
+        if (auto read = package::readFile(join(folder, record.file), nullptr)) {
+            bytes = std::move(*read);
+            found = true;
+            break;
+        }
+    }
+    std::string error;
+    if (!found) {
+        Log::e("asset package {} {}: the bundle {} ({}) is missing", name(), version(), record.file, record.name);
+    } else if (bytes.size() != record.size || package::sha256Hex(bytes) != record.sha256) {
+        Log::e("asset package {} {}: the bundle {} ({}) is damaged: it does not match its digest", name(), version(),
+               record.file, record.name);
+    } else if (auto entries = package::readBundle(bytes, &error)) {
+        result.emplace();
+        for (auto& e : *entries) result->emplace(std::move(e.name), std::move(e.bytes));
+    } else {
+        Log::e("asset package {} {}: the bundle {} ({}) is damaged: {}", name(), version(), record.file, record.name,
+               error);
+    }
+    // A failed bundle is remembered too, so that its error line is written once and not on every lookup.
+    auto& slot = _bundles[index] = std::move(result);
+    return slot ? &*slot : nullptr;
+}
+
+const std::string* Package::entry(const AssetRecord& asset, const std::string& name) {
+    auto* entries = bundle(asset.bundle);
+    if (!entries) return nullptr;
+    auto it = entries->find(name);
+    if (it == entries->end()) {
+        Log::e("asset package {} {}: the bundle {} lacks {}", this->name(), version(),
+               _manifest.bundles[static_cast<size_t>(asset.bundle)].file, name);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+const AssetRecord* Package::findKind(std::string_view location, AssetKind kind) const {
+    auto* asset = find(location);
+    return asset && asset->kind == kind ? asset : nullptr;
+}
+
+Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
+    if (auto it = _atlases.find(asset.path); it != _atlases.end()) return it->second;
+    auto* table = entry(asset, asset.path);
+    if (!table) return {};
+    std::string error;
+    auto record = package::AtlasRecord::parse(*table, &error);
+    if (!record) {
+        Log::e("asset package {} {}: the atlas {} is damaged: {}", name(), version(), asset.path, error);
+        return {};
+    }
+    std::vector<std::string> pages;
+    for (auto& page : record->pages) {
+        auto* png = entry(asset, page);
+        if (!png) return {};
+        pages.push_back(*png);
+    }
+    auto atlas = Atlas::make(*record, std::move(pages));
+    _atlases.emplace(asset.path, atlas);
+    return atlas;
+}
+
+Ref<Atlas> Package::loadAtlas(std::string_view location) {
+    auto* asset = findKind(location, AssetKind::Atlas);
+    return asset ? loadAtlasOf(*asset) : Ref<Atlas>{};
+}
+
+Ref<Atlas> Package::loadSpriteAsset(std::string_view location) {
+    auto* asset = findKind(location, AssetKind::SpriteAsset);
+    return asset ? loadAtlasOf(*asset) : Ref<Atlas>{};
+}
+
+Ref<Sprite> Package::loadSprite(std::string_view location) {
+    auto* asset = findKind(location, AssetKind::Image);
+    if (!asset) return {};
+    if (auto it = _sprites.find(asset->path); it != _sprites.end()) return it->second;
+    auto* png = entry(*asset, asset->path);
+    if (!png) return {};
+    auto stem = fs::path(asset->path).stem().string();
+    auto sprite = spriteOfPicture(stem, *png);
+    if (!sprite) {
+        Log::e("asset package {} {}: the picture {} is damaged", name(), version(), asset->path);
+        return {};
+    }
+    _sprites.emplace(asset->path, sprite);
+    return sprite;
+}
+
+std::optional<std::string> Package::loadBytes(std::string_view location, AssetKind kind) {
+    auto* asset = findKind(location, kind);
+    if (!asset) return std::nullopt;
+    auto* bytes = entry(*asset, asset->path);
+    if (!bytes) return std::nullopt;
+    return *bytes;
+}
+
+std::optional<std::string> BuiltinResources::locate(std::string_view key) const {
+    if (key.empty() || key.find("..") != std::string_view::npos) return std::nullopt;
+    static constexpr const char* endings[] = {"", ".txt", ".json", ".xml", ".wav", ".png", ".skel"};
+    for (auto* ending : endings) {
+        std::string path = join(_root, std::string(key) + ending);
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BuiltinResources::read(std::string_view key) const {
+    auto path = locate(key);
+    if (!path) return std::nullopt;
+    std::string error;
+    auto bytes = package::readFile(*path, &error);
+    if (!bytes) Log::e("built-in resource {} cannot be read: {}", *path, error);
+    return bytes;
+}
+
+Ref<Sprite> BuiltinResources::loadSprite(std::string_view key) const {
+    auto path = locate(key);
+    if (!path || fs::path(*path).extension() != ".png") return {};
+    auto bytes = read(key);
+    if (!bytes) return {};
+    auto sprite = spriteOfPicture(fs::path(*path).stem().string(), std::move(*bytes));
+    if (!sprite) Log::e("built-in resource {} is not a picture", *path);
+    return sprite;
+}
+
+}  // namespace engine

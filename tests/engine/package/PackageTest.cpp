@@ -1,0 +1,256 @@
+// The packer run on a small content folder, and the package it writes read back the way the client reads it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Content.h"
+#include "Packer.h"
+#include "engine/package/Package.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+void put(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+std::string get(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const char* kButton =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" data-pivot="0.5 0" data-border="6 6 4 4">
+  <rect width="40" height="20" rx="4" fill="#ff0000"/>
+</svg>
+)";
+}  // namespace
+
+class PackerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        writeFixture();
+    }
+    /// A fresh content folder: an atlas and a text sprite asset, art, icons, a layout, texts and sounds.
+    void writeFixture() {
+        root = fs::temp_directory_path() / ("corvane-packer-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        content = root / "content";
+        options.content = content;
+        options.out = root / "out";
+        put(content / "theme/atlases.tsv",
+            "# name kind filter scale icon\nUI_Kit\tatlas\tbilinear\t2\t32\nEmoji_Test\tsprites\n");
+        put(content / "theme/icons.tsv", "icon_gem_[1-2]\tUI_Kit,Emoji_Test\t💎\t-\t-\n");
+        put(content / "alpha/art/UI_Kit/button.svg", kButton);
+        put(content / "alpha/layouts/Common/UI-Alpha.xml", "<page class=\"UIAlpha\"><label name=\"_title\"/></page>\n");
+        put(content / "alpha/texts.tsv",
+            "ALPHA.TITLE\t标题\tTitle\nALPHA.PIPE\t甲||乙\tA||B\nALPHA.ONLY_ZH\t只有中文\n");
+        put(content / "beta/texts.tsv", "# beta\nBETA.NAME\t名字\tName\n");
+        put(content / "theme/sounds.tsv", "sound/ui/click\tclick\tpackage\tvolume=0.3\nbgm_title\tpop\tbuiltin\n");
+    }
+    void TearDown() override {
+        fs::remove_all(root);
+        EngineTest::TearDown();
+    }
+
+    Ref<Package> open() {
+        auto folder = packer::packageFolder(options).string();
+        auto version = Package::readVersion(folder, options.package);
+        if (!version) return {};
+        return Package::open(options.package, *version, {folder, {folder}});
+    }
+    fs::path bundleFile(const std::string& name) {
+        auto p = open();
+        for (auto& b : p->manifest().bundles)
+            if (b.name == name) return packer::packageFolder(options) / b.file;
+        return {};
+    }
+
+    fs::path root, content;
+    packer::Options options;
+};
+
+TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
+    packer::pack(options);
+    auto package = open();
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->version(), "v2.10.1.1");
+
+    auto atlas = package->loadAtlas("UI_Kit");
+    ASSERT_TRUE(atlas);
+    auto button = atlas->find("button");
+    ASSERT_TRUE(button);
+    // Drawn at 2 pixels per unit: 80 x 40 pixels, 40 x 20 units, borders in pixels.
+    EXPECT_EQ(button->region().w, 80);
+    EXPECT_EQ(button->region().h, 40);
+    EXPECT_EQ(button->size(), Vec2(40, 20));
+    EXPECT_EQ(button->pivot(), Vec2(0.5f, 0));
+    EXPECT_EQ(button->region().borderLeft, 12);
+    EXPECT_EQ(button->region().borderTop, 8);
+    const Image& page = button->page().image();
+    ASSERT_GT(page.width, 0);
+    size_t centre = (static_cast<size_t>(button->region().y + 20) * page.width + button->region().x + 40) * 4;
+    EXPECT_EQ(page.rgba[centre + 0], 255);
+    EXPECT_EQ(page.rgba[centre + 1], 0);
+    EXPECT_EQ(page.rgba[centre + 3], 255);
+
+    // A range row makes one sprite a number, in each atlas it names; the same object comes back every time.
+    EXPECT_TRUE(atlas->find("icon_gem_1"));
+    EXPECT_TRUE(atlas->find("icon_gem_2"));
+    EXPECT_FALSE(atlas->find("icon_gem_3"));
+    EXPECT_EQ(package->loadAtlas("UI_Kit"), atlas);
+    auto emoji = package->loadSpriteAsset("Emoji_Test");
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->findCode(U'💎')->code(), U'💎');
+    // The kind is part of the address: an atlas is not a text sprite asset.
+    EXPECT_FALSE(package->loadSpriteAsset("UI_Kit"));
+
+    // Layouts are found by their screen key and by their short name; sounds by their key.
+    EXPECT_TRUE(package->contains("ui/Common/UI-Alpha.prefab"));
+    EXPECT_EQ(package->find("Common/UI-Alpha")->path, "ui/Common/UI-Alpha.prefab");
+    auto layout = package->loadBytes("ui/Common/UI-Alpha.prefab", package::AssetKind::Template);
+    ASSERT_TRUE(layout);
+    EXPECT_NE(layout->find("_title"), std::string::npos);
+    auto click = package->loadBytes("sound/ui/click", package::AssetKind::Audio);
+    ASSERT_TRUE(click);
+    EXPECT_EQ(click->substr(0, 4), "RIFF");
+    EXPECT_FALSE(package->contains("sound/ui/missing"));
+
+    BuiltinResources builtin(packer::resourcesFolder(options).string());
+    EXPECT_TRUE(builtin.read("bgm_title"));
+    EXPECT_TRUE(package::readFile((packer::packageFolder(options) / package::kBuiltinCatalogFile).string(), nullptr));
+}
+
+TEST_F(PackerTest, TextsBecomeThePackagedLocaleAndTheServiceTexts) {
+    packer::pack(options);
+    BuiltinResources builtin(packer::resourcesFolder(options).string());
+    auto chinese = builtin.read("locale/ChineseSimplified");
+    ASSERT_TRUE(chinese);
+    // Only the first "||" separates; a text may hold more of them.
+    EXPECT_EQ(*chinese, "ALPHA.TITLE||标题\nALPHA.PIPE||甲||乙\nALPHA.ONLY_ZH||只有中文\nBETA.NAME||名字\n");
+    EXPECT_EQ(get(packer::serviceTextsFile(options)), "ALPHA.TITLE||Title\nALPHA.PIPE||A||B\nBETA.NAME||Name\n");
+}
+
+TEST_F(PackerTest, RebuildsOnlyWhatChanged) {
+    auto first = packer::pack(options);
+    EXPECT_EQ(first.kept, 0);
+    auto again = packer::pack(options);
+    EXPECT_EQ(again.built, 0);
+    EXPECT_EQ(again.kept, first.built);
+
+    auto oldBundle = bundleFile("atlas_UI_Kit");
+    put(content / "alpha/art/UI_Kit/button.svg",
+        std::string(kButton).replace(std::string(kButton).find("#ff0000"), 7, "#00ff00"));
+    auto changed = packer::pack(options);
+    EXPECT_EQ(changed.built, 1);
+    EXPECT_FALSE(fs::exists(oldBundle)) << "the replaced bundle is removed";
+    auto sprite = open()->loadAtlas("UI_Kit")->find("button");
+    const Image& page = sprite->page().image();
+    size_t centre = (static_cast<size_t>(sprite->region().y + 20) * page.width + sprite->region().x + 40) * 4;
+    EXPECT_EQ(page.rgba[centre + 1], 255);
+
+    // A bundle deleted from the output is made again even though its inputs did not change.
+    fs::remove(bundleFile("ui_alpha"));
+    EXPECT_EQ(packer::pack(options).built, 1);
+    EXPECT_TRUE(open()->contains("Common/UI-Alpha"));
+}
+
+TEST_F(PackerTest, BadContentNamesItsFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"alpha/texts.tsv", "A.B\t甲\tA\nA.C\n", "alpha/texts.tsv:2"},
+        {"beta/texts.tsv", "X\t乙\n\nALPHA.TITLE\t又\n", "beta/texts.tsv:3"},
+        {"alpha/texts.tsv", "A.EMPTY\t\tEnglish only\n", "alpha/texts.tsv:1"},
+        {"theme/icons.tsv", "# icons\nicon_x\tNo_Such_Atlas\t💎\n", "theme/icons.tsv:2"},
+        {"theme/icons.tsv", "icon_x\tUI_Kit\t💎\tround\n", "theme/icons.tsv:1"},
+        {"theme/icons.tsv", "icon_x\tUI_Kit\t💎\nicon_x\tUI_Kit\t💰\n", "theme/icons.tsv:2"},
+        {"theme/sounds.tsv", "sound/a\tclick\tpackage\nsound/b\tclick\tpackage\tloudness=3\n", "theme/sounds.tsv:2"},
+        {"theme/atlases.tsv", "UI_Kit\tatlas\tsmooth\n", "theme/atlases.tsv:1"},
+        {"alpha/layouts/Broken.xml", "<page>\n  <row>\n</page>\n", "alpha/layouts/Broken.xml:3"},
+        {"alpha/art/UI_Kit/bad.svg", "<svg width=\"4\" height=\"4\">\n<rect\n</svg>", "alpha/art/UI_Kit/bad.svg:3"},
+        {"alpha/art/Nowhere/x.svg", kButton, "alpha/art/Nowhere/x.svg"},
+    };
+    for (auto& c : cases) {
+        writeFixture();
+        put(content / c.file, c.text);
+        try {
+            packer::pack(options);
+            ADD_FAILURE() << c.file << " was packed";
+        } catch (const packer::ContentError& e) {
+            EXPECT_EQ(e.where(), c.where) << e.what();
+        }
+    }
+}
+
+TEST_F(PackerTest, DamagedOrMissingPiecesGiveOneErrorLineNamingThem) {
+    packer::pack(options);
+    expectErrors();
+    auto folder = packer::packageFolder(options);
+
+    // A bundle with one byte changed fails its digest; its atlas is not served, and the line is written once.
+    auto bundle = bundleFile("atlas_UI_Kit");
+    std::string bytes = get(bundle);
+    bytes[bytes.size() / 2] ^= 0x40;
+    put(bundle, bytes);
+    auto package = open();
+    EXPECT_FALSE(package->loadAtlas("UI_Kit"));
+    EXPECT_FALSE(package->loadAtlas("UI_Kit"));
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(bundle.filename().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+    // The other bundles are still served.
+    EXPECT_TRUE(package->loadSpriteAsset("Emoji_Test"));
+
+    // A missing bundle is listed as missing and named when loaded.
+    auto layouts = bundleFile("ui_alpha");
+    fs::remove(layouts);
+    package = open();
+    auto missing = package->missingBundles();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].file, layouts.filename().string());
+    EXPECT_FALSE(package->loadBytes("Common/UI-Alpha", package::AssetKind::Template));
+    errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(layouts.filename().string()), std::string::npos) << errors[0];
+
+    // A manifest that does not match its hash file is refused as a whole.
+    auto manifest = folder / package::manifestFileName(options.package, options.version);
+    put(manifest, get(manifest) + " ");
+    EXPECT_FALSE(open());
+    errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(manifest.filename().string()), std::string::npos) << errors[0];
+}
+
+TEST(PackageFormat, ManifestRefusesBundleNamesThatLeaveTheFolder) {
+    for (const char* name : {"../evil.bundle", "/etc/passwd", "a/b.bundle", "..", ""}) {
+        package::Manifest m{"DefaultPackage", "v1", {{"x", name, 1, std::string(64, 'a')}}, {}};
+        std::string error;
+        EXPECT_FALSE(package::Manifest::parse(m.write(), &error)) << name;
+    }
+    package::Manifest good{"DefaultPackage",
+                           "v1",
+                           {{"x", "x_1.bundle", 1, std::string(64, 'a')}},
+                           {{"a/b.json", "b", package::AssetKind::Text, 0}}};
+    auto parsed = package::Manifest::parse(good.write(), nullptr);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->assets[0].address, "b");
+    // Downloaded bytes are stored only when they match their record.
+    auto folder = fs::temp_directory_path() / ("corvane-store-" + std::to_string(::getpid()));
+    package::BundleRecord record{"x", "x_1.bundle", 3, package::sha256Hex("abc")};
+    std::string error;
+    EXPECT_FALSE(Package::storeBundle(folder.string(), record, "abd", &error));
+    EXPECT_FALSE(fs::exists(folder / "x_1.bundle"));
+    EXPECT_TRUE(Package::storeBundle(folder.string(), record, "abc", &error)) << error;
+    EXPECT_EQ(get(folder / "x_1.bundle"), "abc");
+    fs::remove_all(folder);
+}
