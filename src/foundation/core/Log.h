@@ -7,32 +7,36 @@
 #include <string_view>
 #include <type_traits>
 
+#include "foundation/core/LogLevel.h"
+#include "foundation/core/Setting.h"
+
 namespace foundation {
 
 /// The game's diagnostic lines: a list of items joined by tabs, filtered by the build's level and written to the
 /// engine's log at the matching level, so error lines reach the listeners that watch for them.
 class Log {
 public:
-    enum class Level { TRACE = 1, INFO = 2, WARN = 3, ERROR = 4 };
+    using Level = LogLevel;
 
-    static void setLevel(Level level) { _level = level; }
-    static Level level() { return _level; }
+    /// The build's threshold, from its profile.
+    static void setLevel(Level level) { Setting::logLevel = level; }
+    static Level level() { return Setting::logLevel; }
 
     template <class... A>
     static void d(const A&... items) {
-        if (_level <= Level::TRACE) write(Level::TRACE, join(items...));
+        if (level() <= Level::TRACE) write(Level::TRACE, join(items...));
     }
     template <class... A>
     static void i(const A&... items) {
-        if (_level <= Level::INFO) write(Level::INFO, join(items...));
+        if (level() <= Level::INFO) write(Level::INFO, join(items...));
     }
     template <class... A>
     static void w(const A&... items) {
-        if (_level <= Level::WARN) write(Level::WARN, join(items...));
+        if (level() <= Level::WARN) write(Level::WARN, join(items...));
     }
     template <class... A>
     static void e(const A&... items) {
-        if (_level <= Level::ERROR) write(Level::ERROR, join(items...));
+        if (level() <= Level::ERROR) write(Level::ERROR, join(items...));
     }
 
     /// The items as one line: tab between items, "NULL" for an absent one. An empty first item adds nothing, so the
@@ -73,7 +77,6 @@ private:
         line += item;
     }
     static void write(Level level, const std::string& line);
-    static inline Level _level = Level::TRACE;
 };
 
 }  // namespace foundation

@@ -24,12 +24,13 @@ TEST(GameLog, JoinsItemsAndFiltersByLevel) {
     EXPECT_EQ(Log::join("a", absent, 3), "a\tNULL\t3");
     EXPECT_EQ(Log::join("", "b"), "b");
     LogCapture cap;
+    auto before = Log::level();
     Log::setLevel(Log::Level::ERROR);
     Log::i("hidden");
     Log::setLevel(Log::Level::INFO);
     Log::d("hidden too");
     Log::i("shown", 1);
-    Log::setLevel(Log::Level::TRACE);
+    Log::setLevel(before);
     ASSERT_EQ(cap.lines.size(), 1u);
     EXPECT_EQ(cap.lines[0], "shown\t1");
 }

@@ -1,0 +1,170 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Error.h"
+#include "engine/core/Ref.h"
+#include "engine/json/Json.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/ZUtil.h"
+
+namespace foundation {
+
+class Bean;
+
+/// One field of a bean that is filled from the JSON key of the same name.
+struct BeanField {
+    enum class Type { Int, String, Long, Float, Bool, Enum, BigNumber };
+    std::string name;
+    Type type;
+    void (*write)(Bean& bean, const engine::Json& value, const void* member);
+    /// The member pointer, stored type-erased; `write` knows its real type.
+    std::shared_ptr<const void> member;
+
+    template <class Self, class T, class C>
+    static BeanField make(const char* name, T C::* member);
+};
+
+/// Base of every record that reaches the game as JSON: table rows (named ...Model) and the player's state (named
+/// Player...). A bean class lists its fields once with BEAN_FIELDS; the name of each is its JSON key. `setdata` then
+/// copies the keys that are present, in the order listed; a missing key keeps the field as it was. What the list
+/// cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
+class Bean {
+public:
+    virtual ~Bean() = default;
+
+    /// Fills the listed fields from a JSON object. A value that does not convert (null into a number, a text that
+    /// holds no such number, an object into a text) is a GameError; the fields before it keep their new values.
+    virtual void setdata(const engine::Json& json);
+    /// The listed fields; none unless the class uses BEAN_FIELDS.
+    virtual const std::vector<BeanField>& beanFields() const;
+
+    template <class T>
+    static engine::Ref<T> makeBean(const engine::Json& json) {
+        auto bean = engine::makeRef<T>();
+        bean->setdata(json);
+        return bean;
+    }
+    /// One bean per element, in order; an element that is not an object fails the whole list.
+    template <class T>
+    static std::vector<engine::Ref<T>> makeBeanList(const engine::Json& array) {
+        std::vector<engine::Ref<T>> out;
+        if (!array.isArray()) engine::fail("a list of records expected, found " + array.describe());
+        out.reserve(array.size());
+        for (engine::Json item : array.elements()) {
+            if (!item.isObject()) engine::fail("a record expected in a list, found " + item.describe());
+            out.push_back(makeBean<T>(item));
+        }
+        return out;
+    }
+
+    /// Tolerant readers of optional integers: absent, null, empty or not a plain whole number gives the default.
+    static int GetJsonInt(const engine::Json& token, int defaultValue);
+    static int GetJsonInt(const engine::Json& json, std::string_view key, int defaultValue);
+    static int64_t GetJsonLong(const engine::Json& token, int64_t defaultValue);
+    static int64_t GetJsonLong(const engine::Json& json, std::string_view key, int64_t defaultValue);
+
+    /// The field lists of a base and of its subclass, base keys first and repeated names dropped.
+    static std::vector<BeanField> merge(const std::vector<BeanField>& base, std::vector<BeanField> own);
+};
+
+namespace bean_detail {
+
+template <class T>
+constexpr bool isPlainEnum = std::is_enum_v<T> && requires { engine::enumInfo<T>(); };
+
+template <class T>
+void write(Bean& bean, const engine::Json& v, const void* member);
+
+template <class T>
+consteval BeanField::Type typeOf() {
+    if constexpr (std::is_same_v<T, int>)
+        return BeanField::Type::Int;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return BeanField::Type::Long;
+    else if constexpr (std::is_same_v<T, float>)
+        return BeanField::Type::Float;
+    else if constexpr (std::is_same_v<T, bool>)
+        return BeanField::Type::Bool;
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
+        return BeanField::Type::String;
+    else if constexpr (std::is_same_v<T, BBNumber>)
+        return BeanField::Type::BigNumber;
+    else if constexpr (std::is_enum_v<T>)
+        return BeanField::Type::Enum;
+    else
+        static_assert(sizeof(T) == 0, "BEAN_FIELDS takes int, int64_t, float, bool, texts, enumerations and BBNumber");
+}
+
+/// The JSON value converted into the field's type.
+template <class T>
+void assign(T& field, const engine::Json& v) {
+    if constexpr (std::is_same_v<T, int>)
+        field = v.asInt();
+    else if constexpr (std::is_same_v<T, int64_t>)
+        field = v.asInt64();
+    else if constexpr (std::is_same_v<T, float>)
+        field = v.asFloat();
+    else if constexpr (std::is_same_v<T, bool>)
+        field = v.asBool();
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        field = v.asNullableText();
+    else if constexpr (std::is_same_v<T, std::string>)
+        field = v.asNullableText().value_or("");
+    else if constexpr (std::is_same_v<T, BBNumber>)
+        field = BBNumber(v.asText());
+    else if constexpr (std::is_enum_v<T>)
+        field = ZUtil::stringToEnum<T>(v.asNullableText(), field);
+}
+
+}  // namespace bean_detail
+
+template <class Self, class T, class C>
+BeanField BeanField::make(const char* name, T C::* member) {
+    constexpr Type type = bean_detail::typeOf<T>();
+    using Ptr = T C::*;
+    auto stored = std::make_shared<Ptr>(member);
+    return BeanField{name, type,
+                     [](Bean& bean, const engine::Json& v, const void* m) {
+                         auto ptr = *static_cast<const Ptr*>(m);
+                         bean_detail::assign(static_cast<Self&>(bean).*ptr, v);
+                     },
+                     std::shared_ptr<const void>(stored, stored.get())};
+}
+
+}  // namespace foundation
+
+#define BEAN_PARENS ()
+#define BEAN_EXPAND(...) BEAN_EXPAND4(BEAN_EXPAND4(BEAN_EXPAND4(BEAN_EXPAND4(__VA_ARGS__))))
+#define BEAN_EXPAND4(...) BEAN_EXPAND3(BEAN_EXPAND3(BEAN_EXPAND3(BEAN_EXPAND3(__VA_ARGS__))))
+#define BEAN_EXPAND3(...) BEAN_EXPAND2(BEAN_EXPAND2(BEAN_EXPAND2(BEAN_EXPAND2(__VA_ARGS__))))
+#define BEAN_EXPAND2(...) BEAN_EXPAND1(BEAN_EXPAND1(BEAN_EXPAND1(BEAN_EXPAND1(__VA_ARGS__))))
+#define BEAN_EXPAND1(...) __VA_ARGS__
+#define BEAN_FOR_EACH(macro, ...) __VA_OPT__(BEAN_EXPAND(BEAN_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define BEAN_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(BEAN_FOR_EACH_AGAIN BEAN_PARENS(macro, __VA_ARGS__))
+#define BEAN_FOR_EACH_AGAIN() BEAN_FOR_EACH_HELPER
+#define BEAN_FIELD_ENTRY(name) ::foundation::BeanField::make<BeanSelf>(#name, &BeanSelf::name),
+
+/// Lists the fields that `setdata` fills, each from the JSON key of its own name:
+///     struct HeroGradeModel : Bean { int grade = 0; int soul_next = 0; BEAN_FIELDS(grade, soul_next) };
+#define BEAN_FIELDS(...)                                                                                        \
+    const std::vector<::foundation::BeanField>& beanFields() const override {                                   \
+        using BeanSelf = std::remove_cvref_t<decltype(*this)>;                                                  \
+        static const std::vector<::foundation::BeanField> fields{BEAN_FOR_EACH(BEAN_FIELD_ENTRY, __VA_ARGS__)}; \
+        return fields;                                                                                          \
+    }
+
+/// The same for a bean derived from another bean: the base's keys first, then these.
+#define BEAN_FIELDS_EXTEND(Base, ...)                                                                            \
+    const std::vector<::foundation::BeanField>& beanFields() const override {                                    \
+        using BeanSelf = std::remove_cvref_t<decltype(*this)>;                                                   \
+        static const std::vector<::foundation::BeanField> fields =                                               \
+            ::foundation::Bean::merge(this->Base::beanFields(), {BEAN_FOR_EACH(BEAN_FIELD_ENTRY, __VA_ARGS__)}); \
+        return fields;                                                                                           \
+    }

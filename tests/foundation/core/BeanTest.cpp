@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
+
+using namespace foundation;
+using engine::Json;
+
+namespace {
+
+struct SampleModel : Bean {
+    int id = 7;
+    int64_t start_at = 0;
+    float rate = 0;
+    bool active = false;
+    std::string name = "unset";
+    std::optional<std::string> title = "unset";
+    Attribute attribute = Attribute::NONE;
+    BBNumber power;
+    BEAN_FIELDS(id, start_at, rate, active, name, title, attribute, power)
+};
+
+struct DerivedModel : SampleModel {
+    int extra = 0;
+    BEAN_FIELDS_EXTEND(SampleModel, extra, id)
+};
+
+TEST(Bean, ConvertsEachKeyIntoItsField) {
+    struct Case {
+        const char* json;
+        int id;
+        int64_t start;
+        float rate;
+        bool active;
+        const char* name;
+        std::optional<std::string> title;
+    } cases[] = {
+        {R"({})", 7, 0, 0, false, "unset", "unset"},
+        {R"({"id":2.5,"start_at":"9000000000","rate":"1.5","active":1,"name":12,"title":null})", 2, 9000000000, 1.5f,
+         true, "12", std::nullopt},
+        {R"({"id":3.5,"start_at":12,"rate":2,"active":"TRUE","name":true,"title":""})", 4, 12, 2, true, "True", ""},
+        {R"({"id":"12","active":false,"ID":99,"Name":"case counts"})", 12, 0, 0, false, "unset", "unset"},
+    };
+    for (const auto& c : cases) {
+        auto b = Bean::makeBean<SampleModel>(Json::parse(c.json));
+        EXPECT_EQ(b->id, c.id) << c.json;
+        EXPECT_EQ(b->start_at, c.start) << c.json;
+        EXPECT_EQ(b->rate, c.rate) << c.json;
+        EXPECT_EQ(b->active, c.active) << c.json;
+        EXPECT_EQ(b->name, c.name) << c.json;
+        EXPECT_EQ(b->title, c.title) << c.json;
+    }
+}
+
+TEST(Bean, EnumerationsAndBigNumbers) {
+    auto b = Bean::makeBean<SampleModel>(Json::parse(R"({"attribute":"wind","power":"1.5E+20"})"));
+    EXPECT_EQ(b->attribute, Attribute::Wind);
+    EXPECT_EQ(b->power, BBNumber::raw(1.5, 20));
+    b->setdata(Json::parse(R"({"attribute":"Unknown","power":1500})"));
+    EXPECT_EQ(b->attribute, Attribute::Wind);  // an unknown name keeps what was there
+    EXPECT_EQ(b->power, BBNumber(1500));
+    EXPECT_EQ(Bean::makeBean<SampleModel>(Json::parse(R"({"attribute":2})"))->attribute, Attribute::Earth);
+}
+
+TEST(Bean, BadValuesFailAndKeepWhatCameBefore) {
+    SampleModel b;
+    EXPECT_THROW(b.setdata(Json::parse(R"({"id":5,"start_at":null,"rate":3})")), engine::GameError);
+    EXPECT_EQ(b.id, 5);
+    EXPECT_EQ(b.rate, 0);
+    for (const char* bad : {R"({"id":"1.5"})", R"({"id":[1]})", R"({"name":{}})", R"({"power":null})"})
+        EXPECT_THROW(SampleModel().setdata(Json::parse(bad)), engine::GameError) << bad;
+    EXPECT_THROW(SampleModel().setdata(Json()), engine::GameError);
+    EXPECT_NO_THROW(Bean().setdata(Json()));
+}
+
+TEST(Bean, ListsAndDerivedBeans) {
+    EXPECT_TRUE(Bean::makeBeanList<SampleModel>(Json::parse("[]")).empty());
+    auto list = Bean::makeBeanList<SampleModel>(Json::parse(R"([{"id":1},{"id":2}])"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->id, 2);
+    EXPECT_THROW(Bean::makeBeanList<SampleModel>(Json::parse(R"([{"id":1},3])")), engine::GameError);
+    auto d = Bean::makeBean<DerivedModel>(Json::parse(R"({"id":4,"extra":5,"name":"x"})"));
+    EXPECT_EQ(d->id, 4);
+    EXPECT_EQ(d->extra, 5);
+    EXPECT_EQ(d->name, "x");
+    EXPECT_EQ(d->beanFields().size(), 9u);  // the repeated id is listed once
+}
+
+TEST(Bean, TolerantIntegerReaders) {
+    auto j = Json::parse(R"({"a":" 42 ","b":"-7","c":"12.5","d":"","e":null,"f":12.5,"g":9000000000,"h":true})");
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"a", 42}, {"b", -7}, {"c", -1}, {"d", -1}, {"e", -1}, {"f", -1}, {"g", -1}, {"h", -1}, {"zz", -1}};
+    for (const auto& c : cases) EXPECT_EQ(Bean::GetJsonInt(j, c.key, -1), c.expected) << c.key;
+    EXPECT_EQ(Bean::GetJsonInt(j, "", -1), -1);
+    EXPECT_EQ(Bean::GetJsonLong(j, "g", -1), 9000000000);
+    EXPECT_EQ(Bean::GetJsonInt(Json(), "a", -1), -1);
+}
+
+}  // namespace
