@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/json/Json.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/GameObject.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+const char* kFigure = R"({
+  "parameters": {"attackOn": "Trigger", "attackOff": "Trigger", "dead": "Bool", "atk_spd": {"type": "Float", "default": 1},
+                 "combo": "Int"},
+  "clips": {
+    "entry": {"length": 1, "curves": [{"property": "PositionX", "keys": [[0, -100], [1, 0]]}],
+              "events": [{"time": 1, "function": "Landed", "argument": "entry"}]},
+    "swing": {"length": 0.5, "curves": [{"path": "Arm", "property": "RotationZ", "keys": [[0, 0], [0.5, 90]]},
+                                        {"path": "Arm", "property": "Active", "keys": [[0, 1, 0, "inf"], [0.4, 0]]}],
+              "events": [{"time": 0.25, "function": "Hit", "argument": "7"}]},
+    "breathe": {"length": 1, "loop": true, "curves": [{"property": "ScaleY", "keys": [[0, 1], [0.5, 2], [1, 1]]}]}
+  },
+  "layers": [
+    {"name": "base", "default": "entry",
+     "states": [{"name": "entry", "clip": "entry", "tag": 5}, {"name": "idle"}, {"name": "attack", "clip": "swing",
+                 "speedParameter": "atk_spd", "tag": 1}, {"name": "dead"}],
+     "transitions": [{"from": "entry", "to": "idle", "exitTime": 1},
+                     {"from": "any", "to": "dead", "conditions": [["dead", "If"]]},
+                     {"from": "idle", "to": "attack", "conditions": [["attackOn", "If"], ["combo", "Less", 3]]},
+                     {"from": "attack", "to": "idle", "conditions": [["attackOff", "If"]]},
+                     {"from": "attack", "to": "idle", "exitTime": 1}]},
+    {"name": "breath", "weight": 0, "default": "breathe", "states": [{"name": "breathe", "clip": "breathe"}]}
+  ]
+})";
+
+/// Takes the clip events that the figure's clips call by name.
+class Receiver : public Component {
+    COMPONENT(Receiver)
+public:
+    std::vector<std::string> calls;
+    bool destroyOnHit = false;
+    bool onMessage(std::string_view message, const std::string& argument) override {
+        if (message != "Hit" && message != "Landed") return false;
+        calls.push_back(std::string(message) + ":" + argument);
+        if (destroyOnHit && message == "Hit") gameObject().destroy();
+        return true;
+    }
+};
+
+class SolidGraphic : public Graphic {
+    COMPONENT(SolidGraphic)
+public:
+    void draw(DrawList&) override {}
+};
+}  // namespace
+
+class AnimatorTest : public testing_support::EngineTest {
+protected:
+    std::shared_ptr<GameObject> figure, arm;
+    Receiver* receiverPtr = nullptr;
+    Animator* animatorPtr = nullptr;
+    std::vector<std::string> entered;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        figure = GameObject::create("Figure");
+        arm = GameObject::create("Arm", figure.get());
+        receiverPtr = &figure->addComponent<Receiver>();
+        animatorPtr = &figure->addComponent<Animator>();
+        auto& animator = *animatorPtr;
+        animator.onStateEnter.add([this](Animator&, int layer, const AnimatorStateInfo& info) {
+            entered.push_back(std::to_string(layer) + ":" + info.state->name + ":" + std::to_string(info.tag));
+        });
+        animator.setController(AnimatorController::parse(kFigure));
+    }
+};
+
+TEST_F(AnimatorTest, TransitionsFollowTriggersFlagsAndExitTimes) {
+    auto& animator = *animatorPtr;
+    auto& receiver = *receiverPtr;
+    EXPECT_EQ(entered, (std::vector<std::string>{"0:entry:5", "1:breathe:0"}));
+    EXPECT_FLOAT_EQ(figure->localPosition().x, -100);
+    animator.advance(0.5f);
+    EXPECT_FLOAT_EQ(figure->localPosition().x, -50);
+    EXPECT_NEAR(animator.currentState(0).normalizedTime, 0.5f, 1e-6);
+    animator.advance(0.6f);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Landed:entry"})) << "the event at the clip's very end";
+    EXPECT_TRUE(animator.currentState(0).isName("idle"));
+
+    // A trigger waits until a transition takes it, and is used up by it.
+    animator.setInteger("combo", 3);
+    animator.setTrigger("attackOn");
+    animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("idle")) << "the combo condition holds it back";
+    animator.setInteger("combo", 0);
+    animator.setFloat("atk_spd", 2);
+    animator.advance(0.01f);
+    ASSERT_TRUE(animator.currentState(0).isName("attack"));
+    animator.advance(0.13f);  // double speed: just past a quarter second into the swing
+    EXPECT_EQ(receiver.calls.back(), "Hit:7");
+    EXPECT_FLOAT_EQ(arm->localEulerAngles().z, 90 * 0.26f / 0.5f);
+    EXPECT_TRUE(arm->activeSelf());
+    animator.advance(0.1f);
+    EXPECT_FALSE(arm->activeSelf()) << "a stepped key turns the arm off at 0.4";
+    animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("idle")) << "back by exit time";
+    animator.advance(0.1f);
+    EXPECT_TRUE(animator.currentState(0).isName("idle")) << "the used trigger does not fire again";
+    EXPECT_EQ(std::count(receiver.calls.begin(), receiver.calls.end(), "Hit:7"), 1);
+
+    animator.setBool("dead", true);
+    animator.advance(0.01f);
+    EXPECT_TRUE(animator.currentState(0).isName("dead"));
+    animator.advance(0.01f);
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "0:dead:0"), 1) << "any-state does not re-enter its target";
+
+    animator.rebind();
+    EXPECT_FALSE(animator.getBool("dead"));
+    EXPECT_FLOAT_EQ(animator.getFloat("atk_spd"), 1);
+    EXPECT_TRUE(animator.currentState(0).isName("entry"));
+    EXPECT_EQ(entered.back(), "1:breathe:0");
+}
+
+TEST_F(AnimatorTest, LayersMixByWeightAndAnEventMayDestroyItsFigure) {
+    auto& animator = *animatorPtr;
+    auto& receiver = *receiverPtr;
+    animator.advance(1.1f);  // into idle; the breath layer weighs nothing yet
+    EXPECT_FLOAT_EQ(figure->localScale().y, 1);
+    animator.setLayerWeight(animator.getLayerIndex("breath"), 0.5f);
+    animator.play("breathe", 1, 0.5f);
+    EXPECT_FLOAT_EQ(figure->localScale().y, 1.5f) << "half of the breath's 2 over the 1 below";
+    EXPECT_FALSE(animator.play("fly"));
+
+    receiver.destroyOnHit = true;
+    animator.setTrigger("attackOn");
+    animator.advance(0.01f);
+    frames(30);
+    EXPECT_TRUE(figure->isDestroyed());
+    EXPECT_EQ(std::count(receiver.calls.begin(), receiver.calls.end(), "Hit:7"), 1);
+}
+
+TEST(AnimatorControllerData, FaultsNameWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"layers": [{"name": "a", "states": [{"name": "s", "clip": "nope"}]}]})", "unknown clip nope"},
+        {R"({"layers": [{"name": "a", "states": [{"name": "s"}], "transitions": [{"from": "s", "to": "t"}]}]})",
+         "names an unknown state"},
+        {R"({"parameters": {"x": "Vector"}, "layers": []})", "unknown type Vector"},
+        {R"({"layers": [{"name": "a", "states": [{"name": "s"}],
+             "transitions": [{"from": "s", "to": "s", "conditions": [["missing", "If"]]}]}]})",
+         "unknown parameter"},
+    };
+    for (auto& [text, expected] : cases) {
+        try {
+            AnimatorController::parse(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const GameError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(Animator::stringToHash("idle"), Animator::stringToHash("idle"));
+    EXPECT_NE(Animator::stringToHash("idle"), Animator::stringToHash("move"));
+}
