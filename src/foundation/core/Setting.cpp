@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "foundation/core/Log.h"
 
 namespace foundation {
 namespace {
@@ -53,6 +54,7 @@ void Setting::init(const DeviceIdentity& identity, const std::string& interfaceL
     device_type = "aos";
     const auto& profile = SettingInfo::build();
     logLevel = profile.logLevel;
+    Log::setLevel(static_cast<Log::Level>(logLevel));
     isLive = profile.isLive;
     debugReporter = profile.debugReporter;
     gameUrl = profile.gameUrl;

@@ -7,6 +7,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
+#include "foundation/core/Lock.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SessionText.h"
 
@@ -18,7 +19,6 @@ struct CommState {
     engine::Handle<engine::Component> host;
     engine::Dict<int, std::string> siteMap;
     int failCount = 0;
-    int lastId = 0;
 };
 CommState& S() {
     static CommState s;
@@ -37,14 +37,16 @@ long long elapsedMs(double since) {
     return static_cast<long long>((engine::Clock::current().monotonic() - since) * 1000.0);
 }
 
-void quitApplication() {
+}  // namespace
+
+void Comm::quitApplication() {
     if (Comm::hooks().quit)
         Comm::hooks().quit();
     else
         engine::Application::quit();
 }
 
-void systemPopup(const std::string& message, std::function<void()> onConfirm) {
+void Comm::showSystemPopup(const std::string& message, std::function<void()> onConfirm) {
     if (Comm::hooks().showSystemPopup) {
         Comm::hooks().showSystemPopup(message, std::move(onConfirm));
         return;
@@ -55,16 +57,15 @@ void systemPopup(const std::string& message, std::function<void()> onConfirm) {
 
 /// The popups that end the game must reach the player even from inside a late reply, where the screen layer
 /// refuses every other popup: they are opened from a scope that is not late.
-void quitPopup(const std::string& message) {
+static void quitPopup(const std::string& message) {
     auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(nullptr);
-    systemPopup(message, quitApplication);
+    Comm::showSystemPopup(message, Comm::quitApplication);
 }
 
-void stopSync() {
+void Comm::stopSync() {
     // TODO(stage): PlayerStageInfo.SyncStop is set through this hook by the stage feature.
     if (Comm::hooks().stopSync) Comm::hooks().stopSync();
 }
-}  // namespace
 
 Comm::Hooks& Comm::hooks() {
     static Hooks h;
@@ -134,8 +135,7 @@ RequestBuilder& RequestBuilder::addParams(const Params& params) {
 
 std::shared_ptr<Request> RequestBuilder::build() const {
     auto r = std::make_shared<Request>();
-    // TODO(core): the number comes from the shared counter "comm" once it exists.
-    r->id = ++S().lastId;
+    r->id = Counter::next("comm");
     r->uri = _site + _action;
     r->methods = _methods;
     r->commonCallback = _common;
@@ -310,25 +310,25 @@ void Comm::error(Request& request, Response& response) {
         case 0: {
             Log::i("error_msg{}", response.statusCode);
             auto text = sessionText("SERVER_comm_error", response.message.value_or(""));
-            systemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
+            showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
             break;
         }
         case 401:
         case 403:
-            systemPopup(sessionText(response.message.value_or("")), nullptr);
+            showSystemPopup(sessionText(response.message.value_or("")), nullptr);
             break;
         case 406:
             openError(response.body);
             break;
         case 409:
-            stopSync();
+            Comm::stopSync();
             quitPopup(sessionText("SERVER_duplicate_user"));
             break;
         case 500:
-            systemPopup(sessionText("SERVER_internal_server_error"), nullptr);
+            showSystemPopup(sessionText("SERVER_internal_server_error"), nullptr);
             break;
         case 503:
-            stopSync();
+            Comm::stopSync();
             quitPopup(sessionText("SERVER_server_in_maintenance"));
             break;
         default:
@@ -340,13 +340,13 @@ void Comm::openError(const std::string& body) {
     auto parsed = engine::Json::tryParse(body);
     if (!parsed || !parsed->isObject()) {
         Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);
-        systemPopup("", nullptr);
+        showSystemPopup("", nullptr);
         return;
     }
     auto message = (*parsed)["message"];
     std::string key = "SERVER_" + (message.exists() && !message.isNull() ? message.asText() : std::string());
     Log::i("orgKey= {}", key);
-    systemPopup(sessionText(key), nullptr);
+    showSystemPopup(sessionText(key), nullptr);
 }
 
 void Comm::ResetServerDisconnectCount() { S().failCount = 0; }
@@ -354,7 +354,7 @@ void Comm::ResetServerDisconnectCount() { S().failCount = 0; }
 void Comm::checkSeverDisconnect(const Response& response) {
     if (response.statusCode != 0) return;
     if (++S().failCount < DISCONNECT_CHECK_COUNT) return;
-    stopSync();
+    Comm::stopSync();
     // TODO(battle): CombatMain::ChangePlayState(false) and playStateLock are reached through this hook.
     if (hooks().stopBattle) hooks().stopBattle();
     quitPopup(sessionText("SERVER_internal_server_error"));
@@ -366,7 +366,6 @@ void Comm::reset() {
     S().host.reset();
     S().siteMap.clear();
     S().failCount = 0;
-    S().lastId = 0;
 }
 
 }  // namespace foundation

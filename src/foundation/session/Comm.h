@@ -140,6 +140,12 @@ public:
     static void checkSeverDisconnect(const Response& response);
     static int failCount();
 
+    /// The system popup of the screen layer (through the hook), and the end of the application after saving.
+    static void showSystemPopup(const std::string& message, std::function<void()> onConfirm);
+    static void quitApplication();
+    /// Stops the synchronisation of the stage progress.
+    static void stopSync();
+
     /// Forgets the sites, the host and the counts; for a test's clean start.
     static void reset();
 

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "foundation/core/Locale.h"
 
 namespace foundation {
 using engine::Time;
@@ -102,8 +103,8 @@ engine::Routine UIServerLoading::countdown(float delay) {
 
 void UIServerLoading::showText(int seconds) {
     if (!Text_point) return;
-    // TODO(core): the template is the text of ServerLoadingCountdown::LocaleKey once the text table exists.
-    Text_point->setText(ServerLoadingCountdown::BuildDisplayText(seconds, ""));
+    Text_point->setText(ServerLoadingCountdown::BuildDisplayText(
+        seconds, Locale::get(ServerLoadingCountdown::LocaleKey, ServerLoadingCountdown::DefaultLocaleText)));
 }
 
 void UIServerLoading::endLoading(Callback) {

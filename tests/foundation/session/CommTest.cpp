@@ -97,7 +97,8 @@ TEST_F(CommTest, FieldsGoInOrderAsTextsAndSecretsStayOutOfTheLog) {
     for (auto& l : logs) {
         EXPECT_EQ(l.find("t0k"), std::string::npos) << l;
         EXPECT_EQ(l.find("dev-9"), std::string::npos) << l;
-        if (l.find("[Comm #1] http://game.test/game/hero/set_skin\thero_id=13&auto=True&rate=0.5") == 0) logged = true;
+        if (l.find("] http://game.test/game/hero/set_skin\thero_id=13&auto=True&rate=0.5") != std::string::npos)
+            logged = true;
     }
     EXPECT_TRUE(logged);
 }
@@ -113,9 +114,12 @@ TEST_F(CommTest, BodiesWithoutEnvelopeOrEmptyStillSucceedAndNumbersRise) {
     Comm::request("player/main", [&](Response& r) { emptyCalled = r.json.isAbsent(); });
     frames(2);
     EXPECT_TRUE(emptyCalled);
-    bool second = false;
-    for (auto& l : logs) second |= l.rfind("[Comm #2] ", 0) == 0;
-    EXPECT_TRUE(second);
+    std::vector<int> numbers;
+    for (auto& l : logs)
+        if (l.rfind("[Comm #", 0) == 0 && l.find("] http") != std::string::npos)
+            numbers.push_back(std::stoi(l.substr(7)));
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
 
 TEST_F(CommTest, FailuresWithoutAFailCallbackCloseTheOverlayAndPopupByStatus) {

@@ -1,0 +1,85 @@
+#include "foundation/session/CommEvent.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "foundation/core/Setting.h"
+
+namespace foundation {
+namespace {
+struct State {
+    engine::Handle<engine::Component> mb;
+    int id = 0;
+    std::string event_url, start_url, log_url, login_url;
+    bool is_enable = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+Params identity() {
+    return {{"user_id", Setting::user_id}, {"device_uid", Setting::uid}, {"session_key", Setting::session_key}};
+}
+}  // namespace
+
+void CommEvent::init(engine::Component& host, const std::optional<std::string>& eventUrl) {
+    if (!eventUrl || eventUrl->empty()) {
+        S().is_enable = false;
+        return;
+    }
+    S().mb = host.handle<engine::Component>();
+    S().event_url = *eventUrl;
+    S().start_url = *eventUrl + "api/start";
+    S().log_url = *eventUrl + "api/log";
+    S().login_url = *eventUrl + "api/login";
+    S().is_enable = true;
+}
+
+bool CommEvent::enabled() { return S().is_enable; }
+
+void CommEvent::start() {
+    if (!S().is_enable) return;
+    request(S().start_url, {{"device_uid", Setting::uid},
+                            {"provider", Setting::getProvider()},
+                            {"version", Setting::version},
+                            {"culture", Setting::device.culture}});
+}
+
+void CommEvent::login() {
+    if (!S().is_enable) return;
+    request(S().login_url, identity());
+}
+
+void CommEvent::log(const std::string& logType) {
+    if (!S().is_enable) return;
+    auto fields = identity();
+    fields.push_back({"log_type", logType});
+    request(S().log_url, fields);
+}
+
+void CommEvent::log(const std::string& logType, const std::string& data) {
+    if (!S().is_enable) return;
+    auto fields = identity();
+    fields.push_back({"log_type", logType});
+    fields.push_back({"data", data});
+    request(S().log_url, fields);
+}
+
+void CommEvent::request(const std::string& url, const Params& fields) {
+    ++S().id;
+    try {
+        engine::HttpRequest r;
+        r.url = url;
+        r.keepAlive = false;
+        for (auto& f : fields)
+            if (f.value.present()) r.fields.emplace_back(f.name, *f.value.text());
+        // The exchange is held by the client until it ends; its reply is never read.
+        engine::HttpClient::current().send(std::move(r));
+    } catch (const std::exception&) {
+        // A report that cannot be sent is dropped.
+    }
+}
+
+void CommEvent::reset() { S() = State{}; }
+
+}  // namespace foundation

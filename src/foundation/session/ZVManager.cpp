@@ -1,0 +1,297 @@
+#include "foundation/session/ZVManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/Setting.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SessionText.h"
+
+namespace foundation {
+namespace {
+std::string textOf(const engine::Json& j, const char* key) {
+    auto v = j[key];
+    return v.exists() && !v.isNull() ? v.asText() : std::string();
+}
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+/// A configured base address always ends with "/", so that actions append to it.
+std::string baseAddress(const char* key) {
+    auto url = BuildConfig::get(key);
+    if (!url.empty() && url.back() != '/') url += '/';
+    return url;
+}
+std::string withoutSlash(std::string s) {
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+struct Overrides {
+    std::string editorUrl, editorKey, bootstrapUrl, bootstrapKey;
+};
+Overrides& O() {
+    static Overrides o;
+    return o;
+}
+std::string lowerLanguage() {
+    auto name = Locale::getCurLocaleLangStr();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+// The service server's texts are cached on the device with their checksum, per language.
+std::string checksumKey() { return std::string(Locale::LOCALE_CHECKSUM) + Locale::getCurLocaleLangStr(); }
+std::string textKey() { return std::string(Locale::LOCALE_TEXT) + Locale::getCurLocaleLangStr(); }
+}  // namespace
+
+ZVServer ZVServer::from(const engine::Json& j) {
+    return {j["idx"].exists() ? j["idx"].asInt() : 0, textOf(j, "code"), j["state"].exists() ? j["state"].asInt() : 0,
+            textOf(j, "game_url")};
+}
+ZVProvider ZVProvider::from(const engine::Json& j) {
+    return {textOf(j, "provider"), textOf(j, "update_url"), textOf(j, "limit_version"), textOf(j, "recom_version")};
+}
+ZVMessage ZVMessage::from(const engine::Json& j) {
+    return {textOf(j, "stop_link"), textOf(j, "stop_message"), textOf(j, "stop_title"), textOf(j, "notice_message"),
+            textOf(j, "notice_title")};
+}
+UserBan UserBan::from(const engine::Json& j) {
+    UserBan b;
+    if (j["type"].exists()) b.type = j["type"].asInt();
+    if (j["start_at"].exists()) b.start_at = j["start_at"].asInt64();
+    if (j["end_at"].exists()) b.end_at = j["end_at"].asInt64();
+    b.name = textOf(j, "name");
+    b.cs_id = textOf(j, "cs_id");
+    return b;
+}
+UserPlatform UserPlatform::from(const engine::Json& j) {
+    return {textOf(j, "platform"), textOf(j, "uid"), j["is_linked"].exists() && j["is_linked"].asBool()};
+}
+
+std::string ZVManager::GetServiceBaseUrl() {
+    if (HasEditorServiceOverride()) return O().editorUrl;
+    if (HasBootstrapServiceOverride()) return O().bootstrapUrl;
+    if (SettingInfo::build().serverEnvironment == "local") return baseAddress("local_service_url");
+    if (Setting::isLive)
+        return baseAddress(Setting::buildType == BuildType::china ? "china_service_url" : "service_url");
+    return baseAddress("dev_service_url");
+}
+
+std::string ZVManager::GetZvClientKey() {
+    if (HasEditorServiceOverride()) return O().editorKey;
+    if (HasBootstrapServiceOverride()) return O().bootstrapKey;
+    if (SettingInfo::build().serverEnvironment == "local") return BuildConfig::get("local_client_key");
+    if (Setting::isLive)
+        return BuildConfig::get(Setting::buildType == BuildType::china ? "china_client_key" : "client_key");
+    return BuildConfig::get("dev_client_key");
+}
+
+void ZVManager::SetEditorServiceOverride(const std::string& url, const std::string& key) {
+    O().editorUrl = url;
+    O().editorKey = key;
+}
+void ZVManager::ClearEditorServiceOverride() {
+    O().editorUrl.clear();
+    O().editorKey.clear();
+}
+void ZVManager::SetBootstrapServiceOverride(const std::string& url, const std::string& key) {
+    O().bootstrapUrl = trim(url);
+    O().bootstrapKey = trim(key);
+}
+void ZVManager::ClearBootstrapServiceOverride() {
+    O().bootstrapUrl.clear();
+    O().bootstrapKey.clear();
+}
+bool ZVManager::HasBootstrapServiceOverride() { return !O().bootstrapUrl.empty() && !O().bootstrapKey.empty(); }
+
+bool ZVManager::IsTestServiceUrl(const std::string& url) {
+    if (url.empty()) return false;
+    auto test = BuildConfig::get("test_service_url");
+    return !test.empty() && withoutSlash(url) == withoutSlash(test);
+}
+
+void ZVManager::getAllServiceData() {
+    Comm::request(
+        CommType::service, "zv/gate/info", [](Response& r) { successGetAllServiceData(r.json); },
+        [](Response&) {
+            LoadingManager::endLoading(LoadingType::Server);
+            Lock::end(LockKey::start_flow);
+        },
+        {{"locale", Locale::getCurLocaleLangStr()},
+         {"client_key", GetZvClientKey()},
+         {"provider", Setting::getProvider()},
+         {"version", Setting::version}});
+}
+
+void ZVManager::successGetAllServiceData(const engine::Json& reply) {
+    if (reply.isObject()) {
+        if (reply.contains("is_master")) isMaster = reply["is_master"].asBool();
+        zvValueDict.clear();
+        if (reply.contains("value"))
+            for (auto v : reply["value"].elements()) zvValueDict.set(textOf(v, "key"), textOf(v, "value"));
+        zvServerDict.clear();
+        if (reply.contains("server"))
+            for (auto s : reply["server"].elements()) {
+                auto server = ZVServer::from(s);
+                zvServerDict.set(server.idx, server);
+            }
+        for (auto& [idx, server] : zvServerDict)
+            if (idx < defaultServerIdx) defaultServerIdx = idx;
+        if (reply.contains("provider")) zvProvider = ZVProvider::from(reply["provider"]);
+        if (reply.contains("message")) zvMessage = ZVMessage::from(reply["message"]);
+        if (reply.contains("locale")) {
+            ZVLocale l;
+            l.clientChecksum = engine::PreferenceStore::current().getInt64(checksumKey(), 0);
+            auto language = lowerLanguage();
+            Log::i("language : " + language);
+            for (auto entry : reply["locale"].elements())
+                if (textOf(entry, "locale") == language) {
+                    l.serverChecksum = entry["checksum"].asInt64();
+                    break;
+                }
+            zvLocale = l;
+        }
+    }
+    Lock::end(LockKey::start_flow);
+}
+
+void ZVManager::checkLocaleServer() {
+    if (!zvLocale) {
+        Log::i("Check Locale Checksum Failed!!");
+        Lock::end(LockKey::LocaleFlow);
+        return;
+    }
+    if (zvLocale->clientChecksum != zvLocale->serverChecksum) {
+        Comm::request(
+            CommType::service, "zv/gate/locale/get",
+            [](Response& r) {
+                auto& store = engine::PreferenceStore::current();
+                store.setText(textKey(), r.text);
+                engine::Log::i("success get locale");
+                Locale::localeDataSet(r.text);
+                store.setInt64(checksumKey(), zvLocale ? zvLocale->serverChecksum : 0);
+                Lock::end(LockKey::LocaleFlow);
+            },
+            [](Response&) {
+                Log::i("Get Locale Failed!!");
+                Lock::end(LockKey::LocaleFlow);
+            },
+            ResponseType::text, {{"locale", Locale::getCurLocaleLangStr()}, {"client_key", GetZvClientKey()}});
+        return;
+    }
+    Locale::localeDataSet(engine::PreferenceStore::current().getText(textKey()));
+    Lock::end(LockKey::LocaleFlow);
+}
+
+std::string ZVManager::getGameServerUrl() {
+    auto* s = getGameServer();
+    return s ? s->game_url : Setting::gameUrl.value_or("");
+}
+
+const ZVServer* ZVManager::getGameServer() { return zvServerDict.find(defaultServerIdx); }
+std::string ZVManager::getUpdateUrl() { return zvProvider ? zvProvider->update_url : std::string(); }
+std::string ZVManager::getMaintenanceUrl() { return zvMessage ? zvMessage->stop_link : std::string(); }
+
+bool ZVManager::checkVersion(const std::string& client, const std::string& server) {
+    auto parts = [](const std::string& v, int out[3]) {
+        size_t at = 0;
+        for (int i = 0; i < 3; ++i) {
+            auto end = v.find('.', at);
+            auto piece = v.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), out[i]);
+            if (piece.empty() || ec != std::errc() || p != piece.data() + piece.size()) return false;
+            if (end == std::string::npos) return i == 2;
+            at = end + 1;
+        }
+        return true;
+    };
+    int c[3], s[3];
+    if (!parts(client, c) || !parts(server, s)) return true;
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] > s[i]) return true;
+        if (c[i] < s[i]) return false;
+    }
+    return true;
+}
+
+bool ZVManager::isCheckLimitVersion() {
+    if (!zvProvider || zvProvider->limit_version.empty()) return true;
+    return checkVersion(Setting::version, zvProvider->limit_version);
+}
+bool ZVManager::isCheckRecommendVersion() {
+    if (!zvProvider || zvProvider->recom_version.empty()) return true;
+    return checkVersion(Setting::version, zvProvider->recom_version);
+}
+
+std::optional<std::string> ZVManager::getValue(const std::string& key) {
+    auto* v = zvValueDict.find(key);
+    if (!v) return std::nullopt;
+    return *v;
+}
+
+void ZVManager::userCheck() {
+    auto pairs = Setting::getParamForZVLogin();
+    pairs[0].value = GetZvClientKey();
+    Comm::request(CommType::service, "zv/user/check", nullptr, pairs);
+}
+
+void ZVManager::tickProviderServer() {
+    if (checkProviderTime > RENEW_ZVPROVIDER_TIME) {
+        GetProviderServer();
+        checkProviderTime = 0;
+    } else {
+        ++checkProviderTime;
+    }
+}
+
+void ZVManager::GetProviderServer() {
+    Log::i("Check Provider");
+    if (!zvProvider || isGetProvider) {
+        Log::i("Check Provider Failed!!");
+        return;
+    }
+    isGetProvider = true;
+    Comm::request(
+        CommType::service, "zv/gate/info/update",
+        [](Response& r) {
+            if (r.json.isObject() && r.json.contains("provider")) zvProvider = ZVProvider::from(r.json["provider"]);
+            if (!isCheckLimitVersion()) {
+                Comm::stopSync();
+                Comm::showSystemPopup(sessionText("TITLE.POPUP_FORCE_UPDATE_GAME_MESSAGE",
+                                                  "강제 업데이트가 있습니다. 게임이 종료됩니다."),
+                                      Comm::quitApplication);
+                return;  // the check stays marked under way: the game ends
+            }
+            isGetProvider = false;
+        },
+        [](Response&) {
+            LoadingManager::endLoading(LoadingType::Server);
+            Log::i("Get Provider Failed!!");
+            isGetProvider = false;
+        },
+        {{"provider", Setting::getProvider()}, {"client_key", GetZvClientKey()}});
+}
+
+void ZVManager::reset() {
+    isMaster = false;
+    zvValueDict.clear();
+    zvServerDict.clear();
+    zvProvider.reset();
+    zvMessage.reset();
+    zvLocale.reset();
+    defaultServerIdx = 999999;
+    isGetProvider = false;
+    checkProviderTime = 0;
+    O() = {};
+}
+
+}  // namespace foundation

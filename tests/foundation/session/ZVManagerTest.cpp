@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PreferenceStore.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Setting.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/ZVManager.h"
+#include "support/EngineFixture.h"
+
+using namespace foundation;
+
+namespace {
+class Host : public engine::Component {
+    COMPONENT(Host)
+};
+
+class ZVManagerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ZVManager::reset();
+        Comm::reset();
+        Lock::reset();
+        Setting::reset();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        root = engine::GameObject::create("Start");
+        Comm::init(root->addComponent<Host>());
+        Comm::setSite(CommType::service, "http://svc.test/service/");
+        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
+            actions.push_back(r.url.substr(r.url.find("/service/") + 9));
+            engine::InProcessHttpClient::Reply reply;
+            reply.body = replies.count(actions.back()) ? replies[actions.back()] : "{}";
+            return reply;
+        }));
+    }
+    void TearDown() override {
+        engine::HttpClient::install(nullptr);
+        engine::PreferenceStore::install(nullptr);
+        ZVManager::reset();
+        Comm::reset();
+        Lock::reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> root;
+    std::vector<std::string> actions;
+    std::map<std::string, std::string> replies;
+};
+}  // namespace
+
+TEST(ZVVersionTest, PartsCompareAsNumbers) {
+    struct Case {
+        const char *client, *server;
+        bool allowed;
+    } cases[] = {{"1.2.10", "1.2.9", true}, {"1.3.0", "1.2.9", true},  {"1.2.9", "1.3.0", false},
+                 {"1.2.9", "1.2.9", true},  {"0.9.9", "1.0.0", false}, {"1.2", "9.9.9", true}};
+    for (auto& c : cases)
+        EXPECT_EQ(ZVManager::checkVersion(c.client, c.server), c.allowed) << c.client << " " << c.server;
+}
+
+TEST_F(ZVManagerTest, TheLowestServerIsChosenAndStaysChosen) {
+    Setting::gameUrl = "http://profile.test/game/";
+    Lock::start(LockKey::start_flow);
+    ZVManager::successGetAllServiceData(engine::Json::parse(
+        R"({"is_master":false,"server":[{"idx":3,"state":1,"game_url":"c/"},{"idx":1,"state":0,"game_url":"a/"},)"
+        R"({"idx":2,"state":1,"game_url":"b/"}],"provider":{"limit_version":"1.2.0","recom_version":""},)"
+        R"("locale":[{"locale":"chinesesimplified","checksum":5},{"locale":"chinesesimplified","checksum":9}]})"));
+    EXPECT_FALSE(Lock::onLock(LockKey::start_flow));
+    EXPECT_EQ(ZVManager::getGameServerUrl(), "a/");
+    EXPECT_EQ(ZVManager::getGameServer()->state, 0);
+    EXPECT_EQ(ZVManager::zvLocale->serverChecksum, 5) << "the first entry of the language";
+    Setting::version = "1.1.9";
+    EXPECT_FALSE(ZVManager::isCheckLimitVersion());
+    EXPECT_TRUE(ZVManager::isCheckRecommendVersion()) << "an empty rule allows";
+
+    ZVManager::successGetAllServiceData(engine::Json::parse(R"({"server":[{"idx":5,"state":1,"game_url":"e/"}]})"));
+    EXPECT_EQ(ZVManager::defaultServerIdx, 1);
+    EXPECT_EQ(ZVManager::getGameServer(), nullptr);
+    EXPECT_EQ(ZVManager::getGameServerUrl(), "http://profile.test/game/");
+}
+
+TEST_F(ZVManagerTest, TextsAreFetchedOnlyWhenTheirChecksumChanged) {
+    replies["zv/gate/locale/get"] = "TITLE.HELLO||你好\n";
+    ZVManager::zvLocale = ZVLocale{0, 7};
+    Lock::start(LockKey::LocaleFlow);
+    ZVManager::checkLocaleServer();
+    frames(2);
+    EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/locale/get"}));
+    EXPECT_FALSE(Lock::onLock(LockKey::LocaleFlow));
+    EXPECT_EQ(Locale::get("TITLE.HELLO"), "你好");
+
+    Locale::clear();
+    ZVManager::successGetAllServiceData(
+        engine::Json::parse(R"({"locale":[{"locale":"chinesesimplified","checksum":7}]})"));
+    Lock::start(LockKey::LocaleFlow);
+    ZVManager::checkLocaleServer();
+    frames(2);
+    EXPECT_EQ(actions.size(), 1u) << "the cached texts serve";
+    EXPECT_EQ(Locale::get("TITLE.HELLO"), "你好");
+}
+
+TEST_F(ZVManagerTest, TheVersionIsCheckedAgainEverySixtySecondTick) {
+    ZVManager::zvProvider = ZVProvider{};
+    for (int tick = 1; tick <= 124; ++tick) {
+        ZVManager::tickProviderServer();
+        frames(1);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/info/update", "zv/gate/info/update"}));
+}
