@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "engine/core/Log.h"
-
 namespace engine {
 namespace {
 struct PngSource {
@@ -21,13 +19,13 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
 }
 }  // namespace
 
-std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+TextureRef decodePng(std::string_view bytes, std::string* error) {
     PngSource src{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &src);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (error) *error = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
-        return std::nullopt;
+        return nullptr;
     }
     cairo_surface_t* argb = surface;
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -40,62 +38,68 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
         cairo_surface_destroy(surface);
     }
     cairo_surface_flush(argb);
-    Image image;
-    image.width = cairo_image_surface_get_width(argb);
-    image.height = cairo_image_surface_get_height(argb);
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    const int width = cairo_image_surface_get_width(argb), height = cairo_image_surface_get_height(argb);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     const int stride = cairo_image_surface_get_stride(argb);
     const unsigned char* data = cairo_image_surface_get_data(argb);
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        uint8_t* out = image.rgba.data() + static_cast<size_t>(y) * image.width * 4;
-        for (int x = 0; x < image.width; ++x) {
+        uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
             uint32_t p = row[x];  // premultiplied, native-endian ARGB
             uint32_t a = p >> 24;
-            auto unpremultiply = [a](uint32_t c) { return a ? static_cast<uint8_t>((c * 255 + a / 2) / a) : 0; };
-            out[x * 4 + 0] = unpremultiply((p >> 16) & 255);
-            out[x * 4 + 1] = unpremultiply((p >> 8) & 255);
-            out[x * 4 + 2] = unpremultiply(p & 255);
+            auto straight = [a](uint32_t c) { return a ? static_cast<uint8_t>((c * 255 + a / 2) / a) : uint8_t{0}; };
+            out[x * 4 + 0] = straight((p >> 16) & 255);
+            out[x * 4 + 1] = straight((p >> 8) & 255);
+            out[x * 4 + 2] = straight(p & 255);
             out[x * 4 + 3] = static_cast<uint8_t>(a);
         }
     }
     cairo_surface_destroy(argb);
-    return image;
+    return Texture::create(width, height, rgba);
 }
 
-const Image& AtlasPage::image() const {
-    if (!_image) {
-        std::string error;
-        auto decoded = decodePng(_png, &error);
-        if (!decoded) Log::e("atlas page picture is damaged: {}", error);
-        _image = decoded ? std::move(*decoded) : Image{};
-    }
-    return *_image;
-}
-
-Ref<Atlas> Atlas::make(const package::AtlasRecord& record, std::vector<std::string> pagePngs) {
+Ref<Atlas> Atlas::make(const package::AtlasRecord& record, std::vector<TextureRef> pages) {
     auto atlas = makeRef<Atlas>();
     atlas->_name = record.name;
-    atlas->_point = record.point;
-    for (auto& png : pagePngs) atlas->_pages.push_back(makeRef<AtlasPage>(std::move(png), record.point));
+    atlas->_scale = record.scale > 0 ? record.scale : 1.f;
+    for (auto& page : pages) {
+        if (!page) return {};
+        page->smooth = !record.point;
+    }
+    atlas->_pages = std::move(pages);
     for (auto& region : record.regions) {
         if (region.page < 0 || static_cast<size_t>(region.page) >= atlas->_pages.size()) continue;
-        auto page = atlas->_pages[static_cast<size_t>(region.page)];
-        atlas->_sprites.set(region.name, makeRef<Sprite>(page, region, record.scale > 0 ? record.scale : 1.f));
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = region.name;
+        sprite->texture = atlas->_pages[static_cast<size_t>(region.page)];
+        sprite->region = {static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.w),
+                          static_cast<float>(region.h)};
+        sprite->border = {static_cast<float>(region.borderLeft), static_cast<float>(region.borderBottom),
+                          static_cast<float>(region.borderRight), static_cast<float>(region.borderTop)};
+        sprite->pivot = {region.pivotX, region.pivotY};
+        atlas->_sprites.set(region.name, std::move(sprite));
+        if (region.code) {
+            atlas->_codes.emplace(region.code, region.name);
+            atlas->_codeOf.emplace(region.name, region.code);
+        }
     }
     return atlas;
 }
 
-Ref<Sprite> Atlas::find(std::string_view sprite) const {
+SpriteRef Atlas::find(std::string_view sprite) const {
     if (auto* s = _sprites.find(std::string(sprite))) return *s;
-    return {};
+    return nullptr;
 }
 
-Ref<Sprite> Atlas::findCode(char32_t code) const {
-    if (code == 0) return {};
-    for (auto& [name, sprite] : _sprites)
-        if (sprite->code() == code) return sprite;
-    return {};
+SpriteRef Atlas::findCode(char32_t code) const {
+    auto it = _codes.find(code);
+    return it == _codes.end() ? nullptr : find(it->second);
+}
+
+char32_t Atlas::codeOf(std::string_view sprite) const {
+    auto it = _codeOf.find(std::string(sprite));
+    return it == _codeOf.end() ? 0 : it->second;
 }
 
 }  // namespace engine

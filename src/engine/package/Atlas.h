@@ -1,86 +1,47 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Dict.h"
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/package/AtlasFormat.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
-/// Pixels with straight alpha, four bytes a pixel (red, green, blue, alpha), rows from the top.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-/// Decodes a PNG picture; nothing, with the reason in `error`, when it is damaged.
-std::optional<Image> decodePng(std::string_view bytes, std::string* error);
+/// Decodes a PNG picture into a texture; null, with the reason in `error`, when it is damaged.
+TextureRef decodePng(std::string_view bytes, std::string* error);
 
-/// One page picture of an atlas. It is decoded on first use and kept.
-class AtlasPage {
-public:
-    AtlasPage(std::string png, bool point) : _png(std::move(png)), _point(point) {}
-    const std::string& png() const { return _png; }
-    /// The decoded pixels (empty when the picture is damaged; that is logged once).
-    const Image& image() const;
-    bool point() const { return _point; }
-    /// The renderer's copy of the page, kept here so that every sprite of the page shares it.
-    mutable std::shared_ptr<void> texture;
-
-private:
-    std::string _png;
-    bool _point;
-    mutable std::optional<Image> _image;
-};
-
-/// A picture of an atlas page: its place on the page, its pivot and its 9-slice borders.
-class Sprite {
-public:
-    Sprite(Ref<AtlasPage> page, package::RegionRecord region, float scale)
-        : _page(std::move(page)), _region(std::move(region)), _scale(scale) {}
-    const std::string& name() const { return _region.name; }
-    const AtlasPage& page() const { return *_page; }
-    const Ref<AtlasPage>& pageRef() const { return _page; }
-    const package::RegionRecord& region() const { return _region; }
-    /// The size in units (page pixels divided by the atlas's pixels per unit).
-    Vec2 size() const { return {_region.w / _scale, _region.h / _scale}; }
-    Vec2 pivot() const { return {_region.pivotX, _region.pivotY}; }
-    /// Pixels per unit of the page.
-    float scale() const { return _scale; }
-    /// The character a text sprite asset draws with this picture, or 0.
-    char32_t code() const { return _region.code; }
-
-private:
-    Ref<AtlasPage> _page;
-    package::RegionRecord _region;
-    float _scale;
-};
-
-/// A set of sprites on shared pages, found by name. A text sprite asset is an atlas whose sprites also stand for
-/// characters in rich text.
+/// A set of sprites on shared page textures, found by name. A text sprite asset is an atlas whose sprites also
+/// stand for characters in rich text.
 class Atlas {
 public:
-    static Ref<Atlas> make(const package::AtlasRecord& record, std::vector<std::string> pagePngs);
+    /// Builds the atlas from its region table and its decoded pages; null when a page is missing.
+    static Ref<Atlas> make(const package::AtlasRecord& record, std::vector<TextureRef> pages);
 
     const std::string& name() const { return _name; }
-    /// The sprite of that name, or an empty reference.
-    Ref<Sprite> find(std::string_view sprite) const;
-    /// The sprite drawn for a character, or an empty reference.
-    Ref<Sprite> findCode(char32_t code) const;
-    const Dict<std::string, Ref<Sprite>>& sprites() const { return _sprites; }
-    const std::vector<Ref<AtlasPage>>& pages() const { return _pages; }
-    bool point() const { return _point; }
+    /// The sprite of that name, or null. The same object comes back every time.
+    SpriteRef find(std::string_view sprite) const;
+    /// The first sprite drawn for a character, or null.
+    SpriteRef findCode(char32_t code) const;
+    /// The character a sprite stands for, or 0.
+    char32_t codeOf(std::string_view sprite) const;
+    const Dict<std::string, SpriteRef>& sprites() const { return _sprites; }
+    const std::vector<TextureRef>& pages() const { return _pages; }
+    /// Page pixels per design unit (1 for the screens' atlases).
+    float scale() const { return _scale; }
 
 private:
     std::string _name;
-    bool _point = false;
-    std::vector<Ref<AtlasPage>> _pages;
-    Dict<std::string, Ref<Sprite>> _sprites;
+    float _scale = 1;
+    std::vector<TextureRef> _pages;
+    Dict<std::string, SpriteRef> _sprites;
+    std::unordered_map<char32_t, std::string> _codes;  // the first sprite of each character
+    std::unordered_map<std::string, char32_t> _codeOf;
 };
 
 }  // namespace engine

@@ -22,28 +22,10 @@ std::string trimmed(std::string s) {
     return s.substr(i);
 }
 
-/// Width and height from a PNG header, without decoding the picture.
-bool pngSize(std::string_view png, int& w, int& h) {
-    if (png.size() < 24 || png.substr(1, 3) != "PNG") return false;
-    auto be32 = [&](size_t at) {
-        return static_cast<int>((static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
-                                static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3])));
-    };
-    w = be32(16);
-    h = be32(20);
-    return w > 0 && h > 0;
-}
-
-Ref<Sprite> spriteOfPicture(std::string name, std::string png) {
-    int w = 0, h = 0;
-    if (!pngSize(png, w, h)) return {};
-    package::RegionRecord region;
-    region.name = std::move(name);
-    region.w = w;
-    region.h = h;
-    return makeRef<Sprite>(makeRef<AtlasPage>(std::move(png), false), std::move(region), 1.f);
+SpriteRef spriteOfPicture(std::string name, std::string_view png) {
+    auto texture = decodePng(png, nullptr);
+    if (!texture) return nullptr;
+    return Sprite::whole(std::move(name), std::move(texture));
 }
 }  // namespace
 
@@ -196,11 +178,17 @@ Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
         Log::e("asset package {} {}: the atlas {} is damaged: {}", name(), version(), asset.path, error);
         return {};
     }
-    std::vector<std::string> pages;
+    std::vector<TextureRef> pages;
     for (auto& page : record->pages) {
         auto* png = entry(asset, page);
         if (!png) return {};
-        pages.push_back(*png);
+        auto texture = decodePng(*png, &error);
+        if (!texture) {
+            Log::e("asset package {} {}: the page {} of the atlas {} is damaged: {}", name(), version(), page,
+                   asset.path, error);
+            return {};
+        }
+        pages.push_back(std::move(texture));
     }
     auto atlas = Atlas::make(*record, std::move(pages));
     _atlases.emplace(asset.path, atlas);
@@ -217,17 +205,17 @@ Ref<Atlas> Package::loadSpriteAsset(std::string_view location) {
     return asset ? loadAtlasOf(*asset) : Ref<Atlas>{};
 }
 
-Ref<Sprite> Package::loadSprite(std::string_view location) {
+SpriteRef Package::loadSprite(std::string_view location) {
     auto* asset = findKind(location, AssetKind::Image);
-    if (!asset) return {};
+    if (!asset) return nullptr;
     if (auto it = _sprites.find(asset->path); it != _sprites.end()) return it->second;
     auto* png = entry(*asset, asset->path);
-    if (!png) return {};
+    if (!png) return nullptr;
     auto stem = fs::path(asset->path).stem().string();
     auto sprite = spriteOfPicture(stem, *png);
     if (!sprite) {
         Log::e("asset package {} {}: the picture {} is damaged", name(), version(), asset->path);
-        return {};
+        return nullptr;
     }
     _sprites.emplace(asset->path, sprite);
     return sprite;
@@ -261,12 +249,12 @@ std::optional<std::string> BuiltinResources::read(std::string_view key) const {
     return bytes;
 }
 
-Ref<Sprite> BuiltinResources::loadSprite(std::string_view key) const {
+SpriteRef BuiltinResources::loadSprite(std::string_view key) const {
     auto path = locate(key);
-    if (!path || fs::path(*path).extension() != ".png") return {};
+    if (!path || fs::path(*path).extension() != ".png") return nullptr;
     auto bytes = read(key);
-    if (!bytes) return {};
-    auto sprite = spriteOfPicture(fs::path(*path).stem().string(), std::move(*bytes));
+    if (!bytes) return nullptr;
+    auto sprite = spriteOfPicture(fs::path(*path).stem().string(), *bytes);
     if (!sprite) Log::e("built-in resource {} is not a picture", *path);
     return sprite;
 }

@@ -51,7 +51,7 @@ public:
     /// A text sprite asset: an atlas whose sprites stand for characters in rich text.
     Ref<Atlas> loadSpriteAsset(std::string_view location);
     /// A picture packed on its own (a banner, a background), as a sprite with its pivot in the middle.
-    Ref<Sprite> loadSprite(std::string_view location);
+    SpriteRef loadSprite(std::string_view location);
     /// The bytes of a text, template, skeleton or audio asset.
     std::optional<std::string> loadBytes(std::string_view location, package::AssetKind kind);
     std::optional<std::string> loadText(std::string_view location) {
@@ -70,7 +70,7 @@ private:
     std::unordered_map<std::string, size_t> _index;
     std::map<int, std::optional<Entries>> _bundles;
     std::unordered_map<std::string, Ref<Atlas>> _atlases;
-    std::unordered_map<std::string, Ref<Sprite>> _sprites;
+    std::unordered_map<std::string, SpriteRef> _sprites;
 };
 
 /// The files shipped with the client outside any package (the packaged texts, the title music), found by key: the
@@ -83,7 +83,7 @@ public:
     std::optional<std::string> locate(std::string_view key) const;
     std::optional<std::string> read(std::string_view key) const;
     /// A picture file as a sprite of its own (pivot in the middle, no borders).
-    Ref<Sprite> loadSprite(std::string_view key) const;
+    SpriteRef loadSprite(std::string_view key) const;
 
 private:
     std::string _root;

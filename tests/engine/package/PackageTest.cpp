@@ -17,6 +17,14 @@ void put(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
+/// The colour at the middle of a sprite, as 0xRRGGBBAA.
+uint32_t centreOf(const Sprite& sprite) {
+    auto& pixels = sprite.texture->pixels();
+    size_t x = static_cast<size_t>(sprite.region.x + sprite.region.w / 2),
+           y = static_cast<size_t>(sprite.region.y + sprite.region.h / 2);
+    const uint8_t* p = &pixels[(y * static_cast<size_t>(sprite.texture->width()) + x) * 4];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
 std::string get(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -85,19 +93,12 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     ASSERT_TRUE(atlas);
     auto button = atlas->find("button");
     ASSERT_TRUE(button);
-    // Drawn at 2 pixels per unit: 80 x 40 pixels, 40 x 20 units, borders in pixels.
-    EXPECT_EQ(button->region().w, 80);
-    EXPECT_EQ(button->region().h, 40);
-    EXPECT_EQ(button->size(), Vec2(40, 20));
-    EXPECT_EQ(button->pivot(), Vec2(0.5f, 0));
-    EXPECT_EQ(button->region().borderLeft, 12);
-    EXPECT_EQ(button->region().borderTop, 8);
-    const Image& page = button->page().image();
-    ASSERT_GT(page.width, 0);
-    size_t centre = (static_cast<size_t>(button->region().y + 20) * page.width + button->region().x + 40) * 4;
-    EXPECT_EQ(page.rgba[centre + 0], 255);
-    EXPECT_EQ(page.rgba[centre + 1], 0);
-    EXPECT_EQ(page.rgba[centre + 3], 255);
+    // Drawn at 2 pixels per unit: 80 x 40 pixels, borders in pixels.
+    EXPECT_EQ(atlas->scale(), 2);
+    EXPECT_EQ(button->size(), Vec2(80, 40));
+    EXPECT_EQ(button->pivot, Vec2(0.5f, 0));
+    EXPECT_EQ(button->border, (SliceBorder{12, 8, 12, 8}));
+    EXPECT_EQ(centreOf(*button), 0xff0000ffu);
 
     // A range row makes one sprite a number, in each atlas it names; the same object comes back every time.
     EXPECT_TRUE(atlas->find("icon_gem_1"));
@@ -106,7 +107,8 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     EXPECT_EQ(package->loadAtlas("UI_Kit"), atlas);
     auto emoji = package->loadSpriteAsset("Emoji_Test");
     ASSERT_TRUE(emoji);
-    EXPECT_EQ(emoji->findCode(U'💎')->code(), U'💎');
+    EXPECT_EQ(emoji->findCode(U'💎')->name, "icon_gem_1");
+    EXPECT_EQ(emoji->codeOf("icon_gem_2"), U'💎');
     // The kind is part of the address: an atlas is not a text sprite asset.
     EXPECT_FALSE(package->loadSpriteAsset("UI_Kit"));
 
@@ -149,10 +151,7 @@ TEST_F(PackerTest, RebuildsOnlyWhatChanged) {
     auto changed = packer::pack(options);
     EXPECT_EQ(changed.built, 1);
     EXPECT_FALSE(fs::exists(oldBundle)) << "the replaced bundle is removed";
-    auto sprite = open()->loadAtlas("UI_Kit")->find("button");
-    const Image& page = sprite->page().image();
-    size_t centre = (static_cast<size_t>(sprite->region().y + 20) * page.width + sprite->region().x + 40) * 4;
-    EXPECT_EQ(page.rgba[centre + 1], 255);
+    EXPECT_EQ(centreOf(*open()->loadAtlas("UI_Kit")->find("button")), 0x00ff00ffu);
 
     // A bundle deleted from the output is made again even though its inputs did not change.
     fs::remove(bundleFile("ui_alpha"));
