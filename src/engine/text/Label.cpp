@@ -1,25 +1,81 @@
 #include "engine/text/Label.h"
 
-namespace engine {
+#include "engine/render/Renderer.h"
+#include "engine/text/Markup.h"
+#include "engine/text/TextEngine.h"
 
-struct RenderedText {};
+namespace engine {
 
 Label::Label() { color = Color::hex(0xf3f5fb); }
 Label::~Label() = default;
 
-void Label::setText(std::string_view text) { _text = std::string(text); }
-void Label::setStyle(const TextStyle& style) { _style = style; }
-void Label::setFontSize(float size) { _style.size = size; }
-void Label::setAlign(TextAlign align, TextVAlign valign) {
-    _style.align = align;
-    _style.valign = valign;
+void Label::setText(std::string_view text) {
+    if (text == _text) return;
+    _text = std::string(text);
+    _last.reset();
 }
-void Label::setVisibleCharacters(int count) { _visible = count; }
-int Label::characterCount() const { return static_cast<int>(_text.size()); }
-Vec2 Label::preferredSize(float maxWidth) const { return {0, _style.size}; }
-float Label::fittedSize() const { return _style.size; }
-std::string Label::plainText() const { return _text; }
-std::shared_ptr<const RenderedText> Label::rendered(Rect) const { return nullptr; }
-void Label::draw(DrawList&) {}
+
+void Label::setStyle(const TextStyle& style) {
+    if (style == _style) return;
+    _style = style;
+    _last.reset();
+}
+
+void Label::setFontSize(float size) {
+    TextStyle s = _style;
+    s.size = size;
+    setStyle(s);
+}
+
+void Label::setAlign(TextAlign align, TextVAlign valign) {
+    TextStyle s = _style;
+    s.align = align;
+    s.valign = valign;
+    setStyle(s);
+}
+
+void Label::setVisibleCharacters(int count) {
+    count = std::max(-1, count);
+    if (count == _visible) return;
+    _visible = count;
+    _last.reset();
+}
+
+const RenderedText& Label::rendered() const {
+    Rect r = rect();
+    Vec2 box{r.w, r.h};
+    float scale = Screen::scale();
+    Color base = color.withAlpha(1);
+    if (!_last || box != _lastBox || scale != _lastScale || base != _lastColor) {
+        _last = TextEngine::render({_text, &_style, base, box, scale, _visible});
+        _lastBox = box;
+        _lastScale = scale;
+        _lastColor = base;
+    }
+    return *_last;
+}
+
+int Label::characterCount() const { return rendered().characters; }
+
+Vec2 Label::preferredSize(float maxWidth) const { return TextEngine::measure(_text, _style, maxWidth); }
+
+float Label::fittedSize() const { return rendered().fittedSize; }
+
+std::string Label::plainText() const {
+    if (!_style.markup) return _text;
+    std::string text = markup::parse(_text).text;
+    // Inline sprites read as nothing.
+    for (size_t at; (at = text.find("\xEF\xBF\xBC")) != std::string::npos;) text.erase(at, 3);
+    return text;
+}
+
+void Label::draw(DrawList& list) {
+    if (_text.empty() || color.a <= 0) return;
+    const RenderedText& t = rendered();
+    if (!t.texture) return;
+    Rect r = rect();
+    Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
+    list.image(t.texture, world(), at, Color{1, 1, 1, color.a});
+}
 
 }  // namespace engine

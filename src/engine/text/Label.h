@@ -11,8 +11,8 @@ namespace engine {
 struct RenderedText;
 
 /// A text on screen. It lays out its text in its rectangle (wrapping, shrinking, aligning) with the game's fonts and
-/// markup, and draws the result, which is cached by text and style, so an unchanged label costs one quad a frame.
-/// `color` (from Graphic) is the base text colour; markup colours override it.
+/// markup and draws the result, which is kept by text and style, so an unchanged label costs one quad a frame.
+/// `color` is the base text colour (markup colours override it); its alpha fades the whole text.
 class Label : public Graphic {
     COMPONENT(Label)
 public:
@@ -26,15 +26,15 @@ public:
     void setFontSize(float size);
     void setAlign(TextAlign align, TextVAlign valign = TextVAlign::Middle);
 
-    /// Shows only the first `count` characters (the markup excluded); -1 shows all. For texts revealed as typed.
+    /// Shows only the first `count` characters (markup aside); -1 shows all. For texts revealed as if typed.
     void setVisibleCharacters(int count);
     int visibleCharacters() const { return _visible; }
-    /// The number of characters the text shows when whole, inline sprites counting one each.
+    /// The characters the whole text shows, inline sprites counting one each and line breaks none.
     int characterCount() const;
 
-    /// The size the text wants: its width on one line (or, with `maxWidth` above 0, wrapped to it) and its height.
+    /// The size the text wants: on one line, or wrapped at `maxWidth` when that is above 0 (and the style wraps).
     Vec2 preferredSize(float maxWidth = 0) const;
-    /// The font size used after shrinking to fit, in design units.
+    /// The font size in use after shrinking to fit the rectangle.
     float fittedSize() const;
     /// The text without its markup, as the player reads it.
     std::string plainText() const;
@@ -42,11 +42,15 @@ public:
     void draw(DrawList& list) override;
 
 private:
-    std::shared_ptr<const RenderedText> rendered(Rect box) const;
+    const RenderedText& rendered() const;
     std::string _text;
     TextStyle _style;
     int _visible = -1;
+    // The last result and what it was made from, so an unchanged label skips even the cache lookup.
     mutable std::shared_ptr<const RenderedText> _last;
+    mutable Vec2 _lastBox{-1, -1};
+    mutable float _lastScale = 0;
+    mutable Color _lastColor;
 };
 
 }  // namespace engine

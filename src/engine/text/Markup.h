@@ -1,22 +1,62 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/text/TextStyle.h"
 
 namespace engine {
 
 /// The game's text markup. Tags, with values quoted or not:
-///   <color=#rrggbb[aa]>  <size=30> <size=+4> <size=80%>  <b>  <style=NAME>  <align=left|center|right>
-///   <margin-left=N>  <margin-right=N>  <uppercase>  <sprite name=NAME [tint=1] [color=#rrggbb]>  (or <sprite=NAME>)
-/// each closed by </tag>. A closing tag ends the newest open tag of its kind, so closers may come in any order;
-/// unclosed tags end with the text, and a closer with nothing to close is dropped. Anything else in angle brackets
-/// is shown as it is. &lt; &gt; and &amp; stand for < > and &.
+///   <color=#rrggbb[aa]> (or a plain colour name)  <size=30> <size=+4> <size=80%>  <b>  <style=NAME>
+///   <align=left|center|right>  <margin-left=N>  <margin-right=N>  <uppercase>
+///   <sprite name=NAME [tint=1] [color=#rrggbb]> (or <sprite=NAME>)
+/// Each but sprite is closed by </tag>. A closing tag ends the newest open tag of its kind, so closers may come in
+/// any order; unclosed tags end with the text, and a closer with nothing to close is dropped. Anything else in angle
+/// brackets shows as it is. &lt; &gt; and &amp; stand for < > and &.
 namespace markup {
+
+/// A stretch of the plain text, in bytes, that one tag covers.
+struct Span {
+    enum class Kind { Color, Size, Bold, Align, MarginLeft, MarginRight };
+    enum class SizeMode { Absolute, Relative, Percent };
+    Kind kind = Kind::Bold;
+    size_t begin = 0, end = 0;
+    Color color;
+    float number = 0;  // a size or a margin, in design units (or percent)
+    SizeMode sizeMode = SizeMode::Absolute;
+    TextAlign align = TextAlign::Left;
+};
+
+/// A sprite in the text; it stands in the plain text as one U+FFFC character at byte `at`.
+struct InlineSprite {
+    size_t at = 0;
+    std::string name;
+    /// Multiplies the sprite by the text colour at its place.
+    bool tint = false;
+    std::optional<Color> color;
+};
+
+/// A text with its markup read: what shows, and what the tags ask of each stretch.
+struct Parsed {
+    std::string text;
+    std::vector<Span> spans;
+    std::vector<InlineSprite> sprites;
+};
+
+/// Reads the markup. Never fails: what it cannot read shows as text.
+Parsed parse(std::string_view marked);
 
 /// Makes a text from outside (a player's name, a chat line) show exactly as it is inside a marked-up text.
 std::string escape(std::string_view text);
 
 /// Styles for <style=NAME>: the markup put in place of the opening and of the closing tag.
 void defineStyle(const std::string& name, std::string open, std::string close);
+
+/// Reads "#rgb", "#rrggbb", "#rrggbbaa" or a plain colour name.
+std::optional<Color> parseColor(std::string_view text);
 
 }  // namespace markup
 }  // namespace engine

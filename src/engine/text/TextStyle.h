@@ -8,14 +8,13 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
-/// How a text looks before its markup: font, size, colours and fitting. Sizes are in design units.
+/// How a text looks before its markup: font, size, effects and fitting. Sizes are in design units; the base colour
+/// is the label's.
 struct TextStyle {
     /// A font family, or a comma-separated list of families tried in order; empty for the game's fallback list.
     std::string font;
     float size = 22;
-    Color color = Color::hex(0xf3f5fb);
     bool bold = false;
-    bool italic = false;
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Middle;
     /// Breaks lines at the rectangle's width (at words, or between CJK characters).
