@@ -15,6 +15,11 @@ public:
     virtual int64_t wallMillis() = 0;
     /// Minutes east of UTC of the device's time zone at that moment.
     virtual int utcOffsetMinutes(int64_t wallMillis) = 0;
+    /// The device's wall clock as shown on its face: milliseconds since 1970-01-01 00:00 of its time zone.
+    int64_t localMillis() {
+        int64_t wall = wallMillis();
+        return wall + static_cast<int64_t>(utcOffsetMinutes(wall)) * 60000;
+    }
 
     static Clock& current();
     /// Replaces the clock; null restores the system one.
@@ -30,6 +35,9 @@ public:
     int64_t wallMillis() override { return _wall + static_cast<int64_t>(_mono * 1000.0); }
     int utcOffsetMinutes(int64_t) override { return _offset; }
     void advance(double seconds) { _mono += seconds; }
+    /// Sets the wall clock (as the user changing the device's date would); the monotonic time goes on unchanged.
+    void setWallMillis(int64_t wallMillis) { _wall = wallMillis - static_cast<int64_t>(_mono * 1000.0); }
+    void setUtcOffsetMinutes(int offsetMinutes) { _offset = offsetMinutes; }
 
 private:
     double _mono = 0;

@@ -1,0 +1,77 @@
+#pragma once
+#include <sys/types.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class PreferenceStore;
+
+/// What the game reports about the machine it runs on (the login sends most of it).
+struct DeviceFacts {
+    /// Stable across runs of the game on this machine until its data is cleared: 32 hexadecimal digits.
+    std::string uniqueId;
+    std::string model;
+    std::string operatingSystem;
+    int systemMemoryMb = 0;
+    /// The drawing back end ("opengl", "software"), and its memory when the system tells (else 0).
+    std::string graphicsName;
+    int graphicsMemoryMb = 0;
+    /// The system's language by name ("ChineseSimplified", "English", "Unknown"), and its culture ("zh-CN").
+    std::string systemLanguage;
+    std::string culture;
+};
+
+/// The device around the game: its facts, battery, network, clipboard and the browser. Tests and the driver
+/// install one whose answers they choose.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual const DeviceFacts& facts() = 0;
+    /// Charge from 0 to 1, or -1 when the device cannot tell (a desktop without a battery).
+    virtual float batteryLevel() = 0;
+    /// Whether there is a network to try. A machine with only its loopback interface counts, since the local
+    /// servers are reached through it.
+    virtual bool reachable() = 0;
+    virtual std::string clipboardText() = 0;
+    virtual void setClipboardText(std::string_view text) = 0;
+    /// Opens an http, https or mailto address in the user's browser or mail program. Any other address is
+    /// refused with a warning; an empty one is ignored. False when nothing was opened.
+    virtual bool openAddress(std::string_view address) = 0;
+
+    static Device& current();
+    /// Replaces the device; null puts back the real one (without a store for its id).
+    static void install(std::shared_ptr<Device> device);
+};
+
+/// The machine itself. The unique id is made once and kept in `store`; addresses go to `opener` as a single
+/// argument, started directly and never through a shell.
+class SystemDevice : public Device {
+public:
+    explicit SystemDevice(PreferenceStore* store = nullptr, std::string opener = "xdg-open");
+    ~SystemDevice() override;
+    const DeviceFacts& facts() override;
+    float batteryLevel() override;
+    bool reachable() override;
+    std::string clipboardText() override;
+    void setClipboardText(std::string_view text) override;
+    bool openAddress(std::string_view address) override;
+
+private:
+    void reap();
+    PreferenceStore* _store;
+    std::string _opener;
+    bool _haveFacts = false;
+    DeviceFacts _facts;
+    std::string _clipboard;  // when the system clipboard cannot be reached
+    std::vector<pid_t> _children;
+};
+
+/// Whether the device may be asked to open the address: http, https or mailto, without control characters.
+bool isOpenableAddress(std::string_view address);
+/// The language name of a locale tag such as "zh_CN.UTF-8", "ko-KR" or "en"; "Unknown" for any other.
+std::string languageOfLocale(std::string_view locale);
+
+}  // namespace engine
