@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/core/ZUtil.h"
@@ -108,6 +109,24 @@ std::string Locale::format(std::string_view pattern, const std::vector<std::stri
 std::string Locale::getValue(std::string_view key, const std::vector<std::string>& param) {
     return format(get(key), param);
 }
+
+void Locale::changeLanguage(Language language) {
+    if (language == getCurLocaleLang()) return;
+    CSave::SetString("device_lang", engine::enumName(language));
+    CSave::save();
+    std::string text = getValue("OPTION.LANGUAGE_CHANGE_DESC_CONFIRM", {GetLanguageLocale(language)});
+    // TODO(ui): the confirm-only popup is set here by the screen floor.
+    if (showConfirm) showConfirm(text);
+}
+
+namespace {
+std::string langName() { return engine::enumName(Locale::getCurLocaleLang()); }
+}  // namespace
+
+int64_t Locale::getLocaleChecksum() { return CSave::GetLong(LOCALE_CHECKSUM + langName(), 0); }
+void Locale::setLocaleChecksum(int64_t checksum) { CSave::SetLong(LOCALE_CHECKSUM + langName(), checksum); }
+std::string Locale::getLocaleText() { return CSave::GetString(LOCALE_TEXT + langName(), ""); }
+void Locale::setLocaleText(const std::string& text) { CSave::SetString(LOCALE_TEXT + langName(), text); }
 
 std::string Locale::getCurLocaleLangStr() { return lower(engine::enumName(getCurLocaleLang())); }
 

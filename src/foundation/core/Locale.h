@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,17 @@ public:
     static Language getCurLocaleLang() { return Language::ChineseSimplified; }
     static std::string getCurLocaleLangStr();
     static std::string GetLanguageLocale(Language language);
+
+    /// The language chosen in the options is stored, but the game keeps its one language.
+    static void changeLanguage(Language language);
+    /// Shows the confirmation of a language choice; the screen floor sets it.
+    static inline void (*showConfirm)(const std::string& text) = nullptr;
+
+    /// The device's cache of the service server's texts for the current language.
+    static int64_t getLocaleChecksum();
+    static void setLocaleChecksum(int64_t checksum);
+    static std::string getLocaleText();
+    static void setLocaleText(const std::string& text);
 
     /// Whether the key has a non-empty text.
     static bool has(std::string_view key);

@@ -99,3 +99,64 @@ TEST(Bean, TolerantIntegerReaders) {
 }
 
 }  // namespace
+
+#include "engine/storage/PreferenceStore.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/FeatureTypeManager.h"
+
+namespace {
+
+TEST(LocalStore, TypedValuesAccountKeysAndTheTableCache) {
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+    EXPECT_EQ(CSave::GetKeyByAccount("a", ""), "a");
+    EXPECT_EQ(CSave::GetKeyByAccount("a", "7"), "a_7");
+    CSave::SetBool("k", true);
+    EXPECT_EQ(CSave::GetInt("k", 0), 1);
+    CSave::SetInt("k", 5);
+    EXPECT_TRUE(CSave::GetBool("k", false));
+    EXPECT_TRUE(CSave::GetBool("missing", true));
+    CSave::SetIntByAccount("seen", "12", 3);
+    EXPECT_EQ(CSave::GetInt("seen_12", 0), 3);
+
+    EXPECT_EQ(CSave::getModelChecksum("hero"), 0);
+    CSave::setModelChecksum("hero", 123);
+    EXPECT_EQ(CSave::GetString("model_checksumhero", ""), "123");
+    EXPECT_EQ(CSave::getModelChecksum("hero"), 123);
+    CSave::setModelData("hero", "{}");
+    CSave::deleteChecksum("hero");
+    EXPECT_EQ(CSave::getModelData("hero"), "{}");
+    EXPECT_EQ(CSave::getModelChecksum("hero"), 0);
+    // A damaged checksum is no checksum: the table is fetched again instead of every login failing.
+    CSave::SetString("model_checksumhero", "12x");
+    EXPECT_EQ(CSave::getModelChecksum("hero"), 0);
+    CSave::DelData("never-there");
+    engine::PreferenceStore::install(nullptr);
+}
+
+TEST(AccountBonuses, AddAndMultiplyAcrossSources) {
+    FeatureTypeManager::clear();
+    EXPECT_EQ(FeatureTypeManager::getFeatureData(FeatureListType::TagEffect), nullptr);
+    EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::DecFacilityCost), BBNumber::One);
+    EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::IncPioneerMax), BBNumber::Zero);
+    FeatureTypeManager::addFeatureData(
+        FeatureListType::Laboratory, Json::parse(R"({"type":"Laboratory","DecFacilityCost":"0.9","IncPioneerMax":5})"));
+    FeatureTypeManager::addFeatureData(
+        FeatureListType::Facility, Json::parse(R"({"type":"Facility","DecFacilityCost":"8E-1","IncPioneerMax":"3"})"));
+    FeatureTypeManager::addFeatureData(FeatureListType::Familiar, Json());
+    EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::DecFacilityCost), BBNumber(0.72));
+    EXPECT_EQ(FeatureTypeManager::getResultValue(FeatureType::DecFacilityCost, 1000), 720);
+    EXPECT_EQ(FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, BBNumber(100)), BBNumber(108));
+    EXPECT_EQ(FeatureTypeManager::getResultValue(FeatureType::IncCorvaneSpeed, 16777217), 16777216);
+
+    auto skins = engine::makeRef<FeatureData>();
+    skins->addFeatureValue(FeatureType::DecEngineCost, 0.9);
+    skins->addFeatureValue(FeatureType::DecEngineCost, 0.9);
+    skins->addFeatureValue(FeatureType::IncSoulEarn, 5);
+    skins->addFeatureValue(FeatureType::IncSoulEarn, 5);
+    EXPECT_EQ(skins->getValue(FeatureType::DecEngineCost), BBNumber(0.81));
+    EXPECT_EQ(skins->getValue(FeatureType::IncSoulEarn), BBNumber(10));
+    FeatureTypeManager::clear();
+    EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::IncPioneerMax), BBNumber::Zero);
+}
+
+}  // namespace
