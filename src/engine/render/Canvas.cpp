@@ -7,14 +7,11 @@
 namespace engine {
 
 Camera* Camera::main() {
-    Camera* found = nullptr;
     for (Scene* s : World::scenes())
-        for (auto& root : s->roots()) {
-            if (found) return found;
-            found = root->getComponentInChildren<Camera>();
-            if (found && !found->enabled()) found = nullptr;
-        }
-    return found;
+        for (auto& root : s->roots())
+            for (Camera* c : root->getComponentsInChildren<Camera>())
+                if (c->isActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 Mat4 Camera::worldToDesign() const {

@@ -9,6 +9,11 @@ Rect Graphic::rect() const {
     return _rect;
 }
 
+void Graphic::contentChanged() {
+    if (!isDestroyed() && attached())
+        if (auto* source = gameObject().getComponent<RectSource>()) source->contentChanged();
+}
+
 const Mat4& Graphic::world() const { return gameObject().worldMatrix(); }
 
 bool Graphic::hits(Vec2 designPoint, const Mat4& toDesign) const {

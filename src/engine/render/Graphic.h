@@ -11,6 +11,8 @@ class RectSource {
 public:
     virtual ~RectSource() = default;
     virtual Rect localRect() const = 0;
+    /// Told by a graphic whose wanted size changed (a label's new text), so the layout measures it again.
+    virtual void contentChanged() {}
 };
 
 /// Something that draws. The renderer calls `draw` once a frame for every active and enabled graphic, in hierarchy
@@ -34,6 +36,10 @@ public:
     /// Whether a point in design units falls on this graphic as drawn in the last frame. Graphics that need a finer
     /// shape than their rectangle override it.
     virtual bool hits(Vec2 designPoint, const Mat4& toDesign) const;
+
+protected:
+    /// Tells the object's layout that this graphic wants another size.
+    void contentChanged();
 
 private:
     Rect _rect{-50, -50, 100, 100};

@@ -30,6 +30,8 @@ public:
     virtual std::string_view className() const = 0;
 
     GameObject& gameObject() const;
+    /// Whether it has been added to an object yet.
+    bool attached() const { return _object != nullptr; }
     /// The object's name, for log lines.
     const std::string& name() const;
 

@@ -13,12 +13,14 @@ void Label::setText(std::string_view text) {
     if (text == _text) return;
     _text = std::string(text);
     _last.reset();
+    contentChanged();
 }
 
 void Label::setStyle(const TextStyle& style) {
     if (style == _style) return;
     _style = style;
     _last.reset();
+    contentChanged();
 }
 
 void Label::setFontSize(float size) {
