@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <limits>
