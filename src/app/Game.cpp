@@ -2,24 +2,34 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace app {
 
 int Game::main(int argc, char** argv) {
     engine::AppConfig config;
+    std::string dataFolder = engine::PreferenceStore::defaultFolder();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) config.headless = true;
+        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) dataFolder = argv[++i];
         if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) config.exitAfter = std::atof(argv[++i]);
     }
     if (!engine::Application::start(config)) return 1;
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(dataFolder));
+    engine::Device::install(std::make_shared<engine::SystemDevice>());
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");
     engine::Application::run();
+    // Saved here rather than at exit, while the log can still report a failure.
+    engine::PreferenceStore::current().save();
+    engine::PreferenceStore::install(nullptr);
     engine::Application::shutdown();
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "engine/json/Json.h"
 
+#include <fmt/format.h>
 #include <boost/json.hpp>
 #include <boost/json/basic_parser_impl.hpp>
-#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <limits>
