@@ -1,0 +1,15 @@
+// Every feature of the stand-in servers, in the order they are installed. A feature adds its actions, tables and
+// its share of the sample accounts in its own folder and gets one line here.
+#include "server/Server.h"
+
+namespace sandbox {
+
+void installStartup(Server& server);
+void installPlayer(Server& server);
+
+void installFeatures(Server& server) {
+    installStartup(server);
+    installPlayer(server);
+}
+
+}  // namespace sandbox

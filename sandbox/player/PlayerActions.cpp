@@ -1,0 +1,59 @@
+// The player's own state: the whole of it at sign-in, and the stage progress that the client syncs.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+/// Everything the account holds, as "player/main" sends it; the servers' own notes stay behind.
+void playerMain(Call& call) {
+    for (auto& [key, value] : call.account())
+        if (!key.starts_with("_")) call.reply[key] = value;
+    if (!call.reply.contains("player_sync_data")) call.reply["player_sync_data"] = call.state("player_sync_data");
+}
+
+/// The client plays the stages itself and reports its progress; the server takes it when it is plausible: a stage
+/// never beyond the next few, no negative amounts.
+void playerSync(Call& call) {
+    int64_t stage = call.integer("stage");
+    Amount mana = call.amount("mana"), metal = call.amount("metal");
+    auto& player = call.state("player");
+    int64_t best = intAt(player, "max_stage");
+    if (stage < 1 || stage > best + 10 || mana < Amount() || metal < Amount()) call.refuse(406, "stage_error");
+
+    auto& sync = call.state("player_sync_data");
+    sync["player_id"] = intAt(player, "id");
+    sync["stage"] = stage;
+    sync["mana"] = mana.text();
+    sync["metal"] = metal.text();
+    sync["guide_count"] = call.integer("guide_count");
+    for (auto* role : {"enchant_tanker", "enchant_melee_dealer", "enchant_range_dealer", "enchant_supporter"})
+        sync[role] = std::max<int64_t>(1, call.optionalInteger(role).value_or(1));
+    sync["play_time"] = call.optionalInteger("play_time").value_or(intAt(sync, "play_time"));
+    sync["sync_count"] = call.optionalInteger("sync_count").value_or(intAt(sync, "sync_count"));
+    sync["change_at"] = call.now();
+    if (stage > best) {
+        player["max_stage"] = stage;
+        player["clear_stage_id"] = stage - 1;
+    }
+    call.reply["player"] = player;
+}
+
+void serverTime(Call& call) {
+    call.reply["time"] = call.now();
+    call.reply["timezone"] = ServerClock::kTimezoneHours;
+}
+
+}  // namespace
+
+void installPlayerSamples(Server& server);
+void installPlayerTables(Server& server);
+
+void installPlayer(Server& server) {
+    installPlayerTables(server);
+    installPlayerSamples(server);
+    server.on("player/main", playerMain);
+    server.on("player/sync", playerSync);
+    server.on("auth/check/server_time", serverTime);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,44 @@
+#include "server/Clock.h"
+
+#include <chrono>
+
+namespace sandbox {
+namespace {
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+}  // namespace
+
+int64_t ServerClock::now() const {
+    int64_t base = _fixedStart;
+    if (base == 0)
+        base = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    return base + _offset;
+}
+
+void ServerClock::set(int64_t unixSeconds) { _offset += unixSeconds - now(); }
+
+int64_t ServerClock::dayOf(int64_t t) { return floorDiv(t + kTimezoneHours * 3600 - kDayChange, kDay); }
+
+int64_t ServerClock::weekOf(int64_t t) {
+    // Day 0 (1970-01-01) was a Thursday; shifting by three days puts week starts on Mondays.
+    return floorDiv(dayOf(t) + 3, 7);
+}
+
+int64_t ServerClock::dayStart(int64_t t) { return dayOf(t) * kDay + kDayChange - kTimezoneHours * 3600; }
+
+uint64_t Chance::next() {
+    uint64_t z = (_state += 0x9E3779B97F4A7C15ULL);  // splitmix64
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+int64_t Chance::range(int64_t low, int64_t high) {
+    if (high <= low) return low;
+    uint64_t span = static_cast<uint64_t>(high - low) + 1;
+    return low + static_cast<int64_t>(next() % span);
+}
+
+bool Chance::percent(double percent) { return static_cast<double>(next() % 1000000) < percent * 10000.0; }
+
+}  // namespace sandbox

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+namespace sandbox {
+
+/// The servers' clock: real time, or a fixed start for tests, plus an offset that the driver and tests move. The
+/// game day changes at 06:00 server time and the game week on Monday at 06:00.
+class ServerClock {
+public:
+    static constexpr int kTimezoneHours = 8;
+    static constexpr int64_t kDay = 86400;
+    static constexpr int64_t kDayChange = 6 * 3600;
+
+    /// Zero `fixedStart`: follow the system clock.
+    explicit ServerClock(int64_t fixedStart = 0) : _fixedStart(fixedStart) {}
+
+    /// Unix seconds.
+    int64_t now() const;
+    void move(int64_t seconds) { _offset += seconds; }
+    void set(int64_t unixSeconds);
+    int64_t offset() const { return _offset; }
+    void setOffset(int64_t offset) { _offset = offset; }
+
+    /// Number of the game day holding that moment; day boundaries fall at 06:00 server time.
+    static int64_t dayOf(int64_t unixSeconds);
+    /// Number of the game week (Monday 06:00 to Monday 06:00).
+    static int64_t weekOf(int64_t unixSeconds);
+    /// Unix time at which the game day holding that moment began, and the next one begins.
+    static int64_t dayStart(int64_t unixSeconds);
+    static int64_t nextDayStart(int64_t unixSeconds) { return dayStart(unixSeconds) + kDay; }
+
+private:
+    int64_t _fixedStart;
+    int64_t _offset = 0;
+};
+
+/// Chance with a seed: the same seed gives the same draws on every machine.
+class Chance {
+public:
+    explicit Chance(uint64_t seed) : _state(seed) {}
+    uint64_t next();
+    /// A whole number from `low` to `high`, both included.
+    int64_t range(int64_t low, int64_t high);
+    /// True with that many chances in a hundred.
+    bool percent(double percent);
+    void reseed(uint64_t seed) { _state = seed; }
+
+private:
+    uint64_t _state;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,64 @@
+// What every feature relies on: the daily and weekly reset of the objective counters, and the opening of
+// contents as the player reaches their thresholds.
+#include <set>
+#include <sstream>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+std::set<int64_t> idsOf(const std::string& blankSeparated) {
+    std::set<int64_t> ids;
+    std::istringstream in(blankSeparated);
+    int64_t id;
+    while (in >> id) ids.insert(id);
+    return ids;
+}
+
+/// Opens every active content row whose condition the player now meets. When any opens, the reply carries the
+/// contents before and after, which is how the client knows to show the unlock popup.
+void openContents(Call& call) {
+    auto* set = call.table("contents").if_contains("contents_model_set");
+    auto* rows = set && set->is_object() ? set->as_object().if_contains("model") : nullptr;
+    if (!rows || !rows->is_array()) return;
+    auto& contents = call.state("player_contents");
+    std::string listed = textAt(contents, "contents_list");
+    auto open = idsOf(listed);
+    std::string added;
+    for (auto& row : rows->as_array()) {
+        if (!row.is_object()) continue;
+        auto& r = row.as_object();
+        auto* active = r.if_contains("is_active");
+        if (active && active->is_bool() && !active->get_bool()) continue;
+        int64_t id = intAt(r, "id");
+        if (open.count(id)) continue;
+        auto* rule = call.sandbox().server().unlockRuleFor(textAt(r, "unlock_type", "Level"));
+        if (!rule || !(*rule)(call, intAt(r, "unlock_value"))) continue;
+        open.insert(id);
+        added += (added.empty() ? "" : " ") + std::to_string(id);
+    }
+    if (added.empty()) return;
+    call.reply["before_player_contents"] = contents;
+    contents["contents_list"] = listed.empty() ? added : listed + " " + added;
+    call.reply["player_contents"] = contents;
+}
+
+}  // namespace
+
+void installCore(Server& server) {
+    server.onNewDay([](Call& call) {
+        bool newWeek = call.notes()["new_week"].is_bool() && call.notes()["new_week"].get_bool();
+        for (auto& v : call.list("mission_count_list")) {
+            if (!v.is_object()) continue;
+            v.as_object()["daily_count"] = 0;
+            if (newWeek) v.as_object()["weekly_count"] = 0;
+        }
+    });
+    server.unlockRule("Level", [](Call& call, int64_t value) { return intAt(call.state("player"), "level") >= value; });
+    server.unlockRule("Stage",
+                      [](Call& call, int64_t value) { return intAt(call.state("player"), "max_stage") >= value; });
+    server.afterAction(openContents);
+}
+
+}  // namespace sandbox

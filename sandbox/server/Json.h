@@ -1,0 +1,25 @@
+#pragma once
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sandbox {
+
+namespace json = boost::json;
+
+/// The object under `key`, made (or replaced) when it is absent or not an object.
+json::object& objectAt(json::object& parent, std::string_view key);
+/// The array under `key`, made (or replaced) when it is absent or not an array.
+json::array& arrayAt(json::object& parent, std::string_view key);
+
+/// A whole number read leniently, as the client writes it: integers, fractions (cut) and decimal texts.
+int64_t intOf(const json::value& value, int64_t fallback = 0);
+int64_t intAt(const json::object& parent, std::string_view key, int64_t fallback = 0);
+std::string textAt(const json::object& parent, std::string_view key, std::string_view fallback = {});
+
+/// A positive checksum of a text, stable across runs and machines.
+int64_t checksumOf(std::string_view text);
+
+}  // namespace sandbox

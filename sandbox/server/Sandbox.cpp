@@ -1,0 +1,429 @@
+#include "server/Sandbox.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace sandbox {
+namespace {
+
+struct SiteName {
+    const char* name;
+    Site site;
+};
+constexpr SiteName kSites[] = {{"game", Site::Game},       {"service", Site::Service}, {"log", Site::Log},
+                               {"content", Site::Content}, {"geoip", Site::GeoIp},     {"tracking", Site::Tracking}};
+
+const char* defaultMessage(int status) {
+    switch (status) {
+        case 400: return "invalid_parameter";
+        case 401: return "invalid_session";
+        case 403: return "forbidden";
+        case 404: return "not_found";
+        case 406: return "invalid_access";
+        case 409: return "duplicate_user";
+        case 503: return "server_in_maintenance";
+        default: return "internal_server_error";
+    }
+}
+
+HttpResponse refusal(int status, const std::string& message) {
+    HttpResponse r;
+    r.status = status;
+    r.body = json::serialize(json::object{{"message", message}});
+    return r;
+}
+
+bool secretField(const std::string& name) {
+    static const std::set<std::string> secrets = {"client_key", "device_uid", "network_uid", "platform_uid", "json",
+                                                  "code"};
+    return secrets.count(name) || name.find("token") != std::string::npos;
+}
+
+std::string randomToken() {
+    std::random_device device;
+    std::string out;
+    char buffer[9];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%08x", device());
+        out += buffer;
+    }
+    return out;
+}
+
+bool safeSegment(std::string_view s) {
+    return !s.empty() && s != "." && s != ".." && s.find('\\') == std::string_view::npos &&
+           s.find('\0') == std::string_view::npos;
+}
+
+std::string contentTypeOf(const std::filesystem::path& path) {
+    auto ext = path.extension().string();
+    if (ext == ".json") return "application/json";
+    if (ext == ".version" || ext == ".txt" || ext == ".tsv") return "text/plain; charset=utf-8";
+    return "application/octet-stream";
+}
+
+}  // namespace
+
+struct Sandbox::Listener {
+    httplib::Server http;
+    std::thread thread;
+};
+
+Sandbox::Sandbox(SandboxOptions options)
+    : _options(std::move(options)),
+      _store(_options.dataDir.empty() ? std::filesystem::path() : _options.dataDir / "sandbox.sqlite"),
+      _clock(_options.clockStart),
+      _chance(_options.seed),
+      _garbleChance(_options.seed ^ 0x5DEECE66DULL),
+      _accountName(_options.account) {
+    installCore(_server);
+    installFeatures(_server);
+    _tables.build(_server);
+    if (auto offset = _store.setting("clock_offset")) _clock.setOffset(std::stoll(*offset));
+    loadTexts();
+}
+
+Sandbox::~Sandbox() { stop(); }
+
+void Sandbox::loadTexts() {
+    _texts.clear();
+    auto content = _options.root / "content";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (!_options.root.empty() && std::filesystem::is_directory(content, ec))
+        for (auto& entry : std::filesystem::recursive_directory_iterator(content, ec))
+            if (entry.is_regular_file() && entry.path().filename() == "texts.tsv") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            auto first = line.find('\t');
+            auto second = first == std::string::npos ? first : line.find('\t', first + 1);
+            if (second == std::string::npos) continue;
+            auto key = line.substr(0, first);
+            auto english = line.substr(second + 1);
+            if (key.empty() || key == "key" || english.empty()) continue;
+            _texts += key + "||" + english + "\n";
+        }
+    }
+    _textsChecksum = checksumOf(_texts);
+}
+
+HttpResponse Sandbox::handle(const HttpRequest& request) {
+    std::lock_guard lock(_mutex);
+    auto started = std::chrono::steady_clock::now();
+    RequestRecord record;
+    HttpResponse response;
+    try {
+        response = answer(request, record);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sandbox: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(), e.what());
+        response = refusal(500, "internal_server_error");
+    }
+    record.status = response.status;
+    _requests.push_back(record);
+    if (_options.verbose) {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        std::fprintf(stderr, "sandbox: %s %s %d %lldms\n", request.method.c_str(), request.path.c_str(),
+                     response.status, static_cast<long long>(ms.count()));
+    }
+    return response;
+}
+
+HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) {
+    auto decoded = urlDecode(request.path);
+    if (!decoded || decoded->empty() || decoded->front() != '/') return refusal(400, "invalid_path");
+    std::string_view path = *decoded;
+    path.remove_prefix(1);
+    auto slash = path.find('/');
+    auto siteName = path.substr(0, slash);
+    std::string action(slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1));
+    auto found = std::find_if(std::begin(kSites), std::end(kSites), [&](auto& s) { return siteName == s.name; });
+    if (found == std::end(kSites)) return refusal(404, "not_found");
+    record.site = found->name;
+    record.action = action;
+    if (found->site == Site::Content) {
+        if (request.method != "GET" && request.method != "HEAD") return refusal(405, "method_not_allowed");
+        return serveContent(action);
+    }
+
+    auto form = Form::parse(request.method == "GET" ? request.query : request.body);
+    if (!form) return refusal(400, "invalid_form");
+    for (auto& [k, v] : form->pairs()) record.fields.emplace_back(k, secretField(k) ? "***" : v);
+
+    auto* route = _server.route(found->site, action);
+    if (!route) return refusal(404, "unknown_action");
+
+    if (auto spoil = _spoils.find(action); spoil != _spoils.end()) {
+        auto s = spoil->second;
+        _spoils.erase(spoil);
+        if (s.status == 0) return HttpResponse{.status = 0};
+        return refusal(s.status, s.message.empty() ? defaultMessage(s.status) : s.message);
+    }
+    auto response = runAction(found->site, action, *route, *form, request);
+    if (auto d = _delays.find(action); d != _delays.end()) {
+        response.delaySeconds = d->second;
+        _delays.erase(d);
+    }
+    if (found->site == Site::Game && response.status == 200 && _garblePercent > 0 &&
+        _garbleChance.percent(_garblePercent))
+        garbleReply(response);
+    return response;
+}
+
+HttpResponse Sandbox::runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
+                                const HttpRequest& request) {
+    std::optional<json::object> account;
+    std::string accountName;
+    if (route.access == Access::Session) {
+        auto token = request.cookie(kSessionCookie);
+        if (!token) return refusal(401, "invalid_session");
+        auto name = _store.sessionAccount(*token);
+        auto text = name ? _store.account(*name) : std::nullopt;
+        if (!text) return refusal(401, "invalid_session");
+        auto parsed = json::parse(*text);
+        account = std::move(parsed.as_object());
+        accountName = *name;
+        // A later sign-in to the same account ends this one.
+        if (textAt(objectAt(*account, "_sandbox"), "session") != *token) return refusal(409, "duplicate_user");
+    } else if (route.access == Access::ClientKey) {
+        auto* key = form.find("client_key");
+        if (!key || *key != _options.clientKey) return refusal(401, "invalid_client_key");
+    }
+
+    _store.begin();
+    try {
+        Call call(*this, action, form, account ? &*account : nullptr, request);
+        if (account) startDay(call);
+        route.handler(call);
+        if (account) {
+            for (auto& after : _server.afterActionHandlers()) after(call);
+            _store.putAccount(accountName, json::serialize(*account));
+        }
+        _store.commit();
+
+        HttpResponse response;
+        for (auto& cookie : call.cookies()) response.headers.emplace_back("Set-Cookie", cookie);
+        if (call.textReply()) {
+            response.contentType = "text/plain; charset=utf-8";
+            response.body = *call.textReply();
+        } else if (site == Site::Game) {
+            json::object envelope;
+            envelope["response"] = std::move(call.reply);
+            envelope["event_check"] = _tables.checksum("event");
+            response.body = json::serialize(envelope);
+        } else {
+            response.body = json::serialize(call.reply);
+        }
+        return response;
+    } catch (const Refusal& r) {
+        _store.rollback();
+        return refusal(r.status, r.message);
+    } catch (...) {
+        _store.rollback();
+        throw;
+    }
+}
+
+void Sandbox::startDay(Call& call) {
+    auto& notes = call.notes();
+    int64_t day = ServerClock::dayOf(call.now()), week = ServerClock::weekOf(call.now());
+    if (notes.contains("day") && intAt(notes, "day") < day) {
+        notes["new_week"] = intAt(notes, "week") < week;
+        for (auto& handler : _server.newDayHandlers()) handler(call);
+        notes.erase("new_week");
+    }
+    notes["day"] = day;
+    notes["week"] = week;
+}
+
+HttpResponse Sandbox::serveContent(const std::string& relative) {
+    // Only plain relative paths inside the package: no "..", no absolute paths, no links that lead out.
+    std::string_view rest = relative;
+    if (rest.empty() || _options.contentDir.empty()) return refusal(404, "not_found");
+    while (true) {
+        auto cut = rest.find('/');
+        if (!safeSegment(rest.substr(0, cut))) return refusal(403, "forbidden");
+        if (cut == std::string_view::npos) break;
+        rest = rest.substr(cut + 1);
+    }
+    std::error_code ec;
+    auto base = std::filesystem::canonical(_options.contentDir, ec);
+    if (ec) return refusal(404, "not_found");
+    auto file = std::filesystem::weakly_canonical(base / relative, ec);
+    auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (ec || b != base.end()) return refusal(403, "forbidden");
+    if (!std::filesystem::is_regular_file(file, ec)) return refusal(404, "not_found");
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    HttpResponse r;
+    r.contentType = contentTypeOf(file);
+    r.body = body.str();
+    return r;
+}
+
+void Sandbox::garbleReply(HttpResponse& response) {
+    auto damage = _garbleChance.range(0, 2);
+    if (damage == 2) {
+        response.body.resize(response.body.size() / 2);
+        return;
+    }
+    boost::system::error_code ec;
+    auto parsed = json::parse(response.body, ec);
+    if (ec || !parsed.is_object()) return;
+    auto* inner = parsed.as_object().if_contains("response");
+    if (!inner || !inner->is_object() || inner->as_object().empty()) {
+        response.body.resize(response.body.size() / 2);
+        return;
+    }
+    auto& reply = inner->as_object();
+    auto victim = reply.begin() + _garbleChance.range(0, static_cast<int64_t>(reply.size()) - 1);
+    if (damage == 0) {
+        reply.erase(victim);
+    } else {
+        auto& v = victim->value();
+        if (v.is_string())
+            v = 12345;
+        else if (v.is_object() || v.is_array())
+            v = "garbled";
+        else
+            v = json::array{"garbled"};
+    }
+    response.body = json::serialize(parsed);
+}
+
+json::object Sandbox::makeAccount(const std::string& sample) {
+    json::object account;
+    SampleContext context{sample, _clock.now(), _chance};
+    for (auto& builder : _server.samples()) builder(account, context);
+    auto& notes = objectAt(account, "_sandbox");
+    notes["sample"] = sample;
+    notes["day"] = ServerClock::dayOf(context.now);
+    notes["week"] = ServerClock::weekOf(context.now);
+    return account;
+}
+
+void Sandbox::saveAccount(const std::string& name, const json::object& account) {
+    _store.putAccount(name, json::serialize(account));
+}
+
+std::string Sandbox::openSession(const std::string& account) {
+    auto token = randomToken();
+    _store.putSession(token, account);
+    return token;
+}
+
+int Sandbox::listen(int port) {
+    stop();
+    _listener = std::make_unique<Listener>();
+    auto& http = _listener->http;
+    auto serve = [this](const httplib::Request& req, httplib::Response& res) {
+        HttpRequest r;
+        r.method = req.method;
+        auto q = req.target.find('?');
+        r.path = req.target.substr(0, q);
+        if (q != std::string::npos) r.query = req.target.substr(q + 1);
+        r.body = req.body;
+        for (auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
+        auto answer = handle(r);
+        if (answer.delaySeconds > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+        if (answer.status == 0) {
+            // A dropped connection: the headers promise a body that never comes.
+            res.status = 200;
+            res.set_content_provider(
+                1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        res.status = answer.status;
+        for (auto& [k, v] : answer.headers) res.set_header(k.c_str(), v);
+        res.set_content(answer.body, answer.contentType.c_str());
+    };
+    for (auto* pattern : {".*"}) {
+        http.Get(pattern, serve);
+        http.Post(pattern, serve);
+        http.Put(pattern, serve);
+        http.Delete(pattern, serve);
+    }
+    int bound = port ? (http.bind_to_port("127.0.0.1", port) ? port : -1) : http.bind_to_any_port("127.0.0.1");
+    if (bound <= 0) {
+        _listener.reset();
+        return -1;
+    }
+    _listener->thread = std::thread([this] { _listener->http.listen_after_bind(); });
+    return bound;
+}
+
+void Sandbox::stop() {
+    if (!_listener) return;
+    _listener->http.stop();
+    if (_listener->thread.joinable()) _listener->thread.join();
+    _listener.reset();
+}
+
+int64_t Sandbox::now() {
+    std::lock_guard lock(_mutex);
+    return _clock.now();
+}
+
+void Sandbox::saveClock() { _store.putSetting("clock_offset", std::to_string(_clock.offset())); }
+
+void Sandbox::moveClock(int64_t seconds) {
+    std::lock_guard lock(_mutex);
+    _clock.move(seconds);
+    saveClock();
+}
+
+void Sandbox::setClock(int64_t unixSeconds) {
+    std::lock_guard lock(_mutex);
+    _clock.set(unixSeconds);
+    saveClock();
+}
+
+void Sandbox::fail(const std::string& action, int status, std::string message) {
+    std::lock_guard lock(_mutex);
+    _spoils[action] = Spoil{status, std::move(message)};
+}
+
+void Sandbox::delay(const std::string& action, double seconds) {
+    std::lock_guard lock(_mutex);
+    _delays[action] = seconds;
+}
+
+void Sandbox::garble(double percent) {
+    std::lock_guard lock(_mutex);
+    _garblePercent = std::clamp(percent, 0.0, 100.0);
+}
+
+std::vector<RequestRecord> Sandbox::takeRequests() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_requests, {});
+}
+
+void Sandbox::changeTable(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    _tables.change(_server, key);
+}
+
+void Sandbox::useAccount(const std::string& name) {
+    std::lock_guard lock(_mutex);
+    _accountName = name;
+}
+
+std::optional<json::object> Sandbox::storedAccount(const std::string& name) {
+    std::lock_guard lock(_mutex);
+    auto text = _store.account(name);
+    if (!text) return std::nullopt;
+    return json::parse(*text).as_object();
+}
+
+}  // namespace sandbox

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/Clock.h"
+#include "server/Http.h"
+#include "server/Json.h"
+#include "server/Server.h"
+#include "server/Store.h"
+#include "server/Tables.h"
+
+namespace sandbox {
+
+struct SandboxOptions {
+    /// Where the accounts are kept; empty keeps them in memory.
+    std::filesystem::path dataDir;
+    /// The sample account the next login signs in to (made on first use): "new", "veteran", "returning",
+    /// "banned" or "suspended".
+    std::string account = "new";
+    /// The asset package the content server serves.
+    std::filesystem::path contentDir;
+    /// The repository, for the texts of content/**/texts.tsv.
+    std::filesystem::path root;
+    /// The key the service server expects from the client.
+    std::string clientKey = "sandbox-client-key";
+    uint64_t seed = 1;
+    /// A fixed start of the servers' clock (unix seconds); 0 follows the system clock.
+    int64_t clockStart = 0;
+    /// One line on standard error per request.
+    bool verbose = false;
+};
+
+/// The switches of the login exchange that a test or the driver turns.
+struct Switches {
+    /// The state of the one game server in the gate list; below 1 is maintenance.
+    int serverState = 1;
+    bool isMaster = false;
+    /// Lowest allowed and lowest recommended client versions; empty for no rule.
+    std::string limitVersion;
+    std::string recommendedVersion;
+    /// The game server refuses the publisher login ("ambrisk_result" 0).
+    bool refusePublisherLogin = false;
+    /// Tables left out of "model/detail_multi".
+    std::set<std::string> missingTables;
+};
+
+/// One request as the servers saw it, for `requests` of the driver and for tests. Secrets are masked.
+struct RequestRecord {
+    std::string site;
+    std::string action;
+    Pairs fields;
+    int status = 0;
+};
+
+/// The stand-in servers in one object. `handle` answers one request exactly as the HTTP servers do; `listen`
+/// serves the same over loopback. The controls below are for tests and the driver.
+class Sandbox {
+public:
+    explicit Sandbox(SandboxOptions options);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    HttpResponse handle(const HttpRequest& request);
+
+    /// Serves on 127.0.0.1 from a thread of its own; 0 picks a free port. Returns the port, or -1.
+    int listen(int port = 0);
+    void stop();
+
+    // Controls.
+    int64_t now();
+    void moveClock(int64_t seconds);
+    void setClock(int64_t unixSeconds);
+    /// The next reply of that action gets this status (0: the connection drops) and the action does nothing.
+    void fail(const std::string& action, int status, std::string message = {});
+    /// The next reply of that action is held back that long.
+    void delay(const std::string& action, double seconds);
+    /// Damages that share of the game server's replies: a key left out, a value of the wrong type, a cut body.
+    void garble(double percent);
+    /// The requests since the last call.
+    std::vector<RequestRecord> takeRequests();
+    /// Gives a table a new checksum, as a server update would.
+    void changeTable(const std::string& key);
+    /// Runs `change` on the switches under the servers' lock.
+    template <class F>
+    void configure(F&& change) {
+        std::lock_guard lock(_mutex);
+        change(_switches);
+    }
+    /// The sample account of the next login.
+    void useAccount(const std::string& name);
+    /// A copy of an account as stored, null when it was never made.
+    std::optional<json::object> storedAccount(const std::string& name);
+
+    const SandboxOptions& options() const { return _options; }
+    const Tables& tables() const { return _tables; }
+    const Server& server() const { return _server; }
+    const Switches& switches() const { return _switches; }
+    ServerClock& clock() { return _clock; }
+    Chance& chance() { return _chance; }
+    /// The service server's texts: one "KEY||text" line each, and their checksum.
+    const std::string& texts() const { return _texts; }
+    int64_t textsChecksum() const { return _textsChecksum; }
+    /// The sample account that the next login uses.
+    const std::string& accountName() const { return _accountName; }
+
+    /// For the sign-in actions, inside their transaction: a new sample account, writing an account, and a new
+    /// session of an account (the token of its cookie).
+    json::object makeAccount(const std::string& sample);
+    void saveAccount(const std::string& name, const json::object& account);
+    std::string openSession(const std::string& account);
+    static constexpr const char* kSessionCookie = "session";
+
+private:
+    struct Spoil {
+        int status;
+        std::string message;
+    };
+    HttpResponse answer(const HttpRequest& request, RequestRecord& record);
+    HttpResponse serveContent(const std::string& path);
+    HttpResponse runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
+                           const HttpRequest& request);
+    void startDay(Call& call);
+    void loadTexts();
+    void garbleReply(HttpResponse& response);
+    void saveClock();
+
+    SandboxOptions _options;
+    std::recursive_mutex _mutex;
+    Server _server;
+    Tables _tables;
+    Store _store;
+    ServerClock _clock;
+    Chance _chance;
+    Chance _garbleChance;
+    Switches _switches;
+    std::string _accountName;
+    std::map<std::string, Spoil> _spoils;
+    std::map<std::string, double> _delays;
+    double _garblePercent = 0;
+    std::vector<RequestRecord> _requests;
+    std::string _texts;
+    int64_t _textsChecksum = 0;
+    struct Listener;
+    std::unique_ptr<Listener> _listener;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,107 @@
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace sandbox {
+namespace {
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    void bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+};
+}  // namespace
+
+Store::Store(const std::filesystem::path& file) {
+    std::string name = file.empty() ? std::string(":memory:") : file.string();
+    if (!file.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (sqlite3_open(name.c_str(), &_db) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(_db);
+        sqlite3_close(_db);
+        throw std::runtime_error("sandbox store: cannot open " + name + ": " + message);
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    exec("CREATE TABLE IF NOT EXISTS account (name TEXT PRIMARY KEY, data TEXT NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS session (token TEXT PRIMARY KEY, account TEXT NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS setting (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+}
+
+Store::~Store() {
+    if (_inTransaction) rollback();
+    sqlite3_close(_db);
+}
+
+void Store::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("sandbox store: " + message);
+    }
+}
+
+void Store::begin() {
+    exec("BEGIN IMMEDIATE");
+    _inTransaction = true;
+}
+void Store::commit() {
+    exec("COMMIT");
+    _inTransaction = false;
+}
+void Store::rollback() {
+    if (!_inTransaction) return;
+    _inTransaction = false;
+    exec("ROLLBACK");
+}
+
+std::optional<std::string> Store::selectOne(const char* sql, const std::string& key) {
+    Statement s(_db, sql);
+    s.bind(1, key);
+    int rc = sqlite3_step(s.stmt);
+    if (rc == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
+    }
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
+    return std::nullopt;
+}
+
+void Store::upsert(const char* sql, const std::string& a, const std::string& b) {
+    Statement s(_db, sql);
+    s.bind(1, a);
+    s.bind(2, b);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE) throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
+}
+
+std::optional<std::string> Store::account(const std::string& name) {
+    return selectOne("SELECT data FROM account WHERE name = ?1", name);
+}
+void Store::putAccount(const std::string& name, const std::string& json) {
+    upsert("INSERT INTO account (name, data) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET data = excluded.data", name,
+           json);
+}
+std::optional<std::string> Store::sessionAccount(const std::string& token) {
+    return selectOne("SELECT account FROM session WHERE token = ?1", token);
+}
+void Store::putSession(const std::string& token, const std::string& account) {
+    upsert("INSERT INTO session (token, account) VALUES (?1, ?2) ON CONFLICT(token) DO UPDATE SET account = excluded.account",
+           token, account);
+}
+std::optional<std::string> Store::setting(const std::string& key) {
+    return selectOne("SELECT value FROM setting WHERE key = ?1", key);
+}
+void Store::putSetting(const std::string& key, const std::string& value) {
+    upsert("INSERT INTO setting (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", key,
+           value);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace sandbox {
+
+/// The servers' memory: each account as one JSON text, the login sessions and a few settings, in one SQLite file.
+/// Every action runs in one transaction, so a kill loses at most the action in flight. An empty path keeps
+/// everything in memory.
+class Store {
+public:
+    explicit Store(const std::filesystem::path& file);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    void begin();
+    void commit();
+    void rollback();
+
+    std::optional<std::string> account(const std::string& name);
+    void putAccount(const std::string& name, const std::string& json);
+
+    std::optional<std::string> sessionAccount(const std::string& token);
+    void putSession(const std::string& token, const std::string& account);
+
+    std::optional<std::string> setting(const std::string& key);
+    void putSetting(const std::string& key, const std::string& value);
+
+private:
+    void exec(const char* sql);
+    std::optional<std::string> selectOne(const char* sql, const std::string& key);
+    void upsert(const char* sql, const std::string& a, const std::string& b);
+
+    sqlite3* _db = nullptr;
+    bool _inTransaction = false;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,66 @@
+#include "server/Tables.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "server/Server.h"
+
+namespace sandbox {
+
+const std::vector<std::string>& Tables::clientKeys() {
+    static const std::vector<std::string> keys = {
+        "player",        "hero",          "guild",          "stage",           "skill",          "gacha",
+        "arena",         "tower",         "level_tower",    "party",           "corvane",        "facility",
+        "engine",        "familiar",      "laboratory",     "training",        "captain",        "equipment",
+        "alchemy",       "fly_island",    "collection",     "contents",        "soul_dungeon",   "mission",
+        "raid",          "friend",        "carrying_effect", "shop",           "pick_item",      "random_item",
+        "attendance",    "idle_reward",   "period_mission", "pass",            "refferal",       "wasteland",
+        "adv_contents",  "holiday_event", "event",          "starry_coast",    "relic",          "guild_boss",
+        "guild_cash_boss", "guild_mission", "abyss_dungeon", "magicite_mine",  "chat",           "emblem",
+        "bingo",         "corvane_component", "version_hot_news", "pet",        "farm",           "ambrisk",
+        "privilege",     "gift_shop",     "universal_collection", "rookie_king", "islands",      "money_spent",
+    };
+    return keys;
+}
+
+void Tables::put(const std::string& key, json::object table, int revision) {
+    Entry e;
+    e.checksum = checksumOf(key + "#" + std::to_string(revision) + "#" + json::serialize(table));
+    e.table = std::move(table);
+    e.revision = revision;
+    if (_tables.find(key) == _tables.end()) _order.push_back(key);
+    _tables[key] = std::move(e);
+}
+
+void Tables::build(const Server& server) {
+    _tables.clear();
+    _order.clear();
+    for (auto& key : clientKeys()) {
+        auto it = std::find_if(server.tables().begin(), server.tables().end(),
+                               [&](auto& entry) { return entry.first == key; });
+        put(key, it == server.tables().end() ? json::object{} : it->second(), 0);
+    }
+    for (auto& [key, builder] : server.tables())
+        if (_tables.find(key) == _tables.end()) put(key, builder(), 0);
+}
+
+void Tables::change(const Server& server, std::string_view key) {
+    auto it = _tables.find(key);
+    if (it == _tables.end()) throw std::invalid_argument("sandbox: no table " + std::string(key));
+    int revision = it->second.revision + 1;
+    auto b = std::find_if(server.tables().begin(), server.tables().end(), [&](auto& e) { return e.first == key; });
+    put(std::string(key), b == server.tables().end() ? json::object{} : b->second(), revision);
+}
+
+const json::object& Tables::get(std::string_view key) const {
+    static const json::object empty;
+    auto it = _tables.find(key);
+    return it == _tables.end() ? empty : it->second.table;
+}
+
+int64_t Tables::checksum(std::string_view key) const {
+    auto it = _tables.find(key);
+    return it == _tables.end() ? 0 : it->second.checksum;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,140 @@
+// The servers a client meets from start to play: the service gate with its versions, texts and user report; the
+// game-server sign-in, the static tables; the event log, the geo-IP lookup and the publisher's tracking.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+/// The game server's address as the client reached the servers.
+std::string gameUrl(const Call& call) {
+    auto host = call.request().header("Host");
+    return "http://" + (host && !host->empty() ? *host : std::string("127.0.0.1")) + "/game/";
+}
+
+json::object provider(const Call& call, const Switches& s) {
+    return {{"provider", call.textOr("provider", "")},
+            {"update_url", gameUrl(call) + "update"},
+            {"limit_version", s.limitVersion},
+            {"recom_version", s.recommendedVersion}};
+}
+
+void gateInfo(Call& call) {
+    auto& s = call.sandbox().switches();
+    call.reply["is_master"] = s.isMaster;
+    call.reply["value"] = json::array{json::object{{"key", "coupon_web_view"}, {"value", "0"}}};
+    call.reply["server"] =
+        json::array{json::object{{"idx", 1}, {"code", "S1"}, {"state", s.serverState}, {"game_url", gameUrl(call)}}};
+    call.reply["provider"] = provider(call, s);
+    call.reply["message"] = json::object{{"stop_link", gameUrl(call) + "notice"},
+                                         {"stop_message", "The servers are being looked after. Please come back soon."},
+                                         {"stop_title", "Maintenance"},
+                                         {"notice_message", ""},
+                                         {"notice_title", ""}};
+    call.reply["locale"] =
+        json::array{json::object{{"locale", "chinesesimplified"}, {"checksum", call.sandbox().textsChecksum()}}};
+}
+
+/// The sign-in of all three kinds: makes the account on first use, reports a ban, or opens a session.
+void signIn(Call& call, bool publisher) {
+    call.text("device_uid");
+    auto& sandbox = call.sandbox();
+    if (publisher) {
+        if (call.text("json").empty()) call.refuse(400, "invalid_parameter");
+        if (sandbox.switches().refusePublisherLogin) {
+            call.reply["ambrisk_result"] = "0";
+            return;
+        }
+    }
+    auto name = sandbox.accountName();
+    auto account = sandbox.storedAccount(name);
+    if (!account) account = sandbox.makeAccount(name);
+    auto& notes = objectAt(*account, "_sandbox");
+    auto& player = objectAt(*account, "player");
+
+    call.reply["time"] = call.now();
+    call.reply["timezone"] = ServerClock::kTimezoneHours;
+    call.reply["setting_list"] = json::array{json::object{{"key", "is_inapp_shop_open"}, {"value", "1"}},
+                                             json::object{{"key", "is_inapp_new"}, {"value", "1"}},
+                                             json::object{{"key", "name_change_cost"}, {"value", "100"}}};
+    if (auto* ban = notes.if_contains("ban"); ban && ban->is_object()) {
+        auto userBan = ban->as_object();
+        if (intAt(userBan, "end_at") == 0 || intAt(userBan, "end_at") > call.now()) {
+            call.reply["user_ban"] = std::move(userBan);
+            sandbox.saveAccount(name, *account);
+            return;
+        }
+    }
+    auto token = sandbox.openSession(name);
+    notes["session"] = token;
+    sandbox.saveAccount(name, *account);
+    call.setCookie(std::string(Sandbox::kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+    call.reply["user_id"] = intAt(player, "id");
+    call.reply["cs_id"] = textAt(*account, "cs_id");
+    if (publisher) {
+        call.reply["ambrisk_result"] = "1";
+        call.reply["access_token"] = token.substr(0, 16);
+    }
+}
+
+void modelList(Call& call) {
+    json::array model;
+    for (auto& key : call.sandbox().tables().keys())
+        model.push_back(json::object{{"key", key}, {"checksum", call.sandbox().tables().checksum(key)}});
+    call.reply["model"] = std::move(model);
+}
+
+/// Only keys of the table list are served; anything else is refused rather than guessed at.
+const json::object& servedTable(Call& call, const std::string& key) {
+    if (!call.sandbox().tables().has(key)) call.refuse(400, "invalid_parameter");
+    return call.table(key);
+}
+
+}  // namespace
+
+void installStartup(Server& server) {
+    server.on(Site::Service, "zv/gate/info", gateInfo, Access::ClientKey);
+    server.on(
+        Site::Service, "zv/gate/info/update",
+        [](Call& call) { call.reply["provider"] = provider(call, call.sandbox().switches()); }, Access::ClientKey);
+    server.on(
+        Site::Service, "zv/gate/locale/get", [](Call& call) { call.replyText(call.sandbox().texts()); },
+        Access::ClientKey);
+    server.on(
+        Site::Service, "zv/user/check",
+        [](Call& call) {
+            call.text("device_uid");
+            call.reply["result"] = true;
+        },
+        Access::ClientKey);
+
+    server.on(Site::Game, "auth/login", [](Call& call) { signIn(call, false); }, Access::Open);
+    server.on(Site::Game, "auth/login/dev", [](Call& call) { signIn(call, false); }, Access::Open);
+    server.on(Site::Game, "auth/login/ambrisk", [](Call& call) { signIn(call, true); }, Access::Open);
+
+    server.on("model/list", modelList);
+    server.on("model/detail_multi", [](Call& call) {
+        auto& missing = call.sandbox().switches().missingTables;
+        for (auto& key : call.fieldList("key")) {
+            auto& table = servedTable(call, key);
+            if (!missing.count(key)) call.reply[key] = table;
+        }
+    });
+    server.on("model/detail", [](Call& call) { call.reply = servedTable(call, call.text("key")); });
+    server.on("model/detail_all", [](Call& call) {
+        for (auto& key : call.sandbox().tables().keys()) call.reply[key] = call.table(key);
+    });
+
+    // The event log keeps nothing: what it was sent is in the request list.
+    for (auto* action : {"api/start", "api/log", "api/login"})
+        server.on(Site::Log, action, [](Call&) {}, Access::Open);
+    server.on(
+        Site::GeoIp, "json",
+        [](Call& call) {
+            call.reply["status"] = "success";
+            call.reply["countryCode"] = "CN";
+        },
+        Access::Open);
+    server.on(Site::Tracking, "*", [](Call&) {}, Access::Open);
+}
+
+}  // namespace sandbox
