@@ -39,15 +39,24 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--port") port = std::stoi(value());
-        else if (arg == "--port-file") portFile = value();
-        else if (arg == "--data") options.dataDir = value();
-        else if (arg == "--account") options.account = value();
-        else if (arg == "--content") options.contentDir = value();
-        else if (arg == "--root") options.root = value();
-        else if (arg == "--client-key") options.clientKey = value();
-        else if (arg == "--seed") options.seed = std::stoull(value());
-        else if (arg == "--quiet") options.verbose = false;
+        if (arg == "--port")
+            port = std::stoi(value());
+        else if (arg == "--port-file")
+            portFile = value();
+        else if (arg == "--data")
+            options.dataDir = value();
+        else if (arg == "--account")
+            options.account = value();
+        else if (arg == "--content")
+            options.contentDir = value();
+        else if (arg == "--root")
+            options.root = value();
+        else if (arg == "--client-key")
+            options.clientKey = value();
+        else if (arg == "--seed")
+            options.seed = std::stoull(value());
+        else if (arg == "--quiet")
+            options.verbose = false;
         else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;

@@ -53,11 +53,31 @@ void makePlayer(json::object& account, SampleContext& sample) {
     // Long purses come from one scale: a veteran holds a few hundred times what a newcomer does.
     int64_t scale = vet ? 400 : (sample.fresh() ? 1 : 20);
     json::object resource;
-    for (auto* key : {"friend_point", "fire_material", "water_material", "earth_material", "wind_material",
-                      "chaos_material", "equipment_orb", "honor_coin", "gacha_ticket", "awaken_stone",
-                      "mutate_awaken_stone", "guild_coin", "essence", "cube", "pure_soul", "core", "mileage",
-                      "raid_point", "power_star", "skin_ticket", "corvane_component_metal", "purchase_token",
-                      "awaken_orb", "black_cash", "abyssstone"})
+    for (auto* key : {"friend_point",
+                      "fire_material",
+                      "water_material",
+                      "earth_material",
+                      "wind_material",
+                      "chaos_material",
+                      "equipment_orb",
+                      "honor_coin",
+                      "gacha_ticket",
+                      "awaken_stone",
+                      "mutate_awaken_stone",
+                      "guild_coin",
+                      "essence",
+                      "cube",
+                      "pure_soul",
+                      "core",
+                      "mileage",
+                      "raid_point",
+                      "power_star",
+                      "skin_ticket",
+                      "corvane_component_metal",
+                      "purchase_token",
+                      "awaken_orb",
+                      "black_cash",
+                      "abyssstone"})
         resource[key] = 10 * scale;
     resource["gacha_ticket"] = 5 * scale;
     resource["essence"] = 500 * scale;
@@ -79,12 +99,9 @@ void makePlayer(json::object& account, SampleContext& sample) {
                                                {"sync_count", 1},
                                                {"change_at", sample.now}};
 
-    account["player_contents"] = json::object{{"cutscene_id", p.cutscene},
-                                              {"contents_list", ""},
-                                              {"tutorial_list", ""},
-                                              {"cutscene_list", ""},
-                                              {"is_promote_cutscene", vet},
-                                              {"review_time", 0}};
+    account["player_contents"] =
+        json::object{{"cutscene_id", p.cutscene}, {"contents_list", ""},        {"tutorial_list", ""},
+                     {"cutscene_list", ""},       {"is_promote_cutscene", vet}, {"review_time", 0}};
     account["mission_count_list"] = json::array{};
 
     if (sample.name == "banned" || sample.name == "suspended") {
@@ -117,7 +134,8 @@ json::object contentsTable();
 
 void installPlayerSamples(Server& server) {
     server.sample(makePlayer);
-    server.sample([](json::object& account, SampleContext& sample) { openEverything(account, sample, contentsTable()); });
+    server.sample(
+        [](json::object& account, SampleContext& sample) { openEverything(account, sample, contentsTable()); });
 }
 
 }  // namespace sandbox

@@ -8,22 +8,70 @@ namespace sandbox {
 namespace {
 
 constexpr std::array kContents = {
-    "Corvane1",      "Corvane2",        "Corvane3",         "Corvane4",
-    "Bridge",        "Engine",          "Laboratory",       "SteelMill",
-    "RemodelRoom",   "TrainingRoom",    "StrategyRoom",     "Gacha",
-    "Kitchen",       "Alchemy",         "FlyIsland",        "Arena",
-    "Raid",          "Tower",           "TowerInfinite",    "SoulDungeon",
-    "PartySlot3",    "PartySlot5",      "PartySlot6",       "Guild",
-    "AutoEnchant",   "CaptainPromoteBattle", "EngineTab",   "EnchantTab",
-    "CorvaneTab",    "TarrantsTab",     "Return",           "HeroDoza",
-    "PartyEdit",     "Wasteland",       "PartySlot1",       "PartySlot4",
-    "PioneerBuff",   "AutoReinforce",   "StarryCoast",      "SoulLink",
-    "MagiciteMine",  "CaptainAwakenBattle", "EventDungeon", "CorvaneComponentEngine",
-    "CorvaneComponentBolt", "CorvaneComponentGear", "CorvaneComponentScrew", "CorvaneComponentHandle",
-    "CorvaneComponentBooster", "CorvaneComponentWeapon", "CorvaneComponentDessert", "AutoComponentBox",
-    "BossStage",     "ComponentTab",    "Chat",             "MagiciteMineSweepBonus",
-    "Pet",           "PetDungeon",      "AbyssDungeon",     "Farm",
-    "GreatGiftShop", "Collection",      "CaptainSkinColor", "Islands",
+    "Corvane1",
+    "Corvane2",
+    "Corvane3",
+    "Corvane4",
+    "Bridge",
+    "Engine",
+    "Laboratory",
+    "SteelMill",
+    "RemodelRoom",
+    "TrainingRoom",
+    "StrategyRoom",
+    "Gacha",
+    "Kitchen",
+    "Alchemy",
+    "FlyIsland",
+    "Arena",
+    "Raid",
+    "Tower",
+    "TowerInfinite",
+    "SoulDungeon",
+    "PartySlot3",
+    "PartySlot5",
+    "PartySlot6",
+    "Guild",
+    "AutoEnchant",
+    "CaptainPromoteBattle",
+    "EngineTab",
+    "EnchantTab",
+    "CorvaneTab",
+    "TarrantsTab",
+    "Return",
+    "HeroDoza",
+    "PartyEdit",
+    "Wasteland",
+    "PartySlot1",
+    "PartySlot4",
+    "PioneerBuff",
+    "AutoReinforce",
+    "StarryCoast",
+    "SoulLink",
+    "MagiciteMine",
+    "CaptainAwakenBattle",
+    "EventDungeon",
+    "CorvaneComponentEngine",
+    "CorvaneComponentBolt",
+    "CorvaneComponentGear",
+    "CorvaneComponentScrew",
+    "CorvaneComponentHandle",
+    "CorvaneComponentBooster",
+    "CorvaneComponentWeapon",
+    "CorvaneComponentDessert",
+    "AutoComponentBox",
+    "BossStage",
+    "ComponentTab",
+    "Chat",
+    "MagiciteMineSweepBonus",
+    "Pet",
+    "PetDungeon",
+    "AbyssDungeon",
+    "Farm",
+    "GreatGiftShop",
+    "Collection",
+    "CaptainSkinColor",
+    "Islands",
     "LevelTower",
 };
 
@@ -34,9 +82,15 @@ struct Special {
 };
 // Rows that open otherwise than by the stage ladder.
 constexpr Special kSpecial[] = {
-    {"Corvane1", "Stage", 1},   {"PartySlot1", "Stage", 1},     {"EnchantTab", "Stage", 1},
-    {"Chat", "Level", 3},       {"Guild", "Level", 10},         {"Arena", "Level", 15},
-    {"AutoEnchant", "Guide", 5}, {"CaptainAwakenBattle", "CaptainPromote", 3}, {"CaptainSkinColor", "Relationship", 3},
+    {"Corvane1", "Stage", 1},
+    {"PartySlot1", "Stage", 1},
+    {"EnchantTab", "Stage", 1},
+    {"Chat", "Level", 3},
+    {"Guild", "Level", 10},
+    {"Arena", "Level", 15},
+    {"AutoEnchant", "Guide", 5},
+    {"CaptainAwakenBattle", "CaptainPromote", 3},
+    {"CaptainSkinColor", "Relationship", 3},
 };
 
 }  // namespace
@@ -80,9 +134,9 @@ json::object contentsTable() {
 void installPlayerTables(Server& server) {
     server.table("player", [] {
         json::object set;
-        for (auto* key : {"tag_model", "tag_limit_model", "tag_effect_model", "player_buff_model",
-                          "player_buff_base_model", "player_buff_set_model", "feedback_btn_config_list",
-                          "newbie_ranking_reward_model"})
+        for (auto* key :
+             {"tag_model", "tag_limit_model", "tag_effect_model", "player_buff_model", "player_buff_base_model",
+              "player_buff_set_model", "feedback_btn_config_list", "newbie_ranking_reward_model"})
             set[key] = json::array{};
         set["return_const_model"] = json::object{};
         return json::object{{"player_model_set", std::move(set)}};

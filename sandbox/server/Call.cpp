@@ -97,7 +97,8 @@ void Call::count(std::string_view objective, int64_t amount) {
     for (auto& v : counts)
         if (v.is_object() && textAt(v.as_object(), "objective") == objective) entry = &v.as_object();
     if (!entry) {
-        counts.push_back(json::object{{"objective", objective}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 0}});
+        counts.push_back(
+            json::object{{"objective", objective}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 0}});
         entry = &counts.back().as_object();
     }
     for (auto* key : {"daily_count", "weekly_count", "total_count"}) (*entry)[key] = intAt(*entry, key) + amount;

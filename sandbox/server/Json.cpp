@@ -18,17 +18,22 @@ json::array& arrayAt(json::object& parent, std::string_view key) {
 
 int64_t intOf(const json::value& value, int64_t fallback) {
     switch (value.kind()) {
-        case json::kind::int64: return value.get_int64();
-        case json::kind::uint64: return static_cast<int64_t>(value.get_uint64());
-        case json::kind::double_: return static_cast<int64_t>(value.get_double());
-        case json::kind::bool_: return value.get_bool() ? 1 : 0;
+        case json::kind::int64:
+            return value.get_int64();
+        case json::kind::uint64:
+            return static_cast<int64_t>(value.get_uint64());
+        case json::kind::double_:
+            return static_cast<int64_t>(value.get_double());
+        case json::kind::bool_:
+            return value.get_bool() ? 1 : 0;
         case json::kind::string: {
             auto text = value.get_string();
             int64_t out = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
             return ec == std::errc{} && end == text.data() + text.size() ? out : fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 

@@ -21,14 +21,22 @@ constexpr SiteName kSites[] = {{"game", Site::Game},       {"service", Site::Ser
 
 const char* defaultMessage(int status) {
     switch (status) {
-        case 400: return "invalid_parameter";
-        case 401: return "invalid_session";
-        case 403: return "forbidden";
-        case 404: return "not_found";
-        case 406: return "invalid_access";
-        case 409: return "duplicate_user";
-        case 503: return "server_in_maintenance";
-        default: return "internal_server_error";
+        case 400:
+            return "invalid_parameter";
+        case 401:
+            return "invalid_session";
+        case 403:
+            return "forbidden";
+        case 404:
+            return "not_found";
+        case 406:
+            return "invalid_access";
+        case 409:
+            return "duplicate_user";
+        case 503:
+            return "server_in_maintenance";
+        default:
+            return "internal_server_error";
     }
 }
 
@@ -40,8 +48,8 @@ HttpResponse refusal(int status, const std::string& message) {
 }
 
 bool secretField(const std::string& name) {
-    static const std::set<std::string> secrets = {"client_key", "device_uid", "network_uid", "platform_uid", "json",
-                                                  "code"};
+    static const std::set<std::string> secrets = {"client_key",   "device_uid", "network_uid",
+                                                  "platform_uid", "json",       "code"};
     return secrets.count(name) || name.find("token") != std::string::npos;
 }
 
@@ -84,6 +92,7 @@ Sandbox::Sandbox(SandboxOptions options)
       _accountName(_options.account) {
     installCore(_server);
     installFeatures(_server);
+    if (_options.extra) _options.extra(_server);
     _tables.build(_server);
     if (auto offset = _store.setting("clock_offset")) _clock.setOffset(std::stoll(*offset));
     loadTexts();
@@ -309,6 +318,11 @@ json::object Sandbox::makeAccount(const std::string& sample) {
     notes["sample"] = sample;
     notes["day"] = ServerClock::dayOf(context.now);
     notes["week"] = ServerClock::weekOf(context.now);
+    // A new account starts with what its state already opens.
+    Form none;
+    HttpRequest nothing;
+    Call call(*this, "", none, &account, nothing);
+    for (auto& after : _server.afterActionHandlers()) after(call);
     return account;
 }
 
@@ -335,13 +349,12 @@ int Sandbox::listen(int port) {
         r.body = req.body;
         for (auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
         auto answer = handle(r);
-        if (answer.delaySeconds > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
+        if (answer.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(answer.delaySeconds));
         if (answer.status == 0) {
             // A dropped connection: the headers promise a body that never comes.
             res.status = 200;
-            res.set_content_provider(
-                1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(1024, "application/json",
+                                     [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
         res.status = answer.status;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,8 @@ struct SandboxOptions {
     int64_t clockStart = 0;
     /// One line on standard error per request.
     bool verbose = false;
+    /// Installs more actions after the features; tests use it for probes of the shared part.
+    std::function<void(Server&)> extra;
 };
 
 /// The switches of the login exchange that a test or the driver turns.

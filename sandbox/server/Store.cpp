@@ -79,29 +79,32 @@ void Store::upsert(const char* sql, const std::string& a, const std::string& b) 
     Statement s(_db, sql);
     s.bind(1, a);
     s.bind(2, b);
-    if (sqlite3_step(s.stmt) != SQLITE_DONE) throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
 }
 
 std::optional<std::string> Store::account(const std::string& name) {
     return selectOne("SELECT data FROM account WHERE name = ?1", name);
 }
 void Store::putAccount(const std::string& name, const std::string& json) {
-    upsert("INSERT INTO account (name, data) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET data = excluded.data", name,
-           json);
+    upsert("INSERT INTO account (name, data) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET data = excluded.data",
+           name, json);
 }
 std::optional<std::string> Store::sessionAccount(const std::string& token) {
     return selectOne("SELECT account FROM session WHERE token = ?1", token);
 }
 void Store::putSession(const std::string& token, const std::string& account) {
-    upsert("INSERT INTO session (token, account) VALUES (?1, ?2) ON CONFLICT(token) DO UPDATE SET account = excluded.account",
-           token, account);
+    upsert(
+        "INSERT INTO session (token, account) VALUES (?1, ?2) ON CONFLICT(token) DO UPDATE SET account = "
+        "excluded.account",
+        token, account);
 }
 std::optional<std::string> Store::setting(const std::string& key) {
     return selectOne("SELECT value FROM setting WHERE key = ?1", key);
 }
 void Store::putSetting(const std::string& key, const std::string& value) {
-    upsert("INSERT INTO setting (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", key,
-           value);
+    upsert("INSERT INTO setting (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+           key, value);
 }
 
 }  // namespace sandbox

@@ -11,7 +11,164 @@ namespace {
 
 // The client's reward targets, by the names they travel under.
 constexpr std::array kTargets = {
-    "Cash", "Mana", "Tag", "TagLimit", "BlackCash", "AbyssStone", "PurchaseToken", "HeroSoul", "Magicite", "AwakenStone", "Essence", "PureSoul", "PowerStar", "MutateAwakenStone", "Metal", "FriendPoint", "FlyTicket", "FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial", "ChaosMaterial", "Cube", "EquipmentOrb", "GuildContribution", "GuildCoin", "GuildFame", "GuildFrame", "ArenaTicket", "HonorCoin", "PetDungeonTicket", "PetCrystal", "Pet", "TowerTicket", "TowerInfiniteTicket", "TowerInfiniteStar", "SummonStone", "RaidPoint", "GachaTicket", "GachaMileage", "CaptainEquipment", "CaptainSkin", "Core", "Mileage", "IdleReward2H", "PlayerBuffSet", "HolidayEventToken", "GVGEventToken", "GVGEventEntry", "CoastShovel", "CoastGun", "CoastCoin", "GuildBossTicket", "GuildBossTorch", "GuildCashBossTicket", "MineTicket", "MineSweepBonusTicket", "SeasonalEventToken", "SeasonalEventMiniGameTicket", "DungeonEventTokenA", "DungeonEventMiniGameTicket", "DungeonEventTicket", "DungeonEventTokenB", "ShortEventToken", "ShortEventMiniGameTicket", "ComponentBox", "CorvaneComponentMetal", "AwakenOrb", "AbyssRune", "RuneQuery", "AbyssTicket", "PickRune", "PickRuneCondition", "FarmTicket", "FarmToken", "FarmWater", "FarmFertilize", "FarmSeed", "FarmDressUpWindmill", "FarmDressUpMailbox", "FarmDressUpNeed", "FarmDressUpField", "FarmDressUpGrassland", "FarmDressUpShip", "CaptainSkinColorStone", "CaptainSkinColor", "PickCaptainSkinColorStone", "CaptainHair", "CaptainColor", "CaptainFace", "GiftPoints", "GiftToken", "UniversePoints", "CollectionValue", "CollectorExperience", "IslHealPill", "IslUndyingItem", "IslLgCoin", "IslRarePowerStar", "IslShell", "IslMeteorStone", "IslConcCrystal", "IslOccupyPoint", "IslPearlOrb", "IslTicket", "MagiciteEssence", "AfkCore", "LevelEssence", "SkinTicket", "PassContents", "PassSeason", "PassSeasonScore", "PassGVG", "PassAbyssScore", "PassIslands", "IslandsPassExp", "IslandsPassBuyExp", "PassSeasonExp", "RelationshipExp", "PassRelationship", "AdsRemove", "AdvRemovePeriod", "PrivilegedCard", "FarmPrivilegedCard", "PickHero", "PickHeroCondition", "PickEquipment", "PickEquipmentCondition", "PickSoul", "PickSoulCondition", "PickFamiliar", "PickFamiliarCondition", "PickFamiliarSoul", "PickFamiliarSoulCondition", "RandomHero", "RandomHeroCondition", "RandomResource", "RandomEquipment", "RandomEquipmentCondition", "RandomFamiliar", "RandomFamiliarCondition", "RandomFamiliarSoul", "RandomFamiliarSoulCondition", "Hero", "HeroEnhance", "HeroGrade", "HeroAwake", "HeroSkin", "Corvane", "Familiar", "FamiliarSoul", "FamiliarMagicite", "Equipment", "CaptainLevel", "CaptainGrade", "CaptainAwake", "MagiciteBox", "PickCommon", 
+    "Cash",
+    "Mana",
+    "Tag",
+    "TagLimit",
+    "BlackCash",
+    "AbyssStone",
+    "PurchaseToken",
+    "HeroSoul",
+    "Magicite",
+    "AwakenStone",
+    "Essence",
+    "PureSoul",
+    "PowerStar",
+    "MutateAwakenStone",
+    "Metal",
+    "FriendPoint",
+    "FlyTicket",
+    "FireMaterial",
+    "WaterMaterial",
+    "EarthMaterial",
+    "WindMaterial",
+    "ChaosMaterial",
+    "Cube",
+    "EquipmentOrb",
+    "GuildContribution",
+    "GuildCoin",
+    "GuildFame",
+    "GuildFrame",
+    "ArenaTicket",
+    "HonorCoin",
+    "PetDungeonTicket",
+    "PetCrystal",
+    "Pet",
+    "TowerTicket",
+    "TowerInfiniteTicket",
+    "TowerInfiniteStar",
+    "SummonStone",
+    "RaidPoint",
+    "GachaTicket",
+    "GachaMileage",
+    "CaptainEquipment",
+    "CaptainSkin",
+    "Core",
+    "Mileage",
+    "IdleReward2H",
+    "PlayerBuffSet",
+    "HolidayEventToken",
+    "GVGEventToken",
+    "GVGEventEntry",
+    "CoastShovel",
+    "CoastGun",
+    "CoastCoin",
+    "GuildBossTicket",
+    "GuildBossTorch",
+    "GuildCashBossTicket",
+    "MineTicket",
+    "MineSweepBonusTicket",
+    "SeasonalEventToken",
+    "SeasonalEventMiniGameTicket",
+    "DungeonEventTokenA",
+    "DungeonEventMiniGameTicket",
+    "DungeonEventTicket",
+    "DungeonEventTokenB",
+    "ShortEventToken",
+    "ShortEventMiniGameTicket",
+    "ComponentBox",
+    "CorvaneComponentMetal",
+    "AwakenOrb",
+    "AbyssRune",
+    "RuneQuery",
+    "AbyssTicket",
+    "PickRune",
+    "PickRuneCondition",
+    "FarmTicket",
+    "FarmToken",
+    "FarmWater",
+    "FarmFertilize",
+    "FarmSeed",
+    "FarmDressUpWindmill",
+    "FarmDressUpMailbox",
+    "FarmDressUpNeed",
+    "FarmDressUpField",
+    "FarmDressUpGrassland",
+    "FarmDressUpShip",
+    "CaptainSkinColorStone",
+    "CaptainSkinColor",
+    "PickCaptainSkinColorStone",
+    "CaptainHair",
+    "CaptainColor",
+    "CaptainFace",
+    "GiftPoints",
+    "GiftToken",
+    "UniversePoints",
+    "CollectionValue",
+    "CollectorExperience",
+    "IslHealPill",
+    "IslUndyingItem",
+    "IslLgCoin",
+    "IslRarePowerStar",
+    "IslShell",
+    "IslMeteorStone",
+    "IslConcCrystal",
+    "IslOccupyPoint",
+    "IslPearlOrb",
+    "IslTicket",
+    "MagiciteEssence",
+    "AfkCore",
+    "LevelEssence",
+    "SkinTicket",
+    "PassContents",
+    "PassSeason",
+    "PassSeasonScore",
+    "PassGVG",
+    "PassAbyssScore",
+    "PassIslands",
+    "IslandsPassExp",
+    "IslandsPassBuyExp",
+    "PassSeasonExp",
+    "RelationshipExp",
+    "PassRelationship",
+    "AdsRemove",
+    "AdvRemovePeriod",
+    "PrivilegedCard",
+    "FarmPrivilegedCard",
+    "PickHero",
+    "PickHeroCondition",
+    "PickEquipment",
+    "PickEquipmentCondition",
+    "PickSoul",
+    "PickSoulCondition",
+    "PickFamiliar",
+    "PickFamiliarCondition",
+    "PickFamiliarSoul",
+    "PickFamiliarSoulCondition",
+    "RandomHero",
+    "RandomHeroCondition",
+    "RandomResource",
+    "RandomEquipment",
+    "RandomEquipmentCondition",
+    "RandomFamiliar",
+    "RandomFamiliarCondition",
+    "RandomFamiliarSoul",
+    "RandomFamiliarSoulCondition",
+    "Hero",
+    "HeroEnhance",
+    "HeroGrade",
+    "HeroAwake",
+    "HeroSkin",
+    "Corvane",
+    "Familiar",
+    "FamiliarSoul",
+    "FamiliarMagicite",
+    "Equipment",
+    "CaptainLevel",
+    "CaptainGrade",
+    "CaptainAwake",
+    "MagiciteBox",
+    "PickCommon",
 };
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -34,10 +191,11 @@ std::optional<std::string> Wallet::canonical(std::string_view target) {
 
 Wallet::Wallet() {
     // Premium currency: two purses; spending takes the first before the second.
-    define("Cash", {.balance = [](Call& call, int) {
-                        auto& cash = call.state("player_cash");
-                        return Amount(intAt(cash, "cash1") + intAt(cash, "cash2"));
-                    },
+    define("Cash", {.balance =
+                        [](Call& call, int) {
+                            auto& cash = call.state("player_cash");
+                            return Amount(intAt(cash, "cash1") + intAt(cash, "cash2"));
+                        },
                     .change =
                         [](Call& call, int, Amount delta) {
                             auto& cash = call.state("player_cash");
@@ -58,18 +216,18 @@ Wallet::Wallet() {
     // Mana and metal belong to the stage progress, which the client also syncs.
     for (auto [target, key] : {std::pair{"Mana", "mana"}, std::pair{"Metal", "metal"}}) {
         std::string k = key;
-        define(target, {.balance = [k](Call& call, int) {
-                            return Amount::parse(textAt(call.state("player_sync_data"), k, "0")).value_or(Amount());
-                        },
-                        .change =
-                            [k](Call& call, int, Amount delta) {
-                                auto& sync = call.state("player_sync_data");
-                                sync[k] = (Amount::parse(textAt(sync, k, "0")).value_or(Amount()) + delta).text();
-                            },
-                        .bean = [](Call& call, int) -> std::optional<json::value> {
-                            return call.state("player_sync_data");
-                        },
-                        .big = true});
+        define(target,
+               {.balance =
+                    [k](Call& call, int) {
+                        return Amount::parse(textAt(call.state("player_sync_data"), k, "0")).value_or(Amount());
+                    },
+                .change =
+                    [k](Call& call, int, Amount delta) {
+                        auto& sync = call.state("player_sync_data");
+                        sync[k] = (Amount::parse(textAt(sync, k, "0")).value_or(Amount()) + delta).text();
+                    },
+                .bean = [](Call& call, int) -> std::optional<json::value> { return call.state("player_sync_data"); },
+                .big = true});
     }
 
     for (auto [target, key] : {std::pair{"BlackCash", "black_cash"},

@@ -125,8 +125,7 @@ void installStartup(Server& server) {
     });
 
     // The event log keeps nothing: what it was sent is in the request list.
-    for (auto* action : {"api/start", "api/log", "api/login"})
-        server.on(Site::Log, action, [](Call&) {}, Access::Open);
+    for (auto* action : {"api/start", "api/log", "api/login"}) server.on(Site::Log, action, [](Call&) {}, Access::Open);
     server.on(
         Site::GeoIp, "json",
         [](Call& call) {

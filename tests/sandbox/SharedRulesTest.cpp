@@ -1,0 +1,178 @@
+// The rules every action relies on: refusals that change nothing, sessions, the wallet's reward lines, the
+// objective counters and the day change, content unlocks, the content folder and the account on disk.
+#include <fstream>
+
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::Amount;
+using sandbox::Call;
+using sandbox::intAt;
+using sandbox::textAt;
+
+/// Probe actions, answered the way a feature's handlers are.
+sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
+    o.extra = [](sandbox::Server& server) {
+        server.on("probe/trade", [](Call& call) {
+            call.grant(call.text("gain"), 0, Amount(call.integer("gain_amount")));
+            call.spend(call.text("cost"), 0, Amount(call.integer("cost_amount")));
+        });
+        server.on("probe/count", [](Call& call) { call.count(call.text("objective"), call.integer("amount")); });
+        server.on("probe/level", [](Call& call) {
+            call.state("player")["level"] = call.integer("level");
+            call.state("player")["max_stage"] = call.integer("stage");
+        });
+    };
+    return o;
+}
+
+const object& line(const Reply& r, size_t i) { return r.response().at("result").as_array().at(i).as_object(); }
+
+TEST_F(SandboxTest, TheWalletSpendsAndGrantsWithResultLinesThatCarryTheNewState) {
+    open(withProbes(options()));
+    signIn();
+    auto trade = post("/game/probe/trade",
+                      {{"gain", "Essence"}, {"gain_amount", "40"}, {"cost", "Cash"}, {"cost_amount", "120"}});
+    ASSERT_EQ(trade.status, 200);
+    auto& gain = line(trade, 0);
+    EXPECT_EQ(textAt(gain, "type"), "Acquire");
+    EXPECT_EQ(textAt(gain, "target"), "Essence");
+    EXPECT_EQ(intAt(gain, "amount"), 40);
+    EXPECT_EQ(intAt(gain.at("bean").as_object(), "essence"), 540);
+    auto& cost = line(trade, 1);
+    EXPECT_EQ(textAt(cost, "type"), "Consume");
+    EXPECT_EQ(intAt(cost.at("bean").as_object(), "cash1"), 180);
+    EXPECT_EQ(intAt(stored().at("player_cash").as_object(), "cash1"), 180);
+
+    // Big-number targets send their amount as text as well; a target nobody holds yet travels without a bean.
+    auto metal =
+        post("/game/probe/trade", {{"gain", "Metal"}, {"gain_amount", "2500"}, {"cost", "Cash"}, {"cost_amount", "0"}});
+    EXPECT_EQ(textAt(line(metal, 0), "big_amount"), "2.500000E+003");
+    EXPECT_EQ(textAt(line(metal, 0).at("bean").as_object(), "metal"), "2.500000E+003");
+    auto box = post("/game/probe/trade",
+                    {{"gain", "pickhero"}, {"gain_amount", "1"}, {"cost", "PickHero"}, {"cost_amount", "1"}});
+    ASSERT_EQ(box.status, 200) << "names are read without regard to case";
+    EXPECT_EQ(textAt(line(box, 0), "target"), "PickHero");
+    EXPECT_FALSE(line(box, 0).contains("bean"));
+    EXPECT_EQ(
+        post("/game/probe/trade", {{"gain", "Nothing"}, {"gain_amount", "1"}, {"cost", "Cash"}, {"cost_amount", "0"}})
+            .status,
+        500)
+        << "a target the client does not know is the servers' fault";
+}
+
+TEST_F(SandboxTest, ARefusalChangesNothingEvenWhatTheActionDidBeforeIt) {
+    open(withProbes(options()));
+    signIn();
+    auto before = stored();
+    auto refused = post("/game/probe/trade",
+                        {{"gain", "Essence"}, {"gain_amount", "40"}, {"cost", "Cash"}, {"cost_amount", "100000"}});
+    EXPECT_EQ(refused.status, 406);
+    EXPECT_EQ(textAt(refused.body.as_object(), "message"), "not_enough_resource");
+    EXPECT_EQ(stored(), before);
+
+    // The same holds for spoiled replies, malformed fields and the client's own refused syncs.
+    servers->fail("probe/trade", 503);
+    EXPECT_EQ(
+        post("/game/probe/trade", {{"gain", "Essence"}, {"gain_amount", "1"}, {"cost", "Cash"}, {"cost_amount", "1"}})
+            .status,
+        503);
+    EXPECT_EQ(post("/game/probe/trade", {{"gain", "Essence"}, {"gain_amount", "x"}}).status, 400);
+    EXPECT_EQ(post("/game/player/sync", {{"stage", "900"}, {"mana", "1"}, {"metal", "1"}, {"guide_count", "0"}}).status,
+              406);
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(SandboxTest, RequestsWithoutAValidSessionOrFormGetAFourHundredAndChangeNothing) {
+    open();
+    EXPECT_EQ(post("/game/player/main").status, 401);
+    cookie = "forged";
+    EXPECT_EQ(post("/game/player/main").status, 401);
+    cookie.clear();
+    signIn();
+    auto first = cookie;
+    sandbox::HttpRequest broken;
+    broken.path = "/game/player/sync";
+    broken.body = "stage=%zz";
+    broken.headers = {{"Cookie", "session=" + cookie}};
+    EXPECT_EQ(servers->handle(broken).status, 400);
+    EXPECT_EQ(post("/game/no/such_action").status, 404);
+    EXPECT_EQ(post("/nowhere/at/all").status, 404);
+
+    // Signing in again elsewhere ends the first session.
+    signIn();
+    auto second = cookie;
+    cookie = first;
+    EXPECT_EQ(post("/game/player/main").status, 409);
+    cookie = second;
+    EXPECT_EQ(post("/game/player/main").status, 200);
+}
+
+TEST_F(SandboxTest, CountersResetAtSixInTheMorningAndWeeklyOnMonday) {
+    open(withProbes(options()));
+    signIn();
+    auto counted = post("/game/probe/count", {{"objective", "StageClear"}, {"amount", "3"}});
+    auto& update = counted.at("player_mission_list").at("update_count_list").as_array().at(0).as_object();
+    EXPECT_EQ(intAt(update, "daily_count"), 3);
+
+    auto counts = [&] {
+        return post("/game/player/main").response().at("mission_count_list").as_array().at(0).as_object();
+    };
+    servers->moveClock(9);  // 05:59:59
+    EXPECT_EQ(intAt(counts(), "daily_count"), 3);
+    servers->moveClock(1);  // 06:00:00, Thursday
+    EXPECT_EQ(intAt(counts(), "daily_count"), 0);
+    EXPECT_EQ(intAt(counts(), "weekly_count"), 3);
+    EXPECT_EQ(intAt(counts(), "total_count"), 3);
+    servers->moveClock(4 * 86400);  // Monday, 06:00
+    EXPECT_EQ(intAt(counts(), "weekly_count"), 0);
+    EXPECT_EQ(intAt(counts(), "total_count"), 3);
+}
+
+TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
+    open(withProbes(options()));
+    signIn();
+    post("/game/player/main");
+    auto before = textAt(stored().at("player_contents").as_object(), "contents_list");
+    auto up = post("/game/probe/level", {{"level", "15"}, {"stage", "30"}});
+    ASSERT_TRUE(up.response().contains("player_contents"));
+    EXPECT_EQ(textAt(up.at("before_player_contents"), "contents_list"), before);
+    auto after = textAt(up.at("player_contents"), "contents_list");
+    EXPECT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_FALSE(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}}).response().contains("player_contents"))
+        << "nothing new opened, nothing said";
+}
+
+TEST_F(SandboxTest, ContentPathsCannotLeaveTheContentFolder) {
+    open();
+    std::filesystem::create_symlink(dir / "secret.txt", dir / "package/link.txt");
+    EXPECT_EQ(get("/content/PC/ResourceUpdateGate.json").status, 200);
+    EXPECT_EQ(get("/content/PC/missing.json").status, 404);
+    for (auto* path : {"/content/../secret.txt", "/content/PC/../../secret.txt", "/content/%2e%2e/secret.txt",
+                       "/content//etc/passwd", "/content/link.txt", "/content/PC%5c..%5c..%5csecret.txt"}) {
+        auto r = get(path);
+        EXPECT_EQ(r.status, 403) << path;
+        EXPECT_EQ(r.http.body.find("outside"), std::string::npos) << path;
+    }
+}
+
+TEST_F(SandboxTest, AnAccountAndTheMovedClockSurviveReopening) {
+    open();
+    signIn();
+    ASSERT_EQ(
+        post("/game/player/sync", {{"stage", "7"}, {"mana", "9000"}, {"metal", "5"}, {"guide_count", "1"}}).status,
+        200);
+    servers->moveClock(3600);
+    open();  // as after a kill: nothing is kept in memory between the two
+    EXPECT_EQ(servers->now(), kBeforeDayChange + 3600);
+    signIn();
+    auto main = post("/game/player/main");
+    EXPECT_EQ(intAt(main.at("player_sync_data"), "stage"), 7);
+    EXPECT_EQ(textAt(main.at("player_sync_data"), "mana"), "9.000000E+003");
+}
+
+}  // namespace
+}  // namespace sandbox_testing
