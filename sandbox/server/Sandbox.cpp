@@ -102,25 +102,33 @@ Sandbox::~Sandbox() { stop(); }
 
 void Sandbox::loadTexts() {
     _texts.clear();
-    auto content = _options.root / "content";
-    std::vector<std::filesystem::path> files;
+    // The packer writes the English column into the package; the repository's tables serve when there is none.
     std::error_code ec;
-    if (!_options.root.empty() && std::filesystem::is_directory(content, ec))
+    auto packed = _options.contentDir / "service" / "texts" / "English";
+    if (!_options.contentDir.empty() && std::filesystem::is_regular_file(packed, ec)) {
+        std::ifstream in(packed, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        _texts = text.str();
+    } else if (auto content = _options.root / "content";
+               !_options.root.empty() && std::filesystem::is_directory(content, ec)) {
+        std::vector<std::filesystem::path> files;
         for (auto& entry : std::filesystem::recursive_directory_iterator(content, ec))
             if (entry.is_regular_file() && entry.path().filename() == "texts.tsv") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (auto& file : files) {
-        std::ifstream in(file);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            auto first = line.find('\t');
-            auto second = first == std::string::npos ? first : line.find('\t', first + 1);
-            if (second == std::string::npos) continue;
-            auto key = line.substr(0, first);
-            auto english = line.substr(second + 1);
-            if (key.empty() || key == "key" || english.empty()) continue;
-            _texts += key + "||" + english + "\n";
+        std::sort(files.begin(), files.end());
+        for (auto& file : files) {
+            std::ifstream in(file);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                auto first = line.find('\t');
+                auto second = first == std::string::npos ? first : line.find('\t', first + 1);
+                if (second == std::string::npos) continue;
+                auto key = line.substr(0, first);
+                auto english = line.substr(second + 1);
+                if (key.empty() || key.front() == '#' || english.empty()) continue;
+                _texts += key + "||" + english + "\n";
+            }
         }
     }
     _textsChecksum = checksumOf(_texts);

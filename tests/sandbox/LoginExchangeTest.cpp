@@ -1,4 +1,5 @@
 // The exchange a client goes through from the title to the stage, in its order, and the switches that spoil it.
+#include <fstream>
 #include <set>
 
 #include "SandboxFixture.h"
@@ -77,6 +78,18 @@ TEST_F(SandboxTest, TheLoginExchangeRunsInOrderAndAnswersFromTheAccount) {
     auto again = post("/game/player/main");
     EXPECT_EQ(textAt(again.at("player_sync_data"), "mana"), "3.500000E+003");
     EXPECT_EQ(intAt(again.at("player_sync_data"), "change_at"), kBeforeDayChange);
+}
+
+TEST_F(SandboxTest, TheTextsThePackerWroteComeFirst) {
+    std::filesystem::create_directories(dir / "package/service/texts");
+    std::ofstream(dir / "package/service/texts/English") << "TITLE.START||Begin\n";
+    open();
+    auto texts =
+        post("/service/zv/gate/locale/get", {{"locale", "ChineseSimplified"}, {"client_key", "sandbox-client-key"}});
+    EXPECT_EQ(texts.http.body, "TITLE.START||Begin\n");
+    auto gate = post("/service/zv/gate/info", kGate);
+    EXPECT_EQ(intAt(gate.response().at("locale").as_array().at(0).as_object(), "checksum"),
+              sandbox::checksumOf("TITLE.START||Begin\n"));
 }
 
 TEST_F(SandboxTest, GateSwitchesChangeWhatTheGateSays) {

@@ -15,7 +15,7 @@ void SandboxTest::SetUp() {
     dir = std::filesystem::temp_directory_path() / ("sandbox-test-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir / "repo/content/startup");
     std::ofstream(dir / "repo/content/startup/texts.tsv")
-        << "key\tzh\ten\nTITLE.START\t开始\tStart\nTITLE.ONLY_ZH\t只\t\n";
+        << "# key, Chinese, English\nTITLE.START\t开始\tStart\nTITLE.ONLY_ZH\t只\t\n";
     std::filesystem::create_directories(dir / "package/PC");
     std::ofstream(dir / "package/PC/ResourceUpdateGate.json") << "{}";
     std::ofstream(dir / "secret.txt") << "outside";
