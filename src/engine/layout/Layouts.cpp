@@ -1,0 +1,696 @@
+#include "engine/layout/Layouts.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ranges>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/layout/LayoutGroup.h"
+#include "engine/layout/Looks.h"
+#include "engine/layout/Theme.h"
+#include "engine/layout/View.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+/// One parsed layout file.
+struct LayoutDoc {
+    std::string name;
+    std::string text;
+    pugi::xml_document xml;
+    int lineOf(ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        auto end = text.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
+        return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+    }
+};
+
+struct LayoutAttrs::Source {
+    const LayoutDoc* doc = nullptr;
+    pugi::xml_node node;
+    std::string tag;
+    std::vector<std::pair<std::string, std::string>> values;  // later entries win
+    mutable bool reported = false;
+};
+
+namespace {
+using Attr = std::pair<std::string, std::string>;
+
+struct Registry {
+    std::map<std::string, Layouts::TagBuilder, std::less<>> tags;
+    std::vector<std::pair<std::string, Layouts::LookProperty>> lookProperties;
+    Layouts::Reader reader;
+    std::map<std::string, std::shared_ptr<LayoutDoc>, std::less<>> cache;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (auto part : s | std::views::split(' ')) {
+        std::string_view w(part.begin(), part.end());
+        while (!w.empty() && (w.back() == ',' || w.back() == '\n' || w.back() == '\t')) w.remove_suffix(1);
+        if (!w.empty()) out.push_back(w);
+    }
+    return out;
+}
+
+std::vector<float> numbers(std::string_view s, bool& ok) {
+    std::vector<float> out;
+    ok = true;
+    for (auto part : s | std::views::split(',')) {
+        std::string_view w(part.begin(), part.end());
+        while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
+        while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
+        auto v = Theme::parseNumber(w);
+        if (!v) ok = false;
+        out.push_back(v.value_or(0));
+    }
+    return out;
+}
+
+/// Marks the node of a template, so that it can be built again.
+class LayoutTemplate : public Component {
+    COMPONENT(LayoutTemplate)
+public:
+    std::shared_ptr<LayoutDoc> doc;
+    pugi::xml_node node;
+    std::shared_ptr<LayoutDoc> overlayDoc;  // the <use> element that included it, when it did
+    pugi::xml_node overlay;
+};
+
+struct ClassNode {
+    Component* component;
+    GameObject* object;
+    std::shared_ptr<LayoutAttrs::Source> attrs;
+};
+struct PendingEvent {
+    GameObject* object;
+    std::string event, method;
+    std::shared_ptr<LayoutAttrs::Source> attrs;
+};
+struct PendingLooks {
+    Looks* looks;
+    GameObject* scopeRoot;
+    std::vector<std::shared_ptr<LayoutAttrs::Source>> entries;
+};
+
+/// One load: the objects made, and what is bound once all of them exist.
+struct Build {
+    std::vector<ClassNode> classes;
+    std::vector<PendingEvent> events;
+    std::vector<PendingLooks> looks;
+    std::unordered_map<const GameObject*, std::string> keys;
+    std::unordered_map<const GameObject*, std::shared_ptr<LayoutAttrs::Source>> attrsOf;
+    std::unordered_set<const GameObject*> stops;  // nodes whose insides belong to another class or to clones
+    std::vector<std::string> includes;
+};
+
+std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text) {
+    auto it = R().cache.find(name);
+    if (it != R().cache.end() && it->second->text == text) return it->second;
+    auto doc = std::make_shared<LayoutDoc>();
+    doc->name = name;
+    doc->text = std::move(text);
+    auto ok = doc->xml.load_buffer(doc->text.data(), doc->text.size());
+    if (!ok) {
+        Log::e("[Layout] {}:{}: malformed: {}", name, doc->lineOf(ok.offset), ok.description());
+        return nullptr;
+    }
+    if (!doc->xml.document_element()) {
+        Log::e("[Layout] {}: no element", name);
+        return nullptr;
+    }
+    R().cache[name] = doc;
+    return doc;
+}
+
+std::shared_ptr<LayoutDoc> fetch(const std::string& name, const std::vector<std::string>& from) {
+    auto text = Layouts::read(name);
+    if (!text) {
+        Log::e("[Layout] {}: no such layout{}", name, from.empty() ? "" : " (included by " + from.back() + ")");
+        return nullptr;
+    }
+    return parse(name, std::move(*text));
+}
+
+void addStyles(std::vector<Attr>& into, std::string_view names, const LayoutDoc& doc, pugi::xml_node node) {
+    for (auto s : words(names)) {
+        if (auto* style = Theme::style(s))
+            into.insert(into.end(), style->begin(), style->end());
+        else
+            Log::e("[Layout] {}:{}: <{}>: no style named {}", doc.name, doc.lineOf(node.offset_debug()), node.name(), s);
+    }
+}
+
+std::shared_ptr<LayoutAttrs::Source> makeSource(const LayoutDoc& doc, pugi::xml_node node, const LayoutDoc* overlayDoc,
+                                                pugi::xml_node overlay) {
+    auto src = std::make_shared<LayoutAttrs::Source>();
+    src->doc = overlayDoc ? overlayDoc : &doc;
+    src->node = overlay ? overlay : node;
+    src->tag = node.name();
+    // The tag's own style, then the named styles, then the element's attributes; an including <use> adds its own.
+    if (auto* base = Theme::style(src->tag)) src->values = *base;
+    addStyles(src->values, node.attribute("style").value(), doc, node);
+    for (auto a : node.attributes())
+        if (std::string_view(a.name()) != "style") src->values.emplace_back(a.name(), a.value());
+    if (overlay) {
+        addStyles(src->values, overlay.attribute("style").value(), *overlayDoc, overlay);
+        for (auto a : overlay.attributes()) {
+            std::string_view k = a.name();
+            if (k != "style" && k != "layout") src->values.emplace_back(a.name(), a.value());
+        }
+    }
+    return src;
+}
+
+GameObject* plainNode(GameObject& parent, const std::string& name) {
+    auto o = GameObject::create(name, &parent);
+    o->addComponent<RectTransform>();
+    return o.get();
+}
+
+const std::map<std::string_view, std::array<float, 6>>& anchorPresets() {
+    // anchor min x, y, max x, y, pivot x, y
+    static const std::map<std::string_view, std::array<float, 6>> m = {
+        {"fill", {0, 0, 1, 1, .5f, .5f}},      {"center", {.5f, .5f, .5f, .5f, .5f, .5f}},
+        {"top", {0, 1, 1, 1, .5f, 1}},         {"bottom", {0, 0, 1, 0, .5f, 0}},
+        {"left", {0, 0, 0, 1, 0, .5f}},        {"right", {1, 0, 1, 1, 1, .5f}},
+        {"topLeft", {0, 1, 0, 1, 0, 1}},       {"topRight", {1, 1, 1, 1, 1, 1}},
+        {"bottomLeft", {0, 0, 0, 0, 0, 0}},    {"bottomRight", {1, 0, 1, 0, 1, 0}},
+        {"centerTop", {.5f, 1, .5f, 1, .5f, 1}}, {"centerBottom", {.5f, 0, .5f, 0, .5f, 0}},
+    };
+    return m;
+}
+
+void applyRect(RectTransform& rt, const LayoutAttrs& a, bool isRoot) {
+    std::string anchor = a.text("anchor", isRoot && !a.has("anchors") ? "fill" : "");
+    if (!anchor.empty()) {
+        auto it = anchorPresets().find(anchor);
+        if (it == anchorPresets().end()) {
+            a.error("unknown anchor " + anchor);
+        } else {
+            auto& p = it->second;
+            rt.setAnchors({p[0], p[1]}, {p[2], p[3]});
+            rt.setPivot({p[4], p[5]});
+            Edges m = a.edges("margin", {});
+            rt.setOffsets({p[0] == p[2] ? 0 : m.left, p[1] == p[3] ? 0 : m.bottom},
+                          {p[0] == p[2] ? 0 : -m.right, p[1] == p[3] ? 0 : -m.top});
+            // A point anchor still takes the margin as a push away from its edge.
+            Vec2 push{p[0] == p[2] ? (p[4] == 0 ? m.left : (p[4] == 1 ? -m.right : 0)) : 0,
+                      p[1] == p[3] ? (p[5] == 0 ? m.bottom : (p[5] == 1 ? -m.top : 0)) : 0};
+            if (push.x != 0 || push.y != 0) rt.setAnchoredPosition(rt.anchoredPosition() + push);
+        }
+    }
+    if (a.has("anchors")) {
+        bool ok = false;
+        auto v = numbers(a.text("anchors"), ok);
+        if (!ok || v.size() != 4)
+            a.error("anchors wants four numbers");
+        else
+            rt.setAnchors({v[0], v[1]}, {v[2], v[3]});
+    }
+    if (a.has("pivot")) rt.setPivot(a.vec2("pivot", {.5f, .5f}));
+    if (a.has("size")) rt.setSizeDelta(a.vec2("size", {}));
+    if (a.has("pos")) rt.setAnchoredPosition(a.vec2("pos", {}));
+    rt.setFixedSize(a.number("width", RectTransform::kAuto), a.number("height", RectTransform::kAuto));
+    rt.setMinSize({a.number("minWidth", 0), a.number("minHeight", 0)});
+    rt.setGrow(a.number("grow", 0));
+    rt.setIgnoreLayout(a.flag("free", false));
+    std::string fit = a.text("fit");
+    if (!fit.empty()) {
+        if (fit != "width" && fit != "height" && fit != "both") a.error("fit is width, height or both, not " + fit);
+        rt.setFit(fit == "width" || fit == "both", fit == "height" || fit == "both");
+    }
+    if (a.has("scale")) {
+        Vec2 s = a.vec2("scale", {1, 1});
+        rt.gameObject().setLocalScale({s.x, s.y, 1});
+    }
+}
+
+void groupAttrs(LayoutGroup& g, const LayoutAttrs& a) {
+    g.setPadding(a.edges("padding", g.padding()));
+    g.setSpacing(a.number("spacing", g.spacing()));
+    auto alignOf = [&](std::string_view key, LayoutAlign fallback) {
+        if (!a.has(key)) return fallback;
+        auto v = enumTryParse<LayoutAlign>(a.text(key));
+        if (!v) {
+            std::string t = a.text(key);
+            if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+            v = enumTryParse<LayoutAlign>(t);
+        }
+        if (!v) a.error(fmt::format("{} is start, center, end, stretch or between", key));
+        return v.value_or(fallback);
+    };
+    g.setJustify(alignOf("justify", g.justify()));
+    if (a.has("align")) g.setAlign(alignOf("align", g.align()));
+    g.setColumns(a.integer("columns", g.columns()));
+    g.setCellSize(a.vec2("cell", g.cellSize()));
+}
+
+GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::xml_node node, GameObject& parent,
+                         bool isRoot, const std::shared_ptr<LayoutDoc>& overlayDoc = nullptr,
+                         pugi::xml_node overlay = {}, bool asClone = false);
+
+void buildChildren(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::xml_node node, GameObject& into) {
+    for (auto child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        std::string_view tag = child.name();
+        if (tag == "looks") {
+            auto src = makeSource(*doc, child, nullptr, {});
+            LayoutAttrs a(*src);
+            auto holder = GameObject::create(a.text("name", "looks"), &into);
+            auto& looks = holder->addComponent<Looks>();
+            PendingLooks pending{&looks, nullptr, {}};
+            for (auto look : child.children("look")) pending.entries.push_back(makeSource(*doc, look, nullptr, {}));
+            b.looks.push_back(std::move(pending));
+            continue;
+        }
+        buildElement(b, doc, child, into, false);
+    }
+}
+
+GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::xml_node node, GameObject& parent,
+                         bool isRoot, const std::shared_ptr<LayoutDoc>& overlayDoc, pugi::xml_node overlay,
+                         bool asClone) {
+    std::string_view tag = node.name();
+    if (tag == "use") {
+        auto src = makeSource(*doc, node, nullptr, {});
+        LayoutAttrs a(*src);
+        std::string name = a.text("layout");
+        if (name.empty()) {
+            a.error("<use> names no layout");
+            return nullptr;
+        }
+        if (std::find(b.includes.begin(), b.includes.end(), name) != b.includes.end()) {
+            a.error("layout " + name + " includes itself");
+            return nullptr;
+        }
+        auto inner = fetch(name, b.includes);
+        if (!inner) return nullptr;
+        b.includes.push_back(name);
+        GameObject* made = buildElement(b, inner, inner->xml.document_element(), parent, false, doc, node);
+        b.includes.pop_back();
+        return made;
+    }
+
+    auto src = makeSource(*doc, node, overlayDoc.get(), overlay);
+    LayoutAttrs a(*src);
+    BuiltNode built;
+    auto it = R().tags.find(tag);
+    if (it == R().tags.end()) {
+        a.error("unknown element");
+        built.object = plainNode(parent, std::string(tag));
+    } else {
+        try {
+            built = it->second(a, parent);
+        } catch (const std::exception& e) {
+            a.error(std::string("cannot be built: ") + e.what());
+        }
+        if (!built.object) built.object = plainNode(parent, std::string(tag));
+    }
+    GameObject& go = *built.object;
+    if (!built.content) built.content = &go;
+    go.setName(a.text("name", std::string(tag)));
+    b.attrsOf[&go] = src;
+    b.keys[&go] = a.text("key", go.name());
+
+    auto& rt = go.getOrAddComponent<RectTransform>();
+    applyRect(rt, a, isRoot);
+    if (auto* g = go.getComponent<LayoutGroup>()) groupAttrs(*g, a);
+    if (a.has("hit"))
+        for (auto* g : go.getComponents<Graphic>()) g->raycastTarget = a.flag("hit", true);
+
+    for (auto& [key, value] : src->values)
+        if (key.size() > 2 && key.starts_with("on") && std::isupper(static_cast<unsigned char>(key[2])))
+            b.events.push_back({&go, key.substr(2), value, src});
+
+    if (a.has("class")) {
+        std::string cls = a.text("class");
+        Component* c = ComponentRegistry::has(cls) ? go.addComponent(cls) : nullptr;
+        if (!c)
+            a.error("unknown class " + cls);
+        else
+            b.classes.push_back({c, &go, src});
+    }
+
+    bool isTemplate = !asClone && a.flag("template", false);
+    if (isTemplate) {
+        auto& t = go.addComponent<LayoutTemplate>();
+        t.doc = doc;
+        t.node = node;
+        t.overlayDoc = overlayDoc;
+        t.overlay = overlay;
+        rt.setIgnoreLayout(true);
+    }
+    buildChildren(b, doc, node, *built.content);
+    if (isTemplate || !a.flag("active", true)) go.setActive(false);
+    return &go;
+}
+
+/// The nodes that one bound class sees: its own subtree, without the insides of other bound classes and templates.
+struct Scope : ViewScope {
+    Build& b;
+    GameObject& root;
+    ClassNode* owner;  // null for code-made objects
+    std::string className;
+
+    Scope(Build& build, GameObject& r, ClassNode* o, std::string cls)
+        : b(build), root(r), owner(o), className(std::move(cls)) {}
+
+    GameObject* search(GameObject& at, std::string_view name) {
+        for (auto& child : at.children()) {
+            if (child->name() == name) return child.get();
+            if (b.stops.count(child.get())) continue;
+            if (auto* found = search(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    GameObject* node(std::string_view name) override { return search(root, name); }
+    std::string keyOf(GameObject& child) override {
+        auto it = b.keys.find(&child);
+        return it == b.keys.end() ? child.name() : it->second;
+    }
+    const std::string* attribute(std::string_view name) override {
+        if (!owner) return nullptr;
+        LayoutAttrs a(*owner->attrs);
+        return a.find(name);
+    }
+    void error(std::string_view member, const std::string& message) override {
+        if (owner) {
+            LayoutAttrs a(*owner->attrs);
+            Log::e("[Layout] {}: {} wants {}: {}", a.where(), className, member, message);
+        } else {
+            Log::e("[Layout] {}: {} wants {}: {}", root.path(), className, member, message);
+        }
+    }
+};
+
+void markStops(Build& b, GameObject& root) {
+    root.visit([&](GameObject& o) {
+        if (&o == &root) return true;
+        if (o.getComponent<LayoutTemplate>()) b.stops.insert(&o);
+        for (auto& c : o.components())
+            if (ViewBinding::of(c.get())) b.stops.insert(&o);
+        return true;
+    });
+}
+
+const std::function<void()>* findMethod(GameObject* from, const std::string& method, Component** owner) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* fn = ViewMethod::find(c.get(), method)) {
+                *owner = c.get();
+                return fn;
+            }
+    return nullptr;
+}
+
+void finish(Build& b, GameObject& root) {
+    markStops(b, root);
+    // Inner classes first, so that an outer class may use what an inner one bound.
+    for (auto it = b.classes.rbegin(); it != b.classes.rend(); ++it) {
+        auto* views = ViewBinding::of(it->component);
+        if (!views) continue;
+        Scope scope(b, *it->object, &*it, std::string(it->component->className()));
+        for (auto* v : *views) v->bind(scope);
+    }
+    for (auto& e : b.events) {
+        LayoutAttrs a(*e.attrs);
+        Component* owner = nullptr;
+        auto* fn = findMethod(e.object, e.method, &owner);
+        if (!fn) {
+            a.error(fmt::format("on{}: no class above has a method {}", e.event, e.method));
+            continue;
+        }
+        bool connected = false;
+        for (auto& c : e.object->components())
+            if (auto* source = dynamic_cast<EventSource*>(c.get()))
+                connected = source->connect(e.event, *owner, *fn) || connected;
+        if (!connected) a.error(fmt::format("on{}: the element raises no event {}", e.event, e.event));
+    }
+    for (auto& p : b.looks) {
+        // A look names nodes of the class around it, or of the whole layout.
+        GameObject* scopeRoot = &root;
+        for (GameObject* o = p.looks->gameObject().parent(); o; o = o->parent()) {
+            bool bound = false;
+            for (auto& c : o->components()) bound = bound || ViewBinding::of(c.get());
+            if (bound || o == &root) {
+                scopeRoot = o;
+                break;
+            }
+        }
+        Scope scope(b, *scopeRoot, nullptr, "");
+        for (auto& entry : p.entries) {
+            LayoutAttrs a(*entry);
+            std::vector<Looks::Step> steps;
+            auto target = [&](std::string_view name) -> GameObject* {
+                GameObject* t = scope.node(name);
+                if (!t) a.error(fmt::format("no node {} to change", name));
+                return t;
+            };
+            for (bool show : {true, false})
+                for (auto n : words(a.text(show ? "show" : "hide")))
+                    if (GameObject* t = target(n)) {
+                        Handle<GameObject> h = t->handle();
+                        steps.push_back([h, show] {
+                            if (auto* o = h.tryGet()) o->setActive(show);
+                        });
+                    }
+            for (auto& [prop, make] : R().lookProperties) {
+                // "node:value node:value"
+                for (auto w : words(a.text(prop))) {
+                    auto colon = w.find(':');
+                    if (colon == std::string_view::npos) {
+                        a.error(fmt::format("{} wants node:value, not {}", prop, w));
+                        continue;
+                    }
+                    if (GameObject* t = target(w.substr(0, colon)))
+                        if (auto step = make(*t, std::string(w.substr(colon + 1)), a)) steps.push_back(std::move(step));
+                }
+            }
+            p.looks->addLook(std::move(steps));
+        }
+    }
+}
+
+GameObject* finishLoad(Build& b, GameObject* made, GameObject* holder, GameObject* parent, bool wasActive) {
+    if (made) {
+        finish(b, *made);
+        made->setParent(parent, false);
+        if (!parent) made->setParent(nullptr, false);
+    }
+    holder->destroy();
+    if (made && wasActive) made->setActive(true);
+    return made;
+}
+
+/// Everything is built under an inactive holder, so that no component wakes before its views are bound.
+std::shared_ptr<GameObject> makeHolder(GameObject* parent) {
+    auto holder = GameObject::create("LayoutHolder", parent);
+    holder->setActive(false);
+    holder->addComponent<RectTransform>().stretch();
+    return holder;
+}
+
+GameObject* loadDoc(const std::shared_ptr<LayoutDoc>& doc, GameObject* parent) {
+    Build b;
+    b.includes.push_back(doc->name);
+    auto holder = makeHolder(parent);
+    GameObject* made = buildElement(b, doc, doc->xml.document_element(), *holder, true);
+    bool active = made && made->activeSelf();
+    if (made) made->setActive(false);
+    return finishLoad(b, made, holder.get(), parent, active);
+}
+}  // namespace
+
+const std::string& LayoutAttrs::tag() const { return _s.tag; }
+
+const std::string* LayoutAttrs::find(std::string_view key) const {
+    for (auto it = _s.values.rbegin(); it != _s.values.rend(); ++it)
+        if (it->first == key) return &it->second;
+    return nullptr;
+}
+
+std::string LayoutAttrs::text(std::string_view key, std::string_view fallback) const {
+    auto* v = find(key);
+    return v ? *v : std::string(fallback);
+}
+
+float LayoutAttrs::number(std::string_view key, float fallback) const {
+    auto* v = find(key);
+    if (!v) return fallback;
+    auto n = Theme::parseNumber(*v);
+    if (!n) error(fmt::format("{}=\"{}\" is not a number or a theme size", key, *v));
+    return n.value_or(fallback);
+}
+
+int LayoutAttrs::integer(std::string_view key, int fallback) const {
+    float f = number(key, static_cast<float>(fallback));
+    return std::isfinite(f) ? static_cast<int>(f) : fallback;
+}
+
+bool LayoutAttrs::flag(std::string_view key, bool fallback) const {
+    auto* v = find(key);
+    if (!v) return fallback;
+    bool out = fallback;
+    if (!parseViewValue(*v, out)) error(fmt::format("{}=\"{}\" is not 0 or 1", key, *v));
+    return out;
+}
+
+Color LayoutAttrs::color(std::string_view key, Color fallback) const {
+    auto* v = find(key);
+    if (!v) return fallback;
+    auto c = Theme::parseColor(*v);
+    if (!c) error(fmt::format("{}=\"{}\" is not a colour", key, *v));
+    return c.value_or(fallback);
+}
+
+std::optional<std::pair<Color, Color>> LayoutAttrs::gradient(std::string_view key) const {
+    auto* v = find(key);
+    if (!v) return std::nullopt;
+    auto g = Theme::parseGradient(*v);
+    if (!g) error(fmt::format("{}=\"{}\" is not a colour", key, *v));
+    return g;
+}
+
+Vec2 LayoutAttrs::vec2(std::string_view key, Vec2 fallback) const {
+    auto* v = find(key);
+    if (!v) return fallback;
+    bool ok = false;
+    auto n = numbers(*v, ok);
+    if (!ok || n.empty() || n.size() > 2) {
+        error(fmt::format("{}=\"{}\" wants one or two numbers", key, *v));
+        return fallback;
+    }
+    return n.size() == 1 ? Vec2{n[0], n[0]} : Vec2{n[0], n[1]};
+}
+
+Edges LayoutAttrs::edges(std::string_view key, Edges fallback) const {
+    auto* v = find(key);
+    if (!v) return fallback;
+    bool ok = false;
+    auto n = numbers(*v, ok);
+    if (ok && n.size() == 1) return Edges::all(n[0]);
+    if (ok && n.size() == 2) return {n[1], n[0], n[1], n[0]};
+    if (ok && n.size() == 4) return {n[0], n[1], n[2], n[3]};
+    error(fmt::format("{}=\"{}\" wants one, two or four numbers", key, *v));
+    return fallback;
+}
+
+std::string LayoutAttrs::where() const {
+    std::string name;
+    if (auto* n = find("name")) name = fmt::format(" name=\"{}\"", *n);
+    const LayoutDoc* doc = _s.doc;
+    return fmt::format("{}:{}: <{}{}>", doc ? doc->name : "?", doc ? doc->lineOf(_s.node.offset_debug()) : 0, _s.tag,
+                       name);
+}
+
+void LayoutAttrs::error(const std::string& message) const { Log::e("[Layout] {}: {}", where(), message); }
+
+void Layouts::addTag(const std::string& tag, TagBuilder builder) { R().tags[tag] = std::move(builder); }
+bool Layouts::hasTag(std::string_view tag) { return R().tags.count(tag) != 0; }
+
+void Layouts::addLookProperty(const std::string& name, LookProperty property) {
+    for (auto& [k, v] : R().lookProperties)
+        if (k == name) {
+            v = std::move(property);
+            return;
+        }
+    R().lookProperties.emplace_back(name, std::move(property));
+}
+
+void Layouts::setReader(Reader reader) { R().reader = std::move(reader); }
+
+void Layouts::setDirectory(const std::string& directory) {
+    setReader([directory](const std::string& name) -> std::optional<std::string> {
+        // "heroes/PopupX" is content/heroes/layouts/PopupX.xml; a flat folder of the same names serves too.
+        namespace fs = std::filesystem;
+        auto slash = name.find('/');
+        std::vector<fs::path> tries;
+        if (slash != std::string::npos)
+            tries.push_back(fs::path(directory) / name.substr(0, slash) / "layouts" / (name.substr(slash + 1) + ".xml"));
+        tries.push_back(fs::path(directory) / (name + ".xml"));
+        for (auto& p : tries) {
+            std::ifstream in(p, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream s;
+            s << in.rdbuf();
+            return s.str();
+        }
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> Layouts::read(const std::string& name) {
+    if (!R().reader) return std::nullopt;
+    return R().reader(name);
+}
+
+GameObject* Layouts::load(const std::string& name, GameObject* parent) {
+    auto doc = fetch(name, {});
+    return doc ? loadDoc(doc, parent) : nullptr;
+}
+
+GameObject* Layouts::loadText(const std::string& fileName, std::string_view xml, GameObject* parent) {
+    auto doc = parse(fileName, std::string(xml));
+    return doc ? loadDoc(doc, parent) : nullptr;
+}
+
+GameObject* Layouts::clone(GameObject& templateObject, GameObject* parent) {
+    if (!parent) parent = templateObject.parent();
+    auto* t = templateObject.getComponent<LayoutTemplate>();
+    if (!t) {
+        auto copy = GameObject::create(templateObject.name(), parent);
+        copy->addComponent<RectTransform>();
+        return copy.get();
+    }
+    Build b;
+    b.includes.push_back(t->doc->name);
+    auto holder = makeHolder(parent);
+    GameObject* made = buildElement(b, t->doc, t->node, *holder, false, t->overlayDoc, t->overlay, true);
+    if (made) {
+        made->setActive(false);
+        if (auto* rt = made->getComponent<RectTransform>()) rt->setIgnoreLayout(false);
+    }
+    return finishLoad(b, made, holder.get(), parent, true);
+}
+
+void Layouts::bind(Component& component, GameObject& root) {
+    auto* views = ViewBinding::of(&component);
+    if (!views) return;
+    Build b;
+    markStops(b, root);
+    Scope scope(b, root, nullptr, std::string(component.className()));
+    for (auto* v : *views) v->bind(scope);
+}
+
+void Layouts::loadTheme() {
+    if (auto text = read("theme/Theme"))
+        Theme::load("theme/Theme", *text);
+    else
+        Log::e("[Layout] theme/Theme: no such layout; screens will use plain colours");
+}
+
+std::string Layouts::textOf(const LayoutAttrs& at) {
+    if (auto* plain = at.find("plain")) return *plain;
+    auto* key = at.find("text");
+    if (!key) return {};
+    return translate ? translate(*key) : *key;
+}
+
+void Layouts::applyGroup(LayoutGroup& group, const LayoutAttrs& at) { groupAttrs(group, at); }
+
+void Layouts::missingClass(const std::string& name, std::string_view className) {
+    Log::e("[Layout] {}: the root element has no class {}", name, className);
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/layout/Looks.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+void Looks::active(int id) {
+    if (id < 0 || id >= count()) {
+        Log::e("[Looks] {}: no look {}; there are {}", gameObject().path(), id, count());
+        return;
+    }
+    _current = id;
+    for (auto& step : _looks[static_cast<size_t>(id)]) step();
+}
+
+}  // namespace engine

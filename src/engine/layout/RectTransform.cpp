@@ -1,0 +1,282 @@
+#include "engine/layout/RectTransform.h"
+
+#include "engine/layout/LayoutGroup.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/Label.h"
+
+namespace engine {
+namespace {
+long long gPlaced = 0;
+std::vector<Handle<RectTransform>> gQueue;  // roots with something dirty below
+
+bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+}  // namespace
+
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    if (_anchorMin == min && _anchorMax == max) return;
+    _anchorMin = min;
+    _anchorMax = max;
+    markDirty();
+}
+
+void RectTransform::setPivot(Vec2 pivot) {
+    if (_pivot == pivot) return;
+    Vec2 pos = anchoredPosition(), size = sizeDelta();
+    _pivot = pivot;
+    _offsetMin = pos - size * _pivot;
+    _offsetMax = _offsetMin + size;
+    markDirty();
+}
+
+void RectTransform::setOffsets(Vec2 min, Vec2 max) {
+    if (_offsetMin == min && _offsetMax == max) return;
+    _offsetMin = min;
+    _offsetMax = max;
+    markDirty();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    return {_offsetMin.x * (1 - _pivot.x) + _offsetMax.x * _pivot.x,
+            _offsetMin.y * (1 - _pivot.y) + _offsetMax.y * _pivot.y};
+}
+
+void RectTransform::setAnchoredPosition(Vec2 position) {
+    Vec2 size = sizeDelta();
+    Vec2 min = position - size * _pivot;
+    setOffsets(min, min + size);
+}
+
+void RectTransform::setSizeDelta(Vec2 size) {
+    Vec2 min = anchoredPosition() - size * _pivot;
+    setOffsets(min, min + size);
+}
+
+void RectTransform::stretch(Edges m) {
+    setAnchors({0, 0}, {1, 1});
+    setOffsets({m.left, m.bottom}, {-m.right, -m.top});
+}
+
+void RectTransform::setFixedSize(float width, float height) {
+    auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (same(_fixedW, width) && same(_fixedH, height)) return;
+    _fixedW = width;
+    _fixedH = height;
+    markDirty();
+}
+
+void RectTransform::setMinSize(Vec2 min) {
+    if (_min == min) return;
+    _min = min;
+    markDirty();
+}
+
+void RectTransform::setGrow(float grow) {
+    if (_grow == grow) return;
+    _grow = grow;
+    markDirty();
+}
+
+void RectTransform::setIgnoreLayout(bool ignore) {
+    if (_ignoreLayout == ignore) return;
+    _ignoreLayout = ignore;
+    _driven = false;
+    markDirty();
+}
+
+void RectTransform::setFit(bool width, bool height) {
+    if (_fitW == width && _fitH == height) return;
+    _fitW = width;
+    _fitH = height;
+    markDirty();
+}
+
+Rect RectTransform::worldRect() const {
+    const Mat4& m = gameObject().worldMatrix();
+    Vec3 corners[4] = {m.transformPoint({_rect.x, _rect.y}), m.transformPoint({_rect.xMax(), _rect.y}),
+                       m.transformPoint({_rect.x, _rect.yMax()}), m.transformPoint({_rect.xMax(), _rect.yMax()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (auto& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::toLocal(Vec2 p) const { return gameObject().worldMatrix().inverse().transformPoint({p.x, p.y}).xy(); }
+
+bool RectTransform::contains(Vec2 canvasPoint) const { return _rect.contains(toLocal(canvasPoint)); }
+
+Vec2 RectTransform::preferredSize(float maxWidth) {
+    if (!std::isnan(_fixedW)) maxWidth = _fixedW;
+    if (_prefValid && _prefWidthFor == maxWidth) return _pref;
+    Vec2 p{};
+    if (auto* group = gameObject().getComponent<LayoutGroup>(); group && group->enabled()) {
+        p = group->measure(maxWidth);
+    } else if (auto* source = gameObject().getComponent<SizeSource>()) {
+        p = source->preferredSize(maxWidth);
+    } else if (auto* label = gameObject().getComponent<Label>()) {
+        p = label->preferredSize(std::isfinite(maxWidth) ? maxWidth : 0);
+    } else {
+        // A box sized by code or by its authored size takes that much room in a row.
+        Vec2 delta = sizeDelta();
+        if (_anchorMin.x == _anchorMax.x) p.x = std::max(0.f, delta.x);
+        if (_anchorMin.y == _anchorMax.y) p.y = std::max(0.f, delta.y);
+    }
+    if (!std::isnan(_fixedW)) p.x = _fixedW;
+    if (!std::isnan(_fixedH)) p.y = _fixedH;
+    p.x = std::max(p.x, _min.x);
+    p.y = std::max(p.y, _min.y);
+    _pref = p;
+    _prefWidthFor = maxWidth;
+    _prefValid = true;
+    return p;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    GameObject* p = gameObject().parent();
+    return p ? p->getComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::setParent(GameObject* parent) {
+    markAncestors();
+    gameObject().setParent(parent, false);
+    _driven = false;
+    markDirty();
+}
+
+void RectTransform::markDirty() {
+    _dirty = true;
+    _prefValid = false;
+    markAncestors();
+}
+
+void RectTransform::markAncestors() {
+    // A change of this rectangle's wish re-arranges the rows and columns above it, as far as they size themselves
+    // from their children; above that, the parents only learn that something below needs placing.
+    bool sizeMatters = true;
+    RectTransform* root = this;
+    for (RectTransform* p = parentRect(); p; p = p->parentRect()) {
+        root = p;
+        p->_below = true;
+        if (!sizeMatters) continue;
+        auto* group = p->gameObject().getComponent<LayoutGroup>();
+        if (group || p->_fitW || p->_fitH) {
+            p->_dirty = true;
+            p->_prefValid = false;
+        }
+        sizeMatters = group != nullptr;
+    }
+    if (!root->_queued) {
+        root->_queued = true;
+        gQueue.push_back(root->handle<RectTransform>());
+    }
+}
+
+Rect RectTransform::localRect() const {
+    if (_dirty) Layout::flush();
+    return _rect;
+}
+
+void RectTransform::onEnable() { markDirty(); }
+void RectTransform::onDisable() { markAncestors(); }
+
+void RectTransform::place(Rect pr) {
+    Rect r;
+    if (_driven) {
+        r = _drivenRect;
+    } else {
+        float x0 = pr.x + _anchorMin.x * pr.w + _offsetMin.x, x1 = pr.x + _anchorMax.x * pr.w + _offsetMax.x;
+        float y0 = pr.y + _anchorMin.y * pr.h + _offsetMin.y, y1 = pr.y + _anchorMax.y * pr.h + _offsetMax.y;
+        r = {x0, y0, x1 - x0, y1 - y0};
+        // A fixed size wins over the anchors' span, about the pivot.
+        if (!std::isnan(_fixedW)) {
+            r.x += (r.w - _fixedW) * _pivot.x;
+            r.w = _fixedW;
+        }
+        if (!std::isnan(_fixedH)) {
+            r.y += (r.h - _fixedH) * _pivot.y;
+            r.h = _fixedH;
+        }
+        if (_fitW || _fitH) {
+            Vec2 want = preferredSize(_fitW ? INFINITY : r.w);
+            if (_fitW) {
+                r.x += (r.w - want.x) * _pivot.x;
+                r.w = want.x;
+            }
+            if (_fitH) {
+                r.y += (r.h - want.y) * _pivot.y;
+                r.h = want.y;
+            }
+        }
+    }
+    r.w = std::max(0.f, r.w);
+    r.h = std::max(0.f, r.h);
+    _rect = {-_pivot.x * r.w, -_pivot.y * r.h, r.w, r.h};
+    Vec3 lp = gameObject().localPosition();
+    Vec3 want{r.x + _pivot.x * r.w, r.y + _pivot.y * r.h, lp.z};
+    if (!(lp == want)) gameObject().setLocalPosition(want);
+    ++gPlaced;
+}
+
+void RectTransform::placeDriven(Rect inParent) {
+    if (_driven && sameRect(_drivenRect, inParent)) return;
+    _driven = true;
+    _drivenRect = inParent;
+    _dirty = true;
+}
+
+struct LayoutPass {
+    static void visit(RectTransform& rt, Rect parentRect, bool parentIsGroup, bool force) {
+        GameObject& go = rt.gameObject();
+        if (!go.activeInHierarchy()) return;  // its flags stay set for when it shows again
+        if (!parentIsGroup && rt._driven) {
+            rt._driven = false;
+            rt._dirty = true;
+        }
+        if (!force && !rt._dirty && !rt._below) return;
+        Rect before = rt._rect;
+        bool placed = force || rt._dirty;
+        if (placed) rt.place(parentRect);
+        rt._dirty = false;
+        auto* group = go.getComponent<LayoutGroup>();
+        if (group && !group->enabled()) group = nullptr;
+        if (placed && group) group->arrange(rt._rect);
+        bool resized = before.w != rt._rect.w || before.h != rt._rect.h;
+        for (auto& child : go.children()) {
+            auto* c = child->getComponent<RectTransform>();
+            if (!c) continue;
+            bool driven = group && !c->_ignoreLayout;
+            visit(*c, rt._rect, driven, resized && !c->_driven);
+        }
+        rt._below = false;
+    }
+};
+
+void Layout::update(RectTransform& root, Rect area) {
+    if (!sameRect(root._rootArea, area)) {
+        root._rootArea = area;
+        root._dirty = true;
+    }
+    root._driven = false;
+    LayoutPass::visit(root, area, false, false);
+}
+
+void Layout::flush() {
+    // Placing may mark more (a label measured for the first time); those wait for the next flush.
+    auto queue = std::move(gQueue);
+    gQueue.clear();
+    Rect screen{0, 0, Screen::designWidth, Screen::designHeight};
+    for (auto& h : queue) {
+        RectTransform* root = h.tryGet();
+        if (!root) continue;
+        root->_queued = false;
+        if (root->parentRect()) continue;  // no longer a root: its new root was queued when it moved
+        Layout::update(*root, screen);
+    }
+}
+
+long long Layout::placedCount() { return gPlaced; }
+
+}  // namespace engine

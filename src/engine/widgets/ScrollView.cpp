@@ -1,0 +1,130 @@
+#include "engine/widgets/ScrollView.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+RectTransform* ScrollView::content() const {
+    GameObject* c = gameObject().find("Content");
+    return c ? c->getComponent<RectTransform>() : nullptr;
+}
+
+void ScrollView::awake() {
+    if (auto* c = content()) {
+        // The content hangs from the top left corner of the viewport and moves from there; along the scrolling
+        // directions it is as large as what it holds.
+        if (vertical && !horizontal)
+            c->setAnchors({0, 1}, {1, 1});
+        else if (horizontal && !vertical)
+            c->setAnchors({0, 0}, {0, 1});
+        else
+            c->setAnchors({0, 1}, {0, 1});
+        c->setPivot({0, 1});
+        c->setOffsets({0, 0}, {0, 0});
+        if (contentFits()) c->setFit(horizontal, vertical);
+    }
+    moveTo(_pos);
+}
+
+Vec2 ScrollView::viewportSize() const {
+    Layout::flush();
+    auto* rt = gameObject().getComponent<RectTransform>();
+    return rt ? rt->size() : Vec2{};
+}
+
+Vec2 ScrollView::maxScroll() const {
+    Layout::flush();
+    auto* c = content();
+    if (!c) return {};
+    Vec2 view = viewportSize(), size = c->size();
+    return {horizontal ? std::max(0.f, size.x - view.x) : 0, vertical ? std::max(0.f, size.y - view.y) : 0};
+}
+
+void ScrollView::setScrollPosition(Vec2 position) {
+    Vec2 m = maxScroll();
+    _velocity = {};
+    moveTo({std::clamp(position.x, 0.f, m.x), std::clamp(position.y, 0.f, m.y)});
+}
+
+void ScrollView::moveTo(Vec2 position) {
+    if (std::isnan(position.x) || std::isnan(position.y)) return;
+    if (!horizontal) position.x = 0;
+    if (!vertical) position.y = 0;
+    bool changed = !(position == _pos);
+    _pos = position;
+    if (auto* c = content()) c->setAnchoredPosition({-_pos.x, _pos.y});
+    if (changed) {
+        scrolled();
+        onScrolled(_pos);
+    }
+}
+
+bool ScrollView::acceptsDrag(Vec2 d) {
+    if (horizontal && vertical) return true;
+    return horizontal ? std::abs(d.x) > std::abs(d.y) : std::abs(d.y) >= std::abs(d.x);
+}
+
+void ScrollView::onBeginDrag(const PointerData&) {
+    _dragging = true;
+    _velocity = {};
+    _prevPos = _pos;
+}
+
+void ScrollView::onDrag(const PointerData& e) {
+    Vec2 m = maxScroll();
+    Vec2 next = _pos + Vec2{-e.delta.x, e.delta.y};
+    // Past an end the content follows at half the pace: it stretches rather than stops.
+    auto resist = [](float now, float want, float max) {
+        if (want < 0 || want > max) return now + (want - now) * 0.5f;
+        return want;
+    };
+    moveTo({resist(_pos.x, next.x, m.x), resist(_pos.y, next.y, m.y)});
+}
+
+void ScrollView::onEndDrag(const PointerData&) { _dragging = false; }
+
+void ScrollView::onScroll(const PointerData& e) {
+    Vec2 m = maxScroll();
+    Vec2 next = _pos;
+    if (vertical)
+        next.y = std::clamp(_pos.y - e.scroll, 0.f, m.y);
+    else
+        next.x = std::clamp(_pos.x - e.scroll, 0.f, m.x);
+    _velocity = {};
+    moveTo(next);
+}
+
+Vec2 ScrollView::restingPlace(Vec2 from) const {
+    Vec2 m = maxScroll();
+    return {std::clamp(from.x, 0.f, m.x), std::clamp(from.y, 0.f, m.y)};
+}
+
+void ScrollView::lateUpdate() {
+    float dt = Time::unscaledDeltaTime;
+    if (dt <= 0) return;
+    if (_dragging) {
+        // The speed of the finger, smoothed, for the glide after release.
+        Vec2 now = (_pos - _prevPos) / dt;
+        _velocity = _velocity + (now - _velocity) * std::min(1.f, dt * 10);
+        _prevPos = _pos;
+        return;
+    }
+    Vec2 rest = restingPlace(_pos);
+    if (!(rest == _pos) && (_velocity.length() < 1 || !(restingPlace(_pos + _velocity * dt) == _pos + _velocity * dt))) {
+        // Past an end or off its resting place: spring there.
+        _velocity = {};
+        Vec2 d = rest - _pos;
+        Vec2 step = d * std::min(1.f, dt * 12);
+        moveTo(d.length() < 0.5f ? rest : _pos + step);
+        return;
+    }
+    if (_velocity.length() < 1) {
+        _velocity = {};
+        return;
+    }
+    moveTo(_pos + _velocity * dt);
+    _velocity = _velocity * std::pow(decelerationRate, dt);
+}
+
+}  // namespace engine

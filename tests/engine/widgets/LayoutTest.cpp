@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "engine/layout/LayoutGroup.h"
+#include "engine/layout/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+class LayoutTest : public testing_support::WidgetTest {};
+
+RectTransform& rt(GameObject* o) { return *o->getComponent<RectTransform>(); }
+Rect world(GameObject* o) {
+    Layout::flush();
+    return rt(o).worldRect();
+}
+}  // namespace
+
+TEST_F(LayoutTest, AnchorsOffsetsAndPivotPlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        Vec2 amin, amax, pivot, omin, omax;
+        Rect expect;  // in the 720 x 1280 canvas
+    };
+    const Case cases[] = {
+        {"fills the parent", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0, 720, 1280}},
+        {"fills less margins", {0, 0}, {1, 1}, {.5f, .5f}, {10, 20}, {-30, -40}, {10, 20, 680, 1220}},
+        {"a point anchor at the top right", {1, 1}, {1, 1}, {1, 1}, {-100, -50}, {0, 0}, {620, 1230, 100, 50}},
+        {"a band across the top", {0, 1}, {1, 1}, {.5f, 1}, {0, -120}, {0, 0}, {0, 1160, 720, 120}},
+        {"centred, 200 by 100", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {-100, -50}, {100, 50}, {260, 590, 200, 100}},
+    };
+    for (auto& c : cases) {
+        auto o = GameObject::create("Box", canvas);
+        auto& r = o->addComponent<RectTransform>();
+        r.setAnchors(c.amin, c.amax);
+        r.setPivot(c.pivot);
+        r.setOffsets(c.omin, c.omax);
+        EXPECT_EQ(world(o.get()), c.expect) << c.what;
+        o->destroy();
+    }
+}
+
+TEST_F(LayoutTest, PivotIsWhereScaleTurnsAndPositionMovesItByCode) {
+    auto o = GameObject::create("Box", canvas);
+    auto& r = o->addComponent<RectTransform>();
+    r.setAnchors({0, 0}, {0, 0});
+    r.setPivot({0, 0});
+    r.setSizeDelta({100, 40});
+    r.setAnchoredPosition({50, 60});
+    EXPECT_EQ(world(o.get()), (Rect{50, 60, 100, 40}));
+    o->setLocalScale({2, 2, 1});
+    EXPECT_EQ(world(o.get()), (Rect{50, 60, 200, 80})) << "scaling about a lower-left pivot keeps that corner";
+    r.setPivot({.5f, .5f});  // the pivot moves, the position and size stay
+    EXPECT_EQ(r.anchoredPosition(), (Vec2{50, 60}));
+    EXPECT_EQ(world(o.get()), (Rect{50 - 100, 60 - 40, 200, 80}));
+    EXPECT_TRUE(r.contains({60, 50}));
+    EXPECT_FALSE(r.contains({160, 50}));
+}
+
+TEST_F(LayoutTest, RowsAndColumnsSizeThemselves) {
+    // One column of fixed and growing children, one row inside it that sizes to its content.
+    GameObject* root = load(R"(
+      <column name="Col" padding="10" spacing="5">
+        <box name="A" height="100"/>
+        <row name="R" spacing="4" padding="2">
+          <box name="R1" width="50" height="30"/>
+          <box name="R2" width="60" height="40"/>
+          <box name="Hidden" width="999" active="0"/>
+        </row>
+        <box name="Grow" grow="1"/>
+        <box name="Free" free="1" anchor="bottomLeft" size="7,7"/>
+        <row name="Spread" height="20" justify="between"><box width="10"/><box width="10"/><box width="10"/></row>
+      </column>)");
+    ASSERT_NE(root, nullptr);
+    auto at = [&](const char* path) { return world(root->find(path)); };
+    struct Case {
+        const char* path;
+        Rect expect;
+    };
+    const Case cases[] = {
+        {"A", {10, 1170, 700, 100}},
+        {"R", {10, 1121, 700, 44}},          // 40 tall plus padding 2 + 2, stretched across
+        {"R/R1", {12, 1128, 50, 30}},         // centred across the row
+        {"R/R2", {66, 1123, 60, 40}},
+        {"Grow", {10, 35, 700, 1081}},        // what is left: 1260 - 100 - 44 - 20 - 3 * 5
+        {"Free", {0, 0, 7, 7}},               // placed by its anchors, outside the column
+        {"Spread", {10, 10, 700, 20}},
+    };
+    for (auto& c : cases) EXPECT_EQ(at(c.path), c.expect) << c.path;
+    EXPECT_EQ(world(&root->find("Spread")->child(2)).x, 700.f) << "the last of a spread row ends at the far edge";
+
+    // Showing a hidden child re-arranges its row, and only what the change reaches is placed again.
+    long long before = Layout::placedCount();
+    root->find("R/Hidden")->setActive(true);
+    EXPECT_EQ(at("R/R2").x, 66.f);
+    EXPECT_EQ(at("R").w, 700.f);
+    EXPECT_FLOAT_EQ(rt(root->find("R")).preferredSize().x, 50 + 60 + 999 + 8 + 4);
+    long long placed = Layout::placedCount() - before;
+    EXPECT_GT(placed, 0);
+    EXPECT_LE(placed, 8) << "a change inside one row must not place the whole screen again";
+    before = Layout::placedCount();
+    Layout::flush();
+    EXPECT_EQ(Layout::placedCount(), before) << "nothing dirty, nothing placed";
+}
+
+TEST_F(LayoutTest, GridsFillRowsOfCells) {
+    GameObject* root = load(R"(
+      <grid name="G" columns="3" spacing="10" padding="0" anchor="topLeft" width="320" fit="height">
+        <box/><box/><box/><box/><box/>
+      </grid>)");
+    ASSERT_NE(root, nullptr);
+    Layout::flush();
+    auto& g = rt(root);
+    EXPECT_FLOAT_EQ(g.size().x, 320);
+    // Cells of (320 - 20) / 3 = 100 wide; rows as tall as their cells want (code-sized boxes want 100).
+    EXPECT_EQ(world(&root->child(0)), (Rect{0, 1180, 100, 100}));
+    EXPECT_EQ(world(&root->child(4)), (Rect{110, 1070, 100, 100}));
+    EXPECT_FLOAT_EQ(g.size().y, 210);
+}
