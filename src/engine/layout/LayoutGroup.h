@@ -25,7 +25,9 @@ public:
     LayoutAlign justify() const { return _justify; }
     void setJustify(LayoutAlign justify) { set(_justify, justify); }
     /// Across the direction: Start, Center, End or Stretch. Columns stretch and rows centre unless told otherwise.
-    LayoutAlign align() const { return _align.value_or(_kind == LayoutKind::Row ? LayoutAlign::Center : LayoutAlign::Stretch); }
+    LayoutAlign align() const {
+        return _align.value_or(_kind == LayoutKind::Row ? LayoutAlign::Center : LayoutAlign::Stretch);
+    }
     void setAlign(LayoutAlign align) { set(_align, std::optional(align)); }
     /// Grids: cells a row; 0 fits as many cells of `cellSize` as the width allows.
     int columns() const { return _columns; }

@@ -147,7 +147,8 @@ void addStyles(std::vector<Attr>& into, std::string_view names, const LayoutDoc&
         if (auto* style = Theme::style(s))
             into.insert(into.end(), style->begin(), style->end());
         else
-            Log::e("[Layout] {}:{}: <{}>: no style named {}", doc.name, doc.lineOf(node.offset_debug()), node.name(), s);
+            Log::e("[Layout] {}:{}: <{}>: no style named {}", doc.name, doc.lineOf(node.offset_debug()), node.name(),
+                   s);
     }
 }
 
@@ -181,11 +182,11 @@ GameObject* plainNode(GameObject& parent, const std::string& name) {
 const std::map<std::string_view, std::array<float, 6>>& anchorPresets() {
     // anchor min x, y, max x, y, pivot x, y
     static const std::map<std::string_view, std::array<float, 6>> m = {
-        {"fill", {0, 0, 1, 1, .5f, .5f}},      {"center", {.5f, .5f, .5f, .5f, .5f, .5f}},
-        {"top", {0, 1, 1, 1, .5f, 1}},         {"bottom", {0, 0, 1, 0, .5f, 0}},
-        {"left", {0, 0, 0, 1, 0, .5f}},        {"right", {1, 0, 1, 1, 1, .5f}},
-        {"topLeft", {0, 1, 0, 1, 0, 1}},       {"topRight", {1, 1, 1, 1, 1, 1}},
-        {"bottomLeft", {0, 0, 0, 0, 0, 0}},    {"bottomRight", {1, 0, 1, 0, 1, 0}},
+        {"fill", {0, 0, 1, 1, .5f, .5f}},        {"center", {.5f, .5f, .5f, .5f, .5f, .5f}},
+        {"top", {0, 1, 1, 1, .5f, 1}},           {"bottom", {0, 0, 1, 0, .5f, 0}},
+        {"left", {0, 0, 0, 1, 0, .5f}},          {"right", {1, 0, 1, 1, 1, .5f}},
+        {"topLeft", {0, 1, 0, 1, 0, 1}},         {"topRight", {1, 1, 1, 1, 1, 1}},
+        {"bottomLeft", {0, 0, 0, 0, 0, 0}},      {"bottomRight", {1, 0, 1, 0, 1, 0}},
         {"centerTop", {.5f, 1, .5f, 1, .5f, 1}}, {"centerBottom", {.5f, 0, .5f, 0, .5f, 0}},
     };
     return m;
@@ -617,7 +618,8 @@ void Layouts::setDirectory(const std::string& directory) {
         auto slash = name.find('/');
         std::vector<fs::path> tries;
         if (slash != std::string::npos)
-            tries.push_back(fs::path(directory) / name.substr(0, slash) / "layouts" / (name.substr(slash + 1) + ".xml"));
+            tries.push_back(fs::path(directory) / name.substr(0, slash) / "layouts" /
+                            (name.substr(slash + 1) + ".xml"));
         tries.push_back(fs::path(directory) / (name + ".xml"));
         for (auto& p : tries) {
             std::ifstream in(p, std::ios::binary);

@@ -58,8 +58,8 @@ public:
     using TagBuilder = std::function<BuiltNode(const LayoutAttrs&, GameObject& parent)>;
     using Reader = std::function<std::optional<std::string>(const std::string& name)>;
     /// Turns a look attribute ("tint", "text", "sprite") of one target into the step that applies it.
-    using LookProperty = std::function<std::function<void()>(GameObject& target, const std::string& value,
-                                                             const LayoutAttrs& at)>;
+    using LookProperty =
+        std::function<std::function<void()>(GameObject& target, const std::string& value, const LayoutAttrs& at)>;
 
     static void addTag(const std::string& tag, TagBuilder builder);
     static bool hasTag(std::string_view tag);

@@ -104,7 +104,9 @@ Rect RectTransform::worldRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vec2 RectTransform::toLocal(Vec2 p) const { return gameObject().worldMatrix().inverse().transformPoint({p.x, p.y}).xy(); }
+Vec2 RectTransform::toLocal(Vec2 p) const {
+    return gameObject().worldMatrix().inverse().transformPoint({p.x, p.y}).xy();
+}
 
 bool RectTransform::contains(Vec2 canvasPoint) const { return _rect.contains(toLocal(canvasPoint)); }
 

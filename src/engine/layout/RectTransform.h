@@ -116,12 +116,12 @@ private:
     bool _fitW = false, _fitH = false;
 
     Rect _rect{};
-    bool _driven = false;   // a row, column or grid placed it last
-    Rect _drivenRect{};     // that placement, in the parent's rectangle space
-    Rect _rootArea{};       // the area a root was last placed in
-    bool _dirty = true;     // needs placing
-    bool _below = true;     // something below needs placing
-    bool _queued = false;   // a root waiting in the pass's queue
+    bool _driven = false;  // a row, column or grid placed it last
+    Rect _drivenRect{};    // that placement, in the parent's rectangle space
+    Rect _rootArea{};      // the area a root was last placed in
+    bool _dirty = true;    // needs placing
+    bool _below = true;    // something below needs placing
+    bool _queued = false;  // a root waiting in the pass's queue
     bool _prefValid = false;
     float _prefWidthFor = 0;
     Vec2 _pref{};

@@ -256,17 +256,22 @@ private:
 }  // namespace engine
 
 /// A member bound to the layout node of the same name: `VIEW(Label, _levelText);`. Missing nodes are errors at load.
-#define VIEW(Type, name) ::engine::View<Type> name{this, #name}
+#define VIEW(Type, name) \
+    ::engine::View<Type> name { this, #name }
 /// The same for a node the layout may leave out.
-#define VIEW_OPTIONAL(Type, name) ::engine::View<Type> name{this, #name, false}
+#define VIEW_OPTIONAL(Type, name) \
+    ::engine::View<Type> name { this, #name, false }
 /// The children of the named node, each with a Type.
-#define VIEW_LIST(Type, name) ::engine::ViewList<Type> name{this, #name}
+#define VIEW_LIST(Type, name) \
+    ::engine::ViewList<Type> name { this, #name }
 /// The children of the named node by key (a number or an enumeration member): `VIEW_MAP(Element, Toggle, _tabs);`.
-#define VIEW_MAP(Key, Type, name) ::engine::ViewMap<Key, Type> name{this, #name}
+#define VIEW_MAP(Key, Type, name) \
+    ::engine::ViewMap<Key, Type> name { this, #name }
 /// A plain value from an attribute of the class node, with its default: `VIEW_VALUE(float, _holdSeconds, 1.5f);`.
-#define VIEW_VALUE(Type, name, initial) ::engine::ViewValue<Type> name{this, #name, initial}
+#define VIEW_VALUE(Type, name, initial) \
+    ::engine::ViewValue<Type> name { this, #name, initial }
 /// Declares a method that layout events call by name: `VIEW_EVENT(DownLevelUpBtn);` then define
 /// `void Class::DownLevelUpBtn()`.
-#define VIEW_EVENT(method)                                                        \
+#define VIEW_EVENT(method)                                                          \
     ::engine::ViewMethod _viewMethod_##method{this, #method, [this] { method(); }}; \
     void method()

@@ -49,7 +49,8 @@ void EventSystem::pointerDown(Vec2 p) {
     _pressPos = _last = p;
     _hitAtDown = handleOf(h);
     PointerData data{p, p, {}, 0};
-    for (GameObject* o = h; o; o = o->parent()) deliver<DragHandler>(o, [&](DragHandler& d) { d.onPotentialDrag(data); });
+    for (GameObject* o = h; o; o = o->parent())
+        deliver<DragHandler>(o, [&](DragHandler& d) { d.onPotentialDrag(data); });
     GameObject* press = nearest<PressHandler>(h);
     GameObject* click = nearest<ClickHandler>(h);
     _press = handleOf(press ? press : click);
@@ -69,7 +70,8 @@ void EventSystem::pointerMove(Vec2 p) {
         GameObject* target = nullptr;
         for (GameObject* o = _hitAtDown.tryGet(); o && !target; o = o->parent())
             for (auto& c : o->components())
-                if (auto* d = dynamic_cast<DragHandler*>(c.get()); d && c->isActiveAndEnabled() && d->acceptsDrag(moved)) {
+                if (auto* d = dynamic_cast<DragHandler*>(c.get());
+                    d && c->isActiveAndEnabled() && d->acceptsDrag(moved)) {
                     target = o;
                     break;
                 }
@@ -97,8 +99,7 @@ void EventSystem::endPress(const PointerData& data, bool click) {
     // A click needs the release over the same clickable object: anything laid over it meanwhile takes the hit.
     if (click && _clickEligible && _clickable.alive()) {
         GameObject* now = nearest<ClickHandler>(hit(data.position));
-        if (now == _clickable.tryGet())
-            deliver<ClickHandler>(now, [&](ClickHandler& x) { x.onPointerClick(data); });
+        if (now == _clickable.tryGet()) deliver<ClickHandler>(now, [&](ClickHandler& x) { x.onPointerClick(data); });
     }
     if (_dragging) deliver<DragHandler>(_drag.tryGet(), [&](DragHandler& d) { d.onEndDrag(data); });
     _dragging = false;
@@ -116,9 +117,15 @@ void EventSystem::scroll(Vec2 p, float amount) {
 void EventSystem::update() {
     for (const PointerEvent& e : Input::pointerEvents()) {
         switch (e.kind) {
-            case PointerEvent::Kind::Down: pointerDown(e.position); break;
-            case PointerEvent::Kind::Move: pointerMove(e.position); break;
-            case PointerEvent::Kind::Up: pointerUp(e.position); break;
+            case PointerEvent::Kind::Down:
+                pointerDown(e.position);
+                break;
+            case PointerEvent::Kind::Move:
+                pointerMove(e.position);
+                break;
+            case PointerEvent::Kind::Up:
+                pointerUp(e.position);
+                break;
         }
     }
     if (float w = Input::wheelDelta(); w != 0) scroll(Input::pointerPosition(), w);

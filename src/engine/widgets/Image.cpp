@@ -53,7 +53,8 @@ struct Slicer {
         for (int j = 0; j < 4; ++j) {
             float t = (ys[j] - r.y) / r.h;
             Color32 c = Color32::from(Color::lerp(bottom, top, t));
-            for (int i = 0; i < 4; ++i) v[j * 4 + i] = {world.transformPoint({xs[i], ys[j], 0}).xy(), {us[i], vs[j]}, c};
+            for (int i = 0; i < 4; ++i)
+                v[j * 4 + i] = {world.transformPoint({xs[i], ys[j], 0}).xy(), {us[i], vs[j]}, c};
         }
         uint32_t idx[54];
         size_t n = 0;
@@ -79,8 +80,10 @@ SpriteRef roundedSprite(float radius) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Distance from the nearest corner's centre, with a pixel of soft edge.
-            float cx = x < r ? static_cast<float>(r) : (x > r + 1 ? static_cast<float>(r + 2) : static_cast<float>(x) + .5f);
-            float cy = y < r ? static_cast<float>(r) : (y > r + 1 ? static_cast<float>(r + 2) : static_cast<float>(y) + .5f);
+            float cx =
+                x < r ? static_cast<float>(r) : (x > r + 1 ? static_cast<float>(r + 2) : static_cast<float>(x) + .5f);
+            float cy =
+                y < r ? static_cast<float>(r) : (y > r + 1 ? static_cast<float>(r + 2) : static_cast<float>(y) + .5f);
             float dx = static_cast<float>(x) + .5f - cx, dy = static_cast<float>(y) + .5f - cy;
             float d = std::sqrt(dx * dx + dy * dy);
             float a = clamp01(static_cast<float>(r) - d + .5f);

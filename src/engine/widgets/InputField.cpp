@@ -73,8 +73,8 @@ void InputField::onDisable() { blur(); }
 void InputField::onPointerClick(const PointerData&) { focus(); }
 
 bool InputField::connect(std::string_view event, const Lifetime& owner, std::function<void()> fn) {
-    Event<const std::string&>* e = event == "Change"   ? &onValueChanged
-                                   : event == "Submit" ? &onSubmit
+    Event<const std::string&>* e = event == "Change"    ? &onValueChanged
+                                   : event == "Submit"  ? &onSubmit
                                    : event == "EndEdit" ? &onEndEdit
                                                         : nullptr;
     if (!e) return false;

@@ -66,9 +66,7 @@ Label& label(GameObject& parent, std::string_view name, const LayoutAttrs& a, co
     auto& l = o->addComponent<Label>();
     TextStyle st;
     st.size = a.number("size", size);
-    st.color = a.color("color", a.color("textColor", Theme::color("text")));
     st.bold = a.flag("bold", false);
-    st.italic = a.flag("italic", false);
     st.align = alignOf(a, align);
     st.wrap = a.flag("wrap", true);
     st.shrink = a.flag("shrink", false);
@@ -81,7 +79,7 @@ Label& label(GameObject& parent, std::string_view name, const LayoutAttrs& a, co
     }
     if (a.has("font")) st.font = a.text("font");
     l.setStyle(st);
-    l.color = st.color;
+    l.color = a.color("color", a.color("textColor", Theme::color("text")));
     l.setText(text);
     l.raycastTarget = false;
     return l;
@@ -115,7 +113,9 @@ BuiltNode imageTag(const LayoutAttrs& a, GameObject& parent) {
     img.type = type == "sliced" ? ImageType::Sliced : type == "filled" ? ImageType::Filled : ImageType::Simple;
     if (type != "simple" && type != "sliced" && type != "filled") a.error("type is simple, sliced or filled");
     std::string fill = a.text("fillMethod", "horizontal");
-    img.fillMethod = fill == "vertical" ? FillMethod::Vertical : fill == "radial" ? FillMethod::Radial : FillMethod::Horizontal;
+    img.fillMethod = fill == "vertical" ? FillMethod::Vertical
+                     : fill == "radial" ? FillMethod::Radial
+                                        : FillMethod::Horizontal;
     img.setFillAmount(a.number("fill", 1));
     img.fillReversed = a.flag("reversed", false);
     img.preserveAspect = a.flag("aspect", false);
@@ -371,7 +371,8 @@ BuiltNode pageTag(const LayoutAttrs& a, GameObject& parent) {
         hg.setSpacing(12);
         if (a.has("title")) {
             std::string key = a.text("title");
-            auto& t = label(*header, "Title", a, Layouts::translate ? Layouts::translate(key) : key, TextAlign::Left, 36);
+            auto& t =
+                label(*header, "Title", a, Layouts::translate ? Layouts::translate(key) : key, TextAlign::Left, 36);
             TextStyle st = t.style();
             st.bold = true;
             st.size = 36;
@@ -573,13 +574,16 @@ Routine PopupEase::play() {
     auto* group = gameObject().getComponent<CanvasGroup>();
     Handle<CanvasGroup> g = group ? group->handle<CanvasGroup>() : Handle<CanvasGroup>();
     Handle<GameObject> self = gameObject().handle();
-    co_await tween(0, 1, seconds, ease::outBack, [g, self](float t) {
-        if (auto* o = self.tryGet()) {
-            float s = 0.85f + 0.15f * t;
-            o->setLocalScale({s, s, 1});
-        }
-        if (auto* grp = g.tryGet()) grp->alpha = clamp01(t * 1.6f);
-    }, true);
+    co_await tween(
+        0, 1, seconds, ease::outBack,
+        [g, self](float t) {
+            if (auto* o = self.tryGet()) {
+                float s = 0.85f + 0.15f * t;
+                o->setLocalScale({s, s, 1});
+            }
+            if (auto* grp = g.tryGet()) grp->alpha = clamp01(t * 1.6f);
+        },
+        true);
 }
 
 void CostButton::setText(std::string_view text) {
@@ -594,7 +598,10 @@ void CostButton::setCost(std::string_view cost) {
 
 void CostButton::setLack(bool lacking) {
     if (GameObject* t = gameObject().find("Cost"))
-        if (auto* l = t->getComponent<Label>()) l->color = lacking ? Theme::color("lack") : l->style().color;
+        if (auto* l = t->getComponent<Label>()) {
+            if (!_costColor) _costColor = l->color;
+            l->color = lacking ? Theme::color("lack") : *_costColor;
+        }
 }
 
 void RewardSlot::setIcon(std::string_view icon) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/routines/Routine.h"
@@ -27,6 +28,9 @@ public:
     void setText(std::string_view text);
     void setCost(std::string_view cost);
     void setLack(bool lacking);
+
+private:
+    std::optional<Color> _costColor;
 };
 
 /// One reward or item: a frame in its grade's colour, an icon and an amount.

@@ -111,7 +111,8 @@ void ScrollView::lateUpdate() {
         return;
     }
     Vec2 rest = restingPlace(_pos);
-    if (!(rest == _pos) && (_velocity.length() < 1 || !(restingPlace(_pos + _velocity * dt) == _pos + _velocity * dt))) {
+    if (!(rest == _pos) &&
+        (_velocity.length() < 1 || !(restingPlace(_pos + _velocity * dt) == _pos + _velocity * dt))) {
         // Past an end or off its resting place: spring there.
         _velocity = {};
         Vec2 d = rest - _pos;

@@ -78,12 +78,10 @@ TEST_F(LayoutTest, RowsAndColumnsSizeThemselves) {
         Rect expect;
     };
     const Case cases[] = {
-        {"A", {10, 1170, 700, 100}},
-        {"R", {10, 1121, 700, 44}},          // 40 tall plus padding 2 + 2, stretched across
-        {"R/R1", {12, 1128, 50, 30}},         // centred across the row
-        {"R/R2", {66, 1123, 60, 40}},
-        {"Grow", {10, 35, 700, 1081}},        // what is left: 1260 - 100 - 44 - 20 - 3 * 5
-        {"Free", {0, 0, 7, 7}},               // placed by its anchors, outside the column
+        {"A", {10, 1170, 700, 100}},   {"R", {10, 1121, 700, 44}},     // 40 tall plus padding 2 + 2, stretched across
+        {"R/R1", {12, 1128, 50, 30}},                                  // centred across the row
+        {"R/R2", {66, 1123, 60, 40}},  {"Grow", {10, 35, 700, 1081}},  // what is left: 1260 - 100 - 44 - 20 - 3 * 5
+        {"Free", {0, 0, 7, 7}},                                        // placed by its anchors, outside the column
         {"Spread", {10, 10, 700, 20}},
     };
     for (auto& c : cases) EXPECT_EQ(at(c.path), c.expect) << c.path;
