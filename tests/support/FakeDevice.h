@@ -21,6 +21,7 @@ public:
     bool network = true;
     std::string clipboard;
     std::vector<std::string> opened;
+    std::optional<engine::AdvertisingInfo> advertising;
 
     const engine::DeviceFacts& facts() override { return deviceFacts; }
     float batteryLevel() override { return battery; }
@@ -32,6 +33,7 @@ public:
         opened.emplace_back(address);
         return true;
     }
+    std::optional<engine::AdvertisingInfo> advertisingInfo() override { return advertising; }
 };
 
 }  // namespace testing_support

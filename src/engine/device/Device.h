@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ struct DeviceFacts {
     std::string culture;
 };
 
+/// What the device's advertising-ID service tells.
+struct AdvertisingInfo {
+    std::string id;
+    bool limitTracking = false;
+};
+
 /// The device around the game: its facts, battery, network, clipboard and the browser. Tests and the driver
 /// install one whose answers they choose.
 class Device {
@@ -40,6 +47,8 @@ public:
     /// Opens an http, https or mailto address in the user's browser or mail program. Any other address is
     /// refused with a warning; an empty one is ignored. False when nothing was opened.
     virtual bool openAddress(std::string_view address) = 0;
+    /// Nothing where the device has no advertising-ID service.
+    virtual std::optional<AdvertisingInfo> advertisingInfo() = 0;
 
     static Device& current();
     /// Replaces the device; null puts back the real one (without a store for its id).
@@ -58,6 +67,8 @@ public:
     std::string clipboardText() override;
     void setClipboardText(std::string_view text) override;
     bool openAddress(std::string_view address) override;
+    /// A desktop has no advertising-ID service: always nothing.
+    std::optional<AdvertisingInfo> advertisingInfo() override { return std::nullopt; }
 
 private:
     void reap();

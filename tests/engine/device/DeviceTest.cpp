@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/storage/PreferenceStore.h"
+#include "support/FakeDevice.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -52,6 +53,17 @@ TEST(Device, NamesTheSystemLanguage) {
                                      {"", "English"},
                                      {"tlh_001", "Unknown"}})
         EXPECT_EQ(languageOfLocale(row.locale), row.language) << row.locale;
+}
+
+TEST(Device, ATestDeviceTakesThePlaceOfTheRealOne) {
+    auto fake = std::make_shared<testing_support::FakeDevice>();
+    fake->battery = 0.5f;
+    Device::install(fake);
+    EXPECT_EQ(Device::current().batteryLevel(), 0.5f);
+    EXPECT_TRUE(Device::current().openAddress("https://example.test"));
+    EXPECT_EQ(fake->opened, std::vector<std::string>{"https://example.test"});
+    Device::install(nullptr);
+    EXPECT_EQ(Device::current().advertisingInfo(), std::nullopt);
 }
 
 class SystemDeviceTest : public ::testing::Test {

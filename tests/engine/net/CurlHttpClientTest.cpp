@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Error.h"
@@ -172,6 +178,60 @@ TEST_F(CurlHttpClientTest, RefusesAddressesThatAreNotHttp) {
     auto rq = post("/echo");
     rq.headers = {{"X-Evil", "a\r\nInjected: 1"}};
     EXPECT_THROW(client.send(rq), GameError);
+}
+
+// Writes a self-signed certificate for 127.0.0.1 and its key; no authority the system trusts has signed it.
+void writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("prime256v1");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    FILE* f = std::fopen(certPath.c_str(), "w");
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+    f = std::fopen(keyPath.c_str(), "w");
+    PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
+
+TEST(CurlHttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    writeSelfSigned(cert, key);
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/", [](const httplib::Request&, httplib::Response& rs) { rs.set_content("secret", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+
+    CurlHttpClient client;
+    HttpRequest rq;
+    rq.method = "GET";
+    rq.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    auto ex = client.send(rq);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ex->done() && std::chrono::steady_clock::now() < end) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    server.stop();
+    thread.join();
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(ex->done());
+    EXPECT_EQ(ex->status(), 0);
+    EXPECT_EQ(ex->body(), "");
+    EXPECT_NE(ex->error().find("certificate"), std::string::npos) << ex->error();
 }
 
 }  // namespace
