@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/storage/PreferenceStore.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
@@ -48,9 +47,6 @@ std::string lowerLanguage() {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name;
 }
-// The service server's texts are cached on the device with their checksum, per language.
-std::string checksumKey() { return std::string(Locale::LOCALE_CHECKSUM) + Locale::getCurLocaleLangStr(); }
-std::string textKey() { return std::string(Locale::LOCALE_TEXT) + Locale::getCurLocaleLangStr(); }
 }  // namespace
 
 ZVServer ZVServer::from(const engine::Json& j) {
@@ -150,7 +146,7 @@ void ZVManager::successGetAllServiceData(const engine::Json& reply) {
         if (reply.contains("message")) zvMessage = ZVMessage::from(reply["message"]);
         if (reply.contains("locale")) {
             ZVLocale l;
-            l.clientChecksum = engine::PreferenceStore::current().getInt64(checksumKey(), 0);
+            l.clientChecksum = Locale::getLocaleChecksum();
             auto language = lowerLanguage();
             Log::i("language : " + language);
             for (auto entry : reply["locale"].elements())
@@ -174,11 +170,10 @@ void ZVManager::checkLocaleServer() {
         Comm::request(
             CommType::service, "zv/gate/locale/get",
             [](Response& r) {
-                auto& store = engine::PreferenceStore::current();
-                store.setText(textKey(), r.text);
+                Locale::setLocaleText(r.text);
                 engine::Log::i("success get locale");
                 Locale::localeDataSet(r.text);
-                store.setInt64(checksumKey(), zvLocale ? zvLocale->serverChecksum : 0);
+                Locale::setLocaleChecksum(zvLocale ? zvLocale->serverChecksum : 0);
                 Lock::end(LockKey::LocaleFlow);
             },
             [](Response&) {
@@ -188,7 +183,7 @@ void ZVManager::checkLocaleServer() {
             ResponseType::text, {{"locale", Locale::getCurLocaleLangStr()}, {"client_key", GetZvClientKey()}});
         return;
     }
-    Locale::localeDataSet(engine::PreferenceStore::current().getText(textKey()));
+    Locale::localeDataSet(Locale::getLocaleText());
     Lock::end(LockKey::LocaleFlow);
 }
 

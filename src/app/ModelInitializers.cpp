@@ -1,0 +1,75 @@
+#include "app/StartupTables.h"
+
+#include "features/startup/logic/StartFlowLogin.h"
+
+namespace app {
+
+// Every static table of the game server, in the order the login hands them over, with the data set that reads it.
+// A table whose data set is not built yet is accepted and left unread, so that a later login still caches it.
+void installModelInitializers() {
+    auto& t = startup::StartFlowLogin::modelInitializer();
+    t.clear();
+    using J = const engine::Json&;
+    t.set("player", [](J) {});                // TODO(player): PlayerDataSet::initModel
+    t.set("hero", [](J) {});                  // TODO(heroes): HeroDataSet::initModel
+    t.set("guild", [](J) {});                 // TODO(guild): GuildDataSet::initModel
+    t.set("stage", [](J) {});                 // TODO(stage): StageDataSet::initModel
+    t.set("skill", [](J) {});                 // TODO(battle): SkillDataSet::initModel
+    t.set("gacha", [](J) {});                 // TODO(rewards): GachaDataSet::initModel
+    t.set("arena", [](J) {});                 // TODO(arena): ArenaDataSet::initModel
+    t.set("tower", [](J) {});                 // TODO(towers): TowerDataSet::initModel
+    t.set("level_tower", [](J) {});           // TODO(towers): LevelTowerDataSet::initModel
+    t.set("party", [](J) {});                 // TODO(stage): PartyDataSet::InitModel
+    t.set("corvane", [](J) {});               // TODO(corvane): CorvaneDataSet::initModel
+    t.set("facility", [](J) {});              // TODO(corvane): FacilityDataSet::InitModel
+    t.set("engine", [](J) {});                // TODO(corvane): EngineDataSet::InitModel
+    t.set("familiar", [](J) {});              // TODO(companions): FamiliarDataSet::initModel
+    t.set("laboratory", [](J) {});            // TODO(corvane): LaboratoryDataSet::initModel
+    t.set("training", [](J) {});              // TODO(corvane): TrainingDataSet::initModel
+    t.set("captain", [](J) {});               // TODO(captain): CaptainDataSet::initModel
+    t.set("equipment", [](J) {});             // TODO(gear): EquipmentDataSet::initModel
+    t.set("alchemy", [](J) {});               // TODO(gear): AlchemyDataSet::InitModel
+    t.set("fly_island", [](J) {});            // TODO(dungeons): FlyIslandDataSet::initModel
+    t.set("collection", [](J) {});            // TODO(collections): CollectionDataSet::initModel
+    t.set("contents", [](J) {});              // TODO(player): ContentsDataSet::initModel
+    t.set("soul_dungeon", [](J) {});          // TODO(dungeons): SoulDungeonDataSet::initModel
+    t.set("mission", [](J) {});               // TODO(missions): MissionDataSet::InitModel
+    t.set("raid", [](J) {});                  // TODO(raid): RaidDataSet::InitModel
+    t.set("friend", [](J) {});                // TODO(friends): FriendDataSet::initModel
+    t.set("carrying_effect", [](J) {});       // TODO(heroes): CarryingEffectDataSet::initModel
+    t.set("shop", [](J) {});                  // TODO(shop): ShopDataSet::InitModel
+    t.set("pick_item", [](J) {});             // TODO(rewards): PickItemDataSet::InitModel
+    t.set("random_item", [](J) {});           // TODO(rewards): RandomItemDataSet::InitModel
+    t.set("attendance", [](J) {});            // TODO(daily): AttendanceDataSet::InitModel
+    t.set("idle_reward", [](J) {});           // TODO(stage): IdleRewardDataSet::InitModel
+    t.set("period_mission", [](J) {});        // TODO(missions): PeriodMissionDataSet::InitModel
+    t.set("pass", [](J) {});                  // TODO(missions): PassDataSet::InitModel
+    t.set("refferal", [](J) {});              // TODO(referral): RefferalDataSet::InitModel
+    t.set("wasteland", [](J) {});             // TODO(dungeons): WastelandDataSet::InitModel
+    t.set("adv_contents", [](J) {});          // TODO(daily): AdvContentsDataSet::InitModel
+    t.set("holiday_event", [](J) {});         // TODO(event-contents): HolidayEventDataSet::InitModel
+    t.set("event", [](J) {});                 // TODO(events): EventDataSet::InitModel
+    t.set("starry_coast", [](J) {});          // TODO(starry-coast): StarryCoastDataSet::InitModel
+    t.set("relic", [](J) {});                 // TODO(starry-coast): RelicDataSet::InitModel
+    t.set("guild_boss", [](J) {});            // TODO(guild-boss): GuildBossDataSet::InitModel
+    t.set("guild_cash_boss", [](J) {});       // TODO(guild-boss): GuildCashBossDataSet::InitModel
+    t.set("guild_mission", [](J) {});         // TODO(guild): GuildMissionDataSet::InitModel
+    t.set("abyss_dungeon", [](J) {});         // TODO(abyss): AbyssDungeonDataSet::initModel
+    t.set("magicite_mine", [](J) {});         // TODO(dungeons): MagiciteMineDataSet::InitModel
+    t.set("chat", [](J) {});                  // TODO(chat): ChatDataSet::InitModel
+    t.set("emblem", [](J) {});                // TODO(gear): EmblemDataSet::InitModel
+    t.set("bingo", [](J) {});                 // TODO(daily): BingoDataSet::InitModel
+    t.set("corvane_component", [](J) {});     // TODO(corvane): CorvaneComponentDataSet::InitModel
+    t.set("version_hot_news", [](J) {});      // TODO(daily): VersionHotNewsDataSet::InitModel
+    t.set("pet", [](J) {});                   // TODO(companions): PetDataSet::InitModel
+    t.set("farm", [](J) {});                  // TODO(farm): FarmDataSet::InitModel
+    t.set("ambrisk", [](J) {});               // TODO(platform): AmbriskDataSet::InitModel
+    t.set("privilege", [](J) {});             // TODO(shop): PrivilegeDataSet::initModel
+    t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
+    t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
+    t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
+    t.set("islands", [](J) {});               // TODO(islands): IslandsDataSet::InitModel
+    t.set("money_spent", [](J) {});           // TODO(shop): MoneySpentDataSet::InitModel
+}
+
+}  // namespace app

@@ -1,0 +1,206 @@
+#include "app/StartupTables.h"
+
+#include "features/platform/AmbriskManager.h"
+#include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Setting.h"
+
+namespace app {
+
+// How "player/main" reaches the data sets: one row per step, in a fixed order that later contents keep when they add
+// theirs. Each row is given the whole reply and reads its keys itself; an absent key reaches its operation as null.
+// A row whose data set is not built yet reads nothing.
+void installPlayerMainRows() {
+    using startup::StartFlowLogin;
+    using J = const engine::Json&;
+    auto& rows = StartFlowLogin::playerMainRows();
+    rows.clear();
+    // First the states that must start empty on every login.
+    // TODO(campaigns): GiftShopDataSet::ClearEntry
+    // TODO(collections): UniversalCollectionDataSet::ClearMain
+    // TODO(rewards): PickRandomItemDataSet::Init
+    // TODO(farm): FarmDataSet::ClearPlayerFarmPage
+    rows.push_back({"none", [](J) {}});
+    // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
+    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
+    // TODO(player): PlayerDataSet::setPlayer, setCsId, setTagList, SetPlayerTagLimit
+    rows.push_back({"player, cs_id, tag, player_tag_limit", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with TagEffect
+    rows.push_back({"tag_feature_data", [](J) {}});
+    // TODO(player): PlayerDataSet::SetPlayerBuff, SetPlayerResource, setPlayerCash
+    rows.push_back({"player_buff, player_resource, player_cash", [](J) {}});
+    // TODO(islands): IslandsDataSet::ApplyWallet, ApplyPlayerIslandsAtk, ApplyConcentrateCollectAtk
+    rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J) {}});
+    // TODO(player): PlayerDataSet::SetPlayerReturn, SetPlayerNewbie
+    rows.push_back({"player_return, player_newbie", [](J) {}});
+    // TODO(stage): IdleRewardDataSet::SetOfflineRewardData
+    rows.push_back({"offline_reward", [](J) {}});
+    // TODO(player): PlayerDataSet::SetPlayerStageInfoGameStart
+    rows.push_back({"player, player_sync_data", [](J) {}});
+    // TODO(player): PlayerDataSet::setPlayerCaptain
+    rows.push_back({"player_captain", [](J) {}});
+    // TODO(abyss): AbyssDungeonDataSet::SetPlayerAbyssAtk, SetAbyssSeason
+    rows.push_back({"player_abyss_atk, abyss_season", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with CaptainSkin
+    rows.push_back({"captain_skin_feature_data", [](J) {}});
+    // TODO(daily): BingoDataSet::SetPlayerBingo
+    rows.push_back({"player_bingo", [](J) {}});
+    // TODO(heroes): HeroDataSet::setPlayerHeroConvert, setHeroList
+    rows.push_back({"player_hero_convert, hero", [](J) {}});
+    // TODO(guild): GuildDataSet::initGuild
+    rows.push_back({"guild, player_guild, guild_member_list, guild_research", [](J) {}});
+    // TODO(rewards): GachaDataSet::setPlayerGacha, setGachaAdjustList
+    rows.push_back({"player_gacha, gacha_adjust", [](J) {}});
+    // TODO(stage): PartyDataSet::SetParty, SetPartyPresetList
+    rows.push_back({"party, party_preset", [](J) {}});
+    // TODO(mail): MailDataSet::SetExistNewMail
+    rows.push_back({"mail_is_exist", [](J) {}});
+    // TODO(gear): EquipmentDataSet::SetEquipmentList, SetEquipmentCollectionList, UpdateCanEquip
+    rows.push_back({"player_equipment, player_equipment_collection", [](J) {}});
+    // TODO(corvane): CorvaneDataSet::SetPlayerCorvane
+    rows.push_back({"corvane", [](J) {}});
+    // TODO(corvane): FacilityDataSet::SetPlayerFacilityList, SetHeroFacilityInfo
+    rows.push_back({"facility_list", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with Facility
+    rows.push_back({"facility_feature_data", [](J) {}});
+    // TODO(corvane): LaboratoryDataSet::setPlayerLaboratory
+    rows.push_back({"laboratory_list", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with Laboratory
+    rows.push_back({"laboratory_feature_data", [](J) {}});
+    // TODO(corvane): TrainingDataSet::setPlayerTraining, EngineDataSet::SetPlayerEngine
+    rows.push_back({"training_list, player_engine", [](J) {}});
+    // TODO(dungeons): FlyIslandDataSet::SetPlayerFlyIsland
+    rows.push_back({"player_fly_island", [](J) {}});
+    // TODO(companions): FamiliarDataSet::setFamiliarList, setFamiliarSkinList, SetFamiliarTranscendEffect
+    rows.push_back({"familiar_list, familiar_skin_list, familiar_transcend_effect_list", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with Familiar
+    rows.push_back({"familiar_feature_data", [](J) {}});
+    // TODO(gear): AlchemyDataSet::SetPlayerAlchemy
+    rows.push_back({"player_alchemy", [](J) {}});
+    // TODO(missions): MissionDataSet::SetPlayerMissionManager, SetPlayerMissionCount, SetPlayerMissionLimit,
+    // SetPlayerMissionRepeat, SetPlayerAchievement, SetPlayerMissionSeasonalEvent, SetPlayerMissionDungeonEvent,
+    // SetMissionEventShort
+    rows.push_back(
+        {"mission_manager, mission_count_list, mission_limit_list, mission_repeat_list, mission_achievement_list, "
+         "mission_event_seasonal_list, mission_event_dungeon_list, player_mission_event_short",
+         [](J) {}});
+    // TODO(guild): GuildMissionDataSet::SetPlayerMission
+    rows.push_back({"guild_mission_list", [](J) {}});
+    // TODO(missions): MissionDataSet::SetPlayerMissionBingo, CheckExistCanClear, CheckAlreadyToast
+    rows.push_back({"player_mission_bingo", [](J) {}});
+    // TODO(abyss): AbyssLogic::MissionPageForRedDot (sends "abyss/mission_page"), AbyssLogic::DuckPagePreload (sends
+    // "abyss/duck_page")
+    rows.push_back({"none", [](J) {}});
+    // TODO(friends): FriendDataSet::initFriend
+    rows.push_back(
+        {"player_friend, friend, friend_farm_status, send_friend_request, receive_friend_request, friend_view_list",
+         [](J) {}});
+    // TODO(referral): RefferalDataSet::initRefferal
+    rows.push_back({"player_refferal, refferal_view", [](J) {}});
+    // TODO(chat): ChatDataSet::SetBlockPlayerList
+    rows.push_back({"chat_block_list", [](J) {}});
+    // TODO(arena): ArenaDataSet::setPlayerArena
+    rows.push_back({"player_arena", [](J) {}});
+    // TODO(heroes): CarryingEffectDataSet::SetPlayerCarryingEffect
+    rows.push_back({"carrying_effect_list", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with CarryingEffect
+    rows.push_back({"carrying_effect_feature_data", [](J) {}});
+    // TODO(player): ContentsDataSet::SetPlayerContents twice: first without, then with collection of the contents newly
+    // unlocked since the state just set
+    rows.push_back({"before_player_contents, player_contents", [](J) {}});
+    // TODO(campaigns): when ContentsDataSet::IsContentsUnlock(GreatGiftShop), GiftShopLogic::EntryRefreshMain
+    // (sends "gift_shop/entry", not awaited)
+    rows.push_back({"none", [](J) {}});
+    // TODO(stage): IdleRewardDataSet::SetPlayerIdleRewardBase
+    rows.push_back({"player_idle_reward_base", [](J) {}});
+    // TODO(missions): PeriodMissionDataSet::SetPlayerMission, SetPlayerDetail
+    rows.push_back({"player_period_mission, player_period_mission_detail", [](J) {}});
+    // TODO(missions): PassDataSet::SetPlayerPassContents, SetPlayerPassSeasonList
+    rows.push_back({"player_pass_contents, player_pass_season", [](J) {}});
+    // TODO(dungeons): WastelandDataSet::SetPlayerWasteland, SetCorvaneParts, SetPlayerWastelandParty
+    rows.push_back({"player_wasteland, corvane_parts, player_wasteland_party", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with CorvaneParts
+    rows.push_back({"corvane_parts_feature_data", [](J) {}});
+    // TODO(daily): AdvContentsDataSet::SetPlayerFortuneWheel
+    rows.push_back({"player_fortune_wheel", [](J) {}});
+    // TODO(event-contents): HolidayEventDataSet::SetPlayer, SetPlayerShop
+    rows.push_back({"player_holiday_event, player_holiday_event_shop", [](J) {}});
+    // TODO(events): EventDataSet::SetPlayerSeasonal, SetPlayerSeasonalShop, SetPlayerDungeon, SetPlayerDungeonShop,
+    // SetPlayerHotTime
+    rows.push_back(
+        {"player_event_seasonal, player_event_seasonal_shop, player_event_dungeon, player_event_dungeon_shop, "
+         "player_event_hot_time",
+         [](J) {}});
+    // TODO(missions): MissionDataSet::DeletePlayerMissionSeasonalEvent, DeletePlayerMissionDungeonEvent
+    rows.push_back({"seasonal_mission_is_delete, dungeon_mission_is_delete", [](J) {}});
+    // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
+    rows.push_back({"player_relic, player_starry_coast", [](J) {}});
+    // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished
+    rows.push_back({"player_raid, is_my_raid_finished", [](J) {}});
+    // TODO(heroes): HeroDataSet::SetPlayerSoulLink, SetPlayerSoulLinkMember
+    rows.push_back({"player_soul_link, player_soul_link_member", [](J) {}});
+    // TODO(collections): CollectionDataSet::SetPlayerRelationship, SetPlayerRelationshipExp,
+    // SetPlayerRelationshipPassList, SetRelationshipPassIconVisible
+    rows.push_back(
+        {"player_relationship, player_relationship_exp, player_relationship_pass, relationship_pass_icon_visible",
+         [](J) {}});
+    // TODO(collections): CollectionDataSet::SetRelationshipPassClear; when the reply has no
+    // "has_relationship_pass_clear", then also RefreshRelationshipPassClearLocal
+    rows.push_back({"has_relationship_pass_clear", [](J) {}});
+    // TODO(collections): UniversalCollectionDataSet::ApplyPlayerMain
+    rows.push_back(
+        {"has_universal_collection_clear, has_universal_collection_box, has_universal_collection_achieve, "
+         "universal_collection_module_list, universal_collection_main",
+         [](J) {}});
+    // TODO(collections): when ContentsDataSet::IsContentsUnlock(Collection),
+    // UniversalCollectionLogic::RefreshBonusDetail (sends "universal_collection/bonus_detail", not awaited)
+    rows.push_back({"none", [](J) {}});
+    // TODO(captain): CaptainDataSet::SetPlayerPreset, SetPlayerTrait, SetPlayerAwakenBattle, SetPlayerAwakenBattleStage
+    rows.push_back(
+        {"player_captain_preset, player_captain_trait, player_captain_awaken_battle, "
+         "player_captain_awaken_battle_stage",
+         [](J) {}});
+    // TODO(captain): CaptainSkinColorDataSet::SetPlayerCaptainSkinColor, SetPlayerCaptainSkinColorAlbum,
+    // SetPlayerCaptainSkinColorStone, SetPlayerCaptainSkinColorEquip
+    rows.push_back(
+        {"player_captain_skin_color, player_captain_skin_color_album, player_captain_skin_color_stone, "
+         "player_captain_skin_color_equip",
+         [](J) {}});
+    // TODO(gear): EmblemDataSet::SetPlayerEmblem
+    rows.push_back({"player_emblem", [](J) {}});
+    // TODO(chat): ChatDataSet::setCurChatChannel, SetPlayerChatStamp, InitCheckTime
+    rows.push_back({"chat_channel, player_chat_stamp", [](J) {}});
+    // TODO(platform): PlatformDataSet::clearPlatformList, setPlatformList
+    rows.push_back({"user_platform_list", [](J) {}});
+    // TODO(shop): ShopDataSet::SetPlayerShopSkin, SetPlayerShopMileageRoulette
+    rows.push_back({"player_shop_skin, player_shop_mileage_roulette", [](J) {}});
+    // TODO(shop): InAppDataSet::InitModel, setInappUserList
+    rows.push_back({"in_app_data_set, inapp_user", [](J) {}});
+    // TODO(daily): AdvContentsDataSet::SetPlayerAdv
+    rows.push_back({"player_adv", [](J) {}});
+    // TODO(shop): InAppDataSet::SetPlayerShopFirstPurchase, SetPlayerShopRepeatPurchase,
+    // SetPlayerShopRepeatPurchaseMission
+    rows.push_back(
+        {"player_shop_first_purchase, player_shop_repeat_purchase, player_shop_repeat_purchase_mission", [](J) {}});
+    // TODO(corvane): CorvaneComponentDataSet::SetPlayerComponent, SetComponent, SetComponentTemp
+    rows.push_back({"player_corvane_component, corvane_component, corvane_component_temp", [](J) {}});
+    // TODO(core): FeatureTypeManager::addFeatureData with CorvaneComponent
+    rows.push_back({"corvane_component_feature_data", [](J) {}});
+    rows.push_back({"ambrisk_event_tracking", [](J r) {
+                        platform::AmbriskManager::SetEventTracking(
+                            StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));
+                    }});
+    // TODO(daily): AttendanceDataSet::SetPlayerNewbie
+    rows.push_back({"player_attendance_newbie", [](J) {}});
+    rows.push_back({"none", [](J) { foundation::Lock::end(foundation::LockKey::start_flow); }});
+    rows.push_back({"none", [](J) {
+                        if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
+                            platform::AmbriskManager::Event(platform::AmbriskEventType::Login);
+                    }});
+    // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews, SetPlayerCommunityFollow
+    rows.push_back({"player_version_hot_news, player_community_follow", [](J) {}});
+    // TODO(companions): PetDataSet::SetPlayerPet, SetPlayerPetDungeon, SetPlayerPetShop
+    rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J) {}});
+}
+
+}  // namespace app
