@@ -203,14 +203,16 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
     if (route.access == Access::Session) {
         auto token = request.cookie(kSessionCookie);
         if (!token) return refusal(401, "invalid_session");
-        auto name = _store.sessionAccount(*token);
-        auto text = name ? _store.account(*name) : std::nullopt;
+        auto session = _store.session(*token);
+        auto text = session ? _store.account(session->account) : std::nullopt;
         if (!text) return refusal(401, "invalid_session");
         auto parsed = json::parse(*text);
         account = std::move(parsed.as_object());
-        accountName = *name;
-        // A later sign-in to the same account ends this one.
-        if (textAt(objectAt(*account, "_sandbox"), "session") != *token) return refusal(409, "duplicate_user");
+        accountName = session->account;
+        // Signing in on another device ends the sessions of this one; the same device may overlap its own.
+        auto& notes = objectAt(*account, "_sandbox");
+        if (textAt(notes, "session") != *token && textAt(notes, "device") != session->device)
+            return refusal(409, "duplicate_user");
     } else if (route.access == Access::ClientKey) {
         auto* key = form.find("client_key");
         if (!key || *key != _options.clientKey) return refusal(401, "invalid_client_key");
@@ -338,9 +340,9 @@ void Sandbox::saveAccount(const std::string& name, const json::object& account) 
     _store.putAccount(name, json::serialize(account));
 }
 
-std::string Sandbox::openSession(const std::string& account) {
+std::string Sandbox::openSession(const std::string& account, const std::string& device) {
     auto token = randomToken();
-    _store.putSession(token, account);
+    _store.putSession(token, {account, device});
     return token;
 }
 

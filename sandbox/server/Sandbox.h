@@ -119,7 +119,7 @@ public:
     /// session of an account (the token of its cookie).
     json::object makeAccount(const std::string& sample);
     void saveAccount(const std::string& name, const json::object& account);
-    std::string openSession(const std::string& account);
+    std::string openSession(const std::string& account, const std::string& device);
     static constexpr const char* kSessionCookie = "session";
 
 private:

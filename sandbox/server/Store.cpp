@@ -31,7 +31,7 @@ Store::Store(const std::filesystem::path& file) {
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("CREATE TABLE IF NOT EXISTS account (name TEXT PRIMARY KEY, data TEXT NOT NULL)");
-    exec("CREATE TABLE IF NOT EXISTS session (token TEXT PRIMARY KEY, account TEXT NOT NULL)");
+    exec("CREATE TABLE IF NOT EXISTS sign_in (token TEXT PRIMARY KEY, account TEXT NOT NULL, device TEXT NOT NULL)");
     exec("CREATE TABLE IF NOT EXISTS setting (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
 }
 
@@ -63,13 +63,13 @@ void Store::rollback() {
     exec("ROLLBACK");
 }
 
-std::optional<std::string> Store::selectOne(const char* sql, const std::string& key) {
+std::optional<std::string> Store::selectOne(const char* sql, const std::string& key, int column) {
     Statement s(_db, sql);
     s.bind(1, key);
     int rc = sqlite3_step(s.stmt);
     if (rc == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.stmt, 0)));
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, column));
+        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.stmt, column)));
     }
     if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
     return std::nullopt;
@@ -90,14 +90,18 @@ void Store::putAccount(const std::string& name, const std::string& json) {
     upsert("INSERT INTO account (name, data) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET data = excluded.data",
            name, json);
 }
-std::optional<std::string> Store::sessionAccount(const std::string& token) {
-    return selectOne("SELECT account FROM session WHERE token = ?1", token);
+std::optional<Store::Session> Store::session(const std::string& token) {
+    auto account = selectOne("SELECT account, device FROM sign_in WHERE token = ?1", token, 0);
+    if (!account) return std::nullopt;
+    return Session{*account, selectOne("SELECT account, device FROM sign_in WHERE token = ?1", token, 1).value_or("")};
 }
-void Store::putSession(const std::string& token, const std::string& account) {
-    upsert(
-        "INSERT INTO session (token, account) VALUES (?1, ?2) ON CONFLICT(token) DO UPDATE SET account = "
-        "excluded.account",
-        token, account);
+void Store::putSession(const std::string& token, const Session& session) {
+    Statement s(_db, "INSERT OR REPLACE INTO sign_in (token, account, device) VALUES (?1, ?2, ?3)");
+    s.bind(1, token);
+    s.bind(2, session.account);
+    s.bind(3, session.device);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
 }
 std::optional<std::string> Store::setting(const std::string& key) {
     return selectOne("SELECT value FROM setting WHERE key = ?1", key);

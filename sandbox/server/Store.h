@@ -24,15 +24,19 @@ public:
     std::optional<std::string> account(const std::string& name);
     void putAccount(const std::string& name, const std::string& json);
 
-    std::optional<std::string> sessionAccount(const std::string& token);
-    void putSession(const std::string& token, const std::string& account);
+    struct Session {
+        std::string account;
+        std::string device;
+    };
+    std::optional<Session> session(const std::string& token);
+    void putSession(const std::string& token, const Session& session);
 
     std::optional<std::string> setting(const std::string& key);
     void putSetting(const std::string& key, const std::string& value);
 
 private:
     void exec(const char* sql);
-    std::optional<std::string> selectOne(const char* sql, const std::string& key);
+    std::optional<std::string> selectOne(const char* sql, const std::string& key, int column = 0);
     void upsert(const char* sql, const std::string& a, const std::string& b);
 
     sqlite3* _db = nullptr;

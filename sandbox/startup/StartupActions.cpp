@@ -36,7 +36,7 @@ void gateInfo(Call& call) {
 
 /// The sign-in of all three kinds: makes the account on first use, reports a ban, or opens a session.
 void signIn(Call& call, bool publisher) {
-    call.text("device_uid");
+    auto device = call.text("device_uid");
     auto& sandbox = call.sandbox();
     if (publisher) {
         if (call.text("json").empty()) call.refuse(400, "invalid_parameter");
@@ -64,8 +64,9 @@ void signIn(Call& call, bool publisher) {
             return;
         }
     }
-    auto token = sandbox.openSession(name);
+    auto token = sandbox.openSession(name, device);
     notes["session"] = token;
+    notes["device"] = device;
     sandbox.saveAccount(name, *account);
     call.setCookie(std::string(Sandbox::kSessionCookie) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
     call.reply["user_id"] = intAt(player, "id");

@@ -65,13 +65,12 @@ Reply SandboxTest::get(const std::string& path) {
     return reply;
 }
 
-Reply SandboxTest::signIn() {
+Reply SandboxTest::signIn(const std::string& device) {
     post("/service/zv/gate/info", {{"locale", "ChineseSimplified"},
                                    {"client_key", "sandbox-client-key"},
                                    {"provider", "pc"},
                                    {"version", "1.0.0"}});
-    return post("/game/auth/login/ambrisk",
-                {{"device_uid", "device-1"}, {"version", "1.0.0"}, {"json", "{\"uid\":1}"}});
+    return post("/game/auth/login/ambrisk", {{"device_uid", device}, {"version", "1.0.0"}, {"json", "{\"uid\":1}"}});
 }
 
 }  // namespace sandbox_testing

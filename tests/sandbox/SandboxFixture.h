@@ -37,8 +37,8 @@ protected:
 
     Reply post(const std::string& path, sandbox::Pairs fields = {});
     Reply get(const std::string& path);
-    /// The gate and the publisher sign-in, as the client does them.
-    Reply signIn();
+    /// The gate and the publisher sign-in, as the client does them, from one device.
+    Reply signIn(const std::string& device = "device-1");
     object stored() { return *servers->storedAccount(servers->accountName()); }
 
     std::filesystem::path dir;

@@ -20,6 +20,11 @@ sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
             call.spend(call.text("cost"), 0, Amount(call.integer("cost_amount")));
         });
         server.on("probe/count", [](Call& call) { call.count(call.text("objective"), call.integer("amount")); });
+        // As the missions do: hear every counter that moves, with its new counts.
+        server.onCount([](Call& call, std::string_view objective, const object& counts) {
+            sandbox::arrayAt(call.reply, "heard")
+                .push_back(object{{"objective", objective}, {"total", intAt(counts, "total_count")}});
+        });
         server.on("probe/level", [](Call& call) {
             call.state("player")["level"] = call.integer("level");
             call.state("player")["max_stage"] = call.integer("stage");
@@ -80,6 +85,9 @@ TEST_F(SandboxTest, ARefusalChangesNothingEvenWhatTheActionDidBeforeIt) {
             .status,
         503);
     EXPECT_EQ(post("/game/probe/trade", {{"gain", "Essence"}, {"gain_amount", "x"}}).status, 400);
+    EXPECT_EQ(
+        post("/game/player/sync", {{"stage", "1"}, {"mana", "lots"}, {"metal", "1"}, {"guide_count", "0"}}).status,
+        400);
     EXPECT_EQ(post("/game/player/sync", {{"stage", "900"}, {"mana", "1"}, {"metal", "1"}, {"guide_count", "0"}}).status,
               406);
     EXPECT_EQ(stored(), before);
@@ -101,12 +109,18 @@ TEST_F(SandboxTest, RequestsWithoutAValidSessionOrFormGetAFourHundredAndChangeNo
     EXPECT_EQ(post("/game/no/such_action").status, 404);
     EXPECT_EQ(post("/nowhere/at/all").status, 404);
 
-    // Signing in again elsewhere ends the first session.
+    // Signing in again on the same device keeps the first session; on another device it ends it.
     signIn();
     auto second = cookie;
     cookie = first;
-    EXPECT_EQ(post("/game/player/main").status, 409);
-    cookie = second;
+    EXPECT_EQ(post("/game/player/main").status, 200);
+    signIn("device-2");
+    auto third = cookie;
+    for (auto& old : {first, second}) {
+        cookie = old;
+        EXPECT_EQ(post("/game/player/main").status, 409);
+    }
+    cookie = third;
     EXPECT_EQ(post("/game/player/main").status, 200);
 }
 
@@ -116,6 +130,10 @@ TEST_F(SandboxTest, CountersResetAtSixInTheMorningAndWeeklyOnMonday) {
     auto counted = post("/game/probe/count", {{"objective", "StageClear"}, {"amount", "3"}});
     auto& update = counted.at("player_mission_list").at("update_count_list").as_array().at(0).as_object();
     EXPECT_EQ(intAt(update, "daily_count"), 3);
+    auto& heard = counted.response().at("heard").as_array();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(textAt(heard[0].as_object(), "objective"), "StageClear");
+    EXPECT_EQ(intAt(heard[0].as_object(), "total"), 3);
 
     auto counts = [&] {
         return post("/game/player/main").response().at("mission_count_list").as_array().at(0).as_object();
