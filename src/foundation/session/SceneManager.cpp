@@ -1,0 +1,153 @@
+#include "foundation/session/SceneManager.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+#include "foundation/core/Log.h"
+
+namespace foundation {
+namespace {
+struct State {
+    engine::Handle<engine::Component> m;
+    bool isInit = false;
+    engine::Dict<int, SceneManager::SceneInfo> levelDict;
+    bool onAction = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+engine::Dict<SceneType, SceneManager::SceneInfo> makeTable() {
+    return {{SceneType::title, {"Title", 1}},
+            {SceneType::ui, {"UI", 5}},
+            {SceneType::game, {"Game", 1}},
+            {SceneType::combat, {"Combat", 2}},
+            {SceneType::Cutscene, {"CutsceneTest", 6}},
+            {SceneType::starry_coast, {"StarryCoast", 3}},
+            {SceneType::guild_lobby, {"GuildLobby", 3}},
+            {SceneType::combat_lobby, {"CombatLobby", 3}}};
+}
+void start(std::string label, std::optional<std::string> unloadName, std::optional<std::string> loadName,
+           std::optional<std::string> extraName,
+           engine::Routine (*run)(std::string, std::optional<std::string>, std::optional<std::string>,
+                                  std::optional<std::string>)) {
+    auto* host = S().m.tryGet();
+    if (!host) {
+        Log::e("[SceneManager] no host for the scene routine", label);
+        return;
+    }
+    host->startRoutine(run(std::move(label), std::move(unloadName), std::move(loadName), std::move(extraName)));
+}
+}  // namespace
+
+const engine::Dict<SceneType, SceneManager::SceneInfo>& SceneManager::dict() {
+    static const auto table = makeTable();
+    return table;
+}
+
+void SceneManager::init(engine::Component& host) {
+    S().m = host.handle<engine::Component>();
+    S().isInit = true;
+}
+bool SceneManager::isInit() { return S().isInit; }
+bool SceneManager::onAction() { return S().onAction; }
+const engine::Dict<int, SceneManager::SceneInfo>& SceneManager::levelDict() { return S().levelDict; }
+
+void SceneManager::checkInit() {
+    if (!S().isInit) engine::World::loadSceneSingle("Start");
+}
+
+void SceneManager::load(Type type) {
+    const auto& e = dict().at(type);
+    std::optional<std::string> unloadName;
+    if (auto* held = S().levelDict.find(e.level)) {
+        unloadName = held->filename;
+        S().levelDict.erase(e.level);
+    }
+    S().levelDict.set(e.level, e);
+    start("load", unloadName, e.filename, std::nullopt, &SceneManager::run);
+}
+
+void SceneManager::unload(Type type) {
+    const auto& e = dict().at(type);
+    // Only the type's own scene is taken out of its slot; another type's scene there stays.
+    if (auto* held = S().levelDict.find(e.level); held && held->filename != e.filename) return;
+    S().levelDict.erase(e.level);
+    start("unload", e.filename, std::nullopt, std::nullopt, &SceneManager::run);
+}
+
+void SceneManager::unloadAndLoad(Type unloadType, Type loadType) {
+    const auto& u = dict().at(unloadType);
+    const auto& l = dict().at(loadType);
+    std::optional<std::string> extra;
+    if (auto* held = S().levelDict.find(l.level); held && l.level != u.level) {
+        extra = held->filename;
+        S().levelDict.erase(l.level);
+    }
+    S().levelDict.erase(u.level);
+    S().levelDict.set(l.level, l);
+    start("unloadAndLoad", u.filename, l.filename, extra, &SceneManager::run);
+}
+
+bool SceneManager::checkSceneActive(Type type) { return S().levelDict.contains(dict().at(type).level); }
+
+bool SceneManager::IsSceneActive(Type type) {
+    const auto& e = dict().at(type);
+    auto* held = S().levelDict.find(e.level);
+    return held && held->filename == e.filename;
+}
+
+engine::Routine SceneManager::run(std::string label, std::optional<std::string> unloadName,
+                                  std::optional<std::string> loadName, std::optional<std::string> extraName) {
+    Log::i("[SceneManager] " + label, unloadName, loadName);
+    co_await engine::whileTrue([] { return S().onAction; });
+    S().onAction = true;
+    std::optional<std::string>* unloads[2] = {&unloadName, &extraName};
+    for (int i = 0; i < 2; ++i) {
+        auto* name = unloads[i];
+        if (!*name) continue;
+        Log::i("[SC unload begin] ", **name);
+        auto op = engine::World::unloadSceneAsync(**name);
+        if (!op->isDone) co_await engine::until([op] { return op->isDone; });
+        // TODO(assets): ask the asset layer to release what nothing references any more.
+        Log::i("[SC unload end] ", **name);
+    }
+    if (!loadName) {
+        S().onAction = false;
+        co_return;
+    }
+    Log::i("[SC load begin] ", *loadName);
+    auto op = engine::World::loadSceneAsync(*loadName);
+    if (!op->isDone) co_await engine::until([op] { return op->isDone; });
+    Log::i("[SC load end] ", *loadName);
+    S().onAction = false;
+}
+
+void SceneManager::reset() { S() = State{}; }
+
+void GameScreen::initScreen(bool isFullscreen) {
+    initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);
+}
+
+void GameScreen::initScreen(bool, int width, int height, float safeAreaY) {
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    screen_aspect = H / W;
+    if (screen_aspect >= default_aspect) {
+        resolutionHeight = static_cast<int>(W * default_aspect);
+        resolutionWidth = static_cast<int>(static_cast<float>(resolutionHeight) / screen_aspect);
+        fixedCanvasHeight = H / (W / 720.f);
+        notchHeight = safeAreaY / (W / 720.f);
+        fixedCanvasWidth = 720;
+        canvasScalerValue = 0;
+    } else {
+        resolutionWidth = static_cast<int>(H / default_aspect);
+        resolutionHeight = static_cast<int>(screen_aspect * static_cast<float>(resolutionWidth));
+        fixedCanvasHeight = H / (H / 1280.f);
+        notchHeight = safeAreaY / (H / 1280.f);
+        fixedCanvasWidth = W / (H / 1280.f);
+        canvasScalerValue = 1;
+    }
+}
+
+}  // namespace foundation

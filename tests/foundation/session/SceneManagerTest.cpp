@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "foundation/session/SceneManager.h"
+#include "support/EngineFixture.h"
+
+using namespace foundation;
+using engine::World;
+
+namespace {
+class Host : public engine::Component {
+    COMPONENT(Host)
+};
+
+class SceneManagerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SceneManager::reset();
+        for (auto name : {"Title", "Game", "UI", "Combat", "CutsceneTest", "GuildLobby", "StarryCoast"})
+            World::registerScene(name, [this, name = std::string(name)](engine::Scene&) { built.push_back(name); });
+        root = engine::GameObject::create("Start");
+        SceneManager::init(root->addComponent<Host>());
+    }
+    void TearDown() override {
+        SceneManager::reset();
+        EngineTest::TearDown();
+    }
+    bool loaded(const std::string& name) { return World::findScene(name) != nullptr; }
+    std::shared_ptr<engine::GameObject> root;
+    std::vector<std::string> built;
+};
+}  // namespace
+
+TEST_F(SceneManagerTest, SlotsChangeWhenAskedAndLoadsRunOneAtATime) {
+    SceneManager::load(SceneType::title);
+    SceneManager::load(SceneType::ui);
+    EXPECT_TRUE(SceneManager::IsSceneActive(SceneType::title)) << "the slot table shows the outcome at once";
+    frames(6);
+    EXPECT_EQ(built, (std::vector<std::string>{"Title", "UI"}));
+
+    SceneManager::load(SceneType::game);  // the title and the game share slot 1
+    EXPECT_TRUE(SceneManager::IsSceneActive(SceneType::game));
+    EXPECT_FALSE(SceneManager::IsSceneActive(SceneType::title));
+    EXPECT_TRUE(SceneManager::checkSceneActive(SceneType::title)) << "slot 1 is taken, by the game";
+    frames(6);
+    EXPECT_FALSE(loaded("Title"));
+    EXPECT_TRUE(loaded("Game") && loaded("UI"));
+
+    SceneManager::load(SceneType::guild_lobby);
+    frames(6);
+    SceneManager::load(SceneType::starry_coast);  // lobbies share slot 3
+    frames(6);
+    EXPECT_FALSE(loaded("GuildLobby"));
+    EXPECT_TRUE(loaded("StarryCoast"));
+
+    SceneManager::load(SceneType::Cutscene);
+    EXPECT_TRUE(SceneManager::checkSceneActive(SceneType::Cutscene));
+    SceneManager::unload(SceneType::Cutscene);
+    EXPECT_FALSE(SceneManager::checkSceneActive(SceneType::Cutscene));
+    frames(8);
+    EXPECT_FALSE(loaded("CutsceneTest"));
+    EXPECT_FALSE(SceneManager::onAction());
+}
+
+TEST_F(SceneManagerTest, LoadingTheSceneThatHoldsItsSlotLoadsItAgain) {
+    SceneManager::load(SceneType::combat);
+    frames(4);
+    SceneManager::load(SceneType::combat);
+    frames(6);
+    EXPECT_EQ(built, (std::vector<std::string>{"Combat", "Combat"}));
+    EXPECT_TRUE(loaded("Combat"));
+}
+
+TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
+    struct Case {
+        int w, h, rw, rh;
+        float canvasW, canvasH;
+        int scaler;
+    } cases[] = {{1080, 2400, 863, 1920, 720, 1600, 0},
+                 {1080, 1920, 1080, 1920, 720, 1280, 0},
+                 {1536, 2048, 1152, 1536, 960, 1280, 1}};
+    for (auto& c : cases) {
+        GameScreen::initScreen(true, c.w, c.h, 0);
+        EXPECT_EQ(GameScreen::resolutionWidth, c.rw) << c.w << "x" << c.h;
+        EXPECT_EQ(GameScreen::resolutionHeight, c.rh) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(GameScreen::fixedCanvasWidth, c.canvasW);
+        EXPECT_FLOAT_EQ(GameScreen::fixedCanvasHeight, c.canvasH);
+        EXPECT_EQ(GameScreen::canvasScalerValue, c.scaler);
+    }
+}
