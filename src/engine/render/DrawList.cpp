@@ -73,7 +73,9 @@ void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv
                    {corners[1], {uv.x + uv.w, uv.y + uv.h}, Color32::from(colors[1])},
                    {corners[2], {uv.x + uv.w, uv.y}, Color32::from(colors[2])},
                    {corners[3], {uv.x, uv.y}, Color32::from(colors[3])}};
-    static constexpr uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    // Upper-left first: the software renderer then sees an upright rectangle and copies it instead of filling
+    // two triangles.
+    static constexpr uint32_t idx[6] = {3, 2, 1, 3, 1, 0};
     append(texture ? texture.get() : Texture::white().get(), v, idx);
 }
 
@@ -132,7 +134,7 @@ void DrawList::sprite(const Sprite& sprite, const Mat4& world, Rect local, Color
         for (uint32_t i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             uint32_t a = j * 4 + i, bb = a + 1, c = a + 5, d = a + 4;
-            for (uint32_t k : {a, bb, c, a, c, d}) idx[n++] = k;
+            for (uint32_t k : {d, c, bb, d, bb, a}) idx[n++] = k;
         }
     append(sprite.texture.get(), v, std::span<const uint32_t>(idx, static_cast<size_t>(n)));
 }

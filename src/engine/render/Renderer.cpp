@@ -30,6 +30,20 @@ struct HitRecord {
     Rect clip;
 };
 
+/// A region of one picture of a texture.
+struct RegionKey {
+    uint32_t version;
+    int x, y, w, h;
+    bool operator==(const RegionKey&) const = default;
+    struct Hash {
+        size_t operator()(const RegionKey& k) const {
+            size_t h = k.version;
+            for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<size_t>(static_cast<uint32_t>(v));
+            return h;
+        }
+    };
+};
+
 struct RendererState {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the headless target
@@ -37,6 +51,10 @@ struct RendererState {
     DrawList frame;
     std::vector<HitRecord> hits;
     std::vector<SDL_Vertex> vertices;
+    std::vector<uint32_t> upload;
+    std::vector<int> pending;  // triangles waiting to be drawn as geometry
+    std::unordered_map<RegionKey, bool, RegionKey::Hash> opaqueRegions;
+    bool software = false;
     std::unordered_set<Texture*> uploaded;
     std::set<std::string> reported;  // graphics whose draw failed, so each is logged once
 };
@@ -212,6 +230,7 @@ bool Renderer::open(const AppConfig& config) {
     };
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r.renderer, &info);
+    r.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(r.renderer, &pw, &ph);
     Screen::pixelWidth = pw;
@@ -249,8 +268,9 @@ SDL_Texture* upload(Texture* t) {
     if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
     if (!native || w != t->width() || h != t->height()) {
         if (native) SDL_DestroyTexture(native);
+        // The software renderer's own format, so that its fast blitters apply.
         native =
-            SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+            SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
         if (!native) {
             Log::e("[Renderer] cannot make a {}x{} texture: {}", t->width(), t->height(), SDL_GetError());
             TextureAccess::native(t) = nullptr;
@@ -261,9 +281,105 @@ SDL_Texture* upload(Texture* t) {
         TextureAccess::native(t) = native;
         r.uploaded.insert(t);
     }
-    SDL_UpdateTexture(native, nullptr, t->pixels().data(), t->width() * 4);
+    const auto& rgba = t->pixels();
+    r.upload.resize(rgba.size() / 4);
+    for (size_t i = 0; i < r.upload.size(); ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        r.upload[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    SDL_UpdateTexture(native, nullptr, r.upload.data(), t->width() * 4);
     TextureAccess::nativeVersion(t) = t->version();
     return native;
+}
+
+/// Whether a region of a texture has no transparent pixel; copied stretched, such a region needs no blending,
+/// which the software renderer does several times faster (the middle of a nine-sliced panel).
+bool opaqueRegion(const Texture& t, const SDL_Rect& src) {
+    auto& cache = R().opaqueRegions;
+    if (cache.size() > 20000) cache.clear();
+    RegionKey key{t.version(), src.x, src.y, src.w, src.h};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    bool opaque = src.x >= 0 && src.y >= 0 && src.x + src.w <= t.width() && src.y + src.h <= t.height();
+    const auto& px = t.pixels();
+    for (int y = src.y; y < src.y + src.h && opaque; ++y)
+        for (int x = src.x; x < src.x + src.w && opaque; ++x)
+            opaque =
+                px[(static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4 + 3] == 255;
+    cache.emplace(key, opaque);
+    return opaque;
+}
+
+/// The corners of a quad as the draw list writes it (upper-left, upper-right, lower-right, then lower-left on
+/// screen), when `k` holds one: two triangles (a, b, c) and (a, c, d).
+bool quadAt(const uint32_t* k, uint32_t (&q)[4]) {
+    if (k[0] != k[3] || k[2] != k[4]) return false;
+    q[0] = k[0], q[1] = k[1], q[2] = k[2], q[3] = k[5];
+    return true;
+}
+
+/// Draws triangles with the software renderer. It copies upright rectangles, which it does many times faster than
+/// filling triangles, so each quad that is one goes as a rectangle and only the rest as triangles.
+void drawInSoftware(SDL_Texture* tex, const uint32_t* indices, uint32_t count, Texture* texture) {
+    auto& r = R();
+    const auto& v = r.vertices;
+    auto flush = [&] {
+        if (r.pending.empty()) return;
+        SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(r.renderer, tex, v.data(), static_cast<int>(v.size()), r.pending.data(),
+                           static_cast<int>(r.pending.size()));
+        r.pending.clear();
+    };
+    float tw = texture ? static_cast<float>(texture->width()) : 1,
+          th = texture ? static_cast<float>(texture->height()) : 1;
+    for (uint32_t i = 0; i < count;) {
+        uint32_t q[4];
+        if (i + 6 <= count && quadAt(indices + i, q)) {
+            const SDL_Vertex &a = v[q[0]], &b = v[q[1]], &c = v[q[2]], &d = v[q[3]];
+            auto same = [](const SDL_Color& x, const SDL_Color& y) {
+                return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+            };
+            bool upright = a.position.y == b.position.y && b.position.x == c.position.x &&
+                           c.position.y == d.position.y && d.position.x == a.position.x &&
+                           a.position.x < b.position.x && a.position.y < d.position.y;
+            bool mapped = a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x &&
+                          c.tex_coord.y == d.tex_coord.y && d.tex_coord.x == a.tex_coord.x &&
+                          a.tex_coord.x <= b.tex_coord.x && a.tex_coord.y <= d.tex_coord.y;
+            if (upright && (mapped || !tex) && same(a.color, b.color) && same(a.color, c.color) &&
+                same(a.color, d.color)) {
+                flush();
+                SDL_FRect dst{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y};
+                const SDL_Color& col = a.color;
+                if (!tex) {
+                    SDL_SetRenderDrawBlendMode(r.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(r.renderer, col.r, col.g, col.b, col.a);
+                    SDL_RenderFillRectF(r.renderer, &dst);
+                } else {
+                    SDL_Rect src{static_cast<int>(std::lround(a.tex_coord.x * tw)),
+                                 static_cast<int>(std::lround(a.tex_coord.y * th)), 0, 0};
+                    src.w = static_cast<int>(std::lround(c.tex_coord.x * tw)) - src.x;
+                    src.h = static_cast<int>(std::lround(c.tex_coord.y * th)) - src.y;
+                    if (src.w > 0 && src.h > 0) {
+                        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+                        SDL_SetTextureAlphaMod(tex, col.a);
+                        bool stretched = dst.w * dst.h > 2.f * static_cast<float>(src.w * src.h);
+                        bool solidCopy = col.a == 255 && stretched && opaqueRegion(*texture, src);
+                        if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                        SDL_RenderCopyF(r.renderer, tex, &src, &dst);
+                        if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                    }
+                }
+                i += 6;
+                continue;
+            }
+        }
+        for (int k = 0; k < 3; ++k) r.pending.push_back(static_cast<int>(indices[i + static_cast<uint32_t>(k)]));
+        i += 3;
+    }
+    flush();
 }
 
 void submit(const DrawList& list) {
@@ -273,14 +389,20 @@ void submit(const DrawList& list) {
     Screen::pixelWidth = pw;
     Screen::pixelHeight = ph;
     SDL_RenderSetClipRect(r.renderer, nullptr);
-    SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(r.renderer);
     Rect vp = Screen::viewport();
     Color32 bg = Color32::from(Renderer::clearColor);
-    SDL_SetRenderDrawColor(r.renderer, bg.r, bg.g, bg.b, 255);
-    SDL_Rect full{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(std::ceil(vp.w)),
-                  static_cast<int>(std::ceil(vp.h))};
-    SDL_RenderFillRect(r.renderer, &full);
+    SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
+    if (vp.w >= static_cast<float>(pw) && vp.h >= static_cast<float>(ph)) {
+        SDL_SetRenderDrawColor(r.renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r.renderer);
+    } else {
+        SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(r.renderer);
+        SDL_SetRenderDrawColor(r.renderer, bg.r, bg.g, bg.b, 255);
+        SDL_Rect full{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(std::ceil(vp.w)),
+                      static_cast<int>(std::ceil(vp.h))};
+        SDL_RenderFillRect(r.renderer, &full);
+    }
 
     float s = Screen::scale();
     const auto& src = list.vertices();
@@ -293,16 +415,23 @@ void submit(const DrawList& list) {
     }
     const auto& idx = list.indices();
     for (const DrawBatch& b : list.batches()) {
-        SDL_Texture* tex = upload(b.texture);
-        // Solid colour needs no texture: untextured triangles are cheaper for the software renderer.
-        if (b.texture == Texture::white().get()) tex = nullptr;
+        bool solid = b.texture == Texture::white().get();
+        // Solid colour needs no texture.
+        SDL_Texture* tex = solid ? nullptr : upload(b.texture);
+        if (!solid && !tex) continue;
         float x0 = std::floor(vp.x + b.clip.x * s), x1 = std::ceil(vp.x + b.clip.xMax() * s);
         float y0 = std::floor(vp.y + (Screen::designHeight - b.clip.yMax()) * s);
         float y1 = std::ceil(vp.y + (Screen::designHeight - b.clip.y) * s);
         SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
         SDL_RenderSetClipRect(r.renderer, &clip);
-        SDL_RenderGeometry(r.renderer, tex, r.vertices.data(), static_cast<int>(r.vertices.size()),
-                           reinterpret_cast<const int*>(idx.data() + b.firstIndex), static_cast<int>(b.indexCount));
+        const uint32_t* first = idx.data() + b.firstIndex;
+        if (!r.software) {
+            SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(r.renderer, tex, r.vertices.data(), static_cast<int>(r.vertices.size()),
+                               reinterpret_cast<const int*>(first), static_cast<int>(b.indexCount));
+            continue;
+        }
+        drawInSoftware(tex, first, b.indexCount, b.texture);
     }
     SDL_RenderSetClipRect(r.renderer, nullptr);
 }

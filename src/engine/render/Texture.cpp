@@ -35,7 +35,9 @@ void Texture::update(int width, int height, std::span<const uint8_t> rgba) {
     }
     _width = width;
     _height = height;
-    ++_version;
+    // Unique among all textures, so a version names one picture for good.
+    static uint32_t versions = 0;
+    _version = ++versions;
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     /// Replaces the pixels (the size may change); the renderer uploads them again before the next draw.
     void update(int width, int height, std::span<const uint8_t> rgba);
-    /// Bumped by every update.
+    /// Changes with every update; no two pictures of any textures share one.
     uint32_t version() const { return _version; }
     /// Linear filtering (the default) or nearest pixel.
     bool smooth = true;
@@ -34,7 +34,7 @@ private:
     Texture() = default;
     int _width = 0, _height = 0;
     std::vector<uint8_t> _pixels;
-    uint32_t _version = 1;
+    uint32_t _version = 0;
     // The renderer's copy and the version it holds.
     void* _native = nullptr;
     uint32_t _nativeVersion = 0;
