@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/RewardReceivers.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -24,6 +25,7 @@ int Game::main(int argc, char** argv) {
     if (!engine::Application::start(config)) return 1;
     engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
+    installRewardReceivers();
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");
     engine::Application::run();

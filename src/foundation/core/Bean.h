@@ -70,6 +70,12 @@ public:
     static int64_t GetJsonLong(const engine::Json& token, int64_t defaultValue);
     static int64_t GetJsonLong(const engine::Json& json, std::string_view key, int64_t defaultValue);
 
+    /// The text under a key, or none when the key is missing or null.
+    static std::optional<std::string> GetJsonText(const engine::Json& json, std::string_view key) {
+        if (!json.isObject() || !json.contains(key)) return std::nullopt;
+        return json[key].asNullableText();
+    }
+
     /// The field lists of a base and of its subclass, base keys first and repeated names dropped.
     static std::vector<BeanField> merge(const std::vector<BeanField>& base, std::vector<BeanField> own);
 };

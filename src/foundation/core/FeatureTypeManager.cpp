@@ -10,7 +10,7 @@ BBNumber FeatureData::neutral(FeatureType t) {
 
 void FeatureData::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    type = ZUtil::stringToEnum(json["type"].asNullableText(), FeatureListType::None);
+    type = ZUtil::stringToEnum(GetJsonText(json, "type"), FeatureListType::None);
     featureMap.clear();
     for (FeatureType t : engine::enumValues<FeatureType>()) {
         std::string name = engine::enumName(t);

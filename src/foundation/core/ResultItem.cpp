@@ -203,8 +203,8 @@ bool ResultItem::IsWalletItem(Target t) {
 
 void ResultItem::setdata(const Json& json) {
     Bean::setdata(json);
-    type = ZUtil::stringToEnum(json["type"].asNullableText(), Type::Acquire);
-    target = parseTarget(json["target"].asNullableText());
+    type = ZUtil::stringToEnum(GetJsonText(json, "type"), Type::Acquire);
+    target = parseTarget(GetJsonText(json, "target"));
     if (json.contains("big_amount")) big_amount = BBNumber(json["big_amount"].asText());
     if (json.contains("bean")) setBean(json["bean"]);
 }

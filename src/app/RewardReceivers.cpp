@@ -1,0 +1,73 @@
+#include "app/RewardReceivers.h"
+
+#include <utility>
+#include <vector>
+
+#include "features/player/logic/PlayerRewards.h"
+#include "foundation/core/ResultItem.h"
+
+namespace app {
+
+using features::PlayerRewards;
+using foundation::ResultItem;
+using T = foundation::ResultItemTarget;
+
+void installRewardReceivers() {
+    // One row a target, in the order of the targets. Rows of features still to come are marked where they belong.
+    const std::vector<std::pair<T, ResultItem::Receiver>> rows{
+        {T::Cash, PlayerRewards::cash},
+        {T::Tag, PlayerRewards::tag},
+        {T::TagLimit, PlayerRewards::tagLimit},
+        {T::BlackCash, PlayerRewards::resources},
+        {T::AbyssStone, PlayerRewards::resources},
+        {T::PurchaseToken, PlayerRewards::resources},
+        // TODO(heroes): HeroSoul updates the hero by its view, +amount gained or -amount spent.
+        {T::Magicite, PlayerRewards::resources},
+        {T::AwakenStone, PlayerRewards::resources},
+        {T::PureSoul, PlayerRewards::resources},
+        {T::MutateAwakenStone, PlayerRewards::resources},
+        {T::Essence, PlayerRewards::essence},
+        {T::PowerStar, PlayerRewards::resources},
+        {T::Metal, PlayerRewards::metal},
+        {T::FriendPoint, PlayerRewards::resources},
+        // TODO(dungeons): FlyTicket stores the fly-island state.
+        {T::FireMaterial, PlayerRewards::resources},
+        {T::WaterMaterial, PlayerRewards::resources},
+        {T::EarthMaterial, PlayerRewards::resources},
+        {T::WindMaterial, PlayerRewards::resources},
+        {T::ChaosMaterial, PlayerRewards::resources},
+        {T::Cube, PlayerRewards::resources},
+        {T::EquipmentOrb, PlayerRewards::resources},
+        {T::GuildCoin, PlayerRewards::resources},
+        // TODO(arena): ArenaTicket stores the arena state.
+        {T::HonorCoin, PlayerRewards::resources},
+        // TODO(companions): PetDungeonTicket and PetCrystal store the pet dungeon state.
+        // TODO(towers): TowerInfiniteTicket and TowerInfiniteStar store the infinite tower state.
+        // TODO(raid): SummonStone stores the raid state.
+        {T::RaidPoint, PlayerRewards::resources},
+        {T::GachaTicket, PlayerRewards::resources},
+        // TODO(captain): CaptainEquipment, CaptainSkin (and its bonus), CaptainHair, CaptainColor, CaptainFace.
+        {T::Core, PlayerRewards::resources},
+        {T::Mileage, PlayerRewards::resources},
+        // TODO(stage): IdleReward2H stores the idle reward base.
+        {T::PlayerBuffSet, PlayerRewards::buffSet},
+        // TODO(event-contents): HolidayEventToken; TODO(guild): GVGEventToken and GVGEventEntry.
+        // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin. TODO(dungeons): MineTicket, MineSweepBonusTicket.
+        // TODO(event-contents): the seasonal, dungeon and short event tokens and tickets (and their mini-game kinds).
+        // TODO(corvane): ComponentBox stores the ship components.
+        {T::CorvaneComponentMetal, PlayerRewards::resources},
+        {T::AwakenOrb, PlayerRewards::resources},
+        // TODO(abyss): AbyssRune. TODO(islands): the islands wallet targets.
+        // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
+        // TODO(towers): MagiciteEssence, AfkCore, LevelEssence. TODO(missions): PassSeasonScore, PassSeasonExp.
+        {T::SkinTicket, PlayerRewards::resources},
+        {T::RelationshipExp, PlayerRewards::resources},
+        // TODO(daily): AdsRemove and AdvRemovePeriod.
+        // TODO(heroes): Hero and HeroSkin. TODO(corvane): Corvane. TODO(companions): Familiar and FamiliarSoul.
+        {T::FamiliarMagicite, PlayerRewards::resources},
+        // TODO(gear): Equipment.
+    };
+    for (const auto& [target, receiver] : rows) ResultItem::setReceiver(target, receiver);
+}
+
+}  // namespace app

@@ -1,0 +1,207 @@
+#include "features/player/data/PlayerBeans.h"
+
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+using T = foundation::ResultItemTarget;
+
+bool Player::isHaveTag(int tagId) const { return static_cast<bool>(PlayerDataSet::getTag(tagId)); }
+
+std::string Player::getTagname() const {
+    auto model = PlayerDataSet::getTagModel(tag);
+    return model ? model->name() : "";
+}
+
+bool Player::IsSecondDay() const {
+    return TimeControl::isSameDay(TimeControl::getCurrentServerTime(), create_at + 86400);
+}
+
+void PlayerInfo::setdata(const Json& json) {
+    Bean::setdata(json);
+    captainView = json["captain_view"];
+    stagePartyView = json["stage_party_view"];
+    arenaPartyView = json["arena_party_view"];
+    wastelandPartyView = json["wasteland_party_view"];
+    abyss_rune_quality_count.clear();
+    Json counts = json["abyss_rune_quality_count"];
+    if (counts.isObject())
+        for (auto [quality, count] : counts.members())
+            if (count.isInteger()) abyss_rune_quality_count[std::string(quality)] = count.asInt();
+}
+
+bool PlayerInfo::isMyPlayerInfo() const {
+    auto p = PlayerDataSet::getPlayer();
+    return p && p->id == player_id;
+}
+
+void PlayerInfo::ChangePlayerInfo(const Player& player) {
+    player_id = player.id;
+    player_name = player.name;
+    player_level = player.level;
+    tag_id = player.tag;
+}
+
+void PlayerResource::setdata(const Json& json) {
+    Bean::setdata(json);
+    if (json.contains("magicite")) magicite = BBNumber(json["magicite"].asText());
+    if (json.contains("familiar_magicite")) familiar_magicite = BBNumber(json["familiar_magicite"].asText());
+    if (json.contains("abyssstone_amount")) abyssstone = json["abyssstone_amount"].asInt();
+}
+
+BBNumber PlayerResource::GetResource(T target) const {
+    switch (target) {
+        case T::Cash:
+            return PlayerDataSet::playerCash() ? PlayerDataSet::playerCash()->totalCash() : 0;
+        case T::BlackCash:
+            return black_cash;
+        case T::AbyssStone:
+            return abyssstone;
+        case T::Magicite:
+            return magicite;
+        case T::AwakenStone:
+            return awaken_stone;
+        case T::Essence:
+            return essence;
+        case T::PureSoul:
+            return pure_soul;
+        case T::PowerStar:
+            return power_star;
+        case T::MutateAwakenStone:
+            return mutate_awaken_stone;
+        case T::FriendPoint:
+            return friend_point;
+        case T::FireMaterial:
+            return fire_material;
+        case T::WaterMaterial:
+            return water_material;
+        case T::EarthMaterial:
+            return earth_material;
+        case T::WindMaterial:
+            return wind_material;
+        case T::ChaosMaterial:
+            return chaos_material;
+        case T::Cube:
+            return cube;
+        case T::EquipmentOrb:
+            return equipment_orb;
+        case T::GuildCoin:
+            return guild_coin;
+        case T::HonorCoin:
+            return honor_coin;
+        case T::RaidPoint:
+            return raid_point;
+        case T::GachaTicket:
+            return gacha_ticket;
+        case T::Core:
+            return core;
+        case T::Mileage:
+            return mileage;
+        case T::CoastCoin:
+            return 0;  // TODO(starry-coast): the coins of the starry-coast state.
+        case T::CorvaneComponentMetal:
+            return corvane_component_metal;
+        case T::AwakenOrb:
+            return awaken_orb;
+        case T::SkinTicket:
+            return skin_ticket;
+        case T::FamiliarMagicite:
+            return familiar_magicite;
+        default:
+            return 0;
+    }
+}
+
+BBNumber PlayerResource::mana() const {
+    auto s = PlayerDataSet::getPlayerStageInfo();
+    return s ? s->getMana() : BBNumber::Zero;
+}
+
+void PlayerResource::setMana(const BBNumber& v) {
+    if (auto s = PlayerDataSet::getPlayerStageInfo()) s->setMana(v);
+    MM::pub(MMKey::ChangeMana);
+}
+
+void PlayerResource::addMana(const BBNumber& amount) {
+    setMana(mana() + amount);
+    if (amount > BBNumber::Zero) MM::pub(MMKey::PlusMana, {std::any(amount)});
+}
+
+BBNumber PlayerResource::Metal() const {
+    auto s = PlayerDataSet::getPlayerStageInfo();
+    return s ? s->getMetal() : BBNumber::Zero;
+}
+
+void PlayerResource::setMetal(const BBNumber& v) {
+    if (auto s = PlayerDataSet::getPlayerStageInfo()) s->setMetal(v);
+    MM::pub(MMKey::ChangeMetal);
+}
+
+void PlayerResource::AddMetal(const BBNumber& amount) {
+    setMetal(Metal() + amount);
+    if (amount > BBNumber::Zero) MM::pub(MMKey::PlusMetal, {std::any(amount)});
+}
+
+float PlayerBuffModel::GetCombatStatBuff(foundation::StatType stat) const {
+    using S = foundation::StatType;
+    if ((stat == S::AtkSpd && buff_type == PlayerBuffType::StageAtkSpdBuff) ||
+        (stat == S::Atk && buff_type == PlayerBuffType::StageAtkBuff))
+        return value;
+    return 0;
+}
+
+void PlayerBuff::setdata(const Json& json) {
+    Bean::setdata(json);
+    buffList = PlayerDataSet::GetPlayerBuffModel(buff_id);
+}
+
+bool PlayerBuff::CheckBuffAvailable() const { return !TimeControl::nowIsAfter(end_at); }
+
+engine::Ref<PlayerBuffBaseModel> PlayerBuff::BaseModel() const {
+    if (!_baseModel) _baseModel = PlayerDataSet::GetPlayerBuffBaseModel(buff_id);
+    return _baseModel;
+}
+
+int64_t PlayerBuff::AdvRefreshAt() const {
+    auto base = BaseModel();
+    return adv_at + (base ? base->adv_tick : 0);
+}
+
+float PlayerBuff::GetStageBuffStat(PlayerBuffType type) const {
+    if (!CheckBuffAvailable()) return 0;
+    float sum = 0;
+    for (auto& row : buffList)
+        if (row->buff_type == type) sum += row->value;
+    return sum;
+}
+
+float PlayerBuff::GetCombatBuffStat(foundation::StatType stat) const {
+    if (!CheckBuffAvailable()) return 0;
+    float sum = 0;
+    for (auto& row : buffList) sum += row->GetCombatStatBuff(stat);
+    return sum;
+}
+
+void PlayerBuff::Refresh() {
+    adv_count = 0;
+    refresh_at += 86400;
+}
+
+void PlayerBuffSetView::setdata(const Json& json) {
+    Bean::setdata(json);
+    for (const char* key : {"player_buff_1", "player_buff_2", "player_buff_3"})
+        if (json.contains(key)) PlayerDataSet::SetPlayerBuff(json[key]);
+}
+
+std::string TagModel::name() const { return Locale::get("DB_TAG_NAME_" + std::to_string(id), tag_name); }
+std::string TagModel::desc() const { return Locale::get("DB_TAG_DESC_" + std::to_string(id), tag_desc); }
+
+}  // namespace features

@@ -1,0 +1,540 @@
+#include "features/player/data/PlayerDataSet.h"
+
+#include <cmath>
+
+#include "features/player/logic/PlayerLogic.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/Comm.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Bean;
+using foundation::CSave;
+using foundation::FeatureType;
+using foundation::FeatureTypeManager;
+using foundation::Locale;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+
+namespace {
+
+bool present(const Json& j) { return j.exists() && !j.isNull(); }
+
+template <class T, class Key>
+std::map<int, Ref<T>> byId(const Json& list, Key key) {
+    std::map<int, Ref<T>> out;
+    for (auto& row : Bean::makeBeanList<T>(list)) {
+        int id = key(*row);
+        if (!out.emplace(id, row).second) engine::fail("repeated id " + std::to_string(id) + " in a player table");
+    }
+    return out;
+}
+
+template <class T, class Map>
+Ref<T> find(const Map& m, int id) {
+    auto it = m.find(id);
+    return it == m.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void PlayerDataSet::reset() {
+    _player = nullptr;
+    _csId.clear();
+    _playerCash = nullptr;
+    _playerResource = nullptr;
+    _playerStageInfo = nullptr;
+    _playerCaptain = Json();
+    _playerReturn = nullptr;
+    _playerNewbie = nullptr;
+    _playerComeback = nullptr;
+    _tagModelDict.clear();
+    _tagLimitModelDict.clear();
+    _tagEffectModelDict.clear();
+    _tagDict.clear();
+    _playerTagLimitDict.clear();
+    _buffDataDict.clear();
+    _buffBaseDataDict.clear();
+    _buffSetDataDict.clear();
+    _playerBuffDict.clear();
+    _returnConstModel = nullptr;
+    _feedbackBtnConfigDict.clear();
+    _newbieRankingRewardDict.clear();
+    _tagEffectBonusDict.clear();
+    _beforeReturnData = {};
+    _beforeReturnLevel = 0;
+    _serverSaveSyncCb = nullptr;
+    _subscribedToDay = false;
+    PlayerStageInfo::SyncStop = false;
+}
+
+void PlayerDataSet::initModel(const Json& json) {
+    Json set = json.at("player_model_set");
+    _tagModelDict = byId<TagModel>(set.at("tag_model"), [](auto& r) { return r.id; });
+    _tagLimitModelDict = byId<TagLimitModel>(set.at("tag_limit_model"), [](auto& r) { return r.id; });
+    _tagEffectModelDict = byId<TagEffectModel>(set.at("tag_effect_model"), [](auto& r) { return r.id; });
+    _buffDataDict.clear();
+    for (auto& row : Bean::makeBeanList<PlayerBuffModel>(set.at("player_buff_model")))
+        _buffDataDict[row->id].push_back(row);
+    _buffBaseDataDict = byId<PlayerBuffBaseModel>(set.at("player_buff_base_model"), [](auto& r) { return r.id; });
+    _buffSetDataDict = byId<PlayerBuffSetModel>(set.at("player_buff_set_model"), [](auto& r) { return r.id; });
+    _returnConstModel = Bean::makeBean<ReturnConstModel>(set.at("return_const_model"));
+    _feedbackBtnConfigDict.clear();
+    if (set.contains("feedback_btn_config_list"))
+        for (auto& row : Bean::makeBeanList<FeedbackBtnConfigModel>(set["feedback_btn_config_list"]))
+            _feedbackBtnConfigDict[row->platform] = row;
+    if (set.contains("newbie_ranking_reward_model")) {
+        _newbieRankingRewardDict.clear();
+        for (auto& row : Bean::makeBeanList<NewbieRankingRewardModel>(set["newbie_ranking_reward_model"]))
+            _newbieRankingRewardDict[row->rankingType()].push_back(row);
+    }
+    // Once per run: subscribing at every table load would move the daily reset on by a day per login.
+    if (!_subscribedToDay) {
+        MM::sub(MMKey::DailyTimerComplete, &PlayerDataSet::PlayerBuffRefresh);
+        _subscribedToDay = true;
+    }
+    _playerCash = nullptr;
+    _playerResource = nullptr;
+    _playerCaptain = Json();
+    // TODO(captain): reset the captain's assembled combat data.
+    _playerReturn = nullptr;
+    _playerNewbie = nullptr;
+    _tagDict.clear();
+    _playerTagLimitDict.clear();
+    _playerBuffDict.clear();
+    _tagEffectBonusDict.clear();
+}
+
+void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
+    _player = nullptr;
+    _playerStageInfo = nullptr;
+    _csId.clear();
+    PlayerStageInfo::SyncStop = false;
+    // One account's bonuses must never reach the next: every source is sent again at the next login.
+    FeatureTypeManager::clear();
+    // TODO(battle): reset the session's combat flags.
+    // TODO(captain): clear the captain skin colours of the session.
+    // TODO(islands): invalidate the islands session and clear its player data.
+}
+
+void PlayerDataSet::setPlayer(const Json& reply) {
+    if (reply.isObject() && present(reply["player"])) _player = Bean::makeBean<Player>(reply["player"]);
+}
+
+void PlayerDataSet::updatePlayer(const Json& player) {
+    if (present(player)) _player = Bean::makeBean<Player>(player);
+}
+
+void PlayerDataSet::setCsId(const Json& reply) {
+    if (reply.isObject() && reply.contains("cs_id")) _csId = reply["cs_id"].asNullableText().value_or("");
+}
+
+void PlayerDataSet::setPlayerCash(const Json& cash) {
+    if (!present(cash)) return;
+    _playerCash = Bean::makeBean<PlayerCash>(cash);
+    MM::pub(MMKey::ChangeCash);
+}
+
+void PlayerDataSet::SetPlayerResource(const Json& resource) {
+    if (!present(resource)) return;
+    if (_playerResource)
+        _playerResource->setdata(resource);
+    else
+        _playerResource = Bean::makeBean<PlayerResource>(resource);
+}
+
+void PlayerDataSet::setPlayerCaptain(const Json& captain) {
+    if (present(captain)) _playerCaptain = captain;
+}
+
+void PlayerDataSet::SetPlayerReturn(const Json& json) {
+    // A reply without the record keeps the one there is.
+    if (present(json)) _playerReturn = Bean::makeBean<PlayerReturn>(json);
+}
+
+void PlayerDataSet::SetPlayerNewbie(const Json& json) {
+    if (!present(json)) {
+        Log::i("PlayerDataSet :: SetPlayerNewbie() - player_newbie is null");
+        return;
+    }
+    _playerNewbie = Bean::makeBean<PlayerNewbie>(json);
+}
+
+void PlayerDataSet::SetPlayerComeback(const Json& json) {
+    if (present(json)) _playerComeback = Bean::makeBean<PlayerComeback>(json);
+}
+
+void PlayerDataSet::SetPlayerBuff(const Json& json) {
+    if (!present(json)) return;
+    if (json.isArray()) {
+        std::map<int, Ref<PlayerBuff>> buffs;
+        for (auto& b : Bean::makeBeanList<PlayerBuff>(json)) buffs[b->buff_id] = b;
+        _playerBuffDict = std::move(buffs);
+        return;
+    }
+    auto b = Bean::makeBean<PlayerBuff>(json);
+    _playerBuffDict[b->buff_id] = b;
+}
+
+void PlayerDataSet::setTagList(const Json& reply) {
+    if (!reply.isObject() || !reply.contains("tag") || !reply["tag"].isArray()) return;
+    for (auto& t : Bean::makeBeanList<Tag>(reply["tag"])) setTag(t);
+}
+
+void PlayerDataSet::setTag(const Ref<Tag>& tag) { _tagDict[tag->tag_id] = tag; }
+
+void PlayerDataSet::setTag(const Json& reply) {
+    if (reply.isObject() && reply.contains("tag") && reply["tag"].isObject()) setTag(Bean::makeBean<Tag>(reply["tag"]));
+}
+
+void PlayerDataSet::setTag(int tagId) {
+    if (!_tagDict.count(tagId)) {
+        auto t = engine::makeRef<Tag>();
+        t->tag_id = tagId;
+        _tagDict[tagId] = t;
+    }
+    if (!_tagModelDict.count(tagId)) {
+        auto m = engine::makeRef<TagModel>();
+        m->id = tagId;
+        _tagModelDict[tagId] = m;
+    }
+}
+
+void PlayerDataSet::SetPlayerTagLimit(const Json& reply) {
+    if (!reply.isObject() || !reply.contains("player_tag_limit") || !reply["player_tag_limit"].isArray()) return;
+    for (auto& t : Bean::makeBeanList<PlayerTagLimit>(reply["player_tag_limit"])) SetPlayerTagLimit(t);
+}
+
+void PlayerDataSet::SetPlayerTagLimit(const Ref<PlayerTagLimit>& tagLimit) {
+    _playerTagLimitDict.try_emplace(tagLimit->tag_id, tagLimit);
+    setTag(tagLimit->tag_id);
+    auto effect = GetTagEffectModel(tagLimit->tag_id);
+    auto stat = effect ? effect->stat_type : foundation::StatType::None;
+    BBNumber value = effect ? effect->stat_value : BBNumber::Zero;
+    auto [it, fresh] = _tagEffectBonusDict.try_emplace(stat, value);
+    if (!fresh) it->second = it->second + value;
+}
+
+void PlayerDataSet::LocalSaveSyncData(const std::string& text) {
+    if (!_player) return;
+    CSave::SetString(localKey(_player->id), text);
+}
+
+void PlayerDataSet::SetPlayerStageInfoGameStart(const Json& reply) {
+    if (!present(reply)) {
+        Log::i("PlayerDataSet :: setPlayerStageInfo() - json is null");
+        return;
+    }
+    if (!reply.isObject() || !present(reply["player"])) {
+        // Without the player the local key would be another account's: merge nothing, send nothing.
+        Log::w("PlayerDataSet :: setPlayerStageInfo() - player is missing; the stage progress is left as it is");
+        return;
+    }
+    int playerId = reply["player"]["id"].asInt();
+    _playerStageInfo = engine::makeRef<PlayerStageInfo>(CSave::GetString(localKey(playerId), ""));
+    if (!present(reply["player_sync_data"])) {
+        Log::i("PlayerDataSet :: setPlayerStageInfo() - player_sync_data is null");
+        return;
+    }
+    auto server = Bean::makeBean<PlayerStageInfo>(reply["player_sync_data"]);
+    if (server->player_id != 0 && server->player_id != playerId) {
+        Log::w(
+            fmt::format("PlayerDataSet.SetPlayerStageInfoGameStart - player_sync_data.player_id({0}) 与当前 "
+                        "player.id({1}) 不一致，仅用服务器快照，避免错误合并后 player/sync 串号覆盖。",
+                        server->player_id, playerId));
+        _playerStageInfo = server;
+    } else if (server->change_at >= _playerStageInfo->change_at) {
+        _playerStageInfo = server;
+        Log::i("server after client - 服务器数据更新了客户端进度");
+    }
+    // TODO(gear): initialise the enchant stats from the progress.
+    SaveData(true, false);
+}
+
+void PlayerDataSet::setPlayerStageInfoAfterReturnBase(const Json& json) {
+    if (!present(json)) return;
+    _playerStageInfo = Bean::makeBean<PlayerStageInfo>(json);
+    LocalSaveSyncData(_playerStageInfo->MakeDataToJson());
+    // TODO(gear): initialise the enchant stats from the progress.
+}
+
+void PlayerDataSet::setBeforeReturnPlayerLevel() {
+    if (_player) _beforeReturnLevel = _player->level;
+}
+
+void PlayerDataSet::UpdateBeforeReturnData() {
+    if (_player) _beforeReturnData = {_player->level, BBNumber::Zero};
+}
+
+void PlayerDataSet::SaveData(bool serverSync, bool isRepeatStage) {
+    // TODO(platform): when the device reports no network, warn "Internet is not available. check this out!" and stop.
+    if (!_playerStageInfo) return;
+    LocalSaveSyncData(_playerStageInfo->MakeDataToJson());
+    if (serverSync && !PlayerStageInfo::SyncStop) {
+        ServerSaveSyncData(_playerStageInfo, isRepeatStage, nullptr);
+        PlayerLogic::startAutoSave(60);
+    }
+}
+
+void PlayerDataSet::ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bool isRepeatStage,
+                                       std::function<void()> callback) {
+    _serverSaveSyncCb = std::move(callback);
+    foundation::Params params;
+    for (auto& [name, value] : stageInfo->getParam()) params.push_back({name, value});
+    params.push_back({"is_repeat_stage", isRepeatStage});
+    // TODO(stage): add the pending stage battle record ("stage_record") when there is one.
+    foundation::Comm::request(foundation::CommType::main, "player/sync", &PlayerDataSet::AfterSyncCallback,
+                              &PlayerDataSet::AfterFailSyncCallback, params);
+}
+
+void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
+    foundation::Comm::ResetServerDisconnectCount();
+    if (_playerStageInfo) _playerStageInfo->syncCount += 1;
+    // TODO(stage): the pending stage battle record has been received; delete it.
+    setPlayer(res.json);
+    // TODO(campaigns): the rookie king clear flag under "has_rookie_king_clear".
+    MM::pub(MMKey::PlayerDataUpdate);
+    if (res.json.isObject() && res.json.contains("has_vip_privilege") && _player)
+        _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();
+    // TODO(mail): new mail; TODO(missions): the missions that can be cleared; TODO(raid): "is_my_raid_finished";
+    // TODO(collections): the relationship pass and the universal collection of the reply.
+    MM::pub(MMKey::RelationshipPassUpdate);
+    if (_serverSaveSyncCb) _serverSaveSyncCb();
+}
+
+void PlayerDataSet::AfterFailSyncCallback(foundation::Response& res) {
+    foundation::Comm::checkSeverDisconnect(res);
+    std::string key = "SERVER_" + res.message.value_or("");
+    std::string text = Locale::get(key, key);
+    auto fatal = [](const std::string& popup) {
+        PlayerStageInfo::SyncStop = true;
+        foundation::Comm::showSystemPopup(popup, [] { foundation::Comm::quitApplication(); });
+    };
+    switch (res.statusCode) {
+        case 406:
+            if (key == "SERVER_stage_error") fatal(Locale::get("SERVER_invalid_access"));
+            return;
+        case 503:
+            fatal(Locale::get("SERVER_server_in_maintenance", "SERVER_server_in_maintenance"));
+            return;
+        case 409:
+            fatal(Locale::get("SERVER_duplicate_user", "SERVER_duplicate_user"));
+            return;
+        default:
+            if (_serverSaveSyncCb) _serverSaveSyncCb();
+            Log::i("FAIL SYNC - " + text);
+    }
+}
+
+std::vector<Ref<TagModel>> PlayerDataSet::getTagModelList() {
+    std::vector<Ref<TagModel>> out;
+    for (auto& [id, m] : _tagModelDict) out.push_back(m);
+    return out;
+}
+
+std::vector<Ref<Tag>> PlayerDataSet::getTagList() {
+    std::vector<Ref<Tag>> out;
+    for (auto& [id, t] : _tagDict) out.push_back(t);
+    return out;
+}
+
+Ref<TagModel> PlayerDataSet::getTagModel(int id) { return find<TagModel>(_tagModelDict, id); }
+Ref<TagLimitModel> PlayerDataSet::getTagLimitModel(int id) { return find<TagLimitModel>(_tagLimitModelDict, id); }
+Ref<Tag> PlayerDataSet::getTag(int id) { return find<Tag>(_tagDict, id); }
+Ref<TagEffectModel> PlayerDataSet::GetTagEffectModel(int id) { return find<TagEffectModel>(_tagEffectModelDict, id); }
+Ref<PlayerTagLimit> PlayerDataSet::getPlayerTagLimit(int id) { return find<PlayerTagLimit>(_playerTagLimitDict, id); }
+
+std::vector<Ref<PlayerBuffModel>> PlayerDataSet::GetPlayerBuffModel(int id) {
+    auto it = _buffDataDict.find(id);
+    return it == _buffDataDict.end() ? std::vector<Ref<PlayerBuffModel>>{} : it->second;
+}
+
+Ref<PlayerBuffBaseModel> PlayerDataSet::GetPlayerBuffBaseModel(int id) {
+    return find<PlayerBuffBaseModel>(_buffBaseDataDict, id);
+}
+Ref<PlayerBuffSetModel> PlayerDataSet::GetPlayerBuffSetModel(int id) {
+    return find<PlayerBuffSetModel>(_buffSetDataDict, id);
+}
+Ref<PlayerBuff> PlayerDataSet::GetPlayerBuff(int id) { return find<PlayerBuff>(_playerBuffDict, id); }
+
+std::vector<Ref<PlayerBuff>> PlayerDataSet::GetPlayerBuffList() {
+    std::vector<Ref<PlayerBuff>> out;
+    for (auto& [id, b] : _playerBuffDict) out.push_back(b);
+    return out;
+}
+
+bool PlayerDataSet::CheckPlayerStageBuff(int id) {
+    auto b = GetPlayerBuff(id);
+    return b && b->CheckBuffAvailable();
+}
+
+std::vector<Ref<NewbieRankingRewardModel>> PlayerDataSet::getNewbieRankingRewardModelList(NewbieRankingType type) {
+    auto it = _newbieRankingRewardDict.find(type);
+    return it == _newbieRankingRewardDict.end() ? std::vector<Ref<NewbieRankingRewardModel>>{} : it->second;
+}
+
+Ref<NewbieRankingRewardModel> PlayerDataSet::GetNewbieRankingRewardModelByRank(NewbieRankingType type, int rank) {
+    for (auto& row : getNewbieRankingRewardModelList(type))
+        if (row->max_rank < 0 || row->min_rank < 0 || (row->max_rank <= rank && rank <= row->min_rank)) return row;
+    return nullptr;
+}
+
+BBNumber PlayerDataSet::GetTagEffectBonus(foundation::StatType stat) {
+    auto it = _tagEffectBonusDict.find(stat);
+    return it == _tagEffectBonusDict.end() ? BBNumber::Zero : it->second;
+}
+
+bool PlayerDataSet::isCashEnough(int amount) { return _playerCash && _playerCash->totalCash() >= amount; }
+
+int PlayerDataSet::GetMaxStage() {
+    int best = _player ? _player->max_stage : 0;
+    return std::max(best, _playerStageInfo ? _playerStageInfo->stage : 0);
+}
+
+Ref<PlayerInfo> PlayerDataSet::GetPlayerInfo() {
+    auto info = engine::makeRef<PlayerInfo>();
+    if (_player) {
+        info->ChangePlayerInfo(*_player);
+        info->return_count = _player->return_count;
+        info->best_stage = _player->max_stage;
+    }
+    // TODO(guild): name and level of the player's guild.
+    // TODO(captain): the captain's view; TODO(stage): the three party views.
+    // TODO(heroes): the number of heroes and of awakened ones.
+    info->tag_count = static_cast<int>(_tagDict.size());
+    // TODO(arena): league and rank of the player's arena state.
+    info->current_arena_ranking = -1;
+    info->current_tower_ranking = info->current_stage_ranking = info->current_hero_ranking = -1;
+    // TODO(abyss): best floor, hidden runes and rune counts by quality.
+    info->current_abyss_ranking = -1;
+    // TODO(collections): collector level and experience.
+    return info;
+}
+
+bool PlayerDataSet::ShouldShowFeedbackBtn(int store) {
+    if (_feedbackBtnConfigDict.empty()) return false;
+    std::string key = store == 0 ? "taptap" : store == 1 ? "ios" : "others";
+    auto it = _feedbackBtnConfigDict.find(key);
+    if (it == _feedbackBtnConfigDict.end()) it = _feedbackBtnConfigDict.find("others");
+    return it != _feedbackBtnConfigDict.end() && it->second->is_show != 0;
+}
+
+std::string PlayerDataSet::GetTagName(int tagId) {
+    return tagId == 0 ? "" : Locale::get("TAG.TITLE_" + std::to_string(tagId));
+}
+
+std::string PlayerDataSet::GetBuffName(int buffId) {
+    return Locale::get(Locale::format("PLAYER_BUFF.NAME_{0}", {std::to_string(buffId)}));
+}
+
+std::string PlayerDataSet::GetBuffDesc(int buffId) {
+    std::vector<std::string> values;
+    for (auto& row : GetPlayerBuffModel(buffId))
+        values.push_back(foundation::ZUtil::commaNotation(row->value * 100.f, 2));
+    return Locale::getValue(Locale::format("PLAYER_BUFF.DESC_{0}", {std::to_string(buffId)}), values);
+}
+
+std::string PlayerDataSet::GetPlayerChannelName(int channel) {
+    return channel == 0 ? "" : Locale::get(Locale::format("CHANNEL.GAME_{0}", {std::to_string(channel)}));
+}
+
+int64_t PlayerDataSet::getPioneerBuffTime() {
+    if (!_playerReturn || !_playerReturn->isPioneerBuffExist()) return 0;
+    return TimeControl::getCurrentServerTime() - _playerReturn->pioneer_start_at;
+}
+
+int64_t PlayerDataSet::getReturnCoolTime() {
+    int64_t last = _playerReturn ? _playerReturn->last_return_at : 0;
+    int minutes = _returnConstModel ? _returnConstModel->return_cool_time : 0;
+    return last + static_cast<int64_t>(minutes) * 60 - TimeControl::getCurrentServerTime();
+}
+
+int PlayerDataSet::GetReturnLevel(int stage) {
+    float v = static_cast<float>(stage - 1) * 0.01f;
+    return static_cast<int>(std::floor(v)) + 2;
+}
+
+BBNumber PlayerDataSet::GetPioneerBuffBonus() {
+    if (!_playerReturn || !_playerReturn->isPioneerBuffExist() || !_returnConstModel) return BBNumber::Zero;
+    int64_t minutes = getPioneerBuffTime() / 60;
+    BBNumber hundred = 100;
+    BBNumber gain =
+        BBNumber(minutes) *
+        FeatureTypeManager::getResultValue(FeatureType::IncPioneerSpeed, _returnConstModel->pioneer_per_min) * hundred;
+    BBNumber cap =
+        FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, _returnConstModel->max_pioneer_percent) *
+        hundred;
+    return gain > cap ? cap : gain;
+}
+
+BBNumber PlayerDataSet::GetBaseReturnMagicite(int stage, double multiplier) {
+    float tenth = static_cast<float>(stage) * 0.1f;
+    BBNumber s = BBNumber(10) * BBNumber(std::floor(tenth) + 1);
+    float hundredth = static_cast<float>(static_cast<double>(s)) * 0.01f;
+    double e = static_cast<double>(BBNumber::Floor(BBNumber(hundredth)));
+    return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(multiplier), e);
+}
+
+BBNumber PlayerDataSet::returnMagicite(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                       bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier) {
+    BBNumber v =
+        FeatureTypeManager::getResultValue(FeatureType::IncMagiciteEarn, GetBaseReturnMagicite(stage, baseMultiplier));
+    // TODO(event-contents): the return-magicite boost event and the growth diary's seasonal buff.
+    BBNumber boost = BBNumber::One;
+    BBNumber growth = BBNumber::Zero;
+    // TODO(shop): the privilege card's return bonus row; TODO(captain): the captain's return bonus row.
+    BBNumber bonus = BBNumber::One;
+    (void)bonusType;
+    (void)isMagiciteMine;
+    BBNumber m = containPioneer ? BBNumber::One + GetPioneerBuffBonus() * BBNumber(0.01) : BBNumber::One;
+    return v * bonus * m * (containEventBoost ? boost : BBNumber::One) *
+           (containGrowthDiary ? growth + BBNumber::One : BBNumber::One);
+}
+
+BBNumber PlayerDataSet::GetReturnMagiciteForReturn(int stage, int bonusType, bool containPioneer,
+                                                   bool containEventBoost, bool containGrowthDiary) {
+    return returnMagicite(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, false, 1.15);
+}
+
+BBNumber PlayerDataSet::GetReturnMagiciteForMine(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                                 bool containGrowthDiary) {
+    return returnMagicite(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, true, 1.1);
+}
+
+BBNumber PlayerDataSet::GetUserInfoBuff(UserInfoBuffType type, int level) {
+    switch (type) {
+        // TODO(battle): the level factors come from the combat values (1.03 until they are loaded).
+        case UserInfoBuffType::Stat:
+            return BBNumber::Pow(BBNumber(1.03), level - 1);
+        case UserInfoBuffType::IncMetalEarn:
+            return BBNumber(1.03f * static_cast<float>(level - 1));
+        // One hour of the idle reward at that level, without account bonuses.
+        case UserInfoBuffType::IdleRewardMetal: {
+            BBNumber metal = BBNumber(3600) * BBNumber(level - 1) * BBNumber(1500) *
+                             BBNumber::Pow(BBNumber(2.2), level - 2) * BBNumber(5 * level + 1);
+            return BBNumber::Max(metal, BBNumber::Zero);
+        }
+        case UserInfoBuffType::IdleRewardMagicite:
+            return BBNumber::Max(BBNumber(2 * 3600) * BBNumber::Pow(BBNumber(1.1), level - 1), BBNumber::Zero);
+        case UserInfoBuffType::IdleRewardEssence: {
+            float perSecond = static_cast<float>(level) * 0.000006f + 0.0025f;
+            return std::max(0, static_cast<int>(perSecond * 3600.f));
+        }
+    }
+    engine::fail("unknown player-level bonus " + std::to_string(static_cast<int>(type)));
+}
+
+void PlayerDataSet::PlayerBuffRefresh() {
+    for (auto& [id, b] : _playerBuffDict) b->Refresh();
+}
+
+}  // namespace features

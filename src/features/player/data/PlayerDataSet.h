@@ -1,0 +1,163 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/json/Json.h"
+#include "features/player/data/PlayerBeans.h"
+#include "features/social/ranking/data/NewbieRankingBeans.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/core/BBNumber.h"
+
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+using engine::Ref;
+
+ENUM(UserInfoBuffType, int, Stat = 0, IncMetalEarn = 1, IdleRewardMetal = 2, IdleRewardMagicite = 3,
+     IdleRewardEssence = 4)
+
+/// The signed-in player: the account, cash and resources, the stage progress and its synchronisation, the return to
+/// base, the title tags with their bonus, the account buffs and the small tables that go with them. Every feature
+/// reads the player here; the login and the reward lines write through the setters.
+/// The player's level and experience just before a return to base.
+struct BeforeReturnData {
+    int level = 0;
+    BBNumber exp;
+};
+
+class PlayerDataSet {
+public:
+    /// Loads the "player" tables and forgets the previous player's state.
+    static void initModel(const engine::Json& json);
+    /// Forgets the signed-in player, and the bonuses of every source, for an account switch.
+    static void ClearSessionPlayerForAccountSwitch();
+
+    static void setPlayer(const engine::Json& reply);
+    static void updatePlayer(const engine::Json& player);
+    static void setCsId(const engine::Json& reply);
+    static void setPlayerCash(const engine::Json& cash);
+    static void SetPlayerResource(const engine::Json& resource);
+    // TODO(captain): the captain record and its lists of skins, hairs, colours and faces.
+    static void setPlayerCaptain(const engine::Json& captain);
+    static void SetPlayerReturn(const engine::Json& json);
+    static void SetPlayerNewbie(const engine::Json& json);
+    static void SetPlayerComeback(const engine::Json& json);
+    /// An array replaces every buff; one object adds or replaces its buff.
+    static void SetPlayerBuff(const engine::Json& json);
+    static void setTagList(const engine::Json& reply);
+    static void setTag(const Ref<Tag>& tag);
+    static void setTag(const engine::Json& reply);
+    /// Makes sure the player owns the tag and that its row exists, even before the tables name it.
+    static void setTag(int tagId);
+    static void SetPlayerTagLimit(const engine::Json& reply);
+    static void SetPlayerTagLimit(const Ref<PlayerTagLimit>& tagLimit);
+    static void SetPlayerStageInfoGameStart(const engine::Json& reply);
+    static void setPlayerStageInfoAfterReturnBase(const engine::Json& json);
+    static void setBeforeReturnPlayerLevel();
+    static void UpdateBeforeReturnData();
+    static void LocalSaveSyncData(const std::string& text);
+
+    static Ref<PlayerStageInfo> getPlayerStageInfo() { return _playerStageInfo; }
+    static void SaveData(bool serverSync, bool isRepeatStage);
+    static void ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bool isRepeatStage,
+                                   std::function<void()> callback);
+    static void AfterSyncCallback(foundation::Response& res);
+    static void AfterFailSyncCallback(foundation::Response& res);
+
+    static Ref<Player> getPlayer() { return _player; }
+    static const std::string& getCsId() { return _csId; }
+    static Ref<PlayerCash> playerCash() { return _playerCash; }
+    static Ref<PlayerResource> playerResource() { return _playerResource; }
+    static Ref<PlayerReturn> playerReturn() { return _playerReturn; }
+    static Ref<PlayerNewbie> playerNewbie() { return _playerNewbie; }
+    static Ref<PlayerComeback> playerComeback() { return _playerComeback; }
+    static const engine::Json& GetPlayerCaptain() { return _playerCaptain; }
+    static Ref<ReturnConstModel> getReturnConstModel() { return _returnConstModel; }
+    static std::vector<Ref<TagModel>> getTagModelList();
+    static std::vector<Ref<Tag>> getTagList();
+    static Ref<TagModel> getTagModel(int id);
+    static Ref<TagLimitModel> getTagLimitModel(int id);
+    static Ref<Tag> getTag(int id);
+    static Ref<TagEffectModel> GetTagEffectModel(int id);
+    static Ref<PlayerTagLimit> getPlayerTagLimit(int id);
+    static std::vector<Ref<PlayerBuffModel>> GetPlayerBuffModel(int id);
+    static Ref<PlayerBuffBaseModel> GetPlayerBuffBaseModel(int id);
+    static Ref<PlayerBuffSetModel> GetPlayerBuffSetModel(int id);
+    static Ref<PlayerBuff> GetPlayerBuff(int id);
+    static std::vector<Ref<PlayerBuff>> GetPlayerBuffList();
+    static bool CheckPlayerStageBuff(int id);
+    static std::vector<Ref<NewbieRankingRewardModel>> getNewbieRankingRewardModelList(NewbieRankingType type);
+    static Ref<NewbieRankingRewardModel> GetNewbieRankingRewardModelByRank(NewbieRankingType type, int rank);
+    static BBNumber GetTagEffectBonus(foundation::StatType stat);
+    static bool isCashEnough(int amount);
+    static int GetMaxStage();
+    /// The own profile as others would see it.
+    static Ref<PlayerInfo> GetPlayerInfo();
+    static bool ShouldShowFeedbackBtn(int store);
+    static std::string GetTagName(int tagId);
+    static std::string GetBuffName(int buffId);
+    static std::string GetBuffDesc(int buffId);
+    static std::string GetPlayerChannelName(int channel);
+    static int64_t getPioneerBuffTime();
+    static int64_t getReturnCoolTime();
+    static int GetReturnLevel(int stage);
+    static BBNumber GetPioneerBuffBonus();
+    static BBNumber GetBaseReturnMagicite(int stage, double multiplier);
+    static BBNumber GetBaseReturnMagiciteForMine(int stage) { return GetBaseReturnMagicite(stage, 1.1); }
+    static BBNumber GetReturnMagiciteForReturn(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                               bool containGrowthDiary);
+    static BBNumber GetReturnMagiciteForMine(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                             bool containGrowthDiary);
+    static BBNumber GetUserInfoBuff(UserInfoBuffType type, int level);
+
+    /// The daily reset of every buff.
+    static void PlayerBuffRefresh();
+
+    static int beforeReturnLevel() { return _beforeReturnLevel; }
+    static const BeforeReturnData& beforeReturnData() { return _beforeReturnData; }
+    /// The local key of the stage progress of an account.
+    static std::string localKey(int playerId) { return std::to_string(playerId) + "_player_data"; }
+    /// Forgets everything, tables included; for a test's clean start.
+    static void reset();
+
+private:
+    static BBNumber returnMagicite(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                   bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier);
+
+    static inline Ref<Player> _player;
+    static inline std::string _csId;
+    static inline Ref<PlayerCash> _playerCash;
+    static inline Ref<PlayerResource> _playerResource;
+    static inline Ref<PlayerStageInfo> _playerStageInfo;
+    static inline engine::Json _playerCaptain;
+    static inline Ref<PlayerReturn> _playerReturn;
+    static inline Ref<PlayerNewbie> _playerNewbie;
+    static inline Ref<PlayerComeback> _playerComeback;
+    static inline std::map<int, Ref<TagModel>> _tagModelDict;
+    static inline std::map<int, Ref<TagLimitModel>> _tagLimitModelDict;
+    static inline std::map<int, Ref<TagEffectModel>> _tagEffectModelDict;
+    static inline std::map<int, Ref<Tag>> _tagDict;
+    static inline std::map<int, Ref<PlayerTagLimit>> _playerTagLimitDict;
+    static inline std::map<int, std::vector<Ref<PlayerBuffModel>>> _buffDataDict;
+    static inline std::map<int, Ref<PlayerBuffBaseModel>> _buffBaseDataDict;
+    static inline std::map<int, Ref<PlayerBuffSetModel>> _buffSetDataDict;
+    static inline std::map<int, Ref<PlayerBuff>> _playerBuffDict;
+    static inline Ref<ReturnConstModel> _returnConstModel;
+    static inline std::map<std::string, Ref<FeedbackBtnConfigModel>> _feedbackBtnConfigDict;
+    static inline std::map<NewbieRankingType, std::vector<Ref<NewbieRankingRewardModel>>> _newbieRankingRewardDict;
+    static inline std::map<foundation::StatType, BBNumber> _tagEffectBonusDict;
+    static inline BeforeReturnData _beforeReturnData;
+    static inline int _beforeReturnLevel = 0;
+    static inline std::function<void()> _serverSaveSyncCb;
+    static inline bool _subscribedToDay = false;
+};
+
+}  // namespace features

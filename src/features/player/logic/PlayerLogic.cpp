@@ -1,0 +1,217 @@
+#include "features/player/logic/PlayerLogic.h"
+
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Locale;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Response;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+void send(const std::string& action, foundation::ResponseCallback after, const foundation::Params& params = {},
+          bool overlay = true) {
+    if (overlay) overlayOn();
+    Comm::request(CommType::main, action, std::move(after), params);
+}
+}  // namespace
+
+void PlayerLogic::reset() {
+    StopAutoSave();
+    _autoSave = {};
+    _host = nullptr;
+    _checkTime = 0;
+    _playerInfoCb = nullptr;
+    _playerBuffCb = _newbieRefreshCb = _newbieCheckCb = _newbieRewardCb = nullptr;
+}
+
+engine::Routine PlayerLogic::autoSaveEnumerator(float delay) {
+    for (;;) {
+        co_await engine::realSeconds(delay);
+        PlayerDataSet::SaveData(true, false);
+    }
+}
+
+void PlayerLogic::startAutoSave(float delay) {
+    if (_autoSave.valid()) _autoSave.stop();
+    // TODO(startup): the game root sets the host when it starts; before that there is nothing to save on.
+    if (!_host) return;
+    _autoSave = engine::Routines::start(_host, autoSaveEnumerator(delay));
+}
+
+void PlayerLogic::StopAutoSave() {
+    if (_autoSave.valid() && _host) _autoSave.stop();
+}
+
+bool PlayerLogic::autoSaveRunning() { return _autoSave.valid() && !_autoSave.done(); }
+
+void PlayerLogic::resetPlayer() {
+    foundation::CSave::SetInt("reset_game_data", 1);
+    send("auth/reset/ambrisk", &PlayerLogic::afterResetPlayer, foundation::Setting::getParamForGameLogin());
+}
+
+void PlayerLogic::afterResetPlayer(Response&) {
+    overlayOff();
+    foundation::CSave::SetInt("dialogue_auto", 0);
+    PlayerDataSet::LocalSaveSyncData("");
+    // TODO(shop): forget the offer popups already seen on this device.
+    std::string text = Locale::get("COMMON.RESET_SUCCESS", "계정초기화가 완료되었습니다. 게임을 재접속해주세요.");
+    Comm::showSystemPopup(text, [] { Comm::quitApplication(); });
+}
+
+void PlayerLogic::checkServerTime() {
+    Comm::request(CommType::main, "auth/check/server_time", &PlayerLogic::afterCheckServerTime,
+                  &PlayerLogic::failCheckServerTime);
+}
+
+void PlayerLogic::afterCheckServerTime(Response& res) {
+    if (!res.json.isObject() || !res.json.contains("timezone") || !res.json.contains("time")) return;
+    foundation::TimeControl::setServerTimezone(res.json["timezone"].asInt());
+    foundation::TimeControl::setServerTime(res.json["time"].asInt64());
+}
+
+void PlayerLogic::failCheckServerTime(Response& res) {
+    std::string key = "SERVER_" + res.message.value_or("");
+    Log::i(Locale::get(key, key));
+}
+
+void PlayerLogic::tickCheckServerTime() {
+    if (_checkTime > RENEW_TIME) {
+        checkServerTime();
+        _checkTime = 0;
+    } else {
+        ++_checkTime;
+    }
+}
+
+void PlayerLogic::GetPlayerInfo(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb) {
+    _playerInfoCb = std::move(cb);
+    send("player/player_info", &PlayerLogic::AfterGetPlayerInfo, {{"player_id", playerId}});
+}
+
+void PlayerLogic::AfterGetPlayerInfo(Response& res) {
+    if (_playerInfoCb) _playerInfoCb(foundation::Bean::makeBean<PlayerInfo>(res.json.at("player_info")));
+    overlayOff();
+}
+
+void PlayerLogic::GetPlayerBuff(int buffId, std::function<void()> cb) {
+    _playerBuffCb = std::move(cb);
+    send("player/player_buff", &PlayerLogic::AfterGetPlayerBuff, {{"buff_id", buffId}});
+}
+
+void PlayerLogic::AfterGetPlayerBuff(Response& res) {
+    PlayerDataSet::SetPlayerBuff(res.json["player_buff"]);
+    // TODO(daily): the advert counters under "player_adv"; TODO(missions): the missions that can be cleared.
+    if (_playerBuffCb) _playerBuffCb();
+    overlayOff();
+    MM::pub(MMKey::PlayerBuffUpdate);
+}
+
+void PlayerLogic::startNewbieRanking() { send("player/newbie_ranking_start", &PlayerLogic::AfterStartNewbieRanking); }
+void PlayerLogic::endNewbieRanking() { send("player/newbie_ranking_end", &PlayerLogic::AfterEndNewbieRanking); }
+
+void PlayerLogic::refreshNewbieRanking(std::function<void()> cb) {
+    _newbieRefreshCb = std::move(cb);
+    send("player/newbie_ranking_refresh", &PlayerLogic::AfterRefreshNewbieRanking, {}, false);
+}
+
+void PlayerLogic::checkNewbieRanking(std::function<void()> cb) {
+    _newbieCheckCb = std::move(cb);
+    send("player/newbie_check_ranking", &PlayerLogic::AfterCheckNewbieRanking);
+}
+
+void PlayerLogic::rewardNewbieRanking(std::function<void()> cb) {
+    _newbieRewardCb = std::move(cb);
+    send("player/newbie_ranking_reward", &PlayerLogic::AfterRewardNewbieRanking);
+}
+
+void PlayerLogic::AfterStartNewbieRanking(Response& res) {
+    PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
+    overlayOff();
+    MM::pub(MMKey::NewbieRankingRefresh);
+}
+
+void PlayerLogic::AfterEndNewbieRanking(Response& res) { AfterStartNewbieRanking(res); }
+
+void PlayerLogic::AfterRefreshNewbieRanking(Response& res) {
+    PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
+    if (_newbieRefreshCb) _newbieRefreshCb();
+    MM::pub(MMKey::NewbieRankingRefresh);
+}
+
+void PlayerLogic::AfterCheckNewbieRanking(Response& res) {
+    PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
+    if (_newbieCheckCb) _newbieCheckCb();
+    overlayOff();
+}
+
+std::vector<foundation::ResultItemRef> PlayerLogic::newbieRewardLines(int stageRank, int heroRank) {
+    std::vector<foundation::ResultItemRef> lines;
+    auto add = [&](const engine::Ref<NewbieRankingRewardModel>& row) {
+        // A rank no row covers gives no lines of that ranking rather than failing the whole reward.
+        if (!row) return;
+        lines.push_back(foundation::ResultItemUtil::MakeResultItem(row->reward_target_1, 0, row->reward_amount_1));
+        lines.push_back(foundation::ResultItemUtil::MakeResultItem(row->reward_target_2, 0, row->reward_amount_2));
+        lines.push_back(foundation::ResultItemUtil::MakeResultItem(row->reward_target_3, 0, row->reward_amount_3));
+    };
+    add(PlayerDataSet::GetNewbieRankingRewardModelByRank(NewbieRankingType::Stage, stageRank));
+    add(PlayerDataSet::GetNewbieRankingRewardModelByRank(NewbieRankingType::Hero, heroRank));
+    return lines;
+}
+
+void PlayerLogic::AfterRewardNewbieRanking(Response& res) {
+    auto before = PlayerDataSet::playerNewbie();
+    int stageRank = before ? before->cur_stage_rank : 0;
+    int heroRank = before ? before->cur_hero_rank : 0;
+    PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
+    // TODO(mail): the new-mail mark of the reply.
+    if (_newbieRewardCb) _newbieRewardCb();
+    overlayOff();
+    auto lines = newbieRewardLines(stageRank, heroRank);
+    // TODO(rewards): show `lines` in the reward list with its mail notice.
+    (void)lines;
+    MM::pub(MMKey::NewbieRankingRefresh);
+}
+
+void StorehouseLogic::UsePickItem(foundation::ResultItemTarget pickTarget, int pickItemId, int pickId, int useCount,
+                                  int version, LinesCallback cb, std::function<void()> failCb) {
+    _usePickItemCb = std::move(cb);
+    _usePickItemFailCb = std::move(failCb);
+    overlayOn();
+    Comm::request(CommType::main, "storehouse/use_pick_item", &StorehouseLogic::AfterUsePickItem,
+                  &StorehouseLogic::FailUsePickItem,
+                  {{"pick_target", pickTarget},
+                   {"pick_item_id", pickItemId},
+                   {"pick_id", pickId},
+                   {"use_count", useCount},
+                   {"version", version}});
+}
+
+void StorehouseLogic::AfterUsePickItem(Response& res) {
+    auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(res.json);
+    if (_usePickItemCb) _usePickItemCb(lines.value_or(std::vector<foundation::ResultItemRef>{}));
+    overlayOff();
+}
+
+void StorehouseLogic::FailUsePickItem(Response&) {
+    if (_usePickItemFailCb) _usePickItemFailCb();
+    overlayOff();
+}
+
+}  // namespace features

@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
+#include "features/player/data/PlayerBeans.h"
+#include "foundation/core/ResultItem.h"
+
+namespace engine {
+class Component;
+}
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+/// The requests of the player's own state: the periodic autosave of the stage progress, the account reset, the
+/// server-time check, another player's profile, a buff renewed after an advert, and the newcomers' ranking.
+class PlayerLogic {
+public:
+    static constexpr float AUTO_SAVE_DELAY = 60.f;
+    static constexpr int RENEW_TIME = 300;
+
+    /// The long-lived object the autosave runs on; the game root sets it when it starts.
+    static void setAutoSaveHost(engine::Component* host) { _host = host; }
+    /// Restarts the autosave: one routine at most, counting from now in real seconds.
+    static void startAutoSave(float delay);
+    static void StopAutoSave();
+    static bool autoSaveRunning();
+
+    static void resetPlayer();
+    static void checkServerTime();
+    /// On every tick: the server time is asked again on every 302nd.
+    static void tickCheckServerTime();
+    static void GetPlayerInfo(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb);
+    static void GetPlayerBuff(int buffId, std::function<void()> cb);
+    static void startNewbieRanking();
+    static void endNewbieRanking();
+    static void refreshNewbieRanking(std::function<void()> cb);
+    static void checkNewbieRanking(std::function<void()> cb);
+    static void rewardNewbieRanking(std::function<void()> cb);
+
+    static void afterResetPlayer(foundation::Response& res);
+    static void afterCheckServerTime(foundation::Response& res);
+    static void failCheckServerTime(foundation::Response& res);
+    static void AfterGetPlayerInfo(foundation::Response& res);
+    static void AfterGetPlayerBuff(foundation::Response& res);
+    static void AfterStartNewbieRanking(foundation::Response& res);
+    static void AfterEndNewbieRanking(foundation::Response& res);
+    static void AfterRefreshNewbieRanking(foundation::Response& res);
+    static void AfterCheckNewbieRanking(foundation::Response& res);
+    static void AfterRewardNewbieRanking(foundation::Response& res);
+
+    /// The six lines of the newcomers' rewards: the stage row's three, then the hero row's.
+    static std::vector<foundation::ResultItemRef> newbieRewardLines(int stageRank, int heroRank);
+    static int checkTime() { return _checkTime; }
+    static void reset();
+
+private:
+    static engine::Routine autoSaveEnumerator(float delay);
+    static inline engine::Component* _host = nullptr;
+    static inline engine::RoutineHandle _autoSave;
+    static inline int _checkTime = 0;
+    static inline std::function<void(engine::Ref<PlayerInfo>)> _playerInfoCb;
+    static inline std::function<void()> _playerBuffCb, _newbieRefreshCb, _newbieCheckCb, _newbieRewardCb;
+};
+
+/// The storehouse request: opening a pick box with the player's choice.
+class StorehouseLogic {
+public:
+    using LinesCallback = std::function<void(const std::vector<foundation::ResultItemRef>&)>;
+    static void UsePickItem(foundation::ResultItemTarget pickTarget, int pickItemId, int pickId, int useCount,
+                            int version, LinesCallback cb, std::function<void()> failCb);
+    static void AfterUsePickItem(foundation::Response& res);
+    static void FailUsePickItem(foundation::Response& res);
+
+private:
+    static inline LinesCallback _usePickItemCb;
+    static inline std::function<void()> _usePickItemFailCb;
+};
+
+}  // namespace features

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include "app/RewardReceivers.h"
+#include "engine/core/Clock.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+
+using namespace features;
+using namespace foundation;
+using engine::Json;
+
+namespace {
+
+constexpr int64_t kNow = 1773178200;
+
+const char* kTables = R"({"player_model_set":{
+  "tag_model":[{"id":1,"tag_name":"First"},{"id":2,"tag_name":"Second"}],
+  "tag_limit_model":[{"id":7,"name":"Timed","seconds":3600}],
+  "tag_effect_model":[{"id":7,"stat_type":"Atk","stat_value":"0.1","feature_type":"IncSoulEarn","feature_value":"5"},
+                      {"id":8,"stat_type":"Atk","stat_value":"0.2","feature_type":"DecEngineCost","feature_value":"0.9"}],
+  "player_buff_model":[{"id":1,"value":0.2,"buff_type":"StageAtkBuff"},{"id":1,"value":0.1,"buff_type":"StageAtkBuff"},
+                       {"id":3,"value":0.5,"buff_type":"StageManaBuff"},{"id":3,"value":0.5,"buff_type":"StageMetalBuff"}],
+  "player_buff_base_model":[{"id":1,"adv_count":3,"adv_tick":60,"duration":1800,"calculate_type":"Refresh"}],
+  "player_buff_set_model":[{"id":1,"add_seconds":600}],
+  "return_const_model":{"id":1,"return_cool_time":30,"pioneer_per_min":"0.001","max_pioneer_percent":"0.5"},
+  "feedback_btn_config_list":[{"platform":"taptap","is_show":0},{"platform":"others","is_show":1}],
+  "newbie_ranking_reward_model":[
+    {"id":1,"type":"Stage","max_rank":1,"min_rank":3,"reward_amount_1":100},
+    {"id":2,"type":"Stage","max_rank":4,"min_rank":10,"reward_amount_1":50},
+    {"id":3,"type":"Stage","max_rank":-1,"min_rank":-1,"reward_amount_1":10},
+    {"id":4,"type":"Hero","max_rank":-1,"min_rank":-1,"reward_target_1":"Magicite","reward_amount_1":0}]}})";
+
+class PlayerStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
+        engine::Clock::install(clock);
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        TimeControl::reset();
+        TimeControl::setServerTime(kNow);
+        MM::reset();
+        PlayerDataSet::reset();
+        PlayerLogic::reset();
+        FeatureTypeManager::clear();
+        ResultItem::clearReceivers();
+        app::installRewardReceivers();
+        PlayerDataSet::initModel(Json::parse(kTables));
+        PlayerDataSet::SetPlayerResource(Json::parse(R"({"essence":10,"magicite":"1500"})"));
+        PlayerDataSet::SetPlayerStageInfoGameStart(Json::parse(R"({"player":{"id":12}})"));
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":12,"level":3}})"));
+    }
+    void TearDown() override {
+        PlayerDataSet::reset();
+        MM::reset();
+        FeatureTypeManager::clear();
+        ResultItem::clearReceivers();
+        engine::PreferenceStore::install(nullptr);
+        engine::Clock::install(nullptr);
+    }
+    std::shared_ptr<engine::ManualClock> clock;
+};
+
+std::vector<std::string>* published = nullptr;
+template <MMKey K>
+void note() {
+    published->push_back(engine::enumName(K));
+}
+template <MMKey K>
+void noteWithArgs(const MM::Args&) {
+    published->push_back(engine::enumName(K));
+}
+/// Records, in order, every publication of the given messages, with or without arguments.
+template <MMKey... Ks>
+void watchKeys(std::vector<std::string>& out) {
+    published = &out;
+    (MM::sub(Ks, &note<Ks>), ...);
+    (MM::sub(Ks, &noteWithArgs<Ks>), ...);
+}
+
+TEST_F(PlayerStateTest, RewardLinesApplyOnceInArrayOrder) {
+    std::vector<std::string> seen;
+    watchKeys<MMKey::ChangeCash, MMKey::PlusCash, MMKey::ChangeEssence, MMKey::PlusEssence, MMKey::ChangeMagicite>(
+        seen);
+    auto payload = Json::parse(R"({"result":[
+      {"type":"Acquire","target":"cash","amount":5,"bean":{"cash1":5,"cash2":2}},
+      {"type":"Consume","target":"Essence","amount":4,"bean":{"essence":6}},
+      {"type":"Acquire","target":"Magicite","big_amount":"2.5E+3","bean":{"magicite":"4.0E+3"}},
+      {"type":"Acquire","target":"Essence","amount":9,"bean":{"essence":15}},
+      {"type":"Acquire","target":"Cash","amount":0,"bean":{"cash1":9,"cash2":2}},
+      {"type":"Acquire","target":"Magicite","amount":1}]})");
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(payload);
+    ASSERT_TRUE(gained);
+    EXPECT_EQ(gained->size(), 5u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ChangeCash", "PlusCash", "ChangeEssence", "ChangeMagicite",
+                                              "ChangeEssence", "PlusEssence", "ChangeCash"}));
+    EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), 11);
+    EXPECT_EQ(PlayerDataSet::playerResource()->essence, 15);
+    EXPECT_EQ(PlayerDataSet::playerResource()->magicite, BBNumber(4000));
+    EXPECT_EQ((*gained)[1]->big_amount, BBNumber(2500));
+    // Walking the gained lines again applies nothing.
+    seen.clear();
+    for (auto& l : *gained) (void)l->amount;
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(PlayerStateTest, NoResultDiffersFromAnEmptyOne) {
+    EXPECT_FALSE(ResultItemUtil::setResultItemList(Json::parse(R"({"other":1})")));
+    EXPECT_EQ(ResultItemUtil::setResultItemAndGetAcquireOne(Json::parse(R"({"other":1})")), nullptr);
+    auto empty = ResultItemUtil::setResultItemAndGetAcquireList(Json::parse(R"({"result":[]})"));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    EXPECT_EQ(ResultItemUtil::setResultItemAndGetAcquireOne(Json::parse(R"({"result":[]})")), nullptr);
+    EXPECT_EQ(ResultItemUtil::GetBlackCashReward(Json::parse(R"({"blackcash_reward":0})")), nullptr);
+    EXPECT_EQ(ResultItemUtil::GetBlackCashReward(Json::parse(R"({"blackcash_reward":3})"))->amount, 3);
+}
+
+TEST_F(PlayerStateTest, MetalNeedsABeanAndSpendingSendsNoGain) {
+    std::vector<std::string> seen;
+    watchKeys<MMKey::ChangeMetal, MMKey::PlusMetal>(seen);
+    auto metal = [] { return PlayerDataSet::playerResource()->Metal(); };
+    BBNumber start = metal();
+    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"Metal","big_amount":"500"}]})"));
+    EXPECT_EQ(metal(), start);
+    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[{"target":"Metal","big_amount":"500","bean":{}},
+                                  {"type":"Consume","target":"Metal","big_amount":"200","bean":{}}]})"));
+    EXPECT_EQ(metal(), start + BBNumber(300));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ChangeMetal", "PlusMetal", "ChangeMetal"}));
+}
+
+TEST_F(PlayerStateTest, TargetsAliasesRewritesAndMerging) {
+    EXPECT_EQ(engine::enumInfo<ResultItemTarget>().names.size(), 159u);
+    EXPECT_EQ(ResultItem::parseTarget("RelationshipPass"), ResultItemTarget::PassRelationship);
+    EXPECT_EQ(ResultItem::parseTarget("IslandsPass"), ResultItemTarget::PassIslands);
+    EXPECT_EQ(ResultItem::parseTarget("IslandsPassExp"), ResultItemTarget::IslandsPassExp);
+    EXPECT_EQ(ResultItem::parseTarget("pickhero"), ResultItemTarget::PickHero);
+    EXPECT_EQ(ResultItem::parseTarget(std::nullopt), ResultItemTarget::None);
+    EXPECT_TRUE(ResultItem::isPickItem(ResultItemTarget::PickCommon));
+    EXPECT_TRUE(ResultItem::IsRandomItem(ResultItemTarget::RandomFamiliarSoulCondition));
+    EXPECT_FALSE(ResultItem::IsPickOrRandomItem(ResultItemTarget::Hero));
+
+    auto lines = *ResultItemUtil::setResultItemList(Json::parse(R"({"result":[
+      {"target":"IslMeteorStone","bean":{"isl_meteor_stone_2":4}},
+      {"target":"IslMeteorStone","bean":{"isl_meteor_stone_1":4,"isl_meteor_stone_3":1}},
+      {"target":"Hero","reward_id":0,"bean":{"hero_id":31}},
+      {"target":"GiftToken","reward_id":0,"bean":{"content_id":5}},
+      {"target":"GiftToken","reward_id":2,"bean":{"content_id":5}},
+      {"target":"CaptainSkinColorStone","reward_id":9,"bean":{"colorstone_item_id":0}}]})"));
+    EXPECT_EQ(lines[0]->reward_id, 2);
+    EXPECT_EQ(lines[1]->reward_id, 0);
+    EXPECT_EQ(lines[2]->reward_id, 31);
+    EXPECT_EQ(lines[3]->reward_id, 5);
+    EXPECT_EQ(lines[4]->reward_id, 2);
+    EXPECT_EQ(lines[5]->reward_id, 9);
+
+    auto a = ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 100);
+    auto b = ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 50);
+    b->type = ResultItemType::Consume;
+    auto h1 = ResultItemUtil::MakeResultItem(ResultItemTarget::Hero, 1, 1);
+    auto h2 = ResultItemUtil::MakeResultItem(ResultItemTarget::Hero, 2, 1);
+    auto merged = ResultItemUtil::MergeResultItemList({a, h1, b, h2});
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0], a);
+    EXPECT_EQ(a->amount, 150);
+}
+
+TEST_F(PlayerStateTest, TimedTagsAddTheirStatAndFeedTheTagBonus) {
+    auto limit = engine::makeRef<PlayerTagLimit>();
+    limit->tag_id = 7;
+    PlayerDataSet::SetPlayerTagLimit(limit);
+    auto other = engine::makeRef<PlayerTagLimit>();
+    other->tag_id = 8;
+    PlayerDataSet::SetPlayerTagLimit(other);
+    EXPECT_EQ(PlayerDataSet::GetTagEffectBonus(StatType::Atk), BBNumber(0.3));
+    EXPECT_EQ(PlayerDataSet::GetTagEffectBonus(StatType::Def), BBNumber::Zero);
+    EXPECT_TRUE(PlayerDataSet::getTag(7));
+    PlayerDataSet::setTag(99);  // a tag that came before its row still resolves
+    EXPECT_TRUE(PlayerDataSet::getTagModel(99));
+
+    ResultItemUtil::setResultItemList(Json::parse(R"({"result":[
+      {"target":"TagLimit","bean":{"id":7}},{"target":"TagLimit","bean":{"id":7}},{"target":"TagLimit","bean":{"id":8}}]})"));
+    auto list = FeatureTypeManager::getFeatureData(FeatureListType::TagEffect);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getValue(FeatureType::IncSoulEarn), BBNumber(10));
+    EXPECT_EQ(list->getValue(FeatureType::DecEngineCost), BBNumber(0.9));
+}
+
+TEST_F(PlayerStateTest, BuffsAndTheirDailyResetAfterASecondLogin) {
+    PlayerDataSet::initModel(Json::parse(kTables));  // the second login's table load
+    PlayerDataSet::SetPlayerBuff(
+        Json::parse(R"([{"buff_id":1,"end_at":1773178260,"refresh_at":1773200000,"adv_count":2},
+                                                 {"buff_id":3,"end_at":1773178199}])"));
+    auto atk = PlayerDataSet::GetPlayerBuff(1);
+    EXPECT_FLOAT_EQ(atk->GetStageBuffStat(PlayerBuffType::StageAtkBuff), 0.3f);
+    EXPECT_FLOAT_EQ(atk->GetCombatBuffStat(StatType::Atk), 0.3f);
+    EXPECT_FLOAT_EQ(atk->GetCombatBuffStat(StatType::AtkSpd), 0.f);
+    EXPECT_EQ(atk->AdvRefreshAt(), 60);
+    EXPECT_FALSE(PlayerDataSet::CheckPlayerStageBuff(3));
+    EXPECT_EQ(PlayerDataSet::GetPlayerBuff(3)->GetStageBuffStat(PlayerBuffType::StageManaBuff), 0.f);
+    MM::pub(MMKey::DailyTimerComplete);
+    EXPECT_EQ(atk->adv_count, 0);
+    EXPECT_EQ(atk->refresh_at, 1773200000 + 86400);  // one day, not one per login
+}
+
+TEST_F(PlayerStateTest, TablesAndDerivedValues) {
+    using N = NewbieRankingType;
+    EXPECT_EQ(PlayerDataSet::GetNewbieRankingRewardModelByRank(N::Stage, 3)->id, 1);
+    EXPECT_EQ(PlayerDataSet::GetNewbieRankingRewardModelByRank(N::Stage, 4)->id, 2);
+    EXPECT_EQ(PlayerDataSet::GetNewbieRankingRewardModelByRank(N::Stage, 50)->id, 3);
+    auto lines = PlayerLogic::newbieRewardLines(3, 12);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]->amount, 100);
+    EXPECT_EQ(lines[1]->target, ResultItemTarget::Essence);
+    EXPECT_EQ(lines[3]->target, ResultItemTarget::Magicite);
+    EXPECT_EQ(lines[3]->amount, 0);
+    EXPECT_FALSE(PlayerDataSet::ShouldShowFeedbackBtn(0));
+    EXPECT_TRUE(PlayerDataSet::ShouldShowFeedbackBtn(5));
+    EXPECT_EQ(PlayerDataSet::GetReturnLevel(1), 2);
+    EXPECT_EQ(PlayerDataSet::GetReturnLevel(100), 2);
+    EXPECT_EQ(PlayerDataSet::GetReturnLevel(101), 3);
+    EXPECT_EQ(PlayerDataSet::GetBaseReturnMagicite(5, 1.3), BBNumber(200));
+    EXPECT_EQ(PlayerDataSet::GetBaseReturnMagicite(89, 1.3), BBNumber(1000));
+    EXPECT_EQ(PlayerDataSet::GetBaseReturnMagicite(90, 1.15), BBNumber(1100 * 1.15));
+    PlayerDataSet::SetPlayerReturn(Json::parse(R"({"pioneer_start_at":1773178141})"));  // 59 s ago
+    EXPECT_EQ(PlayerDataSet::GetPioneerBuffBonus(), BBNumber::Zero);
+    clock->advance(10 * 3600);
+    EXPECT_EQ(PlayerDataSet::GetPioneerBuffBonus(), BBNumber(50));  // capped
+    auto cash = Json::parse(R"({"cash1":5,"cash2":7})");
+    PlayerDataSet::setPlayerCash(cash);
+    EXPECT_EQ(PlayerDataSet::playerResource()->GetResource(ResultItemTarget::Cash), BBNumber(12));
+    EXPECT_EQ(PlayerDataSet::playerResource()->GetResource(ResultItemTarget::PurchaseToken), BBNumber::Zero);
+    PlayerDataSet::SetPlayerResource(Json::parse(R"({"abyssstone":3,"abyssstone_amount":"9"})"));
+    EXPECT_EQ(PlayerDataSet::playerResource()->abyssstone, 9);
+    EXPECT_EQ(PlayerDataSet::playerResource()->essence, 10);  // only the keys present change
+}
+
+TEST_F(PlayerStateTest, StageProgressAtLoginTakesTheNewerCopy) {
+    struct Case {
+        int64_t local, server;
+        int serverPlayer;
+        int expectedStage;
+    } cases[] = {{100, 100, 12, 20}, {101, 100, 12, 10}, {101, 100, 0, 10}, {500, 100, 77, 20}};
+    for (const auto& c : cases) {
+        PlayerStageInfo local;
+        local.stage = 10;
+        local.change_at = c.local;
+        CSave::SetString(PlayerDataSet::localKey(12), local.MakeDataToJson());
+        PlayerStageInfo::SyncStop = true;  // no request from this test
+        PlayerDataSet::SetPlayerStageInfoGameStart(Json::parse(
+            fmt::format(R"({{"player":{{"id":12}},"player_sync_data":{{"player_id":{},"change_at":{},"stage":20}}}})",
+                        c.serverPlayer, c.server)));
+        EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->stage, c.expectedStage) << c.local << " " << c.server;
+    }
+    auto before = PlayerDataSet::getPlayerStageInfo();
+    PlayerDataSet::SetPlayerStageInfoGameStart(Json::parse(R"({"player_sync_data":{"stage":40}})"));
+    EXPECT_EQ(PlayerDataSet::getPlayerStageInfo(), before);
+}
+
+TEST_F(PlayerStateTest, FatalSyncRepliesStopSyncingAndAccountSwitchForgetsBonuses) {
+    std::vector<std::string> popups;
+    Comm::hooks().showSystemPopup = [&](const std::string& m, std::function<void()>) { popups.push_back(m); };
+    auto fail = [&](int status, const char* message) {
+        Response r;
+        r.statusCode = status;
+        r.message = message;
+        PlayerDataSet::AfterFailSyncCallback(r);
+    };
+    PlayerStageInfo::SyncStop = false;
+    fail(406, "other");
+    EXPECT_FALSE(PlayerStageInfo::SyncStop);
+    fail(406, "stage_error");
+    EXPECT_TRUE(PlayerStageInfo::SyncStop);
+    EXPECT_EQ(popups.size(), 1u);
+    Comm::hooks().showSystemPopup = nullptr;
+
+    FeatureTypeManager::addFeatureData(FeatureListType::Facility, Json::parse(R"({"IncPioneerMax":"5"})"));
+    PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    EXPECT_FALSE(PlayerStageInfo::SyncStop);
+    EXPECT_EQ(PlayerDataSet::getPlayer(), nullptr);
+    EXPECT_EQ(FeatureTypeManager::getValue(FeatureType::IncPioneerMax), BBNumber::Zero);
+}
+
+TEST_F(PlayerStateTest, ServerTimeCheckComesOnThe302ndTick) {
+    for (int i = 0; i < 301; ++i) PlayerLogic::tickCheckServerTime();
+    EXPECT_EQ(PlayerLogic::checkTime(), 301);
+    Response r;
+    r.json = Json::parse(R"({"time":1773999999})");
+    PlayerLogic::afterCheckServerTime(r);  // without a zone nothing changes
+    EXPECT_EQ(TimeControl::getCurrentServerTime(), kNow);
+    r.json = Json::parse(R"({"time":1773999999,"timezone":8})");
+    PlayerLogic::afterCheckServerTime(r);
+    EXPECT_EQ(TimeControl::getCurrentServerTime(), 1773999999);
+    EXPECT_EQ(TimeControl::timezone(), 8);
+}
+
+}  // namespace
