@@ -185,13 +185,17 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
         if (s.status == 0) return HttpResponse{.status = 0};
         return refusal(s.status, s.message.empty() ? defaultMessage(s.status) : s.message);
     }
+    // During maintenance the game server lets in only the masters.
+    if (found->site == Site::Game && _switches.serverState < 1 && !_switches.isMaster)
+        return refusal(503, "server_in_maintenance");
     auto response = runAction(found->site, action, *route, *form, request);
     if (auto d = _delays.find(action); d != _delays.end()) {
         response.delaySeconds = d->second;
         _delays.erase(d);
     }
-    if (found->site == Site::Game && response.status == 200 && _garblePercent > 0 &&
-        _garbleChance.percent(_garblePercent))
+    bool json = response.contentType == "application/json";
+    if ((found->site == Site::Game || found->site == Site::Service) && json && response.status == 200 &&
+        _garblePercent > 0 && _garbleChance.percent(_garblePercent))
         garbleReply(response);
     return response;
 }
@@ -300,7 +304,8 @@ void Sandbox::garbleReply(HttpResponse& response) {
     auto parsed = json::parse(response.body, ec);
     if (ec || !parsed.is_object()) return;
     auto* inner = parsed.as_object().if_contains("response");
-    if (!inner || !inner->is_object() || inner->as_object().empty()) {
+    if (!inner) inner = &parsed;
+    if (!inner->is_object() || inner->as_object().empty()) {
         response.body.resize(response.body.size() / 2);
         return;
     }

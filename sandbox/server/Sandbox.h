@@ -43,7 +43,8 @@ struct SandboxOptions {
 
 /// The switches of the login exchange that a test or the driver turns.
 struct Switches {
-    /// The state of the one game server in the gate list; below 1 is maintenance.
+    /// The state of the one game server in the gate list; below 1 is maintenance, when the game server answers
+    /// only masters and everyone else gets 503.
     int serverState = 1;
     bool isMaster = false;
     /// Lowest allowed and lowest recommended client versions; empty for no rule.
@@ -86,7 +87,8 @@ public:
     void fail(const std::string& action, int status, std::string message = {});
     /// The next reply of that action is held back that long.
     void delay(const std::string& action, double seconds);
-    /// Damages that share of the game server's replies: a key left out, a value of the wrong type, a cut body.
+    /// Damages that share of the JSON replies of the game and service servers: a key left out, a value of the
+    /// wrong type, a cut body.
     void garble(double percent);
     /// The requests since the last call.
     std::vector<RequestRecord> takeRequests();

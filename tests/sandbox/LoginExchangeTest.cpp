@@ -110,6 +110,17 @@ TEST_F(SandboxTest, GateSwitchesChangeWhatTheGateSays) {
     EXPECT_EQ(post("/service/zv/gate/info", {{"client_key", "wrong"}}).status, 401);
 }
 
+TEST_F(SandboxTest, DuringMaintenanceOnlyMastersPlay) {
+    open();
+    signIn();
+    servers->configure([](sandbox::Switches& s) { s.serverState = 0; });
+    auto sync = post("/game/player/main");
+    EXPECT_EQ(sync.status, 503);
+    EXPECT_EQ(textAt(sync.body.as_object(), "message"), "server_in_maintenance");
+    servers->configure([](sandbox::Switches& s) { s.isMaster = true; });
+    EXPECT_EQ(post("/game/player/main").status, 200);
+}
+
 TEST_F(SandboxTest, TableSwitchesChangeOneChecksumOrLeaveOneTableOut) {
     open();
     signIn();

@@ -56,7 +56,12 @@ TEST_F(SandboxTest, GarbledRepliesAreDamagedAndTheAccountIsNot) {
         damaged += r.http.body != clean;
     }
     EXPECT_EQ(damaged, 12);
+    auto stored = servers->storedAccount("new");
+    EXPECT_NE(post("/service/zv/user/check", {{"client_key", "sandbox-client-key"}, {"device_uid", "d"}}).http.body,
+              R"({"result":true})")
+        << "the service server's replies are damaged too";
     servers->garble(0);
+    EXPECT_EQ(servers->storedAccount("new"), stored);
     EXPECT_EQ(post("/game/player/main").http.body, clean);
 }
 
