@@ -16,6 +16,7 @@ void playerMain(Call& call) {
 void playerSync(Call& call) {
     int64_t stage = call.integer("stage");
     Amount mana = call.amount("mana"), metal = call.amount("metal");
+    call.flagOr("is_repeat_stage", false);
     auto& player = call.state("player");
     int64_t best = intAt(player, "max_stage");
     if (stage < 1 || stage > best + 10 || mana < Amount() || metal < Amount()) call.refuse(406, "stage_error");

@@ -53,7 +53,9 @@ bool secretField(const std::string& name) {
     return secrets.count(name) || name.find("token") != std::string::npos;
 }
 
-std::string randomToken() {
+}  // namespace
+
+std::string Sandbox::randomToken() {
     std::random_device device;
     std::string out;
     char buffer[9];
@@ -63,6 +65,8 @@ std::string randomToken() {
     }
     return out;
 }
+
+namespace {
 
 bool safeSegment(std::string_view s) {
     return !s.empty() && s != "." && s != ".." && s.find('\\') == std::string_view::npos &&

@@ -122,6 +122,8 @@ public:
     json::object makeAccount(const std::string& sample);
     void saveAccount(const std::string& name, const json::object& account);
     std::string openSession(const std::string& account, const std::string& device);
+    /// 128 random bits as hex, for sessions and tokens.
+    static std::string randomToken();
     static constexpr const char* kSessionCookie = "session";
 
 private:

@@ -73,7 +73,7 @@ void signIn(Call& call, bool publisher) {
     call.reply["cs_id"] = textAt(*account, "cs_id");
     if (publisher) {
         call.reply["ambrisk_result"] = "1";
-        call.reply["access_token"] = token.substr(0, 16);
+        call.reply["access_token"] = Sandbox::randomToken();
     }
 }
 
