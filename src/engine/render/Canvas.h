@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -27,18 +29,40 @@ class RectMask : public Component {
     COMPONENT(RectMask)
 };
 
-/// Looks at the world objects (those not under a canvas): an orthographic camera centred on its object's position,
-/// showing `orthographicSize` world units from the centre to the top edge of the screen.
+/// Looks at the world objects (those not under a canvas) from its object's position along +z. Orthographic, it shows
+/// `orthographicSize` world units from the centre to the top edge of the screen whatever the depth; in perspective
+/// things further away look smaller and drift less (a background behind an orthographic stage). Several cameras
+/// draw in rising `depth`, each the objects whose engine layer is in its `cullingMask`.
 class Camera : public Component {
     COMPONENT(Camera)
 public:
     float orthographicSize = 640;
+    bool orthographic = true;
+    /// Degrees from the bottom to the top edge of the view, in perspective.
+    float fieldOfView = 60;
+    /// Bit n draws engine layer n.
+    uint32_t cullingMask = 0xffffffffu;
+    int depth = 0;
     /// The first active and enabled camera, or null.
     static Camera* main();
-    /// World units to design units.
-    Mat4 worldToDesign() const;
+    /// Every active and enabled camera, by depth (then scene order).
+    static std::vector<Camera*> all();
+    /// World units to design units; for a perspective camera at the depth of the world's z = 0 plane.
+    Mat4 worldToDesign() const { return worldToDesignAt(0); }
+    /// The same for things at world depth `z`: exact for anything facing the camera there.
+    Mat4 worldToDesignAt(float z) const;
+    /// Whether something at world depth `z` is in front of the camera.
+    bool inFront(float z) const;
+    float aspect() const;
+    /// World to design units (the point's own depth counts in perspective).
     Vec2 worldToScreen(Vec3 world) const;
-    Vec3 screenToWorld(Vec2 design) const;
+    /// The world point under a point of the screen (design units), on the plane of world depth `z`.
+    Vec3 screenToWorld(Vec2 design, float z = 0) const;
+    /// Viewport points run from (0, 0) at the lower left of the screen to (1, 1) at the upper right.
+    Vec2 worldToViewport(Vec3 world) const;
+    Vec3 viewportToWorld(Vec2 viewport, float z = 0) const;
+    /// Half the width and half the height of what it shows at world depth `z`, in world units.
+    Vec2 halfExtents(float z = 0) const;
 };
 
 }  // namespace engine

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
@@ -24,6 +28,10 @@ public:
     Color color{1, 1, 1, 1};
     /// Whether pointer probes can hit this graphic (within its rectangle, its clip and the screen).
     bool raycastTarget = true;
+    /// In the world: graphics draw by sorting layer (see SortingLayers), then by order, then in hierarchy order.
+    /// On a canvas only the hierarchy counts.
+    int sortingLayer = 0;
+    int sortingOrder = 0;
 
     /// Adds the graphic's triangles to the frame.
     virtual void draw(DrawList& list) = 0;
@@ -43,6 +51,19 @@ protected:
 
 private:
     Rect _rect{-50, -50, 100, 100};
+};
+
+/// The named sorting layers of the world, back to front. The game defines them once; "Default" is layer 0 until then.
+struct SortingLayers {
+    static void define(std::vector<std::string> namesBackToFront);
+    /// The layer's place, or 0 with an error line for a name that was never defined.
+    static int index(std::string_view name);
+    static const std::vector<std::string>& names();
+};
+
+/// The brightness of the world: 1 shows it as drawn, 0 black. Screens are never dimmed.
+struct Lighting {
+    static inline float globalIntensity = 1;
 };
 
 /// A flat rectangle of colour over the graphic's rectangle (backdrops, dims, bars).

@@ -63,10 +63,36 @@ RendererState& R() {
     return s;
 }
 
-/// Walks the hierarchy in drawing order, carrying the view, clip and alpha of the place it is in.
+/// Walks the hierarchy in drawing order, carrying the view, clip and alpha of the place it is in. A world pass draws
+/// for one camera the world objects of its layers, sorted by sorting layer and order (hierarchy order among equals);
+/// the canvas pass draws what lies under canvases, in hierarchy order.
 struct Collector {
     DrawList& list;
     std::vector<HitRecord>& hits;
+    enum class Pass { World, Canvas } pass = Pass::Canvas;
+    const Camera* camera = nullptr;
+
+    struct Deferred {
+        Graphic* graphic;
+        std::weak_ptr<Component> owner;
+        Mat4 view;
+        float alpha;
+        Rect clip;
+        bool blocks;
+        int layer, order;
+        size_t sequence;
+    };
+    std::vector<Deferred> deferred;
+
+    void drawOne(Graphic& g, GameObject& o, bool blocks, const std::shared_ptr<Component>& c) {
+        try {
+            g.draw(list);
+        } catch (const std::exception& e) {
+            std::string key = std::string(g.className()) + " " + o.path();
+            if (R().reported.insert(key).second) Log::e("[Renderer] drawing {} failed: {}", key, e.what());
+        }
+        if (blocks && g.raycastTarget) hits.push_back({c, list.view() * o.worldMatrix(), list.clip()});
+    }
 
     void walk(GameObject& o, bool onCanvas, bool blocks) {
         if (!o.activeInHierarchy() || o.isDestroying()) return;
@@ -74,6 +100,7 @@ struct Collector {
         if (auto* canvas = o.getComponent<Canvas>()) {
             if (!canvas->enabled()) return;
             if (!onCanvas) {
+                if (pass == Pass::World) return;  // screens are drawn in the canvas pass
                 list.pushView(Mat4::identity());
                 ++pushedViews;
                 onCanvas = true;
@@ -84,16 +111,22 @@ struct Collector {
             ++pushedAlphas;
             blocks = blocks && group->blocksRaycasts;
         }
+        bool drawHere = pass == Pass::World ? !onCanvas : onCanvas;
+        if (drawHere && pass == Pass::World && camera && !(camera->cullingMask & (1u << (o.layer() & 31))))
+            drawHere = false;
+        if (drawHere && pass == Pass::World && camera && !camera->inFront(o.position().z)) drawHere = false;
         for (auto& c : o.components()) {
+            if (!drawHere) break;
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
-            try {
-                g->draw(list);
-            } catch (const std::exception& e) {
-                std::string key = std::string(g->className()) + " " + o.path();
-                if (R().reported.insert(key).second) Log::e("[Renderer] drawing {} failed: {}", key, e.what());
+            if (pass == Pass::Canvas) {
+                drawOne(*g, o, blocks, c);
+                continue;
             }
-            if (blocks && g->raycastTarget) hits.push_back({c, list.view() * o.worldMatrix(), list.clip()});
+            Mat4 view =
+                camera ? (camera->orthographic ? list.view() : camera->worldToDesignAt(o.position().z)) : list.view();
+            deferred.push_back(
+                {g, c, view, list.alpha(), list.clip(), blocks, g->sortingLayer, g->sortingOrder, deferred.size()});
         }
         if (auto* mask = o.getComponent<RectMask>(); mask && mask->enabled()) {
             list.pushClip(designBounds(o, list.view()));
@@ -104,6 +137,27 @@ struct Collector {
         while (pushedClips--) list.popClip();
         while (pushedAlphas--) list.popAlpha();
         while (pushedViews--) list.popView();
+    }
+
+    /// Draws what a world pass gathered, in sorting order.
+    void flush() {
+        std::sort(deferred.begin(), deferred.end(), [](const Deferred& a, const Deferred& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            return a.sequence < b.sequence;
+        });
+        for (auto& d : deferred) {
+            auto owner = d.owner.lock();
+            if (!owner || !d.graphic->isActiveAndEnabled()) continue;
+            list.pushView(d.view);
+            list.pushAlpha(d.alpha);
+            list.pushClip(d.clip);
+            drawOne(*d.graphic, d.graphic->gameObject(), d.blocks, owner);
+            list.popClip();
+            list.popAlpha();
+            list.popView();
+        }
+        deferred.clear();
     }
 
     static Rect designBounds(GameObject& o, const Mat4& view) {
@@ -163,13 +217,32 @@ void Renderer::collect(DrawList& list) {
     list.clear({0, 0, Screen::designWidth, Screen::designHeight});
     r.hits.clear();
     Collector c{list, r.hits};
-    if (Camera* cam = Camera::main()) {
+    auto walkAll = [&] {
+        for (Scene* scene : World::scenes()) {
+            auto roots = scene->roots();
+            for (auto& root : roots) c.walk(*root, false, true);
+        }
+    };
+    // The world once for each camera, by depth (with no camera, as it stands), then the world's light, then the
+    // screens over it.
+    c.pass = Collector::Pass::World;
+    auto cameras = Camera::all();
+    if (cameras.empty()) {
+        walkAll();
+        c.flush();
+    }
+    for (Camera* cam : cameras) {
+        c.camera = cam;
         list.pushView(cam->worldToDesign());
+        walkAll();
+        c.flush();
+        list.popView();
     }
-    for (Scene* scene : World::scenes()) {
-        auto roots = scene->roots();
-        for (auto& root : roots) c.walk(*root, false, true);
-    }
+    float light = clamp01(Lighting::globalIntensity);
+    if (light < 1) list.rect({0, 0, Screen::designWidth, Screen::designHeight}, Color(0, 0, 0, 1 - light));
+    c.camera = nullptr;
+    c.pass = Collector::Pass::Canvas;
+    walkAll();
 }
 
 const DrawList& Renderer::lastFrame() { return R().frame; }
