@@ -12,9 +12,35 @@ using sandbox::Call;
 using sandbox::intAt;
 using sandbox::textAt;
 
+object& heroOf(Call& call, int64_t heroId) {
+    for (auto& h : call.list("probe_hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId) return h.as_object();
+    call.refuse(406, "not_found_hero");
+}
+
 /// Probe actions, answered the way a feature's handlers are.
 sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
     o.extra = [](sandbox::Server& server) {
+        // A feature that holds a target of its own: souls kept on each hero, the hero sent back as the bean.
+        server.sample([](object& account, sandbox::SampleContext&) {
+            account["probe_hero"] = array{object{{"hero_id", 7}, {"grade", 1}, {"soul", 25}}};
+        });
+        server.wallet().define(
+            "HeroSoul",
+            {.balance = [](Call& call, int id) { return Amount(intAt(heroOf(call, id), "soul")); },
+             .change =
+                 [](Call& call, int id, Amount d) {
+                     auto& h = heroOf(call, id);
+                     h["soul"] = intAt(h, "soul") + d.whole();
+                 },
+             .bean = [](Call& call, int id) -> std::optional<sandbox::json::value> { return heroOf(call, id); }});
+        server.on("probe/promote", [](Call& call) {
+            auto& hero = heroOf(call, call.integer("hero_id"));
+            int64_t grade = intAt(hero, "grade");
+            call.spend("HeroSoul", static_cast<int>(intAt(hero, "hero_id")), Amount(10 * (grade + 1)));
+            hero["grade"] = grade + 1;
+            call.reply["hero"] = hero;
+        });
         server.on("probe/trade", [](Call& call) {
             call.grant(call.text("gain"), 0, Amount(call.integer("gain_amount")));
             call.spend(call.text("cost"), 0, Amount(call.integer("cost_amount")));
@@ -66,6 +92,24 @@ TEST_F(SandboxTest, TheWalletSpendsAndGrantsWithResultLinesThatCarryTheNewState)
             .status,
         500)
         << "a target the client does not know is the servers' fault";
+}
+
+TEST_F(SandboxTest, AFeatureHoldsItsOwnTargetAndItsLinesCarryItsState) {
+    open(withProbes(options()));
+    signIn();
+    auto promoted = post("/game/probe/promote", {{"hero_id", "7"}});
+    ASSERT_EQ(promoted.status, 200);
+    EXPECT_EQ(intAt(promoted.at("hero"), "grade"), 2);
+    auto& spent = line(promoted, 0);
+    EXPECT_EQ(textAt(spent, "target"), "HeroSoul");
+    EXPECT_EQ(intAt(spent, "reward_id"), 7);
+    EXPECT_EQ(intAt(spent, "amount"), 20);
+    EXPECT_EQ(intAt(spent.at("bean").as_object(), "soul"), 5);
+    EXPECT_EQ(intAt(spent.at("bean").as_object(), "grade"), 1) << "the bean is the state when the line was written";
+    auto refused = post("/game/probe/promote", {{"hero_id", "7"}});
+    EXPECT_EQ(refused.status, 406);
+    EXPECT_EQ(post("/game/probe/promote", {{"hero_id", "8"}}).status, 406);
+    EXPECT_EQ(intAt(stored().at("probe_hero").as_array().at(0).as_object(), "grade"), 2);
 }
 
 TEST_F(SandboxTest, ARefusalChangesNothingEvenWhatTheActionDidBeforeIt) {
