@@ -1,5 +1,6 @@
 #include "app/StartupTables.h"
 
+#include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void installModelInitializers() {
     auto& t = startup::StartFlowLogin::modelInitializer();
     t.clear();
     using J = const engine::Json&;
+    using features::PlayerDataSet;
     t.set("player", [](J) {});                // TODO(player): PlayerDataSet::initModel
     t.set("hero", [](J) {});                  // TODO(heroes): HeroDataSet::initModel
     t.set("guild", [](J) {});                 // TODO(guild): GuildDataSet::initModel

@@ -1,7 +1,9 @@
 #include "app/StartupTables.h"
 
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Setting.h"
 
@@ -11,6 +13,9 @@ namespace app {
 // theirs. Each row is given the whole reply and reads its keys itself; an absent key reaches its operation as null.
 // A row whose data set is not built yet reads nothing.
 void installPlayerMainRows() {
+    using features::PlayerDataSet;
+    using foundation::FeatureListType;
+    using foundation::FeatureTypeManager;
     using startup::StartFlowLogin;
     using J = const engine::Json&;
     auto& rows = StartFlowLogin::playerMainRows();
@@ -23,26 +28,36 @@ void installPlayerMainRows() {
     rows.push_back({"none", [](J) {}});
     // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
     rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
-    // TODO(player): PlayerDataSet::setPlayer, setCsId, setTagList, SetPlayerTagLimit
-    rows.push_back({"player, cs_id, tag, player_tag_limit", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with TagEffect
-    rows.push_back({"tag_feature_data", [](J) {}});
-    // TODO(player): PlayerDataSet::SetPlayerBuff, SetPlayerResource, setPlayerCash
-    rows.push_back({"player_buff, player_resource, player_cash", [](J) {}});
+    rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
+                        PlayerDataSet::setPlayer(r);
+                        PlayerDataSet::setCsId(r);
+                        PlayerDataSet::setTagList(r);
+                        PlayerDataSet::SetPlayerTagLimit(r);
+                    }});
+    rows.push_back({"tag_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::TagEffect, r["tag_feature_data"]);
+                    }});
+    rows.push_back({"player_buff, player_resource, player_cash", [](J r) {
+                        PlayerDataSet::SetPlayerBuff(r["player_buff"]);
+                        PlayerDataSet::SetPlayerResource(r["player_resource"]);
+                        PlayerDataSet::setPlayerCash(r["player_cash"]);
+                    }});
     // TODO(islands): IslandsDataSet::ApplyWallet, ApplyPlayerIslandsAtk, ApplyConcentrateCollectAtk
     rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J) {}});
-    // TODO(player): PlayerDataSet::SetPlayerReturn, SetPlayerNewbie
-    rows.push_back({"player_return, player_newbie", [](J) {}});
+    rows.push_back({"player_return, player_newbie", [](J r) {
+                        PlayerDataSet::SetPlayerReturn(r["player_return"]);
+                        PlayerDataSet::SetPlayerNewbie(r["player_newbie"]);
+                    }});
     // TODO(stage): IdleRewardDataSet::SetOfflineRewardData
     rows.push_back({"offline_reward", [](J) {}});
-    // TODO(player): PlayerDataSet::SetPlayerStageInfoGameStart
-    rows.push_back({"player, player_sync_data", [](J) {}});
-    // TODO(player): PlayerDataSet::setPlayerCaptain
-    rows.push_back({"player_captain", [](J) {}});
+    rows.push_back({"player, player_sync_data", [](J r) { PlayerDataSet::SetPlayerStageInfoGameStart(r); }});
+    rows.push_back({"player_captain", [](J r) { PlayerDataSet::setPlayerCaptain(r["player_captain"]); }});
     // TODO(abyss): AbyssDungeonDataSet::SetPlayerAbyssAtk, SetAbyssSeason
     rows.push_back({"player_abyss_atk, abyss_season", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with CaptainSkin
-    rows.push_back({"captain_skin_feature_data", [](J) {}});
+    rows.push_back({"captain_skin_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::CaptainSkin,
+                                                           r["captain_skin_feature_data"]);
+                    }});
     // TODO(daily): BingoDataSet::SetPlayerBingo
     rows.push_back({"player_bingo", [](J) {}});
     // TODO(heroes): HeroDataSet::setPlayerHeroConvert, setHeroList
@@ -61,20 +76,23 @@ void installPlayerMainRows() {
     rows.push_back({"corvane", [](J) {}});
     // TODO(corvane): FacilityDataSet::SetPlayerFacilityList, SetHeroFacilityInfo
     rows.push_back({"facility_list", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with Facility
-    rows.push_back({"facility_feature_data", [](J) {}});
+    rows.push_back({"facility_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::Facility, r["facility_feature_data"]);
+                    }});
     // TODO(corvane): LaboratoryDataSet::setPlayerLaboratory
     rows.push_back({"laboratory_list", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with Laboratory
-    rows.push_back({"laboratory_feature_data", [](J) {}});
+    rows.push_back({"laboratory_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::Laboratory, r["laboratory_feature_data"]);
+                    }});
     // TODO(corvane): TrainingDataSet::setPlayerTraining, EngineDataSet::SetPlayerEngine
     rows.push_back({"training_list, player_engine", [](J) {}});
     // TODO(dungeons): FlyIslandDataSet::SetPlayerFlyIsland
     rows.push_back({"player_fly_island", [](J) {}});
     // TODO(companions): FamiliarDataSet::setFamiliarList, setFamiliarSkinList, SetFamiliarTranscendEffect
     rows.push_back({"familiar_list, familiar_skin_list, familiar_transcend_effect_list", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with Familiar
-    rows.push_back({"familiar_feature_data", [](J) {}});
+    rows.push_back({"familiar_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::Familiar, r["familiar_feature_data"]);
+                    }});
     // TODO(gear): AlchemyDataSet::SetPlayerAlchemy
     rows.push_back({"player_alchemy", [](J) {}});
     // TODO(missions): MissionDataSet::SetPlayerMissionManager, SetPlayerMissionCount, SetPlayerMissionLimit,
@@ -103,8 +121,10 @@ void installPlayerMainRows() {
     rows.push_back({"player_arena", [](J) {}});
     // TODO(heroes): CarryingEffectDataSet::SetPlayerCarryingEffect
     rows.push_back({"carrying_effect_list", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with CarryingEffect
-    rows.push_back({"carrying_effect_feature_data", [](J) {}});
+    rows.push_back({"carrying_effect_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::CarryingEffect,
+                                                           r["carrying_effect_feature_data"]);
+                    }});
     // TODO(player): ContentsDataSet::SetPlayerContents twice: first without, then with collection of the contents newly
     // unlocked since the state just set
     rows.push_back({"before_player_contents, player_contents", [](J) {}});
@@ -119,8 +139,10 @@ void installPlayerMainRows() {
     rows.push_back({"player_pass_contents, player_pass_season", [](J) {}});
     // TODO(dungeons): WastelandDataSet::SetPlayerWasteland, SetCorvaneParts, SetPlayerWastelandParty
     rows.push_back({"player_wasteland, corvane_parts, player_wasteland_party", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with CorvaneParts
-    rows.push_back({"corvane_parts_feature_data", [](J) {}});
+    rows.push_back({"corvane_parts_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::CorvaneParts,
+                                                           r["corvane_parts_feature_data"]);
+                    }});
     // TODO(daily): AdvContentsDataSet::SetPlayerFortuneWheel
     rows.push_back({"player_fortune_wheel", [](J) {}});
     // TODO(event-contents): HolidayEventDataSet::SetPlayer, SetPlayerShop
@@ -184,8 +206,10 @@ void installPlayerMainRows() {
         {"player_shop_first_purchase, player_shop_repeat_purchase, player_shop_repeat_purchase_mission", [](J) {}});
     // TODO(corvane): CorvaneComponentDataSet::SetPlayerComponent, SetComponent, SetComponentTemp
     rows.push_back({"player_corvane_component, corvane_component, corvane_component_temp", [](J) {}});
-    // TODO(core): FeatureTypeManager::addFeatureData with CorvaneComponent
-    rows.push_back({"corvane_component_feature_data", [](J) {}});
+    rows.push_back({"corvane_component_feature_data", [](J r) {
+                        FeatureTypeManager::addFeatureData(FeatureListType::CorvaneComponent,
+                                                           r["corvane_component_feature_data"]);
+                    }});
     rows.push_back({"ambrisk_event_tracking", [](J r) {
                         platform::AmbriskManager::SetEventTracking(
                             StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));

@@ -135,7 +135,8 @@ TEST_F(StartFlowTest, AFirstLoginRunsEveryStepInOrderAndASecondUsesTheCachedTabl
     EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/info", "auth/login/ambrisk", "zv/user/check", "model/list",
                                                  "player/main"}));
     EXPECT_EQ(inits, (std::vector<std::string>{"hero", "stage", "shop"}));
-    EXPECT_EQ(MM::count(MMKey::DailyTimerTick, false), 1u);
+    EXPECT_EQ(MM::count(MMKey::DailyTimerTick, false), 2u)
+        << "the version re-check and the server-time check, once each";
     EXPECT_EQ(MM::count(MMKey::DailyTimerComplete, false), 1u);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
@@ -104,14 +106,15 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
         return;  // the ban popup only quits: the login goes no further
     }
     Setting::user_id = reply.contains("user_id") ? reply["user_id"].asInt() : 0;
-    // TODO(player): PlayerDataSet::setCsId(reply) keeps the support id "cs_id".
+    features::PlayerDataSet::setCsId(reply);
     foundation::DailyTimer::Init();
     // A second login in one run must not add the handlers again: each would then run twice a tick.
     using foundation::MM;
     using foundation::MMKey;
     MM::unsub(MMKey::DailyTimerTick, &foundation::ZVManager::tickProviderServer);
     MM::sub(MMKey::DailyTimerTick, &foundation::ZVManager::tickProviderServer);
-    // TODO(player): PlayerLogic::tickCheckServerTime joins DailyTimerTick here, subscribed the same way.
+    MM::unsub(MMKey::DailyTimerTick, &features::PlayerLogic::tickCheckServerTime);
+    MM::sub(MMKey::DailyTimerTick, &features::PlayerLogic::tickCheckServerTime);
     MM::unsub(MMKey::DailyTimerComplete, &StartFlowLogin::OnDayChange);
     MM::sub(MMKey::DailyTimerComplete, &StartFlowLogin::OnDayChange);
     Lock::end(LockKey::start_flow);
