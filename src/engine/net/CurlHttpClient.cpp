@@ -109,6 +109,11 @@ std::shared_ptr<HttpExchange> CurlHttpClient::send(HttpRequest request) {
     curl_url_cleanup(parsed);
     if (bad != CURLUE_OK) fail(fmt::format("HTTP: cannot read the address \"{}\": {}", t->url, curl_url_strerror(bad)));
 
+    for (auto& [name, value] : request.headers)
+        if (name.empty() || name.find_first_of(":\r\n") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos)
+            fail("HTTP: a header name or value holds a line break or a colon: " + name);
+
     CURL* e = curl_easy_init();
     if (!e) fail("HTTP: no transfer could be made");
     t->easy = e;
@@ -139,11 +144,8 @@ std::shared_ptr<HttpExchange> CurlHttpClient::send(HttpRequest request) {
         t->headerList = curl_slist_append(t->headerList, "Content-Type: application/x-www-form-urlencoded");
         t->headerList = curl_slist_append(t->headerList, "Expect:");  // no wait for an interim reply
     }
-    for (auto& [name, value] : request.headers) {
-        if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
-            fail("HTTP: a header name or value holds a line break or a colon: " + name);
+    for (auto& [name, value] : request.headers)
         t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
-    }
     if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     auto exchange = std::make_shared<HttpExchange>(std::move(request));
