@@ -220,12 +220,14 @@ void applyRect(RectTransform& rt, const LayoutAttrs& a, bool isRoot) {
             rt.setAnchors({v[0], v[1]}, {v[2], v[3]});
     }
     if (a.has("pivot")) rt.setPivot(a.vec2("pivot", {.5f, .5f}));
-    if (a.has("size")) rt.setSizeDelta(a.vec2("size", {}));
     if (a.has("pos")) rt.setAnchoredPosition(a.vec2("pos", {}));
-    rt.setFixedSize(a.number("width", RectTransform::kAuto), a.number("height", RectTransform::kAuto));
-    rt.setMinSize({a.number("minWidth", 0), a.number("minHeight", 0)});
-    rt.setGrow(a.number("grow", 0));
-    rt.setIgnoreLayout(a.flag("free", false));
+    // Only what the element says: a kit piece's own sizes stay otherwise.
+    if (a.has("width") || a.has("height"))
+        rt.setFixedSize(a.number("width", rt.fixedWidth()), a.number("height", rt.fixedHeight()));
+    if (a.has("minWidth") || a.has("minHeight"))
+        rt.setMinSize({a.number("minWidth", rt.minSize().x), a.number("minHeight", rt.minSize().y)});
+    if (a.has("grow")) rt.setGrow(a.number("grow", 0));
+    if (a.has("free")) rt.setIgnoreLayout(a.flag("free", false));
     std::string fit = a.text("fit");
     if (!fit.empty()) {
         if (fit != "width" && fit != "height" && fit != "both") a.error("fit is width, height or both, not " + fit);

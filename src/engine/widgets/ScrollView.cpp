@@ -65,21 +65,25 @@ bool ScrollView::acceptsDrag(Vec2 d) {
     return horizontal ? std::abs(d.x) > std::abs(d.y) : std::abs(d.y) >= std::abs(d.x);
 }
 
-void ScrollView::onBeginDrag(const PointerData&) {
+void ScrollView::onBeginDrag(const PointerData& e) {
     _dragging = true;
     _velocity = {};
-    _prevPos = _pos;
+    _prevPos = _dragStart = _pos;
+    onDrag(e);
 }
 
 void ScrollView::onDrag(const PointerData& e) {
+    // The content follows the finger from where the press began; past an end it follows at half the pace, so it
+    // stretches rather than stops.
     Vec2 m = maxScroll();
-    Vec2 next = _pos + Vec2{-e.delta.x, e.delta.y};
-    // Past an end the content follows at half the pace: it stretches rather than stops.
-    auto resist = [](float now, float want, float max) {
-        if (want < 0 || want > max) return now + (want - now) * 0.5f;
-        return want;
+    Vec2 moved = e.position - e.pressPosition;
+    Vec2 want = _dragStart + Vec2{-moved.x, moved.y};
+    auto resist = [](float v, float max) {
+        if (v < 0) return v * 0.5f;
+        if (v > max) return max + (v - max) * 0.5f;
+        return v;
     };
-    moveTo({resist(_pos.x, next.x, m.x), resist(_pos.y, next.y, m.y)});
+    moveTo({resist(want.x, m.x), resist(want.y, m.y)});
 }
 
 void ScrollView::onEndDrag(const PointerData&) { _dragging = false; }

@@ -29,7 +29,7 @@ public:
 
     void onPotentialDrag(const PointerData&) override { _velocity = {}; }
     bool acceptsDrag(Vec2 delta) override;
-    void onBeginDrag(const PointerData&) override;
+    void onBeginDrag(const PointerData& e) override;
     void onDrag(const PointerData& e) override;
     void onEndDrag(const PointerData&) override;
     void onScroll(const PointerData& e) override;
@@ -50,7 +50,7 @@ protected:
     bool _dragging = false;
 
 private:
-    Vec2 _prevPos{};
+    Vec2 _prevPos{}, _dragStart{};
 };
 
 }  // namespace engine

@@ -68,7 +68,7 @@ TEST_F(LayoutTest, RowsAndColumnsSizeThemselves) {
           <box name="Hidden" width="999" active="0"/>
         </row>
         <box name="Grow" grow="1"/>
-        <box name="Free" free="1" anchor="bottomLeft" size="7,7"/>
+        <box name="Free" free="1" anchor="bottomLeft" width="7" height="7"/>
         <row name="Spread" height="20" justify="between"><box width="10"/><box width="10"/><box width="10"/></row>
       </column>)");
     ASSERT_NE(root, nullptr);

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "WidgetFixture.h"
+#include "engine/input/Input.h"
+#include "engine/layout/Looks.h"
+#include "engine/layout/Theme.h"
+#include "engine/layout/View.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Toggle.h"
+
+using namespace engine;
+
+ENUM(SampleElement, int, Fire, Water, Wind)
+
+namespace {
+/// A screen class of the kind features write: views, a list, a map, a value and two event methods.
+class SamplePanel : public Component {
+    COMPONENT(SamplePanel)
+public:
+    VIEW(Label, _levelText);
+    VIEW(Button, _levelUpBtn);
+    VIEW_LIST(Image, _stars);
+    VIEW_MAP(SampleElement, Toggle, _tabs);
+    VIEW_VALUE(float, _holdSeconds, 1.5f);
+    VIEW_OPTIONAL(GameObject, _maybe);
+    VIEW(Looks, _state);
+    std::vector<std::string> journal;
+    VIEW_EVENT(DownLevelUpBtn) { journal.push_back("down"); }
+    VIEW_EVENT(UpLevelUpBtn) { journal.push_back("up"); }
+};
+
+/// A slot with a view of its own, for templates and includes.
+class SampleSlot : public Component {
+    COMPONENT(SampleSlot)
+public:
+    VIEW(Label, _name);
+};
+
+class LayoutLoaderTest : public testing_support::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        ComponentRegistry::add<SamplePanel>();
+        ComponentRegistry::add<SampleSlot>();
+        // Layout files served from memory, so a test can edit them.
+        Layouts::setReader([this](const std::string& name) -> std::optional<std::string> {
+            if (name == "theme/Theme") return std::nullopt;
+            auto it = files.find(name);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+    std::map<std::string, std::string> files;
+};
+
+const char* kPanel = R"(
+<column class="SamplePanel" holdSeconds="2.25">
+  <row name="_levelRow">
+    <label name="_levelText" plain="Lv. 1" style="heading"/>
+    <button name="_levelUpBtn" plain="Level up" onPress="DownLevelUpBtn" onRelease="UpLevelUpBtn"/>
+  </row>
+  <row name="_stars"><image/><image/><image/></row>
+  <tabs name="_tabs"><tab key="Fire" plain="F"/><tab key="Water" plain="W"/><tab key="Wind" plain="A"/></tabs>
+  <box name="_lockObj"/>
+  <looks name="_state"><look show="_lockObj"/><look hide="_lockObj" tint="_levelText:gain"/></looks>
+</column>)";
+}  // namespace
+
+TEST_F(LayoutLoaderTest, ViewsBindToTheNodesOfTheirNames) {
+    GameObject* root = load(kPanel, "heroes/PanelSample");
+    ASSERT_NE(root, nullptr);
+    auto* panel = root->getComponent<SamplePanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->_levelText->text(), "Lv. 1");
+    EXPECT_EQ(panel->_levelText->style().size, 30) << "the heading style of the theme applies";
+    EXPECT_EQ(panel->_stars.size(), 3u);
+    EXPECT_EQ(&panel->_stars[2].gameObject(), &root->find("_stars")->child(2));
+    EXPECT_EQ(&panel->_tabs[SampleElement::Water].gameObject(), &root->find("_tabs")->child(1));
+    EXPECT_FLOAT_EQ(*panel->_holdSeconds, 2.25f);
+    EXPECT_FALSE(panel->_maybe) << "an optional view with no node stays empty, silently";
+    EXPECT_THROW(panel->_maybe.object(), GameError);
+
+    settle();
+    Vec2 at = centreOf(panel->_levelUpBtn.object());
+    Input::injectPointerDown(at);
+    frames(1);
+    Input::injectPointerUp(at);
+    frames(1);
+    EXPECT_EQ(panel->journal, (std::vector<std::string>{"down", "up"}));
+
+    panel->_state->active(1);
+    EXPECT_FALSE(root->find("_lockObj")->activeSelf());
+    EXPECT_EQ(panel->_levelText->color, Theme::color("gain"));
+    panel->_state->active(false);
+    EXPECT_TRUE(root->find("_lockObj")->activeSelf());
+    expectErrors();
+    panel->_state->active(2);
+    EXPECT_EQ(panel->_state->currentId(), 0) << "a look past the end changes nothing";
+    EXPECT_EQ(takeErrors().size(), 1u);
+}
+
+TEST_F(LayoutLoaderTest, EveryFaultIsOneLineNamingFileAndNodeAndTheRestLoads) {
+    expectErrors();
+    struct Case {
+        const char* what;
+        const char* xml;
+        const char* mustName;  // besides the file name
+    };
+    const Case cases[] = {
+        {"missing required node", R"(<column class="SampleSlot"><label name="_other"/></column>)", "_name"},
+        {"unknown class", R"(<column><row class="NoSuchScreen" name="_x"/></column>)", "NoSuchScreen"},
+        {"unknown element", R"(<column><wobble name="_w"/></column>)", "wobble"},
+        {"unknown method", R"(<column class="SampleSlot"><label name="_name"/><button onClick="Nope"/></column>)",
+         "Nope"},
+        {"unreadable number", R"(<column><box name="_b" width="wide-ish"/></column>)", "_b"},
+        {"wrong component", R"(<column class="SampleSlot"><image name="_name"/></column>)", "_name"},
+        {"missing include", R"(<column><use layout="heroes/Nowhere"/></column>)", "heroes/Nowhere"},
+        {"malformed", R"(<column><row></column>)", "malformed"},
+    };
+    for (auto& c : cases) {
+        GameObject* root = load(c.xml, "heroes/Broken");
+        auto lines = takeErrors();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find("heroes/Broken"), std::string::npos) << c.what << ": " << lines[0];
+        EXPECT_NE(lines[0].find(c.mustName), std::string::npos) << c.what << ": " << lines[0];
+        if (std::string_view(c.what) != "malformed") EXPECT_NE(root, nullptr) << c.what << ": the rest still loads";
+    }
+    // A view left unbound by a fault ends the step that uses it, not the game.
+    GameObject* root = load(R"(<column class="SampleSlot"/>)", "heroes/Broken");
+    takeErrors();
+    EXPECT_THROW(root->getComponent<SampleSlot>()->_name->text(), GameError);
+}
+
+TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
+    files["heroes/Slot-Hero"] = R"(<row class="SampleSlot" bg="card"><label name="_name" plain="Ember"/></row>)";
+    files["heroes/List"] = R"(
+      <column>
+        <use layout="heroes/Slot-Hero" name="_slot" height="80"/>
+        <box name="_rows"><row name="_rowTemplate" template="1" class="SampleSlot"><label name="_name"/></row></box>
+      </column>)";
+    GameObject* root = Layouts::load("heroes/List", canvas);
+    ASSERT_NE(root, nullptr);
+    GameObject* slot = root->find("_slot");
+    ASSERT_NE(slot, nullptr) << "an include takes the name given where it is used";
+    EXPECT_EQ(slot->getComponent<SampleSlot>()->_name->text(), "Ember");
+    EXPECT_FLOAT_EQ(slot->getComponent<RectTransform>()->fixedHeight(), 80);
+
+    GameObject* tmpl = root->find("_rows/_rowTemplate");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FALSE(tmpl->activeSelf()) << "a template waits, hidden";
+    GameObject* a = Layouts::clone(*tmpl, root->find("_rows"));
+    GameObject* b = Layouts::clone(*tmpl, root->find("_rows"));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->activeSelf());
+    auto* sa = a->getComponent<SampleSlot>();
+    auto* sb = b->getComponent<SampleSlot>();
+    sa->_name->setText("first");
+    EXPECT_EQ(&sa->_name.object(), a->find("_name")) << "a clone binds to its own nodes";
+    EXPECT_NE(&sb->_name.object(), &sa->_name.object());
+
+    // An edited file shows at the next load, with no rebuild.
+    files["heroes/Slot-Hero"] = R"(<row class="SampleSlot"><label name="_name" plain="Frost"/></row>)";
+    GameObject* again = Layouts::load("heroes/Slot-Hero", canvas);
+    EXPECT_EQ(again->getComponent<SampleSlot>()->_name->text(), "Frost");
+
+    expectErrors();
+    files["heroes/Loop"] = R"(<column><use layout="heroes/Loop"/></column>)";
+    EXPECT_NE(Layouts::load("heroes/Loop", canvas), nullptr);
+    auto lines = takeErrors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("includes itself"), std::string::npos);
+}

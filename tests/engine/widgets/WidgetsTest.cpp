@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+
+using namespace engine;
+
+namespace {
+class WidgetsTest : public testing_support::WidgetTest {
+protected:
+    /// A button in the middle of the screen that writes its events into the journal.
+    Button& journalButton() {
+        GameObject* root = load(R"(<box><button name="B" plain="Go" anchor="center" width="200" height="80"/></box>)");
+        auto& b = *root->find("B")->getComponent<Button>();
+        b.onPress.add([this] { journal.push_back("press"); });
+        b.onRelease.add([this] { journal.push_back("release"); });
+        b.onClick.add([this] { journal.push_back("click"); });
+        settle();
+        return b;
+    }
+    std::vector<std::string> journal;
+};
+}  // namespace
+
+TEST_F(WidgetsTest, AButtonPressesReleasesThenClicksAndAnswersVisibly) {
+    Button& b = journalButton();
+    Vec2 at = centreOf(b.gameObject());
+    Input::injectPointerDown(at);
+    frames(10);
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_LT(b.gameObject().localScale().x, 1) << "a held button shrinks";
+    Input::injectPointerUp(at);
+    frames(10);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release", "click"}));
+    EXPECT_FLOAT_EQ(b.gameObject().localScale().x, 1) << "and springs back";
+
+    // The unusable look greys it but still takes taps; a button that is not interactable says nothing.
+    journal.clear();
+    b.setUsableLook(false);
+    tap(at);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release", "click"}));
+    journal.clear();
+    b.interactable = false;
+    tap(at);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(WidgetsTest, AButtonCoveredBeforeTheReleaseDoesNotClick) {
+    Button& b = journalButton();
+    Vec2 at = centreOf(b.gameObject());
+    Input::injectPointerDown(at);
+    frames(1);
+    // A popup opens over it while the finger is down.
+    auto cover = GameObject::create("Cover", canvas);
+    cover->addComponent<RectTransform>().stretch();
+    cover->addComponent<Image>().color = Color(0, 0, 0, 0.5f);
+    frames(1);
+    Input::injectPointerUp(at);
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release"}));
+
+    // Released away from the button: no click either; dragged off and back, the drag cancels it.
+    cover->destroy();
+    frames(1);
+    journal.clear();
+    Input::injectPointerDown(at);
+    frames(1);
+    Input::injectPointerUp({10, 10});
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release"}));
+}
+
+TEST_F(WidgetsTest, InAToggleGroupTheOneSwitchedOffReportsFirst) {
+    GameObject* root =
+        load(R"(<tabs><tab name="A" on="1" plain="A"/><tab name="B" plain="B"/><tab name="C" plain="C"/></tabs>)");
+    settle();
+    std::vector<std::string> j;
+    Toggle* t[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] = root->child(i).getComponent<Toggle>();
+        std::string name = root->child(i).name();
+        t[i]->onValueChanged.add([&j, name](bool on) { j.push_back(name + (on ? " on" : " off")); });
+    }
+    auto* group = root->getComponent<ToggleGroup>();
+    ASSERT_EQ(group->toggles().size(), 3u);
+    EXPECT_EQ(group->activeIndex(), 0);
+
+    tap(centreOf(t[1]->gameObject()));
+    EXPECT_EQ(j, (std::vector<std::string>{"A off", "B on"}));
+    EXPECT_TRUE(t[1]->gameObject().find("On")->activeSelf()) << "the on look follows";
+    EXPECT_FALSE(t[0]->gameObject().find("On")->activeSelf());
+
+    j.clear();
+    tap(centreOf(t[1]->gameObject()));
+    t[1]->setOn(true);
+    EXPECT_TRUE(j.empty()) << "the one that is on stays on, and setting what is already so says nothing";
+    t[2]->setOnSilently(true);
+    EXPECT_TRUE(j.empty());
+    EXPECT_EQ(group->activeIndex(), 2);
+    EXPECT_FALSE(t[1]->isOn());
+    group->select(0);
+    EXPECT_EQ(j, (std::vector<std::string>{"C off", "A on"}));
+}
+
+TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
+    GameObject* root = load(R"(<box><slider name="S" anchor="center" width="400"/></box>)");
+    auto& s = *root->find("S")->getComponent<Slider>();
+    int events = 0;
+    s.onValueChanged.add([&](float) { ++events; });
+    struct Case {
+        const char* what;
+        float min, max;
+        bool whole;
+        float set, expect, normalized;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"inside", 0, 10, false, 2.5f, 2.5f, 0.25f},
+        {"below", 0, 10, false, -3, 0, 0},
+        {"above", 0, 10, false, 99, 10, 1},
+        {"whole steps", 0, 10, true, 3.6f, 4, 0.4f},
+        {"whole steps stay inside", 0.5f, 9.5f, true, 9.4f, 9, 0.9444444f},
+        {"a range run backwards", 10, 0, false, 2, 2, 0.8f},
+        {"a range run backwards clamps", 10, 0, false, 20, 10, 0},
+        {"an empty range", 5, 5, false, 7, 5, 0},
+    };
+    for (auto& c : cases) {
+        s.setWholeNumbers(c.whole);
+        s.setRange(c.min, c.max);
+        s.setValue(c.set);
+        EXPECT_FLOAT_EQ(s.value(), c.expect) << c.what;
+        EXPECT_NEAR(s.normalizedValue(), c.normalized, 1e-5) << c.what;
+    }
+    s.setWholeNumbers(false);
+    s.setRange(0, 10);
+    s.setValue(4);
+    events = 0;
+    s.setValue(nan);
+    s.setRange(nan, 3);
+    EXPECT_FLOAT_EQ(s.value(), 4) << "NaN changes nothing";
+    EXPECT_FLOAT_EQ(s.maxValue(), 10);
+    s.setValue(4);
+    s.setValueSilently(6);
+    EXPECT_EQ(events, 0);
+    s.setValue(7);
+    EXPECT_EQ(events, 1);
+
+    // A press jumps to the pointer; the fill follows.
+    settle();
+    Rect r = s.gameObject().getComponent<RectTransform>()->worldRect();
+    tap({r.x + r.w * 0.75f, r.center().y});
+    EXPECT_NEAR(s.value(), 7.5f, 0.01f);
+    Layout::flush();
+    EXPECT_NEAR(s.gameObject().find("Track/Fill")->getComponent<RectTransform>()->size().x, 300, 0.5f);
+}
+
+TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
+    GameObject* root = load(R"(<box><input name="I" plain="Name" limit="5" anchor="center" width="400"/></box>)");
+    auto& f = *root->find("I")->getComponent<InputField>();
+    std::vector<std::string> changes;
+    f.onValueChanged.add([&](const std::string& t) { changes.push_back(t); });
+    settle();
+    tap(centreOf(f.gameObject()));
+    ASSERT_TRUE(f.focused());
+    Input::injectText("<b>안녕");
+    frames(1);
+    EXPECT_EQ(f.text(), "<b>안녕") << "five code points, the markup kept as text";
+    Input::injectText("x");
+    frames(1);
+    EXPECT_EQ(f.text(), "<b>안녕") << "beyond the limit nothing is added";
+    Input::injectKey(Key::Backspace, true);
+    frames(1);
+    EXPECT_EQ(f.text(), "<b>안");
+    EXPECT_EQ(changes.size(), 2u);
+    f.setText("<b>안");
+    f.setTextSilently("ok");
+    EXPECT_EQ(changes.size(), 2u);
+    tap({10, 10});
+    EXPECT_FALSE(f.focused()) << "a tap elsewhere ends the editing";
+}
+
+namespace {
+/// Rows made in code for list tests: each row records the index it was last filled with.
+class RowSource : public SlotSource {
+public:
+    explicit RowSource(GameObject& parent) : _parent(parent) {}
+    GameObject* takeSlot(RecyclingList&) override {
+        if (!idle.empty()) {
+            GameObject* o = idle.back();
+            idle.pop_back();
+            o->setActive(true);
+            return o;
+        }
+        auto o = GameObject::create("Row", &_parent);
+        o->addComponent<RectTransform>();
+        ++made;
+        return o.get();
+    }
+    void returnSlot(GameObject& slot) override {
+        slot.setActive(false);
+        idle.push_back(&slot);
+    }
+    void fillSlot(GameObject& slot, int index) override {
+        filled[&slot] = index;
+        ++fills;
+    }
+    void selectSlot(GameObject& slot, bool on) override { selected[&slot] = on; }
+    int made = 0, fills = 0;
+    std::vector<GameObject*> idle;
+    std::map<GameObject*, int> filled;
+    std::map<GameObject*, bool> selected;
+
+private:
+    GameObject& _parent;
+};
+}  // namespace
+
+TEST_F(WidgetsTest, ARecyclingListReusesRowsAndRefreshesInPlace) {
+    GameObject* root = load(R"(<box><list name="L" anchor="center" width="600" height="500" spacing="10"/></box>)");
+    auto& list = *root->find("L")->getComponent<RecyclingList>();
+    RowSource rows(list.content()->gameObject());
+    list.setSource(&rows);
+    list.rowSize = [](int i) { return i % 2 ? 60.f : 90.f; };  // rows of two heights
+    list.build(1000, 100);
+    settle();
+    // Rows 100.. start at 50 * (60 + 90 + 20) = 8500; the view of 500 holds about six of them.
+    EXPECT_FLOAT_EQ(list.scrollPosition().y, 8500);
+    ASSERT_NE(list.slotOf(100), nullptr);
+    EXPECT_EQ(rows.filled[list.slotOf(100)], 100);
+    EXPECT_EQ(list.slotOf(99), nullptr);
+    EXPECT_LE(rows.made, 8);
+    Rect first = list.slotOf(100)->getComponent<RectTransform>()->worldRect();
+    Rect view = list.gameObject().getComponent<RectTransform>()->worldRect();
+    EXPECT_FLOAT_EQ(first.yMax(), view.yMax());
+    EXPECT_FLOAT_EQ(first.h, 90);
+    EXPECT_FLOAT_EQ(list.slotOf(101)->getComponent<RectTransform>()->worldRect().h, 60);
+
+    // Scrolling far takes no new rows: the ones that left are filled again.
+    list.setScrollPosition({0, 60000});
+    settle();
+    EXPECT_LE(rows.made, 8);
+    EXPECT_NE(list.slotOf(705), nullptr);
+
+    // Refreshing fills the same rows again where they stand; a shorter list keeps the position it can.
+    GameObject* shown = list.slotOf(705);
+    int fills = rows.fills;
+    list.refresh();
+    EXPECT_EQ(list.slotOf(705), shown);
+    EXPECT_FLOAT_EQ(list.scrollPosition().y, 60000);
+    EXPECT_GT(rows.fills, fills);
+    list.select(706);
+    EXPECT_TRUE(rows.selected[list.slotOf(706)]);
+    list.refresh(10);
+    EXPECT_EQ(list.count(), 10);
+    EXPECT_EQ(list.selected(), -1);
+    EXPECT_FLOAT_EQ(list.scrollPosition().y, list.maxScroll().y);
+
+    // The wheel scrolls it; a drag moves it and, released, it glides on.
+    list.build(1000);
+    settle();
+    Vec2 c = view.center();
+    Input::injectPointerMove(c);
+    Input::injectWheel(-120);
+    frames(1);
+    EXPECT_FLOAT_EQ(list.scrollPosition().y, 120);
+    Input::injectPointerDown(c);
+    frames(1);
+    for (int i = 1; i <= 5; ++i) {
+        Input::injectPointerMove({c.x, c.y + 30.f * static_cast<float>(i)});
+        frames(1);
+    }
+    Input::injectPointerUp({c.x, c.y + 150});
+    frames(1);
+    float released = list.scrollPosition().y;
+    EXPECT_NEAR(released, 120 + 150, 20) << "the content follows the finger";
+    frames(10);
+    EXPECT_GT(list.scrollPosition().y, released) << "inertia carries it on";
+}
+
+TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) {
+    GameObject* root = load(R"(
+      <box>
+        <list name="G" anchor="topLeft" width="330" height="400" columns="3" spacing="15">
+          <box name="Cell" template="1" height="100"/>
+        </list>
+        <list name="H" anchor="bottomLeft" width="500" height="120" direction="horizontal" spacing="10">
+          <box name="Chip" template="1" width="90"/>
+        </list>
+      </box>)");
+    auto& grid = *root->find("G")->getComponent<RecyclingList>();
+    std::vector<int> filled;
+    grid.onFill = [&](GameObject&, int i) { filled.push_back(i); };
+    grid.build(30);
+    settle();
+    // Cells of (330 - 30) / 3 = 100; rows of 100 and 15 between: four rows touch 400 units.
+    EXPECT_EQ(filled.size(), 12u);
+    Rect cell4 = grid.slotOf(4)->getComponent<RectTransform>()->worldRect();
+    EXPECT_EQ(cell4, (Rect{115, 1280 - 215, 100, 100}));
+
+    auto& h = *root->find("H")->getComponent<RecyclingList>();
+    h.build(50, 10);
+    settle();
+    EXPECT_FLOAT_EQ(h.scrollPosition().x, 1000);
+    EXPECT_EQ(h.slotOf(10)->getComponent<RectTransform>()->worldRect(), (Rect{0, 0, 90, 120}));
+    EXPECT_EQ(h.slotObjects(), 6);
+}
