@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -164,6 +165,8 @@ bool Application::start(const AppConfig& config) {
         A().started = false;
         return false;
     }
+    // Sound is optional: without a device (or headless) the game runs silent.
+    Audio::open(!config.headless);
     World::onInput = [] {
         pump();
         Input::beginFrame();
@@ -198,6 +201,7 @@ bool Application::hasDisplay() { return A().display; }
 
 void Application::shutdown() {
     if (!A().started) return;
+    Audio::close();
     Renderer::close();
     World::onInput = nullptr;
     SDL_Quit();
