@@ -12,6 +12,7 @@
 
 #include "AtlasBuilder.h"
 #include "Content.h"
+#include "Figures.h"
 #include "Raster.h"
 #include "Sounds.h"
 #include "Unit.h"
@@ -160,6 +161,7 @@ public:
         planAtlases(units);
         planFeatureFiles(units);
         planSounds(units);
+        planFigures(_o.content, _files, units);
         writeTexts();
         copyResources();
 
@@ -167,7 +169,8 @@ public:
         engine::package::Manifest manifest;
         manifest.package = _o.package;
         manifest.version = _o.version;
-        std::set<std::string> paths, names;
+        std::map<std::string, std::string> paths;  // asset path or address -> the bundle that makes it
+        std::set<std::string> names;
         for (auto& unit : units) {
             if (!names.insert(unit.name).second) throw ContentError(unit.name, 0, "two bundles have this name");
             StoredUnit stored = makeOrReuse(unit, report);
@@ -175,12 +178,11 @@ public:
             manifest.bundles.push_back(stored.bundle);
             for (auto asset : stored.assets) {
                 asset.bundle = index;
-                if (!paths.insert(asset.path).second)
-                    throw ContentError(unit.inputs.empty() ? unit.name : unit.inputs.front().shown, 0,
-                                       "the asset " + asset.path + " is made twice");
-                if (!asset.address.empty() && asset.address != asset.path && !paths.insert(asset.address).second)
-                    throw ContentError(unit.inputs.empty() ? unit.name : unit.inputs.front().shown, 0,
-                                       "the address " + asset.address + " is used twice");
+                for (auto& key : {asset.path, asset.address}) {
+                    if (key.empty()) continue;
+                    if (auto [it, fresh] = paths.emplace(key, unit.name); !fresh)
+                        throw ContentError(key, 0, "is made by two bundles, " + it->second + " and " + unit.name);
+                }
                 manifest.assets.push_back(asset);
             }
             _new.units[unit.name] = std::move(stored);

@@ -6,6 +6,7 @@
 
 #include "Content.h"
 #include "Packer.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/package/Package.h"
 #include "support/EngineFixture.h"
 
@@ -252,4 +253,110 @@ TEST(PackageFormat, ManifestRefusesBundleNamesThatLeaveTheFolder) {
     EXPECT_TRUE(Package::storeBundle(folder.string(), record, "abc", &error)) << error;
     EXPECT_EQ(get(folder / "x_1.bundle"), "abc");
     fs::remove_all(folder);
+}
+
+TEST_F(PackerTest, AFigureIsOneRowDressingASharedRig) {
+    put(content / "figures/figures.tsv",
+        "table\trig\tpath\tthumbnail_atlas\tthumbnail\toverrides\n"
+        "people.tsv\tperson\tunit_skeleton/hero/{key}_SkeletonData.asset\tThumbs\tthum_{id}\t-\n");
+    put(content / "figures/people.tsv",
+        "id\tkey\tcloth\tweapon\n1\tred_one\t#ff0000\tsword\n2\tblue_one\t#0000ff\tbow\n");
+    put(content / "figures/parts/body.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"20\" data-pivot=\"0.5 0\">"
+        "<rect width=\"10\" height=\"20\" fill=\"{cloth}\"/></svg>");
+    put(content / "figures/rigs/person.json", R"({
+      "thumbnail": {"bone": "root", "y": 10, "size": 24},
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "body", "bone": "root", "attachment": "body"}, {"name": "hat", "bone": "root", "attachment": "hat"}],
+      "attachments": {"body": {"body": {"part": "body"}}, "hat": {"hat": {"part": "hat_{key}", "optional": true}}},
+      "events": {"atk_eff": {}},
+      "animations": {
+        "attack": {"duration": 0.6, "events": [{"time": 0.3, "name": "atk_eff"}]},
+        "attack@weapon=bow": {"duration": 0.8, "events": [{"time": 0.5, "name": "atk_eff"}]}
+      }})");
+    packer::pack(options);
+    auto package = open();
+    auto red = package->loadBytes("unit_skeleton/hero/red_one_SkeletonData.asset", package::AssetKind::Skeleton);
+    auto blue = package->loadBytes("unit_skeleton/hero/blue_one_SkeletonData.asset", package::AssetKind::Skeleton);
+    ASSERT_TRUE(red && blue);
+    auto redData = SkeletonData::parse(*red, "red"), blueData = SkeletonData::parse(*blue, "blue");
+    // The part is drawn once per palette, and stands on its bone by its own pivot.
+    auto redBody = *redData->defaultSkin().find(0, "body"), blueBody = *blueData->defaultSkin().find(0, "body");
+    EXPECT_NE(redBody->region, blueBody->region);
+    EXPECT_EQ(redBody->y, 10);
+    EXPECT_EQ(redBody->height, 20);
+    auto parts = package->loadAtlas("figures/Atlas_Figures");
+    ASSERT_TRUE(parts);
+    EXPECT_TRUE(parts->find(redBody->region));
+    // A missing optional part leaves its slot empty; a variant animation replaces its base for the rows it names.
+    EXPECT_EQ(redData->findSlot("hat") >= 0 ? redData->slots[redData->findSlot("hat")].attachment : "?", "");
+    EXPECT_EQ(redData->findAnimation("attack")->duration, 0.6f);
+    EXPECT_EQ(blueData->findAnimation("attack")->duration, 0.8f);
+    EXPECT_EQ(blueData->findAnimation("attack@weapon=bow"), nullptr);
+    EXPECT_TRUE(package->loadAtlas("Thumbs")->find("thum_2"));
+
+    // A row that names a part that does not exist is refused with its line.
+    put(content / "figures/people.tsv", "id\tkey\tcloth\tweapon\n1\tred_one\t#ff0000\tsword\n2\tblue_one\t#0000ff\n");
+    try {
+        packer::pack(options);
+        ADD_FAILURE() << "a short row was packed";
+    } catch (const packer::ContentError& e) {
+        EXPECT_EQ(e.where(), "figures/people.tsv:3");
+    }
+}
+
+// The game's own figures, as packed by ./test: every figure has the animations and events that battles wait for, and
+// every picture it names is in the parts atlas.
+TEST(ArtKit, EveryFigureHasWhatTheBattleNeeds) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    fs::path folder = fs::path(build ? build : "build/dev") / "package" / "yoo" / "DefaultPackage";
+    auto version = Package::readVersion(folder.string(), "DefaultPackage");
+    if (!version) GTEST_SKIP() << "the content is not packed (./test packs it)";
+    auto package = Package::open("DefaultPackage", *version, {folder.string(), {folder.string()}});
+    ASSERT_TRUE(package);
+    auto parts = package->loadAtlas("figures/Atlas_Figures");
+    ASSERT_TRUE(parts);
+    struct Need {
+        const char* prefix;
+        std::vector<std::string> animations;
+        std::vector<std::pair<std::string, std::string>> events;  // animation, event
+    };
+    const std::vector<std::string> unit = {"idle", "move", "attack", "skill",         "damage", "damage2",
+                                           "dead", "stun", "sleep",  "petrification", "promote"};
+    std::vector<std::string> person = unit;
+    for (auto* extra : {"idle_general", "move_general", "skill_tanker", "skill_meleedealer", "skill_rangedealer",
+                        "skill_supporter", "shock"})
+        person.push_back(extra);
+    std::vector<std::string> creature = unit;
+    creature.push_back("init");
+    const std::vector<Need> needs = {
+        {"unit_skeleton/hero/", person, {{"attack", "atk_eff"}, {"skill", "skill_eff"}}},
+        {"captain/skeleton/", person, {{"attack", "atk_eff"}, {"skill_tanker", "skill_eff"}}},
+        {"unit_skeleton/monster/", creature, {{"attack", "atk_eff"}, {"skill", "skill_eff"}, {"init", "entrance_end"}}},
+        {"familiar/", creature, {{"attack", "atk_eff"}, {"skill", "skill_eff"}}},
+        {"corvane/skeleton/", {"idle", "move", "damage", "defeat"}, {{"defeat", "defeat_end"}}},
+    };
+    std::map<std::string, int> counts;
+    for (auto& asset : package->manifest().assets) {
+        if (asset.kind != package::AssetKind::Skeleton) continue;
+        auto text = package->loadBytes(asset.path, asset.kind);
+        ASSERT_TRUE(text) << asset.path;
+        auto data = SkeletonData::parse(*text, asset.path);
+        for (auto& skin : data->skins)
+            for (auto& entry : skin.entries())
+                EXPECT_TRUE(parts->find(entry.attachment->region)) << asset.path << " " << entry.attachment->region;
+        for (auto& need : needs) {
+            if (asset.path.rfind(need.prefix, 0) != 0) continue;
+            ++counts[need.prefix];
+            for (auto& name : need.animations) EXPECT_TRUE(data->findAnimation(name)) << asset.path << " " << name;
+            for (auto& [animation, event] : need.events) {
+                auto* a = data->findAnimation(animation);
+                ASSERT_TRUE(a) << asset.path << " " << animation;
+                int index = data->findEvent(event);
+                bool fired = std::any_of(a->events.begin(), a->events.end(), [&](auto& k) { return k.event == index; });
+                EXPECT_TRUE(index >= 0 && fired) << asset.path << " " << animation << " fires no " << event;
+            }
+        }
+    }
+    for (auto& need : needs) EXPECT_GT(counts[need.prefix], 0) << "no figure under " << need.prefix;
 }
