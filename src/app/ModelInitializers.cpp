@@ -1,5 +1,6 @@
 #include "app/StartupTables.h"
 
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
 
@@ -12,28 +13,28 @@ void installModelInitializers() {
     t.clear();
     using J = const engine::Json&;
     using features::PlayerDataSet;
-    t.set("player", [](J) {});                // TODO(player): PlayerDataSet::initModel
-    t.set("hero", [](J) {});                  // TODO(heroes): HeroDataSet::initModel
-    t.set("guild", [](J) {});                 // TODO(guild): GuildDataSet::initModel
-    t.set("stage", [](J) {});                 // TODO(stage): StageDataSet::initModel
-    t.set("skill", [](J) {});                 // TODO(battle): SkillDataSet::initModel
-    t.set("gacha", [](J) {});                 // TODO(rewards): GachaDataSet::initModel
-    t.set("arena", [](J) {});                 // TODO(arena): ArenaDataSet::initModel
-    t.set("tower", [](J) {});                 // TODO(towers): TowerDataSet::initModel
-    t.set("level_tower", [](J) {});           // TODO(towers): LevelTowerDataSet::initModel
-    t.set("party", [](J) {});                 // TODO(stage): PartyDataSet::InitModel
-    t.set("corvane", [](J) {});               // TODO(corvane): CorvaneDataSet::initModel
-    t.set("facility", [](J) {});              // TODO(corvane): FacilityDataSet::InitModel
-    t.set("engine", [](J) {});                // TODO(corvane): EngineDataSet::InitModel
-    t.set("familiar", [](J) {});              // TODO(companions): FamiliarDataSet::initModel
-    t.set("laboratory", [](J) {});            // TODO(corvane): LaboratoryDataSet::initModel
-    t.set("training", [](J) {});              // TODO(corvane): TrainingDataSet::initModel
-    t.set("captain", [](J) {});               // TODO(captain): CaptainDataSet::initModel
-    t.set("equipment", [](J) {});             // TODO(gear): EquipmentDataSet::initModel
-    t.set("alchemy", [](J) {});               // TODO(gear): AlchemyDataSet::InitModel
-    t.set("fly_island", [](J) {});            // TODO(dungeons): FlyIslandDataSet::initModel
-    t.set("collection", [](J) {});            // TODO(collections): CollectionDataSet::initModel
-    t.set("contents", [](J) {});              // TODO(player): ContentsDataSet::initModel
+    t.set("player", [](J j) { PlayerDataSet::initModel(j); });
+    t.set("hero", [](J) {});         // TODO(heroes): HeroDataSet::initModel
+    t.set("guild", [](J) {});        // TODO(guild): GuildDataSet::initModel
+    t.set("stage", [](J) {});        // TODO(stage): StageDataSet::initModel
+    t.set("skill", [](J) {});        // TODO(battle): SkillDataSet::initModel
+    t.set("gacha", [](J) {});        // TODO(rewards): GachaDataSet::initModel
+    t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel
+    t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel
+    t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
+    t.set("party", [](J) {});        // TODO(stage): PartyDataSet::InitModel
+    t.set("corvane", [](J) {});      // TODO(corvane): CorvaneDataSet::initModel
+    t.set("facility", [](J) {});     // TODO(corvane): FacilityDataSet::InitModel
+    t.set("engine", [](J) {});       // TODO(corvane): EngineDataSet::InitModel
+    t.set("familiar", [](J) {});     // TODO(companions): FamiliarDataSet::initModel
+    t.set("laboratory", [](J) {});   // TODO(corvane): LaboratoryDataSet::initModel
+    t.set("training", [](J) {});     // TODO(corvane): TrainingDataSet::initModel
+    t.set("captain", [](J) {});      // TODO(captain): CaptainDataSet::initModel
+    t.set("equipment", [](J) {});    // TODO(gear): EquipmentDataSet::initModel
+    t.set("alchemy", [](J) {});      // TODO(gear): AlchemyDataSet::InitModel
+    t.set("fly_island", [](J) {});   // TODO(dungeons): FlyIslandDataSet::initModel
+    t.set("collection", [](J) {});   // TODO(collections): CollectionDataSet::initModel
+    t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J) {});          // TODO(dungeons): SoulDungeonDataSet::initModel
     t.set("mission", [](J) {});               // TODO(missions): MissionDataSet::InitModel
     t.set("raid", [](J) {});                  // TODO(raid): RaidDataSet::InitModel

@@ -1,6 +1,7 @@
 #include "app/StartupTables.h"
 
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -125,9 +126,11 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CarryingEffect,
                                                            r["carrying_effect_feature_data"]);
                     }});
-    // TODO(player): ContentsDataSet::SetPlayerContents twice: first without, then with collection of the contents newly
-    // unlocked since the state just set
-    rows.push_back({"before_player_contents, player_contents", [](J) {}});
+    // The state before this login first, then the current one, so that what opened in between is announced.
+    rows.push_back({"before_player_contents, player_contents", [](J r) {
+                        features::ContentsDataSet::SetPlayerContents(r["before_player_contents"], false);
+                        features::ContentsDataSet::SetPlayerContents(r["player_contents"], true);
+                    }});
     // TODO(campaigns): when ContentsDataSet::IsContentsUnlock(GreatGiftShop), GiftShopLogic::EntryRefreshMain
     // (sends "gift_shop/entry", not awaited)
     rows.push_back({"none", [](J) {}});

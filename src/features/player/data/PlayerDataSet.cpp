@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/device/Device.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -276,7 +277,10 @@ void PlayerDataSet::UpdateBeforeReturnData() {
 }
 
 void PlayerDataSet::SaveData(bool serverSync, bool isRepeatStage) {
-    // TODO(platform): when the device reports no network, warn "Internet is not available. check this out!" and stop.
+    if (!engine::Device::current().reachable()) {
+        Log::w("Internet is not available. check this out!");
+        return;
+    }
     if (!_playerStageInfo) return;
     LocalSaveSyncData(_playerStageInfo->MakeDataToJson());
     if (serverSync && !PlayerStageInfo::SyncStop) {
