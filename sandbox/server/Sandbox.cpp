@@ -153,8 +153,10 @@ HttpResponse Sandbox::handle(const HttpRequest& request) {
     _requests.push_back(record);
     if (_options.verbose) {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        std::fprintf(stderr, "sandbox: %s %s %d %lldms\n", request.method.c_str(), request.path.c_str(),
-                     response.status, static_cast<long long>(ms.count()));
+        std::string note;
+        if (response.status != 200 && response.contentType == "application/json") note = " " + response.body;
+        std::fprintf(stderr, "sandbox: %s %s %d %lldms%s\n", request.method.c_str(), request.path.c_str(),
+                     response.status, static_cast<long long>(ms.count()), note.c_str());
     }
     return response;
 }

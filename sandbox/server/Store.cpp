@@ -102,6 +102,13 @@ void Store::putSession(const std::string& token, const Session& session) {
     s.bind(3, session.device);
     if (sqlite3_step(s.stmt) != SQLITE_DONE)
         throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
+    // Only the latest sign-ins of an account are worth remembering.
+    Statement prune(_db,
+                    "DELETE FROM sign_in WHERE account = ?1 AND rowid NOT IN "
+                    "(SELECT rowid FROM sign_in WHERE account = ?1 ORDER BY rowid DESC LIMIT 8)");
+    prune.bind(1, session.account);
+    if (sqlite3_step(prune.stmt) != SQLITE_DONE)
+        throw std::runtime_error(std::string("sandbox store: ") + sqlite3_errmsg(_db));
 }
 std::optional<std::string> Store::setting(const std::string& key) {
     return selectOne("SELECT value FROM setting WHERE key = ?1", key);
