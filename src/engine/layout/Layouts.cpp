@@ -77,6 +77,25 @@ std::vector<float> numbers(std::string_view s, bool& ok) {
     return out;
 }
 
+/// Turns named messages reaching a node (an animation's cues) into the calls its layout bound to those names.
+class MessageRelay : public Component, public EventSource {
+    COMPONENT(MessageRelay)
+public:
+    bool connect(std::string_view event, const Lifetime& owner, std::function<void()> fn) override {
+        _cues[std::string(event)].add(owner, std::move(fn));
+        return true;
+    }
+    bool onMessage(std::string_view message, const std::string&) override {
+        auto it = _cues.find(message);
+        if (it == _cues.end()) return false;
+        it->second();
+        return true;
+    }
+
+private:
+    std::map<std::string, Event<>, std::less<>> _cues;
+};
+
 /// Marks the node of a template, so that it can be built again.
 class LayoutTemplate : public Component {
     COMPONENT(LayoutTemplate)
@@ -322,7 +341,7 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
     }
     GameObject& go = *built.object;
     if (!built.content) built.content = &go;
-    go.setName(a.text("name", std::string(tag)));
+    if (a.has("name")) go.setName(a.text("name"));
     b.attrsOf[&go] = src;
     b.keys[&go] = a.text("key", go.name());
 
@@ -434,10 +453,14 @@ void finish(Build& b, GameObject& root) {
             a.error(fmt::format("on{}: no class above has a method {}", e.event, e.method));
             continue;
         }
-        bool connected = false;
+        bool connected = false, anySource = false;
         for (auto& c : e.object->components())
-            if (auto* source = dynamic_cast<EventSource*>(c.get()))
+            if (auto* source = dynamic_cast<EventSource*>(c.get())) {
+                anySource = true;
                 connected = source->connect(e.event, *owner, *fn) || connected;
+            }
+        // A node that raises no events of its own takes them as cues of its animations.
+        if (!anySource) connected = e.object->getOrAddComponent<MessageRelay>().connect(e.event, *owner, *fn);
         if (!connected) a.error(fmt::format("on{}: the element raises no event {}", e.event, e.event));
     }
     for (auto& p : b.looks) {

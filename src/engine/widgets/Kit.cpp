@@ -87,14 +87,14 @@ Label& label(GameObject& parent, std::string_view name, const LayoutAttrs& a, co
 
 BuiltNode box(const LayoutAttrs& a, GameObject& parent) {
     auto* o = node(parent, a.tag());
-    background(*o, a);
+    background(*o, a, {}, Theme::size("radius", 16));
     return {o, o};
 }
 
 BuiltNode group(const LayoutAttrs& a, GameObject& parent, LayoutKind kind) {
     auto* o = node(parent, a.tag());
     o->addComponent<LayoutGroup>().setKind(kind);
-    background(*o, a);
+    background(*o, a, {}, Theme::size("radius", 16));
     return {o, o};
 }
 

@@ -32,6 +32,7 @@ public:
     std::vector<std::string> journal;
     VIEW_EVENT(DownLevelUpBtn) { journal.push_back("down"); }
     VIEW_EVENT(UpLevelUpBtn) { journal.push_back("up"); }
+    VIEW_EVENT(AfterEffect) { journal.push_back("cue"); }
 };
 
 /// A slot with a view of its own, for templates and includes.
@@ -66,7 +67,7 @@ const char* kPanel = R"(
   </row>
   <row name="_stars"><image/><image/><image/></row>
   <tabs name="_tabs"><tab key="Fire" plain="F"/><tab key="Water" plain="W"/><tab key="Wind" plain="A"/></tabs>
-  <box name="_lockObj"/>
+  <box name="_lockObj" onLevelUpEnd="AfterEffect"/>
   <looks name="_state"><look show="_lockObj"/><look hide="_lockObj" tint="_levelText:gain"/></looks>
 </column>)";
 }  // namespace
@@ -91,7 +92,9 @@ TEST_F(LayoutLoaderTest, ViewsBindToTheNodesOfTheirNames) {
     frames(1);
     Input::injectPointerUp(at);
     frames(1);
-    EXPECT_EQ(panel->journal, (std::vector<std::string>{"down", "up"}));
+    // An animation's cue reaches the node as a named message.
+    EXPECT_TRUE(root->find("_lockObj")->sendMessage("LevelUpEnd"));
+    EXPECT_EQ(panel->journal, (std::vector<std::string>{"down", "up", "cue"}));
 
     panel->_state->active(1);
     EXPECT_FALSE(root->find("_lockObj")->activeSelf());

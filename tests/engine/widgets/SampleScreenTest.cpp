@@ -4,15 +4,20 @@
 
 #include "WidgetFixture.h"
 #include "engine/layout/Looks.h"
+#include "engine/layout/Theme.h"
 #include "engine/layout/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
 
 using namespace engine;
+
+ENUM(HeroElement, int, All, Fire, Water, Leaf, Wind)
 
 namespace {
 /// The screen class behind the sample layout: views named like its nodes, and the methods its events call.
@@ -49,11 +54,67 @@ public:
     VIEW_EVENT(OnCancel) { gameObject().setActive(false); }
 };
 
+/// One hero card of the grid.
+class SampleHeroCard : public Component {
+    COMPONENT(SampleHeroCard)
+public:
+    VIEW(Label, _glyph);
+    VIEW(Label, _level);
+    VIEW(Label, _stars);
+    void show(const char* glyph, int level, int grade) {
+        _glyph->setText(glyph);
+        _level->setText(fmt::format("Lv. {}", level));
+        std::string stars;
+        for (int i = 0; i < grade; ++i) stars += "★";
+        _stars->setText(stars);
+        gameObject().getComponent<Image>()->gradient =
+            std::pair{Theme::color(fmt::format("grade{}", grade)), Theme::color("card")};
+    }
+};
+
+/// A page that lists heroes by element in a recycling grid.
+class PageSampleHeroes : public Component {
+    COMPONENT(PageSampleHeroes)
+public:
+    VIEW_MAP(HeroElement, Toggle, _elementTabs);
+    VIEW(Label, _countText);
+    VIEW(Gauge, _collectionGauge);
+    VIEW(RecyclingList, _heroList);
+
+    struct Hero {
+        HeroElement element;
+        const char* glyph;
+        int level, grade;
+    };
+    std::vector<Hero> all, shown;
+
+    void show() {
+        _heroList->onFill = [this](GameObject& row, int i) {
+            const Hero& h = at(shown, i);
+            row.getComponent<SampleHeroCard>()->show(h.glyph, h.level, h.grade);
+        };
+        OnElementChanged();
+    }
+    VIEW_EVENT(OnElementChanged) {
+        HeroElement pick = HeroElement::All;
+        for (auto& [key, toggle] : _elementTabs.items())
+            if (toggle->isOn()) pick = key;
+        shown.clear();
+        for (auto& h : all)
+            if (pick == HeroElement::All || h.element == pick) shown.push_back(h);
+        _countText->setText(fmt::format("{} / 24", all.size()));
+        _collectionGauge->setProgress(static_cast<float>(all.size()), 24);
+        _heroList->build(static_cast<int>(shown.size()));
+    }
+};
+
 class SampleScreenTest : public testing_support::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
         ComponentRegistry::add<PopupSampleLevelUp>();
+        ComponentRegistry::add<PageSampleHeroes>();
+        ComponentRegistry::add<SampleHeroCard>();
         const char* root = std::getenv("CORVANE_ROOT");
         Layouts::setDirectory(std::string(root ? root : ".") + "/tests/engine/widgets/content");
     }
@@ -82,4 +143,26 @@ TEST_F(SampleScreenTest, ATypicalPopupLoadsBindsDrawsAndAnswersTaps) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) Renderer::capture(std::string(out) + "/sample-level-up.png");
     tap(centreOf(*popup->gameObject().find("Panel/Inner/Body/row/_cancelBtn")));
     EXPECT_FALSE(popup->gameObject().activeSelf());
+}
+
+TEST_F(SampleScreenTest, ATypicalPageFiltersAGridByItsTabs) {
+    auto* page = Layouts::open<PageSampleHeroes>("sample/PageSampleHeroes", canvas);
+    ASSERT_NE(page, nullptr);
+    const char* glyphs[] = {"🧙", "🧝", "🧛", "🧜", "🧚", "🦸"};
+    for (int i = 0; i < 16; ++i)
+        page->all.push_back({static_cast<HeroElement>(1 + i % 3), glyphs[i % 6], 220 - i * 13, 5 - i / 4});
+    page->show();
+    frames(2);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) Renderer::capture(std::string(out) + "/sample-heroes.png");
+    EXPECT_EQ(page->_heroList->count(), 16);
+    EXPECT_FALSE(page->_heroList->gameObject().find("Empty")->activeSelf());
+
+    tap(centreOf(page->_elementTabs[HeroElement::Water].gameObject()));
+    EXPECT_EQ(page->_heroList->count(), 5);
+    tap(centreOf(page->_elementTabs[HeroElement::Wind].gameObject()));
+    EXPECT_EQ(page->_heroList->count(), 0);
+    EXPECT_TRUE(page->_heroList->gameObject().find("Empty")->activeSelf()) << "an empty list says so";
+    frames(1);
+    if (const char* out = std::getenv("CORVANE_SHOTS"))
+        Renderer::capture(std::string(out) + "/sample-heroes-empty.png");
 }
