@@ -487,9 +487,11 @@ std::string Json::describe() const {
             return "the number " + dump();
         case bj::kind::string: {
             std::string_view s(v.get_string().data(), v.get_string().size());
+            size_t cut = std::min<size_t>(s.size(), 40);
+            while (cut > 0 && cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
             std::string shown;
-            writeText(shown, s.substr(0, 40));
-            return "the text " + shown + (s.size() > 40 ? "..." : "");
+            writeText(shown, s.substr(0, cut));
+            return "the text " + shown + (cut < s.size() ? "..." : "");
         }
         case bj::kind::array:
             return fmt::format("an array of {}", v.get_array().size());

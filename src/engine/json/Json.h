@@ -196,7 +196,9 @@ public:
     }
     JsonValue(float f);
     JsonValue(double d) : _v(d) {}
-    JsonValue(const char* s) : _v(std::string(s)) {}
+    JsonValue(const char* s) {
+        if (s) _v = std::string(s);
+    }
     JsonValue(std::string_view s) : _v(std::string(s)) {}
     JsonValue(std::string s) : _v(std::move(s)) {}
     JsonValue(Json j) : _v(std::move(j)) {}

@@ -203,8 +203,11 @@ TEST(Json, BuilderWritesInOrderAndReplacesInPlace) {
     body.set("list", std::move(nested));
     body.set("hero_id", 13);
     body.set("copy", Json::parse(R"({"q":[1]})"));
-    EXPECT_EQ(body.dump(),
-              R"({"hero_id":13,"big":9223372036854775807,"ratio":0.1,"list":[1,2.5,"x",null,false],"copy":{"q":[1]}})");
+    const char* noText = nullptr;
+    body.set("none", noText);
+    EXPECT_EQ(
+        body.dump(),
+        R"({"hero_id":13,"big":9223372036854775807,"ratio":0.1,"list":[1,2.5,"x",null,false],"copy":{"q":[1]},"none":null})");
     Json built = body.build();
     EXPECT_EQ(built, Json::parse(body.dump()));
     EXPECT_EQ(built["big"].asInt64(), INT64_MAX);
