@@ -11,6 +11,7 @@
 #include "engine/json/Json.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace foundation {
 
@@ -110,6 +111,29 @@ public:
     /// appearance.
     static std::vector<ResultItemRef> MergeResultItemList(const std::vector<ResultItemRef>& lines);
     static bool IsUseBBNumber(ResultItem::Target t);
+
+    // How lines are shown: names, descriptions, amounts and icons of a target and an id, for reply lines and for
+    // anything else that names a target (goods, box contents, inventory rows).
+    static std::string GetName(ResultItem::Target target, int rewardId, bool isDefault = false);
+    static std::string GetDesc(ResultItem::Target target, int rewardId);
+    static std::string getNameAmount(ResultItem::Target target, int rewardId, const BBNumber& amount);
+    static std::string getNameAmount(const ResultItem& line);
+    static std::string getAmountStr(ResultItem::Target target, const BBNumber& amount, bool useEmoji);
+    static std::string getAmountStr(ResultItem::Target target, int64_t amount, bool useEmoji);
+    static std::string getAmountStr(ResultItem::Target target, int targetId, int64_t amount, bool useEmoji);
+    static std::string GetCurrentMaxAmountStr(ResultItem::Target target, int targetId, int64_t amount,
+                                              int64_t maxAmount, bool useEmoji);
+    /// The amount after the item's small icon, as a sprite tag of the text renderer.
+    static std::string GetEmojiAmountStr(ResultItem::Target target, int targetId, const std::string& amountStr);
+    static std::string GetFarmSeedName(int rewardId);
+    static SpriteKey getResultItemSprite(ResultItem::Target target, int id);
+    static SpriteKey getResultItemSmallSprite(ResultItem::Target target, int id);
+    /// Gender 1 is male; any other value, or none, the captain's (male until the captain is known).
+    static std::string GetCaptainSkinColorIconSpriteName(int captainskincolorId, int gender = 0);
+    static SpriteKey getCaptainSkinColorIconSprite(int captainskincolorId, int gender = 0);
+    static SpriteKey getFarmDressUpSprite(ResultItem::Target target, int dressId);
+    static ResultItem::Target resolveFarmDressUpTarget(ResultItem::Target target, int dressId);
+    static int resolveFarmDressUpTargetByDressId(int dressId);
 
     struct InventoryView {
         ResultItem::Target target;

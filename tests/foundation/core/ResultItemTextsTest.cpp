@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+
+using namespace foundation;
+using T = ResultItemTarget;
+using U = ResultItemUtil;
+
+namespace {
+
+TEST(RewardTexts, NamesDescriptionsAndAmounts) {
+    Locale::clear();
+    Locale::localeDataSet(
+        "CROP_TYPE_3||Corn\nCROP_QUALITY_2||Fine\nCOMMON.ITEM_NAME_AND_COUNT||{0} x{1}\n"
+        "REWARD.NAME_0||Diamonds\nREWARD.NAME_101||Magicite");
+    EXPECT_EQ(U::GetFarmSeedName(30205), "Corn[Fine]");
+    EXPECT_EQ(U::GetName(T::RuneQuery, 0), "REWARD.NAME_RuneQuery_1");
+    EXPECT_EQ(U::GetName(T::PickHero, 7, true), "REWARD.NAME_10000_7");
+    EXPECT_EQ(U::GetName(T::IslMeteorStone, 0), "REWARD.NAME_3505");
+    EXPECT_EQ(U::GetName(T::IslMeteorStone, 2), "REWARD.NAME_3505_2");
+    EXPECT_EQ(U::GetName(T::GuildFrame, 4), "REWARD.NAME_503_4");
+    EXPECT_EQ(U::GetDesc(T::GuildFrame, 0), "REWARD.DESC_503");
+    EXPECT_EQ(U::GetDesc(T::Hero, 12), "TARRANT.QUOTE_12");
+    EXPECT_EQ(U::getAmountStr(T::Magicite, int64_t{20000001}, false), BBNumber(20000000).toSimpleString(0, 2));
+    EXPECT_EQ(U::getAmountStr(T::Magicite, BBNumber(1234.9), false), "1.23K");
+    EXPECT_EQ(U::getAmountStr(T::Cash, int64_t{1234567}, false), "1,234,567");
+    EXPECT_EQ(U::getAmountStr(T::Cash, int64_t{5}, true), "<sprite name=icon_resultitem_0_s> 5");
+    EXPECT_EQ(U::GetEmojiAmountStr(T::GiftToken, 3, "9"), "<sprite name=icon_resultitem_3301_3_s> 9");
+    EXPECT_EQ(U::GetCurrentMaxAmountStr(T::Cash, 0, 3, 1000, false), "3 / 1,000");
+    auto line = U::MakeResultItem(T::Magicite, 0, 0);
+    line->big_amount = BBNumber(2500);
+    EXPECT_EQ(U::getNameAmount(*line), "Magicite x2.5K");
+    EXPECT_EQ(U::getNameAmount(T::Cash, 0, 30), "Diamonds x30");
+    Locale::clear();
+}
+
+TEST(RewardTexts, Icons) {
+    EXPECT_EQ(U::getResultItemSprite(T::PassSeasonScore, 5).name, "icon_resultitem_5005");
+    EXPECT_EQ(U::getResultItemSprite(T::PassSeasonScore, 1).name, "icon_resultitem_5002");
+    EXPECT_EQ(U::getResultItemSprite(T::RuneQuery, 0), (SpriteKey{"UIAtlas_Abyss_Rune", "icon_resultitem_rune_1"}));
+    EXPECT_EQ(U::getResultItemSprite(T::FarmSeed, 30205).name, "icon_resultitem_2810_0_3");
+    EXPECT_EQ(U::getResultItemSprite(T::MagiciteBox, 0).name, "icon_resultitem_40000");
+    EXPECT_EQ(U::getResultItemSprite(T::MagiciteBox, 2).name, "icon_resultitem_40000_2");
+    EXPECT_EQ(U::getResultItemSprite(T::Mana, 0).name, "icon_resultitem_1");
+    EXPECT_EQ(U::resolveFarmDressUpTargetByDressId(1203), 2822);
+    EXPECT_EQ(U::resolveFarmDressUpTargetByDressId(1207), -1);
+    EXPECT_TRUE(U::getFarmDressUpSprite(T::FarmDressUpShip, 0).empty());
+    EXPECT_EQ(U::getFarmDressUpSprite(T::FarmDressUpShip, 1203).name, "icon_resultitem_2822_1203");
+
+    // A missing small icon falls back to the large one; a missing id form of the common pick box to its bare form.
+    CommonEnumUtil::spriteExists = [](const std::string&, const std::string& name) {
+        return name.find("_s") == std::string::npos && name != "icon_resultitem_40001_3";
+    };
+    EXPECT_EQ(U::getResultItemSmallSprite(T::FarmTicket, 0).name, "icon_resultitem_2800");
+    EXPECT_EQ(U::getResultItemSprite(T::PickCommon, 3).name, "icon_resultitem_40001");
+    EXPECT_EQ(U::getCaptainSkinColorIconSprite(4, 2).name, "icon_resultitem_2901_4_2");
+    CommonEnumUtil::spriteExists = nullptr;
+    EXPECT_EQ(U::getResultItemSmallSprite(T::FarmTicket, 0).name, "icon_resultitem_2800_s");
+    EXPECT_EQ(U::getResultItemSmallSprite(T::Hero, 3).name, "icon_resultitem_30000_3_s");
+}
+
+}  // namespace
