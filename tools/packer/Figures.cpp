@@ -238,7 +238,8 @@ private:
             p.picture = renderGlyph(glyph, static_cast<int>(glyphSize * kPartScale));
             return &_parts.emplace(key, std::move(p)).first->second;
         }
-        file = "figures/parts/" + name + ".svg";
+        // A plain name is a part of figures/parts; a path names any SVG of the content, such as effect art.
+        file = name.find('/') == std::string::npos ? "figures/parts/" + name + ".svg" : name + ".svg";
         std::string error;
         auto text = engine::package::readFile((_content / file).string(), &error);
         if (!text) return nullptr;
@@ -247,7 +248,7 @@ private:
         if (auto it = _parts.find(key); it != _parts.end()) return &it->second;
         SvgInfo info = inspectSvg(svg, file);
         Part p;
-        p.region = "fig/" + name + "_" + key.substr(0, 8);
+        p.region = "fig/" + fs::path(name).filename().string() + "_" + key.substr(0, 8);
         p.width = info.width;
         p.height = info.height;
         p.pivotX = info.pivotX;
@@ -408,7 +409,8 @@ void planFigures(const fs::path& content, const std::vector<std::string>& files,
     Unit unit;
     unit.name = "figures";
     for (auto& rel : files)
-        if (rel.rfind("figures/", 0) == 0) unit.inputs.push_back({rel, content / rel});
+        if (rel.rfind("figures/", 0) == 0 || rel.rfind("theme/art/", 0) == 0)
+            unit.inputs.push_back({rel, content / rel});
     unit.build = [content]() { return FigureMaker(content).make(); };
     units.push_back(std::move(unit));
 }

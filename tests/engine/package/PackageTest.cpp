@@ -335,6 +335,7 @@ TEST(ArtKit, EveryFigureHasWhatTheBattleNeeds) {
         {"unit_skeleton/monster/", creature, {{"attack", "atk_eff"}, {"skill", "skill_eff"}, {"init", "entrance_end"}}},
         {"familiar/", creature, {{"attack", "atk_eff"}, {"skill", "skill_eff"}}},
         {"corvane/skeleton/", {"idle", "move", "damage", "defeat"}, {{"defeat", "defeat_end"}}},
+        {"fx/", {"play"}, {{"play", "fx_hit"}, {"play", "fx_end"}}},
     };
     std::map<std::string, int> counts;
     for (auto& asset : package->manifest().assets) {
@@ -359,4 +360,36 @@ TEST(ArtKit, EveryFigureHasWhatTheBattleNeeds) {
         }
     }
     for (auto& need : needs) EXPECT_GT(counts[need.prefix], 0) << "no figure under " << need.prefix;
+}
+
+// Every atlas the screens name, and the text sprite assets of rich text, are in the package with pictures in them.
+TEST(ArtKit, TheScreensAtlasesAndTextSpriteAssetsAreAllThere) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    fs::path folder = fs::path(build ? build : "build/dev") / "package" / "yoo" / "DefaultPackage";
+    auto version = Package::readVersion(folder.string(), "DefaultPackage");
+    if (!version) GTEST_SKIP() << "the content is not packed (./test packs it)";
+    auto package = Package::open("DefaultPackage", *version, {folder.string(), {folder.string()}});
+    ASSERT_TRUE(package);
+    for (const char* key :
+         {"UIAtlas_Abyss_Rune",           "UIAtlas_Dynamic_Base_Bilinear", "UIAtlas_Dynamic_Base_Point",
+          "UIAtlas_Dynamic_Customize",    "UIAtlas_Dynamic_DialogThumb",   "UIAtlas_Dynamic_EquipIcon",
+          "UIAtlas_Dynamic_TarrantThumb", "UIAtlas_Dynamic_ResultReward",  "UIAtlas_Dynamic_Skill",
+          "UIAtlas_Dynamic_GuildEmblem",  "UIAtlas_Dynamic_Gacha",         "UIAtlas_Dynamic_ImgCorvane",
+          "UIAtlas_Dynamic_MonsterThumb", "UIAtlas_Dynamic_Parts",         "UIAtlas_Dynamic_CaptainSkin",
+          "UIAtlas_Dynamic_Inapp_Ver2",   "UIAtlas_Dynamic_MainBuff",      "UIAtlas_Dynamic_Relics",
+          "UIAtlas_Dynamic_ChatStamp",    "UIAtlas_Dynamic_Trait",         "UIAtlas_Dynamic_Familiar",
+          "UIAtlas_Dynamic_Component",    "UIAtlas_Dynamic_Event",         "UIAtlas_Farm_System",
+          "UIAtlas_Colorskin_System",     "UIAtlas_FarmDressup_System"}) {
+        auto atlas = package->loadAtlas(key);
+        ASSERT_TRUE(atlas) << key;
+        EXPECT_FALSE(atlas->sprites().empty()) << key;
+    }
+    for (const char* key :
+         {"Emoji_ResultItem", "Emoji_ResultItem_Event", "Emoji_Bdc", "Emoji_Hero", "Emoji_Main_Default", "EmojiOne"})
+        EXPECT_TRUE(package->loadSpriteAsset(key)) << key;
+    // The fallbacks that lookups of a missing picture end on.
+    EXPECT_TRUE(package->loadAtlas("UIAtlas_Dynamic_TarrantThumb")->find("thum_1"));
+    EXPECT_TRUE(package->loadAtlas("UIAtlas_Dynamic_DialogThumb")->find("Dialog_Thum_1_1"));
+    EXPECT_TRUE(package->loadAtlas("UIAtlas_Dynamic_Event")->find("Img_EventShort_Sticker_1"));
+    EXPECT_TRUE(package->loadSpriteAsset("Emoji_ResultItem")->find("icon_resultitem_0_s"));
 }
