@@ -47,6 +47,7 @@ struct Registry {
     std::vector<std::pair<std::string, Layouts::LookProperty>> lookProperties;
     Layouts::Reader reader;
     std::map<std::string, std::shared_ptr<LayoutDoc>, std::less<>> cache;
+    std::string themeText;
 };
 Registry& R() {
     static Registry r;
@@ -663,6 +664,11 @@ std::optional<std::string> Layouts::read(const std::string& name) {
 }
 
 GameObject* Layouts::load(const std::string& name, GameObject* parent) {
+    // The theme is read again too, so an edit of a colour or style shows at the next screen that opens.
+    if (auto theme = read("theme/Theme"); theme && *theme != R().themeText) {
+        R().themeText = *theme;
+        Theme::load("theme/Theme", *theme);
+    }
     auto doc = fetch(name, {});
     return doc ? loadDoc(doc, parent) : nullptr;
 }
@@ -701,9 +707,10 @@ void Layouts::bind(Component& component, GameObject& root) {
 }
 
 void Layouts::loadTheme() {
-    if (auto text = read("theme/Theme"))
+    if (auto text = read("theme/Theme")) {
+        R().themeText = *text;
         Theme::load("theme/Theme", *text);
-    else
+    } else
         Log::e("[Layout] theme/Theme: no such layout; screens will use plain colours");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/Pager.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
@@ -310,4 +311,47 @@ TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) 
     EXPECT_FLOAT_EQ(h.scrollPosition().x, 1000);
     EXPECT_EQ(h.slotOf(10)->getComponent<RectTransform>()->worldRect(), (Rect{0, 0, 90, 120}));
     EXPECT_EQ(h.slotObjects(), 6);
+}
+
+TEST_F(WidgetsTest, APagerSnapsToPagesAndLeavesVerticalDragsToTheListInside) {
+    GameObject* root = load(R"(
+      <box>
+        <pager name="P" anchor="fill">
+          <list name="L"><box template="1" height="100"/></list>
+          <box name="Second"/>
+          <box name="Third"/>
+        </pager>
+      </box>)");
+    auto& pager = *root->find("P")->getComponent<Pager>();
+    auto& list = *root->find("P/Content/L")->getComponent<RecyclingList>();
+    list.build(50);
+    settle();
+    EXPECT_EQ(pager.pageCount(), 3);
+    EXPECT_EQ(root->find("P/Dots")->childCount(), 3);
+    std::vector<int> pages;
+    pager.onPageChanged.add([&](int p) { pages.push_back(p); });
+
+    auto drag = [&](Vec2 from, Vec2 by, int steps = 6) {
+        Input::injectPointerDown(from);
+        frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            Input::injectPointerMove(from + by * (static_cast<float>(i) / static_cast<float>(steps)));
+            frames(1);
+        }
+        Input::injectPointerUp(from + by);
+        frames(40);
+    };
+    drag({360, 400}, {0, 300});
+    EXPECT_GT(list.scrollPosition().y, 250) << "the list took the vertical drag";
+    EXPECT_EQ(pager.page(), 0);
+    EXPECT_FLOAT_EQ(pager.scrollPosition().x, 0);
+
+    float listAt = list.scrollPosition().y;
+    drag({500, 640}, {-420, 10});
+    EXPECT_EQ(pager.page(), 1) << "more than half a page over turns it";
+    EXPECT_FLOAT_EQ(pager.scrollPosition().x, 720) << "and it settles exactly on the page";
+    EXPECT_NEAR(list.scrollPosition().y, listAt, 1);
+    drag({300, 640}, {120, 0}, 60);
+    EXPECT_EQ(pager.page(), 1) << "a short slow drag springs back";
+    EXPECT_EQ(pages, (std::vector<int>{1}));
 }
