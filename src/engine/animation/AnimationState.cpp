@@ -340,7 +340,10 @@ void AnimationState::update(float delta) {
 
 bool AnimationState::apply(Skeleton& skeleton) {
     if (&skeleton.data() != _data.get()) fail("an animation state posed a skeleton of other data");
-    std::vector<uint8_t> bones(_boneKeyed.size(), 0), slots(_slotKeyed.size(), 0);
+    auto& bones = _boneNow;
+    auto& slots = _slotNow;
+    bones.assign(_boneKeyed.size(), 0);
+    slots.assign(_slotKeyed.size(), 0);
     bool any = false;
     auto mark = [&](const TrackEntry& e) {
         for (auto& t : e.animation->timelines)
@@ -371,8 +374,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
         if (m & kColor) s.color = s.data->color;
         if (m & kAttachment) s.attachment = s.chosen;
     }
-    _boneKeyed = std::move(bones);
-    _slotKeyed = std::move(slots);
+    std::swap(_boneKeyed, _boneNow);
+    std::swap(_slotKeyed, _slotNow);
 
     for (auto& cur : _tracks) {
         if (!cur) continue;

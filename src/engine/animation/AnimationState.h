@@ -110,6 +110,7 @@ private:
     std::vector<Note> _notes;
     std::vector<std::pair<std::string, float>> _mixes;  // "from\nto" -> seconds
     std::vector<uint8_t> _boneKeyed, _slotKeyed;        // what the last apply keyed, to release it
+    std::vector<uint8_t> _boneNow, _slotNow;            // scratch of the same, kept to spare allocations
     bool _draining = false;
 };
 

@@ -183,4 +183,23 @@ AttachmentRef regionAttachment(const std::string& region, float width, float hei
     return a;
 }
 
+bool dressSlot(Skeleton& skeleton, std::string_view slotName, const std::string& region, Vec2 size, bool inherit,
+               bool useRegionSize, float scale) {
+    int slot = skeleton.data().findSlot(slotName);
+    if (slot < 0) return false;
+    auto& s = skeleton.slots()[static_cast<size_t>(slot)];
+    if (region.empty()) {
+        skeleton.setAttachment(slot, nullptr);
+        return true;
+    }
+    if (inherit && s.attachment) {
+        float w = useRegionSize ? size.x * scale : s.attachment->width;
+        float h = useRegionSize ? size.y * scale : s.attachment->height;
+        skeleton.setAttachment(slot, remapAttachment(*s.attachment, region, w, h));
+    } else {
+        skeleton.setAttachment(slot, regionAttachment(region, size.x, size.y, scale));
+    }
+    return true;
+}
+
 }  // namespace engine

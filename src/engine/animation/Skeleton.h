@@ -96,4 +96,11 @@ AttachmentRef remapAttachment(const RegionAttachment& from, const std::string& r
 /// A new attachment for a region, named after it, centred on the slot's bone with no rotation.
 AttachmentRef regionAttachment(const std::string& region, float width, float height, float scale = 1);
 
+/// Dresses one slot of one figure with an atlas region of `width` x `height` pixels: with `inherit` and an
+/// attachment in the slot, a copy of it moved onto the region (at the region's own size times `scale` when
+/// `useRegionSize`, else at the old attachment's size); otherwise a new attachment named after the region. An
+/// empty region name empties the slot. False for an unknown slot.
+bool dressSlot(Skeleton& skeleton, std::string_view slot, const std::string& region, Vec2 regionSize, bool inherit,
+               bool useRegionSize, float scale);
+
 }  // namespace engine

@@ -67,8 +67,8 @@ void SkeletonAnimation::pose() {
     if (!_skeleton || !_poseDirty) return;
     _poseDirty = false;
     _state->apply(*_skeleton);
-    _skeleton->scaleX = flipX ? -1.f : 1.f;
-    _skeleton->scaleY = flipY ? -1.f : 1.f;
+    _skeleton->scaleX = skeletonScale.x * (flipX ? -1.f : 1.f);
+    _skeleton->scaleY = skeletonScale.y * (flipY ? -1.f : 1.f);
     _skeleton->updateWorldTransform();
     Rect b = _skeleton->bounds();
     _lastBounds = {b.x * scale, b.y * scale, b.w * scale, b.h * scale};

@@ -29,6 +29,8 @@ public:
     /// False stops the drawing only; the tracks keep moving.
     bool visible = true;
     bool flipX = false, flipY = false;
+    /// The skeleton's own scale (negative mirrors), times the flips: a figure's facing as its template sets it.
+    Vec2 skeletonScale{1, 1};
 
     /// Builds the skeleton and a fresh animation state from `skeletonData`; with `overwrite` an existing one is
     /// rebuilt (handlers on the old state are gone: listen to `onRebuild`). False, with an error line, without

@@ -319,6 +319,8 @@ void TimelineDirector::play() {
 void TimelineDirector::pause() {
     if (_state != TimelinePlayState::Playing) return;
     _state = TimelinePlayState::Paused;
+    for (auto& run : _tracks)
+        if (run.mixer) run.mixer->onPause(*this, run.binding.tryGet());
     onPaused(*this);
 }
 
@@ -431,7 +433,8 @@ bool TimelineDirector::fireSignals(double to, bool inclusiveEnd) {
 
 void TimelineDirector::advance(double delta) {
     if (_state != TimelinePlayState::Playing || !asset) return;
-    double to = _time + delta * _rootSpeed;
+    _lastDelta = delta * _rootSpeed;
+    double to = _time + _lastDelta;
     double d = duration();
     if (to < d) {
         if (!fireSignals(to, false)) return;

@@ -102,6 +102,8 @@ class TrackMixer {
 public:
     virtual ~TrackMixer() = default;
     virtual void processFrame(TimelineDirector& director, GameObject* binding, std::span<const MixerInput> inputs) = 0;
+    /// When the timeline pauses.
+    virtual void onPause(TimelineDirector& director, GameObject* binding) {}
     /// When the timeline stops: the mixer puts back what it changed, if that is its way.
     virtual void onStop(TimelineDirector& director, GameObject* binding) {}
 };
@@ -159,6 +161,8 @@ public:
 
     /// Applies the current time now.
     void evaluate();
+    /// The step of the last advance, in timeline seconds.
+    double lastDelta() const { return _lastDelta; }
     /// Moves the timeline by `delta` seconds of the clock it follows; the update does this each frame.
     void advance(double delta);
 
@@ -200,6 +204,7 @@ private:
     TimelinePlayState _state = TimelinePlayState::Stopped;
     double _time = 0;
     size_t _nextSignal = 0;
+    double _lastDelta = 0;
     float _rootSpeed = 1;
     bool _autoplay = false;
 };

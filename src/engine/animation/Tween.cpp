@@ -199,7 +199,10 @@ void Tween::advance(float delta) {
 
 std::shared_ptr<Tween> TweenPlayer::add(std::shared_ptr<Tween> t) {
     _tweens.push_back(t);
-    registry().push_back(t);
+    auto& r = registry();
+    if (r.size() >= 256 && (r.size() & (r.size() - 1)) == 0)  // now and then, drop the dead
+        std::erase_if(r, [](const std::weak_ptr<Tween>& w) { return w.expired(); });
+    r.push_back(t);
     return t;
 }
 

@@ -199,3 +199,30 @@ TEST_F(SkeletonFigureTest, ABoneFollowerSitsOnItsBone) {
     f.boneName = "tail";
     EXPECT_FALSE(f.follow());
 }
+
+TEST(SkeletonDressing, EachFigureWearsItsOwnRegions) {
+    auto data = testing_support::testSkeleton();
+    Skeleton a(data), b(data);
+    // Inherit: the arm keeps its place (x 4 on the bone) and takes the new region's size.
+    ASSERT_TRUE(dressSlot(a, "arm", "weapon/sword", {16, 4}, true, true, 0.5f));
+    auto& armA = *a.findSlot("arm")->attachment;
+    EXPECT_EQ(armA.region, "weapon/sword");
+    EXPECT_FLOAT_EQ(armA.x, 4);
+    EXPECT_FLOAT_EQ(armA.width, 8);
+    EXPECT_EQ(b.findSlot("arm")->attachment->region, "parts/arm") << "the other figure is untouched";
+    // A new attachment for an empty slot, named after its region; an empty region empties the slot.
+    ASSERT_TRUE(dressSlot(a, "eye", "eye/brown", {4, 2}, true, true, 1));
+    EXPECT_EQ(a.findSlot("eye")->attachment->name, "eye/brown");
+    EXPECT_FLOAT_EQ(a.findSlot("eye")->attachment->rotation, 0);
+    ASSERT_TRUE(dressSlot(a, "eye", "", {}, true, true, 1));
+    EXPECT_EQ(a.findSlot("eye")->attachment, nullptr);
+    EXPECT_FALSE(dressSlot(a, "tail", "x", {1, 1}, true, true, 1));
+    // A skin follows on slots that show skin attachments; a dressed one stays.
+    ASSERT_TRUE(a.setSkin("gold"));
+    EXPECT_EQ(a.findSlot("body")->attachment->region, "gold/body");
+    EXPECT_EQ(a.findSlot("arm")->attachment->region, "weapon/sword");
+    EXPECT_FALSE(a.setSkin("silver"));
+    a.setAttachmentsToSetupPose();
+    EXPECT_EQ(a.findSlot("arm")->attachment->region, "parts/arm");
+    EXPECT_EQ(a.findSlot("body")->attachment->region, "gold/body") << "setup attachments come from the worn skin";
+}
