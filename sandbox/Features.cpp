@@ -6,10 +6,12 @@ namespace sandbox {
 
 void installStartup(Server& server);
 void installPlayer(Server& server);
+void installContents(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
+    installContents(server);
 }
 
 }  // namespace sandbox

@@ -48,10 +48,12 @@ void serverTime(Call& call) {
 
 void installPlayerSamples(Server& server);
 void installPlayerTables(Server& server);
+void installPlayerRequests(Server& server);
 
 void installPlayer(Server& server) {
     installPlayerTables(server);
     installPlayerSamples(server);
+    installPlayerRequests(server);
     server.on("player/main", playerMain);
     server.on("player/sync", playerSync);
     server.on("auth/check/server_time", serverTime);

@@ -104,6 +104,31 @@ void makePlayer(json::object& account, SampleContext& sample) {
                      {"cutscene_list", ""},       {"is_promote_cutscene", vet}, {"review_time", 0}};
     account["mission_count_list"] = json::array{};
 
+    // Buffs: the attack buff runs, the speed buff has ended, the mana and metal buff was never taken.
+    account["player_buff"] = json::array{json::object{{"player_id", p.id},
+                                                      {"buff_id", 1},
+                                                      {"end_at", sample.now + 1200},
+                                                      {"adv_count", 1},
+                                                      {"adv_at", sample.now - 600},
+                                                      {"refresh_at", sample.now + 3600}},
+                                         json::object{{"player_id", p.id},
+                                                      {"buff_id", 2},
+                                                      {"end_at", sample.now - 60},
+                                                      {"adv_count", 0},
+                                                      {"adv_at", 0},
+                                                      {"refresh_at", sample.now + 3600}},
+                                         json::object{{"player_id", p.id},
+                                                      {"buff_id", 4},
+                                                      {"end_at", 0},
+                                                      {"adv_count", 0},
+                                                      {"adv_at", 0},
+                                                      {"refresh_at", sample.now + 3600}}};
+    account["tag"] = json::array{json::object{{"tag_id", 1}}};
+    account["player_tag_limit"] = json::array{json::object{{"tag_id", 101}, {"end_at", sample.now + 86400}}};
+    account["player_return"] = json::object{{"player_id", p.id},
+                                            {"last_return_at", sample.fresh() ? 0 : sample.now - 7200},
+                                            {"pioneer_start_at", sample.fresh() ? 0 : sample.now - 1800}};
+
     if (sample.name == "banned" || sample.name == "suspended") {
         bool forGood = sample.name == "banned";
         objectAt(account, "_sandbox")["ban"] = json::object{{"type", forGood ? 4 : 1},

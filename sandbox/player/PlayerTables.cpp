@@ -131,16 +131,82 @@ json::object contentsTable() {
     return json::object{{"contents_model_set", std::move(set)}};
 }
 
+/// The account tables: two titles and two timed titles with their effects, four buffs renewed by adverts, the
+/// constants of the return to base, the feedback buttons and the newcomers' ranking rewards.
+json::object playerTable() {
+    using A = json::array;
+    using O = json::object;
+    O set;
+    set["tag_model"] = A{O{{"id", 1}, {"tag_name", "Rookie Captain"}, {"tag_desc", "Took the helm"}},
+                         O{{"id", 2}, {"tag_name", "Sky Veteran"}, {"tag_desc", "A hundred stages flown"}}};
+    set["tag_limit_model"] = A{O{{"id", 101}, {"name", "Festival Star"}, {"seconds", 7 * 86400}, {"desc", ""}},
+                               O{{"id", 102}, {"name", "Storm Chaser"}, {"seconds", 3 * 86400}, {"desc", ""}}};
+    set["tag_effect_model"] = A{
+        O{{"id", 101}, {"stat_type", "Atk"}, {"stat_value", "0.05"}, {"feature_type", "NONE"}, {"feature_value", "0"}},
+        O{{"id", 102},
+          {"stat_type", "None"},
+          {"stat_value", "0"},
+          {"feature_type", "IncMagiciteEarn"},
+          {"feature_value", "1.1"}}};
+    set["player_buff_model"] = A{O{{"id", 1}, {"value", 0.3}, {"buff_type", "StageAtkBuff"}},
+                                 O{{"id", 2}, {"value", 0.2}, {"buff_type", "StageAtkSpdBuff"}},
+                                 O{{"id", 3}, {"value", 0.5}, {"buff_type", "StageManaBuff"}},
+                                 O{{"id", 3}, {"value", 0.5}, {"buff_type", "StageMetalBuff"}},
+                                 O{{"id", 4}, {"value", 0.1}, {"buff_type", "StageCorvaneSpdBuff"}}};
+    A base;
+    for (int id = 1; id <= 4; ++id)
+        base.push_back(O{{"id", id},
+                         {"adv_count", 3},
+                         {"adv_tick", 30},
+                         {"duration", 1800},
+                         {"calculate_type", id == 4 ? "Refresh" : "Add"}});
+    set["player_buff_base_model"] = std::move(base);
+    set["player_buff_set_model"] = A{O{{"id", 1}, {"add_seconds", 1800}}};
+    set["return_const_model"] =
+        O{{"id", 1}, {"return_cool_time", 30}, {"pioneer_per_min", "0.001"}, {"max_pioneer_percent", "0.5"}};
+    set["feedback_btn_config_list"] =
+        A{O{{"platform", "taptap"}, {"is_show", 1}}, O{{"platform", "ios"}, {"is_show", 0}},
+          O{{"platform", "others"}, {"is_show", 1}}};
+    A rewards;
+    int id = 1;
+    for (const char* type : {"Stage", "Hero"}) {
+        rewards.push_back(O{{"id", id++},
+                            {"type", type},
+                            {"max_rank", 1},
+                            {"min_rank", 3},
+                            {"reward_target_1", "Cash"},
+                            {"reward_amount_1", 1000},
+                            {"reward_target_2", "Essence"},
+                            {"reward_amount_2", 500},
+                            {"reward_target_3", "GachaTicket"},
+                            {"reward_amount_3", 10}});
+        rewards.push_back(O{{"id", id++},
+                            {"type", type},
+                            {"max_rank", 4},
+                            {"min_rank", 50},
+                            {"reward_target_1", "Cash"},
+                            {"reward_amount_1", 300},
+                            {"reward_target_2", "Essence"},
+                            {"reward_amount_2", 200},
+                            {"reward_target_3", "GachaTicket"},
+                            {"reward_amount_3", 3}});
+        rewards.push_back(O{{"id", id++},
+                            {"type", type},
+                            {"max_rank", -1},
+                            {"min_rank", -1},
+                            {"reward_target_1", "Cash"},
+                            {"reward_amount_1", 50},
+                            {"reward_target_2", "Essence"},
+                            {"reward_amount_2", 50},
+                            {"reward_target_3", "GachaTicket"},
+                            {"reward_amount_3", 0}});
+    }
+    set["newbie_ranking_reward_model"] = std::move(rewards);
+    return O{{"player_model_set", std::move(set)}};
+}
+
 void installPlayerTables(Server& server) {
-    server.table("player", [] {
-        json::object set;
-        for (auto* key :
-             {"tag_model", "tag_limit_model", "tag_effect_model", "player_buff_model", "player_buff_base_model",
-              "player_buff_set_model", "feedback_btn_config_list", "newbie_ranking_reward_model"})
-            set[key] = json::array{};
-        set["return_const_model"] = json::object{};
-        return json::object{{"player_model_set", std::move(set)}};
-    });
+    server.table("player", playerTable);
     server.table("contents", contentsTable);
 }
 

@@ -1,0 +1,33 @@
+// The world-map page and the report of the promotion cutscene.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+/// The server's day of the week of the game day (which begins at 06:00 in its zone), and the world-map states that
+/// the account holds.
+void worldmapPage(Call& call) {
+    int64_t zone = call.now() + ServerClock::kTimezoneHours * 3600 - ServerClock::kDayChange;
+    int64_t days = zone >= 0 ? zone / 86400 : (zone - 86399) / 86400;
+    call.reply["today"] = kDays[((days % 7) + 7 + 4) % 7];  // 1970-01-01 was a Thursday
+    for (auto* key : {"player_fly_island", "player_soul_dungeon", "player_arena", "player_tower",
+                      "player_tower_infinite", "player_raid", "player_magicite_mine", "player_starry_coast"})
+        if (auto* v = call.account().if_contains(key)) call.reply[key] = *v;
+}
+
+void viewPromoteCutscene(Call& call) {
+    auto& contents = call.state("player_contents");
+    contents["is_promote_cutscene"] = true;
+    call.reply["player_contents"] = contents;
+}
+
+}  // namespace
+
+void installContents(Server& server) {
+    server.on("contents/worldmap_page", worldmapPage);
+    server.on("contents/view_promote_cutscene", viewPromoteCutscene);
+}
+
+}  // namespace sandbox

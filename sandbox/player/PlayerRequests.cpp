@@ -1,0 +1,232 @@
+// The player's own requests beside sign-in and sync: profiles, buffs renewed after an advert, the newcomers'
+// ranking, the account reset and the opening of pick boxes.
+#include <algorithm>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+const json::object* rowOf(const json::object& table, std::string_view list, int64_t id) {
+    auto* set = table.if_contains("player_model_set");
+    if (!set || !set->is_object()) return nullptr;
+    auto* rows = set->as_object().if_contains(list);
+    if (!rows || !rows->is_array()) return nullptr;
+    for (auto& r : rows->as_array())
+        if (intAt(r.as_object(), "id") == id) return &r.as_object();
+    return nullptr;
+}
+
+/// The profile of the player asked for: one's own from the account, another's generated from the id, with the
+/// captain's looks and the three parties.
+void playerInfo(Call& call) {
+    int64_t id = call.integer("player_id");
+    auto& me = call.state("player");
+    json::object info;
+    bool mine = id == intAt(me, "id");
+    auto view = [&](int64_t seed) {
+        json::array heroes;
+        for (int i = 0; i < 6; ++i) heroes.push_back(json::object{{"hero_id", 1 + (seed + i) % 20}, {"level", 10 + i}});
+        return json::object{{"hero_view_list", std::move(heroes)},
+                            {"battle_power", Amount(1.5e6 * (seed % 7 + 1)).text()}};
+    };
+    if (mine) {
+        info = json::object{{"player_id", id},
+                            {"player_name", textAt(me, "name")},
+                            {"player_level", intAt(me, "level")},
+                            {"tag_id", intAt(me, "tag")},
+                            {"channel", intAt(me, "channel")},
+                            {"best_stage", intAt(me, "max_stage")},
+                            {"return_count", intAt(me, "return_count")}};
+    } else {
+        if (id < 1) call.refuse(406, "not_found_player");
+        info = json::object{{"player_id", id},
+                            {"player_name", "Rival" + std::to_string(id % 1000)},
+                            {"player_level", 5 + id % 60},
+                            {"tag_id", 1},
+                            {"channel", 1},
+                            {"guild_name", "Skyward"},
+                            {"guild_level", 3},
+                            {"best_stage", 100 + id % 900},
+                            {"return_count", id % 5},
+                            {"hero_count", 12},
+                            {"hero_awake_count", 2},
+                            {"current_arena_league", 2},
+                            {"current_arena_ranking", 40},
+                            {"current_stage_ranking", -1},
+                            {"current_hero_ranking", -1},
+                            {"current_tower_ranking", -1},
+                            {"current_abyss_ranking", -1},
+                            {"abyss_rune_quality_count", json::object{{"Rare", 3}}}};
+    }
+    info["captain_view"] = json::object{{"gender", 1}, {"skin_id", 1}};
+    info["stage_party_view"] = view(id);
+    info["arena_party_view"] = view(id + 1);
+    info["wasteland_party_view"] = view(id + 2);
+    call.reply["player_info"] = std::move(info);
+}
+
+json::object& buffOf(Call& call, int64_t buffId) {
+    for (auto& b : call.list("player_buff"))
+        if (intAt(b.as_object(), "buff_id") == buffId) return b.as_object();
+    auto& list = call.list("player_buff");
+    list.push_back(json::object{{"player_id", intAt(call.state("player"), "id")},
+                                {"buff_id", buffId},
+                                {"end_at", 0},
+                                {"adv_count", 0},
+                                {"adv_at", 0},
+                                {"refresh_at", call.now()}});
+    return list.back().as_object();
+}
+
+/// An advert renews a buff: at most the row's adverts a game day, never within its cool-down.
+void playerBuff(Call& call) {
+    int64_t buffId = call.integer("buff_id");
+    const auto* base = rowOf(call.table("player"), "player_buff_base_model", buffId);
+    if (!base) call.refuse(406, "not_found_buff");
+    auto& buff = buffOf(call, buffId);
+    int64_t now = call.now();
+    if (intAt(buff, "adv_count") >= intAt(*base, "adv_count")) call.refuse(406, "adv_count_over");
+    if (now < intAt(buff, "adv_at") + intAt(*base, "adv_tick")) call.refuse(406, "adv_cool_time");
+    int64_t duration = intAt(*base, "duration");
+    bool refresh = textAt(*base, "calculate_type") == "Refresh";
+    int64_t from = refresh ? now : std::max(now, intAt(buff, "end_at"));
+    buff["end_at"] = from + duration;
+    buff["adv_count"] = intAt(buff, "adv_count") + 1;
+    buff["adv_at"] = now;
+    call.count("WatchAdv");
+    call.reply["player_buff"] = buff;
+}
+
+json::object& newbieOf(Call& call) {
+    auto& n = call.state("player_newbie");
+    if (!n.contains("player_id")) n["player_id"] = intAt(call.state("player"), "id");
+    return n;
+}
+
+/// The ranks are generated from the player's progress: the further the stage, the better the rank.
+void rankNewbie(Call& call, json::object& n) {
+    int64_t best = intAt(call.state("player"), "max_stage");
+    n["cur_stage_rank"] = std::max<int64_t>(1, 200 - best);
+    n["cur_hero_rank"] = std::max<int64_t>(1, 300 - 2 * best);
+}
+
+void newbieStart(Call& call) {
+    auto& n = newbieOf(call);
+    if (!n.contains("is_start") || !n["is_start"].as_bool()) {
+        n["is_start"] = true;
+        n["is_end"] = false;
+        n["start_ranking_at"] = call.now();
+        n["end_ranking_at"] = call.now() + 7 * 86400;
+        n["available_receive_reward"] = false;
+    }
+    rankNewbie(call, n);
+    call.reply["player_newbie"] = n;
+}
+
+void newbieEnd(Call& call) {
+    auto& n = newbieOf(call);
+    if (call.now() >= intAt(n, "end_ranking_at") && n.contains("is_start") && n["is_start"].as_bool()) {
+        n["is_end"] = true;
+        if (intAt(n, "stage_ranking_reward_at") == 0) n["available_receive_reward"] = true;
+    }
+    call.reply["player_newbie"] = n;
+}
+
+void newbieRefresh(Call& call) {
+    auto& n = newbieOf(call);
+    if (n.contains("is_start") && n["is_start"].as_bool() && !(n.contains("is_end") && n["is_end"].as_bool()))
+        rankNewbie(call, n);
+    call.reply["player_newbie"] = n;
+}
+
+void newbieCheck(Call& call) { newbieEnd(call); }
+
+/// The rewards of both rankings arrive by mail; the ranking records that they were received.
+void newbieReward(Call& call) {
+    auto& n = newbieOf(call);
+    if (!n.contains("available_receive_reward") || !n["available_receive_reward"].as_bool())
+        call.refuse(406, "not_available_reward");
+    n["available_receive_reward"] = false;
+    n["stage_ranking_reward_at"] = call.now();
+    n["hero_ranking_reward_at"] = call.now();
+    call.reply["player_newbie"] = n;
+    call.reply["mail_is_exist"] = true;
+}
+
+/// The account starts over: stage progress, purses of the stage and opened contents go back to a new player's.
+void resetAccount(Call& call) {
+    auto& player = call.state("player");
+    player["max_stage"] = 1;
+    player["clear_stage_id"] = 0;
+    auto& sync = call.state("player_sync_data");
+    sync["stage"] = 1;
+    sync["mana"] = Amount(3000).text();
+    sync["metal"] = Amount().text();
+    sync["change_at"] = call.now();
+    auto& contents = call.state("player_contents");
+    contents["contents_list"] = "";
+    call.reply["result"] = json::array{};
+}
+
+/// What each pick box offers, by its item id: the player's choice is the index into the list.
+struct Choice {
+    const char* target;
+    int id;
+    double amount;
+};
+const std::vector<Choice>& choicesOf(int64_t pickItemId) {
+    static const std::vector<Choice> common{{"Magicite", 0, 5000}, {"Essence", 0, 300}, {"GachaTicket", 0, 3}};
+    static const std::vector<Choice> none;
+    return pickItemId == 1 ? common : none;
+}
+
+void usePickItem(Call& call) {
+    std::string target = call.text("pick_target");
+    int64_t item = call.integer("pick_item_id");
+    int64_t pick = call.integer("pick_id");
+    int64_t count = call.integer("use_count");
+    call.integer("version");
+    const auto& choices = choicesOf(item);
+    if (count < 1 || pick < 0 || pick >= static_cast<int64_t>(choices.size())) call.refuse(406, "invalid_pick");
+    call.spend(target, static_cast<int>(item), Amount(static_cast<double>(count)));
+    const auto& c = choices[static_cast<size_t>(pick)];
+    call.grant(c.target, c.id, Amount(c.amount * static_cast<double>(count)));
+}
+
+}  // namespace
+
+void installPlayerRequests(Server& server) {
+    // Pick boxes are kept by item id in the account's storehouse.
+    server.wallet().define(
+        "PickCommon", {.balance =
+                           [](Call& call, int id) {
+                               return Amount(static_cast<double>(intAt(call.state("storehouse"), std::to_string(id))));
+                           },
+                       .change =
+                           [](Call& call, int id, Amount d) {
+                               auto& s = call.state("storehouse");
+                               s[std::to_string(id)] = intAt(s, std::to_string(id)) + d.whole();
+                           },
+                       .bean = [](Call&, int) -> std::optional<json::value> { return std::nullopt; }});
+    server.sample([](json::object& account, SampleContext&) { objectAt(account, "storehouse")["1"] = 2; });
+    // Each game day the adverts of every buff count from zero again.
+    server.onNewDay([](Call& call) {
+        for (auto& b : call.list("player_buff")) {
+            auto& buff = b.as_object();
+            buff["adv_count"] = 0;
+            buff["refresh_at"] = intAt(buff, "refresh_at") + 86400;
+        }
+    });
+    server.on("player/player_info", playerInfo);
+    server.on("player/player_buff", playerBuff);
+    server.on("player/newbie_ranking_start", newbieStart);
+    server.on("player/newbie_ranking_end", newbieEnd);
+    server.on("player/newbie_ranking_refresh", newbieRefresh);
+    server.on("player/newbie_check_ranking", newbieCheck);
+    server.on("player/newbie_ranking_reward", newbieReward);
+    server.on("auth/reset/ambrisk", resetAccount);
+    server.on("storehouse/use_pick_item", usePickItem);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,182 @@
+#include "features/player/logic/ContentsLogic.h"
+
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+
+void ContentsLogic::reset() {
+    _worldmapPageCb = nullptr;
+    _worldmapPageShowLoading = false;
+    _viewPromoteCutsceneCb = nullptr;
+    _specialContentsList.clear();
+    _refreshingPlayerContents = false;
+    _refreshPlayerContentsShowLoading = false;
+    _refreshPlayerContentsCbs.clear();
+}
+
+void ContentsLogic::worldmapPage(Callback cb, bool showLoading) {
+    _worldmapPageCb = std::move(cb);
+    _worldmapPageShowLoading = showLoading;
+    if (showLoading) LoadingManager::startLoading(LoadingType::Server);
+    Comm::request("contents/worldmap_page", &ContentsLogic::afterWorldmapPage);
+}
+
+void ContentsLogic::afterWorldmapPage(Response& res) {
+    const engine::Json& r = res.json;
+    if (r.isObject() && r.contains("today")) ContentsDataSet::SetServerToday(r["today"].asText());
+    // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_fly_island",
+    // "player_fly_island_party", "player_soul_dungeon", "player_magicite_mine". TODO(arena): "player_arena",
+    // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
+    // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
+    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
+    // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast". TODO(events): "player_event_dungeon".
+    if (_worldmapPageCb) _worldmapPageCb();
+    if (_worldmapPageShowLoading) LoadingManager::endLoading(LoadingType::Server);
+}
+
+void ContentsLogic::ViewPromoteCutscene(Callback cb) {
+    _viewPromoteCutsceneCb = std::move(cb);
+    Comm::request("contents/view_promote_cutscene", &ContentsLogic::AfterViewPromoteCutscene);
+}
+
+void ContentsLogic::AfterViewPromoteCutscene(Response& res) {
+    if (res.json.isObject()) ContentsDataSet::SetPlayerContents(res.json["player_contents"], false);
+    if (_viewPromoteCutsceneCb) _viewPromoteCutsceneCb();
+}
+
+void ContentsLogic::playCutscene(int id) {
+    // TODO(story): play the cutscene as a first view.
+    (void)id;
+}
+
+void ContentsLogic::ShowPromoteCutscene() {
+    playCutscene(10001);
+    ViewPromoteCutscene(nullptr);
+}
+
+void ContentsLogic::AfterPromoteStageClear(int promoteBattleId) {
+    ContentsDataSet::playCutsceneId = ContentsDataSet::CUTSCENE_NONE;
+    if (promoteBattleId == 10) playCutscene(10003);
+    if (promoteBattleId == 6) playCutscene(10002);
+}
+
+void ContentsLogic::CheckCutscene(int stage) {
+    auto contents = ContentsDataSet::PlayerContents();
+    if (!contents) return;
+    // The story progress names the cutscene that comes next on the stage ladder.
+    int id = contents->cutscene_id;
+    auto row = ContentsDataSet::GetCutsceneModel(id);
+    if (row && row->stage == stage) ContentsDataSet::playCutsceneId = id;
+}
+
+void ContentsLogic::AfterStageClear(int stage, bool isStoryBoss) {
+    ContentsDataSet::playCutsceneId = ContentsDataSet::CUTSCENE_NONE;
+    ContentsDataSet::playTutorialId = 0;
+    if (isStoryBoss) CheckCutscene(stage);
+    if (ContentsDataSet::playCutsceneId != ContentsDataSet::CUTSCENE_NONE) {
+        playCutscene(ContentsDataSet::playCutsceneId);
+        return;
+    }
+    std::vector<ContentsType> open;
+    for (ContentsType c : ContentsDataSet::GetNewSpecialContentsOpenList()) {
+        auto row = ContentsDataSet::GetContentsModel(c);
+        if (row && (row->unlockType() == UnlockType::Stage || row->unlockType() == UnlockType::Level))
+            open.push_back(c);
+    }
+    if (!open.empty()) ShowContentsOpen(open);
+}
+
+void ContentsLogic::ShowNewSpecialContents() {
+    _specialContentsList.clear();
+    for (ContentsType c : ContentsDataSet::newOpenContentsList())
+        if (ContentsDataSet::IsSpecialOpenContent(c)) _specialContentsList.push_back(c);
+    if (_specialContentsList.empty()) return;
+    ShowContentsOpen(_specialContentsList);
+    // TODO(ui): run the next step of the home entry chain.
+}
+
+void ContentsLogic::ShowContentsOpen(const std::vector<ContentsType>& contents) {
+    if (contents.empty()) return;
+    auto param = std::make_shared<UIParam>();
+    param->set("contentsTypeList", contents);
+    UIManager::show(UI::Type::ContentsOpen, param, false);
+}
+
+void ContentsLogic::OnRelationshipLevelReached(int oldLevel, int newLevel) {
+    ShowRelationshipContentsOpenIfNeeded(oldLevel, newLevel);
+    if (!ContentsDataSet::GetNewlyUnlockedRelationshipContents(oldLevel, newLevel).empty() ||
+        ContentsDataSet::HasUnsyncedRelationshipContents())
+        RefreshPlayerContents(nullptr, false);
+}
+
+void ContentsLogic::ShowRelationshipContentsOpenIfNeeded(int oldLevel, int newLevel) {
+    auto list = ContentsDataSet::GetNewlyUnlockedRelationshipContents(oldLevel, newLevel);
+    if (!list.empty() && !UIManager::isActive(UI::Type::ContentsOpen)) ShowContentsOpen(list);
+}
+
+void ContentsLogic::EnsureRelationshipContentsOpenedOnServer(Callback cb) {
+    if (ContentsDataSet::HasUnsyncedRelationshipContents()) {
+        RefreshPlayerContents(std::move(cb), true);
+        return;
+    }
+    if (cb) cb();
+}
+
+void ContentsLogic::RefreshPlayerContents(Callback cb, bool showLoading) {
+    if (cb) _refreshPlayerContentsCbs.push_back(std::move(cb));
+    if (!_refreshingPlayerContents) {
+        _refreshingPlayerContents = true;
+        _refreshPlayerContentsShowLoading = showLoading;
+        if (showLoading) LoadingManager::startLoading(LoadingType::Server);
+        Comm::request(CommType::main, "player/main", &ContentsLogic::AfterRefreshPlayerContents,
+                      &ContentsLogic::AfterRefreshPlayerContentsFail);
+        return;
+    }
+    if (showLoading && !_refreshPlayerContentsShowLoading) {
+        _refreshPlayerContentsShowLoading = true;
+        LoadingManager::startLoading(LoadingType::Server);
+    }
+}
+
+void ContentsLogic::AfterRefreshPlayerContents(Response& res) {
+    if (res.json.isObject() && res.json["player_contents"].isObject())
+        ContentsDataSet::SetPlayerContents(res.json["player_contents"], false);
+    FinishRefreshPlayerContents();
+}
+
+void ContentsLogic::AfterRefreshPlayerContentsFail(Response&) { FinishRefreshPlayerContents(); }
+
+void ContentsLogic::FinishRefreshPlayerContents() {
+    bool overlay = _refreshPlayerContentsShowLoading;
+    _refreshingPlayerContents = false;
+    _refreshPlayerContentsShowLoading = false;
+    if (overlay) LoadingManager::endLoading(LoadingType::Server);
+    auto waiting = std::move(_refreshPlayerContentsCbs);
+    _refreshPlayerContentsCbs.clear();
+    for (auto& cb : waiting) cb();
+}
+
+void ContentsLogic::CheckTutorialId(int tutorialId) {
+    // TODO(ui): play the screen's tutorial through the screen framework when it has not been seen.
+    if (ContentsDataSet::IsTutorialAlreadyView(tutorialId)) return;
+}
+
+void ContentsLogic::CheckTutorial(int stage) {
+    for (auto& row : ContentsDataSet::GetTutorialModelList()) {
+        if (row->stage == 0 || ContentsDataSet::IsTutorialAlreadyView(row->id)) continue;
+        if (row->stage <= stage) {
+            ContentsDataSet::playTutorialId = row->id;
+            return;
+        }
+    }
+}
+
+}  // namespace features

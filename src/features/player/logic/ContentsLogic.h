@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "features/player/data/ContentsDataSet.h"
+
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+/// The requests and triggers around content unlocks: the world-map page, the refresh of the content state, the
+/// promotion cutscene report, and what follows a stage clear, a promotion battle or a new relationship level (a
+/// story cutscene or the content-open popup).
+class ContentsLogic {
+public:
+    using Callback = std::function<void()>;
+
+    static void worldmapPage(Callback cb, bool showLoading);
+    static void afterWorldmapPage(foundation::Response& res);
+
+    static void ViewPromoteCutscene(Callback cb);
+    static void AfterViewPromoteCutscene(foundation::Response& res);
+    static void ShowPromoteCutscene();
+    static void AfterPromoteStageClear(int promoteBattleId);
+
+    static void AfterStageClear(int stage, bool isStoryBoss);
+    static void CheckCutscene(int stage);
+    static void ShowNewSpecialContents();
+
+    static void OnRelationshipLevelReached(int oldLevel, int newLevel);
+    static void ShowRelationshipContentsOpenIfNeeded(int oldLevel, int newLevel);
+    static void EnsureRelationshipContentsOpenedOnServer(Callback cb);
+    /// One refresh at a time: later calls wait for the one under way and may add its overlay.
+    static void RefreshPlayerContents(Callback cb, bool showLoading);
+    static void AfterRefreshPlayerContents(foundation::Response& res);
+    static void AfterRefreshPlayerContentsFail(foundation::Response& res);
+
+    static void CheckTutorialId(int tutorialId);
+    static void CheckTutorial(int stage);
+
+    /// Opens the content-open popup for these contents (at least one).
+    static void ShowContentsOpen(const std::vector<ContentsType>& contents);
+    static bool refreshing() { return _refreshingPlayerContents; }
+    static void reset();
+
+private:
+    static void FinishRefreshPlayerContents();
+    static void playCutscene(int id);
+    static inline Callback _worldmapPageCb;
+    static inline bool _worldmapPageShowLoading = false;
+    static inline Callback _viewPromoteCutsceneCb;
+    static inline std::vector<ContentsType> _specialContentsList;
+    static inline bool _refreshingPlayerContents = false;
+    static inline bool _refreshPlayerContentsShowLoading = false;
+    static inline std::vector<Callback> _refreshPlayerContentsCbs;
+};
+
+}  // namespace features

@@ -1,0 +1,74 @@
+// The player's own requests: buffs renewed by adverts, pick boxes, the newcomers' ranking and the world-map page.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+TEST_F(SandboxTest, AnAdvertRenewsABuffThreeTimesADayWithACoolDown) {
+    open();
+    signIn();
+    auto first = post("/game/player/player_buff", {{"buff_id", "2"}});  // the ended speed buff
+    ASSERT_EQ(first.status, 200);
+    auto& buff = first.at("player_buff");
+    EXPECT_EQ(intAt(buff, "adv_count"), 1);
+    EXPECT_EQ(intAt(buff, "end_at"), kBeforeDayChange + 1800);
+    auto tooSoon = post("/game/player/player_buff", {{"buff_id", "2"}});
+    EXPECT_EQ(tooSoon.status, 406);
+    EXPECT_EQ(intAt(stored().at("player_buff").as_array().at(1).as_object(), "adv_count"), 1);
+    EXPECT_EQ(post("/game/player/player_buff", {{"buff_id", "9"}}).status, 406);
+    // The running attack buff grows from its end, not from now.
+    auto running = post("/game/player/player_buff", {{"buff_id", "1"}});
+    ASSERT_EQ(running.status, 200);
+    EXPECT_EQ(intAt(running.at("player_buff"), "end_at"), kBeforeDayChange + 1200 + 1800);
+}
+
+TEST_F(SandboxTest, APickBoxIsSpentForTheChosenReward) {
+    open();
+    signIn();
+    auto used = post(
+        "/game/storehouse/use_pick_item",
+        {{"pick_target", "PickCommon"}, {"pick_item_id", "1"}, {"pick_id", "1"}, {"use_count", "2"}, {"version", "1"}});
+    ASSERT_EQ(used.status, 200);
+    auto& lines = used.response().at("result").as_array();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(textAt(lines[0].as_object(), "target"), "PickCommon");
+    EXPECT_EQ(textAt(lines[1].as_object(), "target"), "Essence");
+    EXPECT_EQ(intAt(lines[1].as_object(), "amount"), 600);
+    EXPECT_EQ(post("/game/storehouse/use_pick_item", {{"pick_target", "PickCommon"},
+                                                      {"pick_item_id", "1"},
+                                                      {"pick_id", "0"},
+                                                      {"use_count", "1"},
+                                                      {"version", "1"}})
+                  .status,
+              406)
+        << "both boxes are used up";
+    EXPECT_EQ(post("/game/storehouse/use_pick_item", {{"pick_target", "PickCommon"},
+                                                      {"pick_item_id", "1"},
+                                                      {"pick_id", "5"},
+                                                      {"use_count", "1"},
+                                                      {"version", "1"}})
+                  .status,
+              406);
+}
+
+TEST_F(SandboxTest, NewcomersRankingAndTheWorldMapDay) {
+    open();
+    signIn();
+    auto started = post("/game/player/newbie_ranking_start");
+    ASSERT_EQ(started.status, 200);
+    EXPECT_TRUE(started.at("player_newbie").at("is_start").as_bool());
+    EXPECT_EQ(post("/game/player/newbie_ranking_reward").status, 406) << "no reward before the ranking ends";
+    EXPECT_EQ(post("/game/player/newbie_ranking_refresh").status, 200);
+    EXPECT_EQ(textAt(post("/game/contents/worldmap_page").response(), "today"), "WEDNESDAY")
+        << "05:59:50 on a Thursday still belongs to Wednesday's game day";
+    auto info = post("/game/player/player_info", {{"player_id", "777"}});
+    ASSERT_EQ(info.status, 200);
+    for (auto* view : {"captain_view", "stage_party_view", "arena_party_view", "wasteland_party_view"})
+        EXPECT_TRUE(info.at("player_info").contains(view)) << view;
+}
+
+}  // namespace
+}  // namespace sandbox_testing
