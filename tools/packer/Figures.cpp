@@ -173,6 +173,32 @@ public:
                 }
             }
         }
+        // Dressing atlases: pictures that code puts on a figure's slots (a captain's hair, eyes and weapon styles).
+        std::map<std::string, AtlasBuilder> dressings;
+        const std::string dressingTable = "figures/dressings.tsv";
+        if (fs::exists(_content / dressingTable)) {
+            std::map<std::string, std::set<std::string>> names;
+            for (auto& record : readRecords(_content, dressingTable)) {
+                for (auto* column : {"atlas", "region", "part"})
+                    if (!record.values.count(column))
+                        throw ContentError(dressingTable, record.line,
+                                           std::string("the column \"") + column + "\" is missing");
+                const Part* p = part(record.values["part"], record, 48);
+                if (!p) throw ContentError(dressingTable, record.line, "there is no part " + record.values["part"]);
+                std::string atlas = record.values["atlas"], region = record.values["region"];
+                if (!names[atlas].insert(region).second)
+                    throw ContentError(dressingTable, record.line,
+                                       "the region " + region + " is in " + atlas + " twice");
+                AtlasBuilder::Item item;
+                item.region.name = region;
+                item.region.pivotX = p->pivotX;
+                item.region.pivotY = p->pivotY;
+                item.picture = p->picture;
+                dressings[atlas].add(std::move(item));
+            }
+        }
+        for (auto& [atlas, builder] : dressings) addAtlas(built, atlas, builder, kPartScale);
+
         AtlasBuilder parts;
         for (auto& [name, part] : _parts) {
             AtlasBuilder::Item item;
@@ -347,10 +373,47 @@ private:
             world[std::string(b.at("name").as_string())] =
                 parent ? world[std::string(parent->as_string())].then(local) : local;
         }
-        std::string bone = std::string(tb.at("bone").as_string());
-        const Affine& anchor = world[bone];
-        float size = num(tb, "size", 80);
-        float cx = anchor.x + num(tb, "x", 0), cy = anchor.y + num(tb, "y", 0);
+        auto& skins = figure.skeleton.at("skins").as_object().at("default").as_object();
+        // The setup pose: each shown part with its place in skeleton space.
+        struct Shown {
+            const Part* part;
+            Affine at;
+        };
+        std::vector<Shown> shown;
+        std::set<std::string> skipped;  // slots left out of the thumbnail, such as a shadow
+        if (auto* skip = tb.if_contains("skip"))
+            for (auto& v : skip->as_array()) skipped.insert(std::string(v.as_string()));
+        for (auto& sv : figure.skeleton.at("slots").as_array()) {
+            auto& slot = sv.as_object();
+            if (!slot.contains("attachment")) continue;
+            std::string slotName(slot.at("name").as_string());
+            auto it = figure.shown.find(slotName);
+            if (it == figure.shown.end() || skipped.count(slotName)) continue;
+            auto& a = skins.at(slotName).as_object().at(slot.at("attachment").as_string()).as_object();
+            shown.push_back({it->second, world[std::string(slot.at("bone").as_string())].then(
+                                             Affine::of(num(a, "x", 0), num(a, "y", 0), num(a, "rotation", 0),
+                                                        num(a, "scaleX", 1), num(a, "scaleY", 1)))});
+        }
+        float size = 0, cx = 0, cy = 0;
+        if (tb.contains("fit")) {
+            // The square around everything shown, with a small margin.
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (auto& s : shown)
+                for (auto [u, v] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+                    float px = u * s.part->width, py = v * s.part->height;
+                    float wx = s.at.a * px + s.at.b * py + s.at.x, wy = s.at.c * px + s.at.d * py + s.at.y;
+                    x0 = std::min(x0, wx), x1 = std::max(x1, wx), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
+                }
+            if (shown.empty()) throw ContentError(table, line, "its figure shows nothing to make a thumbnail of");
+            size = std::max(x1 - x0, y1 - y0) * 1.08f;
+            cx = (x0 + x1) / 2;
+            cy = (y0 + y1) / 2;
+        } else {
+            const Affine& anchor = world[std::string(tb.at("bone").as_string())];
+            size = num(tb, "size", 80);
+            cx = anchor.x + num(tb, "x", 0);
+            cy = anchor.y + num(tb, "y", 0);
+        }
         float scale = kThumbnailPixels / size;
 
         Picture out(kThumbnailPixels, kThumbnailPixels);
@@ -358,17 +421,9 @@ private:
             cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
                                                 CAIRO_FORMAT_ARGB32, out.width, out.height, out.width * 4);
         cairo_t* cr = cairo_create(dst);
-        auto& skins = figure.skeleton.at("skins").as_object().at("default").as_object();
-        for (auto& sv : figure.skeleton.at("slots").as_array()) {
-            auto& slot = sv.as_object();
-            if (!slot.contains("attachment")) continue;
-            std::string slotName(slot.at("name").as_string());
-            auto it = figure.shown.find(slotName);
-            if (it == figure.shown.end()) continue;
-            const Part& p = *it->second;
-            auto& a = skins.at(slotName).as_object().at(slot.at("attachment").as_string()).as_object();
-            Affine m = world[std::string(slot.at("bone").as_string())].then(Affine::of(
-                num(a, "x", 0), num(a, "y", 0), num(a, "rotation", 0), num(a, "scaleX", 1), num(a, "scaleY", 1)));
+        for (auto& s : shown) {
+            const Part& p = *s.part;
+            const Affine& m = s.at;
             // Skeleton space is y-up around the box centre; the picture is y-down.
             cairo_save(cr);
             cairo_matrix_t to;
