@@ -15,6 +15,7 @@
 #include "engine/layout/Looks.h"
 #include "engine/layout/Theme.h"
 #include "engine/layout/View.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -230,6 +231,12 @@ void applyRect(RectTransform& rt, const LayoutAttrs& a, bool isRoot) {
                       p[1] == p[3] ? (p[5] == 0 ? m.bottom : (p[5] == 1 ? -m.top : 0)) : 0};
             if (push.x != 0 || push.y != 0) rt.setAnchoredPosition(rt.anchoredPosition() + push);
         }
+    }
+    if (a.flag("safe", false)) {
+        // Fills the parent less the screen's notches and rounded corners.
+        Rect safe = Screen::safeArea();
+        rt.setAnchors({0, 0}, {1, 1});
+        rt.setOffsets({safe.x, safe.y}, {safe.xMax() - Screen::designWidth, safe.yMax() - Screen::designHeight});
     }
     if (a.has("anchors")) {
         bool ok = false;

@@ -108,7 +108,7 @@ private:
     void markAncestors();
 
     Vec2 _anchorMin{0.5f, 0.5f}, _anchorMax{0.5f, 0.5f}, _pivot{0.5f, 0.5f};
-    Vec2 _offsetMin{-50, -50}, _offsetMax{50, 50};
+    Vec2 _offsetMin{}, _offsetMax{};
     float _fixedW = kAuto, _fixedH = kAuto;
     Vec2 _min{};
     float _grow = 0;

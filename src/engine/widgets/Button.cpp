@@ -18,7 +18,7 @@ bool interactableInHierarchy(const Component& widget, bool own) {
 
 struct Button::SavedLook {
     std::optional<std::pair<Color, Color>> gradient;
-    Color color;
+    Color color, shadow;
     std::vector<std::pair<Handle<Label>, Color>> labels;
 };
 
@@ -88,8 +88,10 @@ void Button::setUsableLook(bool usable) {
         if (image) {
             _saved->gradient = image->gradient;
             _saved->color = image->color;
+            _saved->shadow = image->shadowColor;
             image->gradient.reset();
             image->color = Theme::color("disabled");
+            image->shadowColor = Theme::color("well");
         }
         for (auto* label : gameObject().getComponentsInChildren<Label>(true)) {
             _saved->labels.push_back({label->handle<Label>(), label->color});
@@ -101,6 +103,7 @@ void Button::setUsableLook(bool usable) {
     if (image) {
         image->gradient = _saved->gradient;
         image->color = _saved->color;
+        image->shadowColor = _saved->shadow;
     }
     for (auto& [h, c] : _saved->labels)
         if (auto* l = h.tryGet()) l->color = c;

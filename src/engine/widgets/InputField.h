@@ -37,6 +37,9 @@ protected:
     void awake() override { show(); }
     void update() override;
     void onDisable() override;
+    void onDestroy() override {
+        if (_focused == this) _focused = nullptr;
+    }
 
 private:
     void set(std::string_view text, bool notify);

@@ -173,6 +173,7 @@ BuiltNode costButtonTag(const LayoutAttrs& a, GameObject& parent) {
     st.shrink = true;
     t.setStyle(st);
     auto& c = label(*o, "Cost", a, a.text("cost"), TextAlign::Center, 18);
+    b.costColor = c.color;
     TextStyle cs = c.style();
     cs.wrap = false;
     c.setStyle(cs);
@@ -598,10 +599,7 @@ void CostButton::setCost(std::string_view cost) {
 
 void CostButton::setLack(bool lacking) {
     if (GameObject* t = gameObject().find("Cost"))
-        if (auto* l = t->getComponent<Label>()) {
-            if (!_costColor) _costColor = l->color;
-            l->color = lacking ? Theme::color("lack") : *_costColor;
-        }
+        if (auto* l = t->getComponent<Label>()) l->color = lacking ? Theme::color("lack") : costColor;
 }
 
 void RewardSlot::setIcon(std::string_view icon) {

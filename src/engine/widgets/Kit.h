@@ -27,10 +27,9 @@ class CostButton : public Button {
 public:
     void setText(std::string_view text);
     void setCost(std::string_view cost);
+    /// The cost's colour when the player has enough; red when not.
     void setLack(bool lacking);
-
-private:
-    std::optional<Color> _costColor;
+    Color costColor = Color::hex(0x3a2200);
 };
 
 /// One reward or item: a frame in its grade's colour, an icon and an amount.

@@ -104,13 +104,13 @@ TEST_F(LayoutTest, RowsAndColumnsSizeThemselves) {
 TEST_F(LayoutTest, GridsFillRowsOfCells) {
     GameObject* root = load(R"(
       <grid name="G" columns="3" spacing="10" padding="0" anchor="topLeft" width="320" fit="height">
-        <box/><box/><box/><box/><box/>
+        <box height="100"/><box height="100"/><box height="100"/><box height="100"/><box height="100"/>
       </grid>)");
     ASSERT_NE(root, nullptr);
     Layout::flush();
     auto& g = rt(root);
     EXPECT_FLOAT_EQ(g.size().x, 320);
-    // Cells of (320 - 20) / 3 = 100 wide; rows as tall as their cells want (code-sized boxes want 100).
+    // Cells of (320 - 20) / 3 = 100 wide; rows as tall as their cells want.
     EXPECT_EQ(world(&root->child(0)), (Rect{0, 1180, 100, 100}));
     EXPECT_EQ(world(&root->child(4)), (Rect{110, 1070, 100, 100}));
     EXPECT_FLOAT_EQ(g.size().y, 210);

@@ -108,6 +108,30 @@ public:
     }
 };
 
+/// One role's row of the enchant panel; the three rows are one included shape with its own names.
+class PanelSampleEnchant : public Component {
+    COMPONENT(PanelSampleEnchant)
+public:
+    VIEW_LIST(GameObject, _rows);
+    VIEW_MAP(int, Toggle, _stepTabs);
+
+    void show(const std::vector<std::pair<int, bool>>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            GameObject& row = _rows[static_cast<long long>(i)];
+            auto [level, affordable] = rows[i];
+            row.findDeep("_title")->getComponent<Label>()->setText(
+                fmt::format("{} <size=18><color=#a5b0cf>Lv. {}</color></size>",
+                            row.findDeep("_title")->getComponent<Label>()->text(), level));
+            row.findDeep("_effect")->getComponent<Label>()->setText(
+                fmt::format("ATK +{}% → <color=#6fe39a>+{}%</color>", level * 5, level * 5 + 5));
+            auto* btn = row.findDeep("_enchantBtn")->getComponent<CostButton>();
+            btn->setCost(fmt::format("🔮 {:.1f}M", 1.2 + 0.1 * static_cast<double>(i)));
+            btn->setUsableLook(affordable);
+            btn->setLack(!affordable);
+        }
+    }
+};
+
 class SampleScreenTest : public testing_support::WidgetTest {
 protected:
     void SetUp() override {
@@ -115,6 +139,7 @@ protected:
         ComponentRegistry::add<PopupSampleLevelUp>();
         ComponentRegistry::add<PageSampleHeroes>();
         ComponentRegistry::add<SampleHeroCard>();
+        ComponentRegistry::add<PanelSampleEnchant>();
         const char* root = std::getenv("CORVANE_ROOT");
         Layouts::setDirectory(std::string(root ? root : ".") + "/tests/engine/widgets/content");
     }
@@ -165,4 +190,21 @@ TEST_F(SampleScreenTest, ATypicalPageFiltersAGridByItsTabs) {
     frames(1);
     if (const char* out = std::getenv("CORVANE_SHOTS"))
         Renderer::capture(std::string(out) + "/sample-heroes-empty.png");
+}
+
+TEST_F(SampleScreenTest, ListRowsWithCostButtonsShowWhatThePlayerCannotAfford) {
+    auto* panel = Layouts::open<PanelSampleEnchant>("sample/PanelSampleEnchant", canvas);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->_rows.size(), 3u);
+    panel->show({{128, true}, {131, true}, {140, false}});
+    frames(2);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) Renderer::capture(std::string(out) + "/sample-enchant.png");
+    auto* last = panel->_rows[2].findDeep("_enchantBtn")->getComponent<CostButton>();
+    EXPECT_FALSE(last->usableLook());
+    int clicks = 0;
+    last->onClick.add([&] { ++clicks; });
+    tap(centreOf(last->gameObject()));
+    EXPECT_EQ(clicks, 1) << "a greyed button still takes the tap, so the screen can say why";
+    tap(centreOf(panel->_stepTabs[10].gameObject()));
+    EXPECT_TRUE(panel->_stepTabs[10].isOn());
 }
