@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 namespace sandbox {
@@ -175,7 +176,7 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
     record.action = action;
     if (found->site == Site::Content) {
         if (request.method != "GET" && request.method != "HEAD") return refusal(405, "method_not_allowed");
-        return serveContent(action);
+        return serveContent(action, request);
     }
 
     auto form = Form::parse(request.method == "GET" ? request.query : request.body);
@@ -274,7 +275,7 @@ void Sandbox::startDay(Call& call) {
     notes["week"] = week;
 }
 
-HttpResponse Sandbox::serveContent(const std::string& relative) {
+HttpResponse Sandbox::serveContent(const std::string& relative, const HttpRequest& request) {
     // Only plain relative paths inside the package: no "..", no absolute paths, no links that lead out.
     std::string_view rest = relative;
     if (rest.empty() || _options.contentDir.empty()) return refusal(404, "not_found");
@@ -290,7 +291,18 @@ HttpResponse Sandbox::serveContent(const std::string& relative) {
     auto file = std::filesystem::weakly_canonical(base / relative, ec);
     auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
     if (ec || b != base.end()) return refusal(403, "forbidden");
-    if (!std::filesystem::is_regular_file(file, ec)) return refusal(404, "not_found");
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        // The endpoint file names the service server and its client key; the servers know both, so they write it
+        // when the package has none.
+        static const std::regex endpoint(R"(endpoint_[0-9.]+(_[A-Za-z]+)?\.version)");
+        if (!std::regex_match(relative, endpoint)) return refusal(404, "not_found");
+        auto host = request.header("Host");
+        HttpResponse r;
+        r.contentType = "text/plain; charset=utf-8";
+        r.body = "http://" + (host && !host->empty() ? *host : std::string("127.0.0.1")) + "/service/\n" +
+                 _options.clientKey + "\n";
+        return r;
+    }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream body;
     body << in.rdbuf();

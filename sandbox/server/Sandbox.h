@@ -132,7 +132,7 @@ private:
         std::string message;
     };
     HttpResponse answer(const HttpRequest& request, RequestRecord& record);
-    HttpResponse serveContent(const std::string& path);
+    HttpResponse serveContent(const std::string& path, const HttpRequest& request);
     HttpResponse runAction(Site site, const std::string& action, const Server::Route& route, const Form& form,
                            const HttpRequest& request);
     void startDay(Call& call);

@@ -213,6 +213,10 @@ TEST_F(SandboxTest, ContentPathsCannotLeaveTheContentFolder) {
     std::filesystem::create_symlink(dir / "secret.txt", dir / "package/link.txt");
     EXPECT_EQ(get("/content/PC/ResourceUpdateGate.json").status, 200);
     EXPECT_EQ(get("/content/PC/missing.json").status, 404);
+    auto endpoint = get("/content/endpoint_1.7_PC.version");
+    EXPECT_EQ(endpoint.status, 200);
+    EXPECT_EQ(endpoint.http.body, "http://127.0.0.1/service/\nsandbox-client-key\n")
+        << "the endpoint file names the service server and its key";
     for (auto* path : {"/content/../secret.txt", "/content/PC/../../secret.txt", "/content/%2e%2e/secret.txt",
                        "/content//etc/passwd", "/content/link.txt", "/content/PC%5c..%5c..%5csecret.txt"}) {
         auto r = get(path);
