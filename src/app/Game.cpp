@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "foundation/core/Locale.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ int Game::main(int argc, char** argv) {
     engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
+    foundation::Locale::installNumberTexts();
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");
     engine::Application::run();

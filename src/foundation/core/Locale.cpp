@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/core/BBNumber.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TextResources.h"
@@ -127,6 +128,11 @@ int64_t Locale::getLocaleChecksum() { return CSave::GetLong(LOCALE_CHECKSUM + la
 void Locale::setLocaleChecksum(int64_t checksum) { CSave::SetLong(LOCALE_CHECKSUM + langName(), checksum); }
 std::string Locale::getLocaleText() { return CSave::GetString(LOCALE_TEXT + langName(), ""); }
 void Locale::setLocaleText(const std::string& text) { CSave::SetString(LOCALE_TEXT + langName(), text); }
+
+void Locale::installNumberTexts() {
+    BBNumber::localeNumHook = [](const std::string& s) { return ZUtil::getLocaleNum(s); };
+    BBNumber::percentHook = [](const std::string& s) { return getValue("COMMON.PERCENT", {s}); };
+}
 
 std::string Locale::getCurLocaleLangStr() { return lower(engine::enumName(getCurLocaleLang())); }
 

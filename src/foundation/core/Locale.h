@@ -57,6 +57,9 @@ public:
     static std::string getLocaleText();
     static void setLocaleText(const std::string& text);
 
+    /// Makes the big numbers' display texts follow the interface language and its percent text.
+    static void installNumberTexts();
+
     /// Whether the key has a non-empty text.
     static bool has(std::string_view key);
     static size_t size() { return _codeDict.size(); }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/Component.h"
+#include "foundation/core/CSVReader.h"
+#include "foundation/core/GameObjectPool.h"
+#include "foundation/core/TextResources.h"
+#include "support/EngineFixture.h"
+
+using namespace foundation;
+
+namespace {
+
+class TablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("corvane-tables-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "Resources/CSV");
+        TextResources::setRoot(dir.string());
+    }
+    void TearDown() override {
+        TextResources::setRoot("package");
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
+    std::filesystem::path dir;
+};
+
+TEST_F(TablesTest, CommaTablesKeepQuotedCommasAndTypeTheirValues) {
+    write("table.csv", "id,name,rate\r\n1,\"Smith, J\",0.5\n\n,skipped,1\r7,plain\\path,x\n");
+    auto rows = CSVReader::Read("table.csv");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<int>(rows[0].at("id")), 1);
+    EXPECT_EQ(std::get<std::string>(rows[0].at("name")), "Smith, J");
+    EXPECT_FLOAT_EQ(std::get<float>(rows[0].at("rate")), 0.5f);
+    EXPECT_EQ(std::get<std::string>(rows[1].at("name")), "plainpath");
+    EXPECT_EQ(CSVReader::readJArray("table.csv")[1]["id"].asInt(), 7);
+    EXPECT_THROW(CSVReader::Read("missing.csv"), engine::GameError);
+}
+
+TEST_F(TablesTest, TabTablesStartAtTheirFirstRow) {
+    write("Resources/CSV/dialogue.tsv", "comment\nid\t*text\ttypes\nint\tstring\tstring\n5\thello\t1\n");
+    auto rows = CSVReader::readTSV("dialogue", 3);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["text"].asText(), "hello");
+    write("Resources/CSV/empty.tsv", "a\nb\nc\n");
+    EXPECT_EQ(CSVReader::readTSV("empty", 3).size(), 0u);
+    write("Resources/CSV/wide.tsv", "a\nid\nint\n1\t2\n");
+    EXPECT_THROW(CSVReader::readTSV("wide", 3), engine::GameError);
+}
+
+struct Cloud : engine::Component {
+    std::string_view className() const override { return "Cloud"; }
+};
+
+class PoolTest : public testing_support::EngineTest {};
+
+TEST_F(PoolTest, IdleCopiesWaitHiddenAndNewOnesAreMadeWhenNeeded) {
+    auto parent = engine::GameObject::create("Sky");
+    int made = 0;
+    GameObjectPool<Cloud> pool(
+        parent.get(),
+        [&] {
+            ++made;
+            auto o = engine::GameObject::create("Cloud");
+            o->addComponent<Cloud>();
+            return o;
+        },
+        5);
+    EXPECT_EQ(pool.queueCount(), 5);
+    std::vector<Cloud*> out;
+    for (int i = 0; i < 6; ++i) out.push_back(&pool.getObj());
+    EXPECT_EQ(made, 6);
+    EXPECT_TRUE(out[0]->gameObject().activeSelf());
+    pool.returnObj(out[0]->gameObject());
+    EXPECT_EQ(pool.queueCount(), 1);
+    EXPECT_FALSE(out[0]->gameObject().activeSelf());
+}
+
+}  // namespace
