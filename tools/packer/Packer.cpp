@@ -29,7 +29,7 @@ using engine::package::BundleRecord;
 namespace packer {
 namespace {
 // Bumped whenever the packer writes anything differently, so that every bundle is made anew once.
-constexpr int kFormat = 3;
+constexpr int kFormat = 4;
 
 std::string readAll(const fs::path& path, const std::string& shown) {
     std::string error;
@@ -485,10 +485,12 @@ private:
             if (ext != ".xml") throw ContentError(f.in.shown, 0, "a layout or template is an .xml file");
             std::string text = readAll(f.in.path, f.in.shown);
             checkXml(text, f.in.shown);
-            // A screen's key is "ui/<name>.prefab"; layouts use each other by "<name>".
-            std::string path = (folder == "layouts" ? "ui/" : "") + withoutExt + ".prefab";
+            // content/heroes/layouts/PopupX.xml is the screen asset "ui/heroes/PopupX.prefab" and the layout
+            // "heroes/PopupX"; content/stage/templates/bg/bg_sky.xml is the template "bg/bg_sky.prefab".
+            bool layout = folder == "layouts";
+            std::string path = (layout ? "ui/" + f.feature + "/" : "") + withoutExt + ".prefab";
             built.entries.push_back({path, std::move(text)});
-            built.assets.push_back({path, folder == "layouts" ? withoutExt : "", AssetKind::Template, 0});
+            built.assets.push_back({path, layout ? f.feature + "/" + withoutExt : "", AssetKind::Template, 0});
         } else if (folder == "images") {
             if (ext != ".svg") throw ContentError(f.in.shown, 0, "a picture is an .svg file");
             std::string svg = readAll(f.in.path, f.in.shown);

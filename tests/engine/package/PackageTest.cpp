@@ -56,7 +56,7 @@ protected:
             "# name kind filter scale icon\nUI_Kit\tatlas\tbilinear\t2\t32\nEmoji_Test\tsprites\n");
         put(content / "theme/icons.tsv", "icon_gem_[1-2]\tUI_Kit,Emoji_Test\t💎\t-\t-\n");
         put(content / "alpha/art/UI_Kit/button.svg", kButton);
-        put(content / "alpha/layouts/Common/UI-Alpha.xml", "<page class=\"UIAlpha\"><label name=\"_title\"/></page>\n");
+        put(content / "alpha/layouts/UI-Alpha.xml", "<page class=\"UIAlpha\"><label name=\"_title\"/></page>\n");
         put(content / "alpha/texts.tsv",
             "ALPHA.TITLE\t标题\tTitle\nALPHA.PIPE\t甲||乙\tA||B\nALPHA.ONLY_ZH\t只有中文\n");
         put(content / "beta/texts.tsv", "# beta\nBETA.NAME\t名字\tName\n");
@@ -113,10 +113,10 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     // The kind is part of the address: an atlas is not a text sprite asset.
     EXPECT_FALSE(package->loadSpriteAsset("UI_Kit"));
 
-    // Layouts are found by their screen key and by their short name; sounds by their key.
-    EXPECT_TRUE(package->contains("ui/Common/UI-Alpha.prefab"));
-    EXPECT_EQ(package->find("Common/UI-Alpha")->path, "ui/Common/UI-Alpha.prefab");
-    auto layout = package->loadBytes("ui/Common/UI-Alpha.prefab", package::AssetKind::Template);
+    // Layouts are found by their screen key and by their layout name; sounds by their key.
+    EXPECT_TRUE(package->contains("ui/alpha/UI-Alpha.prefab"));
+    EXPECT_EQ(package->find("alpha/UI-Alpha")->path, "ui/alpha/UI-Alpha.prefab");
+    auto layout = package->loadBytes("ui/alpha/UI-Alpha.prefab", package::AssetKind::Template);
     ASSERT_TRUE(layout);
     EXPECT_NE(layout->find("_title"), std::string::npos);
     auto click = package->loadBytes("sound/ui/click", package::AssetKind::Audio);
@@ -157,7 +157,7 @@ TEST_F(PackerTest, RebuildsOnlyWhatChanged) {
     // A bundle deleted from the output is made again even though its inputs did not change.
     fs::remove(bundleFile("ui_alpha"));
     EXPECT_EQ(packer::pack(options).built, 1);
-    EXPECT_TRUE(open()->contains("Common/UI-Alpha"));
+    EXPECT_TRUE(open()->contains("alpha/UI-Alpha"));
 }
 
 TEST_F(PackerTest, BadContentNamesItsFileAndLine) {
@@ -217,7 +217,7 @@ TEST_F(PackerTest, DamagedOrMissingPiecesGiveOneErrorLineNamingThem) {
     auto missing = package->missingBundles();
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].file, layouts.filename().string());
-    EXPECT_FALSE(package->loadBytes("Common/UI-Alpha", package::AssetKind::Template));
+    EXPECT_FALSE(package->loadBytes("alpha/UI-Alpha", package::AssetKind::Template));
     errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(layouts.filename().string()), std::string::npos) << errors[0];
