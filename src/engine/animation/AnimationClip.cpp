@@ -158,7 +158,7 @@ bool AnimationClip::fireEvents(GameObject& root, float from, float to) const {
     };
     if (!loop || length <= 0) {
         for (auto& e : events)
-            if (e.time >= from && (e.time < to || (e.time <= length && to >= length && e.time == length)))
+            if (e.time >= from && e.time < to)
                 if (!call(e)) return false;
         return true;
     }

@@ -51,8 +51,9 @@ struct AnimationClip {
     static std::shared_ptr<AnimationClip> fromJson(const Json& json, std::string name);
     /// Writes the curves at `time` onto the objects below `root`, mixing `weight` of them into the current values.
     void sample(GameObject& root, float time, float weight = 1) const;
-    /// Calls the events whose time lies in [from, to) of clip time, looping as the clip does; every one once.
-    /// Returns false when the root died in a call, so the caller stops.
+    /// Calls the events whose time lies in [from, to) of clip time, looping as the clip does; every one once (a
+    /// caller that reaches the end of a clip that does not loop passes a `to` just past its length). Returns false
+    /// when the root died in a call, so the caller stops.
     bool fireEvents(GameObject& root, float from, float to) const;
 };
 

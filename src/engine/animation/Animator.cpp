@@ -275,10 +275,7 @@ void Animator::enter(int layer, int state, float duration) {
     }
     run.state = state;
     run.time = 0;
-    AnimatorStateInfo info = currentState(layer);
-    auto life = weak_from_this();
-    onStateEnter(*this, layer, info);
-    (void)life;
+    onStateEnter(*this, layer, currentState(layer));
 }
 
 void Animator::update() { advance(unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }

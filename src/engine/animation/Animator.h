@@ -87,7 +87,9 @@ struct AnimatorStateInfo {
 };
 
 /// Runs an AnimatorController on its object: parameters, layers with weights, states that play their clips on the
-/// object and its children, and transitions. Clip events call methods by name on the object.
+/// object and its children, and transitions. Clip events call methods by name on the object. Every layer runs its
+/// states and tells their entry whatever it weighs; the first layer always weighs fully, the others lay their clips
+/// over it by their weight and are silent while they weigh nothing.
 class Animator : public Component {
     COMPONENT(Animator)
 public:

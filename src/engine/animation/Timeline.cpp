@@ -462,9 +462,7 @@ void TimelineDirector::onEnable() {
     if (playOnAwake) _autoplay = true;
 }
 
-void TimelineDirector::onDisable() {
-    if (_state == TimelinePlayState::Playing) pause();
-}
+void TimelineDirector::onDisable() { stop(); }
 
 void TimelineDirector::update() {
     if (_autoplay) {

@@ -129,7 +129,8 @@ struct TimelineTrackKinds {
 ENUM(TimelineWrap, uint8_t, None, Hold, Loop)
 ENUM(TimelinePlayState, uint8_t, Stopped, Playing, Paused)
 
-/// Plays a timeline on its object. With `playOnAwake` it starts one update after it becomes active. Signals fire
+/// Plays a timeline on its object. With `playOnAwake` it starts one update after it becomes active; it stops when
+/// its object is hidden or it is disabled. Signals fire
 /// once each and in time order, however long the frame; a signal that pauses or stops the timeline holds it at its
 /// own moment, so the signals after it wait.
 class TimelineDirector : public Component {
