@@ -29,6 +29,12 @@ void TickGenerator::init(engine::Component* host) {
     routine() = engine::Routines::start(host, tickRoutine());
 }
 
+void TickGenerator::restart(engine::Component* host) {
+    if (routine().valid()) routine().stop();
+    _running = true;
+    routine() = engine::Routines::start(host, tickRoutine());
+}
+
 void TickGenerator::reset() {
     if (routine().valid()) routine().stop();
     routine() = {};

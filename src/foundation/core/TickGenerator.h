@@ -20,6 +20,9 @@ public:
     /// Starts the tick as a routine of a long-lived host; the first tick comes one second later. Later calls do
     /// nothing.
     static void init(engine::Component* host);
+    /// Starts the tick anew on `host` (after the routines there were stopped), keeping every registration; exactly
+    /// one tick runs afterwards.
+    static void restart(engine::Component* host);
     static bool initialised() { return _running; }
     /// Stops the tick and forgets every handler; for a test's clean start.
     static void reset();

@@ -1,0 +1,137 @@
+#include "features/startup/OpeningManager.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "features/platform/AmbriskManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TextResources.h"
+#include "foundation/session/SceneManager.h"
+
+namespace startup {
+
+void OpeningClip::Play() {
+    _playing = true;
+    _time = 0;
+}
+void OpeningClip::Stop() { _playing = false; }
+void OpeningClip::update() {
+    if (!_playing) return;
+    _time += engine::Time::unscaledDeltaTime;
+    if (_time >= length) _playing = false;
+}
+
+void SubtitleDisplayer::Play() {
+    Stop();
+    // Japanese would take its own font here; the game's one language keeps the fonts.
+    _routine = startRoutine(Begin());
+}
+
+void SubtitleDisplayer::Stop() {
+    if (_routine.valid()) _routine.stop();
+    _routine = {};
+}
+
+engine::Routine SubtitleDisplayer::Fade(engine::Label* field, float targetAlpha, bool easeIn) {
+    auto handle = field->handle<engine::Label>();
+    float from = field->color.a, elapsed = 0, length = std::max(0.01f, static_cast<float>(FadeTime));
+    while (elapsed < length) {
+        co_await engine::nextFrame();
+        elapsed += engine::Time::deltaTime;
+        float t = std::min(1.f, elapsed / length);
+        float eased = easeIn ? 1 - std::cos(t * 1.5707964f) : std::sin(t * 1.5707964f);
+        if (auto* f = handle.tryGet()) f->color.a = from + (targetAlpha - from) * eased;
+    }
+    if (auto* f = handle.tryGet()) {
+        f->color.a = targetAlpha;
+        if (targetAlpha == 0) f->setText("");
+    }
+}
+
+engine::Routine SubtitleDisplayer::Begin() {
+    if (!Subtitle) {
+        foundation::Log::w("Subtitle file is null. break");
+        co_return;
+    }
+    engine::Label* shown = Text.get();
+    engine::Label* hidden = Text2.get();
+    shown->setText("");
+    hidden->setText("");
+    shown->gameObject().setActive(true);
+    hidden->gameObject().setActive(true);
+    co_await FadeTextOut(shown);
+    co_await FadeTextOut(hidden);
+    SRTParser parser(Subtitle);
+    auto clock = [this] { return videoPlayer ? static_cast<float>(videoPlayer->time()) : 0.f; };
+    float startTime = clock();
+    SubtitleRef current;
+    while (true) {
+        if (_isPaused) {
+            if (!_isPausedTimeSet) {
+                _pausedTime = clock();
+                _isPausedTimeSet = true;
+            }
+            co_await engine::nextFrame();
+            continue;
+        }
+        if (_isPausedTimeSet) {
+            startTime += clock() - _pausedTime;
+            _isPausedTimeSet = false;
+        }
+        auto block = parser.GetForTime(clock() - startTime);
+        if (!block) {
+            startRoutine(FadeTextOut(shown));
+            co_await FadeTextOut(hidden);
+            shown->gameObject().setActive(false);
+            hidden->gameObject().setActive(false);
+            co_return;
+        }
+        if (block == current) {
+            co_await engine::nextFrame();
+            continue;
+        }
+        current = block;
+        std::swap(shown, hidden);
+        shown->setText(block->Text);
+        startRoutine(FadeTextOut(hidden));
+        co_await engine::seconds(FadeTime / 3);
+        co_await FadeTextIn(shown);
+        co_await engine::nextFrame();
+    }
+}
+
+void OpeningManagerAmbrisk::awake() { foundation::SceneManager::checkInit(); }
+
+engine::Routine OpeningManagerAmbrisk::Show() {
+    useOpening = foundation::CSave::GetBool("PLAY_OPENING_MV", true);
+    if (!useOpening) co_return;
+    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load("startup/subtitle_chinese.srt"));
+    subtitlePlayer->videoPlayer = videoPlayer.get();
+    platform::PluginManager::LogEvent("app_intro_video_start");
+    videoViewer->setActive(true);
+    videoPlayer->Prepare();
+    if (_uiCanvas) _uiCanvas->setActive(false);
+    platform::AmbriskManager::TrackingEvent("A0008", true);
+    co_await engine::until([this] { return videoPlayer->isPrepared(); });
+    videoPlayer->Play();
+    subtitlePlayer->Play();
+    if (_skipBtn) _skipBtn->setActive(true);
+    co_await engine::whileTrue([this] { return videoPlayer->isPlaying(); });
+    platform::PluginManager::LogEvent("app_intro_video_end");
+    if (_uiCanvas) _uiCanvas->setActive(true);
+    foundation::CSave::SetBool("PLAY_OPENING_MV", false);
+    subtitlePlayer->Stop();
+    videoViewer->setActive(false);
+}
+
+void OpeningManagerAmbrisk::SkipIntro() {
+    if (!videoPlayer->isPlaying()) return;
+    platform::PluginManager::LogEvent("app_intro_video_skip", false);
+    videoPlayer->Stop();
+}
+
+}  // namespace startup

@@ -1,0 +1,488 @@
+#include "features/startup/TitleMain.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Slider.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/startup/OpeningManager.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/TitlePopups.h"
+#include "features/startup/logic/StartFlow.h"
+#include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/CommEvent.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/session/ZVManager.h"
+
+namespace startup {
+using foundation::Locale;
+using foundation::Lock;
+using foundation::LockKey;
+using foundation::Log;
+using foundation::ZVManager;
+using platform::AmbriskManager;
+using platform::PluginManager;
+
+// The base controller.
+
+void TitleMain::awake() {
+    instance = this;
+    if (titlePopup) titlePopup->hide();
+    if (banPopup) banPopup->gameObject().setActive(false);
+    StartFlowLogin::hooks().showUserBanPopup = &TitleMain::showUserBanPopup;
+    StartFlowLogin::hooks().showAmbriskLoginFailedPopup = &TitleMain::showAmbriskLoginFailedPopup;
+}
+
+void TitleMain::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void TitleMain::TitleStart() { _startCoroutine = startRoutine(TitleStartCoroutine()); }
+
+engine::Routine TitleMain::TitleStartCoroutine() {
+    StartMain::ShowLoading(true);
+    if (foundation::Setting::buildType == foundation::BuildType::ambrisk) {
+        Log::w("Player Terms Check-CN");
+        Lock::start(LockKey::title);
+        if (popupTosChina) popupTosChina->gameObject().setActive(true);
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::title); });
+    } else if (!foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false)) {
+        Log::w("Player Terms Check");
+        Lock::start(LockKey::title);
+        if (popupTos) popupTos->gameObject().setActive(true);
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::title); });
+    }
+    while (true) {
+        StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_1", "Identifying captain's ID Card..."));
+        Log::i("TitleMain", "phase1");
+        PluginManager::LogEvent("app_title_main_start");
+        co_await StartFlow::phase1();
+
+        StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_2", "Injecting mana into the Flightstone..."));
+        Lock::start(LockKey::title);
+        check();
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::title); });
+
+        StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_3", "Checking crew list..."));
+        Log::i("TitleMain", "phase2");
+        co_await StartFlow::phase2();
+        if (!StartFlow::failed) break;
+        // A failed step: the player may try again (or write to support) instead of waiting for ever.
+        _retryLogin = false;
+        Lock::start(LockKey::title);
+        if (titlePopup)
+            titlePopup->onActivate(PopupTestTitle::makeParam(
+                CommonPopupType::Loading, [this] { openFaqURL(); },
+                [this] {
+                    _retryLogin = true;
+                    titlePopup->hide();
+                    Lock::end(LockKey::title);
+                }));
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::title); });
+        if (!_retryLogin) co_return;
+    }
+    StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_4", "Greasing the rudder..."));
+    PreloadBanner();
+    foundation::SceneManager::load(foundation::SceneType::game);
+}
+
+void TitleMain::Restart() {
+    if (_startCoroutine.valid() && !_startCoroutine.done()) _startCoroutine.stop();
+}
+
+void TitleMain::check() {
+    auto* server = ZVManager::getGameServer();
+    if (server && server->state < 1 && !ZVManager::isMaster) {
+        Log::i("점검 중");
+        showMaintenancePopup();
+    } else if (!ZVManager::isCheckLimitVersion()) {
+        Log::i("버전 제한");
+        showLimitPopup();
+    } else if (!ZVManager::isCheckRecommendVersion()) {
+        Log::i("버전 권장");
+        showRecommendPopup();
+    } else {
+        Lock::end(LockKey::title);
+    }
+}
+
+void TitleMain::showMaintenancePopup() {
+    if (maintenancePopup) maintenancePopup->onActivate();
+}
+
+void TitleMain::showLimitPopup() {
+    if (titlePopup)
+        titlePopup->onActivate(PopupTestTitle::makeParam(CommonPopupType::LimitVersion, [this] { openUpdateURL(); }));
+}
+
+void TitleMain::showRecommendPopup() {
+    if (titlePopup)
+        titlePopup->onActivate(PopupTestTitle::makeParam(
+            CommonPopupType::RecommendVersion, [this] { openUpdateURL(); },
+            [this] {
+                titlePopup->hide();
+                Lock::end(LockKey::title);
+            }));
+}
+
+void TitleMain::showUserBanPopup(const foundation::UserBan& ban) {
+    if (instance && instance->banPopup) instance->banPopup->onActivate(PopupBanUser::makeParam(ban));
+}
+
+void TitleMain::showAmbriskLoginFailedPopup() {
+    if (instance) instance->ShowLoginFailedPopup();
+}
+
+void TitleMain::ShowLoginFailedPopup() {
+    if (titlePopup)
+        titlePopup->onActivate(
+            PopupTestTitle::makeParam(CommonPopupType::LoginFailed, [] { foundation::Comm::quitApplication(); }));
+}
+
+void TitleMain::showLoginTimeOutPopup() {
+    if (!instance || !instance->titlePopup) return;
+    auto* self = instance;
+    self->titlePopup->onActivate(PopupTestTitle::makeParam(
+        CommonPopupType::LoginTimeOut,
+        [self] {
+            self->titlePopup->hide();
+            Lock::end(LockKey::social_platform_auth);
+        },
+        [self] { self->openFaqURL(); }));
+}
+
+void TitleMain::openMaintenanceURL() { openAddress(ZVManager::getMaintenanceUrl()); }
+void TitleMain::openUpdateURL() { openAddress(ZVManager::getUpdateUrl()); }
+void TitleMain::openFaqURL() { openAddress(supportMailAddress()); }
+
+std::string TitleMain::MyEscapeURL(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
+            out += static_cast<char>(c);
+        } else {
+            // A blank would be "+" in a form; in a mail address it must be "%20".
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string TitleMain::supportMailAddress() {
+    auto value = [](const foundation::Params& pairs, const char* name) {
+        for (auto& p : pairs)
+            if (p.name == name && p.value.present()) return *p.value.text();
+        return std::string("NONE");
+    };
+    auto pairs = foundation::Setting::getParamForGameLogin();
+    auto subject = MyEscapeURL(Locale::get("QA_EMAIL_HEAD"));
+    auto body = MyEscapeURL(Locale::getValue(
+        "CS_FORM",
+        std::vector<std::string>{value(pairs, "provider"), value(pairs, "version"), value(pairs, "lang_device"),
+                                 value(pairs, "device_uid"), value(pairs, "extra1"), value(pairs, "extra2"), ""}));
+    return "mailto:" + foundation::BuildConfig::get("support_mail") + "?subject=" + subject + "&body=" + body;
+}
+
+void TitleMain::playToast(const std::string& text) {
+    if (!instance || !instance->toastTransform) {
+        Log::i("[TitleMain] toast", text);
+        return;
+    }
+    // TODO(ui): ToastManager::PlayToast queues toasts once the common toasts exist; here the toast area shows one.
+    instance->startRoutine(instance->toastRoutine(text));
+}
+
+engine::Routine TitleMain::toastRoutine(std::string text) {
+    auto& area = *toastTransform;
+    area.setActive(true);
+    if (auto* label = area.getComponentInChildren<engine::Label>(true)) label->setText(text);
+    co_await engine::realSeconds(2.f);
+    if (toastTransform) toastTransform->setActive(false);
+}
+
+void TitleMain::PreloadBanner() {
+    // TODO(shop): every shop product's new_banner_link_global, and every chain pack's banner_key.
+    // TODO(missions): every pass season's picture.
+    // TODO(rewards): the recruitment constants' default banner and every recruitment row's banners.
+    // TODO(events): every event's banner picture.
+    // TODO(daily): every version-news row's banner_key.
+    // TODO(assets): each goes to WebBannerManager::ImageLoad once banners can be loaded.
+}
+
+// The login bar.
+
+void TitleMainAmbriskLoading::Show() {
+    gameObject().setActive(true);
+    SetSliderValue(0);
+    StartMonitoring();
+}
+
+void TitleMainAmbriskLoading::Hide() {
+    gameObject().setActive(false);
+    StopMonitoring();
+}
+
+void TitleMainAmbriskLoading::SetSliderValue(float value) {
+    _value = value;
+    if (_loadingSlider) _loadingSlider->setValue(value);
+    if (_loadingText) _loadingText->setText(foundation::ZUtil::commaNotation(value * 100, 2) + "%");
+    if (std::abs(value - _lastSliderValue) > 0.001f) {
+        _lastSliderValue = value;
+        _noChangeTimer = 0;
+    }
+}
+
+void TitleMainAmbriskLoading::StartMonitoring() {
+    _isMonitoring = true;
+    _lastSliderValue = _value;
+    _noChangeTimer = 0;
+}
+
+void TitleMainAmbriskLoading::StopMonitoring() {
+    _isMonitoring = false;
+    _noChangeTimer = 0;
+}
+
+void TitleMainAmbriskLoading::update() {
+    if (!_isMonitoring) return;
+    _noChangeTimer += engine::Time::deltaTime;
+    if (_noChangeTimer < LoginProgressTimeoutSeconds) return;
+    StopMonitoring();
+    TitleMain::playToast("加载异常");
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->Restart();
+}
+
+// The publisher's controller.
+
+void TitleMainAmbrisk::awake() {
+    TitleMain::awake();
+    Instance = this;
+    IsAlreadyLoad = false;
+    Log::i("[TitleMainAmbrisk] created");
+}
+
+void TitleMainAmbrisk::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+    TitleMain::onDestroy();
+}
+
+void TitleMainAmbrisk::onEnable() {
+    // TODO(audio): the title music plays from its start here unless the music channel is muted.
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+}
+
+void TitleMainAmbrisk::backToIdle() {
+    if (_popupAmbriskAgree) _popupAmbriskAgree->SetLoadingState(false);
+    if (_loadingObj) _loadingObj->Hide();
+}
+
+void TitleMainAmbrisk::OnClickSocialPlatform(bool isAgree) {
+    if (Lock::onLock(LockKey::social_platform_auth)) return;
+    StopLoginNetworkRecoveryIfAny();
+    if (_startCoroutine.valid()) {
+        _startCoroutine.stop();
+        _startCoroutine = {};
+        Lock::end(LockKey::start_flow);
+        Lock::end(LockKey::LocaleFlow);
+        Lock::end(LockKey::ModelDataRequest);
+        features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    }
+    if (!isAgree) {
+        playToast(Locale::get("COMMON.NEED_AGREEMENT"));
+        return;
+    }
+    foundation::CSave::SetBool("PLAYER_TERMS_AGREE", true);
+    // TODO(platform): AdsManager::InitializeAfterConsent starts the ads now that the player agreed.
+    Lock::start(LockKey::social_platform_auth);
+    platform::SocialPlatformManager::ProcessAuthentication();
+    _startCoroutine = startRoutine(SocialPlatform());
+}
+
+void TitleMainAmbrisk::AddLoadingGauge(int idx, int totalCount) {
+    _loadingTime = std::min(_loadingTime + engine::Time::deltaTime * 0.02f,
+                            static_cast<float>(idx) / static_cast<float>(totalCount) - 0.001f);
+    if (_loadingObj) _loadingObj->SetSliderValue(_loadingTime);
+}
+
+engine::Routine TitleMainAmbrisk::WaitRemainLoading(int idx, int totalCount) {
+    float target = static_cast<float>(idx) / static_cast<float>(totalCount);
+    while (_loadingTime < target) {
+        co_await engine::nextFrame();
+        _loadingTime = std::min(_loadingTime + engine::Time::deltaTime * 0.25f, target);
+        if (_loadingObj) _loadingObj->SetSliderValue(_loadingTime);
+    }
+}
+
+engine::Routine TitleMainAmbrisk::waitOn(int key, int idx) {
+    while (Lock::onLock(static_cast<LockKey>(key))) {
+        AddLoadingGauge(idx, 5);
+        co_await engine::nextFrame();
+    }
+}
+
+engine::Routine TitleMainAmbrisk::SocialPlatform() {
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::social_platform_auth); });
+    if (!AmbriskManager::IsLoginSuccess) {
+        backToIdle();
+        co_return;
+    }
+    // Step 1: the gate.
+    foundation::Comm::setSite(foundation::CommType::service, ZVManager::GetServiceBaseUrl());
+    Lock::start(LockKey::start_flow);
+    ZVManager::getAllServiceData();
+    if (_popupAmbriskAgree) {
+        _popupAmbriskAgree->SetLoadingState(true);
+        _popupAmbriskAgree->HideWaitStartText();
+    }
+    _loadingTime = 0;
+    if (_loadingObj) _loadingObj->Show();
+    co_await waitOn(static_cast<int>(LockKey::start_flow), 1);
+    co_await WaitRemainLoading(1, 5);
+
+    // Step 2: the server texts.
+    ZVManager::checkLocaleServer();
+    co_await waitOn(static_cast<int>(LockKey::LocaleFlow), 2);
+    co_await WaitRemainLoading(2, 5);
+
+    StartFlow::chooseGameServer();
+    auto* server = ZVManager::getGameServer();
+    if (server && server->state <= 0 && !ZVManager::isMaster) {
+        showMaintenancePopup();
+        if (_loadingObj) _loadingObj->Hide();
+        co_return;
+    }
+    if (!ZVManager::isCheckLimitVersion()) {
+        showLimitPopup();
+        if (_loadingObj) _loadingObj->Hide();
+        co_return;
+    }
+    if (!ZVManager::isCheckRecommendVersion()) {
+        // Declining the recommended update goes on with the login (it used to leave no way forward).
+        if (_loadingObj) _loadingObj->StopMonitoring();
+        Lock::start(LockKey::title);
+        showRecommendPopup();
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::title); });
+        if (_loadingObj) _loadingObj->StartMonitoring();
+    }
+
+    // Step 3: the game-server login.
+    AmbriskManager::TrackingEvent("A0004", true);
+    Lock::start(LockKey::start_flow);
+    StartFlowLogin::gameServerLogin();
+    co_await waitOn(static_cast<int>(LockKey::start_flow), 3);
+    if (StartFlowLogin::WasLastGameServerLoginAborted) {
+        BeginLoginNetworkFailureRecovery();
+        co_return;
+    }
+    co_await WaitRemainLoading(3, 5);
+
+    AmbriskManager::TrackingEvent("A0005", true);
+    foundation::CommEvent::login();
+    ZVManager::userCheck();
+
+    // Step 4: the tables.
+    if (!IsAlreadyLoad) {
+        Lock::start(LockKey::start_flow);
+        StartFlowLogin::gameServerModelList();
+        co_await waitOn(static_cast<int>(LockKey::start_flow), 4);
+        if (!StartFlowLogin::WasLastModelAborted && StartFlowLogin::checkModelUpdate()) {
+            Lock::start(LockKey::ModelDataRequest);
+            StartFlowLogin::loadModelDetailMultiRequest();
+            co_await waitOn(static_cast<int>(LockKey::ModelDataRequest), 4);
+        }
+        if (StartFlowLogin::WasLastModelAborted) {
+            BeginLoginNetworkFailureRecovery();
+            co_return;
+        }
+    }
+    co_await WaitRemainLoading(4, 5);
+
+    // Step 5: the player.
+    Lock::start(LockKey::start_flow);
+    StartFlowLogin::gameServerData();
+    co_await waitOn(static_cast<int>(LockKey::start_flow), 5);
+    if (StartFlowLogin::WasLastGameServerDataAborted) {
+        BeginLoginNetworkFailureRecovery();
+        co_return;
+    }
+    PreloadBanner();
+    co_await WaitRemainLoading(5, 5);
+
+    // TODO(player): tracking code "C0008" when the player is in its second day (Player::IsSecondDay).
+    co_await engine::endOfFrame();
+    if (_loadingObj) {
+        _loadingObj->SetSliderValue(1);
+        _loadingObj->StopMonitoring();
+    }
+    // TODO(audio): the title music stops here.
+    IsAlreadyLoad = true;
+    auto self = handle<TitleMainAmbrisk>();
+    foundation::LoadingManager::startLoading(foundation::LoadingType::GameStart, [self] {
+        foundation::SceneManager::load(foundation::SceneType::game);
+        if (auto* t = self.tryGet(); t && t->_loadingObj) t->_loadingObj->Hide();
+    });
+}
+
+void TitleMainAmbrisk::BeginLoginNetworkFailureRecovery() {
+    StopLoginNetworkRecoveryIfAny();
+    if (_loadingObj) _loadingObj->StopMonitoring();
+    _loginNetworkRecoverCoroutine = startRoutine(recovery());
+}
+
+void TitleMainAmbrisk::StopLoginNetworkRecoveryIfAny() {
+    if (_loginNetworkRecoverCoroutine.valid()) _loginNetworkRecoverCoroutine.stop();
+    _loginNetworkRecoverCoroutine = {};
+}
+
+engine::Routine TitleMainAmbrisk::recovery() {
+    co_await engine::seconds(14.f);
+    backToIdle();
+    _loginNetworkRecoverCoroutine = {};
+}
+
+void TitleMainAmbrisk::Restart() {
+    TitleMain::Restart();
+    IsAlreadyLoad = false;
+    auto self = handle<TitleMainAmbrisk>();
+    foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [self] {
+        auto* t = self.tryGet();
+        if (!t) return;
+        t->StopLoginNetworkRecoveryIfAny();
+        t->backToIdle();
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+    });
+}
+
+void TitleMainAmbrisk::SwitchAccount() {
+    StopLoginNetworkRecoveryIfAny();
+    if (_startCoroutine.valid()) _startCoroutine.stop();
+    _startCoroutine = {};
+    AmbriskManager::Logout();
+    for (auto* key : {"USER_TOKEN", "USER_ID", "network_type", "network_data", "network_time"})
+        foundation::CSave::DelData(key);
+    foundation::CSave::save();
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    IsAlreadyLoad = false;
+    backToIdle();
+}
+
+void TitleMainAmbrisk::ShowPopupCadpa() {
+    if (_popupCadpa) _popupCadpa->setActive(true);
+}
+
+}  // namespace startup

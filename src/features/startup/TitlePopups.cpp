@@ -1,0 +1,306 @@
+#include "features/startup/TitlePopups.h"
+
+#include "engine/app/Application.h"
+#include "engine/device/Device.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Toggle.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/TitleMain.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace startup {
+using foundation::Locale;
+using foundation::Lock;
+using foundation::LockKey;
+
+void openAddress(const std::string& address) { engine::Device::current().openAddress(address); }
+
+// The common title popup.
+
+void PopupTestTitle::onActivate(const Param& param) {
+    _popupType = param.popup_type;
+    _yesCb = param.yes_cb;
+    _noCb = param.no_cb;
+    switch (_popupType) {
+        case CommonPopupType::Maintenance: {
+            auto& m = foundation::ZVManager::getMessage();
+            _titleText->setText(m ? m->stop_title : "");
+            _messageText->setText(m ? m->stop_message : "");
+            buildYes();
+            break;
+        }
+        case CommonPopupType::LimitVersion:
+            _titleText->setText(Locale::get("TITLE.POPUP_FORCE_UPDATE_TITLE"));
+            _messageText->setText(Locale::get("TITLE.POPUP_FORCE_UPDATE_MESSAGE"));
+            buildYes();
+            break;
+        case CommonPopupType::RecommendVersion:
+            _titleText->setText(Locale::get("TITLE.POPUP_UPDATE_TITLE"));
+            _messageText->setText(Locale::get("TITLE.POPUP_UPDATE_MESSAGE"));
+            buildYesOrNo();
+            break;
+        case CommonPopupType::Loading:
+            _titleText->setText(Locale::get("TITLE.POPUP_LOADING_TITLE", "통신 시간 만료"));
+            _messageText->setText(Locale::get("TITLE.POPUP_LOADING_MESSAGE", "다시 연결을 시도해주세요."));
+            _yesBtnText->setText(Locale::get("TITLE.POPUP_LOADING_YES_BTN", "문의 하기"));
+            _noBtnText->setText(Locale::get("TITLE.POPUP_LOADING_NO_BTN", "다시 연결"));
+            buildYesOrNo();
+            break;
+        case CommonPopupType::LoginTimeOut:
+            _titleText->setText(Locale::get("TITLE.POPUP_LOGIN_TIMEOUT_TITLE", "로그인 시간초과"));
+            _messageText->setText(Locale::get("TITLE.POPUP_LOGIN_TIMEOUT_MESSAGE",
+                                              "소셜 로그인 실패, 기기에 저장된 정보로 게임정보를 불러옵니다. \n "
+                                              "계정불러오기 실패 시 문의해주세요."));
+            _yesBtnText->setText(Locale::get("TITLE.POPUP_LOGIN_TIMEOUT_YES_BTN", "확인"));
+            _noBtnText->setText(Locale::get("TITLE.POPUP_LOGIN_TIMEOUT_NO_BTN", "문의 하기"));
+            buildYesOrNo();
+            break;
+        case CommonPopupType::LoginFailed:
+            _titleText->setText("");
+            _messageText->setText(Locale::get("COMMON.PLATFORM_LOGIN_FAILED"));
+            buildYes();
+            break;
+    }
+    gameObject().setActive(true);
+}
+
+void PopupTestTitle::hide() { gameObject().setActive(false); }
+void PopupTestTitle::buildYes() {
+    _yesBtn->setActive(true);
+    _noBtn->setActive(false);
+}
+void PopupTestTitle::buildYesOrNo() {
+    _yesBtn->setActive(true);
+    _noBtn->setActive(true);
+}
+void PopupTestTitle::buildNo() {
+    _yesBtn->setActive(false);
+    _noBtn->setActive(true);
+}
+void PopupTestTitle::onClickYesBtn() {
+    if (auto cb = _yesCb) cb();
+}
+void PopupTestTitle::onBack() {
+    if (auto cb = _noCb) cb();
+}
+
+// Options of the title.
+
+void PopupTitleOption::onActivate() { gameObject().setActive(true); }
+void PopupTitleOption::onClickFQA() { openAddress(TitleMain::supportMailAddress()); }
+void PopupTitleOption::onClickClose() { foundation::Comm::quitApplication(); }
+void PopupTitleOption::onClickHide() { gameObject().setActive(false); }
+
+// Maintenance.
+
+void PopupMaintenance::onActivate() {
+    auto& m = foundation::ZVManager::getMessage();
+    _titleText->setText(m ? m->stop_title : "");
+    _messageText->setText(m ? m->stop_message : "");
+    gameObject().setActive(true);
+}
+void PopupMaintenance::onClickClose() { foundation::Comm::quitApplication(); }
+void PopupMaintenance::onClickLink() { openAddress(foundation::ZVManager::getMaintenanceUrl()); }
+void PopupMaintenance::onClickHelp() { openAddress(foundation::BuildConfig::get("support_page_url")); }
+
+// Ban.
+
+std::pair<std::string, std::string> PopupBanUser::texts(const foundation::UserBan& ban) {
+    if (ban.type == 4) return {Locale::getValue("USER.BAN_TITLE2", ban.name), Locale::get("USER.BAN_MESSAGE2")};
+    auto remain = foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, ban.end_at);
+    return {Locale::getValue("USER.BAN_TITLE", ban.name), Locale::getValue("USER.BAN_MESSAGE", remain)};
+}
+
+void PopupBanUser::onActivate(const foundation::UserBan& ban) {
+    auto [title, message] = texts(ban);
+    _titleText->setText(title);
+    _messageText->setText(message);
+    gameObject().setActive(true);
+}
+void PopupBanUser::onClickQuit() { foundation::Comm::quitApplication(); }
+
+// Terms of the other builds.
+
+void PopupTOS::start() {
+    _serviceText->setText(Locale::get("TITLE.TOS_SERVICE_EXCERPT"));
+    _privacyText->setText(Locale::get("TITLE.TOS_PRIVACY_EXCERPT"));
+}
+void PopupTOS::OnClickServiceAllBtn() { openAddress(foundation::BuildConfig::get("terms_url")); }
+void PopupTOS::OnClickPrivacyAllBtn() { openAddress(foundation::BuildConfig::get("privacy_url")); }
+void PopupTOS::OnClickAgreeBtn() {
+    Lock::end(LockKey::title);
+    gameObject().setActive(false);
+    foundation::CSave::SetBool("PLAYER_TERMS_AGREE", true);
+}
+
+// The publisher's terms popup.
+
+namespace {
+std::string agreementPage(const char* page) {
+    auto host = foundation::BuildConfig::get("publisher_agreement_url");
+    if (host.empty()) return {};
+    if (host.back() != '/') host += '/';
+    return host + page;
+}
+}  // namespace
+
+void PopupTOSChina::start() { _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false)); }
+void PopupTOSChina::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }
+void PopupTOSChina::OnClickPrivacyPolicyBtn() { openAddress(agreementPage("privacy_policy.html")); }
+void PopupTOSChina::OnClickConfirmBtn() {
+    if (!_agreeToggle->isOn()) {
+        TitleMain::playToast(Locale::get("COMMON.NEED_AGREEMENT"));
+        return;
+    }
+    gameObject().setActive(false);
+    platform::SocialPlatformManager::ProcessAuthentication();
+    foundation::CSave::SetBool("PLAYER_TERMS_AGREE", true);
+}
+
+// The publisher's title screen.
+
+void PopupAmbriskAgree::awake() {
+    if (!foundation::CSave::isExist("SoundEnabled")) {
+        foundation::CSave::SetInt("SoundEnabled", 1);
+        foundation::CSave::save();
+    }
+    globalVolume = static_cast<float>(foundation::CSave::GetInt("SoundEnabled", 1));
+    _isSoundOn = globalVolume == 1;
+    if (_img_On) _img_On->setActive(_isSoundOn);
+    if (_img_Off) _img_Off->setActive(!_isSoundOn);
+}
+
+void PopupAmbriskAgree::start() {
+    _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false));
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = true;
+}
+
+void PopupAmbriskAgree::onEnable() { RefreshVersionText(); }
+
+void PopupAmbriskAgree::onDestroy() {
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = false;
+}
+
+std::string PopupAmbriskAgree::versionTail(const std::string& v) {
+    if (v.empty()) return {};
+    auto dot = v.rfind('.');
+    if (dot != std::string::npos && dot + 1 < v.size()) {
+        auto tail = v.substr(dot + 1);
+        auto b = tail.find_first_not_of(' ');
+        return b == std::string::npos ? std::string() : tail.substr(b, tail.find_last_not_of(' ') - b + 1);
+    }
+    auto b = v.find_first_not_of("vV");
+    return b == std::string::npos ? std::string() : v.substr(b);
+}
+
+void PopupAmbriskAgree::RefreshVersionText() {
+    if (!_versionText) return;
+    // TODO(assets): the tail is that of ResourceManagerYoo::ActivePackageVersion once the package manager exists.
+    auto tail = versionTail("");
+    _versionText->setText("v" + foundation::SettingInfo::version + (tail.empty() ? "" : " " + tail));
+}
+
+void PopupAmbriskAgree::SetLoadingState(bool isLoading) {
+    _startBtn->setActive(!isLoading);
+    if (_bottomObj) _bottomObj->setActive(!isLoading);
+    if (_groupObj) _groupObj->setActive(!isLoading);
+    if (!isLoading) {
+        _isStartProcessing = false;
+        HideWaitStartText();
+    }
+}
+
+void PopupAmbriskAgree::ShowWaitStartText() {
+    if (_waitStartCoroutine.valid()) _waitStartCoroutine.stop();
+    if (tWait_Start) tWait_Start->setActive(true);
+    _waitStartCoroutine = startRoutine(waitText());
+}
+
+void PopupAmbriskAgree::HideWaitStartText() {
+    if (_waitStartCoroutine.valid()) _waitStartCoroutine.stop();
+    _waitStartCoroutine = {};
+    if (tWait_Start) tWait_Start->setActive(false);
+}
+
+engine::Routine PopupAmbriskAgree::waitText() {
+    for (int index = 0;; ++index) {
+        if (tText_Wait_Start) tText_Wait_Start->setText(_waitStartTexts[index % 4]);
+        co_await engine::seconds(_waitStartTextInterval);
+    }
+}
+
+void PopupAmbriskAgree::OnSoundState() {
+    _isSoundOn = !_isSoundOn;
+    globalVolume = _isSoundOn ? 1.f : 0.f;
+    if (_img_On) _img_On->setActive(_isSoundOn);
+    if (_img_Off) _img_Off->setActive(!_isSoundOn);
+    foundation::CSave::SetInt("SoundEnabled", _isSoundOn ? 1 : 0);
+    foundation::CSave::save();
+}
+
+void PopupAmbriskAgree::OnClickConfirmBtn() {
+    if (_isStartProcessing) return;
+    if (!_agreeToggle->isOn()) {
+        TitleMain::playToast(Locale::get("COMMON.NEED_AGREEMENT"));
+        return;
+    }
+    _isStartProcessing = true;
+    SetLoadingState(true);
+    ShowWaitStartText();
+    foundation::CSave::SetBool("PLAYER_TERMS_AGREE", true);
+    foundation::Setting::uid = engine::Device::current().facts().uniqueId;
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->OnClickSocialPlatform(true);
+}
+
+void PopupAmbriskAgree::OnClickAccount() {
+    if (StartMain::Instance) StartMain::Instance->Restart();
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->SwitchAccount();
+}
+void PopupAmbriskAgree::OnClickCadpaBtn() {
+    if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->ShowPopupCadpa();
+}
+void PopupAmbriskAgree::OnUpdateAnnoun() {
+    // TODO(platform): SdkInterface::showUpdateNotice; the stand-in publisher SDK has no notice to show.
+}
+void PopupAmbriskAgree::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }
+void PopupAmbriskAgree::OnClickPrivacyPolicyBtn() { openAddress(agreementPage("privacy_policy.html")); }
+
+// Emergency notice.
+
+ParamRef PopupEmergencyNotice::MakeParam(const std::string& message) {
+    auto p = makeParam();
+    p->set("message", message);
+    return p;
+}
+
+void PopupEmergencyNotice::onActivate(const ParamRef& param) {
+    _messageText->setText(param ? param->getOr<std::string>("message", "") : "");
+    foundation::MM::sub(foundation::MMKey::UrgentNoticeUpdate, this, &PopupEmergencyNotice::OnUrgentNoticeUpdate);
+}
+
+void PopupEmergencyNotice::onDeactivate() {
+    foundation::MM::unsub(foundation::MMKey::UrgentNoticeUpdate, this, &PopupEmergencyNotice::OnUrgentNoticeUpdate);
+    UIBase::onDeactivate();
+}
+
+void PopupEmergencyNotice::OnUrgentNoticeUpdate() {
+    // TODO(chat): the text is ChatDataSet::getUrgentMessage through UrgentChatBoard::getMsg; until chat exists it
+    // is empty.
+    _messageText->setText("");
+}
+
+void PopupEmergencyNotice::OnClickClose() { UIManager::hide(*this); }
+
+}  // namespace startup

@@ -1,0 +1,275 @@
+#include "features/startup/UIMain.h"
+
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Slider.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "features/startup/TitlePopups.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
+
+namespace startup {
+using foundation::Locale;
+using foundation::Lock;
+using foundation::LockKey;
+using foundation::Log;
+using foundation::SceneManager;
+using foundation::SceneType;
+using foundation::SoundManager;
+using foundation::SoundType;
+
+// Power-saving view.
+
+std::string UISafeMode::batteryText(float level) { return foundation::ZUtil::commaNotation(level * 100, 2) + "%"; }
+
+void UISafeMode::OnCreate() { gameObject().setActive(false); }
+
+void UISafeMode::OnActivate() {
+    _isMultiTouch = false;
+    if (_characterObjList.size() > 0) {
+        auto pick = static_cast<long long>(engine::Time::frameCount % static_cast<int64_t>(_characterObjList.size()));
+        for (long long i = 0; i < static_cast<long long>(_characterObjList.size()); ++i)
+            _characterObjList[i].setActive(i == pick);
+    }
+    gameObject().setActive(true);
+    if (UIMain::instance) _refresh = UIMain::instance->startRoutine(BuildEnumerator());
+}
+
+engine::Routine UISafeMode::BuildEnumerator() {
+    auto self = handle<UISafeMode>();
+    while (auto* view = self.tryGet()) {
+        float level = engine::Device::current().batteryLevel();
+        if (view->_batterySlider) view->_batterySlider->setValue(std::clamp(level, 0.f, 1.f));
+        if (view->_batteryText) view->_batteryText->setText(batteryText(level));
+        if (view->_timeText)
+            view->_timeText->setText(foundation::TimeControl::ConvertDateTimeToStr(
+                foundation::TimeStrType::HH_mm, foundation::TimeControl::deviceNow()));
+        // TODO(battle): the stage is CombatMain::m_curStageIdx; until the battle exists, the player's furthest stage.
+        if (view->_stageText) {
+            auto info = features::PlayerDataSet::getPlayerStageInfo();
+            view->_stageText->setText(foundation::ZUtil::commaNotation(info ? info->stage : 0));
+        }
+        co_await engine::seconds(1.f);
+    }
+}
+
+void UISafeMode::OnDeactivate() {
+    if (_refresh.valid()) _refresh.stop();
+    _refresh = {};
+    _isMultiTouch = false;
+    gameObject().setActive(false);
+}
+
+void UISafeMode::OnClickCloseBtn() {
+    float t = static_cast<float>(engine::Time::time);
+    if (t - lastTouchTime < 1) {
+        GameSafeModeLogic::SetActiveSafeMode(false);
+        Log::d("UISafeMode Close");
+    } else {
+        Log::w("#Safe - UISafeMode - touch 1");
+        lastTouchTime = t;
+    }
+}
+
+// UI root.
+
+void UIMain::awake() {
+    instance = this;
+    SceneManager::checkInit();
+    buildLayers();
+    if (uiSafeMode) uiSafeMode->OnCreate();
+    GameSafeModeLogic::hooks().showView = [](bool on) {
+        if (!instance || !instance->uiSafeMode) return;
+        if (on)
+            instance->uiSafeMode->OnActivate();
+        else
+            instance->uiSafeMode->OnDeactivate();
+    };
+    // TODO(rewards): GachaDirection::Init; TODO(missions): UIGuideManager::Init with the guide arrow.
+    if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
+}
+
+void UIMain::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIMain::buildLayers() {
+    auto* layersRoot = gameObject().find("Layers");
+    if (!layersRoot) return;
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>()) {
+        auto* obj = layersRoot->find(engine::enumName(layer));
+        if (!obj) obj = engine::GameObject::create(engine::enumName(layer), layersRoot).get();
+        layers.push_back({layer, obj});
+    }
+    std::vector<UIPopupLayer*> depths;
+    if (auto* popups = layersRoot->find("LayerPopups"))
+        for (auto& child : popups->children())
+            if (auto* d = child->getComponent<UIPopupLayer>()) depths.push_back(d);
+    UIManager::initLayer(layers, depths);
+}
+
+void UIMain::start() { startRoutine(startSequence()); }
+
+engine::Routine UIMain::startSequence() {
+    co_await engine::nextFrame();
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::LocaleFlow); });
+    UIManager::preload();
+}
+
+void UIMain::ShowStageMainUI(FrameAnimKey key, std::function<void()> cb) {
+    if (key == FrameAnimKey::NONE) {
+        Log::w("[UIMain] ShowStageMainUI() key is NONE");
+        return;
+    }
+    _frameAnimCb = std::move(cb);
+    _frameTime = 0;
+    startRoutine(frameAnimation(key));
+}
+
+engine::Routine UIMain::frameAnimation(FrameAnimKey key) {
+    // The frame's animation runs for a fixed length; a callback is due at its end, or at 0.8015 of the way back.
+    constexpr float length = 0.4f;
+    co_await engine::endOfFrame();
+    float threshold = key == FrameAnimKey::Return ? 0.8015f : 1.0f;
+    while (_frameTime / length <= threshold) {
+        co_await engine::nextFrame();
+        _frameTime += engine::Time::deltaTime;
+    }
+    if (auto cb = _frameAnimCb) cb();
+}
+
+void UIMain::ActiveLogoCanvas(bool flag) {
+    if (logoObj) logoObj->setActive(flag);
+}
+
+void UIMain::PlayTitleLogoStart() { ActiveLogoCanvas(true); }
+void UIMain::PlayTitleLogoOut() { ActiveLogoCanvas(false); }
+
+void UIMain::TestTouchToStart() {
+    Lock::end(LockKey::stage_init_flow);
+    auto param = makeParam();
+    param->set("loadBeforeMenu", false);
+    UIManager::show(UI::Type::BottomMenu, param, false);
+    UIManager::show(UI::Type::EnumInfo, nullptr, false);
+    GameSafeModeLogic::Init();
+}
+
+void UIMain::firstPage() {
+    auto player = features::PlayerDataSet::getPlayer();
+    if (!player || player->name.empty() || player->return_count < 1) return;
+    if (!UIManager::isTutorialReturnChk && UIManager::isFirstInPageChk) {
+        // TODO(ui): UIManager::eventUpdateCheck opens the home-entry popups.
+        UIManager::isFirstInPageChk = false;
+        // TODO(islands): IslandsLogic::AutoClaimIncomeOnLogin; TODO(towers):
+        // LevelTowerLogic::AutoClaimChestMakeupOnLogin.
+    }
+}
+
+// Game root.
+
+const char* GameMain::playTimeEvent(int64_t seconds) {
+    switch (seconds) {
+        case 3600:
+            return "playtime_001";
+        case 7200:
+            return "playtime_002";
+        case 10800:
+            return "playtime_003";
+        case 18000:
+            return "playtime_005";
+        case 36000:
+            return "playtime_010";
+        case 180000:
+            return "playtime_050";
+        default:
+            return nullptr;
+    }
+}
+
+void GameMain::awake() { SceneManager::checkInit(); }
+
+void GameMain::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameMain::start() {
+    instance = this;
+    // TODO(audio): the mixer of the three channels; until the sound engine exists the volumes are only stored.
+    SoundManager::init(*this, nullptr);
+    // TODO(battle): SceneManager::load(SceneType::combat) once the battle scene exists.
+    GameOptionManager::Init();
+    if (UIMain::instance) UIMain::instance->ShowStageMainUI(FrameAnimKey::Hide);
+    SetAllSoundType(PopupAmbriskAgree::globalVolume == 0);
+    foundation::LoadingManager::endLoading(foundation::LoadingType::GameStart);
+    // TODO(battle): the battle root's first stage shows the logo and waits for touch-to-start, then calls
+    // firstPage and PlayOnGameStart.
+}
+
+void GameMain::SetAllSoundType(bool mute) {
+    PopupAmbriskAgree::globalVolume = 1;
+    for (auto t : {SoundType::BGM, SoundType::Effect, SoundType::Cutscene}) SoundManager::SetMute(t, mute, true);
+    GameOptionManager::SetCombatVoiceEnable(!mute);
+}
+
+void GameMain::update() {
+    if (!SceneManager::checkSceneActive(SceneType::Cutscene) && engine::Input::backPressed()) {
+        // TODO(ui): UIManager::onBack once the back key reaches the screens.
+    }
+    if (engine::Input::pointerPressed()) GameSafeModeLogic::ResetSafeTime();
+}
+
+void GameMain::CheckAudioSetting(bool deviceWasChanged) {
+    Log::d(deviceWasChanged ? "Device was changed" : "Reset was called");
+    if (deviceWasChanged) return;
+    SoundManager::SetVolumeSetting();
+    SoundManager::stop(SoundType::BGM);
+    SoundManager::replay(SoundType::BGM);
+}
+
+void GameMain::onApplicationPause(bool paused) {
+    Log::d(std::string("Application Pause: ") + (paused ? "True" : "False"));
+    if (!paused) SoundManager::SetVolumeSetting();
+}
+
+void GameMain::onApplicationQuit() {
+    if (SoundManager::GetMute(SoundType::BGM) && SoundManager::GetMute(SoundType::Effect) &&
+        SoundManager::GetMute(SoundType::Cutscene))
+        PopupAmbriskAgree::globalVolume = 0;
+}
+
+void GameMain::PlayOnGameStart() {
+    // TODO(corvane): EngineLogic::AddMana on this root, EngineLogic::initAutoReinforce.
+    // TODO(gear): EnchantLogic::initAutoEnchant.
+    // TODO(chat): ChatLogic::ChatLoadFirst.
+    features::PlayerLogic::startAutoSave(60);
+    startRoutine(SavePlayTimeEnumerator());
+}
+
+engine::Routine GameMain::SavePlayTimeEnumerator() {
+    while (true) {
+        co_await engine::seconds(1.f);
+        auto info = features::PlayerDataSet::getPlayerStageInfo();
+        if (!info) continue;
+        info->PlayTime += 1;
+        if (auto* event = playTimeEvent(info->PlayTime)) platform::PluginManager::LogEvent(event, false);
+    }
+}
+
+}  // namespace startup

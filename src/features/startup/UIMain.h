@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "foundation/ui/UI.h"
+
+namespace engine {
+class Label;
+class Gauge;
+class CanvasGroup;
+}  // namespace engine
+
+namespace startup {
+
+ENUM(FrameAnimKey, int, NONE = 0, Hide = 1, Show = 2, Return = 3, Show_Top = 4, Hide_Top = 5)
+
+/// The power-saving view: battery, clock, stage and one idling character on a dark screen; two taps wake the game.
+class UISafeMode : public engine::Component {
+    COMPONENT(UISafeMode)
+public:
+    static constexpr float MULTI_CHECK_TIME = 0.5f;
+    VIEW_OPTIONAL(engine::Gauge, _batterySlider);
+    VIEW_OPTIONAL(engine::Label, _batteryText);
+    VIEW_OPTIONAL(engine::Label, _timeText);
+    VIEW_OPTIONAL(engine::Label, _stageText);
+    VIEW_LIST(engine::GameObject, _characterObjList);
+    float lastTouchTime = -100;
+
+    void OnCreate();
+    void OnActivate();
+    void OnDeactivate();
+    VIEW_EVENT(OnClickCloseBtn);
+    /// The battery line for a level from 0 to 1 (-1 when the device cannot tell).
+    static std::string batteryText(float level);
+
+private:
+    engine::Routine BuildEnumerator();
+    engine::RoutineHandle _refresh;
+    bool _isMultiTouch = false;
+};
+
+/// The root of the UI scene, present from the title on: it hands its layers to the screen manager, owns the main
+/// frame animation, the title logo and touch-to-start, and the power-saving view, and opens the home-entry popups
+/// once per run.
+class UIMain : public engine::Component {
+    COMPONENT(UIMain)
+public:
+    static inline UIMain* instance = nullptr;
+    UISafeMode* uiSafeMode = nullptr;
+    VIEW_OPTIONAL(engine::GameObject, logoObj);
+    VIEW_OPTIONAL(engine::Label, txtTouchToStart);
+    engine::GameObject* mainCanvas = nullptr;
+
+    void ShowStageMainUI(FrameAnimKey key, std::function<void()> cb = nullptr);
+    void ActiveLogoCanvas(bool flag);
+    void PlayTitleLogoStart();
+    void PlayTitleLogoOut();
+    VIEW_EVENT(TestTouchToStart);
+    void firstPage();
+    /// Builds the UI scene's layers and popup depths under this root.
+    void buildLayers();
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine startSequence();
+    engine::Routine frameAnimation(FrameAnimKey key);
+    std::function<void()> _frameAnimCb;
+    float _frameTime = 0;
+};
+
+/// The root of the game scene, present while the player is in the game: loads the battle, starts the sound channels
+/// and the options, maps the back key, restarts the power-saving deadline on every touch and counts the play time.
+class GameMain : public engine::Component {
+    COMPONENT(GameMain)
+public:
+    static inline GameMain* instance = nullptr;
+    static void SetAllSoundType(bool mute);
+    void CheckAudioSetting(bool deviceWasChanged);
+    void PlayOnGameStart();
+    /// The play-time marks that are reported, with their event names.
+    static const char* playTimeEvent(int64_t seconds);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine SavePlayTimeEnumerator();
+};
+
+}  // namespace startup

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Time.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/startup/GameInit.h"
+#include "features/startup/TitlePopups.h"
+#include "features/startup/UIMain.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/session/SoundManager.h"
+#include "support/EngineFixture.h"
+
+using namespace startup;
+using foundation::CSave;
+using foundation::SoundManager;
+using foundation::SoundType;
+
+namespace {
+class Root : public engine::Component {
+    COMPONENT(Root)
+};
+/// A fresh local store per test.
+class StartupRulesTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        GameOptionManager::reset();
+        GameSafeModeLogic::reset();
+        SoundManager::cleanup();
+    }
+    void TearDown() override {
+        SoundManager::cleanup();
+        engine::PreferenceStore::install(nullptr);
+        EngineTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST(StartupPresentationTest, DownloadFiguresAndEndpointFiles) {
+    using P = StartupLoadingPresentationPolicy;
+    struct Case {
+        int64_t total;
+        std::string shown;
+    } cases[] = {{20971520, "20.00 MB/20.00 MB"},
+                 {20971521, "16.00 MB/16.00 MB"},
+                 {104857600, "80.00 MB/80.00 MB"},
+                 {104857601, "75.00 MB/75.00 MB"}};
+    for (auto& c : cases) {
+        auto shown = TopBgResourcesLoding::FormatBytesToMB(P::GetDisplayedDownloadBytes(c.total, c.total)) + " MB/" +
+                     TopBgResourcesLoding::FormatBytesToMB(P::GetDisplayedDownloadBytes(c.total, c.total)) + " MB";
+        EXPECT_EQ(shown, c.shown) << c.total;
+    }
+    EXPECT_EQ(P::GetDisplayedDownloadBytes(0, 200 * P::Megabyte), 0);
+
+    std::string url, key;
+    EXPECT_TRUE(GameInit::TryParseEndpointContent("\r\n http://svc/ \r\n\r\nkey-1 \n", url, key));
+    EXPECT_EQ(url, "http://svc/");
+    EXPECT_EQ(key, "key-1");
+    EXPECT_FALSE(GameInit::TryParseEndpointContent("http://svc/\n", url, key));
+    EXPECT_TRUE(url.empty() && key.empty());
+    EXPECT_EQ(GameInit::GetEndpointFileUrl("http://c/content/", "PC"), "http://c/content/endpoint_1.7_PC.version");
+    EXPECT_EQ(GameInit::GetLegacyEndpointFileUrl("http://c/content"), "http://c/content/endpoint_1.7.version");
+
+    EXPECT_EQ(PopupAmbriskAgree::versionTail("2.10.7"), "7");
+    EXPECT_EQ(PopupAmbriskAgree::versionTail("v12"), "12");
+    EXPECT_EQ(PopupAmbriskAgree::versionTail("V3."), "3.");
+    EXPECT_EQ(UISafeMode::batteryText(-1), "-100%") << "a desktop has no battery";
+}
+
+TEST_F(StartupRulesTest, ChannelVolumesAreClampedAndStoredUnderTheirKeys) {
+    std::map<std::string, float> mixer;
+    auto root = engine::GameObject::create("Game");
+    SoundManager::init(root->addComponent<Root>(), [&](const std::string& p, float db) { mixer[p] = db; });
+    struct Case {
+        float given, stored;
+    } cases[] = {{-40, -80}, {-39.9f, -39.9f}, {3, 0}};
+    for (auto& c : cases) {
+        SoundManager::SetVolume(SoundType::BGM, c.given);
+        EXPECT_FLOAT_EQ(CSave::GetFloat("bgm_volumn", 1), c.stored);
+        EXPECT_FLOAT_EQ(mixer["BGM"], c.stored);
+    }
+    SoundManager::SetVolume(SoundType::Battle, -10);
+    EXPECT_FALSE(mixer.count("Battle"));
+    SoundManager::SetMute(SoundType::Effect, true, true);
+    SoundManager::SetVolume(SoundType::Effect, -10);
+    EXPECT_FLOAT_EQ(mixer["Effect"], -80) << "a muted channel stays silent";
+    SoundManager::SetMute(SoundType::Effect, false, true);
+    EXPECT_FLOAT_EQ(mixer["Effect"], -10);
+
+    SoundManager::SetUIState(true);
+    SoundManager::SetUIState(true);
+    SoundManager::SetUIState(false);
+    EXPECT_TRUE(SoundManager::sourceMuted(SoundType::Battle));
+    SoundManager::SetUIState(false);
+    EXPECT_FALSE(SoundManager::sourceMuted(SoundType::Battle));
+    EXPECT_EQ(SoundManager::clickSoundName(foundation::SoundClickType::Guide), "btn_8");
+    EXPECT_EQ(SoundManager::clickSoundName(foundation::SoundClickType::Button), "");
+}
+
+TEST_F(StartupRulesTest, OptionsAreStoredOnFirstRunAndReadFromMemory) {
+    EXPECT_TRUE(GameOptionManager::GetBool("combat_effect_on", true));
+    CSave::SetBool("combat_effect_on", false);
+    EXPECT_TRUE(GameOptionManager::GetBool("combat_effect_on", true)) << "before Init only memory is read";
+    CSave::DelData("combat_effect_on");
+    GameOptionManager::Init();
+    EXPECT_EQ(CSave::GetInt("game_frame_rate", -1), 2);
+    EXPECT_TRUE(CSave::GetBool("combat_effect_on", false));
+    EXPECT_FALSE(CSave::GetBool("enable_safe_mode", true));
+    EXPECT_FLOAT_EQ(CSave::GetFloat("combat_voice_play_prob", 0), 0.2f);
+    EXPECT_TRUE(CSave::GetBool("push_night_enable", false));
+    EXPECT_EQ(engine::Time::targetFrameRate, 60);
+    for (auto [value, fps] : {std::pair{0, 30}, {1, 45}, {5, 30}}) {
+        GameOptionManager::SetGameFrameRate(value);
+        EXPECT_EQ(engine::Time::targetFrameRate, fps);
+    }
+    GameOptionManager::SetGameFrameRate(2);
+}
+
+TEST_F(StartupRulesTest, PowerSavingComesAfterAMinuteWithoutATouchAndTwoTapsWakeIt) {
+    int shown = 0;
+    GameSafeModeLogic::hooks().showView = [&](bool on) { shown += on ? 1 : -1; };
+    GameOptionManager::SetSafeModeOn(true);
+    GameSafeModeLogic::Init();
+    frames(59 * 60);
+    GameSafeModeLogic::CheckStartSafeMode();
+    EXPECT_FALSE(GameSafeModeLogic::isActive());
+    frames(61);
+    GameSafeModeLogic::CheckStartSafeMode();
+    EXPECT_TRUE(GameSafeModeLogic::isActive());
+    EXPECT_EQ(shown, 1);
+    GameSafeModeLogic::SetActiveSafeMode(false);
+    EXPECT_FALSE(GameSafeModeLogic::isActive());
+    EXPECT_NEAR(GameSafeModeLogic::startSafeTime(), engine::Time::time + 60, 0.01);
+
+    GameSafeModeLogic::SetSafeLock(true);
+    frames(61 * 60);
+    GameSafeModeLogic::CheckStartSafeMode();
+    EXPECT_FALSE(GameSafeModeLogic::isActive()) << "blocked away from the main stage";
+    GameSafeModeLogic::SetSafeLock(false);  // moves the deadline a minute on
+    GameSafeModeLogic::CheckStartSafeMode();
+    EXPECT_FALSE(GameSafeModeLogic::isActive());
+    GameSafeModeLogic::hooks() = {};
+}
+
+TEST_F(StartupRulesTest, ARestartToTheTitleKeepsExactlyOneTick) {
+    foundation::TickGenerator::reset();
+    static int ticks = 0;
+    ticks = 0;
+    void (*count)() = [] { ++ticks; };
+    foundation::TickGenerator::Register(count);
+    auto root = engine::GameObject::create("Start");
+    auto& host = root->addComponent<Root>();
+    foundation::TickGenerator::init(&host);
+    frames(121);
+    EXPECT_EQ(ticks, 2);
+    host.stopAllRoutines();  // what the restart does to everything hosted on the start object
+    foundation::TickGenerator::restart(&host);
+    foundation::TickGenerator::init(&host);  // a second start changes nothing
+    ticks = 0;
+    frames(181);
+    EXPECT_EQ(ticks, 3);
+    foundation::TickGenerator::reset();
+}
