@@ -230,7 +230,8 @@ std::optional<std::string> Package::loadBytes(std::string_view location, AssetKi
 }
 
 std::optional<std::string> BuiltinResources::locate(std::string_view key) const {
-    if (key.empty() || key.find("..") != std::string_view::npos) return std::nullopt;
+    // A key names a file below the root and nothing else.
+    if (key.empty() || key.front() == '/' || key.find("..") != std::string_view::npos) return std::nullopt;
     static constexpr const char* endings[] = {"", ".txt", ".json", ".xml", ".wav", ".png", ".skel"};
     for (auto* ending : endings) {
         std::string path = join(_root, std::string(key) + ending);

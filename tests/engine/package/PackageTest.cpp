@@ -336,6 +336,7 @@ TEST(ArtKit, EveryFigureHasWhatTheBattleNeeds) {
         {"familiar/", creature, {{"attack", "atk_eff"}, {"skill", "skill_eff"}}},
         {"corvane/skeleton/", {"idle", "move", "damage", "defeat"}, {{"defeat", "defeat_end"}}},
         {"fx/", {"play"}, {{"play", "fx_hit"}, {"play", "fx_end"}}},
+        {"bg/skeleton/", {"idle"}, {}},
     };
     std::map<std::string, int> counts;
     for (auto& asset : package->manifest().assets) {
