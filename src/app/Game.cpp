@@ -7,44 +7,106 @@
 
 #include "app/RewardReceivers.h"
 #include "engine/app/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/layout/Layouts.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 
 namespace app {
+namespace {
+GameOptions& current() {
+    static GameOptions o;
+    return o;
+}
+}  // namespace
 
-int Game::main(int argc, char** argv) {
-    engine::AppConfig config;
-    std::string dataFolder = engine::PreferenceStore::defaultFolder();
+bool Game::parse(int argc, char** argv, GameOptions& o) {
     // Screens are layout files read at run time, so an edit shows without a build: from the repository's content
     // folder (beside the build folder) unless told otherwise.
-    std::string layouts = (std::filesystem::path(argv[0]).parent_path() / "../../content").lexically_normal().string();
+    if (argc > 0)
+        o.layoutsDir = (std::filesystem::path(argv[0]).parent_path() / "../../content").lexically_normal().string();
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) config.headless = true;
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) dataFolder = argv[++i];
-        if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) config.exitAfter = std::atof(argv[++i]);
-        if (std::strcmp(argv[i], "--layouts") == 0 && i + 1 < argc) layouts = argv[++i];
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                engine::Log::e("[Game] {} needs {}", a, what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (a == "--headless")
+            o.app.headless = true;
+        else if (a == "--data" && (v = value("a folder")))
+            o.dataFolder = v;
+        else if (a == "--config" && (v = value("a file")))
+            o.configPath = v;
+        else if (a == "--package" && (v = value("a folder")))
+            o.packageDir = v;
+        else if (a == "--texts" && (v = value("packaged")))
+            o.packagedTextsOnly = std::string(v) == "packaged";
+        else if (a == "--exit-after" && (v = value("seconds")))
+            o.app.exitAfter = std::atof(v);
+        else if (a == "--layouts" && (v = value("a folder")))
+            o.layoutsDir = v;
+        else if (a == "--seed" && (v = value("a number")))
+            o.seed = std::strtoull(v, nullptr, 10);
+        else {
+            if (!v) engine::Log::e("[Game] unknown option {}", a);
+            return false;
+        }
     }
-    if (!engine::Application::start(config)) return 1;
+    return true;
+}
+
+bool Game::boot(const GameOptions& options) {
+    current() = options;
+    if (options.clock) engine::Clock::install(options.clock);
+    if (!engine::Application::start(options.app)) return false;
+    if (options.http) engine::HttpClient::install(options.http);
     engine::installWidgets();
-    engine::Layouts::setDirectory(layouts);
+    if (!options.layoutsDir.empty()) engine::Layouts::setDirectory(options.layoutsDir);
     engine::Layouts::loadTheme();
-    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(dataFolder));
+    if (!options.configPath.empty()) {
+        std::string error;
+        if (!foundation::BuildConfig::load(options.configPath, &error))
+            engine::Log::e("[Game] the configuration {} cannot be read: {}", options.configPath, error);
+    }
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(
+        options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
     foundation::Locale::installNumberTexts();
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");
-    engine::Application::run();
+    return true;
+}
+
+void Game::shutdown() {
     // Saved here rather than at exit, while the log can still report a failure.
     engine::PreferenceStore::current().save();
     engine::PreferenceStore::install(nullptr);
+    engine::World::reset();
+    engine::HttpClient::install(nullptr);
+    engine::Clock::install(nullptr);
     engine::Application::shutdown();
+}
+
+const GameOptions& Game::options() { return current(); }
+
+int Game::main(int argc, char** argv) {
+    GameOptions options;
+    if (!parse(argc, argv, options)) return 2;
+    if (!boot(options)) return 1;
+    engine::Application::run();
+    shutdown();
     return 0;
 }
 

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/ScreenAudit.h"
+
+using testing_support::Driver;
+
+// Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
+// no missing picture, no clipped or overlapping text, nothing off the screen, no button that does nothing.
+TEST(EveryScreen, OpensCleanForTheVeteran) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    testing_support::ScreenAudit audit;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        auto name = engine::enumName(type);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        audit.clearMissing();
+        auto opened = driver.open(name);
+        EXPECT_TRUE(opened.ok) << opened.output;
+        if (!opened.ok) continue;
+        for (auto& f : audit.check(row->obj.tryGet()))
+            ADD_FAILURE() << name << ": " << f.kind << " " << f.where << " " << f.detail;
+        UIManager::hide(type);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

@@ -1,0 +1,500 @@
+#include "support/Driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/Game.h"
+#include "engine/app/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/EventSystem.h"
+#include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
+#include "support/SandboxLink.h"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+namespace testing_support {
+namespace {
+constexpr double kFrame = 1.0 / Driver::kFrameRate;
+// The servers' clock starts here in every run, so runs repeat: a Thursday, 09:00 server time.
+constexpr int64_t kServerStart = 1767315600;
+
+std::string env(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+/// Whether the object and every canvas and group above it let it show.
+bool shows(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        if (auto* c = p->getComponent<engine::Canvas>(); c && !c->enabled()) return false;
+        if (auto* g = p->getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+    }
+    return true;
+}
+
+const engine::Rect kScreen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
+}  // namespace
+
+struct Driver::Impl {
+    DriverOptions options;
+    fs::path data;
+    bool ownData = false;
+    std::unique_ptr<sandbox::Sandbox> servers;
+    std::shared_ptr<engine::ManualClock> clock;
+    std::vector<std::string> unexpected;
+    int listener = 0;
+    int expectedFailures = 0;  // spoiled replies whose error lines are expected
+    bool garbling = false;
+    bool started = false;
+    double sinceServerSecond = 0;
+    std::set<std::string> reached;  // screen types shown during the run
+    std::mt19937_64 monkeyRandom{1};
+
+    void frame() {
+        clock->advance(kFrame);
+        sinceServerSecond += kFrame;
+        while (sinceServerSecond >= 1.0) {
+            sinceServerSecond -= 1.0;
+            servers->moveClock(1);
+        }
+        engine::Application::frame(kFrame);
+        for (auto t : UIManager::shownTypes()) reached.insert(engine::enumName(t));
+    }
+
+    /// Adds the screens this run showed to the build's list, which the gallery reads for "never reached".
+    void recordReached() {
+        const char* build = std::getenv("CORVANE_BUILD");
+        if (!build || reached.empty()) return;
+        std::ofstream out(fs::path(build) / "reached-screens.txt", std::ios::app);
+        for (auto& r : reached) out << r << "\n";
+    }
+};
+
+Driver::Driver(DriverOptions options) : _impl(std::make_unique<Impl>()) {
+    auto& m = *_impl;
+    m.options = std::move(options);
+    m.monkeyRandom.seed(m.options.seed);
+    if (m.options.dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "corvane-drive-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) engine::fail("cannot make a temporary folder");
+        m.data = pattern;
+        m.ownData = true;
+    } else {
+        m.data = m.options.dataDir;
+        fs::create_directories(m.data);
+    }
+}
+
+Driver::~Driver() {
+    stop();
+    if (_impl->ownData) {
+        std::error_code ec;
+        fs::remove_all(_impl->data, ec);
+    }
+}
+
+bool Driver::start(std::string* why) {
+    auto& m = *_impl;
+    auto say = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::string root = env("CORVANE_ROOT", fs::current_path().string());
+    std::string build = env("CORVANE_BUILD", root + "/build/dev");
+
+    sandbox::SandboxOptions so;
+    so.dataDir = m.data / "sandbox";
+    so.account = m.options.account;
+    so.contentDir = build + "/package";
+    so.root = root;
+    so.seed = m.options.seed;
+    so.clockStart = kServerStart;
+    m.servers = std::make_unique<sandbox::Sandbox>(so);
+
+    m.listener = engine::Log::listen([&m](engine::LogLevel level, std::string_view line) {
+        if (level != engine::LogLevel::Error) return;
+        if (m.garbling) return;
+        if (m.expectedFailures > 0) {
+            --m.expectedFailures;
+            return;
+        }
+        m.unexpected.emplace_back(line);
+    });
+
+    app::GameOptions go;
+    go.app.headless = true;
+    go.app.fast = true;
+    go.dataFolder = (m.data / "client").string();
+    go.packageDir = build + "/package";
+    go.layoutsDir = root + "/content";
+    go.seed = m.options.seed;
+    m.clock = std::make_shared<engine::ManualClock>(kServerStart * 1000, 0);
+    go.clock = m.clock;
+    std::string base;
+    if (m.options.realHttp) {
+        int port = m.servers->listen(0);
+        if (port <= 0) return say("the servers could not listen on loopback");
+        base = "http://127.0.0.1:" + std::to_string(port);
+    } else {
+        base = "http://127.0.0.1:1";
+        go.http = std::make_shared<engine::InProcessHttpClient>(sandboxHandler(*m.servers));
+    }
+    fs::create_directories(m.data / "client");
+    auto config = m.data / "client.cfg";
+    std::ofstream(config) << "profile=live\nservice_url=" << base << "/service\ngame_url=" << base
+                          << "/game\nlog_url=" << base << "/log\ncontent_url=" << base << "/content\ngeoip_url=" << base
+                          << "/geoip\nclient_key=sandbox-client-key\nasset_mode=host\n";
+    go.configPath = config.string();
+    if (!app::Game::boot(go)) return say("the client did not start");
+    m.started = true;
+
+    if (m.options.title) {
+        frames(kFrameRate);
+        return true;
+    }
+    // The main stage runs when its heads-up display is shown; then the entry popups are closed.
+    for (int i = 0; i < 120 * kFrameRate; ++i) {
+        frames(1);
+        if (UIManager::isActive(UI::Type::StageMain)) {
+            UIManager::HideAllPopup();
+            frames(kFrameRate);
+            return true;
+        }
+    }
+    return say("the main stage did not start within 120 s of game time; screens: " + [&] {
+        std::string s;
+        for (auto& n : screens()) s += n + " ";
+        return s;
+    }());
+}
+
+void Driver::stop() {
+    auto& m = *_impl;
+    if (!m.started) return;
+    m.started = false;
+    m.recordReached();
+    app::Game::shutdown();
+    UIManager::reset();
+    engine::Input::reset();
+    engine::Log::unlisten(m.listener);
+    if (m.servers) m.servers->stop();
+    m.servers.reset();
+}
+
+void Driver::frames(int count) {
+    for (int i = 0; i < count; ++i) _impl->frame();
+}
+
+void Driver::wait(double seconds) { frames(std::max(1, static_cast<int>(seconds * kFrameRate + 0.5))); }
+
+GameObject* Driver::find(const std::string& name, int nth) const {
+    std::vector<GameObject*> found;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](GameObject& o) {
+                if (!shows(o)) return false;
+                if (o.name() == name && o.getComponent<engine::RectTransform>()) found.push_back(&o);
+                return true;
+            });
+    // Drawing order is depth-first hierarchy order; what is drawn later lies on top.
+    if (nth < 0 || nth >= static_cast<int>(found.size())) return nullptr;
+    return found[static_cast<size_t>(nth)];
+}
+
+namespace {
+/// The point to press on a node: the middle of its rectangle, which must lie on the screen and not be covered.
+std::optional<engine::Vec2> pressPoint(GameObject& o, std::string& why) {
+    auto* rt = o.getComponent<engine::RectTransform>();
+    auto r = rt->worldRect();
+    auto c = r.center();
+    if (!kScreen.contains(c)) {
+        why = o.name() + " lies off the screen";
+        return std::nullopt;
+    }
+    auto* hit = engine::EventSystem::hit(c);
+    if (!hit) {
+        why = o.name() + " takes no touch at its middle";
+        return std::nullopt;
+    }
+    if (hit != &o && !hit->isChildOf(o) && !o.isChildOf(*hit)) {
+        why = o.name() + " is covered by " + hit->path();
+        return std::nullopt;
+    }
+    return c;
+}
+}  // namespace
+
+Driver::Result Driver::tap(const std::string& name, int nth) {
+    auto* o = find(name, nth);
+    if (!o) return {false, "tap: no visible " + name + (nth ? " #" + std::to_string(nth) : "")};
+    std::string why;
+    auto p = pressPoint(*o, why);
+    if (!p) return {false, "tap: " + why};
+    engine::Input::injectPointerDown(*p);
+    frames(1);
+    engine::Input::injectPointerUp(*p);
+    frames(2);
+    return {};
+}
+
+Driver::Result Driver::hold(const std::string& name, double seconds) {
+    auto* o = find(name);
+    if (!o) return {false, "hold: no visible " + name};
+    std::string why;
+    auto p = pressPoint(*o, why);
+    if (!p) return {false, "hold: " + why};
+    engine::Input::injectPointerDown(*p);
+    wait(seconds);
+    engine::Input::injectPointerUp(*p);
+    frames(2);
+    return {};
+}
+
+Driver::Result Driver::drag(const std::string& name, float dx, float dy) {
+    auto* o = find(name);
+    if (!o) return {false, "drag: no visible " + name};
+    std::string why;
+    auto p = pressPoint(*o, why);
+    if (!p) return {false, "drag: " + why};
+    engine::Input::injectPointerDown(*p);
+    frames(1);
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        engine::Input::injectPointerMove(*p + engine::Vec2{dx, dy} * (static_cast<float>(i) / steps));
+        frames(1);
+    }
+    engine::Input::injectPointerUp(*p + engine::Vec2{dx, dy});
+    frames(2);
+    return {};
+}
+
+Driver::Result Driver::type(const std::string& text) {
+    if (!engine::Input::textInputActive()) return {false, "type: no text field has the focus"};
+    engine::Input::injectText(text);
+    frames(2);
+    return {};
+}
+
+Driver::Result Driver::back() {
+    engine::Input::injectKey(engine::Key::Escape, true);
+    frames(1);
+    engine::Input::injectKey(engine::Key::Escape, false);
+    frames(2);
+    return {};
+}
+
+Driver::Result Driver::until(const std::string& screen, double timeout) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    if (!type) return {false, "until: no screen type " + screen};
+    for (int i = 0; i < static_cast<int>(timeout * kFrameRate); ++i) {
+        if (UIManager::isActive(*type)) return {};
+        frames(1);
+    }
+    return {false, "until: " + screen + " did not open within " + std::to_string(static_cast<int>(timeout)) + " s"};
+}
+
+Driver::Result Driver::open(const std::string& screen) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    if (!type) return {false, "open: no screen type " + screen};
+    UIManager::show(*type);
+    frames(6);
+    if (!UIManager::isActive(*type)) return {false, "open: " + screen + " did not open"};
+    return {};
+}
+
+std::vector<std::string> Driver::screens() const {
+    std::vector<std::string> out;
+    for (auto t : UIManager::shownTypes()) out.push_back(engine::enumName(t));
+    return out;
+}
+
+std::string Driver::tree() const {
+    std::ostringstream out;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](GameObject& o) {
+                if (!shows(o)) return false;
+                if (auto* rt = o.getComponent<engine::RectTransform>()) {
+                    auto r = rt->worldRect();
+                    out << o.path() << " [" << static_cast<int>(r.x) << "," << static_cast<int>(r.y) << " "
+                        << static_cast<int>(r.w) << "x" << static_cast<int>(r.h) << "]";
+                    if (auto* label = o.getComponent<engine::Label>()) out << " \"" << label->text() << "\"";
+                    out << "\n";
+                }
+                return true;
+            });
+    return out.str();
+}
+
+std::string Driver::requests() {
+    std::ostringstream out;
+    for (auto& r : _impl->servers->takeRequests()) {
+        out << r.site << " " << r.action;
+        for (auto& [k, v] : r.fields) out << " " << k << "=" << v;
+        out << " -> " << r.status << "\n";
+    }
+    return out.str();
+}
+
+Driver::Result Driver::shot(const std::string& file) {
+    frames(1);
+    if (!engine::Renderer::capture(file)) return {false, "shot: could not write " + file};
+    return {};
+}
+
+void Driver::clock(double seconds) {
+    _impl->servers->moveClock(static_cast<int64_t>(seconds));
+    _impl->clock->advance(seconds);
+}
+
+void Driver::fail(const std::string& action, int status) {
+    _impl->servers->fail(action, status);
+    ++_impl->expectedFailures;
+}
+
+void Driver::delay(const std::string& action, double seconds) { _impl->servers->delay(action, seconds); }
+
+void Driver::garble(double percent) {
+    _impl->servers->garble(percent);
+    _impl->garbling = percent > 0;
+}
+
+Driver::Result Driver::monkey(int taps) {
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < taps; ++i) {
+        buttons.clear();
+        for (auto* scene : engine::World::scenes())
+            for (auto& root : scene->roots())
+                root->visit([&](GameObject& o) {
+                    if (!shows(o)) return false;
+                    if (o.getComponent<engine::Button>() && o.getComponent<engine::RectTransform>())
+                        buttons.push_back(&o);
+                    return true;
+                });
+        if (buttons.empty()) {
+            back();
+            continue;
+        }
+        auto* target = buttons[_impl->monkeyRandom() % buttons.size()];
+        std::string why;
+        if (auto p = pressPoint(*target, why)) {
+            engine::Input::injectPointerDown(*p);
+            frames(1);
+            engine::Input::injectPointerUp(*p);
+        }
+        wait(0.5);
+        if (engine::Application::quitting()) {
+            // The player quit: start again and go on.
+            std::string reason;
+            stop();
+            if (!start(&reason)) return {false, "monkey: after a quit the game did not start again: " + reason};
+        }
+    }
+    return {};
+}
+
+const std::vector<std::string>& Driver::unexpectedErrors() const { return _impl->unexpected; }
+sandbox::Sandbox& Driver::servers() { return *_impl->servers; }
+
+Driver::Result Driver::run(const std::string& line) {
+    auto w = words(line);
+    if (w.empty() || w[0][0] == '#') return {};
+    const auto& cmd = w[0];
+    auto arg = [&](size_t i) -> const std::string& {
+        static const std::string none;
+        return i < w.size() ? w[i] : none;
+    };
+    auto number = [&](size_t i) { return std::atof(arg(i).c_str()); };
+    auto rest = [&]() {
+        auto p = line.find(cmd) + cmd.size();
+        return p < line.size() ? line.substr(line.find_first_not_of(' ', p)) : std::string();
+    };
+    try {
+        if (cmd == "tap") return tap(arg(1), w.size() > 2 ? std::atoi(arg(2).c_str()) : 0);
+        if (cmd == "hold") return hold(arg(1), number(2));
+        if (cmd == "drag") return drag(arg(1), static_cast<float>(number(2)), static_cast<float>(number(3)));
+        if (cmd == "type") return type(rest());
+        if (cmd == "back") return back();
+        if (cmd == "wait") {
+            wait(number(1));
+            return {};
+        }
+        if (cmd == "until") return until(arg(1));
+        if (cmd == "open") return open(arg(1));
+        if (cmd == "screens") {
+            std::string s;
+            for (auto& n : screens()) s += n + "\n";
+            return {true, s};
+        }
+        if (cmd == "tree") return {true, tree()};
+        if (cmd == "requests") return {true, requests()};
+        if (cmd == "shot") return shot(arg(1));
+        if (cmd == "clock") {
+            clock(number(1));
+            return {};
+        }
+        if (cmd == "fail") {
+            fail(arg(1), std::atoi(arg(2).c_str()));
+            return {};
+        }
+        if (cmd == "delay") {
+            delay(arg(1), number(2));
+            return {};
+        }
+        if (cmd == "monkey") return monkey(std::atoi(arg(1).c_str()));
+        if (cmd == "garble") {
+            garble(number(1));
+            return {};
+        }
+    } catch (const std::exception& e) {
+        return {false, cmd + ": " + e.what()};
+    }
+    return {false, "unknown command " + cmd};
+}
+
+int Driver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    size_t reported = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto result = run(line);
+        if (result.ok && !result.output.empty()) out << result.output << (result.output.back() == '\n' ? "" : "\n");
+        auto& errors = unexpectedErrors();
+        for (; reported < errors.size(); ++reported)
+            err << "line " << number << ": error logged: " << errors[reported] << "\n";
+        if (!result.ok) {
+            err << "line " << number << ": " << result.output << "\n";
+            return 1;
+        }
+    }
+    return unexpectedErrors().empty() ? 0 : 1;
+}
+
+}  // namespace testing_support

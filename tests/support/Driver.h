@@ -1,0 +1,93 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class ManualClock;
+}  // namespace engine
+namespace sandbox {
+class Sandbox;
+}
+
+namespace testing_support {
+
+struct DriverOptions {
+    /// The sample account: "new" or "veteran".
+    std::string account = "new";
+    /// Keep the client's store and the servers' accounts here, so a second run is a restart; empty: a fresh
+    /// temporary folder, removed afterwards.
+    std::string dataDir;
+    uint64_t seed = 1;
+    /// Stop at the first scene instead of the running main stage.
+    bool title = false;
+    /// Talk to the servers over real HTTP on a loopback port instead of in process.
+    bool realHttp = false;
+    /// Sanitizer runs are slower; the driver only notes it for its messages.
+    bool sanitize = false;
+};
+
+/// Plays the real client with no display: the servers run in process, game time runs as fast as it can, and every
+/// input is a real pointer or key event at the place of a visible node. The scripted `tools/drive` and the journey
+/// tests use the same commands. A run fails on a command that fails, or on an error line that no `fail` or
+/// `garble` explains.
+class Driver {
+public:
+    explicit Driver(DriverOptions options = {});
+    ~Driver();
+    Driver(const Driver&) = delete;
+
+    /// Boots the client and plays until the main stage runs with its entry popups closed (or, with `title`, until
+    /// the first scene is up). False, with the reason, when it does not get there.
+    bool start(std::string* why = nullptr);
+    /// Closes the client (saving what it saves on the way out) and the servers.
+    void stop();
+
+    struct Result {
+        bool ok = true;
+        std::string output;
+    };
+    /// Runs one command line of the script language (see tools/drive --help).
+    Result run(const std::string& line);
+    /// Runs a whole script; returns the exit status (0 when every command passed and no unexpected error showed).
+    int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+
+    // The commands, for journey tests in C++.
+    Result tap(const std::string& name, int nth = 0);
+    Result hold(const std::string& name, double seconds);
+    Result drag(const std::string& name, float dx, float dy);
+    Result type(const std::string& text);
+    Result back();
+    void wait(double seconds);
+    Result until(const std::string& screen, double timeout = 30);
+    Result open(const std::string& screen);
+    std::vector<std::string> screens() const;
+    std::string tree() const;
+    std::string requests();
+    Result shot(const std::string& file);
+    void clock(double seconds);
+    void fail(const std::string& action, int status);
+    void delay(const std::string& action, double seconds);
+    Result monkey(int taps);
+    void garble(double percent);
+
+    /// Runs whole frames of game time.
+    void frames(int count);
+    /// The visible node of that name (the nth in drawing order), or null.
+    engine::GameObject* find(const std::string& name, int nth = 0) const;
+    /// Error lines that no spoiled reply explains, since the start.
+    const std::vector<std::string>& unexpectedErrors() const;
+    sandbox::Sandbox& servers();
+    /// Frames run per second of game time.
+    static constexpr int kFrameRate = 30;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,104 @@
+#include "support/ScreenAudit.h"
+
+#include <regex>
+
+#include "engine/core/Log.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+
+using engine::GameObject;
+
+namespace testing_support {
+namespace {
+bool shows(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    for (const GameObject* p = &o; p; p = p->parent()) {
+        if (auto* c = p->getComponent<engine::Canvas>(); c && !c->enabled()) return false;
+        if (auto* g = p->getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+    }
+    return true;
+}
+
+void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
+    auto walk = [&](GameObject& r) {
+        r.visit([&](GameObject& o) {
+            if (!shows(o)) return false;
+            fn(o);
+            return true;
+        });
+    };
+    if (root) return walk(*root);
+    for (auto* scene : engine::World::scenes())
+        for (auto& r : scene->roots()) walk(*r);
+}
+}  // namespace
+
+bool looksLikeTextKey(const std::string& text) {
+    static const std::regex key(R"(^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9_]+)+$)");
+    return std::regex_match(text, key);
+}
+
+ScreenAudit::ScreenAudit() {
+    _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
+            _missing.emplace_back(line);
+    });
+}
+
+ScreenAudit::~ScreenAudit() { engine::Log::unlisten(_listener); }
+
+void ScreenAudit::clearMissing() { _missing.clear(); }
+
+std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
+    std::vector<ScreenFault> faults;
+    for (auto& m : _missing) faults.push_back({"missing sprite", "", m});
+    const engine::Rect screen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
+    struct Text {
+        GameObject* o;
+        engine::Rect r;
+    };
+    std::vector<Text> texts;
+    visitShown(root, [&](GameObject& o) {
+        auto* rt = o.getComponent<engine::RectTransform>();
+        if (!rt) return;
+        auto r = rt->worldRect();
+        if (r.w <= 0 || r.h <= 0) return;
+        if (r.x < screen.x - 1 || r.y < screen.y - 1 || r.xMax() > screen.xMax() + 1 || r.yMax() > screen.yMax() + 1) {
+            // Only widgets the player would miss count: something that draws or takes a tap.
+            if (o.getComponent<engine::Graphic>() || o.getComponent<engine::Button>())
+                faults.push_back({"off screen", o.path(), ""});
+        }
+        if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) {
+            auto plain = label->plainText();
+            if (looksLikeTextKey(plain)) faults.push_back({"raw text key", o.path(), plain});
+            if (!plain.empty()) {
+                auto want = label->preferredSize(label->style().wrap ? r.w : 0);
+                bool tooBig = want.y > r.h + 2 || (!label->style().wrap && want.x > r.w + 2);
+                bool shrunk = label->style().shrink && label->fittedSize() > label->style().minSize;
+                if (tooBig && !shrunk) faults.push_back({"clipped text", o.path(), plain});
+                texts.push_back({&o, r});
+            }
+        }
+        if (auto* button = o.getComponent<engine::Button>()) {
+            if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0)
+                faults.push_back({"dead button", o.path(), ""});
+        }
+    });
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            auto& a = texts[i];
+            auto& b = texts[j];
+            if (a.o->isChildOf(*b.o) || b.o->isChildOf(*a.o)) continue;
+            auto overlap = a.r.intersect(b.r);
+            // A sliver where two boxes touch is not an overlap a player notices.
+            if (overlap.w > 4 && overlap.h > 4)
+                faults.push_back({"overlapping text", a.o->path(), "over " + b.o->path()});
+        }
+    return faults;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace testing_support {
+
+/// One thing wrong on a screen as a player would see it.
+struct ScreenFault {
+    std::string
+        kind;  // "raw text key", "missing sprite", "clipped text", "overlapping text", "off screen", "dead button"
+    std::string where;
+    std::string detail;
+};
+
+/// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
+/// not fit their box or lie over another text, widgets that leave the screen, buttons that nothing listens to. Missing
+/// sprites are the error lines collected with `watchMissingSprites` since it began.
+class ScreenAudit {
+public:
+    ScreenAudit();
+    ~ScreenAudit();
+    std::vector<ScreenFault> check(engine::GameObject* root = nullptr);
+    /// Forgets the missing sprites seen so far.
+    void clearMissing();
+
+private:
+    int _listener = 0;
+    std::vector<std::string> _missing;
+};
+
+/// Whether a text reads as a text key ("SECTION.NAME") rather than words.
+bool looksLikeTextKey(const std::string& text);
+
+}  // namespace testing_support

@@ -1,0 +1,106 @@
+// The gallery: a picture of every screen with real data in it, and a list of what is wrong on each.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/ScreenAudit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string htmlEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+/// Screen types that the journeys have shown, as the driver recorded them.
+std::set<std::string> reachedByJourneys(const fs::path& build) {
+    std::set<std::string> out;
+    std::ifstream in(build / "reached-screens.txt");
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.insert(line);
+    return out;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        std::cout << "usage: tools/gallery DIR [SCREEN...]\n"
+                     "Saves DIR/<screen type>.png for every screen that has a class, as the veteran account sees it,\n"
+                     "and DIR/index.html; lists raw text keys, missing sprites, clipped or overlapping text, widgets\n"
+                     "off the screen, buttons without a handler and screens no journey reached. The last line is\n"
+                     "'N screens, M faults'; the exit status is non-zero when M is not 0.\n";
+        return argc < 2 ? 2 : 0;
+    }
+    fs::path dir = argv[1];
+    fs::create_directories(dir);
+    std::set<std::string> only;
+    for (int i = 2; i < argc; ++i) only.insert(argv[i]);
+
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    testing_support::Driver driver(options);
+    std::string why;
+    if (!driver.start(&why)) {
+        std::cerr << "gallery: " << why << "; opening the screens from where the game stands\n";
+    }
+    const char* build = std::getenv("CORVANE_BUILD");
+    auto reached = reachedByJourneys(build ? build : "build/dev");
+
+    testing_support::ScreenAudit audit;
+    std::ostringstream html;
+    html << "<!doctype html><meta charset=utf-8><title>Corvane screens</title><style>body{background:#0e1326;"
+            "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"
+            "img{width:240px;border:1px solid #2f3b69}.f{color:#ff4d5e;font-size:12px;max-width:240px}</style>\n";
+    int screens = 0, faults = 0;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        std::string name = engine::enumName(type);
+        if (!only.empty() && !only.count(name)) continue;
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        ++screens;
+        std::vector<testing_support::ScreenFault> found;
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        audit.clearMissing();
+        auto opened = UIManager::isActive(type) ? testing_support::Driver::Result{} : driver.open(name);
+        if (!opened.ok) found.push_back({"does not open", name, opened.output});
+        driver.wait(0.5);
+        auto png = dir / (name + ".png");
+        driver.shot(png.string());
+        if (opened.ok) {
+            auto* obj = row->obj.tryGet();
+            for (auto& f : audit.check(obj)) found.push_back(f);
+        }
+        if (!reached.empty() && !reached.count(name)) found.push_back({"never reached", name, "no journey opens it"});
+        html << "<figure><img src=\"" << name << ".png\"><figcaption>" << name << "</figcaption>";
+        for (auto& f : found) {
+            html << "<div class=f>" << htmlEscape(f.kind) << ": " << htmlEscape(f.where) << " " << htmlEscape(f.detail)
+                 << "</div>";
+            std::cout << name << ": " << f.kind << ": " << f.where << (f.detail.empty() ? "" : " ") << f.detail << "\n";
+        }
+        html << "</figure>\n";
+        faults += static_cast<int>(found.size());
+        if (opened.ok) UIManager::hide(type);
+    }
+    std::ofstream(dir / "index.html") << html.str();
+    driver.stop();
+    std::cout << screens << " screens, " << faults << " faults\n";
+    return faults == 0 ? 0 : 1;
+}
