@@ -406,6 +406,8 @@ int Sandbox::listen(int port) {
         return -1;
     }
     _listener->thread = std::thread([this] { _listener->http.listen_after_bind(); });
+    // A stop that comes before the loop has started is lost and the join would wait for ever.
+    while (!_listener->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
 }
 

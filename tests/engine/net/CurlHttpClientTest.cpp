@@ -46,6 +46,8 @@ public:
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
+        // A stop that comes before the loop has started is lost and the join would wait for ever.
+        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         _server.stop();
@@ -214,6 +216,7 @@ TEST(CurlHttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
     server.Get("/", [](const httplib::Request&, httplib::Response& rs) { rs.set_content("secret", "text/plain"); });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     CurlHttpClient client;
     HttpRequest rq;
