@@ -543,15 +543,27 @@ bool Renderer::capture(const std::string& path) {
         Log::e("[Renderer] no frame to capture into {}", path);
         return false;
     }
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    return writePng(path, rgba, w, h);
+}
+
+bool Renderer::writePng(const std::string& path, std::span<const uint8_t> rgba, int w, int h) {
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Log::e("[Renderer] no picture to write into {}", path);
+        return false;
+    }
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(img);
     unsigned char* data = cairo_image_surface_get_data(img);
     int stride = cairo_image_surface_get_stride(img);
-    cairo_surface_flush(img);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         const uint8_t* src = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, src += 4)
-            row[x] = 0xff000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+        for (int x = 0; x < w; ++x, src += 4) {
+            // Cairo keeps premultiplied words.
+            uint32_t a = src[3];
+            auto pm = [a](uint8_t v) { return (uint32_t(v) * a + 127) / 255; };
+            row[x] = a << 24 | pm(src[0]) << 16 | pm(src[1]) << 8 | pm(src[2]);
+        }
     }
     cairo_surface_mark_dirty(img);
     cairo_status_t status = cairo_surface_write_to_png(img, path.c_str());

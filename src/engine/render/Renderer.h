@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     static bool capture(const std::string& path);
     /// The last drawn frame as RGBA pixels, rows from the top (for tests and screenshots).
     static std::vector<uint8_t> readPixels(int& width, int& height);
+    /// Writes RGBA pixels (rows from the top) as a PNG file; false with an error line when it cannot.
+    static bool writePng(const std::string& path, std::span<const uint8_t> rgba, int width, int height);
 
     /// The colour of the letterbox and of what nothing covers.
     static inline Color clearColor = Color::hex(0x0e1326);

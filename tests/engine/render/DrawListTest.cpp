@@ -113,6 +113,25 @@ TEST_F(RenderWalk, DrawsInHierarchyOrderAndSkipsInactiveAndHiddenCanvases) {
     EXPECT_EQ(order, (std::vector<std::string>{"B", "A", "A1", "H1"}));
 }
 
+TEST_F(RenderWalk, WorldObjectsGoThroughTheCameraAndCanvasesDoNot) {
+    auto cam = GameObject::create("Camera");
+    cam->addComponent<Camera>().orthographicSize = 10;  // 64 design units a world unit
+    cam->setLocalPosition({100, 0, 0});
+    auto ship = GameObject::create("Ship");
+    ship->setLocalPosition({101, 1, 0});
+    marker(*ship, {0, 0, 1, 1});
+    auto hud = GameObject::create("Hud");
+    hud->addComponent<Canvas>();
+    marker(*GameObject::create("Bar", hud.get()), {0, 0, 720, 10});
+    DrawList list;
+    Renderer::collect(list);
+    ASSERT_EQ(list.vertices().size(), 8u);
+    EXPECT_EQ(list.vertices()[0].pos, (Vec2{360 + 64, 640 + 64}));
+    EXPECT_EQ(list.vertices()[2].pos, (Vec2{360 + 128, 640 + 128}));
+    EXPECT_EQ(list.vertices()[6].pos, (Vec2{720, 10}));
+    EXPECT_EQ(Renderer::topmostAt({360 + 100, 640 + 100}), ship->getComponent<Marker>());
+}
+
 TEST_F(RenderWalk, HitsFindTheTopmostAndRespectMasksAndGroups) {
     auto screen = GameObject::create("Screen");
     screen->addComponent<Canvas>();
