@@ -67,6 +67,11 @@ Key keyOf(SDL_Keycode code) {
 /// Design units one notch of the wheel scrolls.
 constexpr float kWheelStep = 60;
 
+/// A pointer position the platform gives in window points, in design units.
+Vec2 designAt(int x, int y) {
+    return Screen::toDesign(Vec2{static_cast<float>(x), static_cast<float>(y)} * Screen::pixelsPerPoint);
+}
+
 void pump() {
     using Raw = Input::Raw;
     SDL_Event e;
@@ -79,11 +84,10 @@ void pump() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 Input::queue({e.type == SDL_MOUSEBUTTONDOWN ? Raw::Kind::PointerDown : Raw::Kind::PointerUp,
-                              Screen::toDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)})});
+                              designAt(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                Input::queue({Raw::Kind::PointerMove,
-                              Screen::toDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})});
+                Input::queue({Raw::Kind::PointerMove, designAt(e.motion.x, e.motion.y)});
                 break;
             case SDL_MOUSEWHEEL:
                 Input::queue({Raw::Kind::Wheel, {}, e.wheel.preciseY * kWheelStep});

@@ -461,6 +461,11 @@ void submit(const DrawList& list) {
     SDL_GetRendererOutputSize(r.renderer, &pw, &ph);
     Screen::pixelWidth = pw;
     Screen::pixelHeight = ph;
+    if (r.window) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(r.window, &ww, &wh);
+        if (ww > 0) Screen::pixelsPerPoint = static_cast<float>(pw) / static_cast<float>(ww);
+    }
     SDL_RenderSetClipRect(r.renderer, nullptr);
     Rect vp = Screen::viewport();
     Color32 bg = Color32::from(Renderer::clearColor);

@@ -18,6 +18,9 @@ struct Screen {
     static inline int pixelHeight = 1280;
     static constexpr float designWidth = 720;
     static constexpr float designHeight = 1280;
+    /// Drawing pixels per window point (above 1 on a high-density display, where the platform reports the pointer
+    /// in points).
+    static inline float pixelsPerPoint = 1;
     /// Window pixels per design unit.
     static float scale();
     /// The drawn area of the window in pixels (x, y from the top-left).

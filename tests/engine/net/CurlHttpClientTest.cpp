@@ -50,6 +50,9 @@ public:
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
+        // A stop that comes before the listening loop has begun is lost, and the join would wait for ever.
+        for (int i = 0; i < 2000 && _port > 0 && !_server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _server.stop();
         _thread.join();
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/Label.h"
 #include "engine/text/TextEngine.h"
 #include "support/EngineFixture.h"
@@ -158,6 +160,24 @@ TEST_F(LabelTest, AMissingFontOrSpriteLogsOneLineAndTheTextStillShows) {
     EXPECT_NE(errors[0].find("No Such Font Family"), std::string::npos);
     EXPECT_NE(errors[1].find("icon_missing"), std::string::npos);
     EXPECT_TRUE(render("Hello", s, {300, 50})->texture);
+}
+
+TEST_F(LabelTest, FontsComeFromFilesToo) {
+    expectErrors();
+    EXPECT_EQ(Fonts::addFile("/nowhere/Missing.ttf"), "");
+    EXPECT_EQ(Fonts::addFile("/nowhere/Missing.ttf"), "");
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "one line for one missing file";
+    EXPECT_NE(errors[0].find("/nowhere/Missing.ttf"), std::string::npos);
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no font file to add";
+    EXPECT_EQ(Fonts::addFile(file), "DejaVu Sans Mono");
+    EXPECT_EQ(Fonts::fallbacks().back(), "DejaVu Sans Mono");
+    EXPECT_EQ(Fonts::fallbacks().front(), "Lato") << "added fonts come after the game's own";
+    TextStyle mono;
+    mono.font = "DejaVu Sans Mono";
+    // In a monospaced font "iii" is as wide as "MMM".
+    EXPECT_NEAR(TextEngine::measure("iii", mono).x, TextEngine::measure("MMM", mono).x, 1);
 }
 
 TEST_F(LabelTest, InlineSpritesSitInTheLineAndTakeATint) {
