@@ -520,7 +520,6 @@ GameObject* finishLoad(Build& b, GameObject* made, GameObject* holder, GameObjec
     if (made) {
         finish(b, *made);
         made->setParent(parent, false);
-        if (!parent) made->setParent(nullptr, false);
     }
     holder->destroy();
     if (made && wasActive) made->setActive(true);

@@ -177,7 +177,8 @@ void RectTransform::markAncestors() {
 }
 
 Rect RectTransform::localRect() const {
-    if (_dirty) Layout::flush();
+    // Whatever moved since the last pass is placed before anything is drawn or hit.
+    if (!gQueue.empty()) Layout::flush();
     return _rect;
 }
 
@@ -245,7 +246,8 @@ struct LayoutPass {
         auto* group = go.getComponent<LayoutGroup>();
         if (group && !group->enabled()) group = nullptr;
         if (placed && group) group->arrange(rt._rect);
-        bool resized = before.w != rt._rect.w || before.h != rt._rect.h;
+        // Children sit in this rectangle's own space, which moves with its size and its pivot.
+        bool resized = !sameRect(before, rt._rect);
         for (auto& child : go.children()) {
             auto* c = child->getComponent<RectTransform>();
             if (!c) continue;

@@ -214,6 +214,7 @@ Vec2 Screen::toPixels(Vec2 design) {
 
 void Renderer::collect(DrawList& list) {
     auto& r = R();
+    if (beforeCollect) beforeCollect();
     list.clear({0, 0, Screen::designWidth, Screen::designHeight});
     r.hits.clear();
     Collector c{list, r.hits};

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
 
     /// The colour of the letterbox and of what nothing covers.
     static inline Color clearColor = Color::hex(0x0e1326);
+    /// Run before each frame is collected: the UI layout places what moved, so nothing is drawn where it was.
+    static inline std::function<void()> beforeCollect;
 };
 
 }  // namespace engine

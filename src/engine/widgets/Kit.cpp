@@ -625,6 +625,7 @@ void RewardSlot::setGrade(int grade) {
 }
 
 void installWidgets() {
+    Renderer::beforeCollect = [] { Layout::flush(); };
     Layouts::addTag("box", box);
     Layouts::addTag("row", [](const LayoutAttrs& a, GameObject& p) { return group(a, p, LayoutKind::Row); });
     Layouts::addTag("column", [](const LayoutAttrs& a, GameObject& p) { return group(a, p, LayoutKind::Column); });

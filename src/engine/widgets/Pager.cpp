@@ -15,7 +15,7 @@ int Pager::pageCount() const {
 }
 
 void Pager::awake() {
-    ScrollView::awake();
+    prepare();
     layoutPages();
     showDots();
 }
@@ -88,11 +88,11 @@ void Pager::onEndDrag(const PointerData& e) {
 }
 
 void Pager::lateUpdate() {
-    if (!(viewportSize() == _laidFor)) {
+    if (!(viewportSize() == _laidFor) || _dots != pageCount()) {
         layoutPages();
         setScrollPosition({_laidFor.x * static_cast<float>(_page), 0});
+        showDots();
     }
-    if (_dots != pageCount()) showDots();
     ScrollView::lateUpdate();
 }
 

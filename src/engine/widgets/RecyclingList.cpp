@@ -63,10 +63,11 @@ SlotSource* RecyclingList::source() {
     return _own.get();
 }
 
-void RecyclingList::awake() {
+void RecyclingList::ready() {
+    if (_prepared) return;
     horizontal = direction == ListDirection::Horizontal;
     vertical = !horizontal;
-    ScrollView::awake();
+    prepare();
     if (!_template) {
         // A layout's list names its row template as a child of its content, or of itself.
         for (GameObject* parent : {content() ? &content()->gameObject() : nullptr, &gameObject()}) {
@@ -176,6 +177,7 @@ void RecyclingList::place(bool refill) {
 }
 
 void RecyclingList::build(int count, int startRow) {
+    ready();
     _count = std::max(0, count);
     _built = true;
     if (_selected >= _count) _selected = -1;
@@ -183,13 +185,19 @@ void RecyclingList::build(int count, int startRow) {
     measure();
     Layout::flush();
     _velocity = {};
-    int row = std::clamp(startRow, 0, std::max(0, static_cast<int>(_rowStart.size()) - 1));
+    _startRow = startRow;
+    // A list that has not been laid out yet (still hidden) goes to its row once it has a size.
+    _startPending = !gameObject().activeInHierarchy();
+    goToStartRow();
+    place(true);
+}
+
+void RecyclingList::goToStartRow() {
+    int row = std::clamp(_startRow, 0, std::max(0, static_cast<int>(_rowStart.size()) - 1));
     float start = _rowStart.empty() ? 0 : _rowStart[static_cast<size_t>(row)] - (along() ? padding.top : padding.left);
     Vec2 m = maxScroll();
-    Vec2 target = along() ? Vec2{0, std::clamp(start, 0.f, m.y)} : Vec2{std::clamp(start, 0.f, m.x), 0};
-    _pos = target;
+    _pos = along() ? Vec2{0, std::clamp(start, 0.f, m.y)} : Vec2{std::clamp(start, 0.f, m.x), 0};
     if (auto* c = content()) c->setAnchoredPosition({-_pos.x, _pos.y});
-    place(true);
 }
 
 void RecyclingList::refresh() { place(true); }
@@ -232,8 +240,12 @@ GameObject* RecyclingList::slotOf(int index) const {
 
 void RecyclingList::lateUpdate() {
     ScrollView::lateUpdate();
-    if (_built && !(viewportSize() == _measuredView)) {
+    if (_built && (_startPending || !(viewportSize() == _measuredView))) {
         measure();
+        if (_startPending) {
+            _startPending = false;
+            goToStartRow();
+        }
         place(false);
     }
 }

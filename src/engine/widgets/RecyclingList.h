@@ -67,16 +67,19 @@ public:
     const std::map<int, Handle<GameObject>>& visibleSlots() const { return _visible; }
 
 protected:
-    void awake() override;
+    void awake() override { ready(); }
     void lateUpdate() override;
     void scrolled() override { place(false); }
     bool contentFits() const override { return false; }
 
 private:
     friend class TemplateSlots;
+    /// Finds the template and readies the view; a screen may fill the list before it first shows.
+    void ready();
     void measure();
     void place(bool refill);
     void giveBack(int index);
+    void goToStartRow();
     bool along() const { return direction == ListDirection::Vertical; }
     SlotSource* source();
 
@@ -91,6 +94,8 @@ private:
     std::map<int, Handle<GameObject>> _visible;
     std::deque<Handle<GameObject>> _idle;
     bool _built = false;
+    int _startRow = 0;
+    bool _startPending = false;
 };
 
 }  // namespace engine

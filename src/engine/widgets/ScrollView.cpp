@@ -10,7 +10,9 @@ RectTransform* ScrollView::content() const {
     return c ? c->getComponent<RectTransform>() : nullptr;
 }
 
-void ScrollView::awake() {
+void ScrollView::prepare() {
+    if (_prepared) return;
+    _prepared = true;
     if (auto* c = content()) {
         // The content hangs from the top left corner of the viewport and moves from there; along the scrolling
         // directions it is as large as what it holds.

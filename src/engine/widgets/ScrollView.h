@@ -35,7 +35,10 @@ public:
     void onScroll(const PointerData& e) override;
 
 protected:
-    void awake() override;
+    void awake() override { prepare(); }
+    /// Hangs the content from the viewport; run at wake, or earlier when code fills a view before it shows.
+    void prepare();
+    bool _prepared = false;
     void lateUpdate() override;
     /// The content moved; subclasses place what has come into view.
     virtual void scrolled() {}

@@ -305,8 +305,12 @@ TEST_F(WidgetsTest, ARecyclingListLaysOutGridsAndHorizontalRowsFromItsTemplate) 
     Rect cell4 = grid.slotOf(4)->getComponent<RectTransform>()->worldRect();
     EXPECT_EQ(cell4, (Rect{115, 1280 - 215, 100, 100}));
 
-    auto& h = *root->find("H")->getComponent<RecyclingList>();
+    // Screens fill their lists before they show: a list built while hidden shows its rows once it appears.
+    GameObject* hidden = root->find("H");
+    hidden->setActive(false);
+    auto& h = *hidden->getComponent<RecyclingList>();
     h.build(50, 10);
+    hidden->setActive(true);
     settle();
     EXPECT_FLOAT_EQ(h.scrollPosition().x, 1000);
     EXPECT_EQ(h.slotOf(10)->getComponent<RectTransform>()->worldRect(), (Rect{0, 0, 90, 120}));

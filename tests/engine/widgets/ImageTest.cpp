@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "WidgetFixture.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/DrawList.h"
+#include "engine/widgets/Image.h"
+
+using namespace engine;
+
+namespace {
+class ImageTest : public testing_support::WidgetTest {
+protected:
+    /// An image of 200 x 100 with its lower left corner at the origin.
+    Image& image() {
+        auto o = GameObject::create("Img", canvas);
+        auto& rt = o->addComponent<RectTransform>();
+        rt.setAnchors({0, 0}, {0, 0});
+        rt.setPivot({0, 0});
+        rt.setSizeDelta({200, 100});
+        Layout::flush();
+        return o->addComponent<Image>();
+    }
+    Rect drawnBounds(Image& img) {
+        list.clear();
+        img.draw(list);
+        if (list.vertices().empty()) return {};
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (auto& v : list.vertices()) {
+            x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y);
+            x1 = std::max(x1, v.pos.x), y1 = std::max(y1, v.pos.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    DrawList list;
+};
+
+SpriteRef sprite(int w, int h, SliceBorder border = {}) {
+    std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 3] = 255;  // red
+    auto s = Sprite::whole("s", Texture::create(w, h, px));
+    s->border = border;
+    return s;
+}
+}  // namespace
+
+TEST_F(ImageTest, FilledImagesDrawTheirShareAndNothingForNaN) {
+    Image& img = image();
+    img.type = ImageType::Filled;
+    struct Case {
+        FillMethod method;
+        bool reversed;
+        float amount;
+        Rect expect;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, false, 0.25f, {0, 0, 50, 100}},
+        {FillMethod::Horizontal, true, 0.25f, {150, 0, 50, 100}},
+        {FillMethod::Vertical, false, 0.5f, {0, 0, 200, 50}},
+        {FillMethod::Horizontal, false, 7, {0, 0, 200, 100}},  // clamped
+        {FillMethod::Horizontal, false, -1, {}},
+        {FillMethod::Horizontal, false, std::numeric_limits<float>::quiet_NaN(), {}},
+    };
+    for (auto& c : cases) {
+        img.fillMethod = c.method;
+        img.fillReversed = c.reversed;
+        img.setFillAmount(c.amount);
+        EXPECT_EQ(drawnBounds(img), c.expect) << c.amount;
+    }
+    img.fillMethod = FillMethod::Radial;
+    img.setFillAmount(0.5f);
+    EXPECT_EQ(drawnBounds(img), (Rect{100, 0, 100, 100})) << "half a turn clockwise from the top covers the right half";
+}
+
+TEST_F(ImageTest, SlicedSpritesKeepTheirBordersAndGreyDropsTheColour) {
+    Image& img = image();
+    img.setSprite(sprite(30, 30, {10, 10, 10, 10}));
+    img.type = ImageType::Sliced;
+    drawnBounds(img);
+    ASSERT_EQ(list.vertices().size(), 16u);
+    EXPECT_FLOAT_EQ(list.vertices()[1].pos.x, 10) << "the left border keeps its 10 units";
+    EXPECT_FLOAT_EQ(list.vertices()[2].pos.x, 190);
+    img.setNativeSize();
+    Layout::flush();
+    EXPECT_EQ(img.gameObject().getComponent<RectTransform>()->size(), (Vec2{30, 30}));
+    EXPECT_EQ(img.gameObject().getComponent<RectTransform>()->preferredSize(), (Vec2{30, 30}));
+
+    img.color = Color(1, 0.5f, 0, 1);
+    img.grey = true;
+    drawnBounds(img);
+    Color32 c = list.vertices()[0].color;
+    EXPECT_TRUE(c.r == c.g && c.g == c.b) << "grey";
+    const Texture* tex = list.batches().back().texture;
+    EXPECT_EQ(tex->pixels()[0], tex->pixels()[1]) << "a grey copy of the sprite's pixels";
+
+    img.grey = false;
+    img.gradient = std::pair{Color(1, 1, 1), Color(0, 0, 0)};
+    img.color = Color(1, 1, 1);
+    drawnBounds(img);
+    EXPECT_EQ(list.vertices().front().color, Color32::from({0, 0, 0})) << "the bottom edge takes the gradient's end";
+    EXPECT_EQ(list.vertices().back().color, Color32::from({1, 1, 1}));
+}
