@@ -95,8 +95,9 @@ void pump() {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 Key k = keyOf(e.key.keysym.sym);
-                if (k != Key::None && !e.key.repeat)
-                    Input::queue({e.type == SDL_KEYDOWN ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, {}, 0, k});
+                if (k == Key::None || (e.key.repeat && k == Key::Escape)) break;
+                Input::queue(
+                    {e.type == SDL_KEYDOWN ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, {}, e.key.repeat ? 1.f : 0.f, k});
                 break;
             }
             case SDL_TEXTINPUT:

@@ -42,8 +42,8 @@ void Input::startTextInput(Rect designRect) {
     I().textInput = true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         // Tell the IME where the field is, so its candidate window sits below it.
-        Vec2 a = Screen::toPixels({designRect.x, designRect.yMax()});
-        Vec2 b = Screen::toPixels({designRect.xMax(), designRect.y});
+        Vec2 a = Screen::toPixels({designRect.x, designRect.yMax()}) / Screen::pixelsPerPoint;
+        Vec2 b = Screen::toPixels({designRect.xMax(), designRect.y}) / Screen::pixelsPerPoint;
         SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
                    static_cast<int>(b.y - a.y)};
         SDL_SetTextInputRect(&r);
@@ -103,7 +103,8 @@ void Input::beginFrame() {
                 s.wheel += e.amount;
                 break;
             case Raw::Kind::KeyDown:
-                if (!s.keyHeld[slot(e.key)]) s.keyPressed[slot(e.key)] = true;
+                // A key held down repeats (amount 1), so a held backspace goes on deleting.
+                if (!s.keyHeld[slot(e.key)] || e.amount > 0) s.keyPressed[slot(e.key)] = true;
                 s.keyHeld[slot(e.key)] = true;
                 break;
             case Raw::Kind::KeyUp:

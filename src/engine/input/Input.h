@@ -36,6 +36,7 @@ public:
 
     // Keys.
     static bool keyHeld(Key key);
+    /// Pressed this frame, or repeated by being held (the back key does not repeat).
     static bool keyPressed(Key key);
     static bool keyReleased(Key key);
     /// The back key was pressed this frame.
@@ -76,7 +77,7 @@ struct Input::Raw {
     enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text, Composition };
     Kind kind = Kind::PointerMove;
     Vec2 position;
-    float amount = 0;
+    float amount = 0;  // the wheel's scroll; for a key, 1 when it repeats
     Key key = Key::None;
     std::string text;
 };

@@ -43,10 +43,10 @@ void Label::setVisibleCharacters(int count) {
     _last.reset();
 }
 
-const RenderedText& Label::rendered() const {
+const RenderedText& Label::rendered(float scale) const {
     Rect r = rect();
     Vec2 box{r.w, r.h};
-    float scale = Screen::scale();
+    if (scale <= 0) scale = _lastScale > 0 ? _lastScale : Screen::scale();
     Color base = color.withAlpha(1);
     if (!_last || box != _lastBox || scale != _lastScale || base != _lastColor) {
         _last = TextEngine::render({_text, &_style, base, box, scale, _visible});
@@ -73,7 +73,12 @@ std::string Label::plainText() const {
 
 void Label::draw(DrawList& list) {
     if (_text.empty() || color.a <= 0) return;
-    const RenderedText& t = rendered();
+    // Drawn as sharp as it shows: a label scaled up (or in the world, seen through the camera) gets more pixels.
+    // The scale goes in steps, so an animated scale does not lay the text out again every frame.
+    const Mat4 m = list.view() * world();
+    float shown = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]);
+    float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
+    const RenderedText& t = rendered(Screen::scale() * step);
     if (!t.texture) return;
     Rect r = rect();
     Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};

@@ -42,7 +42,8 @@ public:
     void draw(DrawList& list) override;
 
 private:
-    const RenderedText& rendered() const;
+    /// The text drawn at `scale` pixels per unit of the label's rectangle (0: the screen's).
+    const RenderedText& rendered(float scale = 0) const;
     std::string _text;
     TextStyle _style;
     int _visible = -1;

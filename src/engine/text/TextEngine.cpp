@@ -399,7 +399,7 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     if (block.width <= 0 || block.height <= 0 || req.visible == 0) return out;
 
     float pad = std::ceil(style.outlineWidth) + 1;
-    float scale = std::clamp(req.scale, 0.1f, 4.f);
+    float scale = std::clamp(req.scale, 0.05f, 256.f);
     float top = 0;  // of the text in the box, from the box's top edge down
     if (style.valign == TextVAlign::Middle) top = (req.box.y - block.height) / 2;
     if (style.valign == TextVAlign::Bottom) top = req.box.y - block.height;

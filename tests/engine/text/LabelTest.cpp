@@ -138,6 +138,15 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     b.setText("Heroes 17 / 24");
     frames(1);
     EXPECT_EQ(Renderer::lastFrame().batches().size(), 2u);
+    // Scaled up, a label is drawn from a picture with more pixels, so it stays sharp.
+    DrawList scaled;
+    a.draw(scaled);
+    int normal = scaled.batches()[0].texture->width();
+    a.gameObject().setLocalScale({2, 2, 1});
+    scaled.clear();
+    a.draw(scaled);
+    EXPECT_NEAR(scaled.batches()[0].texture->width(), 2 * normal, 4);
+    a.gameObject().setLocalScale({1, 1, 1});
     // The cost of a label that has not changed since the last frame.
     DrawList list;
     auto start = std::chrono::steady_clock::now();
