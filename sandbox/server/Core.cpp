@@ -44,6 +44,12 @@ void openContents(Call& call) {
     call.reply["player_contents"] = contents;
 }
 
+/// A number of an object of the account, without making the object when it is absent.
+int64_t accountInt(Call& call, std::string_view object, std::string_view key) {
+    auto* v = call.account().if_contains(object);
+    return v && v->is_object() ? intAt(v->as_object(), key) : 0;
+}
+
 }  // namespace
 
 void installCore(Server& server) {
@@ -58,6 +64,11 @@ void installCore(Server& server) {
     server.unlockRule("Level", [](Call& call, int64_t value) { return intAt(call.state("player"), "level") >= value; });
     server.unlockRule("Stage",
                       [](Call& call, int64_t value) { return intAt(call.state("player"), "max_stage") >= value; });
+    // A guide unlock opens once the guide chain has passed that step; a promotion unlock at that captain grade.
+    server.unlockRule(
+        "Guide", [](Call& call, int64_t value) { return accountInt(call, "mission_manager", "guide_id") > value; });
+    server.unlockRule("CaptainPromote",
+                      [](Call& call, int64_t value) { return accountInt(call, "player_captain", "grade") >= value; });
     server.afterAction(openContents);
 }
 

@@ -54,6 +54,8 @@ sandbox::SandboxOptions withProbes(sandbox::SandboxOptions o) {
         server.on("probe/level", [](Call& call) {
             call.state("player")["level"] = call.integer("level");
             call.state("player")["max_stage"] = call.integer("stage");
+            if (auto guide = call.optionalInteger("guide")) call.state("mission_manager")["guide_id"] = *guide;
+            if (auto grade = call.optionalInteger("grade")) call.state("player_captain")["grade"] = *grade;
         });
     };
     return o;
@@ -206,6 +208,25 @@ TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_FALSE(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}}).response().contains("player_contents"))
         << "nothing new opened, nothing said";
+
+    // Each kind of condition opens its rows: a guide step passed, a captain grade reached.
+    auto rows = post("/game/model/detail", {{"key", "contents"}}).at("contents_model_set").at("model").as_array();
+    auto idOf = [&](std::string_view unlock) {
+        for (auto& r : rows)
+            if (textAt(r.as_object(), "unlock_type") == unlock) return std::to_string(intAt(r.as_object(), "id"));
+        return std::string();
+    };
+    auto opened = [&](const Reply& r, const std::string& id) {
+        auto list = " " + textAt(stored().at("player_contents").as_object(), "contents_list") + " ";
+        return r.status == 200 && list.find(" " + id + " ") != std::string::npos;
+    };
+    auto guide = idOf("Guide"), promote = idOf("CaptainPromote");
+    ASSERT_FALSE(guide.empty());
+    ASSERT_FALSE(promote.empty());
+    EXPECT_FALSE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"guide", "2"}}), guide));
+    EXPECT_TRUE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"guide", "50"}}), guide));
+    EXPECT_FALSE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"grade", "1"}}), promote));
+    EXPECT_TRUE(opened(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}, {"grade", "9"}}), promote));
 }
 
 TEST_F(SandboxTest, ContentPathsCannotLeaveTheContentFolder) {
