@@ -84,12 +84,6 @@ void modelList(Call& call) {
     call.reply["model"] = std::move(model);
 }
 
-/// Only keys of the table list are served; anything else is refused rather than guessed at.
-const json::object& servedTable(Call& call, const std::string& key) {
-    if (!call.sandbox().tables().has(key)) call.refuse(400, "invalid_parameter");
-    return call.table(key);
-}
-
 }  // namespace
 
 void installStartup(Server& server) {
@@ -114,13 +108,16 @@ void installStartup(Server& server) {
 
     server.on("model/list", modelList);
     server.on("model/detail_multi", [](Call& call) {
+        // A key that names no table is left out, as the switch leaves out a table that exists.
         auto& missing = call.sandbox().switches().missingTables;
-        for (auto& key : call.fieldList("key")) {
-            auto& table = servedTable(call, key);
-            if (!missing.count(key)) call.reply[key] = table;
-        }
+        for (auto& key : call.fieldList("key"))
+            if (call.sandbox().tables().has(key) && !missing.count(key)) call.reply[key] = call.table(key);
     });
-    server.on("model/detail", [](Call& call) { call.reply = servedTable(call, call.text("key")); });
+    server.on("model/detail", [](Call& call) {
+        auto key = call.text("key");
+        if (!call.sandbox().tables().has(key)) call.refuse(404, "not_found_model");
+        call.reply = call.table(key);
+    });
     server.on("model/detail_all", [](Call& call) {
         for (auto& key : call.sandbox().tables().keys()) call.reply[key] = call.table(key);
     });

@@ -135,9 +135,12 @@ TEST_F(SandboxTest, TableSwitchesChangeOneChecksumOrLeaveOneTableOut) {
     auto detail = post("/game/model/detail_multi", {{"key", "hero,stage"}});
     EXPECT_TRUE(detail.response().contains("hero"));
     EXPECT_FALSE(detail.response().contains("stage"));
-    // A key that names no table is refused rather than looked up.
-    EXPECT_EQ(post("/game/model/detail_multi", {{"key", "hero,../../etc"}}).status, 400);
-    EXPECT_EQ(post("/game/model/detail", {{"key", "nothing"}}).status, 400);
+    // A key that names no table is left out; asked for alone, it is not found. Neither is looked up anywhere.
+    auto odd = post("/game/model/detail_multi", {{"key", "hero,../../etc"}});
+    EXPECT_TRUE(odd.response().contains("hero"));
+    EXPECT_EQ(odd.response().size(), 1u);
+    EXPECT_EQ(post("/game/model/detail", {{"key", "nothing"}}).status, 404);
+    EXPECT_EQ(post("/game/model/detail_multi", {{"key", "hero,,stage"}}).status, 400) << "an empty key is malformed";
 }
 
 TEST_F(SandboxTest, SampleAccountsSignInAsTheyShould) {
