@@ -5,6 +5,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -136,4 +137,15 @@ TEST_F(CameraTest, BrainsBlendFollowShakeAndStayInsideTheConfiner) {
     normal.amplitudeGain = normal.frequencyGain = 0;
     frames(1);
     EXPECT_FLOAT_EQ(rig->position().y, 0);
+}
+
+TEST_F(CameraTest, LayersAreNamedOnce) {
+    Layers::define({"Default", "Field", "CombatLobby"});
+    EXPECT_EQ(Layers::nameToLayer("CombatLobby"), 2);
+    EXPECT_EQ(Layers::mask({"Default", "CombatLobby"}), 0b101u);
+    EXPECT_EQ(Layers::layerToName(1), "Field");
+    expectErrors();
+    EXPECT_EQ(Layers::nameToLayer("Moon"), -1);
+    EXPECT_EQ(takeErrors().size(), 1u);
+    Layers::define({});
 }
