@@ -154,10 +154,10 @@ std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text) {
     return doc;
 }
 
-std::shared_ptr<LayoutDoc> fetch(const std::string& name, const std::vector<std::string>& from) {
+std::shared_ptr<LayoutDoc> fetch(const std::string& name) {
     auto text = Layouts::read(name);
     if (!text) {
-        Log::e("[Layout] {}: no such layout{}", name, from.empty() ? "" : " (included by " + from.back() + ")");
+        Log::e("[Layout] {}: no such layout", name);
         return nullptr;
     }
     return parse(name, std::move(*text));
@@ -324,7 +324,12 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
             a.error("layout " + name + " includes itself");
             return nullptr;
         }
-        auto inner = fetch(name, b.includes);
+        auto text = Layouts::read(name);
+        if (!text) {
+            a.error("no layout " + name + " to include");
+            return nullptr;
+        }
+        auto inner = parse(name, std::move(*text));
         if (!inner) return nullptr;
         b.includes.push_back(name);
         GameObject* made = buildElement(b, inner, inner->xml.document_element(), parent, false, doc, node);
@@ -675,7 +680,7 @@ GameObject* Layouts::load(const std::string& name, GameObject* parent) {
         R().themeText = *theme;
         Theme::load("theme/Theme", *theme);
     }
-    auto doc = fetch(name, {});
+    auto doc = fetch(name);
     return doc ? loadDoc(doc, parent) : nullptr;
 }
 

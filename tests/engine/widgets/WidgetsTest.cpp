@@ -3,6 +3,7 @@
 #include "WidgetFixture.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
@@ -358,4 +359,52 @@ TEST_F(WidgetsTest, APagerSnapsToPagesAndLeavesVerticalDragsToTheListInside) {
     drag({300, 640}, {120, 0}, 60);
     EXPECT_EQ(pager.page(), 1) << "a short slow drag springs back";
     EXPECT_EQ(pages, (std::vector<int>{1}));
+}
+
+TEST_F(WidgetsTest, ACanvasOffStopsHitsButNotItsObjectsAndGroupsGateInput) {
+    GameObject* root = load(R"(
+      <box>
+        <box name="Screen" anchor="fill">
+          <button name="B" plain="Go" anchor="center" width="200" height="80"/>
+        </box>
+        <scroll name="S" anchor="bottom" height="100">
+          <button name="Row" plain="Row" height="300"/>
+        </scroll>
+      </box>)");
+    GameObject* screen = root->find("Screen");
+    auto& canvasOfScreen = screen->addComponent<Canvas>();
+    auto& b = *screen->find("B")->getComponent<Button>();
+    int clicks = 0;
+    b.onClick.add([&] { ++clicks; });
+    settle();
+    Vec2 at = centreOf(b.gameObject());
+    tap(at);
+    EXPECT_EQ(clicks, 1);
+
+    canvasOfScreen.setEnabled(false);
+    settle();
+    tap(at);
+    EXPECT_EQ(clicks, 1) << "a screen whose canvas is off takes no taps";
+    EXPECT_TRUE(b.isActiveAndEnabled()) << "but its objects keep running";
+    canvasOfScreen.setEnabled(true);
+
+    auto& group = screen->addComponent<CanvasGroup>();
+    group.interactable = false;
+    settle();
+    tap(at);
+    EXPECT_EQ(clicks, 1) << "a group that is not interactable holds its widgets back";
+    group.interactable = true;
+    group.blocksRaycasts = false;
+    settle();
+    tap(at);
+    EXPECT_EQ(clicks, 1) << "and one that lets hits through leaves them to what is behind";
+
+    // A row taller than its scroll view is clipped: the part outside the view takes no taps.
+    auto& row = *root->find("S/Content/Row")->getComponent<Button>();
+    int rowClicks = 0;
+    row.onClick.add([&] { ++rowClicks; });
+    settle();
+    tap({360, 50});
+    tap({360, 150});
+    EXPECT_EQ(rowClicks, 1);
 }
