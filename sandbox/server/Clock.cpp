@@ -8,7 +8,7 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 }  // namespace
 
 int64_t ServerClock::now() const {
-    int64_t base = _fixedStart;
+    int64_t base = _source ? _source() : _fixedStart;
     if (base == 0)
         base = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                    .count();

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace sandbox {
 
-/// The servers' clock: real time, or a fixed start for tests, plus an offset that the driver and tests move. The
-/// game day changes at 06:00 server time and the game week on Monday at 06:00.
+/// The servers' clock: real time, a fixed start for tests, or a source of time given by whoever runs the servers in
+/// process (so that they see the time the game sees), plus an offset that the driver and tests move. The game day
+/// changes at 06:00 server time and the game week on Monday at 06:00.
 class ServerClock {
 public:
     static constexpr int kTimezoneHours = 8;
@@ -13,6 +15,8 @@ public:
 
     /// Zero `fixedStart`: follow the system clock.
     explicit ServerClock(int64_t fixedStart = 0) : _fixedStart(fixedStart) {}
+    /// Unix seconds from `source`.
+    explicit ServerClock(std::function<int64_t()> source) : _fixedStart(0), _source(std::move(source)) {}
 
     /// Unix seconds.
     int64_t now() const;
@@ -31,6 +35,7 @@ public:
 
 private:
     int64_t _fixedStart;
+    std::function<int64_t()> _source;
     int64_t _offset = 0;
 };
 

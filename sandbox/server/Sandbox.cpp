@@ -91,7 +91,7 @@ struct Sandbox::Listener {
 Sandbox::Sandbox(SandboxOptions options)
     : _options(std::move(options)),
       _store(_options.dataDir.empty() ? std::filesystem::path() : _options.dataDir / "sandbox.sqlite"),
-      _clock(_options.clockStart),
+      _clock(_options.clockSource ? ServerClock(_options.clockSource) : ServerClock(_options.clockStart)),
       _chance(_options.seed),
       _garbleChance(_options.seed ^ 0x5DEECE66DULL),
       _accountName(_options.account) {

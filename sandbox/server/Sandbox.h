@@ -35,6 +35,9 @@ struct SandboxOptions {
     uint64_t seed = 1;
     /// A fixed start of the servers' clock (unix seconds); 0 follows the system clock.
     int64_t clockStart = 0;
+    /// Where the servers' clock reads the time (unix seconds), in place of the above: a journey gives the game's
+    /// clock, so that both sides see the same time however fast the game runs.
+    std::function<int64_t()> clockSource;
     /// One line on standard error per request.
     bool verbose = false;
     /// Installs more actions after the features; tests use it for probes of the shared part.

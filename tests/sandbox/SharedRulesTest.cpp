@@ -195,6 +195,21 @@ TEST_F(SandboxTest, CountersResetAtSixInTheMorningAndWeeklyOnMonday) {
     EXPECT_EQ(intAt(counts(), "total_count"), 3);
 }
 
+TEST_F(SandboxTest, TheServersCanReadTheGamesClock) {
+    int64_t gameNow = kBeforeDayChange;
+    auto o = withProbes(options());
+    o.clockSource = [&] { return gameNow; };
+    open(o);
+    signIn();
+    post("/game/probe/count", {{"objective", "StageClear"}, {"amount", "2"}});
+    gameNow += 10;  // the game ran past 06:00
+    EXPECT_EQ(servers->now(), kBeforeDayChange + 10);
+    auto counts = post("/game/player/main").response().at("mission_count_list").as_array().at(0).as_object();
+    EXPECT_EQ(intAt(counts, "daily_count"), 0);
+    servers->moveClock(60);
+    EXPECT_EQ(servers->now(), kBeforeDayChange + 70) << "a moved clock keeps its offset from the game's";
+}
+
 TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
     open(withProbes(options()));
     signIn();
