@@ -282,13 +282,13 @@ bool ResultItemUtil::IsUseBBNumber(ResultItem::Target t) {
 }
 
 const std::vector<ResultItem::Target>& ResultItemUtil::inventoryItemList() {
-    static const std::vector<T> list{
+    static const std::vector<T> _inventoryItemList{
         T::Cash,          T::AwakenStone,  T::MutateAwakenStone, T::GachaTicket,    T::Essence,
         T::Magicite,      T::Cube,         T::EquipmentOrb,      T::FireMaterial,   T::WaterMaterial,
         T::EarthMaterial, T::WindMaterial, T::IslMeteorStone,    T::IslConcCrystal, T::HonorCoin,
         T::GuildCoin,     T::FriendPoint,  T::Mileage,           T::RaidPoint,      T::FamiliarMagicite,
         T::CoastCoin,     T::PowerStar,    T::PetCrystal,        T::AwakenOrb};
-    return list;
+    return _inventoryItemList;
 }
 
 }  // namespace foundation

@@ -131,6 +131,10 @@ public:
     /// Gender 1 is male; any other value, or none, the captain's (male until the captain is known).
     static std::string GetCaptainSkinColorIconSpriteName(int captainskincolorId, int gender = 0);
     static SpriteKey getCaptainSkinColorIconSprite(int captainskincolorId, int gender = 0);
+    /// 1 for a male captain, 2 otherwise.
+    static int GetCaptainSkinColorGenderSuffix(int gender);
+    /// The given gender (1 male, 2 female), or the captain's when none is given; male when it is not known.
+    static int ResolveCaptainSkinColorGender(int gender);
     static SpriteKey getFarmDressUpSprite(ResultItem::Target target, int dressId);
     static ResultItem::Target resolveFarmDressUpTarget(ResultItem::Target target, int dressId);
     static int resolveFarmDressUpTargetByDressId(int dressId);

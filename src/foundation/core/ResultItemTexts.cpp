@@ -205,10 +205,18 @@ SpriteKey ResultItemUtil::getResultItemSmallSprite(T t, int id) {
     return exists(k) ? k : getResultItemSprite(t, id);
 }
 
+int ResultItemUtil::ResolveCaptainSkinColorGender(int gender) {
+    if (gender != 0) return gender;
+    // TODO(captain): the gender of the captain's looks; male until they are known.
+    return 1;
+}
+
+int ResultItemUtil::GetCaptainSkinColorGenderSuffix(int gender) {
+    return ResolveCaptainSkinColorGender(gender) == 1 ? 1 : 2;
+}
+
 std::string ResultItemUtil::GetCaptainSkinColorIconSpriteName(int id, int gender) {
-    // TODO(captain): without a gender, the captain's own; male until the captain's looks are known.
-    int suffix = gender == 0 || gender == 1 ? 1 : 2;
-    return fmt::format("icon_resultitem_2901_{}_{}", id, suffix);
+    return fmt::format("icon_resultitem_2901_{}_{}", id, GetCaptainSkinColorGenderSuffix(gender));
 }
 
 SpriteKey ResultItemUtil::getCaptainSkinColorIconSprite(int id, int gender) {

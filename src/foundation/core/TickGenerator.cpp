@@ -39,22 +39,22 @@ void TickGenerator::reset() {
     if (routine().valid()) routine().stop();
     routine() = {};
     _running = false;
-    _chain.clear();
+    updater.clear();
 }
 
 void TickGenerator::removeLast(const void* target, const std::string& method) {
-    for (auto it = _chain.rbegin(); it != _chain.rend(); ++it) {
+    for (auto it = updater.rbegin(); it != updater.rend(); ++it) {
         if (it->target == target && it->method == method) {
-            _chain.erase(std::next(it).base());
+            updater.erase(std::next(it).base());
             return;
         }
     }
 }
 
 void TickGenerator::tick() {
-    std::erase_if(_chain, [](const Entry& e) { return e.tracked && e.life.expired(); });
-    if (_chain.empty()) return;
-    auto snapshot = _chain;
+    std::erase_if(updater, [](const Entry& e) { return e.tracked && e.life.expired(); });
+    if (updater.empty()) return;
+    auto snapshot = updater;
     for (auto& e : snapshot) {
         if (e.tracked && e.life.expired()) continue;
         // A failing handler must not stop the others nor the tick.
@@ -103,9 +103,9 @@ int RemainTimer::getRemainCount() const { return TimeControl::getRemainTime(_end
 void RemainTimer::onTick() {
     if (getRemainCount() < 1) {
         tickOff();
-        if (_completeCall) _completeCall();
-    } else if (_tickCall) {
-        _tickCall();
+        if (completeCall) completeCall();
+    } else if (tickCall) {
+        tickCall();
     }
 }
 

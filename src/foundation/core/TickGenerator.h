@@ -35,9 +35,9 @@ public:
             e.life = static_cast<const engine::Lifetime*>(obj)->lifetimeToken();
             e.tracked = true;
         }
-        _chain.push_back(std::move(e));
+        updater.push_back(std::move(e));
     }
-    static void Register(void (*fn)()) { _chain.push_back({nullptr, key(fn), {}, false, fn}); }
+    static void Register(void (*fn)()) { updater.push_back({nullptr, key(fn), {}, false, fn}); }
 
     /// Removes the last entry of the same object and method; nothing when there is none.
     template <class O>
@@ -48,7 +48,7 @@ public:
 
     /// Runs one tick now: what the routine does every second.
     static void tick();
-    static size_t count() { return _chain.size(); }
+    static size_t count() { return updater.size(); }
 
 private:
     struct Entry {
@@ -65,7 +65,7 @@ private:
         return k;
     }
     static void removeLast(const void* target, const std::string& method);
-    static inline std::vector<Entry> _chain;
+    static inline std::vector<Entry> updater;
     static inline bool _running = false;
 };
 
@@ -78,8 +78,8 @@ public:
     RemainTimer& operator=(const RemainTimer&) = delete;
     ~RemainTimer() { tickOff(); }
 
-    void setTickCallback(std::function<void()> fn) { _tickCall = std::move(fn); }
-    void setCompleteCallback(std::function<void()> fn) { _completeCall = std::move(fn); }
+    void setTickCallback(std::function<void()> fn) { tickCall = std::move(fn); }
+    void setCompleteCallback(std::function<void()> fn) { completeCall = std::move(fn); }
     /// Starts or restarts the countdown; an end already reached stops it without completing.
     void setTime(int64_t endTime);
     /// Counts the given seconds from the server's now; below 1 stops.
@@ -95,8 +95,8 @@ private:
     void onTick();
     int64_t _endTime = 0;
     bool _isTick = false;
-    std::function<void()> _tickCall;
-    std::function<void()> _completeCall;
+    std::function<void()> tickCall;
+    std::function<void()> completeCall;
 };
 
 /// The countdown that always runs after login: a bus message every tick, another at each new game day.

@@ -45,26 +45,24 @@ DateTime DateTime::of(int y, int m, int d, int hh, int mm, int ss) {
 }
 
 void TimeControl::reset() {
-    _serverTime = _initTime = 0;
-    _diffTime = 0;
+    serverTime = initTime = 0;
+    diffTime = 0;
     _timezone = 0;
 }
 
 void TimeControl::setServerTime(int64_t timestamp) {
-    _serverTime = timestamp;
-    _initTime = static_cast<int64_t>(deviceUnixNow());
-    _diffTime = deviceNow().seconds - static_cast<double>(timestamp);
+    serverTime = timestamp;
+    initTime = static_cast<int64_t>(deviceUnixNow());
+    diffTime = deviceNow().seconds - static_cast<double>(timestamp);
 }
 
 DateTime TimeControl::deviceNow() { return {deviceUnixNow() + deviceOffsetSeconds()}; }
 
-int64_t TimeControl::getCurrentServerTime() {
-    return _serverTime + (static_cast<int64_t>(deviceUnixNow()) - _initTime);
-}
+int64_t TimeControl::getCurrentServerTime() { return serverTime + (static_cast<int64_t>(deviceUnixNow()) - initTime); }
 
-DateTime TimeControl::getCurrentTime() { return {deviceNow().seconds - _diffTime}; }
+DateTime TimeControl::getCurrentTime() { return {deviceNow().seconds - diffTime}; }
 
-DateTime TimeControl::getCurServerDateTime() { return {deviceNow().seconds - _diffTime + _timezone * 3600.0}; }
+DateTime TimeControl::getCurServerDateTime() { return {deviceNow().seconds - diffTime + _timezone * 3600.0}; }
 
 int64_t TimeControl::getCurrentClientTime() { return static_cast<int64_t>(deviceNow().seconds); }
 
@@ -79,7 +77,7 @@ int64_t TimeControl::DateTimeToUnixTimestamp(DateTime local) {
 int64_t TimeControl::ConvertToUnixTimestamp(DateTime dt) { return static_cast<int64_t>(std::nearbyint(dt.seconds)); }
 
 int64_t TimeControl::ConvertToUnixTimestampCalendar(DateTime dt) {
-    return static_cast<int64_t>(std::nearbyint(dt.seconds - _diffTime + 5));
+    return static_cast<int64_t>(std::nearbyint(dt.seconds - diffTime + 5));
 }
 
 int64_t TimeControl::GetCorvaneDashEndTime(double seconds) {

@@ -124,14 +124,14 @@ public:
     static std::string getTimeOfLocal(int64_t t);
 
 private:
-    static DateTime local(int64_t t) { return {static_cast<double>(t) + _diffTime}; }
+    static DateTime local(int64_t t) { return {static_cast<double>(t) + diffTime}; }
     /// Server unix time of a server-zone wall time.
     static int64_t serverUnixOf(DateTime zoneWall);
     static DateTime gameDayStart(DateTime zoneWall);
 
-    static inline int64_t _serverTime = 0;
-    static inline int64_t _initTime = 0;
-    static inline double _diffTime = 0;
+    static inline int64_t serverTime = 0;
+    static inline int64_t initTime = 0;
+    static inline double diffTime = 0;
     static inline int _timezone = 0;
 };
 

@@ -99,9 +99,9 @@ void ContentsDataSet::reset() {
     _modelRows.clear();
     _tutorialModelDic.clear();
     _tutorialList.clear();
-    _tutorialStageDict.clear();
+    s_tutorialStageDict.clear();
     _tutorialStageRows.clear();
-    _dialogueModelDic.clear();
+    s_dialogueModelDic.clear();
     _cutsceneModelDic.clear();
     _cutsceneList.clear();
     _cutsceneDialogueModelDic.clear();
@@ -109,8 +109,8 @@ void ContentsDataSet::reset() {
     _cutsceneDirectionModelDic.clear();
     _helpModelDic.clear();
     _externalSourceDic.clear();
-    _curStageIdx = 1;
-    _tutorialStageList.clear();
+    s_curStageIdx = 1;
+    s_tutorialStageList.clear();
     _worldMapContentsAccessDic.clear();
     _today = 1;
     _playerContents = nullptr;
@@ -127,17 +127,17 @@ void ContentsDataSet::initModel(const Json& json) {
     for (auto& row : _modelRows) _modelDic[row->contentsType()] = row;
     _tutorialList = Bean::makeBeanList<TutorialModel>(set.at("tutorial"));
     _tutorialModelDic.clear();
-    _tutorialStageList.clear();
+    s_tutorialStageList.clear();
     for (auto& row : _tutorialList) {
         _tutorialModelDic[row->id] = row;
-        if (row->stage != 0) _tutorialStageList.push_back(row->stage);
+        if (row->stage != 0) s_tutorialStageList.push_back(row->stage);
     }
-    _dialogueModelDic.clear();
+    s_dialogueModelDic.clear();
     for (auto& row : Bean::makeBeanList<TutorialDialogueModel>(set.at("tutorial_dialogue")))
-        _dialogueModelDic[row->tutorial_id].push_back(row);
+        s_dialogueModelDic[row->tutorial_id].push_back(row);
     _tutorialStageRows = Bean::makeBeanList<TutorialStageModel>(set.at("tutorial_stage"));
-    _tutorialStageDict.clear();
-    for (auto& row : _tutorialStageRows) _tutorialStageDict[row->id] = row;
+    s_tutorialStageDict.clear();
+    for (auto& row : _tutorialStageRows) s_tutorialStageDict[row->id] = row;
     _cutsceneList = Bean::makeBeanList<CutsceneModel>(set.at("cutscene"));
     _cutsceneModelDic.clear();
     for (auto& row : _cutsceneList) _cutsceneModelDic[row->id] = row;
@@ -428,23 +428,23 @@ Ref<TutorialModel> ContentsDataSet::GetTutorialModelWithStage(int stage) {
 }
 
 std::vector<Ref<TutorialDialogueModel>> ContentsDataSet::GetTutorialDialogueList(int tutorialId) {
-    auto it = _dialogueModelDic.find(tutorialId);
-    return it == _dialogueModelDic.end() ? std::vector<Ref<TutorialDialogueModel>>{} : it->second;
+    auto it = s_dialogueModelDic.find(tutorialId);
+    return it == s_dialogueModelDic.end() ? std::vector<Ref<TutorialDialogueModel>>{} : it->second;
 }
 
 bool ContentsDataSet::IsTutorialAlreadyView(int tutorialId) {
     return _playerContents && holds(_playerContents->tutorialList, tutorialId);
 }
 
-bool ContentsDataSet::IsTutorialStage(int stage) { return holds(_tutorialStageList, stage); }
+bool ContentsDataSet::IsTutorialStage(int stage) { return holds(s_tutorialStageList, stage); }
 
 void ContentsDataSet::UpdateTutorialStage(int idx, bool isSave) {
-    _curStageIdx = idx;
+    s_curStageIdx = idx;
     if (isSave) CSave::SetInt("player_tutorial_stage", idx);
 }
 
 Ref<TutorialStageModel> ContentsDataSet::GetTutorialStageModel() {
-    return find<TutorialStageModel>(_tutorialStageDict, 1);
+    return find<TutorialStageModel>(s_tutorialStageDict, 1);
 }
 
 Ref<TutorialStageModel> ContentsDataSet::GetTutorialStageModel(int idx) {

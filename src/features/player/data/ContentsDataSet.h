@@ -126,7 +126,7 @@ public:
     static std::vector<engine::Ref<TutorialDialogueModel>> GetTutorialDialogueList(int tutorialId);
     static bool IsTutorialAlreadyView(int tutorialId);
     static bool IsTutorialStage(int stage);
-    static int CurTutorialIdx() { return _curStageIdx; }
+    static int CurTutorialIdx() { return s_curStageIdx; }
     static void UpdateTutorialStage(int idx, bool isSave);
     static engine::Ref<TutorialStageModel> GetTutorialStageModel();
     static engine::Ref<TutorialStageModel> GetTutorialStageModel(int idx);
@@ -167,9 +167,9 @@ private:
     static inline std::vector<engine::Ref<ContentsModel>> _modelRows;
     static inline std::map<int, engine::Ref<TutorialModel>> _tutorialModelDic;
     static inline std::vector<engine::Ref<TutorialModel>> _tutorialList;
-    static inline std::map<int, engine::Ref<TutorialStageModel>> _tutorialStageDict;
+    static inline std::map<int, engine::Ref<TutorialStageModel>> s_tutorialStageDict;
     static inline std::vector<engine::Ref<TutorialStageModel>> _tutorialStageRows;
-    static inline std::map<int, std::vector<engine::Ref<TutorialDialogueModel>>> _dialogueModelDic;
+    static inline std::map<int, std::vector<engine::Ref<TutorialDialogueModel>>> s_dialogueModelDic;
     static inline std::map<int, engine::Ref<CutsceneModel>> _cutsceneModelDic;
     static inline std::vector<engine::Ref<CutsceneModel>> _cutsceneList;
     static inline std::map<int, std::vector<engine::Ref<DialogueModel>>> _cutsceneDialogueModelDic;
@@ -177,8 +177,8 @@ private:
     static inline std::map<int, engine::Ref<DialogueDirectionModel>> _cutsceneDirectionModelDic;
     static inline std::map<int, engine::Ref<HelpModel>> _helpModelDic;
     static inline std::map<int, std::map<std::string, std::string>> _externalSourceDic;
-    static inline int _curStageIdx = 1;
-    static inline std::vector<int> _tutorialStageList;
+    static inline int s_curStageIdx = 1;
+    static inline std::vector<int> s_tutorialStageList;
     static inline std::map<ContentsType, bool> _worldMapContentsAccessDic;
     static inline int _today = 1;
     static inline engine::Ref<features::PlayerContents> _playerContents;

@@ -50,6 +50,22 @@ void PlayerInfo::ChangePlayerInfo(const Player& player) {
     tag_id = player.tag;
 }
 
+void PlayerInfo::CreatePlayerInfo(const Player& player) {
+    ChangePlayerInfo(player);
+    // TODO(guild): name and level of the player's guild.
+    // TODO(captain): the captain's view; TODO(stage): the three party views.
+    // TODO(heroes): the number of heroes and of awakened ones.
+    return_count = player.return_count;
+    best_stage = player.max_stage;
+    tag_count = static_cast<int>(PlayerDataSet::getTagList().size());
+    // TODO(arena): league and rank of the player's arena state.
+    current_arena_ranking = -1;
+    current_tower_ranking = current_stage_ranking = current_hero_ranking = -1;
+    // TODO(abyss): best floor, hidden runes and rune counts by quality.
+    current_abyss_ranking = -1;
+    // TODO(collections): collector level and experience.
+}
+
 void PlayerResource::setdata(const Json& json) {
     Bean::setdata(json);
     if (json.contains("magicite")) magicite = BBNumber(json["magicite"].asText());

@@ -88,6 +88,8 @@ public:
     void setdata(const engine::Json& json) override;
     bool isMyPlayerInfo() const;
     void ChangePlayerInfo(const Player& player);
+    /// Fills the signed-in player's own profile.
+    void CreatePlayerInfo(const Player& player);
 };
 
 /// Materials, coins, tickets and the big resources. Mana and metal live in the stage progress and are reached here.

@@ -50,27 +50,27 @@ Ref<T> find(const Map& m, int id) {
 
 void PlayerDataSet::reset() {
     _player = nullptr;
-    _csId.clear();
+    csId.clear();
     _playerCash = nullptr;
     _playerResource = nullptr;
-    _playerStageInfo = nullptr;
+    playerStageInfo = nullptr;
     _playerCaptain = Json();
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     _playerComeback = nullptr;
-    _tagModelDict.clear();
-    _tagLimitModelDict.clear();
-    _tagEffectModelDict.clear();
-    _tagDict.clear();
-    _playerTagLimitDict.clear();
-    _buffDataDict.clear();
-    _buffBaseDataDict.clear();
-    _buffSetDataDict.clear();
-    _playerBuffDict.clear();
-    _returnConstModel = nullptr;
-    _feedbackBtnConfigDict.clear();
-    _newbieRankingRewardDict.clear();
-    _tagEffectBonusDict.clear();
+    tagModelDict.clear();
+    tagLimitModelDict.clear();
+    tagEffectModelDict.clear();
+    tagDict.clear();
+    playerTagLimitDict.clear();
+    buffDataDict.clear();
+    buffBaseDataDict.clear();
+    buffSetDataDict.clear();
+    playerBuffDict.clear();
+    returnConstModel = nullptr;
+    feedbackBtnConfigDict.clear();
+    newbieRankingRewardDict.clear();
+    tagEffectBonusDict.clear();
     _beforeReturnData = {};
     _beforeReturnLevel = 0;
     _serverSaveSyncCb = nullptr;
@@ -80,23 +80,23 @@ void PlayerDataSet::reset() {
 
 void PlayerDataSet::initModel(const Json& json) {
     Json set = json.at("player_model_set");
-    _tagModelDict = byId<TagModel>(set.at("tag_model"), [](auto& r) { return r.id; });
-    _tagLimitModelDict = byId<TagLimitModel>(set.at("tag_limit_model"), [](auto& r) { return r.id; });
-    _tagEffectModelDict = byId<TagEffectModel>(set.at("tag_effect_model"), [](auto& r) { return r.id; });
-    _buffDataDict.clear();
+    tagModelDict = byId<TagModel>(set.at("tag_model"), [](auto& r) { return r.id; });
+    tagLimitModelDict = byId<TagLimitModel>(set.at("tag_limit_model"), [](auto& r) { return r.id; });
+    tagEffectModelDict = byId<TagEffectModel>(set.at("tag_effect_model"), [](auto& r) { return r.id; });
+    buffDataDict.clear();
     for (auto& row : Bean::makeBeanList<PlayerBuffModel>(set.at("player_buff_model")))
-        _buffDataDict[row->id].push_back(row);
-    _buffBaseDataDict = byId<PlayerBuffBaseModel>(set.at("player_buff_base_model"), [](auto& r) { return r.id; });
-    _buffSetDataDict = byId<PlayerBuffSetModel>(set.at("player_buff_set_model"), [](auto& r) { return r.id; });
-    _returnConstModel = Bean::makeBean<ReturnConstModel>(set.at("return_const_model"));
-    _feedbackBtnConfigDict.clear();
+        buffDataDict[row->id].push_back(row);
+    buffBaseDataDict = byId<PlayerBuffBaseModel>(set.at("player_buff_base_model"), [](auto& r) { return r.id; });
+    buffSetDataDict = byId<PlayerBuffSetModel>(set.at("player_buff_set_model"), [](auto& r) { return r.id; });
+    returnConstModel = Bean::makeBean<ReturnConstModel>(set.at("return_const_model"));
+    feedbackBtnConfigDict.clear();
     if (set.contains("feedback_btn_config_list"))
         for (auto& row : Bean::makeBeanList<FeedbackBtnConfigModel>(set["feedback_btn_config_list"]))
-            _feedbackBtnConfigDict[row->platform] = row;
+            feedbackBtnConfigDict[row->platform] = row;
     if (set.contains("newbie_ranking_reward_model")) {
-        _newbieRankingRewardDict.clear();
+        newbieRankingRewardDict.clear();
         for (auto& row : Bean::makeBeanList<NewbieRankingRewardModel>(set["newbie_ranking_reward_model"]))
-            _newbieRankingRewardDict[row->rankingType()].push_back(row);
+            newbieRankingRewardDict[row->rankingType()].push_back(row);
     }
     // Once per run: subscribing at every table load would move the daily reset on by a day per login.
     if (!_subscribedToDay) {
@@ -109,16 +109,16 @@ void PlayerDataSet::initModel(const Json& json) {
     // TODO(captain): reset the captain's assembled combat data.
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
-    _tagDict.clear();
-    _playerTagLimitDict.clear();
-    _playerBuffDict.clear();
-    _tagEffectBonusDict.clear();
+    tagDict.clear();
+    playerTagLimitDict.clear();
+    playerBuffDict.clear();
+    tagEffectBonusDict.clear();
 }
 
 void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     _player = nullptr;
-    _playerStageInfo = nullptr;
-    _csId.clear();
+    playerStageInfo = nullptr;
+    csId.clear();
     PlayerStageInfo::SyncStop = false;
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
@@ -136,7 +136,7 @@ void PlayerDataSet::updatePlayer(const Json& player) {
 }
 
 void PlayerDataSet::setCsId(const Json& reply) {
-    if (reply.isObject() && reply.contains("cs_id")) _csId = reply["cs_id"].asNullableText().value_or("");
+    if (reply.isObject() && reply.contains("cs_id")) csId = reply["cs_id"].asNullableText().value_or("");
 }
 
 void PlayerDataSet::setPlayerCash(const Json& cash) {
@@ -179,11 +179,11 @@ void PlayerDataSet::SetPlayerBuff(const Json& json) {
     if (json.isArray()) {
         std::map<int, Ref<PlayerBuff>> buffs;
         for (auto& b : Bean::makeBeanList<PlayerBuff>(json)) buffs[b->buff_id] = b;
-        _playerBuffDict = std::move(buffs);
+        playerBuffDict = std::move(buffs);
         return;
     }
     auto b = Bean::makeBean<PlayerBuff>(json);
-    _playerBuffDict[b->buff_id] = b;
+    playerBuffDict[b->buff_id] = b;
 }
 
 void PlayerDataSet::setTagList(const Json& reply) {
@@ -191,22 +191,22 @@ void PlayerDataSet::setTagList(const Json& reply) {
     for (auto& t : Bean::makeBeanList<Tag>(reply["tag"])) setTag(t);
 }
 
-void PlayerDataSet::setTag(const Ref<Tag>& tag) { _tagDict[tag->tag_id] = tag; }
+void PlayerDataSet::setTag(const Ref<Tag>& tag) { tagDict[tag->tag_id] = tag; }
 
 void PlayerDataSet::setTag(const Json& reply) {
     if (reply.isObject() && reply.contains("tag") && reply["tag"].isObject()) setTag(Bean::makeBean<Tag>(reply["tag"]));
 }
 
 void PlayerDataSet::setTag(int tagId) {
-    if (!_tagDict.count(tagId)) {
+    if (!tagDict.count(tagId)) {
         auto t = engine::makeRef<Tag>();
         t->tag_id = tagId;
-        _tagDict[tagId] = t;
+        tagDict[tagId] = t;
     }
-    if (!_tagModelDict.count(tagId)) {
+    if (!tagModelDict.count(tagId)) {
         auto m = engine::makeRef<TagModel>();
         m->id = tagId;
-        _tagModelDict[tagId] = m;
+        tagModelDict[tagId] = m;
     }
 }
 
@@ -216,12 +216,12 @@ void PlayerDataSet::SetPlayerTagLimit(const Json& reply) {
 }
 
 void PlayerDataSet::SetPlayerTagLimit(const Ref<PlayerTagLimit>& tagLimit) {
-    _playerTagLimitDict.try_emplace(tagLimit->tag_id, tagLimit);
+    playerTagLimitDict.try_emplace(tagLimit->tag_id, tagLimit);
     setTag(tagLimit->tag_id);
     auto effect = GetTagEffectModel(tagLimit->tag_id);
     auto stat = effect ? effect->stat_type : foundation::StatType::None;
     BBNumber value = effect ? effect->stat_value : BBNumber::Zero;
-    auto [it, fresh] = _tagEffectBonusDict.try_emplace(stat, value);
+    auto [it, fresh] = tagEffectBonusDict.try_emplace(stat, value);
     if (!fresh) it->second = it->second + value;
 }
 
@@ -241,7 +241,7 @@ void PlayerDataSet::SetPlayerStageInfoGameStart(const Json& reply) {
         return;
     }
     int playerId = reply["player"]["id"].asInt();
-    _playerStageInfo = engine::makeRef<PlayerStageInfo>(CSave::GetString(localKey(playerId), ""));
+    playerStageInfo = engine::makeRef<PlayerStageInfo>(CSave::GetString(localKey(playerId), ""));
     if (!present(reply["player_sync_data"])) {
         Log::i("PlayerDataSet :: setPlayerStageInfo() - player_sync_data is null");
         return;
@@ -252,9 +252,9 @@ void PlayerDataSet::SetPlayerStageInfoGameStart(const Json& reply) {
             fmt::format("PlayerDataSet.SetPlayerStageInfoGameStart - player_sync_data.player_id({0}) 与当前 "
                         "player.id({1}) 不一致，仅用服务器快照，避免错误合并后 player/sync 串号覆盖。",
                         server->player_id, playerId));
-        _playerStageInfo = server;
-    } else if (server->change_at >= _playerStageInfo->change_at) {
-        _playerStageInfo = server;
+        playerStageInfo = server;
+    } else if (server->change_at >= playerStageInfo->change_at) {
+        playerStageInfo = server;
         Log::i("server after client - 服务器数据更新了客户端进度");
     }
     // TODO(gear): initialise the enchant stats from the progress.
@@ -263,8 +263,8 @@ void PlayerDataSet::SetPlayerStageInfoGameStart(const Json& reply) {
 
 void PlayerDataSet::setPlayerStageInfoAfterReturnBase(const Json& json) {
     if (!present(json)) return;
-    _playerStageInfo = Bean::makeBean<PlayerStageInfo>(json);
-    LocalSaveSyncData(_playerStageInfo->MakeDataToJson());
+    playerStageInfo = Bean::makeBean<PlayerStageInfo>(json);
+    LocalSaveSyncData(playerStageInfo->MakeDataToJson());
     // TODO(gear): initialise the enchant stats from the progress.
 }
 
@@ -281,10 +281,10 @@ void PlayerDataSet::SaveData(bool serverSync, bool isRepeatStage) {
         Log::w("Internet is not available. check this out!");
         return;
     }
-    if (!_playerStageInfo) return;
-    LocalSaveSyncData(_playerStageInfo->MakeDataToJson());
+    if (!playerStageInfo) return;
+    LocalSaveSyncData(playerStageInfo->MakeDataToJson());
     if (serverSync && !PlayerStageInfo::SyncStop) {
-        ServerSaveSyncData(_playerStageInfo, isRepeatStage, nullptr);
+        ServerSaveSyncData(playerStageInfo, isRepeatStage, nullptr);
         PlayerLogic::startAutoSave(60);
     }
 }
@@ -302,7 +302,7 @@ void PlayerDataSet::ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bo
 
 void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     foundation::Comm::ResetServerDisconnectCount();
-    if (_playerStageInfo) _playerStageInfo->syncCount += 1;
+    if (playerStageInfo) playerStageInfo->syncCount += 1;
     // TODO(stage): the pending stage battle record has been received; delete it.
     setPlayer(res.json);
     // TODO(campaigns): the rookie king clear flag under "has_rookie_king_clear".
@@ -341,38 +341,38 @@ void PlayerDataSet::AfterFailSyncCallback(foundation::Response& res) {
 
 std::vector<Ref<TagModel>> PlayerDataSet::getTagModelList() {
     std::vector<Ref<TagModel>> out;
-    for (auto& [id, m] : _tagModelDict) out.push_back(m);
+    for (auto& [id, m] : tagModelDict) out.push_back(m);
     return out;
 }
 
 std::vector<Ref<Tag>> PlayerDataSet::getTagList() {
     std::vector<Ref<Tag>> out;
-    for (auto& [id, t] : _tagDict) out.push_back(t);
+    for (auto& [id, t] : tagDict) out.push_back(t);
     return out;
 }
 
-Ref<TagModel> PlayerDataSet::getTagModel(int id) { return find<TagModel>(_tagModelDict, id); }
-Ref<TagLimitModel> PlayerDataSet::getTagLimitModel(int id) { return find<TagLimitModel>(_tagLimitModelDict, id); }
-Ref<Tag> PlayerDataSet::getTag(int id) { return find<Tag>(_tagDict, id); }
-Ref<TagEffectModel> PlayerDataSet::GetTagEffectModel(int id) { return find<TagEffectModel>(_tagEffectModelDict, id); }
-Ref<PlayerTagLimit> PlayerDataSet::getPlayerTagLimit(int id) { return find<PlayerTagLimit>(_playerTagLimitDict, id); }
+Ref<TagModel> PlayerDataSet::getTagModel(int id) { return find<TagModel>(tagModelDict, id); }
+Ref<TagLimitModel> PlayerDataSet::getTagLimitModel(int id) { return find<TagLimitModel>(tagLimitModelDict, id); }
+Ref<Tag> PlayerDataSet::getTag(int id) { return find<Tag>(tagDict, id); }
+Ref<TagEffectModel> PlayerDataSet::GetTagEffectModel(int id) { return find<TagEffectModel>(tagEffectModelDict, id); }
+Ref<PlayerTagLimit> PlayerDataSet::getPlayerTagLimit(int id) { return find<PlayerTagLimit>(playerTagLimitDict, id); }
 
 std::vector<Ref<PlayerBuffModel>> PlayerDataSet::GetPlayerBuffModel(int id) {
-    auto it = _buffDataDict.find(id);
-    return it == _buffDataDict.end() ? std::vector<Ref<PlayerBuffModel>>{} : it->second;
+    auto it = buffDataDict.find(id);
+    return it == buffDataDict.end() ? std::vector<Ref<PlayerBuffModel>>{} : it->second;
 }
 
 Ref<PlayerBuffBaseModel> PlayerDataSet::GetPlayerBuffBaseModel(int id) {
-    return find<PlayerBuffBaseModel>(_buffBaseDataDict, id);
+    return find<PlayerBuffBaseModel>(buffBaseDataDict, id);
 }
 Ref<PlayerBuffSetModel> PlayerDataSet::GetPlayerBuffSetModel(int id) {
-    return find<PlayerBuffSetModel>(_buffSetDataDict, id);
+    return find<PlayerBuffSetModel>(buffSetDataDict, id);
 }
-Ref<PlayerBuff> PlayerDataSet::GetPlayerBuff(int id) { return find<PlayerBuff>(_playerBuffDict, id); }
+Ref<PlayerBuff> PlayerDataSet::GetPlayerBuff(int id) { return find<PlayerBuff>(playerBuffDict, id); }
 
 std::vector<Ref<PlayerBuff>> PlayerDataSet::GetPlayerBuffList() {
     std::vector<Ref<PlayerBuff>> out;
-    for (auto& [id, b] : _playerBuffDict) out.push_back(b);
+    for (auto& [id, b] : playerBuffDict) out.push_back(b);
     return out;
 }
 
@@ -382,8 +382,8 @@ bool PlayerDataSet::CheckPlayerStageBuff(int id) {
 }
 
 std::vector<Ref<NewbieRankingRewardModel>> PlayerDataSet::getNewbieRankingRewardModelList(NewbieRankingType type) {
-    auto it = _newbieRankingRewardDict.find(type);
-    return it == _newbieRankingRewardDict.end() ? std::vector<Ref<NewbieRankingRewardModel>>{} : it->second;
+    auto it = newbieRankingRewardDict.find(type);
+    return it == newbieRankingRewardDict.end() ? std::vector<Ref<NewbieRankingRewardModel>>{} : it->second;
 }
 
 Ref<NewbieRankingRewardModel> PlayerDataSet::GetNewbieRankingRewardModelByRank(NewbieRankingType type, int rank) {
@@ -393,43 +393,29 @@ Ref<NewbieRankingRewardModel> PlayerDataSet::GetNewbieRankingRewardModelByRank(N
 }
 
 BBNumber PlayerDataSet::GetTagEffectBonus(foundation::StatType stat) {
-    auto it = _tagEffectBonusDict.find(stat);
-    return it == _tagEffectBonusDict.end() ? BBNumber::Zero : it->second;
+    auto it = tagEffectBonusDict.find(stat);
+    return it == tagEffectBonusDict.end() ? BBNumber::Zero : it->second;
 }
 
 bool PlayerDataSet::isCashEnough(int amount) { return _playerCash && _playerCash->totalCash() >= amount; }
 
 int PlayerDataSet::GetMaxStage() {
     int best = _player ? _player->max_stage : 0;
-    return std::max(best, _playerStageInfo ? _playerStageInfo->stage : 0);
+    return std::max(best, playerStageInfo ? playerStageInfo->stage : 0);
 }
 
 Ref<PlayerInfo> PlayerDataSet::GetPlayerInfo() {
     auto info = engine::makeRef<PlayerInfo>();
-    if (_player) {
-        info->ChangePlayerInfo(*_player);
-        info->return_count = _player->return_count;
-        info->best_stage = _player->max_stage;
-    }
-    // TODO(guild): name and level of the player's guild.
-    // TODO(captain): the captain's view; TODO(stage): the three party views.
-    // TODO(heroes): the number of heroes and of awakened ones.
-    info->tag_count = static_cast<int>(_tagDict.size());
-    // TODO(arena): league and rank of the player's arena state.
-    info->current_arena_ranking = -1;
-    info->current_tower_ranking = info->current_stage_ranking = info->current_hero_ranking = -1;
-    // TODO(abyss): best floor, hidden runes and rune counts by quality.
-    info->current_abyss_ranking = -1;
-    // TODO(collections): collector level and experience.
+    if (_player) info->CreatePlayerInfo(*_player);
     return info;
 }
 
 bool PlayerDataSet::ShouldShowFeedbackBtn(int store) {
-    if (_feedbackBtnConfigDict.empty()) return false;
+    if (feedbackBtnConfigDict.empty()) return false;
     std::string key = store == 0 ? "taptap" : store == 1 ? "ios" : "others";
-    auto it = _feedbackBtnConfigDict.find(key);
-    if (it == _feedbackBtnConfigDict.end()) it = _feedbackBtnConfigDict.find("others");
-    return it != _feedbackBtnConfigDict.end() && it->second->is_show != 0;
+    auto it = feedbackBtnConfigDict.find(key);
+    if (it == feedbackBtnConfigDict.end()) it = feedbackBtnConfigDict.find("others");
+    return it != feedbackBtnConfigDict.end() && it->second->is_show != 0;
 }
 
 std::string PlayerDataSet::GetTagName(int tagId) {
@@ -458,7 +444,7 @@ int64_t PlayerDataSet::getPioneerBuffTime() {
 
 int64_t PlayerDataSet::getReturnCoolTime() {
     int64_t last = _playerReturn ? _playerReturn->last_return_at : 0;
-    int minutes = _returnConstModel ? _returnConstModel->return_cool_time : 0;
+    int minutes = returnConstModel ? returnConstModel->return_cool_time : 0;
     return last + static_cast<int64_t>(minutes) * 60 - TimeControl::getCurrentServerTime();
 }
 
@@ -468,15 +454,14 @@ int PlayerDataSet::GetReturnLevel(int stage) {
 }
 
 BBNumber PlayerDataSet::GetPioneerBuffBonus() {
-    if (!_playerReturn || !_playerReturn->isPioneerBuffExist() || !_returnConstModel) return BBNumber::Zero;
+    if (!_playerReturn || !_playerReturn->isPioneerBuffExist() || !returnConstModel) return BBNumber::Zero;
     int64_t minutes = getPioneerBuffTime() / 60;
     BBNumber hundred = 100;
     BBNumber gain =
         BBNumber(minutes) *
-        FeatureTypeManager::getResultValue(FeatureType::IncPioneerSpeed, _returnConstModel->pioneer_per_min) * hundred;
+        FeatureTypeManager::getResultValue(FeatureType::IncPioneerSpeed, returnConstModel->pioneer_per_min) * hundred;
     BBNumber cap =
-        FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, _returnConstModel->max_pioneer_percent) *
-        hundred;
+        FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, returnConstModel->max_pioneer_percent) * hundred;
     return gain > cap ? cap : gain;
 }
 
@@ -538,7 +523,7 @@ BBNumber PlayerDataSet::GetUserInfoBuff(UserInfoBuffType type, int level) {
 }
 
 void PlayerDataSet::PlayerBuffRefresh() {
-    for (auto& [id, b] : _playerBuffDict) b->Refresh();
+    for (auto& [id, b] : playerBuffDict) b->Refresh();
 }
 
 }  // namespace features

@@ -65,7 +65,7 @@ public:
     static void UpdateBeforeReturnData();
     static void LocalSaveSyncData(const std::string& text);
 
-    static Ref<PlayerStageInfo> getPlayerStageInfo() { return _playerStageInfo; }
+    static Ref<PlayerStageInfo> getPlayerStageInfo() { return playerStageInfo; }
     static void SaveData(bool serverSync, bool isRepeatStage);
     static void ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bool isRepeatStage,
                                    std::function<void()> callback);
@@ -73,14 +73,14 @@ public:
     static void AfterFailSyncCallback(foundation::Response& res);
 
     static Ref<Player> getPlayer() { return _player; }
-    static const std::string& getCsId() { return _csId; }
+    static const std::string& getCsId() { return csId; }
     static Ref<PlayerCash> playerCash() { return _playerCash; }
     static Ref<PlayerResource> playerResource() { return _playerResource; }
     static Ref<PlayerReturn> playerReturn() { return _playerReturn; }
     static Ref<PlayerNewbie> playerNewbie() { return _playerNewbie; }
     static Ref<PlayerComeback> playerComeback() { return _playerComeback; }
     static const engine::Json& GetPlayerCaptain() { return _playerCaptain; }
-    static Ref<ReturnConstModel> getReturnConstModel() { return _returnConstModel; }
+    static Ref<ReturnConstModel> getReturnConstModel() { return returnConstModel; }
     static std::vector<Ref<TagModel>> getTagModelList();
     static std::vector<Ref<Tag>> getTagList();
     static Ref<TagModel> getTagModel(int id);
@@ -133,27 +133,27 @@ private:
                                    bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier);
 
     static inline Ref<Player> _player;
-    static inline std::string _csId;
+    static inline std::string csId;
     static inline Ref<PlayerCash> _playerCash;
     static inline Ref<PlayerResource> _playerResource;
-    static inline Ref<PlayerStageInfo> _playerStageInfo;
+    static inline Ref<PlayerStageInfo> playerStageInfo;
     static inline engine::Json _playerCaptain;
     static inline Ref<PlayerReturn> _playerReturn;
     static inline Ref<PlayerNewbie> _playerNewbie;
     static inline Ref<PlayerComeback> _playerComeback;
-    static inline std::map<int, Ref<TagModel>> _tagModelDict;
-    static inline std::map<int, Ref<TagLimitModel>> _tagLimitModelDict;
-    static inline std::map<int, Ref<TagEffectModel>> _tagEffectModelDict;
-    static inline std::map<int, Ref<Tag>> _tagDict;
-    static inline std::map<int, Ref<PlayerTagLimit>> _playerTagLimitDict;
-    static inline std::map<int, std::vector<Ref<PlayerBuffModel>>> _buffDataDict;
-    static inline std::map<int, Ref<PlayerBuffBaseModel>> _buffBaseDataDict;
-    static inline std::map<int, Ref<PlayerBuffSetModel>> _buffSetDataDict;
-    static inline std::map<int, Ref<PlayerBuff>> _playerBuffDict;
-    static inline Ref<ReturnConstModel> _returnConstModel;
-    static inline std::map<std::string, Ref<FeedbackBtnConfigModel>> _feedbackBtnConfigDict;
-    static inline std::map<NewbieRankingType, std::vector<Ref<NewbieRankingRewardModel>>> _newbieRankingRewardDict;
-    static inline std::map<foundation::StatType, BBNumber> _tagEffectBonusDict;
+    static inline std::map<int, Ref<TagModel>> tagModelDict;
+    static inline std::map<int, Ref<TagLimitModel>> tagLimitModelDict;
+    static inline std::map<int, Ref<TagEffectModel>> tagEffectModelDict;
+    static inline std::map<int, Ref<Tag>> tagDict;
+    static inline std::map<int, Ref<PlayerTagLimit>> playerTagLimitDict;
+    static inline std::map<int, std::vector<Ref<PlayerBuffModel>>> buffDataDict;
+    static inline std::map<int, Ref<PlayerBuffBaseModel>> buffBaseDataDict;
+    static inline std::map<int, Ref<PlayerBuffSetModel>> buffSetDataDict;
+    static inline std::map<int, Ref<PlayerBuff>> playerBuffDict;
+    static inline Ref<ReturnConstModel> returnConstModel;
+    static inline std::map<std::string, Ref<FeedbackBtnConfigModel>> feedbackBtnConfigDict;
+    static inline std::map<NewbieRankingType, std::vector<Ref<NewbieRankingRewardModel>>> newbieRankingRewardDict;
+    static inline std::map<foundation::StatType, BBNumber> tagEffectBonusDict;
     static inline BeforeReturnData _beforeReturnData;
     static inline int _beforeReturnLevel = 0;
     static inline std::function<void()> _serverSaveSyncCb;

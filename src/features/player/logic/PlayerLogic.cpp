@@ -34,7 +34,7 @@ void send(const std::string& action, foundation::ResponseCallback after, const f
 
 void PlayerLogic::reset() {
     StopAutoSave();
-    _autoSave = {};
+    _autoSaveCoroutine = {};
     _host = nullptr;
     _checkTime = 0;
     _playerInfoCb = nullptr;
@@ -49,17 +49,17 @@ engine::Routine PlayerLogic::autoSaveEnumerator(float delay) {
 }
 
 void PlayerLogic::startAutoSave(float delay) {
-    if (_autoSave.valid()) _autoSave.stop();
+    if (_autoSaveCoroutine.valid()) _autoSaveCoroutine.stop();
     // TODO(startup): the game root sets the host when it starts; before that there is nothing to save on.
     if (!_host) return;
-    _autoSave = engine::Routines::start(_host, autoSaveEnumerator(delay));
+    _autoSaveCoroutine = engine::Routines::start(_host, autoSaveEnumerator(delay));
 }
 
 void PlayerLogic::StopAutoSave() {
-    if (_autoSave.valid() && _host) _autoSave.stop();
+    if (_autoSaveCoroutine.valid() && _host) _autoSaveCoroutine.stop();
 }
 
-bool PlayerLogic::autoSaveRunning() { return _autoSave.valid() && !_autoSave.done(); }
+bool PlayerLogic::autoSaveRunning() { return _autoSaveCoroutine.valid() && !_autoSaveCoroutine.done(); }
 
 void PlayerLogic::resetPlayer() {
     foundation::CSave::SetInt("reset_game_data", 1);

@@ -61,7 +61,7 @@ public:
 private:
     static engine::Routine autoSaveEnumerator(float delay);
     static inline engine::Component* _host = nullptr;
-    static inline engine::RoutineHandle _autoSave;
+    static inline engine::RoutineHandle _autoSaveCoroutine;
     static inline int _checkTime = 0;
     static inline std::function<void(engine::Ref<PlayerInfo>)> _playerInfoCb;
     static inline std::function<void()> _playerBuffCb, _newbieRefreshCb, _newbieCheckCb, _newbieRewardCb;

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/screens/PlayerBuffSlots.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
+
+using namespace features;
+using namespace foundation;
+using engine::Json;
+
+namespace {
+
+constexpr int64_t kNow = 1773178200;
+
+class BuffSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
+        engine::Clock::install(clock);
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        TimeControl::reset();
+        TimeControl::setServerTime(kNow);
+        MM::reset();
+        TickGenerator::reset();
+        PlayerDataSet::reset();
+        Locale::clear();
+        Locale::localeDataSet("SERVER_ad_cooldown||wait\nSERVER_lack_count||none left");
+        PlayerDataSet::initModel(Json::parse(R"({"player_model_set":{"tag_model":[],"tag_limit_model":[],
+          "tag_effect_model":[],"player_buff_model":[],"player_buff_set_model":[],
+          "player_buff_base_model":[{"id":1,"adv_count":3,"adv_tick":1800},{"id":2,"adv_count":3,"adv_tick":1800},
+                                    {"id":4,"adv_count":3,"adv_tick":1800}],
+          "return_const_model":{"id":1,"pioneer_per_min":"0.001","max_pioneer_percent":"0.5"}}})"));
+        PlayerDataSet::SetPlayerBuff(Json::parse(
+            R"([{"buff_id":1,"end_at":1773178100},{"buff_id":2,"end_at":1773181800,"adv_count":1,"adv_at":1773177600},
+                {"buff_id":4,"end_at":1773181800}])"));
+        SlotPlayerBuff::toast = [this](const std::string& t) { toasts.push_back(t); };
+        SlotPlayerBuff::showAdvert = [this](std::function<void()>) { ++adverts; };
+    }
+    void TearDown() override {
+        SlotPlayerBuff::toast = nullptr;
+        SlotPlayerBuff::showAdvert = nullptr;
+        TickGenerator::reset();
+        PlayerDataSet::reset();
+        MM::reset();
+        engine::PreferenceStore::install(nullptr);
+        engine::Clock::install(nullptr);
+    }
+    std::shared_ptr<engine::ManualClock> clock;
+    std::vector<std::string> toasts;
+    int adverts = 0;
+};
+
+TEST_F(BuffSlotsTest, EndedRunningAndReturnBuffs) {
+    SlotPlayerBuff ended, running, ret;
+    ended.OnCreate(1);
+    running.OnCreate(2);
+    ret.OnCreate(4);
+    for (auto* s : {&ended, &running, &ret}) s->OnActivate();
+    EXPECT_EQ(ended._durationText, "-");
+    EXPECT_EQ(ended._durationType, SlotPlayerBuff::Ended);
+    EXPECT_EQ(running._durationType, SlotPlayerBuff::Running);
+    EXPECT_EQ(running._durationText, "01:00:00");
+    EXPECT_EQ(running._advText, "2/3");
+    EXPECT_EQ(running._advTimeText, "00:20:00");  // the last advert was 10 minutes ago, the cool-down is 30
+    EXPECT_EQ(ret._durationType, SlotPlayerBuff::ReturnRunning);
+    EXPECT_FALSE(ret._advBtnVisible);
+    EXPECT_EQ(ret._advText, "");
+}
+
+TEST_F(BuffSlotsTest, AnAdvertDuringTheCoolDownOnlyToasts) {
+    SlotPlayerBuff running, ended;
+    running.OnCreate(2);
+    ended.OnCreate(1);
+    running.OnActivate();
+    ended.OnActivate();
+    running.OnClickAdvBtn();
+    EXPECT_EQ(toasts, std::vector<std::string>{"wait"});
+    EXPECT_EQ(adverts, 0);
+    ended.OnClickAdvBtn();  // no cool-down on the ended buff: the advert plays
+    EXPECT_EQ(adverts, 1);
+    PlayerDataSet::SetPlayerBuff(Json::parse(R"({"buff_id":1,"end_at":1773180000,"adv_count":3,"adv_at":0})"));
+    ended.OnClickAdvBtn();
+    EXPECT_EQ(toasts.back(), "none left");
+    EXPECT_EQ(adverts, 1);
+}
+
+TEST_F(BuffSlotsTest, TheCountdownEndsOnTheTick) {
+    PlayerDataSet::SetPlayerBuff(Json::parse(R"({"buff_id":1,"end_at":1773178202})"));
+    SlotPlayerBuff slot;
+    slot.OnCreate(1);
+    slot.OnActivate();
+    EXPECT_EQ(slot._durationText, "00:00:02");
+    for (int i = 0; i < 3; ++i) {
+        clock->advance(1);
+        TickGenerator::tick();
+    }
+    EXPECT_EQ(slot._durationText, "-");
+}
+
+TEST_F(BuffSlotsTest, PioneerIsZeroWhileItsContentIsClosed) {
+    PlayerDataSet::SetPlayerReturn(Json::parse(R"({"pioneer_start_at":1773170000})"));
+    SlotPioneerBuff pioneer;
+    pioneer.OnCreate();
+    pioneer.OnActivate();
+    EXPECT_EQ(pioneer._uiTypeSetting, SlotPioneerBuff::Inactive);
+    EXPECT_EQ(pioneer._percentText, "0%");
+}
+
+}  // namespace
