@@ -3,6 +3,7 @@
 #include "WidgetFixture.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/text/Label.h"
 
 using namespace engine;
 
@@ -114,4 +115,22 @@ TEST_F(LayoutTest, GridsFillRowsOfCells) {
     EXPECT_EQ(world(&root->child(0)), (Rect{0, 1180, 100, 100}));
     EXPECT_EQ(world(&root->child(4)), (Rect{110, 1070, 100, 100}));
     EXPECT_FLOAT_EQ(g.size().y, 210);
+}
+
+TEST_F(LayoutTest, LabelsWrapToTheirColumnAndANewTextPlacesItsColumnAgain) {
+    GameObject* root = load(R"(
+      <column name="C" anchor="topLeft" width="200" fit="height" spacing="0">
+        <label name="L" plain="One"/>
+        <box name="Below" height="10"/>
+      </column>)");
+    ASSERT_NE(root, nullptr);
+    auto* label = root->find("L")->getComponent<Label>();
+    float oneLine = world(root->find("L")).h;
+    EXPECT_GT(oneLine, 20);
+    EXPECT_FLOAT_EQ(world(root).h, oneLine + 10);
+    label->setText("A much longer text that cannot fit on one line of two hundred units");
+    float wrapped = world(root->find("L")).h;
+    EXPECT_GT(wrapped, oneLine * 2) << "wrapped to the column's width";
+    EXPECT_FLOAT_EQ(world(root).h, wrapped + 10) << "the column grew with it";
+    EXPECT_FLOAT_EQ(world(root->find("Below")).yMax(), world(root->find("L")).y);
 }
