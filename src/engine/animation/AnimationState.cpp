@@ -295,6 +295,7 @@ void AnimationState::advance(TrackEntry& e, float step) {
 
 void AnimationState::update(float delta) {
     float dt = delta * timeScale;
+    if (!(dt >= 0)) return;  // time never runs back (and a NaN moves nothing)
     for (int i = 0; i < trackCount(); ++i) {
         auto cur = _tracks[static_cast<size_t>(i)];
         if (!cur) continue;

@@ -135,7 +135,12 @@ int Animator::param(std::string_view name, AnimatorParameterType type) const {
     if (!_controller) return -1;
     int i = _controller->findParameter(name);
     if (i < 0 || _controller->parameters[static_cast<size_t>(i)].type != type) {
-        Log::w("[Animator] {} has no {} parameter {}", gameObject().path(), enumName(type), name);
+        // Once per name: callers set some parameters every frame.
+        std::string key = enumName(type) + " " + std::string(name);
+        if (std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
+            _reported.push_back(key);
+            Log::w("[Animator] {} has no {} parameter {}", gameObject().path(), enumName(type), name);
+        }
         return -1;
     }
     return i;

@@ -153,6 +153,7 @@ private:
     std::vector<float> _values;
     std::vector<LayerRun> _layers;
     bool _entered = false;
+    mutable std::vector<std::string> _reported;  // unknown parameters already logged
 };
 
 }  // namespace engine
