@@ -145,6 +145,7 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
       <column>
         <use layout="heroes/Slot-Hero" name="_slot" height="80"/>
         <box name="_rows"><row name="_rowTemplate" template="1" class="SampleSlot"><label name="_name"/></row></box>
+        <use layout="heroes/Slot-Hero" name="_slotTemplate" template="1"/>
       </column>)";
     GameObject* root = Layouts::load("heroes/List", canvas);
     ASSERT_NE(root, nullptr);
@@ -165,6 +166,13 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
     sa->_name->setText("first");
     EXPECT_EQ(&sa->_name.object(), a->find("_name")) << "a clone binds to its own nodes";
     EXPECT_NE(&sb->_name.object(), &sa->_name.object());
+
+    // A template that includes another layout is built again from both.
+    GameObject* c = Layouts::clone(*root->find("_slotTemplate"), root);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name(), "_slotTemplate");
+    EXPECT_EQ(c->getComponent<SampleSlot>()->_name->text(), "Ember");
+    EXPECT_NE(c->getComponent<SampleSlot>(), root->find("_slotTemplate")->getComponent<SampleSlot>());
 
     // An edited file shows at the next load, with no rebuild.
     files["heroes/Slot-Hero"] = R"(<row class="SampleSlot"><label name="_name" plain="Frost"/></row>)";
