@@ -15,7 +15,8 @@ namespace engine {
 ///   <sprite name=NAME [tint=1] [color=#rrggbb]> (or <sprite=NAME>)
 /// Each but sprite is closed by </tag>. A closing tag ends the newest open tag of its kind, so closers may come in
 /// any order; unclosed tags end with the text, and a closer with nothing to close is dropped. Anything else in angle
-/// brackets shows as it is. &lt; &gt; and &amp; stand for < > and &.
+/// brackets shows as it is. &lt; &gt; and &amp; stand for < > and &. Alignment and margins apply to whole lines as
+/// written (between line breaks): the tag in force where the line starts, else the first that opens in it.
 namespace markup {
 
 /// A stretch of the plain text, in bytes, that one tag covers.
