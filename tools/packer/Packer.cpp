@@ -377,7 +377,7 @@ private:
                     AtlasBuilder::Item item;
                     item.region.name = icon.sprite;
                     item.region.code = firstCodepoint(icon.glyph);
-                    item.picture = iconPicture(icon.glyph, icon.frame, icon.tint, spec.iconSize, icon.line, frameSvgs);
+                    item.picture = iconPicture(icon.glyph, icon.frame, icon.tint, spec.iconSize, frameSvgs);
                     builder.add(std::move(item));
                 }
                 auto packed = builder.pack(spec.name, spec.name, spec.point, spec.scale);
@@ -393,7 +393,7 @@ private:
         }
     }
 
-    Picture iconPicture(const std::string& glyph, const std::string& frame, uint32_t tintColour, int size, int line,
+    Picture iconPicture(const std::string& glyph, const std::string& frame, uint32_t tintColour, int size,
                         std::map<std::string, std::string>& frameSvgs) {
         if (frame.empty()) {
             Picture p = renderGlyph(glyph, size);
@@ -412,7 +412,6 @@ private:
         Picture p = rasteriseSvg(coloured, file, size / std::max(info.width, info.height));
         Picture g = renderGlyph(glyph, static_cast<int>(size * 0.74f));
         drawOver(p, g, (p.width - g.width) / 2, (p.height - g.height) / 2);
-        (void)line;
         return p;
     }
 
