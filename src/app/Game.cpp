@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/player/PlayerFeature.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 
@@ -83,6 +84,7 @@ bool Game::boot(const GameOptions& options) {
         options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
+    features::installPlayer();
     foundation::Locale::installNumberTexts();
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");

@@ -496,17 +496,21 @@ void finish(Build& b, GameObject& root) {
                 if (!t) a.error(fmt::format("no node {} to change", name));
                 return t;
             };
-            for (bool show : {true, false})
-                for (auto n : words(a.text(show ? "show" : "hide")))
+            for (bool show : {true, false}) {
+                // The text is kept while its words are read: they point into it.
+                const std::string names = a.text(show ? "show" : "hide");
+                for (auto n : words(names))
                     if (GameObject* t = target(n)) {
                         Handle<GameObject> h = t->handle();
                         steps.push_back([h, show] {
                             if (auto* o = h.tryGet()) o->setActive(show);
                         });
                     }
+            }
             for (auto& [prop, make] : R().lookProperties) {
                 // "node:value node:value"
-                for (auto w : words(a.text(prop))) {
+                const std::string pairs = a.text(prop);
+                for (auto w : words(pairs)) {
                     auto colon = w.find(':');
                     if (colon == std::string_view::npos) {
                         a.error(fmt::format("{} wants node:value, not {}", prop, w));

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/widgets/Kit.h"
+#include "features/player/PlayerFeature.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PlayerBuffSlots.h"
+#include "features/player/screens/PopupPlayerBuff.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
+#include "support/EngineFixture.h"
 
 using namespace features;
 using namespace foundation;
@@ -62,15 +71,15 @@ TEST_F(BuffSlotsTest, EndedRunningAndReturnBuffs) {
     running.OnCreate(2);
     ret.OnCreate(4);
     for (auto* s : {&ended, &running, &ret}) s->OnActivate();
-    EXPECT_EQ(ended._durationText, "-");
-    EXPECT_EQ(ended._durationType, SlotPlayerBuff::Ended);
-    EXPECT_EQ(running._durationType, SlotPlayerBuff::Running);
-    EXPECT_EQ(running._durationText, "01:00:00");
-    EXPECT_EQ(running._advText, "2/3");
-    EXPECT_EQ(running._advTimeText, "00:20:00");  // the last advert was 10 minutes ago, the cool-down is 30
-    EXPECT_EQ(ret._durationType, SlotPlayerBuff::ReturnRunning);
-    EXPECT_FALSE(ret._advBtnVisible);
-    EXPECT_EQ(ret._advText, "");
+    EXPECT_EQ(ended.durationText, "-");
+    EXPECT_EQ(ended.durationType, SlotPlayerBuff::Ended);
+    EXPECT_EQ(running.durationType, SlotPlayerBuff::Running);
+    EXPECT_EQ(running.durationText, "01:00:00");
+    EXPECT_EQ(running.advText, "2/3");
+    EXPECT_EQ(running.advTimeText, "00:20:00");  // the last advert was 10 minutes ago, the cool-down is 30
+    EXPECT_EQ(ret.durationType, SlotPlayerBuff::ReturnRunning);
+    EXPECT_FALSE(ret.advBtnVisible);
+    EXPECT_EQ(ret.advText, "");
 }
 
 TEST_F(BuffSlotsTest, AnAdvertDuringTheCoolDownOnlyToasts) {
@@ -95,12 +104,12 @@ TEST_F(BuffSlotsTest, TheCountdownEndsOnTheTick) {
     SlotPlayerBuff slot;
     slot.OnCreate(1);
     slot.OnActivate();
-    EXPECT_EQ(slot._durationText, "00:00:02");
+    EXPECT_EQ(slot.durationText, "00:00:02");
     for (int i = 0; i < 3; ++i) {
         clock->advance(1);
         TickGenerator::tick();
     }
-    EXPECT_EQ(slot._durationText, "-");
+    EXPECT_EQ(slot.durationText, "-");
 }
 
 TEST_F(BuffSlotsTest, PioneerIsZeroWhileItsContentIsClosed) {
@@ -108,8 +117,42 @@ TEST_F(BuffSlotsTest, PioneerIsZeroWhileItsContentIsClosed) {
     SlotPioneerBuff pioneer;
     pioneer.OnCreate();
     pioneer.OnActivate();
-    EXPECT_EQ(pioneer._uiTypeSetting, SlotPioneerBuff::Inactive);
-    EXPECT_EQ(pioneer._percentText, "0%");
+    EXPECT_EQ(pioneer.uiTypeSetting, SlotPioneerBuff::Inactive);
+    EXPECT_EQ(pioneer.percentText, "0%");
+}
+
+class BuffPopupTest : public testing_support::EngineTest {};
+
+TEST_F(BuffPopupTest, ThePopupLayoutBindsItsSlotsAndShowsTheBuffs) {
+    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
+    engine::Clock::install(clock);
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    PlayerDataSet::reset();
+    PlayerDataSet::initModel(Json::parse(R"({"player_model_set":{"tag_model":[],"tag_limit_model":[],
+          "tag_effect_model":[],"player_buff_model":[],"player_buff_set_model":[],
+          "player_buff_base_model":[{"id":2,"adv_count":3,"adv_tick":1800}],"return_const_model":{"id":1}}})"));
+    PlayerDataSet::SetPlayerBuff(
+        Json::parse(R"([{"buff_id":2,"end_at":1773181800,"adv_count":1,"adv_at":1773177600}])"));
+    openScreen();
+    engine::installWidgets();
+    features::installPlayer();
+    const char* root = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* popup = engine::Layouts::open<PopupPlayerBuff>("player/Popup-PlayerBuff", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    EXPECT_EQ(popup->_atkSpeedBuffSlot->advText, "2/3");
+    EXPECT_EQ(popup->_atkBuffSlot->durationText, "-");
+    EXPECT_FALSE(popup->_returnBuffSlot->_advBtn.object().activeSelf());
+    popup->onDeactivate();
+    PlayerDataSet::reset();
+    engine::Clock::install(nullptr);
 }
 
 }  // namespace

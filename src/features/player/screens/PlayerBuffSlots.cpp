@@ -31,42 +31,63 @@ void SlotPlayerBuff::OnActivate() {
     BuildAdv();
 }
 
+void SlotPlayerBuff::show() {
+    if (_buffTypeSetting) _buffTypeSetting->active(buffTypeSetting);
+    if (_titleText) _titleText->setText(titleText);
+    if (_descText) _descText->setText(descText);
+    if (_durationText) _durationText->setText(durationText);
+    if (_durationType) _durationType->active(durationType);
+    if (_advText) _advText->setText(advText);
+    if (_advTimeText) _advTimeText->setText(advTimeText);
+    if (_advBtn) _advBtn.setActive(advBtnVisible);
+}
+
 void SlotPlayerBuff::BuildInfo() {
-    _buffTypeSetting = _playerBuffId - 1;
-    _titleText = PlayerDataSet::GetBuffName(_playerBuffId);
-    _descText = PlayerDataSet::GetBuffDesc(_playerBuffId);
+    buildInfo();
+    show();
+}
+
+void SlotPlayerBuff::buildInfo() {
+    buffTypeSetting = _playerBuffId - 1;
+    titleText = PlayerDataSet::GetBuffName(_playerBuffId);
+    descText = PlayerDataSet::GetBuffDesc(_playerBuffId);
     auto buff = PlayerDataSet::GetPlayerBuff(_playerBuffId);
     if (!buff || TimeControl::nowIsAfter(buff->end_at)) {
         OnCompleteDuration();
         return;
     }
-    _durationType = _playerBuffId == RETURN_BUFF_ID ? ReturnRunning : Running;
+    durationType = _playerBuffId == RETURN_BUFF_ID ? ReturnRunning : Running;
     _durationTimer.setTime(buff->end_at);
     OnTickDuration();
 }
 
 void SlotPlayerBuff::BuildAdv() {
+    buildAdv();
+    show();
+}
+
+void SlotPlayerBuff::buildAdv() {
     if (_playerBuffId == RETURN_BUFF_ID) {
-        _advBtnVisible = false;
-        _advText.clear();
+        advBtnVisible = false;
+        advText.clear();
         return;
     }
     auto base = PlayerDataSet::GetPlayerBuffBaseModel(_playerBuffId);
     int allowed = base ? base->adv_count : 0;
     auto buff = PlayerDataSet::GetPlayerBuff(_playerBuffId);
     if (!buff) {
-        _advText = ZUtil::commaNotation(allowed) + "/" + ZUtil::commaNotation(allowed);
-        _advTimeText.clear();
+        advText = ZUtil::commaNotation(allowed) + "/" + ZUtil::commaNotation(allowed);
+        advTimeText.clear();
         return;
     }
-    _advText = ZUtil::commaNotation(allowed - buff->adv_count) + "/" + ZUtil::commaNotation(allowed);
+    advText = ZUtil::commaNotation(allowed - buff->adv_count) + "/" + ZUtil::commaNotation(allowed);
     if (TimeControl::nowIsAfter(buff->AdvRefreshAt())) {
-        _advTimeText.clear();
+        advTimeText.clear();
     } else {
         _advTimer.setTime(buff->AdvRefreshAt());
         OnTickAdv();
     }
-    _advBtnVisible = true;
+    advBtnVisible = true;
 }
 
 void SlotPlayerBuff::OnClickAdvBtn() {
@@ -88,20 +109,23 @@ void SlotPlayerBuff::OnClickAdvBtn() {
 }
 
 void SlotPlayerBuff::OnTickDuration() {
-    _durationText = TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _durationTimer.end_time());
+    durationText = TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _durationTimer.end_time());
+    show();
 }
 
 void SlotPlayerBuff::OnCompleteDuration() {
-    _durationType = Ended;
-    _durationText = "-";
+    durationType = Ended;
+    durationText = "-";
+    show();
 }
 
 void SlotPlayerBuff::OnTickAdv() {
-    _advTimeText = TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _advTimer.end_time());
+    advTimeText = TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _advTimer.end_time());
+    show();
 }
 
 void SlotPlayerBuff::OnCompleteAdv() {
-    _advText.clear();
+    advText.clear();
     BuildAdv();
 }
 
@@ -120,48 +144,72 @@ void SlotPioneerBuff::OnCreate() {
     _timer.setTickCallback([this] { BuildTimer(); });
 }
 
+void SlotPioneerBuff::show() {
+    if (_uiTypeSetting) _uiTypeSetting->active(uiTypeSetting);
+    if (_conditionNtimeText) _conditionNtimeText->setText(conditionNtimeText);
+    if (_percentText) _percentText->setText(percentText);
+    if (_maxPercentText) _maxPercentText->setText(maxPercentText);
+    if (_descriptionText) _descriptionText->setText(descriptionText);
+}
+
 void SlotPioneerBuff::OnActivate() {
+    activate();
+    show();
+}
+
+void SlotPioneerBuff::activate() {
     auto ret = PlayerDataSet::playerReturn();
     bool open = ContentsDataSet::IsContentsUnlock(ContentsType::PioneerBuff);
     if (!open) {
-        _uiTypeSetting = Inactive;
-        _conditionNtimeText = ContentsDataSet::GetLockMessage(ContentsType::PioneerBuff);
-        _percentText = "0%";
+        uiTypeSetting = Inactive;
+        conditionNtimeText = ContentsDataSet::GetLockMessage(ContentsType::PioneerBuff);
+        percentText = "0%";
     } else if (ret && ret->isPioneerBuffExist()) {
         _timer.setTime(TimeControl::getClientNextDayStartByGame());
         BuildTimer();
     } else {
-        _uiTypeSetting = Inactive;
+        uiTypeSetting = Inactive;
         // TODO(stage): the unlock stage of the stage-boss row of the player's last boss; until then stage 0.
         int unlockStage = 0;
-        _conditionNtimeText =
+        conditionNtimeText =
             Locale::getValue("PLAYER_BUFF.DEACTIVATE_5", {ZUtil::commaNotation(std::max(unlockStage - 500, 1))});
-        _percentText = "0%";
+        percentText = "0%";
     }
     auto constants = PlayerDataSet::getReturnConstModel();
     BBNumber hundred = 100;
-    BBNumber max = constants ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, constants->max_pioneer_percent) * hundred
-                             : BBNumber::Zero;
-    BBNumber speed = constants ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerSpeed, constants->pioneer_per_min) * hundred
-                               : BBNumber::Zero;
-    _descriptionText = Locale::getValue("PLAYER_BUFF.DESC_5", {max.toSimpleString(0, 2), speed.toSimpleString(0, 2)});
+    BBNumber max =
+        constants
+            ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, constants->max_pioneer_percent) * hundred
+            : BBNumber::Zero;
+    BBNumber speed =
+        constants
+            ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerSpeed, constants->pioneer_per_min) * hundred
+            : BBNumber::Zero;
+    descriptionText = Locale::getValue("PLAYER_BUFF.DESC_5", {max.toSimpleString(0, 2), speed.toSimpleString(0, 2)});
 }
 
 void SlotPioneerBuff::BuildTimer() {
+    buildTimer();
+    show();
+}
+
+void SlotPioneerBuff::buildTimer() {
     auto ret = PlayerDataSet::playerReturn();
     if (!ContentsDataSet::IsContentsUnlock(ContentsType::PioneerBuff) || !ret || !ret->isPioneerBuffExist()) return;
     _buffTime = PlayerDataSet::getPioneerBuffTime();
-    _conditionNtimeText = TimeControl::getSecondsToStr(static_cast<double>(_buffTime));
+    conditionNtimeText = TimeControl::getSecondsToStr(static_cast<double>(_buffTime));
     BBNumber bonus = PlayerDataSet::GetPioneerBuffBonus();
     auto constants = PlayerDataSet::getReturnConstModel();
-    BBNumber max = constants ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, constants->max_pioneer_percent) * BBNumber(100)
-                             : BBNumber::Zero;
+    BBNumber max =
+        constants ? FeatureTypeManager::getResultValue(FeatureType::IncPioneerMax, constants->max_pioneer_percent) *
+                        BBNumber(100)
+                  : BBNumber::Zero;
     if (bonus < max) {
-        _uiTypeSetting = Growing;
-        _percentText = "+" + bonus.toSimpleString(0, 2) + "%";
+        uiTypeSetting = Growing;
+        percentText = "+" + bonus.toSimpleString(0, 2) + "%";
     } else {
-        _uiTypeSetting = AtMax;
-        _maxPercentText = "+" + max.toSimpleString(0, 2) + "%";
+        uiTypeSetting = AtMax;
+        maxPercentText = "+" + max.toSimpleString(0, 2) + "%";
     }
     _timer.tickOn();
 }

@@ -2,15 +2,19 @@
 #include <functional>
 #include <string>
 
+#include "engine/layout/Looks.h"
+#include "engine/layout/View.h"
+#include "engine/scene/Component.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
 #include "foundation/core/TickGenerator.h"
 
 namespace features {
 
-// TODO(ui): the popup "Player/Popup-PlayerBuff" binds these slots to its layout (four buff slots, the pioneer part,
-// the close button) and shows `toast` texts; until the layouts of the popup exist the slots keep what they show.
-
-/// One account buff in the buff popup: its name and effect, the time left, and the advert that renews it.
-class SlotPlayerBuff {
+/// One account buff in the buff popup: its name and effect, the time left, and the advert that renews it. What it
+/// shows is kept in plain fields and written to the layout's nodes when the slot sits in one.
+class SlotPlayerBuff : public engine::Component {
+    COMPONENT(SlotPlayerBuff)
 public:
     static constexpr int RETURN_BUFF_ID = 4;
     /// Display variants of the remaining time.
@@ -22,7 +26,7 @@ public:
     void BuildAdv();
     /// Refuses with a toast when no advert is left or the cool-down runs; otherwise plays the advert, after which
     /// the buff is renewed.
-    void OnClickAdvBtn();
+    VIEW_EVENT(OnClickAdvBtn);
     void OnTickDuration();
     void OnCompleteDuration();
     void OnTickAdv();
@@ -35,15 +39,31 @@ public:
     static inline std::function<void(std::function<void()> completed)> showAdvert;
 
     int _playerBuffId = 0;
-    int _buffTypeSetting = 0;
-    std::string _titleText, _descText, _durationText, _advText, _advTimeText;
-    int _durationType = Ended;
-    bool _advBtnVisible = true;
+    int buffTypeSetting = 0;
+    std::string titleText, descText, durationText, advText, advTimeText;
+    int durationType = Ended;
+    bool advBtnVisible = true;
     foundation::RemainTimer _durationTimer, _advTimer;
+
+    VIEW_OPTIONAL(engine::Looks, _buffTypeSetting);
+    VIEW_OPTIONAL(engine::Label, _titleText);
+    VIEW_OPTIONAL(engine::Label, _descText);
+    VIEW_OPTIONAL(engine::Label, _durationText);
+    VIEW_OPTIONAL(engine::Looks, _durationType);
+    VIEW_OPTIONAL(engine::Label, _advText);
+    VIEW_OPTIONAL(engine::Button, _advBtn);
+    VIEW_OPTIONAL(engine::Label, _advTimeText);
+
+private:
+    void buildInfo();
+    void buildAdv();
+    /// Writes the fields to the layout's nodes.
+    void show();
 };
 
 /// The pioneer buff that grows after a return to base, up to its maximum.
-class SlotPioneerBuff {
+class SlotPioneerBuff : public engine::Component {
+    COMPONENT(SlotPioneerBuff)
 public:
     enum Variant { Inactive = 0, Growing = 1, AtMax = 2 };
     void OnCreate();
@@ -51,10 +71,21 @@ public:
     void BuildTimer();
     void onDeactive() { _timer.tickOff(); }
 
-    int _uiTypeSetting = Inactive;
-    std::string _conditionNtimeText, _percentText, _maxPercentText, _descriptionText;
+    int uiTypeSetting = Inactive;
+    std::string conditionNtimeText, percentText, maxPercentText, descriptionText;
     int64_t _buffTime = 0;
     foundation::RemainTimer _timer;
+
+    VIEW_OPTIONAL(engine::Looks, _uiTypeSetting);
+    VIEW_OPTIONAL(engine::Label, _conditionNtimeText);
+    VIEW_OPTIONAL(engine::Label, _percentText);
+    VIEW_OPTIONAL(engine::Label, _maxPercentText);
+    VIEW_OPTIONAL(engine::Label, _descriptionText);
+
+private:
+    void activate();
+    void buildTimer();
+    void show();
 };
 
 }  // namespace features

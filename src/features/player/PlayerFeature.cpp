@@ -1,0 +1,15 @@
+#include "features/player/PlayerFeature.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "features/player/screens/PlayerBuffSlots.h"
+#include "features/player/screens/PopupPlayerBuff.h"
+
+namespace features {
+
+void installPlayer() {
+    engine::ComponentRegistry::add<PopupPlayerBuff>();
+    engine::ComponentRegistry::add<SlotPlayerBuff>();
+    engine::ComponentRegistry::add<SlotPioneerBuff>();
+}
+
+}  // namespace features
