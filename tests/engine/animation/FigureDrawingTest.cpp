@@ -60,6 +60,10 @@ TEST_F(FigureDrawingTest, AttachmentsDrawUprightMirroredAndPosed) {
     fig.flipX = true;
     frames(1);
     EXPECT_EQ(at(280, 500), (std::array<int, 3>{255, 0, 0})) << "mirrored, it leans the other way";
+    fig.color = Color(1, 1, 1, 0.5f);  // the tint fades the whole figure
+    frames(1);
+    auto faded = at(280, 500);
+    EXPECT_NEAR(faded[0], (255 + 0x0e) / 2, 2);
     fig.visible = false;
     frames(1);
     EXPECT_NE(at(280, 500), (std::array<int, 3>{255, 0, 0}));

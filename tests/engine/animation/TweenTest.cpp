@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Tween.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -79,4 +81,28 @@ TEST(Easing, EndsAreFixedAndShapesDiffer) {
     EXPECT_GT(ease(Ease::OutQuad, 0.5f), 0.5f);
     EXPECT_LT(ease(Ease::InBack, 0.2f), 0) << "back overshoots below the start";
     EXPECT_GT(ease(Ease::OutElastic, 0.2f), 1) << "elastic overshoots beyond the end";
+}
+
+TEST_F(TweenTest, AScrollingTextureWrapsItsPicture) {
+    auto o = GameObject::create("Clouds");
+    auto& scroll = o->addComponent<TextureScroll>();
+    uint8_t px[4] = {255, 255, 255, 255};
+    scroll.sprite = Sprite::whole("clouds", Texture::create(1, 1, px));
+    scroll.setRect({0, 0, 100, 50});
+    scroll.speed = {0.5f, 0};
+    frames(30);  // half a second: a quarter of the picture has slid by
+    EXPECT_NEAR(scroll.offset.x, 0.25f, 1e-4);
+    frames(120);
+    EXPECT_NEAR(scroll.offset.x, 0.25f, 1e-3) << "wraps after a whole picture";
+    DrawList list;
+    scroll.draw(list);
+    // Two pieces: the right three quarters of the picture on the left, its left quarter on the right.
+    ASSERT_EQ(list.vertices().size(), 8u);
+    float seam = 0;
+    for (auto& v : list.vertices())
+        if (v.pos.x > 0 && v.pos.x < 100) seam = v.pos.x;
+    EXPECT_NEAR(seam, 75, 1e-3);
+    float uMin = 1;
+    for (size_t i = 0; i < 4; ++i) uMin = std::min(uMin, list.vertices()[i].uv.x);
+    EXPECT_NEAR(uMin, 0.25f, 1e-3);
 }
