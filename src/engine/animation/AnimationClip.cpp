@@ -154,7 +154,7 @@ bool AnimationClip::fireEvents(GameObject& root, float from, float to) const {
         if (!life.alive()) return false;
         if (!root.sendMessage(e.function, e.argument))
             Log::w("[AnimationClip] no receiver for {} of clip {} on {}", e.function, name, root.path());
-        return life.alive() && !root.isDestroying();
+        return life.alive() && !root.isDestroying() && root.activeInHierarchy();
     };
     if (!loop || length <= 0) {
         for (auto& e : events)

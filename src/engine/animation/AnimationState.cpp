@@ -401,7 +401,8 @@ void AnimationState::drain() {
     _draining = true;
     // Handlers may destroy the figure that owns this state; hold it until the queue is done.
     auto keep = weak_from_this().lock();
-    for (size_t i = 0; i < _notes.size(); ++i) {
+    _dropPending = false;
+    for (size_t i = 0; i < _notes.size() && !_dropPending; ++i) {
         Note n = _notes[i];
         TrackEntry& e = *n.entry;
         try {
@@ -436,6 +437,7 @@ void AnimationState::drain() {
     }
     _notes.clear();
     _draining = false;
+    _dropPending = false;
 }
 
 }  // namespace engine

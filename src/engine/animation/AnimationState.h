@@ -87,6 +87,12 @@ public:
     /// setup pose. False, leaving the skeleton as it is, when every track is empty.
     bool apply(Skeleton& skeleton);
 
+    /// Drops what is still to be told from the update in progress: a figure that a handler hid or sent back to its
+    /// pool hears nothing more of that frame.
+    void dropPending() {
+        if (_draining) _dropPending = true;
+    }
+
     /// Every entry's notifications, after the entry's own.
     Event<TrackEntry&> onStart, onInterrupt, onEnd, onComplete;
     Event<TrackEntry&, const EventKey&> onEvent;
@@ -112,6 +118,7 @@ private:
     std::vector<uint8_t> _boneKeyed, _slotKeyed;        // what the last apply keyed, to release it
     std::vector<uint8_t> _boneNow, _slotNow;            // scratch of the same, kept to spare allocations
     bool _draining = false;
+    bool _dropPending = false;
 };
 
 /// Poses a skeleton with one animation at a time, mixing `alpha` of the keyed pose into the current one (1 replaces

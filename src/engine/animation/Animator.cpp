@@ -289,7 +289,7 @@ void Animator::advance(float delta) {
     if (!_controller) return;
     if (!_entered) rebind();
     auto life = weak_from_this();
-    auto alive = [&] { return !life.expired() && !isDestroyed() && !gameObject().isDestroying(); };
+    auto alive = [&] { return !life.expired() && isActiveAndEnabled() && !gameObject().isDestroying(); };
     for (size_t li = 0; li < _layers.size(); ++li) {
         auto& layerData = _controller->layers[li];
         auto& run = _layers[li];

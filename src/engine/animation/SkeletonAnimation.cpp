@@ -63,6 +63,10 @@ void SkeletonAnimation::update() {
     keep->update(dt * timeScale);
 }
 
+void SkeletonAnimation::onDisable() {
+    if (_state) _state->dropPending();
+}
+
 void SkeletonAnimation::pose() {
     if (!_skeleton || !_poseDirty) return;
     _poseDirty = false;

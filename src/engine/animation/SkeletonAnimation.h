@@ -64,6 +64,7 @@ public:
 protected:
     void awake() override;
     void update() override;
+    void onDisable() override;
 
 private:
     std::unique_ptr<Skeleton> _skeleton;

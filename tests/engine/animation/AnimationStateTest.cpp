@@ -185,6 +185,31 @@ TEST_F(SkeletonFigureTest, TimeMovesUndrawnAndBonesAreValidRightAfterABuild) {
     EXPECT_TRUE(o->isDestroyed());
 }
 
+TEST_F(SkeletonFigureTest, AFigureSentBackToItsPoolHearsNothingMoreThatFrame) {
+    auto o = GameObject::create("Monster");
+    auto& fig = o->addComponent<SkeletonAnimation>();
+    fig.setSkeletonData(testing_support::testSkeleton());
+    fig.state().setAnimation(0, "attack", false);
+    fig.state().setAnimation(1, "idle", true);
+    std::vector<std::string> heard;
+    fig.state().onEvent.add([&](TrackEntry& e, const EventKey&) {
+        heard.push_back(e.animationName());
+        if (e.animationName() == "attack") {
+            fig.state().setEmptyAnimation(0);
+            o->setActive(false);  // back to the pool
+        }
+    });
+    frames(1, 0.3);
+    frames(1, 0.3);  // the blow at 0.4 and the step at 0.5 fall in this frame, in track order
+    EXPECT_EQ(heard, (std::vector<std::string>{"attack"}));
+    o->setActive(true);
+    fig.state().setAnimation(0, "idle", true);
+    frames(1, 0.3);
+    EXPECT_EQ(heard.size(), 1u);
+    frames(1, 0.3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"attack", "idle"})) << "taken out again, it plays on";
+}
+
 TEST_F(SkeletonFigureTest, ABoneFollowerSitsOnItsBone) {
     auto o = GameObject::create("Hero");
     auto& fig = o->addComponent<SkeletonAnimation>();
