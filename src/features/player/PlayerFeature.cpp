@@ -2,12 +2,14 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/player/screens/PlayerBuffSlots.h"
+#include "features/player/screens/PopupContentsOpen.h"
 #include "features/player/screens/PopupPlayerBuff.h"
 
 namespace features {
 
 void installPlayer() {
     engine::ComponentRegistry::add<PopupPlayerBuff>();
+    engine::ComponentRegistry::add<PopupContentsOpen>();
     engine::ComponentRegistry::add<SlotPlayerBuff>();
     engine::ComponentRegistry::add<SlotPioneerBuff>();
 }

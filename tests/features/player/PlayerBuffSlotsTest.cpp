@@ -6,12 +6,14 @@
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/player/PlayerFeature.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PlayerBuffSlots.h"
+#include "features/player/screens/PopupContentsOpen.h"
 #include "features/player/screens/PopupPlayerBuff.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -153,6 +155,39 @@ TEST_F(BuffPopupTest, ThePopupLayoutBindsItsSlotsAndShowsTheBuffs) {
     popup->onDeactivate();
     PlayerDataSet::reset();
     engine::Clock::install(nullptr);
+}
+
+TEST_F(BuffPopupTest, TheContentOpenPopupStepsThroughItsContents) {
+    openScreen();
+    engine::installWidgets();
+    features::installPlayer();
+    const char* root = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    Locale::clear();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    // The package's sprites: every icon the popup asks for is there.
+    std::vector<std::string> asked;
+    engine::Sprites::setResolver([&](std::string_view name) {
+        asked.emplace_back(name);
+        return std::make_shared<const engine::Sprite>();
+    });
+    auto* popup = engine::Layouts::open<PopupContentsOpen>("player/Popup-ContentsOpen", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(
+        PopupContentsOpen::MakeParam({ContentsType::Arena, ContentsType::PioneerBuff, ContentsType::Raid}));
+    EXPECT_EQ(popup->current(), ContentsType::Arena);
+    EXPECT_EQ(popup->_nameText->text(), "WORLDMAP.ARENA");
+    popup->onBack();
+    EXPECT_EQ(popup->current(), ContentsType::PioneerBuff);
+    EXPECT_EQ(popup->_nameText->text(), "PioneerBuff");
+    popup->onBack();
+    EXPECT_EQ(popup->current(), ContentsType::Raid);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Icon_WorldCont_Arena", "Icon_WorldCont_Raid"}));
+    engine::Sprites::setResolver(nullptr);
 }
 
 }  // namespace
