@@ -28,7 +28,7 @@ std::vector<Camera*> Camera::all() {
 
 float Camera::aspect() const { return Screen::designWidth / Screen::designHeight; }
 
-bool Camera::inFront(float z) const { return orthographic || z - gameObject().position().z > 1e-3f; }
+bool Camera::inFront(float z) const { return orthographic || z - gameObject().position().z >= nearClip; }
 
 Vec2 Camera::halfExtents(float z) const {
     float h = orthographicSize;

@@ -40,6 +40,8 @@ public:
     bool orthographic = true;
     /// Degrees from the bottom to the top edge of the view, in perspective.
     float fieldOfView = 60;
+    /// In perspective, what comes nearer than this (or passes behind the camera) is not drawn.
+    float nearClip = 0.3f;
     /// Bit n draws engine layer n.
     uint32_t cullingMask = 0xffffffffu;
     int depth = 0;
