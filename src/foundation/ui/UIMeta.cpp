@@ -194,7 +194,7 @@ const RowSeed kRows[] = {
         {Type::AttendanceNew, "Attendance/Popup-AttendanceNew", "PopupAttendanceNew", Layer::Popup, BackType::Back, true},
         {Type::AttendanceNewbie, "Attendance/Popup-AttendanceNewbie", "PopupAttendanceNewbie", Layer::Popup, BackType::None, true},
         {Type::QuickMenu, "Common/Page-QuickMenu", "PageQuickMenu", Layer::Page, BackType::Back, true},
-        {Type::CorvaneBuff, "Corvane/Popup-MainBuff", "PopupMainBuff", Layer::Popup, BackType::Back, true},
+        {Type::CorvaneBuff, "player/Popup-MainBuff", "PopupMainBuff", Layer::Popup, BackType::Back, true},
         {Type::CorvaneInfo, "Corvane/Popup-CorvaneInfo", "PopupCorvaneInfo", Layer::Popup, BackType::Back, true},
         {Type::FacilityInfo, "Corvane/Popup-CorvaneFacilityInfo", "PopupCorvaneFacilityInfo", Layer::Popup, BackType::Back, true},
         {Type::FacilityLevelUp, "Corvane/Popup-CorvaneFacilityLevelUp", "PopupCorvaneFacilityLevelUp", Layer::Popup, BackType::Back, true},

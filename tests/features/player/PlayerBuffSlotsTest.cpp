@@ -12,9 +12,11 @@
 #include "features/player/PlayerFeature.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/screens/FeatureTypeSlots.h"
 #include "features/player/screens/PlayerBuffSlots.h"
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/player/screens/PopupPlayerBuff.h"
+#include "features/player/screens/UILocaleTool.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
@@ -188,6 +190,58 @@ TEST_F(BuffPopupTest, TheContentOpenPopupStepsThroughItsContents) {
     EXPECT_EQ(popup->current(), ContentsType::Raid);
     EXPECT_EQ(asked, (std::vector<std::string>{"Icon_WorldCont_Arena", "Icon_WorldCont_Raid"}));
     engine::Sprites::setResolver(nullptr);
+}
+
+TEST_F(BuffPopupTest, BonusSlotsHideWithoutATitleOrValue) {
+    openScreen();
+    engine::installWidgets();
+    features::installPlayer();
+    const char* root = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* single = engine::Layouts::open<SlotFeatureTypeStatSingle>("player/Slot-FeatureTypeStatSingle", ui.get());
+    auto* twice = engine::Layouts::open<SlotFeatureTypeStatDouble>("player/Slot-FeatureTypeStatDouble", ui.get());
+    ASSERT_TRUE(single && twice);
+    single->onActivate("Cost", "");
+    EXPECT_FALSE(single->gameObject().activeSelf());
+    single->onActivate({"Cost", "-10%"});
+    EXPECT_TRUE(single->gameObject().activeSelf());
+    EXPECT_EQ(single->GetValue(), "-10%");
+    twice->OnActivate("Cost", "-10%", "");
+    EXPECT_TRUE(twice->gameObject().activeSelf());
+    auto* bubble = engine::Layouts::open<PopupMainBuff>("player/Popup-MainBuff", ui.get());
+    ASSERT_NE(bubble, nullptr);
+    Locale::clear();
+    Locale::localeDataSet("A.T||Title\nB.D||Body");
+    bubble->onActivate(PopupMainBuff::MakeParam("A.T", "B.D"));
+    EXPECT_EQ(bubble->_titleText->text(), "Title");
+    Locale::clear();
+}
+
+TEST_F(BuffPopupTest, TheLocaleToolFillsItsLabelsOnceAndNamesAMissingOne) {
+    Locale::clear();
+    Locale::localeDataSet("MAIN.RECRUIT||Recruit");
+    auto host = engine::GameObject::create("Menu");
+    host->setActive(false);
+    auto& known = engine::GameObject::create("Known", host.get())->addComponent<engine::Label>();
+    auto& unknown = engine::GameObject::create("Unknown", host.get())->addComponent<engine::Label>();
+    auto& tool = host->addComponent<UILocaleTool>();
+    LocaleData a(known), b(unknown), gone;
+    a.key = "MAIN.RECRUIT";
+    b.key = "NO.SUCH_KEY";
+    tool.localeDataList = {a, b, gone};
+    expectErrors();
+    host->setActive(true);
+    EXPECT_EQ(known.text(), "Recruit");
+    EXPECT_EQ(unknown.text(), "NO.SUCH_KEY");
+    EXPECT_TRUE(tool.localeDataList.empty());
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[UILocaleTool] Menu"), std::string::npos);
+    Locale::clear();
 }
 
 }  // namespace
