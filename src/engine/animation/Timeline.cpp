@@ -376,6 +376,11 @@ void TimelineDirector::evaluate() {
             auto& clip = run.data->clips[c];
             float w = clip.weightAt(_time);
             bool inside = _time >= clip.start && _time < clip.end();
+            // At the very end a clip that ends with the timeline still shows its last frame (a held timeline).
+            if (!inside && _time >= duration() && _time == clip.end() && clip.duration > 0) {
+                inside = true;
+                w = clip.easeOut > 0 ? 0.f : 1.f;
+            }
             ClipContext ctx{*this, b, *run.data, clip, clip.localTime(_time), w};
             try {
                 if (inside && !cr.playing) {

@@ -110,6 +110,16 @@ TEST_F(TimelineTest, ClipsBlendByRawWeightsAndHooksRunInOrder) {
     EXPECT_FALSE(flash->activeSelf());
     EXPECT_EQ(hooks, (std::vector<std::string>{"play:a", "frame:a:100", "frame:a:50", "pause:a"}))
         << "fully in at 1.5, half way up its ease at 1.25, and over by 2.5";
+
+    // Held at its end, a timeline keeps showing the last frame of the clips that end with it.
+    director->asset = TimelineAsset::parse(R"({"tracks": [{"kind": "Transform", "binding": "Hero",
+        "clips": [{"start": 0, "duration": 1, "curves": {"PositionX": [[0, 0], [1, 50]]}}]}]})");
+    director->wrap = TimelineWrap::Hold;
+    director->play();
+    director->advance(5);
+    EXPECT_EQ(director->state(), TimelinePlayState::Playing);
+    EXPECT_DOUBLE_EQ(director->time(), 1);
+    EXPECT_FLOAT_EQ(hero->localPosition().x, 50);
 }
 
 TEST_F(TimelineTest, AutoplayStartsOneUpdateAfterActivationAndASignalMayUnloadTheScene) {
