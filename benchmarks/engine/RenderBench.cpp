@@ -128,6 +128,29 @@ void BM_CachedLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedLabel)->Unit(benchmark::kMicrosecond);
 
+/// A label whose text changes to one shown before: a lookup in the cache of drawn texts.
+void BM_LabelTextSeenBefore(benchmark::State& state) {
+    World::reset();
+    auto o = GameObject::create("Label");
+    auto& l = o->addComponent<Label>();
+    l.setRect({0, 0, 300, 40});
+    const std::string texts[] = {"Attack <b>84,120</b> <color=#6fe39a>→ 91,660</color>",
+                                 "Health <b>1.02M</b> <color=#6fe39a>→ 1.11M</color>"};
+    DrawList list;
+    for (auto& t : texts) {
+        l.setText(t);
+        l.draw(list);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        l.setText(texts[++n & 1]);
+        list.clear();
+        l.draw(list);
+    }
+    World::reset();
+}
+BENCHMARK(BM_LabelTextSeenBefore)->Unit(benchmark::kMicrosecond);
+
 void BM_LabelLaidOutAfresh(benchmark::State& state) {
     TextStyle style;
     int n = 0;

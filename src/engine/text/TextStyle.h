@@ -26,7 +26,8 @@ struct TextStyle {
     float lineSpacing = 1;
     float outlineWidth = 0;
     Color outlineColor = Color::hex(0x0e1326);
-    /// A vertical gradient from `gradientTop` to `gradientBottom` over each line, in place of the base colour.
+    /// A vertical gradient from `gradientTop` to `gradientBottom` over each line, in place of the base colour and of
+    /// markup colours.
     bool gradient = false;
     Color gradientTop = Color::hex(0xffffff);
     Color gradientBottom = Color::hex(0xa5b0cf);
