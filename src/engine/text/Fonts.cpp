@@ -17,7 +17,8 @@ struct FontState {
     std::vector<std::string> fallbacks{"Lato", "Noto Sans CJK SC", std::string(kEmojiFamily)};
     std::set<std::string> reported;
     std::set<std::string> added;
-    std::map<std::string, bool> known;  // families asked about, and whether they are installed
+    std::map<std::string, bool> known;         // families asked about, and whether they are installed
+    std::map<std::string, std::string> files;  // font files added, and their families
 };
 FontState& F() {
     static FontState s;
@@ -47,6 +48,7 @@ std::string Fonts::addFile(const std::string& path) {
         if (F().reported.insert("file:" + path).second) Log::e("[Fonts] cannot add font file {}: {}", path, why);
         return std::string();
     };
+    if (auto it = F().files.find(path); it != F().files.end()) return it->second;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
     int count = 0;
@@ -60,6 +62,7 @@ std::string Fonts::addFile(const std::string& path) {
     if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str())))
         return fail("the font could not be loaded");
     F().added.insert(name);
+    F().files[path] = name;
     if (std::find(F().fallbacks.begin(), F().fallbacks.end(), name) == F().fallbacks.end())
         F().fallbacks.push_back(name);
     Log::i("[Fonts] added {} from {}", name, path);

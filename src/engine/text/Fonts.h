@@ -11,7 +11,7 @@ public:
     /// The families tried in order for every text.
     static const std::vector<std::string>& fallbacks();
     /// Adds the fonts of a font file to the end of the fallback list; answers the family name, or empty (with one
-    /// error line naming the file) when the file is missing or not a font.
+    /// error line naming the file) when the file is missing or not a font. A file added before is not added again.
     static std::string addFile(const std::string& path);
     /// The family list for a style's font: the font itself (when installed) and then the fallbacks. A family that
     /// is not installed logs one error line naming it, and the fallbacks are used.

@@ -181,7 +181,9 @@ TEST_F(LabelTest, FontsComeFromFilesToo) {
     const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "no font file to add";
     EXPECT_EQ(Fonts::addFile(file), "DejaVu Sans Mono");
+    EXPECT_EQ(Fonts::addFile(file), "DejaVu Sans Mono");
     EXPECT_EQ(Fonts::fallbacks().back(), "DejaVu Sans Mono");
+    EXPECT_EQ(std::count(Fonts::fallbacks().begin(), Fonts::fallbacks().end(), "DejaVu Sans Mono"), 1);
     EXPECT_EQ(Fonts::fallbacks().front(), "Lato") << "added fonts come after the game's own";
     TextStyle mono;
     mono.font = "DejaVu Sans Mono";
