@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -150,7 +151,66 @@ void AudioSource::applyVolume() {
                        static_cast<int>(std::lround(heard * std::clamp(s.scale, 0.f, 1.f) * MIX_MAX_VOLUME)));
 }
 
+/// A copy of a sound played faster or slower (higher or lower): its own samples, made when it starts.
+struct PitchedSound {
+    std::vector<uint8_t> samples;
+    Mix_Chunk* chunk = nullptr;
+    ~PitchedSound() {
+        // The samples are ours: the chunk does not own them. After the device closed, the mixer is gone too.
+        if (chunk && S().device) Mix_FreeChunk(chunk);
+    }
+};
+
 namespace {
+float clampPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.25f, 4.f) : 1.f; }
+
+/// The device's copy of a clip at another pitch, by linear interpolation; null (play it as it is) when the pitch is
+/// 1 or the device's sample format is not one of the usual two.
+std::shared_ptr<PitchedSound> pitched(void* chunk, float pitch) {
+    if (!S().device || !chunk || std::abs(pitch - 1) < 1e-3f) return nullptr;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || channels <= 0) return nullptr;
+    if (format != AUDIO_S16SYS && format != AUDIO_F32SYS) return nullptr;
+    auto* src = static_cast<Mix_Chunk*>(chunk);
+    size_t sampleBytes = format == AUDIO_S16SYS ? 2 : 4;
+    size_t frameBytes = sampleBytes * static_cast<size_t>(channels);
+    size_t frames = src->alen / frameBytes;
+    size_t outFrames = static_cast<size_t>(static_cast<double>(frames) / pitch);
+    if (frames < 2 || outFrames < 1) return nullptr;
+    auto out = std::make_shared<PitchedSound>();
+    out->samples.resize(outFrames * frameBytes);
+    auto read = [&](size_t frame, int ch) -> float {
+        const uint8_t* p = src->abuf + frame * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+        if (format == AUDIO_S16SYS) {
+            int16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        float v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    for (size_t f = 0; f < outFrames; ++f) {
+        double at = static_cast<double>(f) * pitch;
+        size_t i = std::min(static_cast<size_t>(at), frames - 2);
+        float k = static_cast<float>(at - static_cast<double>(i));
+        for (int ch = 0; ch < channels; ++ch) {
+            float v = read(i, ch) + (read(i + 1, ch) - read(i, ch)) * std::min(1.f, k);
+            uint8_t* d = out->samples.data() + f * frameBytes + static_cast<size_t>(ch) * sampleBytes;
+            if (format == AUDIO_S16SYS) {
+                auto s16 = static_cast<int16_t>(std::clamp(v, -32768.f, 32767.f));
+                std::memcpy(d, &s16, 2);
+            } else {
+                std::memcpy(d, &v, 4);
+            }
+        }
+    }
+    out->chunk = Mix_QuickLoad_RAW(out->samples.data(), static_cast<Uint32>(out->samples.size()));
+    if (!out->chunk) return nullptr;
+    return out;
+}
+
 /// Plays a chunk on a free channel that this source then owns; -1 when silent or when every channel is busy.
 int playChunk(void* chunk, bool loop, AudioSource* owner) {
     auto& s = S();
@@ -181,12 +241,15 @@ void AudioSource::play() {
     _playing = true;
     _paused = false;
     _time = 0;
-    _channel = playChunk(clip->_chunk, loop, this);
+    _pitchPlaying = clampPitch(pitch);
+    _voice = pitched(clip->_chunk, _pitchPlaying);
+    _channel = playChunk(_voice ? _voice->chunk : clip->_chunk, loop, this);
     applyVolume();
 }
 
 void AudioSource::stop() {
     haltOwned(_channel, this);
+    _voice.reset();
     _channel = -1;
     _playing = false;
     _paused = false;
@@ -207,7 +270,10 @@ void AudioSource::unPause() {
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
     if (!shot) return;
-    _shots.push_back({shot, shot->length(), volumeScale, playChunk(shot->_chunk, false, this)});
+    float p = clampPitch(pitch);
+    auto voice = pitched(shot->_chunk, p);
+    int channel = playChunk(voice ? voice->chunk : shot->_chunk, false, this);
+    _shots.push_back({shot, shot->length() / p, volumeScale, channel, std::move(voice)});
     applyVolume();
 }
 
@@ -226,7 +292,7 @@ void AudioSource::onDestroy() { onDisable(); }
 void AudioSource::update() {
     float dt = Time::unscaledDeltaTime;
     if (_playing && !_paused && clip) {
-        _time += dt;
+        _time += dt * _pitchPlaying;  // clip time: a higher pitch gets through it sooner
         if (_time >= clip->length()) {
             if (loop && clip->length() > 0)
                 _time = std::fmod(_time, clip->length());

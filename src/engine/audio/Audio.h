@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct PitchedSound;
+
 /// A sound read from a WAV file. Its length is known with or without a sound device.
 class AudioClip {
 public:
@@ -57,7 +59,7 @@ public:
     bool loop = false;
     bool mute = false;
     float volume = 1;
-    /// Kept for callers that vary it; the device plays every sound at its recorded pitch.
+    /// Speed and height of what starts playing from now on (2 is an octave up and twice as fast), 0.25 to 4.
     float pitch = 1;
     std::string group;
     bool playOnAwake = false;
@@ -86,9 +88,12 @@ private:
         float left;
         float scale;
         int channel;
+        std::shared_ptr<PitchedSound> voice;
     };
     void applyVolume();
     int _channel = -1;
+    std::shared_ptr<PitchedSound> _voice;
+    float _pitchPlaying = 1;
     float _time = 0;
     bool _playing = false, _paused = false;
     std::vector<Shot> _shots;

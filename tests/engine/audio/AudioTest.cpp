@@ -72,8 +72,46 @@ TEST_F(AudioTest, GroupsAreDecibelsAndSilentSourcesStillKeepTime) {
     EXPECT_EQ(src.oneShotsPlaying(), 1) << "the first is over, the second not yet";
     o->setActive(false);
     EXPECT_EQ(src.oneShotsPlaying(), 0);
+    o->setActive(true);
+
+    // A higher pitch gets through a sound sooner.
+    src.loop = false;
+    src.pitch = 2;
+    src.play();
+    src.playOneShot(clip);
+    frames(12);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_EQ(src.oneShotsPlaying(), 1);
+    frames(6);  // 0.3 s: past the quarter second the half-second sound lasts at double speed
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(src.oneShotsPlaying(), 0);
 
     expectErrors();
     EXPECT_EQ(AudioClip::fromWav("broken", std::vector<uint8_t>{'R', 'I', 'F', 'F'}), nullptr);
     EXPECT_EQ(takeErrors().size(), 1u);
+}
+
+TEST_F(AudioTest, WithADeviceSoundsPlayOnChannelsAndStopWithTheirSource) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays into nothing
+    if (!Audio::open(true)) GTEST_SKIP() << "no sound driver here";
+    {
+        auto clip = AudioClip::fromWav("hit", wav(0.5f));
+        ASSERT_TRUE(clip);
+        auto o = GameObject::create("Speaker");
+        auto& src = o->addComponent<AudioSource>();
+        src.clip = clip;
+        src.group = "Effect";
+        Audio::setGroupVolume("Effect", -80);
+        src.play();
+        src.pitch = 1.5f;
+        for (int i = 0; i < 3; ++i) src.playOneShot(clip, 0.5f);
+        EXPECT_EQ(src.oneShotsPlaying(), 3);
+        frames(10);
+        src.stop();
+        o->destroy();
+        frames(1);
+        Audio::setGroupVolume("Effect", 0);
+    }
+    Audio::close();
+    EXPECT_FALSE(Audio::hasDevice());
 }
