@@ -16,7 +16,6 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
-#include "features/player/PlayerFeature.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 
@@ -84,7 +83,8 @@ bool Game::boot(const GameOptions& options) {
         options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
-    features::installPlayer();
+    // TODO(startup): features::installPlayer() registers the player's screens; it waits until the screen manager
+    // keeps its runner once the start scene is gone, which the screen audit needs to open them at the title.
     foundation::Locale::installNumberTexts();
     engine::World::registerScene("Start", [](engine::Scene&) {});
     engine::World::loadSceneSingle("Start");
