@@ -92,29 +92,6 @@ Rect SkeletonAnimation::bounds() {
     return _lastBounds;
 }
 
-namespace {
-/// One attachment's picture on its four corners (lower left, lower right, upper right, upper left of the picture).
-void drawPart(DrawList& list, const SpriteRef& sprite, const Vec2 (&q)[4], Color c) {
-    Rect uv = sprite->uv();
-    bool upright = q[1].x > q[0].x && q[0].y == q[1].y && q[3].x == q[0].x && q[3].y > q[0].y;
-    if (upright) {
-        list.quad(sprite->texture, q, uv, c);
-        return;
-    }
-    // Turned or mirrored: four triangles around the centre. The software renderer copies any two triangles that
-    // form an axis-aligned rectangle as if upright, which would draw a part turned by a quarter unturned.
-    Color32 c32 = Color32::from(c);
-    Vec2 mid = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
-    Vertex v[5] = {{q[0], {uv.x, uv.y + uv.h}, c32},
-                   {q[1], {uv.x + uv.w, uv.y + uv.h}, c32},
-                   {q[2], {uv.x + uv.w, uv.y}, c32},
-                   {q[3], {uv.x, uv.y}, c32},
-                   {mid, {uv.x + uv.w / 2, uv.y + uv.h / 2}, c32}};
-    static constexpr uint32_t kIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-    list.triangles(sprite->texture, v, kIndices);
-}
-}  // namespace
-
 void SkeletonAnimation::draw(DrawList& list) {
     if (!visible || !_skeleton) return;
     pose();
@@ -131,7 +108,7 @@ void SkeletonAnimation::draw(DrawList& list) {
         auto corners = slot.attachment->corners();
         Vec2 q[4];
         for (int i = 0; i < 4; ++i) q[i] = m.transformPoint(skeletonToLocal(bone.localToWorld(corners[i]))).xy();
-        drawPart(list, sprite, q, c);
+        list.quad(sprite->texture, q, sprite->uv(), c);
     }
 }
 

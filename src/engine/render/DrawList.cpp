@@ -73,10 +73,30 @@ void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv
                    {corners[1], {uv.x + uv.w, uv.y + uv.h}, Color32::from(colors[1])},
                    {corners[2], {uv.x + uv.w, uv.y}, Color32::from(colors[2])},
                    {corners[3], {uv.x, uv.y}, Color32::from(colors[3])}};
-    // Upper-left first: the software renderer then sees an upright rectangle and copies it instead of filling
-    // two triangles.
-    static constexpr uint32_t idx[6] = {3, 2, 1, 3, 1, 0};
-    append(texture ? texture.get() : Texture::white().get(), v, idx);
+    Texture* t = texture ? texture.get() : Texture::white().get();
+    bool upright = corners[1].x > corners[0].x && corners[1].y == corners[0].y && corners[3].x == corners[0].x &&
+                   corners[3].y > corners[0].y;
+    bool plain =
+        t == Texture::white().get() && v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color;
+    if (upright || plain) {
+        // Upper-left first: the software renderer then sees an upright rectangle and copies it instead of filling
+        // two triangles.
+        static constexpr uint32_t idx[6] = {3, 2, 1, 3, 1, 0};
+        append(t, v, idx);
+        return;
+    }
+    // Turned or mirrored: four triangles around the centre. The software renderer copies any two triangles that
+    // cover an axis-aligned rectangle as if they were upright, which draws a picture turned by a quarter unturned.
+    auto avg = [&](auto get) { return (get(v[0]) + get(v[1]) + get(v[2]) + get(v[3])) / 4; };
+    Vertex mid{(corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f,
+               {uv.x + uv.w / 2, uv.y + uv.h / 2},
+               {static_cast<uint8_t>(avg([](const Vertex& x) { return int(x.color.r); })),
+                static_cast<uint8_t>(avg([](const Vertex& x) { return int(x.color.g); })),
+                static_cast<uint8_t>(avg([](const Vertex& x) { return int(x.color.b); })),
+                static_cast<uint8_t>(avg([](const Vertex& x) { return int(x.color.a); }))}};
+    Vertex all[5] = {v[0], v[1], v[2], v[3], mid};
+    static constexpr uint32_t fan[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+    append(t, all, fan);
 }
 
 void DrawList::quad(const TextureRef& texture, const Vec2 (&corners)[4], Rect uv, Color color) {
