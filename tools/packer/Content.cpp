@@ -1,5 +1,7 @@
 #include "Content.h"
 
+#include <algorithm>
+#include <boost/json.hpp>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +38,16 @@ std::vector<Row> readTable(const std::filesystem::path& file, const std::string&
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void checkJson(std::string_view text, const std::string& shownName) {
+    boost::json::parser parser;
+    boost::system::error_code ec;
+    size_t used = parser.write(text.data(), text.size(), ec);
+    if (!ec) return;
+    int line = 1 + static_cast<int>(std::count(
+                       text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(used, text.size())), '\n'));
+    throw ContentError(shownName, line, "bad JSON: " + ec.message());
 }
 
 bool parseColour(const std::string& text, uint32_t& rgba) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reading the content folder: the error every bad piece of content raises, and the tab-separated tables.
@@ -27,6 +28,9 @@ struct Row {
 /// `minCells` and `maxCells` cells, or a ContentError names its line.
 std::vector<Row> readTable(const std::filesystem::path& file, const std::string& shownName, size_t minCells,
                            size_t maxCells);
+
+/// Checks that a text is JSON; a ContentError names the file and the line of the first fault.
+void checkJson(std::string_view text, const std::string& shownName);
 
 /// Parses a colour written "#rrggbb" or "#rrggbbaa" into 0xRRGGBBAA.
 bool parseColour(const std::string& text, uint32_t& rgba);

@@ -243,9 +243,9 @@ private:
             it = _rigs.emplace(name, std::move(*text)).first;
         }
         std::string text = substitute(it->second, record.values, record.table, record.line);
-        boost::system::error_code ec;
-        auto value = json::parse(text, ec);
-        if (ec || !value.is_object()) throw ContentError(file, 0, "bad JSON: " + ec.message());
+        checkJson(text, file);  // the marks take no lines, so a fault's line is the file's
+        auto value = json::parse(text);
+        if (!value.is_object()) throw ContentError(file, 1, "a rig is a JSON object");
         return std::move(value.as_object());
     }
 

@@ -506,11 +506,7 @@ private:
                 throw ContentError(f.in.shown, 0, "files of the kind \"" + ext + "\" cannot be packed");
             std::string bytes = readAll(f.in.path, f.in.shown);
             if (ext == ".xml" || ext == ".skel" || ext == ".asset") checkXml(bytes, f.in.shown);
-            if (ext == ".json") {
-                boost::system::error_code ec;
-                json::parse(bytes, ec);
-                if (ec) throw ContentError(f.in.shown, 0, "bad JSON: " + ec.message());
-            }
+            if (ext == ".json") checkJson(bytes, f.in.shown);
             built.entries.push_back({f.inner, std::move(bytes)});
             built.assets.push_back({f.inner, "", it->second, 0});
         }

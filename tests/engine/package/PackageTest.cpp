@@ -177,6 +177,7 @@ TEST_F(PackerTest, BadContentNamesItsFileAndLine) {
         {"alpha/layouts/Broken.xml", "<page>\n  <row>\n</page>\n", "alpha/layouts/Broken.xml:3"},
         {"alpha/art/UI_Kit/bad.svg", "<svg width=\"4\" height=\"4\">\n<rect\n</svg>", "alpha/art/UI_Kit/bad.svg:3"},
         {"alpha/art/Nowhere/x.svg", kButton, "alpha/art/Nowhere/x.svg"},
+        {"alpha/files/table.json", "{\n  \"a\": 1,\n  \"b\": \n}\n", "alpha/files/table.json:4"},
     };
     for (auto& c : cases) {
         writeFixture();
