@@ -126,6 +126,9 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
 
     BuiltinResources builtin(packer::resourcesFolder(options).string());
     EXPECT_TRUE(builtin.read("bgm_title"));
+    // A key names a file below the root and nothing else.
+    for (const char* outside : {"/etc/passwd", "../out/yoo/DefaultPackage/DefaultPackage.version", ""})
+        EXPECT_FALSE(builtin.locate(outside)) << outside;
     EXPECT_TRUE(package::readFile((packer::packageFolder(options) / package::kBuiltinCatalogFile).string(), nullptr));
 }
 
