@@ -47,6 +47,7 @@ struct Registry {
     std::map<std::string, Layouts::TagBuilder, std::less<>> tags;
     std::vector<std::pair<std::string, Layouts::LookProperty>> lookProperties;
     Layouts::Reader reader;
+    Layouts::Lister lister;
     std::map<std::string, std::shared_ptr<LayoutDoc>, std::less<>> cache;
     std::string themeText;
 };
@@ -652,6 +653,10 @@ void Layouts::addLookProperty(const std::string& name, LookProperty property) {
 
 void Layouts::setReader(Reader reader) { R().reader = std::move(reader); }
 
+void Layouts::setLister(Lister lister) { R().lister = std::move(lister); }
+
+std::vector<std::string> Layouts::names() { return R().lister ? R().lister() : std::vector<std::string>{}; }
+
 void Layouts::setDirectory(const std::string& directory) {
     setReader([directory](const std::string& name) -> std::optional<std::string> {
         // "heroes/PopupX" is content/heroes/layouts/PopupX.xml; a flat folder of the same names serves too.
@@ -670,6 +675,20 @@ void Layouts::setDirectory(const std::string& directory) {
             return s.str();
         }
         return std::nullopt;
+    });
+    setLister([directory] {
+        namespace fs = std::filesystem;
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (auto& feature : fs::directory_iterator(directory, ec)) {
+            auto folder = feature.path() / "layouts";
+            if (!fs::is_directory(folder, ec)) continue;
+            for (auto& file : fs::directory_iterator(folder, ec))
+                if (file.path().extension() == ".xml")
+                    out.push_back(feature.path().filename().string() + "/" + file.path().stem().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
     });
 }
 

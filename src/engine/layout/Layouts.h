@@ -70,6 +70,10 @@ public:
     static void setDirectory(const std::string& directory);
     /// The text of a layout, or nothing.
     static std::optional<std::string> read(const std::string& name);
+    /// Every layout name the source holds ("feature/Name"), for finding a screen by its file name.
+    using Lister = std::function<std::vector<std::string>()>;
+    static void setLister(Lister lister);
+    static std::vector<std::string> names();
 
     /// Builds the layout under `parent` (null: a new root); null, with an error line, when the file is missing or
     /// malformed. Later loads read the file again, so edits show.

@@ -13,8 +13,8 @@ class GameObject;
 class ResourceManager {
 public:
     using Created = std::function<void(engine::GameObject* obj)>;
-    /// Makes the object of a screen or template asset, from the package's layouts. Installed by the package
-    /// bring-up; absent in a bare engine, when nothing can be instantiated.
+    /// Makes the object of a screen or template asset. By default from the layouts: "ui/Common/UI-Home.prefab" is
+    /// the layout file UI-Home.xml of whichever feature holds it. Tests put their own in its place.
     using Instantiator = std::function<std::shared_ptr<engine::GameObject>(const std::string& path)>;
     static Instantiator& instantiator();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -95,14 +97,10 @@ struct UIManager::Impl {
         }
         screen->type = row->type;
         row->script = screen;
-        if (auto* canvas = obj->getComponent("Canvas"))
-            row->canvas = canvas->handle<engine::Component>();
-        else if (auto* added = obj->addComponent("Canvas"))
-            row->canvas = added->handle<engine::Component>();
-        if (auto* ray = obj->getComponent("GraphicRaycaster"))
-            row->raycaster = ray->handle<engine::Component>();
-        else if (auto* added = obj->addComponent("GraphicRaycaster"))
-            row->raycaster = added->handle<engine::Component>();
+        // The screen fills its layer. Its canvas's enabled flag hides it (and its hits) without deactivating it.
+        obj->getOrAddComponent<engine::RectTransform>().stretch();
+        auto& canvas = obj->getOrAddComponent<engine::Canvas>();
+        row->canvas = canvas.handle<engine::Component>();
         try {
             screen->onCreate();
         } catch (const std::exception& e) {

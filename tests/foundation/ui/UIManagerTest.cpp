@@ -36,11 +36,6 @@ public:
 class Runner : public engine::Component {
     COMPONENT(Runner)
 };
-
-/// Stand-ins for the drawing canvas and its hit tester: only their enabled flags matter here.
-class TestCanvas : public engine::Component {
-    COMPONENT(TestCanvas)
-};
 }  // namespace
 
 class UIManagerTest : public testing_support::EngineTest {
@@ -54,9 +49,6 @@ protected:
         // Every row in these tests is driven by the fake screen, whatever class the table names.
         for (auto& [type, row] : UIMeta::dictionary())
             engine::ComponentRegistry::add(row->script_class, [] { return std::make_shared<FakeScreen>(); });
-        for (const char* name : {"Canvas", "GraphicRaycaster"})
-            if (!engine::ComponentRegistry::has(name))
-                engine::ComponentRegistry::add(name, [] { return std::make_shared<TestCanvas>(); });
         ResourceManager::instantiator() = [](const std::string& path) { return GameObject::create(path); };
         root = GameObject::create("UI");
         UIManager::init(root->addComponent<Runner>());
