@@ -58,6 +58,17 @@ SvgInfo inspectSvg(const std::string& svg, const std::string& shownName) {
         for (float& b : info.border)
             if (!(ss >> b) || b < 0) throw ContentError(shownName, line, "data-border wants four numbers >= 0");
     }
+    if (auto glyphs = root.attribute("data-glyphs")) {
+        std::stringstream all(glyphs.value());
+        std::string one;
+        while (std::getline(all, one, ';')) {
+            std::istringstream ss(one);
+            SvgInfo::Glyph g;
+            if (!(ss >> g.text >> g.x >> g.y >> g.size) || g.size <= 0)
+                throw ContentError(shownName, line, "data-glyphs wants \"glyph x y size\" entries separated by \";\"");
+            info.glyphs.push_back(std::move(g));
+        }
+    }
     return info;
 }
 
@@ -83,6 +94,13 @@ Picture rasteriseSvg(const std::string& svg, const std::string& shownName, float
         std::string message = error ? error->message : "cannot be drawn";
         if (error) g_error_free(error);
         throw ContentError(shownName, 0, message);
+    }
+    // The SVG renderer draws emoji without colour, so they are drawn here from the colour font.
+    for (auto& g : info.glyphs) {
+        int size = std::max(1, static_cast<int>(std::lround(g.size * scale)));
+        Picture glyph = renderGlyph(g.text, size);
+        drawOver(picture, glyph, static_cast<int>(std::lround(g.x * scale)) - size / 2,
+                 static_cast<int>(std::lround(g.y * scale)) - size / 2);
     }
     return picture;
 }

@@ -15,11 +15,17 @@ struct Picture {
 };
 
 /// What an SVG says about itself through attributes of its root: `data-pivot="x y"` (fractions from the lower
-/// left corner) and `data-border="left right top bottom"` (9-slice edges in SVG units).
+/// left corner), `data-border="left right top bottom"` (9-slice edges in SVG units) and
+/// `data-glyphs="⛵ 470 110 130; ✨ 170 110 84"` (emoji drawn over it in colour: glyph, centre x and y, size).
 struct SvgInfo {
     float pivotX = 0.5f, pivotY = 0.5f;
     float border[4] = {0, 0, 0, 0};
     float width = 0, height = 0;  // SVG units
+    struct Glyph {
+        std::string text;
+        float x = 0, y = 0, size = 0;
+    };
+    std::vector<Glyph> glyphs;
 };
 
 /// Reads the root attributes of an SVG; a ContentError names the file and line of malformed XML or attributes.

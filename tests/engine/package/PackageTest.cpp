@@ -60,6 +60,9 @@ protected:
         put(content / "alpha/texts.tsv",
             "ALPHA.TITLE\t标题\tTitle\nALPHA.PIPE\t甲||乙\tA||B\nALPHA.ONLY_ZH\t只有中文\n");
         put(content / "beta/texts.tsv", "# beta\nBETA.NAME\t名字\tName\n");
+        put(content / "alpha/images/banner/pic.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" data-glyphs=\"🟥 20 20 36\">"
+            "<rect width=\"40\" height=\"40\" fill=\"#ffffff\"/></svg>");
         put(content / "theme/sounds.tsv", "sound/ui/click\tclick\tpackage\tvolume=0.3\nbgm_title\tpop\tbuiltin\n");
     }
     void TearDown() override {
@@ -123,6 +126,14 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     ASSERT_TRUE(click);
     EXPECT_EQ(click->substr(0, 4), "RIFF");
     EXPECT_FALSE(package->contains("sound/ui/missing"));
+
+    // A picture of its own, with an emoji drawn over it in colour.
+    auto picture = package->loadSprite("banner/pic.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), Vec2(40, 40));
+    uint32_t middle = centreOf(*picture);
+    EXPECT_GT(middle >> 24, 0xc0u) << std::hex << middle;
+    EXPECT_LT((middle >> 16) & 255, 0x80u) << std::hex << middle;
 
     BuiltinResources builtin(packer::resourcesFolder(options).string());
     EXPECT_TRUE(builtin.read("bgm_title"));
