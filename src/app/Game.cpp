@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ContentSetup.h"
 #include "app/RewardReceivers.h"
+#include "app/StartupTables.h"
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/startup/StartupInstall.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 
@@ -86,7 +89,11 @@ bool Game::boot(const GameOptions& options) {
     // TODO(startup): features::installPlayer() registers the player's screens; it waits until the screen manager
     // keeps its runner once the start scene is gone, which the screen audit needs to open them at the title.
     foundation::Locale::installNumberTexts();
-    engine::World::registerScene("Start", [](engine::Scene&) {});
+    if (options.packagedTextsOnly) foundation::BuildConfig::set("texts", "packaged");
+    installContent(options.packageDir.empty() ? "package" : options.packageDir);
+    installModelInitializers();
+    installPlayerMainRows();
+    startup::install();
     engine::World::loadSceneSingle("Start");
     return true;
 }

@@ -109,7 +109,7 @@ void OpeningManagerAmbrisk::awake() { foundation::SceneManager::checkInit(); }
 engine::Routine OpeningManagerAmbrisk::Show() {
     useOpening = foundation::CSave::GetBool("PLAY_OPENING_MV", true);
     if (!useOpening) co_return;
-    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load("startup/subtitle_chinese.srt"));
+    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load("Subtitle/chinese.srt"));
     subtitlePlayer->videoPlayer = videoPlayer.get();
     platform::PluginManager::LogEvent("app_intro_video_start");
     videoViewer->setActive(true);

@@ -35,15 +35,16 @@ using foundation::SceneManager;
 using foundation::SceneType;
 using platform::AmbriskManager;
 
-void StartMain::awake() {
-    if (versionTxt) versionTxt->setText("");
-}
+void StartMain::awake() { Instance = this; }
 
 void StartMain::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void StartMain::start() { startRoutine(startSequence()); }
+void StartMain::start() {
+    if (versionTxt) versionTxt->setText("");
+    startRoutine(startSequence());
+}
 
 engine::Routine StartMain::startSequence() {
     Instance = this;

@@ -39,10 +39,14 @@ using platform::PluginManager;
 
 void TitleMain::awake() {
     instance = this;
-    if (titlePopup) titlePopup->hide();
-    if (banPopup) banPopup->gameObject().setActive(false);
     StartFlowLogin::hooks().showUserBanPopup = &TitleMain::showUserBanPopup;
     StartFlowLogin::hooks().showAmbriskLoginFailedPopup = &TitleMain::showAmbriskLoginFailedPopup;
+}
+
+void TitleMain::start() {
+    if (titlePopup) titlePopup->hide();
+    if (banPopup) banPopup->gameObject().setActive(false);
+    if (toastTransform) toastTransform->setActive(false);
 }
 
 void TitleMain::onDestroy() {
@@ -283,7 +287,8 @@ void TitleMainAmbrisk::onDestroy() {
 
 void TitleMainAmbrisk::onEnable() {
     // TODO(audio): the title music plays from its start here unless the music channel is muted.
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+    // The restart from the game covered the screen; on the first visit the overlays do not exist yet.
+    if (foundation::LoadingManager::instance()) foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
 }
 
 void TitleMainAmbrisk::backToIdle() {
@@ -479,6 +484,10 @@ void TitleMainAmbrisk::SwitchAccount() {
     features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     IsAlreadyLoad = false;
     backToIdle();
+}
+
+void TitleMainAmbrisk::HideCadpa() {
+    if (_popupCadpa) _popupCadpa->setActive(false);
 }
 
 void TitleMainAmbrisk::ShowPopupCadpa() {

@@ -60,6 +60,7 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
     engine::RoutineHandle _startCoroutine;
 
@@ -114,6 +115,7 @@ public:
     void SwitchAccount();
     void Restart() override;
     void ShowPopupCadpa();
+    VIEW_EVENT(HideCadpa);
     void BeginLoginNetworkFailureRecovery();
     void StopLoginNetworkRecoveryIfAny();
     void AddLoadingGauge(int idx, int totalCount);

@@ -171,7 +171,9 @@ void PopupTOSChina::OnClickConfirmBtn() {
 
 // The publisher's title screen.
 
-void PopupAmbriskAgree::awake() {
+void PopupAmbriskAgree::awake() {}
+
+void PopupAmbriskAgree::initSound() {
     if (!foundation::CSave::isExist("SoundEnabled")) {
         foundation::CSave::SetInt("SoundEnabled", 1);
         foundation::CSave::save();
@@ -183,11 +185,15 @@ void PopupAmbriskAgree::awake() {
 }
 
 void PopupAmbriskAgree::start() {
+    initSound();
+    RefreshVersionText();
     _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false));
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = true;
 }
 
-void PopupAmbriskAgree::onEnable() { RefreshVersionText(); }
+void PopupAmbriskAgree::onEnable() {
+    if (_versionText) RefreshVersionText();
+}
 
 void PopupAmbriskAgree::onDestroy() {
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = false;

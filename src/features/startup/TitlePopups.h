@@ -160,6 +160,7 @@ protected:
 
 private:
     engine::Routine waitText();
+    void initSound();
     engine::RoutineHandle _waitStartCoroutine;
     bool _isStartProcessing = false;
     bool _isSoundOn = true;

@@ -92,8 +92,6 @@ void UISafeMode::OnClickCloseBtn() {
 void UIMain::awake() {
     instance = this;
     SceneManager::checkInit();
-    buildLayers();
-    if (uiSafeMode) uiSafeMode->OnCreate();
     GameSafeModeLogic::hooks().showView = [](bool on) {
         if (!instance || !instance->uiSafeMode) return;
         if (on)
@@ -102,7 +100,6 @@ void UIMain::awake() {
             instance->uiSafeMode->OnDeactivate();
     };
     // TODO(rewards): GachaDirection::Init; TODO(missions): UIGuideManager::Init with the guide arrow.
-    if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
 }
 
 void UIMain::onDestroy() {
@@ -123,9 +120,18 @@ void UIMain::buildLayers() {
         for (auto& child : popups->children())
             if (auto* d = child->getComponent<UIPopupLayer>()) depths.push_back(d);
     UIManager::initLayer(layers, depths);
+    // The loading overlays cover every screen: they live on the loading layer.
+    if (auto* loading = layersRoot->find(engine::enumName(UI::Layer::Loading)))
+        foundation::LoadingManager::createIn(*loading);
 }
 
-void UIMain::start() { startRoutine(startSequence()); }
+void UIMain::start() {
+    buildLayers();
+    if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
+    if (uiSafeMode) uiSafeMode->OnCreate();
+    ActiveLogoCanvas(false);
+    startRoutine(startSequence());
+}
 
 engine::Routine UIMain::startSequence() {
     co_await engine::nextFrame();

@@ -161,6 +161,11 @@ void ZVManager::successGetAllServiceData(const engine::Json& reply) {
 }
 
 void ZVManager::checkLocaleServer() {
+    if (BuildConfig::get("texts") == "packaged") {
+        // Asked to show the packaged texts only: the server's are neither fetched nor laid over them.
+        Lock::end(LockKey::LocaleFlow);
+        return;
+    }
     if (!zvLocale) {
         Log::i("Check Locale Checksum Failed!!");
         Lock::end(LockKey::LocaleFlow);

@@ -12,6 +12,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
+#include "foundation/session/CommEvent.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ZVManager.h"
 #include "support/EngineFixture.h"
@@ -35,7 +36,7 @@ protected:
         EngineTest::SetUp();
         expectErrors();  // failing steps write error lines by design
         for (auto reset : {&Comm::reset, &ZVManager::reset, &StartFlowLogin::reset, &Lock::reset, &MM::reset,
-                           &Setting::reset, &platform::AmbriskManager::reset})
+                           &Setting::reset, &platform::AmbriskManager::reset, &CommEvent::reset})
             reset();
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         BuildConfig::clear();

@@ -1,0 +1,121 @@
+#include "features/startup/StartupInstall.h"
+
+#include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "features/startup/GameInit.h"
+#include "features/startup/OpeningManager.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/TitleMain.h"
+#include "features/startup/TitlePopups.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Setting.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/ZVManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
+
+namespace startup {
+using engine::GameObject;
+
+namespace {
+/// The root of a scene from its layout, or a bare object with the class when the layout cannot be read.
+template <class T>
+GameObject* sceneRoot(const char* layout, const char* name) {
+    GameObject* root = engine::Layouts::load(layout, nullptr);
+    if (!root) {
+        root = GameObject::create(name).get();
+        root->addComponent<T>();
+    }
+    root->getOrAddComponent<engine::Canvas>();
+    return root;
+}
+
+void buildStart(engine::Scene&) {
+    auto* root = sceneRoot<StartMain>("startup/StartScene", "StartMain");
+    root->addComponent<GameInit>();
+    auto* main = root->getComponent<StartMain>();
+    auto camera = GameObject::create("CameraStart", root);
+    camera->addComponent<engine::Camera>();
+    if (main) main->cameraStart = camera.get();
+}
+
+void buildTitle(engine::Scene&) {
+    auto* root = sceneRoot<TitleMainAmbrisk>("startup/TitleScene", "TitleMain");
+    auto* title = root->getComponent<TitleMainAmbrisk>();
+    if (!title) return;
+    title->titlePopup = root->getComponentInChildren<PopupTestTitle>(true);
+    title->banPopup = root->getComponentInChildren<PopupBanUser>(true);
+    title->maintenancePopup = root->getComponentInChildren<PopupMaintenance>(true);
+    title->popupTos = root->getComponentInChildren<PopupTOS>(true);
+    title->popupTosChina = root->getComponentInChildren<PopupTOSChina>(true);
+    title->_popupAmbriskAgree = root->getComponentInChildren<PopupAmbriskAgree>(true);
+    title->_loadingObj = root->getComponentInChildren<TitleMainAmbriskLoading>(true);
+    title->_openingManager = root->getComponentInChildren<OpeningManagerAmbrisk>(true);
+    if (title->_openingManager && title->_popupAmbriskAgree)
+        title->_openingManager->_uiCanvas = &title->_popupAmbriskAgree->gameObject();
+}
+
+void buildUI(engine::Scene&) {
+    auto* root = sceneRoot<UIMain>("startup/UIScene", "UIMain");
+    root->getOrAddComponent<engine::EventSystem>();
+    if (auto* ui = root->getComponent<UIMain>()) {
+        ui->uiSafeMode = root->getComponentInChildren<UISafeMode>(true);
+        ui->mainCanvas = root;
+    }
+}
+
+void buildGame(engine::Scene&) {
+    auto root = GameObject::create("GameMain");
+    root->addComponent<GameMain>();
+}
+}  // namespace
+
+void install() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<StartMain>();
+    ComponentRegistry::add<TopBgResourcesLoding>();
+    ComponentRegistry::add<GameInit>();
+    ComponentRegistry::add<TitleMain>();
+    ComponentRegistry::add<TitleMainAmbrisk>();
+    ComponentRegistry::add<TitleMainAmbriskLoading>();
+    ComponentRegistry::add<PopupTestTitle>();
+    ComponentRegistry::add<PopupTitleOption>();
+    ComponentRegistry::add<PopupMaintenance>();
+    ComponentRegistry::add<PopupBanUser>();
+    ComponentRegistry::add<PopupTOS>();
+    ComponentRegistry::add<PopupTOSChina>();
+    ComponentRegistry::add<PopupAmbriskAgree>();
+    ComponentRegistry::add<PopupEmergencyNotice>();
+    ComponentRegistry::add<OpeningClip>();
+    ComponentRegistry::add<SubtitleDisplayer>();
+    ComponentRegistry::add<OpeningManagerAmbrisk>();
+    ComponentRegistry::add<UIMain>();
+    ComponentRegistry::add<UISafeMode>();
+    ComponentRegistry::add<GameMain>();
+    if (!ComponentRegistry::has(UIPopupLayer::kClassName)) ComponentRegistry::add<UIPopupLayer>();
+
+    engine::World::registerScene("Start", buildStart);
+    engine::World::registerScene("Title", buildTitle);
+    engine::World::registerScene("UI", buildUI);
+    engine::World::registerScene("Game", buildGame);
+
+    foundation::Setting::publisherAppId = [] { return platform::AmbriskManager::appId(); };
+    foundation::Setting::clientKey = [] { return foundation::ZVManager::GetZvClientKey(); };
+    foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
+    UIManager::hooks().isHandlingLateResponse = [] {
+        return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
+    };
+}
+
+}  // namespace startup

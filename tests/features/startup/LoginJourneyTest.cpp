@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/ContentSetup.h"
+#include "app/StartupTables.h"
+#include "engine/input/Input.h"
+#include "engine/layout/LayoutGroup.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/scene/World.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/Toggle.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/startup/StartupInstall.h"
+#include "features/startup/TitleMain.h"
+#include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/CommEvent.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/session/ZVManager.h"
+#include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
+#include "support/EngineFixture.h"
+#include "support/FakeDevice.h"
+#include "support/SandboxLink.h"
+
+using namespace foundation;
+
+namespace {
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+/// The real start, title and game scenes against the stand-in servers in this process, played with taps.
+class LoginJourneyTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        openScreen();
+        dir = std::filesystem::temp_directory_path() / ("corvane-login-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        sandbox::SandboxOptions o;
+        o.dataDir = dir / "sandbox";
+        o.root = env("CORVANE_ROOT", ".");
+        o.contentDir = dir / "content";
+        servers = std::make_unique<sandbox::Sandbox>(std::move(o));
+        engine::HttpClient::install(
+            std::make_shared<engine::InProcessHttpClient>(testing_support::sandboxHandler(*servers)));
+        engine::Device::install(std::make_shared<testing_support::FakeDevice>());
+        startClient();
+    }
+    void startClient() {
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>((dir / "client").string()));
+        for (auto reset : {&Comm::reset, &ZVManager::reset, &startup::StartFlowLogin::reset, &Lock::reset, &MM::reset,
+                           &Setting::reset, &SceneManager::reset, &TickGenerator::reset, &UIManager::reset, &CommEvent::reset})
+            reset();
+        BuildConfig::clear();
+        BuildConfig::parse(
+            "profile=live\nservice_url=http://127.0.0.1:9/service/\ngame_url=http://127.0.0.1:9/game/\n"
+            "log_url=http://127.0.0.1:9/log/\ncontent_url=http://127.0.0.1:9/content/\ngeoip_url=http://127.0.0.1:9/"
+            "geoip/\n"
+            "tracking_url=http://127.0.0.1:9/tracking/\nclient_key=sandbox-client-key\nasset_mode=host\n");
+        SettingInfo::rebuild();
+        engine::installWidgets();
+        engine::Layouts::setDirectory(env("CORVANE_ROOT", ".") + "/content");
+        engine::Layouts::loadTheme();
+        app::installContent(env("CORVANE_BUILD", "build/dev") + "/package");
+        app::installModelInitializers();
+        app::installPlayerMainRows();
+        startup::install();
+        servers->takeRequests();
+        engine::World::loadSceneSingle("Start");
+    }
+    void TearDown() override {
+        engine::World::reset();
+        engine::HttpClient::install(nullptr);
+        engine::PreferenceStore::install(nullptr);
+        engine::Device::install(nullptr);
+        BuildConfig::clear();
+        SettingInfo::rebuild();
+        servers.reset();
+        std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    /// Steps frames until the condition holds, for at most `seconds` of game time.
+    bool waitFor(const std::function<bool()>& condition, double seconds = 20) {
+        // Waiting needs no pictures; only a tap needs the frame it lands on to have been drawn.
+        auto render = std::exchange(engine::World::onRender, nullptr);
+        bool met = false;
+        for (int i = 0; i < seconds * 60 && !(met = condition()); ++i) frames(1);
+        engine::World::onRender = render;
+        return met || condition();
+    }
+    /// A real tap at the middle of the visible node of that name.
+    void tap(const std::string& name) {
+        frames(1);  // drawn, so the tap finds what the player sees
+        auto* node = engine::World::findObject(name);
+        ASSERT_TRUE(node && node->activeInHierarchy()) << name << " is not shown";
+        auto* rt = node->getComponent<engine::RectTransform>();
+        ASSERT_TRUE(rt);
+        engine::Layout::flush();
+        auto at = rt->worldRect().center();
+        engine::Input::injectPointerDown(at);
+        frames(1);
+        engine::Input::injectPointerUp(at);
+        frames(2);
+    }
+    std::vector<std::string> actions(bool includeFireAndForget = false) {
+        std::vector<std::string> out;
+        for (auto& r : servers->takeRequests())
+            if (includeFireAndForget || (r.site != "log" && r.site != "tracking" && r.site != "geoip"))
+                out.push_back(r.action);
+        return out;
+    }
+    static bool shown(const char* name) {
+        auto* o = engine::World::findObject(name);
+        return o && o->activeInHierarchy();
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<sandbox::Sandbox> servers;
+};
+}  // namespace
+
+TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); })) << "the title shows its start button";
+    tap("_startBtn");
+    EXPECT_TRUE(shown("toastTransform")) << "no agreement: a toast, and nothing starts";
+    EXPECT_FALSE(shown("LoginBar"));
+
+    tap("_agreeToggle");
+    ASSERT_TRUE(engine::World::findObject("_agreeToggle")->getComponent<engine::Toggle>()->isOn());
+    tap("_startBtn");
+    ASSERT_TRUE(waitFor([] {
+        return SceneManager::IsSceneActive(SceneType::game) && engine::World::findScene("Game");
+    })) << "the bar fills in five steps and the game opens";
+    EXPECT_TRUE(CSave::GetBool("PLAYER_TERMS_AGREE", false));
+    auto first = actions();
+    auto at = [&](const std::string& a) { return std::find(first.begin(), first.end(), a) - first.begin(); };
+    for (auto a :
+         {"zv/gate/info", "auth/login/ambrisk", "zv/user/check", "model/list", "model/detail_multi", "player/main"})
+        ASSERT_NE(at(a), static_cast<long>(first.size())) << a << " was not sent";
+    EXPECT_LT(at("zv/gate/info"), at("auth/login/ambrisk"));
+    EXPECT_LT(at("auth/login/ambrisk"), at("model/list"));
+    EXPECT_LT(at("model/list"), at("model/detail_multi"));
+    EXPECT_LT(at("model/detail_multi"), at("player/main"));
+    ASSERT_TRUE(features::PlayerDataSet::getPlayer()) << "the player is loaded";
+    EXPECT_FALSE(Lock::onLock(LockKey::start_flow));
+
+    // Quit and start again on the same device: the box is ticked and no table is downloaded.
+    CSave::save();
+    engine::World::reset();
+    startClient();
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    tap("_startBtn");
+    ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; }));
+    auto second = actions();
+    EXPECT_NE(std::find(second.begin(), second.end(), "model/list"), second.end());
+    EXPECT_EQ(std::find(second.begin(), second.end(), "model/detail_multi"), second.end());
+}
