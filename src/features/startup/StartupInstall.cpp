@@ -18,6 +18,7 @@
 #include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -110,6 +111,9 @@ void install() {
     engine::World::registerScene("UI", buildUI);
     engine::World::registerScene("Game", buildGame);
 
+    // Layout texts are keys of the text table.
+    if (!engine::Layouts::translate)
+        engine::Layouts::translate = [](const std::string& key) { return foundation::Locale::get(key); };
     foundation::Setting::publisherAppId = [] { return platform::AmbriskManager::appId(); };
     foundation::Setting::clientKey = [] { return foundation::ZVManager::GetZvClientKey(); };
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
