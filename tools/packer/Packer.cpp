@@ -609,9 +609,21 @@ private:
     }
 
     void copyResources() {
+        // Files are copied as they are; an SVG becomes a PNG picture of the same name. Each is made again only when
+        // its input changed or its output is gone.
         for (auto& f : featureFiles("resources")) {
-            if (!_resources.insert(f.inner).second) throw ContentError(f.in.shown, 0, "this resource is made twice");
-            writeIfChanged(resourcesFolder(_o) / f.inner, readAll(f.in.path, f.in.shown));
+            bool svg = fs::path(f.inner).extension() == ".svg";
+            std::string out = svg ? fs::path(f.inner).replace_extension(".png").generic_string() : f.inner;
+            if (!_resources.insert(out).second) throw ContentError(f.in.shown, 0, "this resource is made twice");
+            std::string stamp = fmt::format("{} {}", kFormat, digest(f.in));
+            auto target = resourcesFolder(_o) / out;
+            std::error_code ec;
+            if (auto old = _old.outputs.find(out);
+                old == _old.outputs.end() || old->second != stamp || !fs::exists(target, ec)) {
+                std::string bytes = readAll(f.in.path, f.in.shown);
+                writeIfChanged(target, svg ? encodePng(rasteriseSvg(bytes, f.in.shown, 1)) : bytes);
+            }
+            _new.outputs[out] = stamp;
         }
         // Remove resources that no content makes any more.
         std::error_code ec;

@@ -63,6 +63,9 @@ protected:
         put(content / "alpha/images/banner/pic.svg",
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" data-glyphs=\"🟥 20 20 36\">"
             "<rect width=\"40\" height=\"40\" fill=\"#ffffff\"/></svg>");
+        put(content / "alpha/resources/ui/dot.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"6\"><rect width=\"8\" height=\"6\" "
+            "fill=\"#0000ff\"/></svg>");
         put(content / "theme/sounds.tsv", "sound/ui/click\tclick\tpackage\tvolume=0.3\nbgm_title\tpop\tbuiltin\n");
     }
     void TearDown() override {
@@ -137,6 +140,9 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
 
     BuiltinResources builtin(packer::resourcesFolder(options).string());
     EXPECT_TRUE(builtin.read("bgm_title"));
+    auto dot = builtin.loadSprite("ui/dot");
+    ASSERT_TRUE(dot) << "a built-in SVG becomes a picture";
+    EXPECT_EQ(centreOf(*dot), 0x0000ffffu);
     // A key names a file below the root and nothing else.
     for (const char* outside : {"/etc/passwd", "../out/yoo/DefaultPackage/DefaultPackage.version", ""})
         EXPECT_FALSE(builtin.locate(outside)) << outside;
