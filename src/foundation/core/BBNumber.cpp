@@ -431,12 +431,15 @@ std::string BBNumber::getCalculatedUnit(double unitIndex) {
     bool lead = unitIndex - 5 >= 26;
     auto n = static_cast<long long>(unitIndex - 5);
     if (n < 0) return "";
-    std::string letters;
+    return convertIndexToSymbol(n, 26, "", lead);
+}
+
+std::string BBNumber::convertIndexToSymbol(long long n, int base, std::string letters, bool lead) {
     do {
-        letters.insert(letters.begin(), static_cast<char>('a' + n % 26));
-        n /= 26;
-    } while (n > 26);
-    if (lead) letters.insert(letters.begin(), static_cast<char>('a' + n - 1));
+        letters = getSymbol(n % base) + letters;
+        n /= base;
+    } while (n > base);
+    if (lead) letters = getSymbol(n - 1) + letters;
     return letters;
 }
 

@@ -119,6 +119,10 @@ struct BBNumber {
 
     /// The unit letters of exponent / 3: K, M, B, T, a ... z, aa ... zz, aba ...
     static std::string getCalculatedUnit(double unitIndex);
+    /// The letters of n in base `base` (a = 0), with one more letter in front when `lead` is set: 26 gives "aa".
+    static std::string convertIndexToSymbol(long long n, int base, std::string letters, bool lead);
+    /// The letter of k: "a" for 0.
+    static std::string getSymbol(long long k) { return std::string(1, static_cast<char>('a' + k)); }
 
     /// The client sets these so that texts follow its language; the defaults keep the text as it is and put a "%"
     /// after the number.

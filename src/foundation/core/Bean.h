@@ -37,6 +37,7 @@ struct BeanField {
 /// cannot fill (nested beans, lists), the class reads in its own `setdata` after calling the base one.
 class Bean {
 public:
+    using Field = BeanField;
     virtual ~Bean() = default;
 
     /// Fills the listed fields from a JSON object. A value that does not convert (null into a number, a text that

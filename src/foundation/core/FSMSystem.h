@@ -36,21 +36,21 @@ public:
         _stateDic.emplace(s->state, std::move(s));
     }
 
-    std::shared_ptr<T> GetState(TEnum e) const {
-        auto it = _stateDic.find(static_cast<int>(e));
+    std::shared_ptr<T> GetState(TEnum tEnum) const {
+        auto it = _stateDic.find(static_cast<int>(tEnum));
         if (it == _stateDic.end()) {
-            Log::d("This state is null. State is " + engine::enumName(e));
+            Log::d("This state is null. State is " + engine::enumName(tEnum));
             return nullptr;
         }
         return it->second;
     }
 
-    void ChangeState(TEnum e, const FSMParam* param = nullptr) {
-        if (currentState && currentState->state == static_cast<int>(e)) {
-            Log::i("This state equals current state." + engine::enumName(e));
+    void ChangeState(TEnum stateEnum, const FSMParam* param = nullptr) {
+        if (currentState && currentState->state == static_cast<int>(stateEnum)) {
+            Log::i("This state equals current state." + engine::enumName(stateEnum));
             return;
         }
-        auto target = GetState(e);
+        auto target = GetState(stateEnum);
         if (!target) return;
         if (currentState) {
             beforeState = currentState;
@@ -80,8 +80,8 @@ template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        static T instance;
-        return instance;
+        static T ms_instance;
+        return ms_instance;
     }
 };
 

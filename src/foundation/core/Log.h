@@ -39,6 +39,14 @@ public:
         if (level() <= Level::ERROR) write(Level::ERROR, join(items...));
     }
 
+    /// Lines for the editor only: a built game writes nothing.
+    template <class... A>
+    static void iEditor(const A&...) {}
+    template <class... A>
+    static void wEditor(const A&...) {}
+    template <class... A>
+    static void eEditor(const A&...) {}
+
     /// The items as one line: tab between items, "NULL" for an absent one. An empty first item adds nothing, so the
     /// next one starts the line without a tab.
     template <class... A>

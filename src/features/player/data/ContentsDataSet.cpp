@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSVReader.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -43,7 +44,12 @@ std::string grouped(int v) { return ZUtil::commaNotation(v); }
 
 void ContentsModel::setdata(const Json& json) {
     Bean::setdata(json);
-    if (!limit_version.empty() && !checkVersion(clientVersion, limit_version)) is_active = false;
+    is_active = isActive();
+}
+
+bool ContentsModel::isActive() const {
+    if (limit_version.empty() || checkVersion(clientVersion, limit_version)) return is_active;
+    return false;
 }
 
 bool ContentsModel::checkVersion(const std::string& clientVersion, const std::string& limitVersion) {
@@ -168,6 +174,18 @@ void ContentsDataSet::setDialogueSelectModelData(const Json& array) {
 void ContentsDataSet::setDialogueDirectionModelData(const Json& array) {
     _cutsceneDirectionModelDic.clear();
     for (auto& row : Bean::makeBeanList<DialogueDirectionModel>(array)) _cutsceneDirectionModelDic[row->id] = row;
+}
+
+void ContentsDataSet::loadDialogueModel(const std::string& filename) {
+    if (!filename.empty()) setDialogueModelData(foundation::CSVReader::readTSV(filename, 3));
+}
+
+void ContentsDataSet::loadDialogueSelectModel(const std::string& filename) {
+    if (!filename.empty()) setDialogueSelectModelData(foundation::CSVReader::readTSV(filename, 3));
+}
+
+void ContentsDataSet::loadDialogueDirectionModel(const std::string& filename) {
+    if (!filename.empty()) setDialogueDirectionModelData(foundation::CSVReader::readTSV(filename, 3));
 }
 
 void ContentsDataSet::SetPlayerContents(const Json& json, bool isUpdateNewOpenContents) {

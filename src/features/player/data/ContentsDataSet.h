@@ -41,6 +41,8 @@ public:
     BEAN_FIELDS(id, contents_type, unlock_type, unlock_value, unlock_objective, is_active, is_special, limit_version)
 
     void setdata(const engine::Json& json) override;
+    /// The delivered flag, unless the client is older than the row's version limit.
+    bool isActive() const;
     ContentsType contentsType() const { return contents_type; }
     UnlockType unlockType() const { return unlock_type; }
     /// Whether a client of `clientVersion` is at least `limitVersion` (three dot-separated whole numbers).
@@ -155,6 +157,10 @@ public:
     static void setDialogueModelData(const engine::Json& array);
     static void setDialogueSelectModelData(const engine::Json& array);
     static void setDialogueDirectionModelData(const engine::Json& array);
+    /// The same tables from a packaged tab-separated file (rows from its fourth line); nothing for an empty name.
+    static void loadDialogueModel(const std::string& filename);
+    static void loadDialogueSelectModel(const std::string& filename);
+    static void loadDialogueDirectionModel(const std::string& filename);
 
     static inline int playCutsceneId = CUTSCENE_NONE;
     static inline bool isReplay = false;

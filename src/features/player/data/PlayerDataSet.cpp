@@ -473,8 +473,8 @@ BBNumber PlayerDataSet::GetBaseReturnMagicite(int stage, double multiplier) {
     return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(multiplier), e);
 }
 
-BBNumber PlayerDataSet::returnMagicite(int stage, int bonusType, bool containPioneer, bool containEventBoost,
-                                       bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier) {
+BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                                  bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier) {
     BBNumber v =
         FeatureTypeManager::getResultValue(FeatureType::IncMagiciteEarn, GetBaseReturnMagicite(stage, baseMultiplier));
     // TODO(event-contents): the return-magicite boost event and the growth diary's seasonal buff.
@@ -491,12 +491,14 @@ BBNumber PlayerDataSet::returnMagicite(int stage, int bonusType, bool containPio
 
 BBNumber PlayerDataSet::GetReturnMagiciteForReturn(int stage, int bonusType, bool containPioneer,
                                                    bool containEventBoost, bool containGrowthDiary) {
-    return returnMagicite(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, false, 1.15);
+    return GetReturnMagiciteInternal(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, false,
+                                     1.15);
 }
 
 BBNumber PlayerDataSet::GetReturnMagiciteForMine(int stage, int bonusType, bool containPioneer, bool containEventBoost,
                                                  bool containGrowthDiary) {
-    return returnMagicite(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, true, 1.1);
+    return GetReturnMagiciteInternal(stage, bonusType, containPioneer, containEventBoost, containGrowthDiary, true,
+                                     1.1);
 }
 
 BBNumber PlayerDataSet::GetUserInfoBuff(UserInfoBuffType type, int level) {

@@ -129,8 +129,8 @@ public:
     static void reset();
 
 private:
-    static BBNumber returnMagicite(int stage, int bonusType, bool containPioneer, bool containEventBoost,
-                                   bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier);
+    static BBNumber GetReturnMagiciteInternal(int stage, int bonusType, bool containPioneer, bool containEventBoost,
+                                              bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier);
 
     static inline Ref<Player> _player;
     static inline std::string csId;
