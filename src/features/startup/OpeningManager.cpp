@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/TitleMain.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -27,7 +30,13 @@ void OpeningClip::update() {
 
 void SubtitleDisplayer::Play() {
     Stop();
-    // Japanese would take its own font here; the game's one language keeps the fonts.
+    if (foundation::Locale::getCurLocaleLang() == foundation::Language::Japanese) {
+        for (auto* field : {Text.get(), Text2.get()}) {
+            auto style = field->style();
+            style.font = jpFA;
+            field->setStyle(style);
+        }
+    }
     _routine = startRoutine(Begin());
 }
 
@@ -102,6 +111,54 @@ engine::Routine SubtitleDisplayer::Begin() {
         co_await FadeTextIn(shown);
         co_await engine::nextFrame();
     }
+}
+
+void OpeningManager::awake() { foundation::SceneManager::checkInit(); }
+
+void OpeningManager::start() { startRoutine(opening()); }
+
+void OpeningManager::update() {
+    // A typed "m" skips the opening, as the M key does on a keyboard.
+    auto typed = engine::Input::textTyped();
+    if (typed == "m" || typed == "M") SkipIntro();
+}
+
+void OpeningManager::SkipIntro() {
+    if (!videoPlayer->isPlaying()) return;
+    platform::PluginManager::LogEvent("app_intro_video_skip", false);
+    videoPlayer->Stop();
+}
+
+engine::Routine OpeningManager::opening() {
+    useOpening = foundation::CSave::GetBool("PLAY_OPENING_MV", true);
+    auto language = foundation::Locale::getCurLocaleLang();
+    const char* subtitle = language == foundation::Language::Korean     ? "Subtitle/korean.srt"
+                           : language == foundation::Language::Japanese ? "Subtitle/japanese.srt"
+                                                                        : "Subtitle/english.srt";
+    videoPlayer->length = language == foundation::Language::Korean     ? videoKorean
+                          : language == foundation::Language::Japanese ? videoJapanese
+                                                                       : videoEnglish;
+    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load(subtitle));
+    subtitlePlayer->videoPlayer = videoPlayer.get();
+    if (!useOpening) {
+        foundation::CSave::SetBool("PLAY_OPENING_MV", false);
+        videoViewer->setActive(false);
+        if (titleMain) titleMain->TitleStart();
+        co_return;
+    }
+    StartMain::ShowLoading(false);
+    platform::PluginManager::LogEvent("app_intro_video_start");
+    videoViewer->setActive(true);
+    videoPlayer->Prepare();
+    co_await engine::until([this] { return videoPlayer->isPrepared(); });
+    videoPlayer->Play();
+    subtitlePlayer->Play();
+    co_await engine::whileTrue([this] { return videoPlayer->isPlaying(); });
+    platform::PluginManager::LogEvent("app_intro_video_end");
+    StartMain::ShowLoading(true);
+    foundation::CSave::SetBool("PLAY_OPENING_MV", false);
+    videoViewer->setActive(false);
+    if (titleMain) titleMain->TitleStart();
 }
 
 void OpeningManagerAmbrisk::awake() { foundation::SceneManager::checkInit(); }

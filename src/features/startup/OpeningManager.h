@@ -44,6 +44,8 @@ public:
     VIEW(engine::Label, Text);
     VIEW(engine::Label, Text2);
     VIEW_VALUE(float, FadeTime, 0.4f);
+    /// The font both fields take when the language is Japanese.
+    std::string jpFA = "Noto Sans CJK JP";
     std::optional<std::string> Subtitle;
     OpeningClip* videoPlayer = nullptr;
     bool _isPaused = false;
@@ -61,6 +63,33 @@ private:
     engine::RoutineHandle _routine;
     bool _isPausedTimeSet = false;
     float _pausedTime = 0;
+};
+
+class TitleMain;
+
+/// The base title's opening: plays the clip of the language once per device, with its subtitles, then starts the
+/// title flow. The M key skips it.
+class OpeningManager : public engine::Component {
+    COMPONENT(OpeningManager)
+public:
+    VIEW(engine::GameObject, videoViewer);
+    VIEW(OpeningClip, videoPlayer);
+    VIEW(SubtitleDisplayer, subtitlePlayer);
+    TitleMain* titleMain = nullptr;
+    /// The clips of the three languages of the opening (their lengths in seconds).
+    float videoKorean = 7, videoEnglish = 7, videoJapanese = 7;
+    bool useOpening = true;
+
+    void SkipIntro();
+    void LoadSubtitle() {}
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+
+private:
+    engine::Routine opening();
 };
 
 /// The publisher's opening: plays the clip once per device, over the title, with its subtitles and a skip button.

@@ -100,6 +100,7 @@ void install() {
     ComponentRegistry::add<PopupEmergencyNotice>();
     ComponentRegistry::add<OpeningClip>();
     ComponentRegistry::add<SubtitleDisplayer>();
+    ComponentRegistry::add<OpeningManager>();
     ComponentRegistry::add<OpeningManagerAmbrisk>();
     ComponentRegistry::add<UIMain>();
     ComponentRegistry::add<UISafeMode>();

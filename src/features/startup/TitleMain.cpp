@@ -280,6 +280,12 @@ void TitleMainAmbrisk::awake() {
     Log::i("[TitleMainAmbrisk] created");
 }
 
+void TitleMainAmbrisk::start() {
+    TitleMain::start();
+    // The opening plays over the title once per device.
+    if (_openingManager) _openingManager->startRoutine(_openingManager->Show());
+}
+
 void TitleMainAmbrisk::onDestroy() {
     if (Instance == this) Instance = nullptr;
     TitleMain::onDestroy();

@@ -125,6 +125,7 @@ public:
 
 protected:
     void awake() override;
+    void start() override;
     void onEnable() override;
     void onDestroy() override;
 

@@ -134,11 +134,18 @@ void PopupBanUser::onClickQuit() { foundation::Comm::quitApplication(); }
 // Terms of the other builds.
 
 void PopupTOS::start() {
+    _language = Locale::getCurLocaleLang();
     _serviceText->setText(Locale::get("TITLE.TOS_SERVICE_EXCERPT"));
     _privacyText->setText(Locale::get("TITLE.TOS_PRIVACY_EXCERPT"));
 }
-void PopupTOS::OnClickServiceAllBtn() { openAddress(foundation::BuildConfig::get("terms_url")); }
-void PopupTOS::OnClickPrivacyAllBtn() { openAddress(foundation::BuildConfig::get("privacy_url")); }
+// The maker's full pages; Korean players get the Korean ones.
+void PopupTOS::OnClickServiceAllBtn() {
+    openAddress(foundation::BuildConfig::get(_language == foundation::Language::Korean ? "terms_url_ko" : "terms_url"));
+}
+void PopupTOS::OnClickPrivacyAllBtn() {
+    openAddress(
+        foundation::BuildConfig::get(_language == foundation::Language::Korean ? "privacy_url_ko" : "privacy_url"));
+}
 void PopupTOS::OnClickAgreeBtn() {
     Lock::end(LockKey::title);
     gameObject().setActive(false);

@@ -6,6 +6,7 @@
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/UIBase.h"
 
@@ -94,6 +95,11 @@ class PopupTOS : public engine::Component {
 public:
     VIEW(engine::Label, _serviceText);
     VIEW(engine::Label, _privacyText);
+    VIEW_OPTIONAL(engine::GameObject, _serviceAllBtn);
+    VIEW_OPTIONAL(engine::GameObject, _privacyAllBtn);
+    VIEW_OPTIONAL(engine::GameObject, _agreeBtn);
+    /// The language in force when the popup was made.
+    foundation::Language _language = foundation::Language::ChineseSimplified;
     VIEW_EVENT(OnClickServiceAllBtn);
     VIEW_EVENT(OnClickPrivacyAllBtn);
     VIEW_EVENT(OnClickAgreeBtn);
@@ -107,6 +113,8 @@ class PopupTOSChina : public engine::Component {
     COMPONENT(PopupTOSChina)
 public:
     VIEW(engine::Toggle, _agreeToggle);
+    VIEW_OPTIONAL(engine::GameObject, _userAgreementBtn);
+    VIEW_OPTIONAL(engine::GameObject, _privacyPolicyBtn);
     VIEW_EVENT(OnClickUserAgreementBtn);
     VIEW_EVENT(OnClickPrivacyPolicyBtn);
     VIEW_EVENT(OnClickConfirmBtn);

@@ -177,6 +177,21 @@ void UIMain::TestTouchToStart() {
     GameSafeModeLogic::Init();
 }
 
+void UIMain::TestCanvasEnable() {
+    if (auto* canvas = mainCanvas ? mainCanvas->getComponent<engine::Canvas>() : nullptr)
+        canvas->setEnabled(!canvas->enabled());
+}
+
+engine::Vec2 UIMain::GetBelowTransformTopPos() {
+    // TODO(battle): the world point above the bottom panel through CombatCameraManager::mainCam.
+    return {};
+}
+
+float UIMain::GetBattleInfoTransformTopPos() {
+    // TODO(battle): the same at 318 canvas units above the bottom, through the battle's camera.
+    return 0;
+}
+
 void UIMain::firstPage() {
     auto player = features::PlayerDataSet::getPlayer();
     if (!player || player->name.empty() || player->return_count < 1) return;

@@ -61,6 +61,11 @@ public:
     void PlayTitleLogoOut();
     VIEW_EVENT(TestTouchToStart);
     void firstPage();
+    /// Flips whether the main canvas draws.
+    void TestCanvasEnable();
+    /// Stage-world points just above the bottom panel, for the battle camera and the stage's win handling.
+    engine::Vec2 GetBelowTransformTopPos();
+    float GetBattleInfoTransformTopPos();
     /// Builds the UI scene's layers and popup depths under this root.
     void buildLayers();
 

@@ -5,15 +5,15 @@
 namespace foundation {
 namespace {
 using Chain = std::shared_ptr<const std::vector<MM::Handler>>;
-struct Entry {
-    Chain plain = std::make_shared<const std::vector<MM::Handler>>();
-    Chain withArgs = std::make_shared<const std::vector<MM::Handler>>();
+struct MMAction {
+    Chain action = std::make_shared<const std::vector<MM::Handler>>();
+    Chain paramAction = std::make_shared<const std::vector<MM::Handler>>();
 };
-std::unordered_map<int, Entry>& entries() {
-    static std::unordered_map<int, Entry> map;
+std::unordered_map<int, MMAction>& entries() {
+    static std::unordered_map<int, MMAction> map;
     return map;
 }
-Entry* find(MM::Key key) {
+MMAction* find(MM::Key key) {
     auto it = entries().find(static_cast<int>(key));
     return it == entries().end() ? nullptr : &it->second;
 }
@@ -22,7 +22,7 @@ bool alive(const MM::Handler& h) { return !h.tracked || !h.life.expired(); }
 
 void MM::add(Key key, bool withArgs, Handler h) {
     auto& entry = entries()[static_cast<int>(key)];
-    auto& chain = withArgs ? entry.withArgs : entry.plain;
+    auto& chain = withArgs ? entry.paramAction : entry.action;
     // The chain is replaced, never changed in place, so a publish in progress keeps the one it began with.
     auto next = std::make_shared<std::vector<Handler>>(*chain);
     next->push_back(std::move(h));
@@ -32,7 +32,7 @@ void MM::add(Key key, bool withArgs, Handler h) {
 void MM::remove(Key key, bool withArgs, const void* target, const std::string& method) {
     auto* entry = find(key);
     if (!entry) return;
-    auto& chain = withArgs ? entry->withArgs : entry->plain;
+    auto& chain = withArgs ? entry->paramAction : entry->action;
     for (size_t i = chain->size(); i-- > 0;) {
         auto& h = (*chain)[i];
         if (h.target != target || h.method != method) continue;
@@ -43,20 +43,28 @@ void MM::remove(Key key, bool withArgs, const void* target, const std::string& m
     }
 }
 
+/// Runs one chain as it stands now; a handler added or removed meanwhile changes only later publishes.
+static void invoke(Chain chain, const MM::Args* args) {
+    for (auto& h : *chain) {
+        if (!alive(h)) continue;
+        if (args)
+            h.withArgs(*args);
+        else
+            h.plain();
+    }
+}
+
 void MM::pub(Key key) {
-    auto* entry = find(key);
-    if (!entry) return;
-    Chain chain = entry->plain;
-    for (auto& h : *chain)
-        if (alive(h)) h.plain();
+    if (auto* entry = find(key)) invoke(entry->action, nullptr);
 }
 
 void MM::pub(Key key, const Args& args) {
-    auto* entry = find(key);
-    if (!entry) return;
-    Chain chain = entry->withArgs;
-    for (auto& h : *chain)
-        if (alive(h)) h.withArgs(args);
+    if (auto* entry = find(key)) invoke(entry->paramAction, &args);
+}
+
+bool MM::getAction(Key key, bool create) {
+    if (create) entries()[static_cast<int>(key)];
+    return find(key) != nullptr;
 }
 
 bool MM::hasEntry(Key key) { return find(key) != nullptr; }
@@ -64,7 +72,7 @@ bool MM::hasEntry(Key key) { return find(key) != nullptr; }
 size_t MM::count(Key key, bool withArgs) {
     auto* entry = find(key);
     if (!entry) return 0;
-    return (withArgs ? entry->withArgs : entry->plain)->size();
+    return (withArgs ? entry->paramAction : entry->action)->size();
 }
 
 void MM::reset() { entries().clear(); }

@@ -110,6 +110,8 @@ public:
     /// Whether the message has an entry (made by its first subscription and never removed), and the lengths of its
     /// two chains.
     static bool hasEntry(Key key);
+    /// Whether the message has an entry, making an empty one first when `create` is set.
+    static bool getAction(Key key, bool create);
     static size_t count(Key key, bool withArgs);
     /// Forgets every subscription; for a test's clean start.
     static void reset();

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Time.h"
+#include "foundation/core/BuildConfig.h"
 #include "foundation/core/Log.h"
 
 namespace foundation {
@@ -62,6 +64,8 @@ void Setting::init(const DeviceIdentity& identity, const std::string& interfaceL
     zvType = profile.zvType;
     logUrl = profile.getLogUrl();
     version = SettingInfo::version;
+    serviceUrl = BuildConfig::get("dev_service_url");
+    serviceServerKey = BuildConfig::get("dev_client_key");
     language = interfaceLanguage;
     locale = language;
     std::random_device seed;
@@ -145,6 +149,8 @@ int Setting::GetIntegerRaidStartMana(const std::string& key) {
     if (ec != std::errc() || end != text->data() + text->size()) return 2;
     return value;
 }
+
+void Setting::setTargetFrameRate(int framesPerSecond) { engine::Time::targetFrameRate = framesPerSecond; }
 
 void Setting::reset() {
     logLevel = LogLevel::INFO;

@@ -62,6 +62,13 @@ public:
     static inline std::optional<std::string> countryInfo;
     static inline std::optional<engine::Dict<std::string, SettingValue>> settingValueDict;
     static inline DeviceIdentity device;
+    /// A development service address and key of the configuration; read by nothing.
+    static inline std::string serviceUrl;
+    static inline std::string serviceServerKey;
+    /// Server setting keys that other parts read.
+    static constexpr const char* IS_INAPP_SHOP_OPEN = "is_inapp_shop_open";
+    static constexpr const char* IS_INAPP_NEW = "is_inapp_new";
+    static constexpr const char* NAME_CHANGE_COST = "name_change_cost";
 
     /// The service server's client key, supplied by the service gateway client when it starts.
     static inline std::function<std::string()> clientKey;
@@ -90,6 +97,7 @@ public:
     static int GetInteger(const std::string& key);
     static float GetFloat(const std::string& key);
     static int GetIntegerRaidStartMana(const std::string& key);
+    static void setTargetFrameRate(int framesPerSecond);
 
     /// Forgets everything, for a test's clean start.
     static void reset();

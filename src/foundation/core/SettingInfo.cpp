@@ -68,6 +68,15 @@ engine::Dict<std::string, SettingInfo>& table() {
 const engine::Dict<std::string, SettingInfo>& SettingInfo::setting() { return table(); }
 void SettingInfo::rebuild() { table() = makeTable(); }
 
+const SettingInfo& SettingInfo::editor(const std::string& editorUid) {
+    engine::Log::i("Editor UID\t{}", editorUid);
+    auto* mapped = machineMap.find(editorUid);
+    std::string name = mapped ? *mapped : "base";
+    if (!table().contains(name)) name = "dev";
+    engine::Log::i("Game Setting\teditor\t{}", name);
+    return table().at(name);
+}
+
 const SettingInfo& SettingInfo::build() {
     engine::Log::i("Game Setting\tbuild\t{}", buildSetting);
     return table().at(buildSetting);

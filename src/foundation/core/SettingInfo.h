@@ -37,6 +37,13 @@ struct SettingInfo {
     static constexpr const char* endpointChannel = "1.7";
     static constexpr const char* resourceChannel = "2.10";
 
+    /// The address of an asset catalog on a storage service; read by nothing.
+    static inline std::string cdnCatalog;
+    /// Editor machines to their developers' profiles. This program has no editor, so it stays empty.
+    static inline engine::Dict<std::string, std::string> machineMap;
+    /// The profile of an editor machine: its developer's, "base" for an unknown one, "dev" for a name without one.
+    static const SettingInfo& editor(const std::string& editorUid);
+
     /// The profile of this build: always "live".
     static const SettingInfo& build();
     static std::string GetBuildSetting() { return buildSetting; }

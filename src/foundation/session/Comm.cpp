@@ -8,17 +8,17 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SessionText.h"
 
 namespace foundation {
 namespace {
-using engine::Log;
 
 struct CommState {
     engine::Handle<engine::Component> host;
     engine::Dict<int, std::string> siteMap;
-    int failCount = 0;
+    int _failCount = 0;
 };
 CommState& S() {
     static CommState s;
@@ -52,7 +52,7 @@ void Comm::showSystemPopup(const std::string& message, std::function<void()> onC
         return;
     }
     // TODO(ui): UIManager::showSystemPopup once the common popups exist; until then the message is only logged.
-    Log::w("[Comm] popup: {}", message);
+    engine::Log::w("[Comm] popup: {}", message);
 }
 
 /// The popups that end the game must reach the player even from inside a late reply, where the screen layer
@@ -125,10 +125,25 @@ RequestBuilder& RequestBuilder::addParams(const Params& params) {
     for (auto& p : params) {
         if (!p.value.present()) {
             // An absent value is left out: "country" before the geo-IP reply, for one.
-            Log::w("RequestBuilder\taddParamArray\thave_null_param\t{}", p.name);
+            foundation::Log::w("RequestBuilder", "addParamArray", "have_null_param", p.name);
             continue;
         }
         _param.set(p.name, *p.value.text());
+    }
+    return *this;
+}
+
+RequestBuilder& RequestBuilder::addParamArray(const std::vector<ParamValue>& list) {
+    if (list.size() % 2 != 0) {
+        foundation::Log::e("RequestBuilder", "addParamArray", "odds_number_param");
+        return *this;
+    }
+    for (size_t k = 0; k + 1 < list.size(); k += 2) {
+        if (!list[k].present() || !list[k + 1].present()) {
+            foundation::Log::w("RequestBuilder", "addParamArray", "have_null_param");
+            continue;
+        }
+        _param.set(*list[k].text(), *list[k + 1].text());
     }
     return *this;
 }
@@ -167,7 +182,7 @@ std::optional<std::string> Comm::site(Type type) {
 std::optional<RequestBuilder> Comm::newBuilder(Type type) {
     auto base = site(type);
     if (!base) {
-        Log::e("Comm.newBuilder site not exist\t{}", engine::enumName(type));
+        engine::Log::e("Comm.newBuilder site not exist\t{}", engine::enumName(type));
         return std::nullopt;
     }
     return RequestBuilder(*base);
@@ -223,16 +238,16 @@ void Comm::call(const RequestBuilder& builder) { call(builder.build()); }
 void Comm::call(std::shared_ptr<Request> request) {
     request->serverLoadingContext =
         ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(engine::Time::frameCount);
-    Log::i("[Comm #{}] {}\t{}", request->id, request->uri, request->paramString);
+    engine::Log::i("[Comm #{}] {}\t{}", request->id, request->uri, request->paramString);
     auto* host = S().host.tryGet();
     if (!host) {
-        Log::e("[Comm #{}] no host to run the exchange on", request->id);
+        engine::Log::e("[Comm #{}] no host to run the exchange on", request->id);
         return;
     }
-    host->startRoutine(exchange(std::move(request)));
+    host->startRoutine(callCoroutin(std::move(request)));
 }
 
-engine::Routine Comm::exchange(std::shared_ptr<Request> request) {
+engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     double started = engine::Clock::current().monotonic();
     Response response;
     std::shared_ptr<engine::HttpExchange> ex;
@@ -240,7 +255,7 @@ engine::Routine Comm::exchange(std::shared_ptr<Request> request) {
         ex = request->send();
     } catch (const std::exception& e) {
         // An address that cannot be used fails like a connection that never answered, so the caller's wait ends.
-        Log::e("[Comm #{} fail invalid uri {}ms]\t{}", request->id, elapsedMs(started), e.what());
+        engine::Log::e("[Comm #{} fail invalid uri {}ms]\t{}", request->id, elapsedMs(started), e.what());
         response.error = e.what();
     }
     if (ex) {
@@ -255,7 +270,7 @@ engine::Routine Comm::exchange(std::shared_ptr<Request> request) {
                     response.text = ex->body();
                 } else if (!response.processJson(ex->body())) {
                     // A 2xx body that is not a JSON object cannot be used: it is a failure without a reply.
-                    Log::e("[Comm #{}] reply is not a JSON object", request->id);
+                    engine::Log::e("[Comm #{}] reply is not a JSON object", request->id);
                     response = Response{};
                     response.error = "reply is not a JSON object";
                 }
@@ -269,15 +284,15 @@ engine::Routine Comm::exchange(std::shared_ptr<Request> request) {
     auto scope = ServerLoadingLateResponsePolicy::Shared().EnterResponse(request->serverLoadingContext);
     if (request->commonCallback) request->commonCallback(response);
     if (response.success) {
-        Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));
+        engine::Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));
         success(*request, response);
     } else {
         if (response.statusCode != 0)
-            Log::e("[Comm #{} fail{} {}ms]\t{}", request->id, response.statusCode, elapsedMs(started),
-                   response.message.value_or("NULL"));
+            engine::Log::e("[Comm #{} fail{} {}ms]\t{}", request->id, response.statusCode, elapsedMs(started),
+                           response.message.value_or("NULL"));
         else
-            Log::e("[Comm #{} error{} {}ms]\t{}", request->id, response.error, elapsedMs(started),
-                   response.message.value_or("NULL"));
+            engine::Log::e("[Comm #{} error{} {}ms]\t{}", request->id, response.error, elapsedMs(started),
+                           response.message.value_or("NULL"));
         error(*request, response);
     }
 }
@@ -295,7 +310,7 @@ void Comm::error(Request& request, Response& response) {
         auto parsed = response.body.empty() ? std::nullopt : engine::Json::tryParse(response.body);
         if (!parsed) {
             if (response.statusCode == 0 || !response.body.empty())
-                Log::e("error_callback\t{}", response.error.empty() ? "the body is not JSON" : response.error);
+                engine::Log::e("error_callback\t{}", response.error.empty() ? "the body is not JSON" : response.error);
             response.message = "DATA_PARSE_ERROR";
         } else if (parsed->isObject() && parsed->contains("message") && !(*parsed)["message"].isNull()) {
             response.message = (*parsed)["message"].asText();
@@ -308,7 +323,7 @@ void Comm::error(Request& request, Response& response) {
     LoadingManager::endLoading(LoadingType::Server);
     switch (response.statusCode) {
         case 0: {
-            Log::i("error_msg{}", response.statusCode);
+            engine::Log::i("error_msg{}", response.statusCode);
             auto text = sessionText("SERVER_comm_error", response.message.value_or(""));
             showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
             break;
@@ -339,33 +354,33 @@ void Comm::error(Request& request, Response& response) {
 void Comm::openError(const std::string& body) {
     auto parsed = engine::Json::tryParse(body);
     if (!parsed || !parsed->isObject()) {
-        Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);
+        engine::Log::e("error_view_parse{} , StackTrace = the body is not JSON", body);
         showSystemPopup("", nullptr);
         return;
     }
     auto message = (*parsed)["message"];
     std::string key = "SERVER_" + (message.exists() && !message.isNull() ? message.asText() : std::string());
-    Log::i("orgKey= {}", key);
+    engine::Log::i("orgKey= {}", key);
     showSystemPopup(sessionText(key), nullptr);
 }
 
-void Comm::ResetServerDisconnectCount() { S().failCount = 0; }
+void Comm::ResetServerDisconnectCount() { S()._failCount = 0; }
 
 void Comm::checkSeverDisconnect(const Response& response) {
     if (response.statusCode != 0) return;
-    if (++S().failCount < DISCONNECT_CHECK_COUNT) return;
+    if (++S()._failCount < DISCONNECT_CHECK_COUNT) return;
     Comm::stopSync();
     // TODO(battle): CombatMain::ChangePlayState(false) and playStateLock are reached through this hook.
     if (hooks().stopBattle) hooks().stopBattle();
     quitPopup(sessionText("SERVER_internal_server_error"));
 }
 
-int Comm::failCount() { return S().failCount; }
+int Comm::failCount() { return S()._failCount; }
 
 void Comm::reset() {
     S().host.reset();
     S().siteMap.clear();
-    S().failCount = 0;
+    S()._failCount = 0;
 }
 
 }  // namespace foundation

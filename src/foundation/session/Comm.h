@@ -78,6 +78,8 @@ public:
     RequestBuilder& addParam(const std::string& name, const std::string& value);
     /// Adds the pairs in order; a pair whose value is absent is left out.
     RequestBuilder& addParams(const Params& params);
+    /// The same from a list of alternating names and values. A list of odd length adds nothing.
+    RequestBuilder& addParamArray(const std::vector<ParamValue>& list);
     std::shared_ptr<Request> build() const;
 
 private:
@@ -150,7 +152,7 @@ public:
     static void reset();
 
 private:
-    static engine::Routine exchange(std::shared_ptr<Request> request);
+    static engine::Routine callCoroutin(std::shared_ptr<Request> request);
     static void success(Request& request, Response& response);
     static void error(Request& request, Response& response);
     static void openError(const std::string& body);

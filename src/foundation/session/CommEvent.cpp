@@ -1,5 +1,6 @@
 #include "foundation/session/CommEvent.h"
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -74,12 +75,21 @@ void CommEvent::request(const std::string& url, const Params& fields) {
         for (auto& f : fields)
             if (f.value.present()) r.fields.emplace_back(f.name, *f.value.text());
         // The exchange is held by the client until it ends; its reply is never read.
-        engine::HttpClient::current().send(std::move(r));
+        int number = S().id - 1;
+        engine::HttpClient::current().send(std::move(r))->onDone([number](engine::HttpExchange&) {
+            OnRequestFinished(number);
+        });
     } catch (const std::exception&) {
         // A report that cannot be sent is dropped.
     }
 }
 
+void CommEvent::OnRequestFinished(int) {}
+
 void CommEvent::reset() { S() = State{}; }
+
+void ChagingLog::Log(const std::string& message) { engine::Log::i("{}", message); }
+void ChagingLog::LogWarning(const std::string& message) { engine::Log::w("{}", message); }
+void ChagingLog::LogError(const std::string& message) { engine::Log::e("{}", message); }
 
 }  // namespace foundation

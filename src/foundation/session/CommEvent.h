@@ -24,7 +24,17 @@ public:
     static void log(const std::string& logType, const std::string& data);
     /// Posts the fields to the address; a failure is dropped silently.
     static void request(const std::string& url, const Params& fields);
+    /// The completion of a report: releases the exchange; the reply is not read.
+    static void OnRequestFinished(int number);
     static void reset();
+};
+
+/// A pass-through to the platform log with no level filter.
+class ChagingLog {
+public:
+    static void Log(const std::string& message);
+    static void LogWarning(const std::string& message);
+    static void LogError(const std::string& message);
 };
 
 }  // namespace foundation

@@ -30,6 +30,9 @@ float LoadingManager::defaultFadeTime(Type type) {
 }
 
 void LoadingManager::setOverlay(Type type, ILoading& overlay) {
+    ILoading** slots[] = {&_commonLoading, &_commonWhiteLoading, &_belowLoading,     &_serverLoading,
+                          &_stageLoading,  &_transparentLoading, &_guildBossLoading, &_gameStartLoading};
+    *slots[static_cast<size_t>(type)] = &overlay;
     auto* c = dynamic_cast<engine::Component*>(&overlay);
     if (c) _iLoadingDic[static_cast<size_t>(type)] = c->handle<engine::Component>();
 }

@@ -57,6 +57,11 @@ protected:
     void awake() override;
     void onDestroy() override;
 
+    /// The overlays of the eight types, as the scene assigns them; `setOverlay` files each in the table.
+    ILoading *_commonLoading = nullptr, *_commonWhiteLoading = nullptr, *_belowLoading = nullptr,
+             *_serverLoading = nullptr, *_stageLoading = nullptr, *_transparentLoading = nullptr,
+             *_guildBossLoading = nullptr, *_gameStartLoading = nullptr;
+
 private:
     ILoading* overlay(Type type) const;
     std::vector<engine::Handle<engine::Component>> _iLoadingDic = std::vector<engine::Handle<engine::Component>>(8);

@@ -69,6 +69,8 @@ public:
     /// Uses the window's pixel size and its safe area's lower edge.
     static void initScreen(bool isFullscreen);
     static void initScreen(bool isFullscreen, int width, int height, float safeAreaY);
+    /// The orthographic half-height of a camera that shows the canvas's height; nothing calls it.
+    static float initGameCameraSize() { return fixedCanvasHeight / 100.f * 0.5f; }
 };
 
 }  // namespace foundation

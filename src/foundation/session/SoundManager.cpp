@@ -46,9 +46,14 @@ void setMixer(const Channel& c, float db) {
 }
 }  // namespace
 
+const std::map<SoundType, std::string>& SoundName::pathDict() {
+    static const std::map<SoundType, std::string> d = {{SoundType::BGM, "Sound/BGM/"},
+                                                       {SoundType::Effect, "Sound/Effect/"}};
+    return d;
+}
+
 std::string SoundName::GetSoundKey(SoundType type, const std::string& name) {
-    if (type == SoundType::BGM) return "Sound/BGM/" + name;
-    if (type == SoundType::Effect) return "Sound/Effect/" + name;
+    if (auto it = pathDict().find(type); it != pathDict().end()) return it->second + name;
     engine::Log::w("{} is invalid type. = {}", engine::enumName(type), name);
     return {};
 }
@@ -147,6 +152,22 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
         S().bgm = name;
     }
     // TODO(audio): the clip of `key` plays on the type's source.
+}
+
+void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
+void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
+void SoundManager::playFxSound(Type type, const std::string& resourceKey) {
+    // TODO(assets): the clip of the key loads from the package (ResourceManager::loadAsset) before it plays.
+    loadSoundCallback(type, resourceKey);
+}
+void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
+    if (!S().isInit || clip.empty() || type == SoundType::Cutscene) return;
+    // TODO(audio): the clip plays on the type's source.
+}
+void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
+    auto key = GetHeroQuoteResKey(quote, heroName);
+    // TODO(assets): only a key the package knows (ResourceManager::getValidKey) is loaded and played.
+    loadSoundCallback(type, key);
 }
 
 void SoundManager::replay(Type type) {

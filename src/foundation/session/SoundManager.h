@@ -19,11 +19,58 @@ ENUM(SoundClickType, int, NONE = -1, BottomMenu = 0, SystemEnter = 1, Back = 2, 
 /// The asset folders of named sounds, and the game's vocabulary of sound names.
 class SoundName {
 public:
-    static constexpr const char* BGM_TITLE = "bgm_title";
     static constexpr const char* BGM_BATTLE_BOSS = "bgm_battle_boss";
+    static constexpr const char* BGM_TITLE = "bgm_title";
+    static constexpr const char* BGM_FLY_ISLAND_READY = "bgm_flyisland_ready";
+    static constexpr const char* BGM_FLY_ISLAND_BATTLE = "bgm_flyisland_battle";
+    static constexpr const char* BGM_SOUL_DUNGEON_READY = "bgm_souldungeon_ready";
+    static constexpr const char* BGM_SOUL_DUNGEON_BATTLE = "bgm_souldungeon_battle";
+    static constexpr const char* BGM_TEMPLE_READY = "bgm_temple_normal";
+    static constexpr const char* BGM_ARENA_BATTLE = "bgm_arena_battle";
+    static constexpr const char* BGM_SKYTOWER_BATTLE = "bgm_skytower_battle";
     static constexpr const char* BGM_GACHA_NORMAL = "bgm_gacha_normal";
+    static constexpr const char* BGM_STARRY_COAST = "bgm_coast";
+    static constexpr const char* BGM_GUILD_LOBBY_NORMAL = "bgm_guild_normal";
+    static constexpr const char* BGM_RAID_READY = "bgm_raid_ready";
+    static constexpr const char* BGM_RAID_BATTLE = "bgm_raid_battle";
+    static constexpr const char* BGM_GUILD_BOSS_LOBBY = "bgm_guild_boss_normal";
+    static constexpr const char* BGM_GUILD_BOSS_BATTLE = "bgm_guild_boss_battle";
+    static constexpr const char* BGM_MAGICITE_MINE_LOBBY = "bgm_magicitemine_lobby";
+    static constexpr const char* BGM_MAGICITE_MINE_BATTLE = "bgm_magicitemine_battle";
     static constexpr const char* CLICK_BUTTON = "effect_btn_click";
     static constexpr const char* CLICK_MENU = "effect_menu_click";
+    static constexpr const char* CLICK_BOTTOM_MENU_KEY = "btn_1";
+    static constexpr const char* CLICK_SYSTEM_ENTER_KEY = "btn_2";
+    static constexpr const char* CLICK_BACK_KEY = "btn_3";
+    static constexpr const char* CLICK_TOP_MENU_KEY = "btn_4";
+    static constexpr const char* CLICK_CONFIRM_KEY = "btn_5";
+    static constexpr const char* CLICK_CANCEL_KEY = "btn_6";
+    static constexpr const char* CLICK_GUIDE_KEY = "btn_8";
+    static constexpr const char* CLICK_BASE_KEY = "btn_9";
+    static constexpr const char* CLICK_FILTER_KEY = "btn_10";
+    static constexpr const char* CLICK_CARD_KEY = "btn_11";
+    static constexpr const char* EFFECT_CORVANE_RESEARCH_START = "effect_corvane_research_start";
+    static constexpr const char* EFFECT_ENCHANT_LEVEL_UP = "effect_enchant_level_up";
+    static constexpr const char* EFFECT_ENGINE_LEVEL_UP = "effect_engine_level_up";
+    static constexpr const char* EFFECT_ENGINE_OVERCHARGE = "effect_engine_overcharge";
+    static constexpr const char* EFFECT_ENGINE_REINFORCE = "effect_engine_reinforce";
+    static constexpr const char* EFFECT_ENGINE_UPGRADE = "effect_engine_upgrade";
+    static constexpr const char* EFFECT_TARRANT_EQUIP = "effect_tarrant_equip";
+    static constexpr const char* EFFECT_USE_MAGICITE = "effect_use_magicite";
+    static constexpr const char* EFFECT_TARRANT_MAGIC_CREST = "effect_tarrant_magic_crest";
+    static constexpr const char* EFFECT_TARRANT_UNEQUIP = "effect_tarrant_unequip";
+    static constexpr const char* EFFECT_REWARD_DIA = "effect_reward_dia";
+    static constexpr const char* EFFECT_BOSS_ENTER = "effect_boss_enter";
+    static constexpr const char* EFFECT_BOSS_ENTER_BUTTON = "effect_boss_enter_button";
+    static constexpr const char* EFFECT_STORE_ENTER = "effect_store_enter";
+    static constexpr const char* EFFECT_CONTENTS_LOSE = "effect_contents_lose";
+    static constexpr const char* EFFECT_GACHA_SINGULAR_RESULT = "effect_gacha_singular_result";
+    static constexpr const char* EFFECT_ALCHEMY_CREATE = "effect_alchemy_create";
+    static constexpr const char* EFFECT_ALCHEMY_EQUIPMENT = "effect_alchemy_equipment";
+    static constexpr const char* EFFECT_ALCHEMY_MAGIC_POWDER = "effect_alchemy_magic_powder";
+    static constexpr const char* EFFECT_CONVERTED_TO_SOUL = "effect_converted_to_soul";
+    /// The asset folder of each type that has one.
+    static const std::map<SoundType, std::string>& pathDict();
     /// The type's folder and the name; a type without a folder gives an empty key and a warning.
     static std::string GetSoundKey(SoundType type, const std::string& name);
 };
@@ -68,6 +115,14 @@ public:
     static void MuteOff() {}
 
     static void playBGM(const std::string& name);
+    /// Battle effects on the battle source (the pitch is accepted and not applied), content effects on the effect
+    /// source, and a clip loaded from the package by key, played once it has loaded.
+    static void playEffectSound(const std::string& clip, float pitch = 1);
+    static void playContentFxSound(const std::string& clip);
+    static void playFxSound(Type type, const std::string& resourceKey);
+    static void loadSoundCallback(Type type, const std::string& clip);
+    /// A hero's voice line in the voice language, when its asset exists.
+    static void PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName);
     static void playClickSound(SoundClickType type);
     static void playRealSound(Type type, const std::string& name);
     static void replay(Type type);

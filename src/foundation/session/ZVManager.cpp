@@ -36,7 +36,8 @@ std::string withoutSlash(std::string s) {
     return s;
 }
 struct Overrides {
-    std::string editorUrl, editorKey, bootstrapUrl, bootstrapKey;
+    std::string _editorServiceUrlOverride, _editorClientKeyOverride, _bootstrapServiceUrlOverride,
+        _bootstrapClientKeyOverride;
 };
 Overrides& O() {
     static Overrides o;
@@ -73,9 +74,20 @@ UserPlatform UserPlatform::from(const engine::Json& j) {
     return {textOf(j, "platform"), textOf(j, "uid"), j["is_linked"].exists() && j["is_linked"].asBool()};
 }
 
+std::string ZVManager::zvServiceDevUrl() { return baseAddress("dev_service_url"); }
+std::string ZVManager::zvServiceDevKey() { return BuildConfig::get("dev_client_key"); }
+std::string ZVManager::zvServiceLiveUrl() { return baseAddress("service_url"); }
+std::string ZVManager::zvServiceLiveKey() { return BuildConfig::get("client_key"); }
+std::string ZVManager::zvServiceLiveChinaUrl() { return baseAddress("china_service_url"); }
+std::string ZVManager::zvServiceLiveChinaKey() { return BuildConfig::get("china_client_key"); }
+std::string ZVManager::EditorServerTestUrl() { return baseAddress("test_service_url"); }
+std::string ZVManager::EditorServerTestClientKey() { return BuildConfig::get("test_client_key"); }
+std::string ZVManager::EditorServerLocalUrl() { return baseAddress("local_service_url"); }
+std::string ZVManager::EditorServerLocalClientKey() { return BuildConfig::get("local_client_key"); }
+
 std::string ZVManager::GetServiceBaseUrl() {
-    if (HasEditorServiceOverride()) return O().editorUrl;
-    if (HasBootstrapServiceOverride()) return O().bootstrapUrl;
+    if (HasEditorServiceOverride()) return O()._editorServiceUrlOverride;
+    if (HasBootstrapServiceOverride()) return O()._bootstrapServiceUrlOverride;
     if (SettingInfo::build().serverEnvironment == "local") return baseAddress("local_service_url");
     if (Setting::isLive)
         return baseAddress(Setting::buildType == BuildType::china ? "china_service_url" : "service_url");
@@ -83,35 +95,36 @@ std::string ZVManager::GetServiceBaseUrl() {
 }
 
 std::string ZVManager::GetZvClientKey() {
-    if (HasEditorServiceOverride()) return O().editorKey;
-    if (HasBootstrapServiceOverride()) return O().bootstrapKey;
-    if (SettingInfo::build().serverEnvironment == "local") return BuildConfig::get("local_client_key");
-    if (Setting::isLive)
-        return BuildConfig::get(Setting::buildType == BuildType::china ? "china_client_key" : "client_key");
-    return BuildConfig::get("dev_client_key");
+    if (HasEditorServiceOverride()) return O()._editorClientKeyOverride;
+    if (HasBootstrapServiceOverride()) return O()._bootstrapClientKeyOverride;
+    if (SettingInfo::build().serverEnvironment == "local") return EditorServerLocalClientKey();
+    if (Setting::isLive) return Setting::buildType == BuildType::china ? zvServiceLiveChinaKey() : zvServiceLiveKey();
+    return zvServiceDevKey();
 }
 
 void ZVManager::SetEditorServiceOverride(const std::string& url, const std::string& key) {
-    O().editorUrl = url;
-    O().editorKey = key;
+    O()._editorServiceUrlOverride = url;
+    O()._editorClientKeyOverride = key;
 }
 void ZVManager::ClearEditorServiceOverride() {
-    O().editorUrl.clear();
-    O().editorKey.clear();
+    O()._editorServiceUrlOverride.clear();
+    O()._editorClientKeyOverride.clear();
 }
 void ZVManager::SetBootstrapServiceOverride(const std::string& url, const std::string& key) {
-    O().bootstrapUrl = trim(url);
-    O().bootstrapKey = trim(key);
+    O()._bootstrapServiceUrlOverride = trim(url);
+    O()._bootstrapClientKeyOverride = trim(key);
 }
 void ZVManager::ClearBootstrapServiceOverride() {
-    O().bootstrapUrl.clear();
-    O().bootstrapKey.clear();
+    O()._bootstrapServiceUrlOverride.clear();
+    O()._bootstrapClientKeyOverride.clear();
 }
-bool ZVManager::HasBootstrapServiceOverride() { return !O().bootstrapUrl.empty() && !O().bootstrapKey.empty(); }
+bool ZVManager::HasBootstrapServiceOverride() {
+    return !O()._bootstrapServiceUrlOverride.empty() && !O()._bootstrapClientKeyOverride.empty();
+}
 
 bool ZVManager::IsTestServiceUrl(const std::string& url) {
     if (url.empty()) return false;
-    auto test = BuildConfig::get("test_service_url");
+    auto test = EditorServerTestUrl();
     return !test.empty() && withoutSlash(url) == withoutSlash(test);
 }
 
@@ -260,25 +273,26 @@ void ZVManager::GetProviderServer() {
         return;
     }
     isGetProvider = true;
-    Comm::request(
-        CommType::service, "zv/gate/info/update",
-        [](Response& r) {
-            if (r.json.isObject() && r.json.contains("provider")) zvProvider = ZVProvider::from(r.json["provider"]);
-            if (!isCheckLimitVersion()) {
-                Comm::stopSync();
-                Comm::showSystemPopup(sessionText("TITLE.POPUP_FORCE_UPDATE_GAME_MESSAGE",
-                                                  "강제 업데이트가 있습니다. 게임이 종료됩니다."),
-                                      Comm::quitApplication);
-                return;  // the check stays marked under way: the game ends
-            }
-            isGetProvider = false;
-        },
-        [](Response&) {
-            LoadingManager::endLoading(LoadingType::Server);
-            Log::i("Get Provider Failed!!");
-            isGetProvider = false;
-        },
-        {{"provider", Setting::getProvider()}, {"client_key", GetZvClientKey()}});
+    Comm::request(CommType::service, "zv/gate/info/update", successGetProvider, failGetProvider,
+                  {{"provider", Setting::getProvider()}, {"client_key", GetZvClientKey()}});
+}
+
+void ZVManager::successGetProvider(Response& r) {
+    if (r.json.isObject() && r.json.contains("provider")) zvProvider = ZVProvider::from(r.json["provider"]);
+    if (!isCheckLimitVersion()) {
+        Comm::stopSync();
+        Comm::showSystemPopup(
+            sessionText("TITLE.POPUP_FORCE_UPDATE_GAME_MESSAGE", "강제 업데이트가 있습니다. 게임이 종료됩니다."),
+            Comm::quitApplication);
+        return;  // the check stays marked under way: the game ends
+    }
+    isGetProvider = false;
+}
+
+void ZVManager::failGetProvider(Response&) {
+    LoadingManager::endLoading(LoadingType::Server);
+    Log::i("Get Provider Failed!!");
+    isGetProvider = false;
 }
 
 void ZVManager::reset() {

@@ -8,6 +8,8 @@
 
 namespace foundation {
 
+struct Response;
+
 /// One game server of the gate list; a `state` below 1 means it is in maintenance.
 struct ZVServer {
     int idx = 0;
@@ -72,6 +74,18 @@ public:
     static inline bool isGetProvider = false;
     static inline int checkProviderTime = 0;
 
+    /// The service servers of the configuration, each with its client key.
+    static std::string zvServiceDevUrl();
+    static std::string zvServiceDevKey();
+    static std::string zvServiceLiveUrl();
+    static std::string zvServiceLiveKey();
+    static std::string zvServiceLiveChinaUrl();
+    static std::string zvServiceLiveChinaKey();
+    static std::string EditorServerTestUrl();
+    static std::string EditorServerTestClientKey();
+    static std::string EditorServerLocalUrl();
+    static std::string EditorServerLocalClientKey();
+
     static std::string GetServiceBaseUrl();
     static std::string GetZvClientKey();
     static void SetEditorServiceOverride(const std::string& url, const std::string& key);
@@ -109,6 +123,8 @@ public:
     /// Once a second after login: every 62nd tick asks again whether this version is still allowed.
     static void tickProviderServer();
     static void GetProviderServer();
+    static void successGetProvider(Response& r);
+    static void failGetProvider(Response& r);
 
     /// Forgets the gate data and overrides; for a test's clean start.
     static void reset();

@@ -237,3 +237,16 @@ TEST_F(CommTest, FifteenDroppedProgressReportsInARowEndTheGame) {
     confirmLast();
     EXPECT_EQ(quits, 1);
 }
+
+TEST_F(CommTest, AnAlternatingListOfOddLengthAddsNothingAndAnAbsentItemDropsItsPair) {
+    expectErrors();
+    auto odd = Comm::newBuilder(CommType::main)->setAction("a");
+    odd.addParamArray({"a", 1, "b"});
+    EXPECT_TRUE(odd.build()->paramList.empty());
+    auto gaps = Comm::newBuilder(CommType::main)->setAction("a");
+    gaps.addParamArray({"a", std::nullopt, "b", 2});
+    EXPECT_EQ(gaps.build()->paramList, (std::vector<std::pair<std::string, std::string>>{{"b", "2"}}));
+    bool rejected = false;
+    for (auto& l : logs) rejected |= l.find("odds_number_param") != std::string::npos;
+    EXPECT_TRUE(rejected);
+}
