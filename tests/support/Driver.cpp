@@ -22,6 +22,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Toggle.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/SandboxLink.h"
@@ -178,6 +179,13 @@ bool Driver::start(std::string* why) {
         frames(kFrameRate);
         return true;
     }
+    // Through the title as a player goes: agree to the terms once, then start.
+    for (int i = 0; i < 30 * kFrameRate && !find("_startBtn"); ++i) frames(1);
+    if (!find("_startBtn")) return say("the title's start button did not show within 30 s");
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        if (auto r = tap("_agreeToggle"); !r.ok) return say(r.output);
+    if (auto r = tap("_startBtn"); !r.ok) return say(r.output);
     // The main stage runs when its heads-up display is shown; then the entry popups are closed.
     for (int i = 0; i < 120 * kFrameRate; ++i) {
         frames(1);

@@ -5,9 +5,12 @@
 
 namespace foundation {
 namespace {
+/// A configured server address, ending with "/" so that actions append to it.
 std::optional<std::string> configured(const char* key) {
     if (!BuildConfig::has(key)) return std::nullopt;
-    return BuildConfig::get(key);
+    auto url = BuildConfig::get(key);
+    if (!url.empty() && url.back() != '/') url += '/';
+    return url;
 }
 
 engine::Dict<std::string, SettingInfo> makeTable() {
