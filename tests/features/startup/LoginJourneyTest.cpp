@@ -63,8 +63,9 @@ protected:
     }
     void startClient() {
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>((dir / "client").string()));
-        for (auto reset : {&Comm::reset, &ZVManager::reset, &startup::StartFlowLogin::reset, &Lock::reset, &MM::reset,
-                           &Setting::reset, &SceneManager::reset, &TickGenerator::reset, &UIManager::reset, &CommEvent::reset})
+        for (auto reset :
+             {&Comm::reset, &ZVManager::reset, &startup::StartFlowLogin::reset, &Lock::reset, &MM::reset,
+              &Setting::reset, &SceneManager::reset, &TickGenerator::reset, &UIManager::reset, &CommEvent::reset})
             reset();
         BuildConfig::clear();
         BuildConfig::parse(
