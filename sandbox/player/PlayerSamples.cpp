@@ -125,6 +125,21 @@ void makePlayer(json::object& account, SampleContext& sample) {
                                                       {"refresh_at", sample.now + 3600}}};
     account["tag"] = json::array{json::object{{"tag_id", 1}}};
     account["player_tag_limit"] = json::array{json::object{{"tag_id", 101}, {"end_at", sample.now + 86400}}};
+    // The account-wide bonuses of each source, as the servers work them out; a new player has none yet.
+    auto source = [&](const char* type, std::initializer_list<std::pair<const char*, double>> values) {
+        json::object o{{"type", type}};
+        if (!sample.fresh())
+            for (auto& [kind, v] : values) o[kind] = Amount(v).text();
+        return o;
+    };
+    account["laboratory_feature_data"] = source("Laboratory", {{"DecLaboratoryCost", 0.95}, {"IncMagiciteEarn", 1.1}});
+    account["facility_feature_data"] = source("Facility", {{"DecFacilityCost", 0.9}, {"IncPioneerMax", 0.1}});
+    account["carrying_effect_feature_data"] = source("CarryingEffect", {{"IncSoulEarn", 2}});
+    account["corvane_parts_feature_data"] = source("CorvaneParts", {{"IncMetalEarn", 1.05}});
+    account["familiar_feature_data"] = source("Familiar", {{"IncMainCritMag", 0.05}});
+    account["corvane_component_feature_data"] = source("CorvaneComponent", {{"IncEngineManaEarn", 1.05}});
+    account["captain_skin_feature_data"] = source("CaptainSkin", {{"DecEngineCost", 0.95}});
+    account["tag_feature_data"] = source("TagEffect", {{"IncPioneerSpeed", 0.0005}});
     account["player_return"] = json::object{{"player_id", p.id},
                                             {"last_return_at", sample.fresh() ? 0 : sample.now - 7200},
                                             {"pioneer_start_at", sample.fresh() ? 0 : sample.now - 1800}};
