@@ -23,6 +23,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ZVManager.h"
+#include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
 
@@ -117,6 +118,11 @@ void install() {
         engine::Layouts::translate = [](const std::string& key) { return foundation::Locale::get(key); };
     foundation::Setting::publisherAppId = [] { return platform::AmbriskManager::appId(); };
     foundation::Setting::clientKey = [] { return foundation::ZVManager::GetZvClientKey(); };
+    if (!ComponentRegistry::has(PopupSystem::kClassName)) ComponentRegistry::add<PopupSystem>();
+    if (!foundation::Comm::hooks().showSystemPopup)
+        foundation::Comm::hooks().showSystemPopup = [](const std::string& message, std::function<void()> confirm) {
+            PopupSystem::show(message, std::move(confirm));
+        };
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
     UIManager::hooks().isHandlingLateResponse = [] {
         return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();

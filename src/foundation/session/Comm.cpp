@@ -51,7 +51,7 @@ void Comm::showSystemPopup(const std::string& message, std::function<void()> onC
         Comm::hooks().showSystemPopup(message, std::move(onConfirm));
         return;
     }
-    // TODO(ui): UIManager::showSystemPopup once the common popups exist; until then the message is only logged.
+    // Before the screens are set up (a bare transport in a test) the message is only logged.
     engine::Log::w("[Comm] popup: {}", message);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Toggle.h"
@@ -21,6 +22,7 @@
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
@@ -170,4 +172,17 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     auto second = actions();
     EXPECT_NE(std::find(second.begin(), second.end(), "model/list"), second.end());
     EXPECT_EQ(std::find(second.begin(), second.end(), "model/detail_multi"), second.end());
+}
+
+TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
+    expectErrors();  // the failed exchange is logged
+    servers->fail("zv/user/check", 500);
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    tap("_agreeToggle");
+    tap("_startBtn");
+    ASSERT_TRUE(waitFor([] { return UIManager::isActive(UI::Type::SystemPopup); })) << "the transport's popup";
+    auto* message = engine::World::findObject("_messageText");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->getComponent<engine::Label>()->text(), Locale::get("SERVER_internal_server_error"));
+    ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
 }
