@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <fstream>
+
+#include "engine/audio/Audio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
@@ -19,11 +22,13 @@
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TextResources.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
 
 namespace startup {
@@ -292,7 +297,18 @@ void TitleMainAmbrisk::onDestroy() {
 }
 
 void TitleMainAmbrisk::onEnable() {
-    // TODO(audio): the title music plays from its start here unless the music channel is muted.
+    if (!foundation::SoundManager::GetMute(foundation::SoundType::BGM)) {
+        if (!_bgmAudioSource) {
+            auto o = engine::GameObject::create("TitleMusic", &gameObject());
+            _bgmAudioSource = &o->addComponent<engine::AudioSource>();
+            _bgmAudioSource->group = "BGM";
+            _bgmAudioSource->loop = true;
+            auto path = foundation::TextResources::root() + "/" + foundation::SoundName::BGM_TITLE + ".wav";
+            if (std::ifstream(path).good()) _bgmAudioSource->clip = engine::AudioClip::fromFile(path);
+        }
+        _bgmAudioSource->stop();
+        _bgmAudioSource->play();
+    }
     // The restart from the game covered the screen; on the first visit the overlays do not exist yet.
     if (foundation::LoadingManager::instance()) foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
 }
@@ -440,7 +456,7 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
         _loadingObj->SetSliderValue(1);
         _loadingObj->StopMonitoring();
     }
-    // TODO(audio): the title music stops here.
+    if (_bgmAudioSource) _bgmAudioSource->stop();
     IsAlreadyLoad = true;
     auto self = handle<TitleMainAmbrisk>();
     foundation::LoadingManager::startLoading(foundation::LoadingType::GameStart, [self] {

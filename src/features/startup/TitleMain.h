@@ -8,6 +8,7 @@
 #include "foundation/session/ZVManager.h"
 
 namespace engine {
+class AudioSource;
 class Label;
 class Gauge;
 }  // namespace engine
@@ -109,6 +110,7 @@ public:
     OpeningManagerAmbrisk* _openingManager = nullptr;
     VIEW_OPTIONAL(engine::GameObject, _popupCadpa);
     bool _isLogoutFromAccountSwitch = false;
+    engine::AudioSource* _bgmAudioSource = nullptr;
 
     void OnClickSocialPlatform(bool isAgree);
     engine::Routine SocialPlatform();

@@ -1,6 +1,7 @@
 #include "features/startup/TitlePopups.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -185,7 +186,7 @@ void PopupAmbriskAgree::initSound() {
         foundation::CSave::SetInt("SoundEnabled", 1);
         foundation::CSave::save();
     }
-    globalVolume = static_cast<float>(foundation::CSave::GetInt("SoundEnabled", 1));
+    setGlobalVolume(static_cast<float>(foundation::CSave::GetInt("SoundEnabled", 1)));
     _isSoundOn = globalVolume == 1;
     if (_img_On) _img_On->setActive(_isSoundOn);
     if (_img_Off) _img_Off->setActive(!_isSoundOn);
@@ -225,6 +226,11 @@ void PopupAmbriskAgree::RefreshVersionText() {
     _versionText->setText("v" + foundation::SettingInfo::version + (tail.empty() ? "" : " " + tail));
 }
 
+void PopupAmbriskAgree::setGlobalVolume(float volume) {
+    globalVolume = volume;
+    engine::Audio::setGroupVolume("Master", volume >= 1 ? 0.f : -80.f);
+}
+
 void PopupAmbriskAgree::SetLoadingState(bool isLoading) {
     _startBtn->setActive(!isLoading);
     if (_bottomObj) _bottomObj->setActive(!isLoading);
@@ -256,7 +262,7 @@ engine::Routine PopupAmbriskAgree::waitText() {
 
 void PopupAmbriskAgree::OnSoundState() {
     _isSoundOn = !_isSoundOn;
-    globalVolume = _isSoundOn ? 1.f : 0.f;
+    setGlobalVolume(_isSoundOn ? 1.f : 0.f);
     if (_img_On) _img_On->setActive(_isSoundOn);
     if (_img_Off) _img_Off->setActive(!_isSoundOn);
     foundation::CSave::SetInt("SoundEnabled", _isSoundOn ? 1 : 0);

@@ -159,6 +159,7 @@ public:
     bool isSoundOn() const { return _isSoundOn; }
     /// The global volume the sound switch sets (1 on, 0 off).
     static inline float globalVolume = 1;
+    static void setGlobalVolume(float volume);
 
 protected:
     void awake() override;

@@ -1,5 +1,6 @@
 #include "features/startup/UIMain.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
@@ -232,8 +233,8 @@ void GameMain::onDestroy() {
 
 void GameMain::start() {
     instance = this;
-    // TODO(audio): the mixer of the three channels; until the sound engine exists the volumes are only stored.
-    SoundManager::init(*this, nullptr);
+    SoundManager::init(*this,
+                       [](const std::string& parameter, float db) { engine::Audio::setGroupVolume(parameter, db); });
     // TODO(battle): SceneManager::load(SceneType::combat) once the battle scene exists.
     GameOptionManager::Init();
     if (UIMain::instance) UIMain::instance->ShowStageMainUI(FrameAnimKey::Hide);
@@ -244,7 +245,7 @@ void GameMain::start() {
 }
 
 void GameMain::SetAllSoundType(bool mute) {
-    PopupAmbriskAgree::globalVolume = 1;
+    PopupAmbriskAgree::setGlobalVolume(1);
     for (auto t : {SoundType::BGM, SoundType::Effect, SoundType::Cutscene}) SoundManager::SetMute(t, mute, true);
     GameOptionManager::SetCombatVoiceEnable(!mute);
 }
@@ -272,7 +273,7 @@ void GameMain::onApplicationPause(bool paused) {
 void GameMain::onApplicationQuit() {
     if (SoundManager::GetMute(SoundType::BGM) && SoundManager::GetMute(SoundType::Effect) &&
         SoundManager::GetMute(SoundType::Cutscene))
-        PopupAmbriskAgree::globalVolume = 0;
+        PopupAmbriskAgree::setGlobalVolume(0);
 }
 
 void GameMain::PlayOnGameStart() {

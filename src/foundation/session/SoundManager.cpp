@@ -1,16 +1,24 @@
 #include "foundation/session/SoundManager.h"
 
+#include <fstream>
 #include "engine/core/Log.h"
+
+#include "engine/audio/Audio.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TextResources.h"
 
 namespace foundation {
 namespace {
 struct State {
     engine::Handle<engine::Component> host;
+    std::map<SoundType, engine::Handle<engine::AudioSource>> _audioDic;
+    std::vector<SoundType> stageSourceList, contentSourceList;
+    float contentBgm_OrgVolume = 0;
     SoundManager::Mixer mixer;
     bool isInit = false;
     bool isGachaState = false;
@@ -44,6 +52,49 @@ const Channel* channel(SoundType t) {
 void setMixer(const Channel& c, float db) {
     if (S().mixer) S().mixer(c.mixer, db);
 }
+engine::AudioSource* source(SoundType t) {
+    auto it = S()._audioDic.find(t);
+    return it == S()._audioDic.end() ? nullptr : it->second.tryGet();
+}
+/// A named sound's clip. The sounds built into the client are found by their name; those of the package wait for it.
+std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const engine::AudioClip>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    // TODO(assets): ResourceManager::loadSound also finds the package's sounds.
+    std::shared_ptr<const engine::AudioClip> clip;
+    auto path = TextResources::root() + "/" + name + ".wav";
+    if (std::ifstream(path).good()) clip = engine::AudioClip::fromFile(path);
+    cache[name] = clip;
+    return clip;
+}
+void applyMutes() {
+    for (auto& [type, handle] : S()._audioDic)
+        if (auto* s = handle.tryGet()) s->mute = S().muted[type];
+}
+/// Makes the listener and the six sources under the host.
+void makeSoundUnit(engine::Component& host) {
+    S()._audioDic.clear();
+    engine::GameObject::create("AudioListener", &host.gameObject());
+    struct Unit {
+        SoundType type;
+        const char *name, *group;
+    } units[] = {{SoundType::BGM, "AudioBGM", "BGM"},           {SoundType::Effect, "AudioEffect", "Effect"},
+                 {SoundType::Battle, "AudioBattle", "Effect"},  {SoundType::Quote, "AudioQuote", "Effect"},
+                 {SoundType::GachaBgm, "AudioGachaBgm", "BGM"}, {SoundType::GachaEffect, "AudioGachaEffect", "Effect"}};
+    for (auto& u : units) {
+        auto o = engine::GameObject::create(u.name, &host.gameObject());
+        auto& s = o->addComponent<engine::AudioSource>();
+        s.group = u.group;
+        s.volume = 1;
+        if (u.type == SoundType::BGM) {
+            s.loop = true;
+            s.playOnAwake = true;
+        }
+        S()._audioDic[u.type] = s.handle<engine::AudioSource>();
+    }
+    S().stageSourceList = {SoundType::BGM, SoundType::Battle, SoundType::Quote};
+    S().contentSourceList = {SoundType::GachaBgm, SoundType::GachaEffect};
+}
 }  // namespace
 
 const std::map<SoundType, std::string>& SoundName::pathDict() {
@@ -62,7 +113,7 @@ void SoundManager::init(engine::Component& host, Mixer mixer) {
     if (S().isInit) cleanup();
     S().host = host.handle<engine::Component>();
     S().mixer = std::move(mixer);
-    // TODO(audio): the listener and the six sources ("AudioBGM" … "AudioGachaEffect") on their mixer groups.
+    makeSoundUnit(host);
     SetVolumeSetting();  // before the set-up is complete: changes nothing, as the game root applies them after
     SetStageMuteState(false);
     S().isInit = true;
@@ -70,6 +121,9 @@ void SoundManager::init(engine::Component& host, Mixer mixer) {
 
 void SoundManager::cleanup() {
     S().host.reset();
+    S()._audioDic.clear();
+    S().stageSourceList.clear();
+    S().contentSourceList.clear();
     S().mixer = nullptr;
     S().isInit = false;
     S().muted.clear();
@@ -147,11 +201,19 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
     if (!S().isInit) return;
     auto key = SoundName::GetSoundKey(type, name);
     if (key.empty()) return;
+    if (type == SoundType::BGM && S().bgm == name) return;  // the same music goes on
+    auto clip = loadSound(name);
+    if (!clip) return;
+    if (type == SoundType::BGM) S().bgm = name;
+    auto* s = source(type);
+    if (!s) return;
     if (type == SoundType::BGM) {
-        if (S().bgm == name) return;  // the same music goes on
-        S().bgm = name;
+        s->clip = clip;
+        s->play();
+    } else {
+        if (type == SoundType::GachaEffect) s->stop();  // a new content effect cuts off the one before
+        s->playOneShot(clip);
     }
-    // TODO(audio): the clip of `key` plays on the type's source.
 }
 
 void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
@@ -162,7 +224,8 @@ void SoundManager::playFxSound(Type type, const std::string& resourceKey) {
 }
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!S().isInit || clip.empty() || type == SoundType::Cutscene) return;
-    // TODO(audio): the clip plays on the type's source.
+    // TODO(story): battle sounds and voices are dropped while a cutscene plays (ContentsDataSet::isCutscenePlaying).
+    if (auto sound = loadSound(clip); sound && source(type)) source(type)->playOneShot(sound);
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
     auto key = GetHeroQuoteResKey(quote, heroName);
@@ -171,18 +234,32 @@ void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const st
 }
 
 void SoundManager::replay(Type type) {
-    // TODO(audio): the type's source starts its clip again.
+    if (auto* s = source(type)) {
+        s->stop();
+        s->play();
+    }
 }
 void SoundManager::stop(Type type) {
-    if (type == SoundType::BGM) S().bgm.clear();
-    // TODO(audio): the type's source stops.
+    if (auto* s = source(type)) s->stop();
 }
 void SoundManager::StopStageSound() {
-    // TODO(audio): the battle and voice sources stop.
+    stop(SoundType::Battle);
+    stop(SoundType::Quote);
 }
 
 void SoundManager::PlayContentBgm(bool play, const std::string& name) {
-    // TODO(audio): the content music source loops "Sound/BGM/" + name, or stops when play is false.
+    auto* s = source(SoundType::GachaBgm);
+    if (!s) return;
+    if (!play || name.empty()) {
+        s->stop();
+        s->clip = nullptr;
+        return;
+    }
+    auto clip = loadSound(name);
+    if (!clip || clip == s->clip) return;
+    s->clip = clip;
+    s->loop = true;
+    s->play();
 }
 
 std::string SoundManager::GetHeroQuoteResKey(QuoteType type, const std::string& heroName) {
@@ -200,7 +277,11 @@ std::string SoundManager::GetHeroQuoteResKey(QuoteType type, const std::string& 
 void SoundManager::SetStageMuteState(bool contentOn) {
     S().isGachaState = contentOn;
     for (auto t : {SoundType::BGM, SoundType::Battle, SoundType::Quote}) S().muted[t] = contentOn;
-    for (auto t : {SoundType::GachaBgm, SoundType::GachaEffect}) S().muted[t] = !contentOn;
+    for (auto t : {SoundType::GachaBgm, SoundType::GachaEffect}) {
+        S().muted[t] = !contentOn;
+        if (auto* s = source(t)) s->gameObject().setActive(contentOn);  // a hidden content source stops
+    }
+    applyMutes();
 }
 
 void SoundManager::SetUIState(bool opened) {
@@ -209,10 +290,19 @@ void SoundManager::SetUIState(bool opened) {
     S().muted[SoundType::Battle] = !quiet;
     S().muted[SoundType::Quote] = !quiet;
     S().muted[SoundType::GachaEffect] = quiet;
+    if (auto* s = source(SoundType::GachaEffect)) s->gameObject().setActive(!quiet);
+    applyMutes();
 }
 
 void SoundManager::SetGachaResultState(bool on) {
-    // TODO(audio): the content music's volume is halved while a recruitment result shows, then put back.
+    auto* s = source(SoundType::GachaBgm);
+    if (!s) return;
+    if (on) {
+        S().contentBgm_OrgVolume = s->volume;
+        s->volume *= 0.5f;
+    } else {
+        s->volume = S().contentBgm_OrgVolume;
+    }
 }
 
 bool SoundManager::isGachaState() { return S().isGachaState; }

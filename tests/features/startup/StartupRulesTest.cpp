@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/startup/GameInit.h"
@@ -7,6 +8,7 @@
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SoundManager.h"
 #include "support/EngineFixture.h"
@@ -162,4 +164,24 @@ TEST_F(StartupRulesTest, ARestartToTheTitleKeepsExactlyOneTick) {
     frames(181);
     EXPECT_EQ(ticks, 3);
     foundation::TickGenerator::reset();
+}
+
+TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    foundation::TextResources::setRoot(std::string(build ? build : "build/dev") + "/package/resources");
+    auto root = engine::GameObject::create("Game");
+    SoundManager::init(root->addComponent<Root>(), nullptr);
+    auto* bgm = root->find("AudioBGM")->getComponent<engine::AudioSource>();
+    SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
+    frames(30);
+    float playedFor = bgm->time();
+    EXPECT_GT(playedFor, 0.3f);
+    SoundManager::playBGM(foundation::SoundName::BGM_TITLE);
+    EXPECT_GE(bgm->time(), playedFor) << "asking for the same music neither restarts nor interrupts it";
+    EXPECT_FALSE(root->find("AudioGachaEffect")->activeSelf()) << "content sources are hidden on the stage";
+    SoundManager::SetStageMuteState(true);
+    EXPECT_TRUE(bgm->mute);
+    EXPECT_TRUE(root->find("AudioGachaEffect")->activeSelf());
+    SoundManager::SetStageMuteState(false);
+    EXPECT_FALSE(bgm->mute);
 }
