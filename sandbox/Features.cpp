@@ -7,11 +7,13 @@ namespace sandbox {
 void installStartup(Server& server);
 void installPlayer(Server& server);
 void installContents(Server& server);
+void installStage(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
     installContents(server);
+    installStage(server);
 }
 
 }  // namespace sandbox

@@ -2,6 +2,7 @@
 
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
 #include "features/startup/logic/StartFlowLogin.h"
 
 namespace app {
@@ -14,9 +15,9 @@ void installModelInitializers() {
     using J = const engine::Json&;
     using features::PlayerDataSet;
     t.set("player", [](J j) { PlayerDataSet::initModel(j); });
-    t.set("hero", [](J) {});         // TODO(heroes): HeroDataSet::initModel
-    t.set("guild", [](J) {});        // TODO(guild): GuildDataSet::initModel
-    t.set("stage", [](J) {});        // TODO(stage): StageDataSet::initModel
+    t.set("hero", [](J) {});   // TODO(heroes): HeroDataSet::initModel
+    t.set("guild", [](J) {});  // TODO(guild): GuildDataSet::initModel
+    t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
     t.set("skill", [](J) {});        // TODO(battle): SkillDataSet::initModel
     t.set("gacha", [](J) {});        // TODO(rewards): GachaDataSet::initModel
     t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel

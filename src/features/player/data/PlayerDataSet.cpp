@@ -4,6 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -295,7 +296,11 @@ void PlayerDataSet::ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bo
     foundation::Params params;
     for (auto& [name, value] : stageInfo->getParam()) params.push_back({name, value});
     params.push_back({"is_repeat_stage", isRepeatStage});
-    // TODO(stage): add the pending stage battle record ("stage_record") when there is one.
+    _sentStageRecord.clear();
+    if (auto record = StageBattleRecordLogic::MakeSyncParamIfExists()) {
+        params.push_back({record->first, record->second});
+        _sentStageRecord = record->second;
+    }
     foundation::Comm::request(foundation::CommType::main, "player/sync", &PlayerDataSet::AfterSyncCallback,
                               &PlayerDataSet::AfterFailSyncCallback, params);
 }
@@ -303,7 +308,8 @@ void PlayerDataSet::ServerSaveSyncData(const Ref<PlayerStageInfo>& stageInfo, bo
 void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     foundation::Comm::ResetServerDisconnectCount();
     if (playerStageInfo) playerStageInfo->syncCount += 1;
-    // TODO(stage): the pending stage battle record has been received; delete it.
+    StageBattleRecordLogic::MarkSyncSuccess(_sentStageRecord);
+    _sentStageRecord.clear();
     setPlayer(res.json);
     // TODO(campaigns): the rookie king clear flag under "has_rookie_king_clear".
     MM::pub(MMKey::PlayerDataUpdate);

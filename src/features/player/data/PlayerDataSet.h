@@ -157,6 +157,8 @@ private:
     static inline BeforeReturnData _beforeReturnData;
     static inline int _beforeReturnLevel = 0;
     static inline std::function<void()> _serverSaveSyncCb;
+    /// The stage battle record that the sync on its way carries.
+    static inline std::string _sentStageRecord;
     static inline bool _subscribedToDay = false;
 };
 

@@ -1,0 +1,90 @@
+// The stage checkpoints: the stage boss battles, which the server opens and closes, and the elite and early stage
+// results that the client reports as it plays.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+json::array stageBossRows();
+
+namespace {
+
+const json::object* bossRow(int64_t id) {
+    static const json::array rows = stageBossRows();
+    for (auto& r : rows)
+        if (intAt(r.as_object(), "id") == id) return &r.as_object();
+    return nullptr;
+}
+
+/// Only the next boss, once its stage is reached; the battle gets a number that its end must quote.
+void bossStart(Call& call) {
+    int64_t id = call.integer("stage_id");
+    auto& player = call.state("player");
+    auto* boss = bossRow(id);
+    if (!boss) call.refuse(406, "stage_boss_not_found");
+    if (id != intAt(player, "last_boss_id") + 1) call.refuse(406, "stage_boss_locked");
+    if (intAt(player, "max_stage") < intAt(*boss, "unlock_stage")) call.refuse(406, "stage_boss_locked");
+    auto& notes = call.notes();
+    int64_t battle = intAt(notes, "boss_battle_seq") + 1;
+    notes["boss_battle_seq"] = battle;
+    notes["boss_battle_id"] = battle;
+    notes["boss_battle_boss"] = id;
+    call.reply["battle_id"] = battle;
+}
+
+/// A win clears the boss, raises the player's level by one and pays its magicite and essence.
+void bossEnd(Call& call) {
+    int64_t battle = call.integer("battle_id");
+    bool win = call.flag("is_win");
+    for (auto* f : {"skill_count", "critical_count", "hit_count"}) call.integer(f);
+    call.flag("is_time_out");
+    call.flag("is_first_hit_kill");
+    auto& notes = call.notes();
+    if (battle < 1 || battle != intAt(notes, "boss_battle_id")) call.refuse(406, "invalid_battle");
+    int64_t bossId = intAt(notes, "boss_battle_boss");
+    notes["boss_battle_id"] = 0;
+    auto& player = call.state("player");
+    if (win) {
+        auto* boss = bossRow(bossId);
+        if (!boss) call.refuse(406, "stage_boss_not_found");
+        player["last_boss_id"] = bossId;
+        player["level"] = intAt(player, "level") + 1;
+        call.grant("Magicite", 0, Amount(BBNumber(std::string(boss->at("reward_magicite").as_string()))));
+        call.grant("Essence", 0, Amount(intAt(*boss, "reward_essence")));
+    }
+    call.reply["player"] = player;
+}
+
+/// An elite stage may be reported only within reach of the furthest stage; a win moves the furthest stage on.
+void eliteProgression(Call& call) {
+    int64_t stage = call.integer("stage");
+    bool win = call.flag("is_win");
+    auto& player = call.state("player");
+    int64_t best = intAt(player, "max_stage");
+    if (stage < 1 || stage > best + 10) call.refuse(406, "stage_error");
+    if (win && stage > best) {
+        player["max_stage"] = stage;
+        player["clear_stage_id"] = stage - 1;
+    }
+    call.reply["player"] = player;
+}
+
+void stageProgression(Call& call) {
+    int64_t stage = call.integer("stage_id");
+    call.flag("is_win");
+    auto& player = call.state("player");
+    if (stage < 1 || stage > intAt(player, "max_stage") + 10) call.refuse(406, "stage_error");
+}
+
+}  // namespace
+
+void installStageTables(Server& server);
+
+void installStage(Server& server) {
+    installStageTables(server);
+    server.on("stage/boss_start", bossStart);
+    server.on("stage/boss_end", bossEnd);
+    server.on("stage/elite_progression", eliteProgression);
+    server.on("stage/stage_progression", stageProgression);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,132 @@
+// The main stage tables: a handful of stage rows with their own backgrounds and monster pools, the monsters and
+// their looks, the six stage bosses and the battle's tuning numbers that the stage loop reads.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+struct Row {
+    int id, start, end;
+    const char* name;
+    const char* bg;
+    const char* pool;
+    int boss;
+    float light;
+};
+// Short rows, so that a new player sees a new place every few minutes; the last one is low so the wrap shows.
+constexpr Row kStages[] = {
+    {1, 1, 20, "STAGE.NAME_1", "bg_sky_day", "101 102 103", 201, 1.0f},
+    {2, 21, 40, "STAGE.NAME_2", "bg_sky_dusk", "104 105 106", 202, 0.6f},
+    {3, 41, 60, "STAGE.NAME_3", "bg_sky_night", "107 108 109", 203, 0.2f},
+};
+
+struct Monster {
+    int id;
+    const char* name;
+    const char* glyph;
+    const char* attribute;
+};
+constexpr Monster kMonsters[] = {
+    {101, "Gloomwing", "bat", "Wind"},      {102, "Brine Slug", "snail", "Water"},
+    {103, "Ember Imp", "imp", "Fire"},      {104, "Rock Crab", "crab", "Earth"},
+    {105, "Storm Gull", "bird", "Wind"},    {106, "Ash Hound", "wolf", "Fire"},
+    {107, "Night Moth", "moth", "Chaos"},   {108, "Frost Eel", "eel", "Water"},
+    {109, "Bog Troll", "troll", "Earth"},   {201, "Sky Tyrant", "dragon", "Fire"},
+    {202, "Reef Titan", "kraken", "Water"}, {203, "Void Herald", "ghost", "Chaos"},
+};
+
+json::array stageRows() {
+    json::array rows;
+    for (auto& s : kStages)
+        rows.push_back(json::object{{"id", s.id},
+                                    {"start_idx", s.start},
+                                    {"end_idx", s.end},
+                                    {"stage_name_key", s.name},
+                                    {"bg_res_key", s.bg},
+                                    {"monster_pool", s.pool},
+                                    {"boss_id", s.boss},
+                                    {"level_adjust", 5},
+                                    {"light_weight", s.light},
+                                    {"is_boss_appear", false}});
+    return rows;
+}
+
+json::array monsterRows() {
+    json::array rows;
+    for (auto& m : kMonsters) {
+        bool boss = m.id >= 200;
+        // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time.
+        rows.push_back(json::object{{"id", m.id},
+                                    {"monster_id", m.id},
+                                    {"scale", 1.0},
+                                    {"boss_scale", 1.4},
+                                    {"attribute", m.attribute},
+                                    {"base_atk", boss ? 30.0 : 12.0},
+                                    {"base_def", 2.0},
+                                    {"base_life", boss ? 900.0 : 160.0},
+                                    {"base_penetration", 0.0},
+                                    {"base_atkspd", 1.0},
+                                    {"atk_cooltime", 1.5},
+                                    {"base_crit_prob", 0.05},
+                                    {"base_crit_mag", 1.5},
+                                    {"base_crit_res", 0.0},
+                                    {"combat_skill_id", 0},
+                                    {"base_resist_all", 0.0},
+                                    {"base_resist_fire", 0.0},
+                                    {"base_resist_water", 0.0},
+                                    {"base_resist_earth", 0.0},
+                                    {"base_resist_wind", 0.0},
+                                    {"base_resist_debuff", 0.0},
+                                    {"base_resist_cc", 0.0}});
+    }
+    return rows;
+}
+
+json::array resourceRows() {
+    json::array rows;
+    for (auto& m : kMonsters)
+        rows.push_back(json::object{{"monster_id", m.id},
+                                    {"monster_name", std::string("MONSTER.NAME_") + std::to_string(m.id)},
+                                    {"monster_desc", ""},
+                                    {"prefab_key", std::string("monster_") + m.glyph},
+                                    {"skeleton_key", "monster_small"},
+                                    {"thumb_key", std::string("thumb_monster_") + m.glyph}});
+    return rows;
+}
+
+}  // namespace
+
+/// Six bosses, one every ten stages; the last is far out of a new player's reach. Boss 2 carries an instant and a
+/// periodic group effect.
+json::array stageBossRows() {
+    json::array rows;
+    for (int i = 1; i <= 6; ++i)
+        rows.push_back(json::object{{"id", i},
+                                    {"unlock_stage", i == 6 ? 5000 : 10 * i},
+                                    {"level", 10 * i},
+                                    {"boss_id", 200 + (i - 1) % 3 + 1},
+                                    {"reward_essence", 20 * i},
+                                    {"reward_magicite", std::to_string(50 * i)},
+                                    {"group_effect_id_1", i == 2 ? 1 : 0},
+                                    {"group_effect_id_2", i == 2 ? 2 : 0},
+                                    {"group_effect_id_3", 0}});
+    return rows;
+}
+
+json::object stageTable() {
+    json::object set;
+    set["stage_model"] = stageRows();
+    set["monster_model"] = monsterRows();
+    set["monster_resource_model"] = resourceRows();
+    set["stage_boss_model"] = stageBossRows();
+    set["combat_value"] = json::array{
+        json::object{{"key", "_BOSS_STAGE_CYCLE"}, {"value", "10"}, {"type", "int"}},
+        json::object{{"key", "_BACK_STAGE_COUNT"}, {"value", "5"}, {"type", "int"}},
+        json::object{{"key", "FEATURE_PLAYER_LEVEL_FACTOR"}, {"value", "1.03"}, {"type", "float"}},
+    };
+    return json::object{{"stage_data_set", std::move(set)}};
+}
+
+void installStageTables(Server& server) { server.table("stage", stageTable); }
+
+}  // namespace sandbox

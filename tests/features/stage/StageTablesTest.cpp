@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Random.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class StageTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StageDataSet::reset();
+        PlayerDataSet::reset();
+        foundation::FeatureTypeManager::clear();
+        foundation::Locale::clear();
+        engine::Random::seed(7);
+        load(R"("combat_value":[])");
+    }
+    void TearDown() override { StageDataSet::reset(); }
+    static void load(const std::string& combatValue) {
+        StageDataSet::initModel(Json::parse(R"({"stage_data_set":{
+          "stage_model":[
+            {"id":1,"start_idx":1,"end_idx":100,"stage_name_key":"A","bg_res_key":"bg_a","monster_pool":"5 7 9",
+             "boss_id":9,"level_adjust":3,"light_weight":1.0},
+            {"id":2,"start_idx":101,"end_idx":200,"stage_name_key":"B","bg_res_key":"bg_b","monster_pool":"7",
+             "boss_id":0,"level_adjust":0,"light_weight":0.25}],
+          "monster_model":[{"id":5,"monster_id":5},{"id":7,"monster_id":7,"attribute":"Water"},
+                           {"id":9,"monster_id":9,"attribute":"Nonsense"}],
+          "monster_resource_model":[{"monster_id":7,"monster_name":"MONSTER.SEVEN"}],
+          "stage_boss_model":[{"id":1,"unlock_stage":12500,"level":10,"boss_id":9,"reward_magicite":"1e3",
+                               "group_effect_id_1":4,"group_effect_id_2":0,"group_effect_id_3":6}],
+          )" + combatValue + "}}"));
+    }
+};
+
+TEST_F(StageTablesTest, IndicesPastTheLastRowWrapButKeepTheirOwnLevelAndCadence) {
+    struct Case {
+        int stage, row;
+    };
+    for (auto c : {Case{1, 1}, Case{100, 1}, Case{101, 2}, Case{200, 2}, Case{201, 1}, Case{400, 2}, Case{0, 2}}) {
+        SCOPED_TRACE(c.stage);
+        EXPECT_EQ(StageDataSet::getStageModel(c.stage)->id, c.row);
+    }
+    EXPECT_EQ(StageDataSet::lastStageIdx(), 200);
+    EXPECT_EQ(StageDataSet::GetStageModelByStage(201), nullptr);
+    // The record keeps the unwrapped index: stage 210 is elite although its row serves stage 10.
+    auto data = StageDataSet::GetStageData(210);
+    EXPECT_EQ(data->stageIdx(), 210);
+    EXPECT_EQ(data->stageType(), StageType::EliteStage);
+    EXPECT_TRUE(StageDataSet::GetStageModelById(2)->isNightStage());
+}
+
+TEST_F(StageTablesTest, EliteStagesFollowTheCycleOfTheTable) {
+    for (int s : {10, 20, 30}) EXPECT_EQ(StageModel::GetStageType(s), StageType::EliteStage) << s;
+    for (int s : {9, 11, 1}) EXPECT_EQ(StageModel::GetStageType(s), StageType::NormalStage) << s;
+    load(R"("combat_value":[{"key":"_BOSS_STAGE_CYCLE","value":"4","type":"int"}])");
+    EXPECT_EQ(StageModel::GetStageType(8), StageType::EliteStage);
+    EXPECT_EQ(StageModel::GetStageType(10), StageType::NormalStage);
+}
+
+TEST_F(StageTablesTest, ThePoolCyclesInOneShuffledOrderAcrossTheStagesOfARow) {
+    auto first = StageDataSet::GetStageData(1);
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) seen.push_back(first->GetNextMonsterModel()->id);
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), (std::set<int>{5, 7, 9}));
+    // The next stage of the same row continues the same order.
+    auto next = StageDataSet::GetStageData(2);
+    EXPECT_EQ(next.get(), first.get());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(next->GetNextMonsterModel()->id, seen[i % 3]);
+}
+
+TEST_F(StageTablesTest, RowsParseTheirExtraFields) {
+    EXPECT_EQ(StageDataSet::GetStageModelById(1)->monster_list, (std::vector<int>{5, 7, 9}));
+    EXPECT_EQ(StageDataSet::getMonsterModel(7)->attribute, foundation::Attribute::Water);
+    EXPECT_EQ(StageDataSet::getMonsterModel(9)->attribute, foundation::Attribute::Fire);
+    EXPECT_EQ(StageDataSet::getMonsterModel(7)->GetResourceModel()->monster_name, "MONSTER.SEVEN");
+    EXPECT_EQ(StageDataSet::getMonsterModel(5)->GetResourceModel(), nullptr);
+    auto boss = StageDataSet::GetStageBossModel(1);
+    EXPECT_EQ(boss->reward_magicite, BBNumber(1000));
+    EXPECT_EQ(boss->EffectIdList(), (std::vector<int>{4, 6}));
+    EXPECT_EQ(StageDataSet::GetBossStageUnlockDesc(2), "");
+    foundation::Locale::localeDataSet("BOSSSTAGE.STATE_TYPE_1||from stage {0}\nBOSSSTAGE.STAGE_1||The Tyrant");
+    EXPECT_EQ(StageDataSet::GetBossStageUnlockDesc(1), "from stage 12,500");
+    EXPECT_EQ(StageDataSet::GetBossStageName(1), "The Tyrant");
+}
+
+TEST_F(StageTablesTest, ClearRewardsFollowTheStageIndex) {
+    // 100 x 100 x 1.01^10 x 6 x 2 at level 1 with no bonuses.
+    EXPECT_NEAR(StageDataSet::GetStageClearMetal(100).toDouble(), 132555.0, 1.0);
+    EXPECT_NEAR(StageDataSet::GetStageClearMetal(9).toDouble(), 900.0, 1e-6);
+    EXPECT_NEAR(StageDataSet::GetStageClearMetal(20).toDouble(), 2000 * 1.01 * 1.01 * 2, 1e-3);
+    EXPECT_EQ(StageDataSet::GetStageClearMana(12), BBNumber(1200));
+    EXPECT_EQ(StageDataSet::GetBossClearMagicite(30, false), BBNumber::Zero);
+    EXPECT_EQ(StageDataSet::GetBossClearMagicite(30, true), BBNumber(30));
+}
+
+TEST_F(StageTablesTest, AnUnknownStageFallsBackToTheFirstRowWithAnError) {
+    StageDataSet::initModel(Json::parse(R"({"stage_data_set":{"stage_model":[
+        {"id":1,"start_idx":5,"end_idx":10,"monster_pool":"1"}]}})"));
+    EXPECT_EQ(StageDataSet::getStageModel(3)->id, 1);
+}
+
+}  // namespace

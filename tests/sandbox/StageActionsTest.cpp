@@ -1,0 +1,55 @@
+// The stage checkpoints: boss battles that the server opens and closes, and the reported stage results.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+
+TEST_F(SandboxTest, OnlyTheNextReachedBossCanBeFoughtAndItsEndMustQuoteTheBattle) {
+    open();
+    signIn();
+    // A new player is on stage 1: the first boss opens at stage 10.
+    EXPECT_EQ(post("/game/stage/boss_start", {{"stage_id", "1"}}).status, 406);
+    ASSERT_EQ(post("/game/player/sync",
+                   {{"stage", "10"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}, {"is_repeat_stage", "False"}})
+                  .status,
+              200);
+    EXPECT_EQ(post("/game/stage/boss_start", {{"stage_id", "2"}}).status, 406);
+    auto start = post("/game/stage/boss_start", {{"stage_id", "1"}});
+    ASSERT_EQ(start.status, 200);
+    int64_t battle = intAt(start.response(), "battle_id");
+    sandbox::Pairs end = {{"battle_id", std::to_string(battle + 1)},
+                          {"is_win", "True"},
+                          {"skill_count", "1"},
+                          {"critical_count", "0"},
+                          {"hit_count", "9"},
+                          {"is_time_out", "False"},
+                          {"is_first_hit_kill", "False"}};
+    EXPECT_EQ(post("/game/stage/boss_end", end).status, 406);
+    EXPECT_EQ(intAt(stored().at("player").as_object(), "level"), 1);
+    end[0].second = std::to_string(battle);
+    auto won = post("/game/stage/boss_end", end);
+    ASSERT_EQ(won.status, 200);
+    EXPECT_EQ(intAt(won.at("player"), "level"), 2);
+    EXPECT_EQ(intAt(won.at("player"), "last_boss_id"), 1);
+    EXPECT_EQ(won.response().at("result").as_array().size(), 2u);
+    // The battle is closed: quoting it again is refused.
+    EXPECT_EQ(post("/game/stage/boss_end", end).status, 406);
+}
+
+TEST_F(SandboxTest, StageResultsAreTakenOnlyWithinReach) {
+    open();
+    signIn();
+    EXPECT_EQ(post("/game/stage/elite_progression", {{"stage", "40"}, {"is_win", "True"}}).status, 406);
+    auto won = post("/game/stage/elite_progression", {{"stage", "10"}, {"is_win", "True"}});
+    ASSERT_EQ(won.status, 200);
+    EXPECT_EQ(intAt(won.at("player"), "max_stage"), 10);
+    auto lost = post("/game/stage/elite_progression", {{"stage", "20"}, {"is_win", "False"}});
+    EXPECT_EQ(intAt(lost.at("player"), "max_stage"), 10);
+    EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "3"}, {"is_win", "True"}}).status, 200);
+    EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "0"}, {"is_win", "True"}}).status, 406);
+}
+
+}  // namespace
+}  // namespace sandbox_testing
