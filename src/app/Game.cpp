@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/startup/StartupInstall.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
@@ -86,6 +87,7 @@ bool Game::boot(const GameOptions& options) {
         options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
+    features::installBattleView();
     // TODO(startup): features::installPlayer() registers the player's screens; it waits until the screen manager
     // keeps its runner once the start scene is gone, which the screen audit needs to open them at the title.
     foundation::Locale::installNumberTexts();

@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+
+namespace features {
+
+/// The battle's clocks as the figures, flights and bars see them. The battle root sets them when it starts; until
+/// then the battle clock is the engine's scaled time and the ship travels at speed 1.
+struct BattleViewClock {
+    static inline std::function<float()> deltaHook, timeHook, corvaneSpeedHook;
+    /// Seconds of battle time in this frame.
+    static float gameDeltaTime();
+    /// The battle clock.
+    static double gameTime();
+    /// The ship's travel-speed multiplier (1 outside the main stages and on boss stages).
+    static float corvaneSpeed();
+};
+
+}  // namespace features

@@ -1,0 +1,15 @@
+#include "features/battle/view/BattleViewFeature.h"
+
+#include "engine/render/Graphic.h"
+#include "engine/scene/Layers.h"
+
+namespace features {
+
+void installBattleView() {
+    // Back to front: the sky and its layers, big foes behind the crew, the crew and effects, what passes in front.
+    engine::SortingLayers::define({"Default", "background", "field_back", "field_unit", "foreground"});
+    // The lobby is a second scene with its own camera, which sees only its own layer.
+    engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
+}
+
+}  // namespace features

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace features {
+
+/// Names the world's layers and sorting layers that battles draw on and clears the battle's pools when its scene
+/// goes; called once at start.
+void installBattleView();
+
+}  // namespace features

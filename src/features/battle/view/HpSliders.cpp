@@ -1,0 +1,163 @@
+#include "features/battle/view/HpSliders.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/widgets/Image.h"
+#include "features/battle/view/BattleViewClock.h"
+
+namespace features {
+
+float TrailStep(float trail, float ratio, float spd, float dt) {
+    if (ratio >= trail) return ratio;
+    float next = trail - (trail - ratio) * spd * dt;
+    return next < ratio ? ratio : next;
+}
+
+void HpBarBase::setBars(float main, float sub, float shield) {
+    _main = main;
+    _sub = sub;
+    _shield = shield;
+    if (m_mainSlider) m_mainSlider->setFillAmount(main);
+    if (m_subSlider) m_subSlider->setFillAmount(sub);
+    if (m_shieldSlider) m_shieldSlider->setFillAmount(shield);
+}
+
+void HpBarBase::trail(float dt) { setBars(_main, TrailStep(_sub, m_ratio, m_spd, dt), _shield); }
+
+void HpBarBase::stopInit() {
+    initCoroutine.stop();
+    initCoroutine = {};
+}
+
+// A unit's bar.
+
+void HpSlider::InitHpRatio(std::shared_ptr<HpBarUnit> unit, float initTime, float delay) {
+    m_targetUnit = std::move(unit);
+    setBars(0, 0, 0);
+    isActive = false;
+    stopInit();
+    if (!m_targetUnit) return;
+    float target = m_targetUnit->hpRatio ? m_targetUnit->hpRatio() : 1;
+    if ((initTime <= 0 && delay <= 0) || !gameObject().activeInHierarchy()) {
+        setBars(target, target, 0);
+        m_ratio = target;
+        isActive = true;
+        return;
+    }
+    initCoroutine = startRoutine(fill(target, initTime / BattleViewClock::corvaneSpeed(), delay));
+}
+
+engine::Routine HpSlider::fill(float target, float playTime, float delay) {
+    setMain(0);
+    if (delay > 0) co_await engine::seconds(delay);
+    for (float elapsed = 0; elapsed < playTime; elapsed += engine::Time::deltaTime) {
+        setMain(mainValue() + engine::Time::deltaTime / playTime * target);
+        co_await engine::nextFrame();
+    }
+    setBars(target, target, shieldValue());
+    m_ratio = target;
+    isActive = true;
+}
+
+void HpSlider::SetHpRatio(const std::shared_ptr<HpBarUnit>& unit) {
+    if (!unit) return;
+    stopInit();
+    m_targetUnit = unit;
+    m_ratio = unit->hpBarRatio ? unit->hpBarRatio() : 0;
+    setBars(m_ratio, std::max(subValue(), m_ratio), unit->shieldRatio ? unit->shieldRatio() : 0);
+    isActive = true;
+}
+
+void HpSlider::SetHpRatio(float ratio) {
+    stopInit();
+    m_ratio = ratio;
+    setBars(ratio, subValue(), 0);
+    isActive = true;
+}
+
+void HpSlider::update() {
+    if (!isActive || !m_targetUnit) return;
+    stopInit();
+    if (m_targetUnit->alive && !m_targetUnit->alive()) return setBars(0, 0, 0);
+    if (m_ratio >= 1) return setBars(1, 1, 1);
+    setBars(m_ratio, subValue(), m_targetUnit->shieldRatio ? m_targetUnit->shieldRatio() : 0);
+    trail(engine::Time::deltaTime);
+}
+
+// A group's bar: its opening fill ignores the ship's speed.
+
+void GroupHpSlider::InitHpRatio(std::shared_ptr<HpBarGroup> group, float playTime, float delay) {
+    m_targetGroup = std::move(group);
+    setBars(0, 0, 0);
+    isActive = false;
+    stopInit();
+    if (!m_targetGroup || !gameObject().activeInHierarchy()) return;
+    initCoroutine = startRoutine(fill(playTime, delay));
+}
+
+engine::Routine GroupHpSlider::fill(float playTime, float delay) {
+    setMain(0);
+    if (delay > 0) co_await engine::seconds(delay);
+    for (float elapsed = 0; elapsed < playTime; elapsed += engine::Time::deltaTime) {
+        setMain(mainValue() + engine::Time::deltaTime / playTime);
+        co_await engine::nextFrame();
+    }
+    setBars(1, 1, 0);
+    isActive = true;
+}
+
+void GroupHpSlider::update() {
+    if (!isActive || !m_targetGroup) return;
+    stopInit();
+    m_ratio = m_targetGroup->unitTotalHpRatio ? m_targetGroup->unitTotalHpRatio() : 0;
+    if (m_ratio >= 1) return setBars(1, 1, 0);
+    setBars(m_ratio, subValue(), 0);
+    trail(engine::Time::deltaTime);
+}
+
+// The ship's bar.
+
+void PlayerGroupHpSlider::InitHpRatio(std::shared_ptr<HpBarGroup> group, float initTime, float delay) {
+    m_targetGroup = std::move(group);
+    setBars(0, 0, 0);
+    isActive = false;
+    stopInit();
+    if (!m_targetGroup || !gameObject().activeInHierarchy()) return;
+    initCoroutine = startRoutine(fill(initTime / BattleViewClock::corvaneSpeed(), delay));
+}
+
+engine::Routine PlayerGroupHpSlider::fill(float playTime, float delay) {
+    setMain(0);
+    if (delay > 0) co_await engine::seconds(delay);
+    float elapsed = 0;
+    while (elapsed < playTime) {
+        elapsed += engine::Time::deltaTime;
+        setMain(std::min(1.f, elapsed / playTime));
+        co_await engine::nextFrame();
+    }
+    setBars(1, 1, 0);
+    m_ratio = 1;
+    isActive = true;
+}
+
+void PlayerGroupHpSlider::SetHpRatio(const std::shared_ptr<HpBarGroup>& group) {
+    if (!group) return;
+    stopInit();
+    m_targetGroup = group;
+    m_ratio = group->groupHpRatio ? group->groupHpRatio() : 0;
+    setBars(m_ratio, subValue(), 0);
+    isActive = true;
+}
+
+void PlayerGroupHpSlider::update() {
+    if (!isActive || !m_targetGroup) return;
+    stopInit();
+    if (m_targetGroup->isAlive && !m_targetGroup->isAlive()) return setBars(0, 0, 0);
+    if (m_ratio >= 1) return setBars(1, 1, 1);
+    setBars(m_ratio, subValue(), 0);
+    trail(engine::Time::deltaTime);
+}
+
+}  // namespace features
