@@ -113,7 +113,16 @@ engine::Routine SubtitleDisplayer::Begin() {
     }
 }
 
-void OpeningManager::awake() { foundation::SceneManager::checkInit(); }
+/// Height is matched on screens at least as wide as 9:16, width on narrower ones.
+static float canvasMatch() {
+    return foundation::GameScreen::screen_aspect > 0 && 1.f / foundation::GameScreen::screen_aspect >= 0.5625f ? 1.f
+                                                                                                               : 0.f;
+}
+
+void OpeningManager::awake() {
+    openingCanvasScaler = canvasMatch();
+    foundation::SceneManager::checkInit();
+}
 
 void OpeningManager::start() { startRoutine(opening()); }
 
@@ -132,9 +141,9 @@ void OpeningManager::SkipIntro() {
 engine::Routine OpeningManager::opening() {
     useOpening = foundation::CSave::GetBool("PLAY_OPENING_MV", true);
     auto language = foundation::Locale::getCurLocaleLang();
-    const char* subtitle = language == foundation::Language::Korean     ? "Subtitle/korean.srt"
-                           : language == foundation::Language::Japanese ? "Subtitle/japanese.srt"
-                                                                        : "Subtitle/english.srt";
+    const char* subtitle = language == foundation::Language::Korean     ? "Subtitle/korean"
+                           : language == foundation::Language::Japanese ? "Subtitle/japanese"
+                                                                        : "Subtitle/english";
     videoPlayer->length = language == foundation::Language::Korean     ? videoKorean
                           : language == foundation::Language::Japanese ? videoJapanese
                                                                        : videoEnglish;
@@ -161,13 +170,17 @@ engine::Routine OpeningManager::opening() {
     if (titleMain) titleMain->TitleStart();
 }
 
-void OpeningManagerAmbrisk::awake() { foundation::SceneManager::checkInit(); }
+void OpeningManagerAmbrisk::awake() {
+    openingCanvasScaler = canvasMatch();
+    foundation::SceneManager::checkInit();
+}
 
 engine::Routine OpeningManagerAmbrisk::Show() {
     useOpening = foundation::CSave::GetBool("PLAY_OPENING_MV", true);
     if (!useOpening) co_return;
-    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load("Subtitle/chinese.srt"));
+    subtitlePlayer->SetSubtitleAsset(foundation::TextResources::load("Subtitle/chinese"));
     subtitlePlayer->videoPlayer = videoPlayer.get();
+    videoPlayer->length = videoChinese;
     platform::PluginManager::LogEvent("app_intro_video_start");
     videoViewer->setActive(true);
     videoPlayer->Prepare();

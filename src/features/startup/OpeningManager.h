@@ -78,6 +78,8 @@ public:
     TitleMain* titleMain = nullptr;
     /// The clips of the three languages of the opening (their lengths in seconds).
     float videoKorean = 7, videoEnglish = 7, videoJapanese = 7;
+    /// The opening canvas's width/height match: 1 matches the height.
+    float openingCanvasScaler = 0;
     bool useOpening = true;
 
     void SkipIntro();
@@ -101,6 +103,9 @@ public:
     VIEW(SubtitleDisplayer, subtitlePlayer);
     VIEW_OPTIONAL(engine::GameObject, _skipBtn);
     engine::GameObject* _uiCanvas = nullptr;
+    /// The clip's length in seconds, and the opening canvas's width/height match.
+    float videoChinese = 7;
+    float openingCanvasScaler = 0;
     bool useOpening = true;
 
     engine::Routine Show();

@@ -108,6 +108,9 @@ public:
     PopupAmbriskAgree* _popupAmbriskAgree = nullptr;
     TitleMainAmbriskLoading* _loadingObj = nullptr;
     OpeningManagerAmbrisk* _openingManager = nullptr;
+    /// A top bar of the title scene; nothing reads it.
+    class TopBgResourcesLoding* tTopBg_ResourcesLoding = nullptr;
+    class TopBgResourcesLoding* ResourcesLoading() const { return tTopBg_ResourcesLoding; }
     VIEW_OPTIONAL(engine::GameObject, _popupCadpa);
     bool _isLogoutFromAccountSwitch = false;
     engine::AudioSource* _bgmAudioSource = nullptr;

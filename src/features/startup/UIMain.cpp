@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -110,10 +111,12 @@ void UIMain::onDestroy() {
 void UIMain::buildLayers() {
     auto* layersRoot = gameObject().find("Layers");
     if (!layersRoot) return;
+    layerDataArray.clear();
     std::vector<UIManager::LayerEntry> layers;
     for (auto layer : engine::enumValues<UI::Layer>()) {
         auto* obj = layersRoot->find(engine::enumName(layer));
         if (!obj) obj = engine::GameObject::create(engine::enumName(layer), layersRoot).get();
+        layerDataArray.push_back({layer, obj});
         layers.push_back({layer, obj});
     }
     std::vector<UIPopupLayer*> depths;
@@ -127,6 +130,8 @@ void UIMain::buildLayers() {
 }
 
 void UIMain::start() {
+    uiCanvasGroup = &gameObject().getOrAddComponent<engine::CanvasGroup>();
+    if (logoObj) logoCanvasGroup = &logoObj->getOrAddComponent<engine::CanvasGroup>();
     buildLayers();
     if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
     if (uiSafeMode) uiSafeMode->OnCreate();
@@ -136,6 +141,7 @@ void UIMain::start() {
 
 engine::Routine UIMain::startSequence() {
     co_await engine::nextFrame();
+    mainCanvasScaler = foundation::GameScreen::canvasScalerValue;
     co_await engine::whileTrue([] { return Lock::onLock(LockKey::LocaleFlow); });
     UIManager::preload();
 }
@@ -163,11 +169,26 @@ engine::Routine UIMain::frameAnimation(FrameAnimKey key) {
 }
 
 void UIMain::ActiveLogoCanvas(bool flag) {
+    if (uiCanvasGroup) uiCanvasGroup->interactable = !flag;
     if (logoObj) logoObj->setActive(flag);
 }
 
-void UIMain::PlayTitleLogoStart() { ActiveLogoCanvas(true); }
-void UIMain::PlayTitleLogoOut() { ActiveLogoCanvas(false); }
+void UIMain::PlayTitleLogoStart() {
+    ActiveLogoCanvas(true);
+    for (auto& logo : logoList) {
+        if (logo.language != Locale::getCurLocaleLang()) continue;
+        if (logoImg) logoImg->setSprite(logo.logoSpr);
+        if (whiteLogoImg) whiteLogoImg->setSprite(logo.whiteSpr);
+        break;
+    }
+    logoTrigger = LOGO_SHOW_TRIGGER;
+}
+
+void UIMain::PlayTitleLogoOut() {
+    logoTrigger = LOGO_OUT_TRIGGER;
+    if (uiCanvasGroup) uiCanvasGroup->interactable = true;
+    ActiveLogoCanvas(false);
+}
 
 void UIMain::TestTouchToStart() {
     Lock::end(LockKey::stage_init_flow);
@@ -233,8 +254,8 @@ void GameMain::onDestroy() {
 
 void GameMain::start() {
     instance = this;
-    SoundManager::init(*this,
-                       [](const std::string& parameter, float db) { engine::Audio::setGroupVolume(parameter, db); });
+    audioMixer = [](const std::string& parameter, float db) { engine::Audio::setGroupVolume(parameter, db); };
+    SoundManager::init(*this, audioMixer);
     // TODO(battle): SceneManager::load(SceneType::combat) once the battle scene exists.
     GameOptionManager::Init();
     if (UIMain::instance) UIMain::instance->ShowStageMainUI(FrameAnimKey::Hide);

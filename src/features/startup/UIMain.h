@@ -6,9 +6,11 @@
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UI.h"
 
 namespace engine {
+class Image;
 class Label;
 class Gauge;
 class CanvasGroup;
@@ -49,7 +51,37 @@ private:
 class UIMain : public engine::Component {
     COMPONENT(UIMain)
 public:
+    /// One screen layer and its container.
+    struct UILayerData {
+        UI::Layer layer;
+        engine::GameObject* obj;
+    };
+    /// The title logo of one language.
+    struct TitleLogo {
+        foundation::Language language;
+        std::string logoSpr, whiteSpr;
+    };
+    /// A screen made ahead of its first show.
+    struct PreloadUI {
+        UI::Type type;
+        std::string templatePath;
+    };
+    static constexpr const char* LOGO_SHOW_TRIGGER = "logo_show";
+    static constexpr const char* LOGO_OUT_TRIGGER = "logo_out";
+
     static inline UIMain* instance = nullptr;
+    std::vector<UILayerData> layerDataArray;
+    std::vector<TitleLogo> logoList;
+    engine::CanvasGroup* uiCanvasGroup = nullptr;
+    engine::CanvasGroup* logoCanvasGroup = nullptr;
+    int mainCanvasScaler = 0;
+    VIEW_OPTIONAL(engine::GameObject, mainRect);
+    VIEW_OPTIONAL(engine::GameObject, mainBelowRect);
+    VIEW_OPTIONAL(engine::GameObject, guideArrowTransform);
+    VIEW_OPTIONAL(engine::Image, logoImg);
+    VIEW_OPTIONAL(engine::Image, whiteLogoImg);
+    /// The last trigger given to the logo's animation.
+    std::string logoTrigger;
     UISafeMode* uiSafeMode = nullptr;
     VIEW_OPTIONAL(engine::GameObject, logoObj);
     VIEW_OPTIONAL(engine::Label, txtTouchToStart);
@@ -87,6 +119,8 @@ class GameMain : public engine::Component {
     COMPONENT(GameMain)
 public:
     static inline GameMain* instance = nullptr;
+    /// The mixer of the sound channels, handed to the sound player: a channel's volume in decibels.
+    std::function<void(const std::string&, float)> audioMixer;
     static void SetAllSoundType(bool mute);
     void CheckAudioSetting(bool deviceWasChanged);
     void PlayOnGameStart();

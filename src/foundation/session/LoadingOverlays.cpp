@@ -151,7 +151,8 @@ void UIBelowLoading::startLoading(float time, Callback cb) {
     _nowLoading = true;
     _time = time;
     _isFadeInFinish = false;
-    startRoutine(fadeIn(time));
+    if (_fadeIn.valid()) _fadeIn.stop();  // the fade-in starts again
+    _fadeIn = startRoutine(fadeIn(time));
 }
 
 engine::Routine UIBelowLoading::fadeIn(float time) {
@@ -170,7 +171,8 @@ engine::Routine UIBelowLoading::fadeIn(float time) {
 void UIBelowLoading::endLoading(Callback cb) {
     _nowLoading = false;
     _endCb = std::move(cb);
-    startRoutine(close());
+    if (_fadeOut.valid()) _fadeOut.stop();
+    _fadeOut = startRoutine(close());
 }
 
 engine::Routine UIBelowLoading::close() {

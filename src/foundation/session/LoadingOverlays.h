@@ -98,6 +98,7 @@ public:
 private:
     engine::Routine fadeIn(float time);
     engine::Routine close();
+    engine::RoutineHandle _fadeIn, _fadeOut;
     void setAlpha(float a);
     float _time = 0;
     bool _isFadeInFinish = false;

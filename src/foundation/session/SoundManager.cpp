@@ -15,7 +15,7 @@
 namespace foundation {
 namespace {
 struct State {
-    engine::Handle<engine::Component> host;
+    engine::Handle<engine::Component> _monoBehaviour;
     std::map<SoundType, engine::Handle<engine::AudioSource>> _audioDic;
     std::vector<SoundType> stageSourceList, contentSourceList;
     float contentBgm_OrgVolume = 0;
@@ -111,7 +111,7 @@ std::string SoundName::GetSoundKey(SoundType type, const std::string& name) {
 
 void SoundManager::init(engine::Component& host, Mixer mixer) {
     if (S().isInit) cleanup();
-    S().host = host.handle<engine::Component>();
+    S()._monoBehaviour = host.handle<engine::Component>();
     S().mixer = std::move(mixer);
     makeSoundUnit(host);
     SetVolumeSetting();  // before the set-up is complete: changes nothing, as the game root applies them after
@@ -120,7 +120,7 @@ void SoundManager::init(engine::Component& host, Mixer mixer) {
 }
 
 void SoundManager::cleanup() {
-    S().host.reset();
+    S()._monoBehaviour.reset();
     S()._audioDic.clear();
     S().stageSourceList.clear();
     S().contentSourceList.clear();
@@ -263,7 +263,6 @@ void SoundManager::PlayContentBgm(bool play, const std::string& name) {
 }
 
 std::string SoundManager::GetHeroQuoteResKey(QuoteType type, const std::string& heroName) {
-    static const char* words[] = {"quote_recruit", "quote_attack", "quote_mvp", "quote_touch_pos", "quote_touch_neg"};
     std::string language = "english";
     if (Setting::buildType == BuildType::ambrisk)
         language = "chinese";
@@ -271,7 +270,7 @@ std::string SoundManager::GetHeroQuoteResKey(QuoteType type, const std::string& 
         language = "japanese";
     else if (Locale::getCurLocaleLang() == Language::Korean)
         language = "korean";
-    return "media/ingame_voice/" + language + "_" + words[static_cast<int>(type)] + "_" + heroName + ".mp3";
+    return "media/ingame_voice/" + language + "_" + quoteKeyDict().at(type) + "_" + heroName + ".mp3";
 }
 
 void SoundManager::SetStageMuteState(bool contentOn) {
@@ -304,6 +303,21 @@ void SoundManager::SetGachaResultState(bool on) {
         s->volume = S().contentBgm_OrgVolume;
     }
 }
+
+const std::map<QuoteType, std::string>& SoundManager::quoteKeyDict() {
+    static const std::map<QuoteType, std::string> d = {{QuoteType::QUOTE_RECRUIT, "quote_recruit"},
+                                                       {QuoteType::QUOTE_ATTACK, "quote_attack"},
+                                                       {QuoteType::QUOTE_MVP, "quote_mvp"},
+                                                       {QuoteType::QUOTE_TOUCH_POS, "quote_touch_pos"},
+                                                       {QuoteType::QUOTE_TOUCH_NEG, "quote_touch_neg"}};
+    return d;
+}
+
+engine::AudioSource* SoundManager::battleBgmSource() { return source(SoundType::BGM); }
+engine::AudioSource* SoundManager::battleEffectSource() { return source(SoundType::Battle); }
+engine::AudioSource* SoundManager::battleQuoteSource() { return source(SoundType::Quote); }
+engine::AudioSource* SoundManager::contentBgmSource() { return source(SoundType::GachaBgm); }
+engine::AudioSource* SoundManager::contentFxSource() { return source(SoundType::GachaEffect); }
 
 bool SoundManager::isGachaState() { return S().isGachaState; }
 int SoundManager::stateCount() { return S().stateCount; }

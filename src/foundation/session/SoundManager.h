@@ -6,8 +6,9 @@
 #include "engine/core/Enum.h"
 
 namespace engine {
+class AudioSource;
 class Component;
-}
+}  // namespace engine
 
 namespace foundation {
 
@@ -130,6 +131,15 @@ public:
     static void StopStageSound();
     static void PlayContentBgm(bool play, const std::string& name);
     static std::string GetHeroQuoteResKey(QuoteType type, const std::string& heroName);
+    /// The word of each quote type in voice file names.
+    static const std::map<QuoteType, std::string>& quoteKeyDict();
+    /// The sources of the stage and content music, battle effects, battle voices and content effects; null before
+    /// the set-up.
+    static engine::AudioSource* battleBgmSource();
+    static engine::AudioSource* battleEffectSource();
+    static engine::AudioSource* battleQuoteSource();
+    static engine::AudioSource* contentBgmSource();
+    static engine::AudioSource* contentFxSource();
 
     static void SetStageMuteState(bool contentOn);
     static void SetUIState(bool opened);
