@@ -1,0 +1,289 @@
+#include "features/battle/battle/engine/CombatMain.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/CombatValue.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::Log;
+
+// ---- states ----
+
+void CombatState::OnEnd() {
+    engine::Time::timeScale = 1.0f;
+    CombatMain::ChangePlayState(false);
+}
+void CombatState::clear(bool) { engine::Time::timeScale = 1.0f; }
+void CombatState::defeat(bool) { engine::Time::timeScale = 1.0f; }
+void CombatState::AfterBattle() {
+    // TODO(stage): hide the battle HUD once the battle screens exist.
+}
+
+std::vector<std::pair<GameMode, CombatMain::StateFactory>>& CombatMain::registry() {
+    static std::vector<std::pair<GameMode, StateFactory>> r;
+    return r;
+}
+
+void CombatMain::RegisterState(GameMode mode, StateFactory factory) {
+    auto& r = registry();
+    auto it = std::find_if(r.begin(), r.end(), [&](auto& e) { return e.first == mode; });
+    if (it != r.end())
+        it->second = std::move(factory);
+    else
+        r.emplace_back(mode, std::move(factory));
+}
+
+void CombatMain::ClearRegisteredStates() { registry().clear(); }
+
+// ---- root ----
+
+CombatMain::CombatMain() {
+    _instance = this;
+    m_playerGroup.SetOppoGroup(&m_enemyGroup);
+    m_enemyGroup.SetOppoGroup(&m_playerGroup);
+    _fsm.AddState(std::make_shared<CombatInitState>(*this));
+    for (auto& [mode, make] : registry())
+        if (auto s = make(*this)) _fsm.AddState(std::move(s));
+    _isInit = true;
+}
+
+CombatMain::~CombatMain() {
+    if (_instance == this) {
+        stageCoroutineLock = false;
+        // Nothing may reach a root that is gone.
+        _instance = nullptr;
+        _isInit = false;
+    }
+    m_playerGroup.ResetCombatGroup();
+    m_enemyGroup.ResetCombatGroup();
+}
+
+CombatState* CombatMain::GetState(GameMode mode) const { return _fsm.GetState(mode).get(); }
+
+void CombatMain::advanceFigures(float dt) {
+    for (auto* g : {&m_playerGroup, &m_enemyGroup}) {
+        auto units = g->m_unitList;
+        for (auto& u : units)
+            if (auto f = u->unitView) f->Advance(dt);
+    }
+}
+
+bool CombatMain::CombatUpdate(float frameTime) {
+    _fsm.Update();
+    // Figures move even while the battle does not: their time is the engine's, drawn or not.
+    advanceFigures(frameTime);
+    if (!m_playState) return false;
+    m_gameTime += frameTime;
+    m_gameDeltaTime = frameTime;
+    if (m_stageExpireAt > 0 && m_gameTime >= m_stageExpireAt) {
+        // TODO(islands): the islands duel takes a round's time-out first.
+        StageClearProc(false);
+    }
+    m_playerGroup.Update(m_gameDeltaTime);
+    m_enemyGroup.Update(m_gameDeltaTime);
+    // TODO(companions): the familiar's update.
+    // TODO(platform): the power-saving idle check on the main stage.
+    return true;
+}
+
+void CombatMain::changeFSMState(GameMode mode, const foundation::FSMParam* param) {
+    m_gameMode = mode;
+    if (_fsm.currentState && _fsm.currentState->state == static_cast<int>(mode)) return;
+    if (!_fsm.GetState(mode)) return;  // logs that no state serves the mode
+    _fsm.ChangeState(mode, param);
+}
+
+void CombatMain::SetStagePlay(StageType type) {
+    if (IsReadyState()) return;
+    CombatLogManager::StartLog({&m_playerGroup, &m_enemyGroup});
+    m_expireTime = GetStageExpireTime(type);
+    m_stageExpireAt = m_gameTime + (combatTestMode ? 9999999.0 : static_cast<double>(m_expireTime));
+    if (playStateLock) {
+        Log::i("Play State Lock!! return");
+        return;
+    }
+    m_playState = true;
+    m_playerGroup.UpdatePartyAlarm();
+}
+
+float CombatMain::GetStageExpireTime(StageType type) {
+    switch (type) {
+        case StageType::NormalStage:
+            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::EliteStage:
+            return CombatValue::ELITE_STAGE_EXPIRE_TIME();
+        case StageType::BossStage:
+            return CombatValue::BOSS_STAGE_EXPIRE_TIME();
+        case StageType::Arena:
+            return CombatValue::ARENA_EXPIRE_TIME();
+        case StageType::Island:
+            return CombatValue::FLYISLAND_EXPIRE_TIME();
+        case StageType::Tower:
+            return CombatValue::TOWER_EXPIRE_TIME();
+        case StageType::TowerInfinite:
+            return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
+        case StageType::Souldungeon:
+            return CombatValue::SOULDUNGEON_EXPIRE_TIME();
+        case StageType::Wasteland:
+            return CombatValue::WASTELAND_EXPIRE_TIME();
+        case StageType::PetDungeon:
+            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::Abyss:
+            return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
+        // TODO(raid): the raid constants' battle_time.
+        // TODO(guild-boss): the guild boss constants' battle_time.
+        // TODO(islands): the magicite mine constants' battle_time.
+        // TODO(captain): the captain constants' battle_time.
+        // Until those contents exist, their battles take the normal limit rather than none.
+        case StageType::Raid:
+        case StageType::GuildBoss:
+        case StageType::MagiciteMine:
+        case StageType::AwakenBattle:
+            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        // TODO(farm): the farm constants' battle_time when above 0.
+        case StageType::FarmBoss:
+            return CombatValue::WASTELAND_EXPIRE_TIME();
+        // TODO(towers): the level tower's own duration when above 0.
+        case StageType::LevelTower:
+            return 120;
+        default:
+            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+    }
+}
+
+void CombatMain::AddStageExpireTime(float seconds) {
+    if (seconds <= 0) return;
+    m_stageExpireAt = std::min(m_stageExpireAt + seconds, m_gameTime + static_cast<double>(m_expireTime));
+}
+
+void CombatMain::StageClearProc(bool isClear) {
+    auto* root = _instance;
+    if (!root || !root->m_playState) {
+        Log::w(std::string("!!!!StageClearProc is Ignored!!!! ") + (isClear ? "True" : "False"));
+        return;
+    }
+    root->m_playState = false;
+    CombatLogManager::EndLog();
+    if (auto s = root->_fsm.currentState) {
+        if (isClear)
+            s->clear(isTestCombatMode);
+        else
+            s->defeat(isTestCombatMode);
+    }
+    isTestCombatMode = false;
+    onBattleEnd(isClear);
+}
+
+void CombatMain::runContents() {
+    SetCombatPause(false);
+    m_playState = false;
+    if (auto s = _fsm.currentState) s->defeat(isTestCombatMode);
+    isTestCombatMode = false;
+}
+
+void CombatMain::SetCombatPause(bool pause) {
+    if (pause) {
+        savedTimeScale = engine::Time::timeScale;
+        engine::Time::timeScale = 0;
+        m_playState = false;
+    } else {
+        m_playState = true;
+        engine::Time::timeScale = savedTimeScale;
+        savedTimeScale = 1.0f;
+    }
+}
+
+void CombatMain::ChangePlayState(bool on) {
+    if (_instance) _instance->m_playState = on;
+}
+
+void CombatMain::SetFastMode(bool on) {
+    if (auto s = _fsm.currentState) s->SetFastMode(on);
+}
+
+void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged) {
+    m_playState = false;
+    m_playerGroup.ClearReservedData();
+    m_enemyGroup.ClearReservedData();
+    m_playerGroup.UpdateCombatGroup(party, partyChanged);
+    // TODO(captain): the captain's traits on the player's side.
+    // TODO(companions): the familiar and the pet.
+    m_playerGroup.InitFirstHp();
+    m_playerGroup.UpdatePartyAlarm();
+}
+
+void CombatMain::UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type) {
+    m_enemyGroup.groupType = type;
+    m_enemyGroup.UpdateCombatGroup(enemies, true);
+    // TODO(arena): the opponent's captain traits for an enemy party.
+    m_enemyGroup.InitFirstHp();
+}
+
+void CombatMain::CombatBegin() {
+    m_playerGroup.SetCombatBegin();
+    m_enemyGroup.SetCombatBegin();
+}
+
+void CombatMain::ForceRestartStage() {
+    if (!m_playState && playStateLock) {
+        playStateLock = false;
+        if (auto s = _fsm.currentState) s->defeat(isTestCombatMode);
+        return;
+    }
+    Log::w("This is invalid state. This will NOT WORKING");
+}
+
+void CombatMain::SetStageEnable(bool on) {
+    // The battle goes on hidden; only its view and sound follow the switch.
+    stageViewEnable = on;
+}
+
+void CombatMain::SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy) {
+    m_playerGroup.SetGroupUnitLayer(std::move(player));
+    m_enemyGroup.SetGroupUnitLayer(std::move(enemy));
+}
+
+// ---- static reads ----
+
+double CombatMain::gameTime() { return _isInit && _instance ? _instance->m_gameTime : engine::Time::time; }
+float CombatMain::gameDeltaTime() {
+    return _isInit && _instance ? _instance->m_gameDeltaTime : engine::Time::deltaTime;
+}
+GameMode CombatMain::gameMode() { return _isInit && _instance ? _instance->m_gameMode : GameMode::Stage; }
+bool CombatMain::isPlaying() { return _isInit && _instance && _instance->m_playState; }
+bool CombatMain::IsStageBonusMode() {
+    auto m = gameMode();
+    return m == GameMode::Stage || m == GameMode::StageBoss || m == GameMode::LevelTower;
+}
+bool CombatMain::IsArenaMode() { return gameMode() == GameMode::Arena || gameMode() == GameMode::ArenaReady; }
+bool CombatMain::IsIslandsMode() { return gameMode() == GameMode::IslandsReady || gameMode() == GameMode::Islands; }
+bool CombatMain::IsCorvaneBattle() {
+    auto* s = _instance ? _instance->currentState() : nullptr;
+    return s && s->combatType == CombatType::CorvaneBattle;
+}
+bool CombatMain::IsIndoorMode() {
+    if (!_instance) return true;
+    auto* s = _instance->currentState();
+    return s && s->combatType == CombatType::CorvaneBattle;
+}
+bool CombatMain::IsReadyState() {
+    auto* s = _instance ? _instance->currentState() : nullptr;
+    return s && s->stateType == CombatStateType::Ready;
+}
+float CombatMain::GetStageAtkBuffStat() {
+    auto m = gameMode();
+    return (m == GameMode::Stage || m == GameMode::StageBoss) && stageAtkBuffMode ? stageAtkBuffValue : 0.0f;
+}
+float CombatMain::GetStageAtkSpdBuffStat() {
+    auto m = gameMode();
+    return (m == GameMode::Stage || m == GameMode::StageBoss) ? stageAtkSpdBuffValue : 0.0f;
+}
+
+}  // namespace features

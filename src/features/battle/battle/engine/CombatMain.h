@@ -1,0 +1,145 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "features/battle/battle/engine/CombatState.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/data/BattleEnums.h"
+#include "features/stage/data/StageType.h"
+#include "foundation/core/FSMSystem.h"
+
+namespace features {
+
+class CombatUnit;
+class StageCell;
+
+/// The developer test scene's switches.
+struct CombatTestSwitches {
+    bool use1Dmg = false, use10000dmg = false, useIgnoreDef = false, useOnlySkill = false, useOnlyNormalAttack = false;
+};
+
+/// The root of the battle: its state machine of modes, the two sides, the battle clock and the time limit, and the
+/// play state that gates all simulation. The engine calls `CombatUpdate` once a frame; contents switch modes, set
+/// up their fight and learn the outcome in their state's `clear` or `defeat`. Presentation listens to the events
+/// below and to the units' and figures' own; nothing here draws.
+class CombatMain {
+public:
+    /// How a content makes its states. Contents register from their install(); the root builds one state per mode
+    /// when it is created, in registration order.
+    using StateFactory = std::function<std::shared_ptr<CombatState>(CombatMain&)>;
+    static void RegisterState(GameMode mode, StateFactory factory);
+    static void ClearRegisteredStates();
+
+    CombatMain();
+    ~CombatMain();
+    CombatMain(const CombatMain&) = delete;
+    CombatMain& operator=(const CombatMain&) = delete;
+
+    static CombatMain* instance() { return _instance; }
+    static bool isInit() { return _isInit; }
+
+    static constexpr int MAX_DMG_FONT_COUNT = 5;
+    static constexpr float BOSS_STAGE_WAIT = 3.0f;
+    static constexpr float NORMAL_STAGE_WAIT = 0.8f;
+    static constexpr float DMG_FONT_Y_FACTOR = 0.2f;
+
+    /// One frame: the state's update, every figure's time, then (while playing) the clock, the time limit and both
+    /// sides. `frameTime` is the engine's scaled frame time, so a pause gives 0 and fast mode doubles it. Returns
+    /// whether the battle advanced.
+    bool CombatUpdate(float frameTime);
+
+    // ---- the machine ----
+    void changeFSMState(GameMode mode, const foundation::FSMParam* param = nullptr);
+    CombatState* currentState() const { return _fsm.currentState.get(); }
+    CombatState* GetState(GameMode mode) const;
+
+    // ---- battles ----
+    /// Starts a battle's clock and its time limit (nothing in a ready state).
+    void SetStagePlay(StageType type);
+    /// Ends the running battle once: the first caller wins, later calls only warn.
+    static void StageClearProc(bool isClear);
+    void runContents();
+    void SetCombatPause(bool pause);
+    static void ChangePlayState(bool on);
+    void SetFastMode(bool on);
+    double GetRemainStageTime() const { return m_stageExpireAt - m_gameTime; }
+    static float GetStageExpireTime(StageType type);
+    void AddStageExpireTime(float seconds);
+    bool CheckTimeOut() const { return m_stageExpireAt > 0 && m_gameTime >= m_stageExpireAt; }
+    /// The set-up every fight does: both sides rebuilt from their records, then begun.
+    void UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged);
+    void UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type);
+    void CombatBegin();
+    void ForceRestartStage();
+    void ResetSessionCombatFlags() { playStateLock = false, stageCoroutineLock = false; }
+    void SetStageEnable(bool on);
+    /// Battle time of the hero figure's attack turns: the sides' formation cells, which the field gives.
+    void SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy);
+
+    // ---- static reads ----
+    static double gameTime();
+    static float gameDeltaTime();
+    static GameMode gameMode();
+    static bool isPlaying();
+    static bool IsStageMode() { return gameMode() == GameMode::Stage; }
+    static bool IsBossMode() { return gameMode() == GameMode::StageBoss; }
+    static bool IsStageBonusMode();
+    static bool IsArenaMode();
+    static bool IsIslandsMode();
+    static bool IsAbyssMode() { return gameMode() == GameMode::Abyss; }
+    static bool IsCorvaneBattle();
+    static bool IsIndoorMode();
+    static bool IsReadyState();
+    static StageType curStageType() { return _instance ? _instance->m_curStageType : StageType::NormalStage; }
+    static int stageIdentifier() { return _instance ? _instance->m_stageIdentifier : 0; }
+    static float GetStageAtkBuffStat();
+    static float GetStageAtkSpdBuffStat();
+
+    // ---- what presentation and the stage loop listen to ----
+    static inline engine::Event<float, float> onCameraShake;  // seconds, power
+    static inline engine::Event<CombatUnit&> onMonsterHpChanged;
+    static inline engine::Event<CombatUnit&> onZoomIn;
+    /// A battle ended: true for a win.
+    static inline engine::Event<bool> onBattleEnd;
+
+    // ---- state ----
+    CombatGroup m_playerGroup{1, GroupType::player, GroupSide::left};
+    CombatGroup m_enemyGroup{2, GroupType::enemy_monster, GroupSide::right};
+    StageType m_curStageType = StageType::NormalStage;
+    GameMode m_gameMode = GameMode::None;
+    /// Seconds of play since the root was made. Kept in double: a float would lose frames after a few days of idle
+    /// play and stop the clock after about a week, so that no battle would ever time out.
+    double m_gameTime = 0;
+    float m_gameDeltaTime = 0;
+    bool m_playState = false;
+    double m_stageExpireAt = 0;
+    float m_expireTime = 0;
+    int m_stageIdentifier = 0;
+    bool isFirst = true;
+    bool needPartyUpdate = false;
+
+    static inline bool combatTestMode = false;
+    static inline bool stageViewEnable = true;
+    static inline bool stageAtkBuffMode = false, stageAtkSpdBuffMode = false, stageManaMetalBuffMode = false,
+                       returnBaseBuffMode = false;
+    static inline float stageAtkBuffValue = 0, stageAtkSpdBuffValue = 0, stageManaBuffValue = 0,
+                        stageMetalBuffValue = 0, corvaneSpdBuffValue = 0;
+    static inline bool playStateLock = false;
+    static inline bool isTestCombatMode = false;
+    static inline bool boss_stage_available = false, try_boss_state = false, IsReadyBossBattle = false;
+    static inline bool stageCoroutineLock = false;
+    static inline float savedTimeScale = 1.0f;
+    static inline CombatTestSwitches testSwitches;
+
+private:
+    void advanceFigures(float dt);
+    foundation::FSMSystem<GameMode, CombatState> _fsm;
+    static inline CombatMain* _instance = nullptr;
+    static inline bool _isInit = false;
+    static std::vector<std::pair<GameMode, StateFactory>>& registry();
+};
+
+}  // namespace features

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Enum.h"
+#include "features/battle/data/BattleEnums.h"
+#include "foundation/core/FSMSystem.h"
+
+namespace features {
+
+class CombatMain;
+
+ENUM(CombatStateType, int, Ready = 0, Combat = 1)
+ENUM(CombatType, int, CorvaneBattle = 0, GroundBattle = 1)
+
+/// One battle mode. Contents take part in battles only through these hooks: the machine begins and ends the
+/// mode's state, and the root calls `clear` or `defeat` exactly once when a battle ends.
+class CombatState : public foundation::FSMState {
+public:
+    using StateType = CombatStateType;
+    CombatState(CombatMain& root, GameMode mode, StateType stateType, CombatType combatType)
+        : combatMain(&root), stateType(stateType), combatType(combatType) {
+        state = static_cast<int>(mode);
+    }
+    CombatMain* combatMain;
+    const StateType stateType;
+    const CombatType combatType;
+    bool afterBattle = false;
+
+    void OnBegin(const foundation::FSMParam*) override {}
+    void OnUpdate() override {}
+    void OnEnd() override;
+    virtual void clear(bool isTestCombatMode);
+    virtual void defeat(bool isTestCombatMode);
+    virtual void SetFastMode(bool) {}
+    virtual void AfterLoading() {
+        if (afterBattle) AfterBattle();
+    }
+    virtual void AfterBattle();
+    GameMode mode() const { return static_cast<GameMode>(state); }
+};
+
+/// The idle mode: entering it ends whatever content was current.
+class CombatInitState : public CombatState {
+public:
+    explicit CombatInitState(CombatMain& root)
+        : CombatState(root, GameMode::None, StateType::Combat, CombatType::CorvaneBattle) {}
+};
+
+}  // namespace features

@@ -1,0 +1,319 @@
+#include "features/battle/battle/field/CombatGroup.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/battle/data/SkillTables.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::Log;
+
+CombatGroupCycleEffect::CombatGroupCycleEffect(const CombatGroupEffectModel& row)
+    : targetBase(row.targetBase), interval(row.interval), curInterval(row.interval) {
+    // Copies of the descriptions: their firing counts belong to this battle, not to the table row.
+    for (auto& d : row.effectDataList) effectDataList.push_back(d->Reparse());
+}
+
+void CombatGroupCycleEffect::Update(CombatGroup& group, float dt) {
+    if (!(interval > 0)) {
+        Log::w("invalid cycle effect. check this out");
+        return;
+    }
+    if (curInterval > 0) {
+        curInterval -= dt;
+        return;
+    }
+    curInterval = interval;
+    std::vector<UnitRef> receivers;
+    for (auto& u : group.m_unitList)
+        if (u->IsAlive() && CombatTargetModel::CheckTargetBaseSatisfy(u->info(), targetBase)) receivers.push_back(u);
+    for (auto& d : effectDataList)
+        for (auto& u : receivers) {
+            if (d->dataType == CombatEffectType::BDC)
+                u->ProcCombatEffectBdc(d);
+            else if (d->dataType == CombatEffectType::SkillEffect)
+                u->ProcCombatEffectSkillEffect(d);
+        }
+}
+
+CombatGroup::CombatGroup(int id, GroupType type, GroupSide side) : group_id(id), groupType(type), groupSide(side) {}
+
+void CombatGroup::UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset) {
+    groupState = GroupState::init;
+    m_auraStatDict.clear();
+    m_cycleEffectList.clear();
+    partyEnhanceLevel = 0, salvationCount = 0, salvationHpRatio = 0;
+    if (CombatMain::IsCorvaneBattle() && (groupType == GroupType::player || groupType == GroupType::enemy_player))
+        for (auto& i : infos) partyEnhanceLevel += i->m_level / 20;
+    bool reuse = !isReset && infos.size() == m_unitList.size();
+    std::map<std::string, UnitRef> byName;
+    if (reuse)
+        for (size_t k = 0; k < infos.size(); ++k) {
+            if (m_unitList[k]->info().m_unitName != infos[k]->m_unitName || byName.count(infos[k]->m_unitName)) {
+                reuse = false;  // names differ, or repeat so that they cannot be told apart: rebuild
+                break;
+            }
+            byName[infos[k]->m_unitName] = m_unitList[k];
+        }
+    auto deploy = [&](const UnitRef& u, const CombatUnitInfo& i) {
+        if (i.cellIdx >= 0 && i.cellIdx < static_cast<int>(groupCellList.size()))
+            groupCellList[i.cellIdx]->DeployUnit(u);
+        else
+            Log::w(i.m_unitName + " has no cell " + std::to_string(i.cellIdx) + " on its side; it stands nowhere");
+    };
+    if (reuse) {
+        for (auto& i : infos) {
+            auto& u = byName.at(i->m_unitName);
+            u->SetUnitInfo(this, i);
+            if (!u->unitView && UnitFigure::provider) u->InitUnitView(UnitFigure::provider(*i));
+            deploy(u, *i);
+        }
+    } else {
+        for (auto& u : m_unitList) {
+            if (u->unit_cell) u->unit_cell->ResetCell();
+            u->uninit();
+        }
+        m_unitList.clear();
+        for (auto& i : infos) {
+            auto u = CombatUnit::MakeCombatUnit(*i);
+            u->SetUnitInfo(this, i);
+            u->InitUnitView(UnitFigure::provider ? UnitFigure::provider(*i) : nullptr);
+            m_unitList.push_back(u);
+            deploy(u, *i);
+        }
+    }
+    auto list = m_unitList;
+    for (auto& u : list) u->PostInit();
+    groupImmuneCount = 0;
+}
+
+void CombatGroup::InitFirstHp() {
+    for (auto& u : m_unitList) u->InitFirstHp();
+    InitGroupHp();
+    groupState = GroupState::alive;
+}
+
+void CombatGroup::InitGroupHp() {
+    m_groupMaxHp = BBNumber::Zero;
+    for (auto& u : m_unitList) m_groupMaxHp += u->GetStat(foundation::StatType::MaxHp);
+    m_groupCurHp = m_groupMaxHp;
+}
+
+std::vector<UnitRef> CombatGroup::GetAliveUnitList() const {
+    std::vector<UnitRef> out;
+    for (auto& u : m_unitList)
+        if (u->IsAlive()) out.push_back(u);
+    return out;
+}
+
+BBNumber CombatGroup::GetPartyEnhanceEffect() const {
+    return BBNumber::Pow(BBNumber(CombatValue::PARTY_ENHANCE_LEVEL_FACTOR()), partyEnhanceLevel);
+}
+
+void CombatGroup::ApplyCombatGroupEffect(const CombatGroupEffectModel& row) {
+    auto units = m_unitList;
+    for (auto& d : row.effectDataList)
+        for (auto& u : units)
+            if (CombatTargetModel::CheckTargetBaseSatisfy(u->info(), row.targetBase)) d->ApplyCombatEffect(*this, *u);
+}
+
+void CombatGroup::ReserveCycleEffect(const std::vector<engine::Ref<CombatGroupEffectModel>>& rows) {
+    for (auto& r : rows) m_reservedCycleEffectList.emplace_back(*r);
+}
+
+void CombatGroup::ApplyCycleEffect() {
+    m_cycleEffectList = std::move(m_reservedCycleEffectList);
+    m_reservedCycleEffectList.clear();
+}
+
+void CombatGroup::AddAura(std::shared_ptr<CombatAura> aura) {
+    m_auraStatDict[aura->statType].push_back(std::move(aura));
+}
+
+BBNumber CombatGroup::GetGroupAuraStat(CombatUnit& unit, foundation::StatType stat, int tier) {
+    auto it = m_auraStatDict.find(stat);
+    BBNumber sum = BBNumber::Zero;
+    if (it == m_auraStatDict.end()) return sum;
+    auto list = it->second;
+    for (auto& a : list)
+        if (a->auraTier == tier) sum += a->GetAuraStat(unit);
+    return sum;
+}
+
+void CombatGroup::SetCombatBegin() {
+    ApplyCycleEffect();
+    auto units = m_unitList;
+    for (auto& u : units) u->CheckTriggerAction(features::CheckTrigger::CombatBegin);
+}
+
+void CombatGroup::Update(float dt) {
+    if (groupState != GroupState::alive || !oppoGroup || oppoGroup->groupState != GroupState::alive) return;
+    auto units = m_unitList;  // a death may rebuild nothing, but reactions must not disturb the walk
+    for (auto& u : units)
+        if (u->IsAlive()) u->Update(dt);
+    for (auto& c : m_cycleEffectList) c.Update(*this, dt);
+}
+
+UnitRef CombatGroup::GetRandomTargetUnit(bool useThreat, TargetEntryType entry) {
+    if (groupState != GroupState::alive) return nullptr;
+    std::vector<StageCell*> cells;
+    for (auto* c : groupCellList)
+        if (c->isValidCell() && !c->GetDeployedUnit()->isDisplayOnly) cells.push_back(c);
+    std::vector<StageCell*> candidates;
+    if (entry != TargetEntryType::All)
+        for (auto* c : cells) {
+            auto& i = c->GetDeployedUnit()->info();
+            if (entry == TargetEntryType::Range ? i.isRangeUnit() : i.isMeleeUnit()) candidates.push_back(c);
+        }
+    if (candidates.empty()) candidates = cells;
+    std::vector<float> weights;
+    float total = 0;
+    for (auto* c : candidates) {
+        float w = useThreat ? c->GetTargetingProb() : 100.0f;
+        weights.push_back(w);
+        total += w;
+    }
+    float r = total * engine::Random::current().value();
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (r < weights[k]) return candidates[k]->unit;
+        r -= weights[k];
+    }
+    return nullptr;
+}
+
+UnitRef CombatGroup::GetOppoTargetUnit(bool useThreat) {
+    if (!oppoGroup || oppoGroup->groupState != GroupState::alive) return nullptr;
+    return oppoGroup->GetRandomTargetUnit(useThreat, TargetEntryType::All);
+}
+
+void CombatGroup::BroadcastTrigger(CombatUnit& sender, features::CheckTrigger trigger) {
+    using T = features::CheckTrigger;
+    T ally = T::None, enemy = T::None;
+    switch (trigger) {
+        case T::OnCriticalAttack:
+            ally = T::OnAllyCriticalAttack, enemy = T::OnEnemyCriticalAttack;
+            break;
+        case T::OnUsingSkill:
+            ally = T::OnAllyUsingSkill, enemy = T::OnEnemyUsingSkill;
+            break;
+        case T::OnDead:
+            ally = T::OnAllyDead, enemy = T::OnEnemyDead;
+            break;
+        case T::TakeCC:
+            ally = T::OnAllyTakeCC, enemy = T::OnEnemyTakeCC;
+            break;
+        default:
+            return;
+    }
+    CheckGroupTrigger(sender, ally);
+    CheckEnemyTrigger(sender, enemy);
+}
+
+void CombatGroup::CheckGroupTrigger(CombatUnit& sender, features::CheckTrigger trigger) {
+    auto units = m_unitList;
+    for (auto& u : units)
+        if (u.tryGet() != &sender && u->IsAlive()) u->CheckTriggerAction(&sender, trigger);
+}
+
+void CombatGroup::TakeGroupDmg(CombatUnit* attacker, CombatUnit*, const BBNumber& dmg) {
+    if (attacker && attacker->unit_group != this) {
+        onShipHit(*this);
+        for (auto& u : GetAliveUnitList())
+            if (u->unitView) u->unitView->PlayHitAnimation(false);
+        if (groupImmuneCount > 0) {
+            --groupImmuneCount;
+            onShipImmune(*this);
+            return;
+        }
+    }
+    // On the main stage's normal and elite stages the ship's health is never spent.
+    if (CombatMain::gameMode() == GameMode::Stage &&
+        (CombatMain::curStageType() == StageType::NormalStage || CombatMain::curStageType() == StageType::EliteStage))
+        return;
+    m_groupCurHp -= dmg;
+    if (m_groupCurHp <= BBNumber::Zero) {
+        m_groupCurHp = BBNumber::Zero;
+        CombatMain::ChangePlayState(false);
+        if (onShipDestroyed) {
+            onShipDestroyed(*this);
+        } else {
+            // Nobody plays the ship's death: end the battle now, as its last clip event would.
+            CombatMain::ChangePlayState(true);
+            CombatMain::StageClearProc(false);
+        }
+    }
+}
+
+float CombatGroup::GetGroupHpRatio() const {
+    if (m_groupCurHp <= BBNumber::Zero || m_groupMaxHp <= BBNumber::Zero) return 0;
+    return static_cast<float>(m_groupCurHp / m_groupMaxHp);
+}
+
+float CombatGroup::GetUnitTotalHpRatio() const {
+    BBNumber cur = BBNumber::Zero, max = BBNumber::Zero;
+    for (auto& u : m_unitList) {
+        cur += u->GetCurHp(true);
+        max += u->GetStat(foundation::StatType::MaxHp);
+    }
+    return max <= BBNumber::Zero ? 0 : static_cast<float>(cur / max);
+}
+
+void CombatGroup::ProcUnitDie(CombatUnit& unit) {
+    bool wiped = CheckGroupAllDie();
+    if (wiped && CombatMain::gameMode() == GameMode::Arena) CombatMain::onZoomIn(unit);
+}
+
+bool CombatGroup::CheckGroupAllDie() {
+    for (auto& u : m_unitList)
+        if (u->IsAlive()) return false;
+    // TODO(islands): the islands duel may bring in its next fighter instead.
+    groupState = GroupState::die;
+    if (groupType == GroupType::player)
+        CombatMain::StageClearProc(false);
+    else if (groupType == GroupType::enemy_monster || groupType == GroupType::enemy_player)
+        CombatMain::StageClearProc(true);
+    return true;
+}
+
+void CombatGroup::ApplyPartyEffect_forSalvation(const CombatEffectData& data) {
+    if (data.HasKey("UseSalvation")) SetPartySalvation(data.GetIntValue("MaxCount"), data.GetFloatValue("Value"));
+}
+
+std::pair<bool, float> CombatGroup::CheckSalvationAvailable() {
+    if (salvationCount >= 1) {
+        --salvationCount;
+        return {true, salvationHpRatio};
+    }
+    return {false, 0};
+}
+
+void CombatGroup::ResetCombatGroup() {
+    groupState = GroupState::none;
+    for (auto& u : m_unitList) u->uninit();
+    for (auto* c : groupCellList) c->DeployUnit(nullptr);
+}
+
+void CombatGroup::RefreshGroup() {
+    for (auto& u : m_unitList) u->InitData();
+}
+
+void CombatGroup::RestoreHeroGradeEffectCalcs() {
+    for (auto& u : m_unitList) u->RestoreGradeEffectCalcsOnly();
+}
+
+void CombatGroup::UpdatePartyAlarm() {
+    // TODO(stage): the empty-cell alarm needs the party's unlocked slot count; until then every alarm is off.
+    for (auto* c : groupCellList) c->PlayEmptyCellEffect(false);
+}
+
+}  // namespace features

@@ -1,0 +1,117 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/data/BattleEnums.h"
+#include "features/battle/data/CombatEffectData.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/CommonEnum.h"
+
+namespace features {
+
+class CombatUnit;
+class CombatAura;
+class StageCell;
+class CombatGroupEffectModel;
+using UnitRef = engine::Ref<CombatUnit>;
+
+ENUM(GroupType, int, none = 0, player = 1, enemy_monster = 2, enemy_player = 3)
+ENUM(GroupState, int, none = 0, init = 1, alive = 2, die = 3)
+ENUM(GroupSide, int, none = 0, left = 1, right = -1)
+ENUM(TargetEntryType, int, All = 0, Range = 1, Melee = 2)
+
+/// A group effect that fires again every `interval` seconds of battle time. It fires its own copies of the row's
+/// descriptions, so a firing limit counts for this battle only.
+class CombatGroupCycleEffect {
+public:
+    explicit CombatGroupCycleEffect(const CombatGroupEffectModel& row);
+    TargetBase targetBase = TargetBase::None;
+    const float interval = -1;
+    float curInterval = 0;
+    std::vector<std::shared_ptr<CombatEffectData>> effectDataList;
+    void Update(class CombatGroup& group, float dt);
+};
+
+/// One side of a battle: its units in the order of their records, standing on the side's cells, with what belongs
+/// to the side as a whole (the ship's shared health, auras, periodic effects, revivals). Attacks find their targets
+/// here, and a wiped-out side ends the battle.
+class CombatGroup {
+public:
+    CombatGroup(int id, GroupType type, GroupSide side);
+
+    int group_id = 0;
+    std::vector<UnitRef> m_unitList;
+    static constexpr int MAX_UNIT_COUNT = 7;
+    std::vector<StageCell*> groupCellList;
+    GroupState groupState = GroupState::none;
+    GroupType groupType = GroupType::none;
+    GroupSide groupSide = GroupSide::none;
+    CombatGroup* oppoGroup = nullptr;
+    BBNumber m_groupMaxHp = BBNumber::Zero;
+    BBNumber m_groupCurHp = BBNumber::Zero;
+    int groupImmuneCount = 0;
+    int partyEnhanceLevel = 0;
+    std::map<foundation::StatType, std::vector<std::shared_ptr<CombatAura>>> m_auraStatDict;
+    std::vector<CombatGroupCycleEffect> m_reservedCycleEffectList;
+    std::vector<CombatGroupCycleEffect> m_cycleEffectList;
+    int salvationCount = 0;
+    float salvationHpRatio = 0;
+
+    /// The ship was hit (play its hit effect), absorbed a hit, or was destroyed (play its death, then end the battle
+    /// as a defeat with `CombatMain::StageClearProc(false)`). Without a listener the destruction ends it at once.
+    engine::Event<CombatGroup&> onShipHit, onShipImmune;
+    std::function<void(CombatGroup&)> onShipDestroyed;
+
+    void SetOppoGroup(CombatGroup* g) { oppoGroup = g; }
+    void SetGroupUnitLayer(std::vector<StageCell*> cells) { groupCellList = std::move(cells); }
+    /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).
+    void UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset);
+    void InitFirstHp();
+    void InitGroupHp();
+    void ChangeGroupState(GroupState s) { groupState = s; }
+    void SetGroupImmuneCount(int n) { groupImmuneCount = n; }
+    const std::vector<UnitRef>& GetAllUnitList() const { return m_unitList; }
+    std::vector<UnitRef> GetAliveUnitList() const;
+    BBNumber GetPartyEnhanceEffect() const;
+    void ApplyCombatGroupEffect(const CombatGroupEffectModel& row);
+    void ReserveCycleEffect(const std::vector<engine::Ref<CombatGroupEffectModel>>& rows);
+    void ApplyCycleEffect();
+    void ApplyCycleEffect(const CombatGroupEffectModel& row) { m_cycleEffectList.emplace_back(row); }
+    void ClearReservedData() { m_reservedCycleEffectList.clear(); }
+    void AddAura(std::shared_ptr<CombatAura> aura);
+    BBNumber GetGroupAuraStat(CombatUnit& unit, foundation::StatType stat, int tier);
+    void SetCombatBegin();
+    void Update(float dt);
+    UnitRef GetRandomTargetUnit(bool useThreat, TargetEntryType entry);
+    UnitRef GetOppoTargetUnit(bool useThreat);
+    void BroadcastTrigger(CombatUnit& sender, features::CheckTrigger trigger);
+    /// Fires the trigger on every other living unit of this side.
+    void CheckGroupTrigger(CombatUnit& sender, features::CheckTrigger trigger);
+    void CheckEnemyTrigger(CombatUnit& sender, features::CheckTrigger trigger) {
+        if (oppoGroup) oppoGroup->CheckGroupTrigger(sender, trigger);
+    }
+    void TakeGroupDmg(CombatUnit* attacker, CombatUnit* target, const BBNumber& dmg);
+    void TakeGroupHeal(const BBNumber& amount) { m_groupCurHp = BBNumber::Min(m_groupCurHp + amount, m_groupMaxHp); }
+    const BBNumber& GetGroupCurHp() const { return m_groupCurHp; }
+    const BBNumber& GetGroupMaxHp() const { return m_groupMaxHp; }
+    float GetGroupHpRatio() const;
+    float GetUnitTotalHpRatio() const;
+    BBNumber CalcGroupBurnDmg(int, const BBNumber& ratio) const { return m_groupCurHp * ratio; }
+    void ProcUnitDie(CombatUnit& unit);
+    bool CheckGroupAllDie();
+    void ApplyPartyEffect_forSalvation(const CombatEffectData& data);
+    void SetPartySalvation(int count, float ratio) { salvationCount = count, salvationHpRatio = ratio; }
+    std::pair<bool, float> CheckSalvationAvailable();
+    void ResetCombatGroup();
+    /// Re-initialises every unit's data: toggles and kit hooks are gone, reactions and auras stay.
+    void RefreshGroup();
+    void RestoreHeroGradeEffectCalcs();
+    void UpdatePartyAlarm();
+};
+
+}  // namespace features

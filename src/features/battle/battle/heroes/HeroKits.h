@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "features/battle/battle/heroes/HeroUnit.h"
+
+namespace features {
+
+/// The heroes that fight in their own way, chosen by exact unit name; every other name fights as a plain hero.
+class HeroKits {
+public:
+    static UnitRef Make(const std::string& unitName);
+    /// Whether a name has a kit of its own.
+    static bool HasKit(const std::string& unitName);
+};
+
+/// Heroes whose every blow is critical from grade 4.
+class AliciaUnit : public HeroUnit {
+public:
+    int info_grade() const { return unit_info->m_unitGrade; }
+    std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& t, SkillEffectType type, float n,
+                                                           bool skill) override;
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType type, float n,
+                                                          bool skill) override;
+};
+class JavierUnit : public AliciaUnit {};
+class NezhaFireUnit : public AliciaUnit {};
+
+/// Heroes whose skill runs several times in a row, 0.1 s of game time apart, on their figure: a crowd control, a
+/// death or a re-binding stops the series.
+class RepeatSkillUnit : public HeroUnit {
+public:
+    RepeatSkillUnit(int normal, int awakened, bool keepTargets)
+        : _normal(normal), _awakened(awakened), _keep(keepTargets) {}
+    void DoSkill() override;
+
+protected:
+    /// After each run (the hunter marks what it hit).
+    virtual void AfterRepetition() {}
+    virtual void AfterSeries() {}
+    int _normal, _awakened;
+    bool _keep;
+
+private:
+    void step(int index, int count);
+};
+
+/// Debuffs whoever hits it (from grade 5 for the spearman).
+class SpearManUnit : public HeroUnit {
+public:
+    void PostInit() override;
+    /// The debuff put on attackers; the grade row names it.
+    int debuffId = 0;
+};
+
+}  // namespace features

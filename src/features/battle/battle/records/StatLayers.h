@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <map>
+
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/CommonEnum.h"
+
+namespace features {
+
+class CombatUnit;
+
+/// The bonuses that other parts of the game lend to a unit at battle start, one named term each. A feature that owns
+/// a term sets it from its install(); until then each answers its neutral value.
+struct BattleStatTerms {
+    using StatType = foundation::StatType;
+    /// The account level bonus factor (1.03 to the power of level - 1 with the default tuning).
+    std::function<BBNumber()> accountLevelFactor;
+    /// The ship parts' bonus for a stat, for a unit that fits their target bases; and for stages.
+    std::function<float(const CombatUnitInfo&, StatType)> shipPartsBonus;
+    std::function<float(StatType)> shipPartsStageBonus;
+    /// Training research: the term of one stat for one unit (element trainings already multiplied in).
+    std::function<float(const CombatUnitInfo&, StatType)> trainingBonus;
+    std::function<BBNumber()> strategyAtkFactor;
+    std::function<BBNumber()> kitchenMaxHpFactor;
+    /// The enchant bonus of a role in the main stage loop.
+    std::function<float(foundation::Role)> enchantBonus;
+    /// Ship components and guild research, by stat and by research number.
+    std::function<float(StatType)> componentStat;
+    std::function<float(int)> guildResearch;
+    /// The owned ships' attack effect in ship battles.
+    std::function<float()> corvaneAtkEffect;
+};
+
+/// The three layers a unit's base stats pass through when its stat block is built: the party enhance factor, the
+/// ship's bonuses, and the bonuses that count only on the main stage and in the level tower.
+class StatLayers {
+public:
+    static BattleStatTerms& terms();
+    static std::map<foundation::StatType, BBNumber> MakeGroundStat(const CombatUnitInfo& info, CombatUnit* unit);
+    static std::map<foundation::StatType, BBNumber> MakeIndoorStat(
+        const CombatUnitInfo& info, const std::map<foundation::StatType, BBNumber>& stat);
+    static std::map<foundation::StatType, BBNumber> MakeStageStat(const CombatUnitInfo& info,
+                                                                  const std::map<foundation::StatType, BBNumber>& stat);
+};
+
+}  // namespace features

@@ -1,0 +1,754 @@
+#include "features/battle/battle/units/CombatUnit.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "features/battle/battle/effects/CombatSkillAction.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::Log;
+using foundation::ZUtil;
+using StatType = foundation::StatType;
+
+namespace {
+/// How deep reactions may set off further reactions before the chain is cut.
+constexpr int MAX_TRIGGER_DEPTH = 16;
+}  // namespace
+
+CombatTriggerAction::CombatTriggerAction(CombatEffectCallback callback, std::shared_ptr<CombatEffectData> d)
+    : combatEffectCallback(std::move(callback)) {
+    if (d && (d->dataType == CombatEffectType::SkillEffect || d->dataType == CombatEffectType::BDC))
+        data = d->Reparse();
+    else
+        data = std::move(d);
+}
+
+CombatUnit::CombatUnit() = default;
+CombatUnit::~CombatUnit() = default;
+
+// ---- life cycle ----
+
+void CombatUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
+    unit_group = group;
+    unit_info = std::move(info);
+    triggerActionDict.clear();
+    // A unit reused for the next stage gets its grade effects again. The reset of InitData keeps a few switches and
+    // the ratios that effects add to, which would then grow with every stage: binding a record starts them at zero.
+    immuneDebuff = false, ignoreDefenceAttack = false;
+    dmgReflectRatio = doubleAttackProb = dmgCurHpRatio = ignoreDefenceRatio = additionalCritRatio = 0;
+    InitData();
+}
+
+void CombatUnit::InitData() {
+    dmgTxtResetAt = statusTxtResetAt = 0;
+    dmgFontCount = statusTxtCount = 0;
+    ResetSpecialEffect();
+    unit_dir = unit_group && unit_group->groupSide == GroupSide::left ? Dir::right : Dir::left;
+    m_skillAction = std::make_unique<CombatSkillAction>(*this, unit_info->m_combatSkillModel);
+    stat = std::make_unique<CombatStat>(this, unit_info);
+    stat->init();
+}
+
+void CombatUnit::ResetSpecialEffect() {
+    // TODO(islands): clear the same-type control record of the islands duels.
+    checkExecutionAction = nullptr;
+    additionalDefenceCalc = nullptr;
+    additionalAttackAction.clear();
+    additionalSkillAction.clear();
+    additionalDefenceAction.clear();
+    additionalAttackCalcList.clear();
+    ClearDeferredDmgState();
+    isDmgReflect = isDoubleAttack = addDmg_CurHpRatio = additionalCritMag = false;
+    immunePetrification = immuneStun = usingSkillEveryThirdAttack = usingRangeAttack = false;
+    immuneDaze = immuneSleep = immuneSilence = immuneWound = immuneFrostbite = ignorePetrificationAttack = false;
+    additionalBuffCount = 0;
+    isAwakeningAttack = true;
+}
+
+void CombatUnit::Reset() {
+    dmgTxtResetAt = statusTxtResetAt = 0;
+    dmgFontCount = statusTxtCount = 0;
+    unit_info = std::make_shared<CombatUnitInfo>();
+    stat = std::make_unique<CombatStat>();
+    isDisplayOnly = false;
+    reservedList.clear();
+    unit_state = UnitState::none;
+}
+
+void CombatUnit::uninit() {
+    if (unitView) {
+        unitView->StopAction();
+        unitView->Unbind();
+    }
+    unitView.reset();
+    target_unit.reset();
+    deferredDmgPool.clear();
+    Reset();
+}
+
+void CombatUnit::InitUnitView(std::shared_ptr<UnitFigure> view) {
+    if (unitView && unitView != view) unitView->Unbind();
+    unitView = std::move(view);
+    if (!unitView) return;
+    unitIdentifier = CombatMain::stageIdentifier();
+    unitView->Bind(this);
+    switch (unit_info->m_unitType) {
+        case UnitType::monster:
+        case UnitType::boss:
+        case UnitType::enemy_souldungeon:
+        case UnitType::event_boss:
+        case UnitType::farm_boss:
+        case UnitType::tower_infinite_boss:
+        case UnitType::pet_dungeon_boss:
+            // Ready when the figure's entrance ends (or the content sets it idle).
+            unitView->PlayEntrance();
+            break;
+        default:
+            ChangeState(UnitState::idle);
+    }
+}
+
+// ---- per frame and attack ----
+
+void CombatUnit::Update(float gameTick) {
+    UpdateDeferredDmg(gameTick);
+    auto& i = *unit_info;
+    if (i.isCaptain() || i.isHero() || i.isBossMonster()) UpdateAttack(gameTick);
+    PrintStatusFonts();
+}
+
+void CombatUnit::UpdateAttack(float gameTick) {
+    if (stat->curAtkCooltime > 0) {
+        stat->curAtkCooltime -= static_cast<float>(GetStat(StatType::AtkSpd)) * gameTick;
+        return;
+    }
+    if (!CombatMain::combatTestMode && unitView && unitView->IsAttackable()) StartAttack(false, false);
+}
+
+void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
+    auto keep = shared_from_this();
+    BBNumber burn = stat->GetBurningDmg();
+    if (burn > BBNumber::Zero) CombatBurnDmgInfo(*this, burn).ExecAction();
+    BBNumber heal = stat->GetDothealAmount();
+    if (heal > BBNumber::Zero) CombatHealInfo(*this, heal).ExecAction();
+    if (!IsAlive()) return;
+    bool dazed = IsDazeState(), dark = IsDarknessState(), silenced = IsSilenceState();
+    CheckBuffTurn(CheckTurnType::StartAttack);
+    bool stun = IsCcState(BuffType::Stun), petri = IsCcState(BuffType::Petrification),
+         sleep = IsCcState(BuffType::Sleep);
+    if (unitView) unitView->SetCcStates(petri, stun, sleep);
+    if (stun || sleep || petri) {
+        stat->curAtkCooltime = stat->AtkCooltime();
+        return;
+    }
+    CombatGroup* side = nullptr;
+    bool useSkill = false;
+    if (dazed) {
+        onEffect(*this, "fx_prefab/state/fx_state_daze.prefab");
+        side = unit_group;
+        useSkill = forceAction && forceUsingSkill;
+    } else {
+        side = unit_group ? unit_group->oppoGroup : nullptr;
+        useSkill = (silenced || forceAction) ? (forceAction && forceUsingSkill) : CheckSkillUse();
+    }
+    UnitRef target;
+    if (side) target = side->GetRandomTargetUnit(true, dark ? TargetEntryType::Melee : TargetEntryType::All);
+    SetAttackTarget(target);
+    if (target && target->IsAttackable()) {
+        if (unitView) unitView->PlayAnim(useSkill ? "skillOn" : "attackOn");
+        if (useSkill) {
+            // TODO(heroes): the hero's attack quote for heroes of base grade 3 and up (voice option and chance).
+            onEffect(*this, "fx_prefab/fx_skill_active.prefab");
+        }
+    }
+    stat->curAtkCooltime = stat->AtkCooltime();
+    EndStealthState();
+    if (!useSkill) {
+        CheckTriggerAction(CheckTrigger::AttackStart);
+    } else {
+        CheckTriggerAction(CheckTrigger::SkillStart);
+        if (unit_group) unit_group->BroadcastTrigger(*this, CheckTrigger::OnUsingSkill);
+        if (unit_group) CombatLogManager::AddSkillCount(*unit_group);
+    }
+}
+
+bool CombatUnit::CheckSkillUse() {
+    if (!m_skillAction || m_skillAction->m_type == CombatSkillType::None) return false;
+    bool use = ZUtil::isHit(static_cast<float>(GetStat(StatType::SkillProb)));
+    if (usingSkillEveryThirdAttack) use = CheckThirdAttack();
+    if (CombatMain::testSwitches.useOnlySkill) return true;
+    if (CombatMain::testSwitches.useOnlyNormalAttack) return false;
+    return use;
+}
+
+void CombatUnit::SetAttackTarget(UnitRef target) {
+    target_unit = std::move(target);
+    SetDir(target_unit.tryGet());
+}
+
+bool CombatUnit::CheckAttackAvailable(CombatUnit* target) const {
+    return CombatMain::isPlaying() && IsAlive() && target && target->IsAlive();
+}
+
+void CombatUnit::DoNormalAttack() {
+    CombatUnit* t = target_unit.tryGet();
+    if (!CheckAttackAvailable(t)) return;
+    auto keep = shared_from_this();
+    auto keepT = target_unit;
+    SetDir(t);
+    AddAtkCount(1);
+    if (usingRangeAttack) {
+        for (auto& u : CombatManager::getSkillTargetList(*this, "TargetAndAroundAll"))
+            MakeNormalAttackInfo(*u, SkillEffectType::Attack, 1.0f, false)->ExecAction();
+    } else {
+        MakeNormalAttackInfo(*t, SkillEffectType::Attack, 1.0f, false)->ExecAction();
+    }
+}
+
+void CombatUnit::DoSkill() {
+    auto keep = shared_from_this();
+    if (CheckAttackAvailable(target_unit.tryGet())) SetDir(target_unit.tryGet());
+    if (m_skillAction) m_skillAction->ProcSkillAction(true);
+}
+
+void CombatUnit::DoSkillAttackEffect(CombatUnit& target, const CombatSkillEffectModel& e) {
+    if (!CheckAttackAvailable(&target)) return;
+    auto type = e.effType;
+    if (type == SkillEffectType::Atk_MaxHpRatio || type == SkillEffectType::Atk_CurHpRatio ||
+        type == SkillEffectType::Atk_IgnoreDefAndMaxHpRatio) {
+        CombatTrueDmgInfo(target, type, e.effect_num()).ExecAction();
+        return;
+    }
+    SetDir(&target);
+    AddAtkCount(1);
+    auto info = MakeSkillAttackInfo(target, type, e.effect_num(), true);
+    if (type == SkillEffectType::Atk_Executable) info->SetExecutionProb(e.effect_num2());
+    if (type == SkillEffectType::Atk_LifeSteal) info->SetLifeStealRatio(BBNumber(e.effect_num2()));
+    info->ExecAction();
+}
+
+std::unique_ptr<CombatAttackInfo> CombatUnit::MakeNormalAttackInfo(CombatUnit& target, SkillEffectType type,
+                                                                   float effNum, bool isSkill) {
+    return std::make_unique<CombatAttackInfo>(*this, target, type, BBNumber(effNum), isSkill);
+}
+
+std::unique_ptr<CombatAttackInfo> CombatUnit::MakeSkillAttackInfo(CombatUnit& target, SkillEffectType type,
+                                                                  float effNum, bool isSkill) {
+    return std::make_unique<CombatAttackInfo>(*this, target, type, BBNumber(effNum), isSkill);
+}
+
+void CombatUnit::DoDie() {
+    ChangeState(UnitState::die);
+    if (unit_group) unit_group->BroadcastTrigger(*this, CheckTrigger::OnDead);
+}
+
+void CombatUnit::SetDir(CombatUnit* target) {
+    if (!target || !unitView) {
+        SetDir(unit_group && unit_group->groupSide == GroupSide::left ? Dir::right : Dir::left);
+        return;
+    }
+    SetDir(target->unitView && target->unitView->position.x < unitView->position.x ? Dir::left : Dir::right);
+}
+
+void CombatUnit::SetDir(Dir d) {
+    unit_dir = d;
+    if (unitView) unitView->SetDir(d);
+}
+
+// ---- hooks ----
+
+void CombatUnit::DoAdditionalAttackAction(CombatAttackInfo& info, CombatUnit& target) {
+    auto list = additionalAttackAction;
+    for (auto& a : list) a(info, target);
+}
+void CombatUnit::DoAdditionalSkillAction(CombatAttackInfo& info, CombatUnit& target) {
+    auto list = additionalSkillAction;
+    for (auto& a : list) a(info, target);
+}
+void CombatUnit::DoAdditionalDefenceAction(CombatAttackInfo& info, CombatUnit& attacker) {
+    auto list = additionalDefenceAction;
+    for (auto& a : list) a(info, attacker);
+}
+bool CombatUnit::CheckExecutionAttack(const CombatAttackInfo& info, CombatUnit& target) {
+    return checkExecutionAction ? checkExecutionAction(info, target) : false;
+}
+BBNumber CombatUnit::CalcAdditionalAttackRatio(const CombatAttackInfo& info, CombatUnit& a, CombatUnit& t) {
+    BBNumber r(1);
+    for (auto& c : additionalAttackCalcList) r *= c(info, a, t);
+    return r;
+}
+BBNumber CombatUnit::CalcAdditionalDefRatio(const CombatAttackInfo& info, CombatUnit& a, CombatUnit& t) {
+    return additionalDefenceCalc ? additionalDefenceCalc(info, a, t) : BBNumber(1);
+}
+
+// ---- triggers and effects ----
+
+void CombatUnit::RegisterTriggerAction(CheckTrigger trigger, CombatTriggerAction action) {
+    triggerActionDict[trigger].push_back(std::move(action));
+}
+
+void CombatUnit::CheckTriggerAction(CheckTrigger trigger) {
+    if (trigger == CheckTrigger::None) return;
+    auto it = triggerActionDict.find(trigger);
+    if (it == triggerActionDict.end()) return;
+    if (triggerDepth >= MAX_TRIGGER_DEPTH) {
+        Log::w(unit_info->m_unitName + ": reactions to " + engine::enumName(trigger) +
+               " set each other off too deep; the chain is cut here");
+        return;
+    }
+    auto keep = shared_from_this();
+    auto list = it->second;  // a reaction may register more, or rebuild the map
+    ++triggerDepth;
+    struct Guard {
+        ~Guard() { --triggerDepth; }
+    } guard;
+    for (auto& a : list) a.DoTriggerAction();
+}
+
+void CombatUnit::CheckBuffEndTrigger(BuffCategory category) {
+    switch (category) {
+        case BuffCategory::Buff:
+            CheckTriggerAction(CheckTrigger::EndBuff);
+            break;
+        case BuffCategory::Debuff:
+            CheckTriggerAction(CheckTrigger::EndDebuff);
+            break;
+        case BuffCategory::CC:
+            CheckTriggerAction(CheckTrigger::EndCC);
+            break;
+        default:
+            break;
+    }
+}
+
+void CombatUnit::ApplyCombatEffect(CombatUnit& caster, const CombatEffectData& data) {
+    auto fresh = data.Reparse();
+    switch (data.dataType) {
+        case CombatEffectType::Aura:
+            ApplyCombatEffect_Aura(caster, static_cast<CombatEffectAura&>(*fresh));
+            break;
+        case CombatEffectType::BDC:
+            ApplyCombatEffect_BDC(caster, fresh);
+            break;
+        case CombatEffectType::SkillEffect:
+            ApplyCombatEffect_SkillEffect(caster, fresh);
+            break;
+        case CombatEffectType::ToggleEffect:
+            ApplyCombatEffect_ToggleEffect(caster, static_cast<CombatEffectToggleEffect&>(*fresh));
+            break;
+        case CombatEffectType::AtkAmp:
+            ApplyCombatEffect_AtkAmp(caster, std::static_pointer_cast<CombatEffectAtkAmp>(fresh));
+            break;
+        case CombatEffectType::DeferredDmg:
+            ApplyCombatEffect_DeferredDmg(caster, static_cast<CombatEffectDeferredDmg&>(*fresh));
+            break;
+        case CombatEffectType::Custom:
+            ApplyCombatEffect_Custom(caster, *fresh);
+            break;
+        default:
+            break;
+    }
+}
+
+void CombatUnit::ApplyCombatEffect_Aura(CombatUnit& owner, const CombatEffectAura& effect) {
+    if (!unit_group) return;
+    auto aura = std::make_shared<CombatAura>(owner, effect);
+    unit_group->AddAura(aura);
+    if (aura->stackTrigger != CheckTrigger::None) {
+        std::weak_ptr<CombatAura> weak = aura;
+        RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
+                                                      [weak](const std::shared_ptr<CombatEffectData>&) {
+                                                          if (auto a = weak.lock()) a->AddAuraStack();
+                                                      },
+                                                      nullptr));
+    }
+}
+
+void CombatUnit::ApplyCombatEffect_BDC(CombatUnit&, const std::shared_ptr<CombatEffectData>& effect) {
+    RegisterTriggerAction(effect->GetCheckTrigger(),
+                          CombatTriggerAction([this](auto& d) { ProcCombatEffectBdc(d); }, effect));
+}
+
+void CombatUnit::ApplyCombatEffect_SkillEffect(CombatUnit&, const std::shared_ptr<CombatEffectData>& effect) {
+    RegisterTriggerAction(effect->GetCheckTrigger(),
+                          CombatTriggerAction([this](auto& d) { ProcCombatEffectSkillEffect(d); }, effect));
+}
+
+void CombatUnit::ApplyCombatEffect_ToggleEffect(CombatUnit& owner, const CombatEffectToggleEffect& effect) {
+    effect.ApplyToggleEffect(owner);
+}
+
+void CombatUnit::ApplyCombatEffect_AtkAmp(CombatUnit&, const std::shared_ptr<CombatEffectAtkAmp>& effect) {
+    RegisterAdditionalAtkCalc([effect](const CombatAttackInfo& info, CombatUnit& a, CombatUnit& t) {
+        return effect->DoAtkAmplify(info, a, t);
+    });
+}
+
+void CombatUnit::ApplyCombatEffect_DeferredDmg(CombatUnit& owner, const CombatEffectDeferredDmg& effect) {
+    if (effect.interval <= 0) {
+        Log::w(owner.info().m_unitName + " DeferredDmg 未配置有效 Interval（当前=" + std::to_string(effect.interval) +
+               "），效果不生效。请在 data 中填写 Interval:秒数");
+        return;
+    }
+    deferredDmgInterval = deferredDmgTimer = effect.interval;
+    deferredDmgCond = effect.condType;
+    deferredDmgPool.clear();
+}
+
+void CombatUnit::ApplyCombatEffect_Custom(CombatUnit& owner, const CombatEffectData& data) {
+    Log::w(owner.info().m_unitName + " has No Described Custom Effect - " + data.orgData);
+}
+
+void CombatUnit::ProcCombatEffectBdc(const std::shared_ptr<CombatEffectData>& data) {
+    if (auto* bdc = dynamic_cast<CombatEffectBdc*>(data.get())) bdc->ProcCombatEffectBdc(*this);
+}
+
+void CombatUnit::ProcCombatEffectSkillEffect(const std::shared_ptr<CombatEffectData>& data) {
+    if (auto* se = dynamic_cast<CombatEffectSkillEffect*>(data.get())) se->ProcCombatEffectSkillEffect(*this);
+}
+
+bool CombatUnit::ShouldDeferAttackDamage(const CombatAttackInfo& info, CombatUnit& target) {
+    return deferredDmgInterval > 0 && !info.IsExecution() &&
+           CombatManager::CheckConditionSatisfy(target, deferredDmgCond);
+}
+
+void CombatUnit::AddDeferredDamage(CombatUnit& target, const BBNumber& amount) {
+    if (amount <= BBNumber::Zero) return;
+    for (auto& [u, v] : deferredDmgPool)
+        if (u.tryGet() == &target) {
+            v += amount;
+            return;
+        }
+    deferredDmgPool.emplace_back(UnitRef(target.shared_from_this()), amount);
+}
+
+void CombatUnit::UpdateDeferredDmg(float gameTick) {
+    if (deferredDmgInterval <= 0 || !CombatMain::isPlaying()) return;
+    deferredDmgTimer -= gameTick;
+    if (deferredDmgTimer > 0) return;
+    ReleaseDeferredDamage();
+    deferredDmgTimer = deferredDmgInterval;
+}
+
+void CombatUnit::ReleaseDeferredDamage() {
+    if (deferredDmgPool.empty()) return;
+    auto snapshot = deferredDmgPool;
+    for (auto& [u, amount] : snapshot) {
+        auto it = std::find_if(deferredDmgPool.begin(), deferredDmgPool.end(), [&](auto& e) { return e.first == u; });
+        if (it == deferredDmgPool.end()) continue;
+        if (!u || !u->IsAlive()) {
+            deferredDmgPool.erase(it);
+            continue;
+        }
+        BBNumber v = it->second;
+        it->second = BBNumber::Zero;
+        if (v > BBNumber::Zero) CombatDeferredDmgReleaseInfo(*this, *u, v).ExecAction();
+    }
+}
+
+void CombatUnit::ClearDeferredDmgState() {
+    deferredDmgInterval = -1;
+    deferredDmgCond = CondType::None;
+    deferredDmgTimer = 0;
+    deferredDmgPool.clear();
+}
+
+// ---- damage taken ----
+
+bool CombatUnit::TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) {
+    if (!CombatMain::isPlaying() || !IsAlive()) return false;
+    if (addHitCount) AddHitCount(1);
+    if (float power = stat->GetCameraShakePower(damage); power > 0) CombatMain::onCameraShake(0.25f, power);
+    auto& i = *unit_info;
+    if (CombatMain::IsCorvaneBattle() && (i.isHero() || i.isCaptain())) {
+        BBNumber rest = stat->DamageShield(damage);
+        if (unit_group) unit_group->TakeGroupDmg(attacker, this, rest);
+        return false;
+    }
+    bool died = stat->TakeDmgAndCheckDie(damage);
+    if (i.isNormalMonster() || i.isBossMonster()) CombatMain::onMonsterHpChanged(*this);
+    return died;
+}
+
+void CombatUnit::AfterTakeDamage(bool isDead, const BBNumber& damage) {
+    if (isDead) {
+        DoDie();
+        return;
+    }
+    if (!unitView) return;
+    auto& i = *unit_info;
+    bool heavy = damage > GetStat(StatType::MaxHp) * BBNumber(0.05f);
+    unitView->PlayHitAnimation(!(i.isHero() || i.isCaptain() || i.isBossMonster()) && heavy);
+}
+
+bool CombatUnit::SimulateDmgAndCheckDie(const BBNumber& damage) {
+    auto& i = *unit_info;
+    if (CombatMain::IsCorvaneBattle() && (i.isHero() || i.isCaptain())) return false;
+    return stat->SimulateDmgAndCheckDie(damage);
+}
+
+bool CombatUnit::CheckUnitSalvation() {
+    if (!heroOrCaptainClass || !unit_group) return false;
+    auto [ok, ratio] = unit_group->CheckSalvationAvailable();
+    if (!ok) return false;
+    ApplyUndying();
+    TakeHeal(GetStat(StatType::MaxHp) * BBNumber(ratio));
+    ReserveStatusFont(Locale::get("SKILL.STATUS_REVIVE"), StatusType::Buff, true);
+    onEffect(*this, "fx_prefab/fx_captain_trait_50002.prefab");
+    return true;
+}
+
+void CombatUnit::TakeHeal(const BBNumber& amount) {
+    if (!IsAlive() || IsHealBan() || amount <= BBNumber::Zero) return;
+    auto& i = *unit_info;
+    if (CombatMain::IsCorvaneBattle() && (i.isHero() || i.isCaptain()) && unit_group)
+        unit_group->TakeGroupHeal(amount);
+    else
+        stat->TakeHeal(amount);
+    PrintDmgFont(DmgTxtType::Heal, amount.toDmgString(), false, false);
+}
+
+// ---- buffs ----
+
+void CombatUnit::ProcBuff(CombatUnit* caster, const CombatBuffModel& model) {
+    auto category = model.buffCategory;
+    if (category == BuffCategory::Buff || category == BuffCategory::Shield) {
+        if (!CheckBuffExecutable(category, model.buffType)) return;
+        if (category == BuffCategory::Shield)
+            stat->AddShieldInfo(caster, model);
+        else
+            stat->AddBuffInfo(CombatBuffInfo(caster, model));
+        onEffect(*this, "fx_prefab/fx_common_buff.prefab");
+    } else if (category == BuffCategory::Debuff || category == BuffCategory::CC) {
+        // TODO(islands): the same-type control window of the islands duels.
+        bool cc = category == BuffCategory::CC;
+        float resist = static_cast<float>(GetStat(cc ? StatType::ResistCC : StatType::ResistDebuff));
+        if (ZUtil::isHit(std::clamp(resist, 0.0f, 0.8f))) {
+            ReserveStatusFont(Locale::get(cc ? "SKILL.STATUS_CC_RESIST" : "SKILL.STATUS_DEBUFF_RESIST"),
+                              StatusType::Buff, false);
+            return;
+        }
+        if (!CheckBuffExecutable(category, model.buffType)) return;
+        stat->AddBuffInfo(CombatBuffInfo(caster, model));
+        onEffect(*this, "fx_prefab/fx_common_debuff.prefab");
+    } else {
+        return;
+    }
+    ReserveStatusFont(model.GetBuffStatusText(), model.GetStatusType(), false);
+}
+
+void CombatUnit::CheckAndAddBuff(const CombatBuffInfo& instance) {
+    if (!CheckBuffExecutable(instance.buffCategory, instance.buffType)) return;
+    stat->AddBuffInfo(instance);
+    if (instance.buffCategory == BuffCategory::Debuff) onEffect(*this, "fx_prefab/fx_common_debuff.prefab");
+    if (instance.buffCategory == BuffCategory::Buff) onEffect(*this, "fx_prefab/fx_common_buff.prefab");
+    ReserveStatusFont(instance.GetBuffStatusText(), instance.GetStatusType(), false);
+}
+
+bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {
+    CheckTrigger trigger = CheckTrigger::None;
+    auto immuneText = [&](const char* key) { ReserveStatusFont(Locale::get(key), StatusType::Buff, true); };
+    switch (category) {
+        case BuffCategory::None:
+            Log::w(" category is NONE.");
+            return false;
+        case BuffCategory::CC: {
+            auto& i = *unit_info;
+            if (i.isNormalMonster() || i.isBossMonster()) return false;
+            if (IsImmuneCC()) {
+                immuneText("SKILL.STATUS_CC_IMMUNE");
+                return false;
+            }
+            if (type == BuffType::Petrification && immunePetrification)
+                return immuneText("SKILL.STATUS_PETRIFY_IMMUNE"), false;
+            if (type == BuffType::Sleep && immuneSleep) return immuneText("SKILL.STATUS_SLEEP_IMMUNE"), false;
+            if (type == BuffType::Daze && immuneDaze) return immuneText("SKILL.STATUS_DAZE_IMMUNE"), false;
+            if (type == BuffType::Stun && immuneStun) return immuneText("SKILL.STATUS_STUN_IMMUNE"), false;
+            // Crowd control cuts the running swing short: its blow never lands.
+            if (unitView) unitView->StopAction();
+            if (type == BuffType::Petrification || type == BuffType::Stun || type == BuffType::Sleep) {
+                if (unitView)
+                    unitView->SetCcStates(type == BuffType::Petrification, type == BuffType::Stun,
+                                          type == BuffType::Sleep);
+                stat->curAtkCooltime = stat->AtkCooltime();
+            }
+            trigger = CheckTrigger::TakeCC;
+            break;
+        }
+        case BuffCategory::Debuff:
+            if (IsImmuneDebuff() || IsInvincible()) return false;
+            if (type == BuffType::Targeting) EndStealthState();
+            if (type == BuffType::Silence && immuneSilence) return immuneText("SKILL.STATUS_SILENCE_IMMUNE"), false;
+            if (type == BuffType::Frostbite && immuneFrostbite)
+                return immuneText("SKILL.STATUS_FROSTBITE_IMMUNE"), false;
+            if (type == BuffType::Wound && immuneWound) return immuneText("SKILL.STATUS_WOUND_IMMUNE"), false;
+            trigger = CheckTrigger::TakeDebuff;
+            break;
+        case BuffCategory::Buff:
+            if (IsBuffBan()) return false;
+            if (type == BuffType::Provoke) EndStealthState();
+            trigger = CheckTrigger::TakeBuff;
+            break;
+        default:
+            if (type == BuffType::Shield_CasterBase || type == BuffType::Shield_TargetBase)
+                trigger = CheckTrigger::TakeShield;
+    }
+    CheckTriggerAction(trigger);
+    if (unit_group) unit_group->BroadcastTrigger(*this, trigger);
+    return true;
+}
+
+void CombatUnit::DoRemoveBuff(BuffCategory category, int count) {
+    stat->DoRemoveBuff(category, count);
+    if (category == BuffCategory::Buff)
+        ReserveStatusFont(Locale::get("SKILL.STATUS_BUFF_REMOVED", "Dispel Buff!"), StatusType::Debuff, false);
+    else if (category == BuffCategory::Debuff)
+        ReserveStatusFont(Locale::get("SKILL.STATUS_DEBUFF_REMOVED", "Cleanse Debuff!"), StatusType::Buff, false);
+    else if (category == BuffCategory::CC)
+        ReserveStatusFont(Locale::get("SKILL.STATUS_CC_REMOVED", "Cleanse CC!"), StatusType::Buff, false);
+}
+
+void CombatUnit::DoClearBDC() {
+    stat->DoRemoveBuff(BuffCategory::Buff, -1);
+    stat->DoRemoveBuff(BuffCategory::Debuff, -1);
+    stat->DoRemoveBuff(BuffCategory::CC, -1);
+}
+
+void CombatUnit::CheckBuffTurn(CheckTurnType turn) {
+    for (auto& b : stat->CheckBuffTrigger(turn)) b->CheckBuffCount(this, false);
+    stat->CheckShieldTurn(turn);
+}
+
+void CombatUnit::EndSleepByHit() {
+    if (!IsCcState(BuffType::Sleep)) return;
+    stat->EndSleepState();
+    if (unitView) unitView->SetCcStates(IsPetrification(), IsCcState(BuffType::Stun), false);
+    CheckTriggerAction(CheckTrigger::EndCC);
+}
+
+void CombatUnit::ConsumeImmuneDamageStack() {
+    for (auto& b : stat->CheckBuffTrigger(CheckTurnType::OnDamage))
+        if (b->buffType == BuffType::Immune_Damage) {
+            b->CheckBuffCount(this, false);
+            return;
+        }
+}
+
+bool CombatUnit::IsHealBan() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Ban_Heal);
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_404"), StatusType::Buff, false);
+    return on;
+}
+bool CombatUnit::IsInvincible() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Invincible);
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_302"), StatusType::Buff, false);
+    return on;
+}
+bool CombatUnit::IsUndying() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Undying);
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_303"), StatusType::Buff, false);
+    return on;
+}
+bool CombatUnit::IsBuffBan() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Ban_Buff);
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_405"), StatusType::Debuff, false);
+    return on;
+}
+bool CombatUnit::IsImmuneDebuff() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Immune_Debuff) || immuneDebuff;
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_304"), StatusType::Buff, false);
+    return on;
+}
+bool CombatUnit::IsImmuneCC() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Immune_CC);
+    if (on) ReserveStatusFont(Locale::get("SKILL.BDC_305"), StatusType::Buff, false);
+    return on;
+}
+bool CombatUnit::IsImmuneDamage() {
+    bool on = stat->CheckNonStatBDCState(BuffType::Immune_Damage);
+    if (on) {
+        ConsumeImmuneDamageStack();
+        ReserveStatusFont(Locale::get("SKILL.STATUS_DAMAGE_IMMUNE"), StatusType::Buff, false);
+    }
+    return on;
+}
+
+// ---- texts ----
+
+void CombatUnit::ReserveStatusFont(const std::string& text, StatusType type, bool ignoreOrder) {
+    for (auto& e : reservedList)
+        if (e.type == type && e.text == text) return;
+    reservedList.push_back({text, type, ignoreOrder});
+}
+
+void CombatUnit::PrintStatusFonts() {
+    double now = CombatMain::gameTime();
+    auto list = std::move(reservedList);
+    reservedList.clear();
+    for (auto& e : list) {
+        if (statusTxtResetAt < now) statusTxtCount = 0;
+        if (!e.ignoreOrder) {
+            statusTxtResetAt = now + txtResetTime;
+            statusTxtCount = (statusTxtCount + 1) % MAX_STATUS_COUNT;
+        }
+        onStatusText(*this, e.text, e.type, e.ignoreOrder);
+    }
+}
+
+void CombatUnit::PrintDmgFont(DmgTxtType type, const std::string& text, bool isCrit, bool ignoreOrder) {
+    double now = CombatMain::gameTime();
+    if (dmgTxtResetAt < now) dmgFontCount = 0;
+    if (!ignoreOrder) {
+        dmgTxtResetAt = now + txtResetTime;
+        dmgFontCount = (dmgFontCount + 1) % CombatMain::MAX_DMG_FONT_COUNT;
+    }
+    onDamageText(*this, text, type, isCrit);
+}
+
+// ---- queries ----
+
+BBNumber CombatUnit::GetCurHp(bool ignoreAlive) const {
+    if (!ignoreAlive && !IsAlive()) return BBNumber::Zero;
+    return stat->curHp();
+}
+
+float CombatUnit::GetCurHpRatio() {
+    BBNumber max = GetStat(StatType::MaxHp);
+    if (max <= BBNumber::Zero) return 0;
+    return static_cast<float>(stat->curHp() / max);
+}
+
+float CombatUnit::GetCurHpBarRatio() {
+    BBNumber denom = BBNumber::Max(GetStat(StatType::MaxHp), stat->curHp() + stat->curShield());
+    return denom <= BBNumber::Zero ? 0 : static_cast<float>(stat->curHp() / denom);
+}
+
+float CombatUnit::GetCurShieldRatio() {
+    if (stat->curShield().IsZero()) return 0;
+    BBNumber total = stat->curHp() + stat->curShield();
+    BBNumber denom = BBNumber::Max(GetStat(StatType::MaxHp), total);
+    return static_cast<float>(total / denom);
+}
+
+std::string CombatUnit::GetUnitLogData(const BBNumber& totalDeal, const BBNumber& totalDmg) const {
+    auto& i = *unit_info;
+    return std::to_string(i.m_unitModelId) + "|" + std::to_string(i.m_unitGrade) + "+" + std::to_string(i.m_awake) +
+           "\nATK|" + totalDeal.toDmgString(0, 2) + "/" + std::to_string(stat->GetAtkCount()) + "\nDEF|" +
+           totalDmg.toDmgString(0, 2) + "/" + std::to_string(stat->GetHitCount()) + "\n";
+}
+
+}  // namespace features

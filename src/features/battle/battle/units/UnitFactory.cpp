@@ -1,0 +1,36 @@
+// Which class fights for a record.
+#include "features/battle/battle/heroes/HeroKits.h"
+#include "features/battle/battle/heroes/HeroUnit.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/stage/battle/StageMonsterUnit.h"
+
+namespace features {
+
+UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
+    using T = CombatUnitType;
+    switch (info.m_unitType) {
+        case T::hero:
+        case T::enemy_hero:
+        case T::enemy_souldungeon:
+        case T::enemy_promote:
+            return HeroKits::Make(info.m_unitName);
+        case T::player_captain:
+        case T::enemy_captain:
+            return UnitRef(std::make_shared<CaptainUnit>());
+        case T::monster:
+            return UnitRef(std::make_shared<StageMonsterUnit>());
+        case T::boss:
+            return UnitRef(std::make_shared<StageBossUnit>());
+        // TODO(islands): the wasteland boss and the magicite crystal and mine boss.
+        // TODO(event-contents): the event dungeon boss.
+        // TODO(guild-boss): the guild boss and the guild cash boss.
+        // TODO(farm): the farm boss.
+        // TODO(towers): the infinite tower boss.
+        // TODO(companions): the pet dungeon boss.
+        // Until then they fight as monsters whose death plays out on their figure.
+        default:
+            return UnitRef(std::make_shared<StageMonsterUnit>());
+    }
+}
+
+}  // namespace features

@@ -1,0 +1,190 @@
+#include "features/battle/battle/units/UnitFigure.h"
+
+#include <exception>
+
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/SkeletonData.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::Log;
+
+UnitFigure::UnitFigure(std::shared_ptr<engine::AnimationState> s, bool byBattle)
+    : state(std::move(s)), advancedByBattle(byBattle) {
+    if (!state) return;
+    _eventHandler = state->onEvent.add(
+        [this](engine::TrackEntry&, const engine::EventKey& key) { onEvent(state->data().events.at(key.event).name); });
+    _completeHandler = state->onComplete.add([this](engine::TrackEntry& e) {
+        if (e.track == 0 && e.animationName() == "dead" && _deathDone) {
+            auto done = std::move(_deathDone);
+            _deathDone = nullptr;
+            done();
+        }
+    });
+    setLoop("idle");
+}
+
+UnitFigure::~UnitFigure() {
+    if (!state) return;
+    state->onEvent.remove(_eventHandler);
+    state->onComplete.remove(_completeHandler);
+}
+
+std::shared_ptr<UnitFigure> UnitFigure::fromSkeleton(std::shared_ptr<const engine::SkeletonData> data) {
+    if (!data) return nullptr;
+    return std::make_shared<UnitFigure>(std::make_shared<engine::AnimationState>(data));
+}
+
+void UnitFigure::Bind(CombatUnit* unit) {
+    _pending.clear();
+    _unit = unit;
+}
+
+void UnitFigure::Unbind() {
+    _pending.clear();
+    _deathDone = nullptr;
+    _unit = nullptr;
+}
+
+bool UnitFigure::HasAnimation(const std::string& name) const {
+    return state && state->data().findAnimation(name) != nullptr;
+}
+
+std::string UnitFigure::Current() const {
+    auto* e = state ? state->current(0) : nullptr;
+    return e ? e->animationName() : std::string();
+}
+
+void UnitFigure::setLoop(const std::string& name) {
+    if (!HasAnimation(name)) return;
+    state->setAnimation(0, name, true);
+    onAnimation(*this, name);
+}
+
+void UnitFigure::Advance(float dt) {
+    if (!state) return;
+    if (auto* e = state->current(0); e && _unit) {
+        const auto& n = e->animationName();
+        if (n == "attack" || n == "skill" || n.rfind("skill_", 0) == 0) e->timeScale = _unit->GetCurAtkSpdRatio();
+    }
+    _clock += dt;
+    // Scheduled calls run in order of their time; a call may schedule more or stop the figure.
+    for (size_t i = 0; i < _pending.size();) {
+        if (_pending[i].at > _clock) {
+            ++i;
+            continue;
+        }
+        auto fn = std::move(_pending[i].fn);
+        _pending.erase(_pending.begin() + static_cast<long>(i));
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            Log::e(std::string("figure: a scheduled call failed: ") + ex.what());
+        }
+        i = 0;
+    }
+    if (advancedByBattle) state->update(dt);
+}
+
+void UnitFigure::PlayAnim(const std::string& key) {
+    if (!state) return;
+    std::string name = key;
+    if (key == "attackOn")
+        name = "attack";
+    else if (key == "skillOn") {
+        name = "skill";
+        if (_unit && _unit->info().isCaptain()) {
+            // The captain plays the skill of its role.
+            static const char* roles[] = {"skill_tanker", "skill_meleedealer", "skill_rangedealer", "skill_supporter"};
+            int r = static_cast<int>(_unit->info().m_unitRole);
+            if (r >= 0 && r < 4 && HasAnimation(roles[r])) name = roles[r];
+        }
+    }
+    if (!HasAnimation(name)) return;
+    auto& e = state->setAnimation(0, name, false);
+    if (_unit && (name == "attack" || name.rfind("skill", 0) == 0)) e.timeScale = _unit->GetCurAtkSpdRatio();
+    if (HasAnimation("idle")) state->addAnimation(0, "idle", true);
+    onAnimation(*this, name);
+}
+
+bool UnitFigure::IsAttackable() const {
+    auto n = Current();
+    return !(n == "attack" || n == "skill" || n.rfind("skill_", 0) == 0);
+}
+
+void UnitFigure::StopAction() {
+    _pending.clear();
+    if (!IsAttackable()) setLoop(_ccLoop.empty() ? "idle" : _ccLoop);
+}
+
+void UnitFigure::PlayEntrance() {
+    if (HasAnimation("init")) {
+        state->setAnimation(0, "init", false);
+        if (HasAnimation("idle")) state->addAnimation(0, "idle", true);
+        onAnimation(*this, "init");
+    } else {
+        // A figure without an entrance is ready at once.
+        onEvent("entrance_end");
+    }
+}
+
+void UnitFigure::SetCcStates(bool petrification, bool stun, bool sleep) {
+    std::string loop = petrification ? "petrification" : stun ? "stun" : sleep ? "sleep" : "";
+    if (loop == _ccLoop) return;
+    _ccLoop = loop;
+    if (IsAttackable() && Current() != "dead") setLoop(loop.empty() ? "idle" : loop);
+}
+
+void UnitFigure::PlayHitAnimation(bool useHitAnim) {
+    onHit(*this);
+    if (!useHitAnim || !IsAttackable() || !_ccLoop.empty()) return;
+    if (HasAnimation("damage")) {
+        state->setAnimation(0, "damage", false);
+        if (HasAnimation("idle")) state->addAnimation(0, "idle", true);
+        onAnimation(*this, "damage");
+    }
+}
+
+void UnitFigure::PlayDie(std::function<void()> done) {
+    _pending.clear();
+    _deathDone = std::move(done);
+    if (!HasAnimation("dead")) {
+        auto d = std::move(_deathDone);
+        _deathDone = nullptr;
+        if (d) d();
+        return;
+    }
+    state->setAnimation(0, "dead", false);
+    onAnimation(*this, "dead");
+}
+
+void UnitFigure::Schedule(float seconds, std::function<void()> fn) {
+    _pending.push_back({_clock + seconds, std::move(fn)});
+}
+
+void UnitFigure::onEvent(const std::string& name) {
+    if (isDummy || !_unit) return;
+    auto keep = _unit->shared_from_this();
+    try {
+        if (name == "atk_eff")
+            _unit->DoNormalAttack();
+        else if (name == "skill_eff")
+            _unit->DoSkill();
+        else if (name == "entrance_end") {
+            auto t = _unit->info().m_unitType;
+            if (t != CombatUnitType::hero && t != CombatUnitType::player_captain &&
+                t != CombatUnitType::enemy_captain && _unit->unit_state == CombatUnitState::none)
+                _unit->ChangeState(CombatUnitState::idle);
+        } else if (name == "boss_dead_end" && _deathDone) {
+            auto done = std::move(_deathDone);
+            _deathDone = nullptr;
+            done();
+        }
+    } catch (const std::exception& ex) {
+        Log::e(std::string("figure event ") + name + " failed: " + ex.what());
+    }
+}
+
+}  // namespace features

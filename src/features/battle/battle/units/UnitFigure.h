@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "features/battle/data/BattleEnums.h"
+
+namespace engine {
+class AnimationState;
+class SkeletonData;
+}  // namespace engine
+
+namespace features {
+
+class CombatUnit;
+struct CombatUnitInfo;
+
+/// The skeleton a unit fights with. Blows land when its animation reaches "atk_eff" or "skill_eff", so the battle's
+/// outcome follows clip lengths and event times; time moves here whether the figure is drawn or not. The battle
+/// advances the figure itself unless whoever draws it already does (a figure on screen moves with its component).
+class UnitFigure {
+public:
+    explicit UnitFigure(std::shared_ptr<engine::AnimationState> state, bool advancedByBattle = true);
+    ~UnitFigure();
+    /// Makes the figure of a record; the presentation sets it, and without it units have no figure (and never
+    /// attack). `fromSkeleton` builds one on a skeleton for callers that load their own.
+    static inline std::function<std::shared_ptr<UnitFigure>(const CombatUnitInfo&)> provider;
+    static std::shared_ptr<UnitFigure> fromSkeleton(std::shared_ptr<const engine::SkeletonData> data);
+
+    std::shared_ptr<engine::AnimationState> state;
+    bool advancedByBattle = true;
+    /// Lobby and preview figures show a unit without fighting: their events are ignored.
+    bool isDummy = false;
+    engine::Vec2 position{};
+    CombatUnitDir dir = CombatUnitDir::right;
+    /// Which animation plays now, for whoever draws it.
+    engine::Event<UnitFigure&, const std::string&> onAnimation;
+    engine::Event<UnitFigure&> onHit;
+
+    void Bind(CombatUnit* unit);
+    void Unbind();
+    CombatUnit* unit() const { return _unit; }
+    /// Moves the figure's time by the frame's scaled seconds; swings run at the unit's attack speed.
+    void Advance(float dt);
+    /// "attackOn" and "skillOn" start a swing; any other key names an animation.
+    void PlayAnim(const std::string& key);
+    /// Free to start a new swing: neither attacking nor casting.
+    bool IsAttackable() const;
+    /// Cuts the running swing short (its blow never lands) and cancels what the figure had scheduled.
+    void StopAction();
+    void PlayEntrance();
+    void SetCcStates(bool petrification, bool stun, bool sleep);
+    void PlayHitAnimation(bool useHitAnim);
+    /// The death pose; `done` runs once when the death has played out.
+    void PlayDie(std::function<void()> done);
+    void SetDir(CombatUnitDir d) { dir = d; }
+    /// Runs `fn` after that many seconds of the figure's time, unless a stop or a re-binding comes first.
+    void Schedule(float seconds, std::function<void()> fn);
+    bool HasAnimation(const std::string& name) const;
+    std::string Current() const;
+
+private:
+    void onEvent(const std::string& name);
+    void setLoop(const std::string& name);
+    CombatUnit* _unit = nullptr;
+    int _eventHandler = -1, _completeHandler = -1;
+    struct Pending {
+        float at;
+        std::function<void()> fn;
+    };
+    std::vector<Pending> _pending;
+    float _clock = 0;
+    std::function<void()> _deathDone;
+    std::string _ccLoop;
+};
+
+}  // namespace features

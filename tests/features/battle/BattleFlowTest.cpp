@@ -1,0 +1,187 @@
+#include "BattleFixture.h"
+#include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/heroes/HeroKits.h"
+#include "features/battle/data/CombatEffectData.h"
+
+namespace battle_test {
+namespace {
+
+class BattleFlowTest : public BattleFixture {
+protected:
+    /// A hero against a monster that never hits back.
+    void heroAgainstMonster(double monsterHp) {
+        startBattle({record("hero", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                    {record("slime", CombatUnitType::monster, 1, 1, monsterHp)}, GameMode::Arena,
+                    StageType::NormalStage);
+    }
+};
+
+TEST_F(BattleFlowTest, ABlowLandsOnlyOnTheFiguresEventAndOnce) {
+    heroAgainstMonster(1000);
+    run(1.0 / 60);
+    EXPECT_EQ(player(0).unitView->Current(), "attack");
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1000, 1e-6) << "starting the swing deals nothing";
+    run(0.25);
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1000, 1e-6);
+    run(0.1);  // the humanoid's "atk_eff" is 0.3 s into its attack
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 900, 1e-6);
+    run(0.3);
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 900, 1e-6) << "one event, one blow";
+}
+
+TEST_F(BattleFlowTest, CrowdControlCancelsThePendingBlow) {
+    heroAgainstMonster(1000);
+    run(0.1);
+    player(0).ProcBuff(&enemy(0), *SkillDataSet::GetCombatBuffModel(3001));
+    EXPECT_TRUE(player(0).IsCcState(BuffType::Stun));
+    run(0.5);
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1000, 1e-6);
+    EXPECT_EQ(player(0).unitView->Current(), "stun");
+}
+
+TEST_F(BattleFlowTest, NoFigureNoAttack) {
+    UnitFigure::provider = nullptr;
+    heroAgainstMonster(1000);
+    run(3);
+    EXPECT_EQ(player(0).GetAtkCount(), 0);
+    EXPECT_NEAR(enemy(0).GetCurHp(true).toDouble(), 1000, 1e-6);
+}
+
+TEST_F(BattleFlowTest, AttackSpeedIsKnownBeforeTheFirstSwing) {
+    heroAgainstMonster(1000);
+    EXPECT_FLOAT_EQ(player(0).GetCurAtkSpdRatio(), 1.0f);
+}
+
+TEST_F(BattleFlowTest, AMonsterThatOutlastsTheLimitTimesOutOnce) {
+    heroAgainstMonster(1e12);
+    int frames = run(20);
+    EXPECT_NEAR(frames, 600, 2) << "the normal stage's 10 s";
+    EXPECT_EQ(state().defeats, 1);
+    EXPECT_EQ(state().clears, 0);
+    CombatMain::StageClearProc(true);
+    EXPECT_EQ(state().clears, 0) << "a second end is ignored";
+}
+
+TEST_F(BattleFlowTest, TheClockKeepsItsStepAfterDaysOfPlay) {
+    heroAgainstMonster(1e12);
+    root->m_gameTime = 6 * 24 * 3600.0;
+    root->SetStagePlay(StageType::NormalStage);
+    double before = root->m_gameTime;
+    run(1.0 / 60);
+    EXPECT_NEAR(root->m_gameTime - before, 1.0 / 60, 1e-9);
+    run(20);
+    EXPECT_EQ(state().defeats, 1) << "a battle still times out";
+}
+
+TEST_F(BattleFlowTest, TwoSidesFightUntilOneIsWipedOut) {
+    startBattle(
+        {record("p1", CombatUnitType::enemy_hero, 1, 300, 2000),
+         record("p2", CombatUnitType::enemy_hero, 2, 300, 2000)},
+        {record("e1", CombatUnitType::enemy_hero, 1, 50, 1500), record("e2", CombatUnitType::enemy_hero, 2, 50, 1500)});
+    root->m_stageExpireAt = 0;  // no limit: only a wipe ends it
+    run(60);
+    EXPECT_EQ(state().clears, 1);
+    EXPECT_EQ(state().defeats, 0);
+    EXPECT_FALSE(enemy(0).IsAlive());
+    EXPECT_FALSE(enemy(1).IsAlive());
+    EXPECT_TRUE(player(0).IsAlive() || player(1).IsAlive());
+    EXPECT_GT(player(0).GetAtkCount() + player(1).GetAtkCount(), 0);
+}
+
+TEST_F(BattleFlowTest, InTheShipHeroesShareOneHealthPool) {
+    auto boss = record("boss", CombatUnitType::boss, 1, 400, 1e12);
+    startBattle({record("h1", CombatUnitType::hero, 1, 1, 500), record("h2", CombatUnitType::hero, 2, 1, 500)}, {boss},
+                GameMode::StageBoss, StageType::BossStage);
+    EXPECT_NEAR(root->m_playerGroup.GetGroupMaxHp().toDouble(), 1000, 1e-6);
+    run(30);
+    EXPECT_EQ(state().defeats, 1);
+    EXPECT_NEAR(root->m_playerGroup.GetGroupCurHp().toDouble(), 0, 1e-6);
+    EXPECT_NEAR(player(0).GetCurHp().toDouble(), 500, 1e-6) << "the heroes themselves are untouched";
+}
+
+TEST_F(BattleFlowTest, RebindingStartsTogglesAndRatiosFromZero) {
+    auto hero = record("hero", CombatUnitType::enemy_hero, 1, 100, 1000);
+    heroAgainstMonster(1000);
+    auto toggle = CombatEffectData::MakeCombatEffectData("ToggleEffect|AddDmg_CurHpRatio:true Value:0.1");
+    for (int stage = 0; stage < 3; ++stage) {
+        player(0).SetUnitInfo(&root->m_playerGroup, hero);
+        player(0).ApplyCombatEffect(player(0), *toggle[0]);
+    }
+    EXPECT_FLOAT_EQ(player(0).dmgCurHpRatio, 0.1f);
+}
+
+TEST_F(BattleFlowTest, APeriodicEffectCountsItsLimitPerBattle) {
+    auto row = SkillDataSet::GetCombatGroupEffectModel(1);  // buff 4001 on each ally, at most once
+    for (int battle = 0; battle < 2; ++battle) {
+        heroAgainstMonster(1e12);
+        root->m_playerGroup.ReserveCycleEffect({row});
+        root->CombatBegin();
+        run(3);
+        EXPECT_TRUE(player(0).stat->typeIdDict.contains(401)) << "battle " << battle;
+    }
+    auto* bdc = dynamic_cast<CombatEffectBdc*>(row->effectDataList[0].get());
+    EXPECT_EQ(bdc->curCallCount, 0) << "the table row's own description is never spent";
+}
+
+TEST_F(BattleFlowTest, AReactionThatFeedsItselfIsCutShort) {
+    heroAgainstMonster(1000);
+    auto& u = player(0);
+    auto buff = SkillDataSet::GetCombatBuffModel(4001);
+    int calls = 0;
+    u.RegisterTriggerAction(CheckTrigger::TakeBuff, CombatTriggerAction(
+                                                        [&](const std::shared_ptr<CombatEffectData>&) {
+                                                            ++calls;
+                                                            u.ProcBuff(&u, *buff);
+                                                        },
+                                                        nullptr));
+    u.ProcBuff(&u, *buff);
+    EXPECT_GT(calls, 1);
+    EXPECT_LT(calls, 100);
+}
+
+TEST_F(BattleFlowTest, AnAuraThatReadsItsOwnStatCountsAsNothingInside) {
+    heroAgainstMonster(1000);
+    auto& u = player(0);
+    auto e =
+        CombatEffectData::MakeCombatEffectData("Aura|StatType:Def Value:0.5 CondType:DefUnder_1 TargetKey:CasterSelf");
+    u.ApplyCombatEffect(u, *e[0]);
+    // Base defence 0: below 1, so the aura holds; inside its own test it counts as nothing.
+    EXPECT_NEAR(u.GetStat(StatType::Def).toDouble(), 0, 1e-6);
+    u.stat->statDict[StatType::Def] = 0.5;
+    EXPECT_NEAR(u.GetStat(StatType::Def).toDouble(), 0.75, 1e-9);
+}
+
+TEST_F(BattleFlowTest, TheRootForgetsItselfWhenDestroyed) {
+    heroAgainstMonster(1000);
+    run(0.5);
+    root.reset();
+    EXPECT_EQ(CombatMain::instance(), nullptr);
+    EXPECT_FALSE(CombatMain::isInit());
+    EXPECT_FALSE(CombatMain::isPlaying());
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+}
+
+TEST_F(BattleFlowTest, ARepeatedSkillRunsOnTheFigureAndAStunCutsItShort) {
+    auto puppeteer = record("puppeteer", CombatUnitType::enemy_hero, 1, 100, 1000);
+    puppeteer->m_combatSkillModel = SkillDataSet::GetSkillModel(10, CombatSkillType::Normal);
+    puppeteer->m_baseStat[StatType::SkillProb] = 1;
+    auto target = record("dummy", CombatUnitType::enemy_hero, 1, 0, 1e9);
+    target->m_baseStat[StatType::ResistCC] = 0;
+    ASSERT_TRUE(HeroKits::HasKit("puppeteer"));
+    startBattle({puppeteer}, {target});
+    int hits = 0;
+    enemy(0).onDamageText.add(
+        [&](CombatUnit&, const std::string&, DmgTxtType t, bool) { hits += t == DmgTxtType::Skill; });
+    run(0.6);  // the skill event at 0.55 s, then two more runs 0.1 s apart
+    run(0.3);
+    EXPECT_EQ(hits, 3);
+    // The next series: the first run lands, then a stun stops the figure.
+    hits = 0;
+    while (hits == 0 && root->m_playState) run(1.0 / 60);
+    player(0).ProcBuff(&enemy(0), *SkillDataSet::GetCombatBuffModel(3001));
+    run(0.5);
+    EXPECT_EQ(hits, 1);
+}
+
+}  // namespace
+}  // namespace battle_test

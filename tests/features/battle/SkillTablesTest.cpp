@@ -1,0 +1,53 @@
+#include "BattleFixture.h"
+#include "engine/json/Json.h"
+#include "features/battle/data/CombatEffectData.h"
+#include "features/battle/data/CombatValue.h"
+
+namespace battle_test {
+namespace {
+
+class SkillTablesTest : public BattleFixture {};
+
+TEST_F(SkillTablesTest, SkillsResolveTheirEffectsByForm) {
+    auto s = SkillDataSet::GetSkillModel(10, CombatSkillType::Normal);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->effectModelList().size(), 2u);
+    EXPECT_FLOAT_EQ(s->effectModelList()[0]->effect_num(), 2.0f);
+    EXPECT_EQ(s->effectModelList()[1]->entryList(), std::vector<int>{3001});
+    EXPECT_FALSE(SkillDataSet::GetSkillModel(10, CombatSkillType::Awaken));
+    EXPECT_FALSE(SkillDataSet::GetSkillTargetModel(""));
+}
+
+TEST_F(SkillTablesTest, ARepeatedIdFailsTheLoad) {
+    auto bad = engine::Json::parse(R"({"skill_data_set":{"combat_skill_effect_model":[{"id":1},{"id":1}],
+      "combat_buff_model":[],"combat_target_model":[],"combat_group_effect_model":[],"combat_skill_model":[]}})");
+    EXPECT_THROW(SkillDataSet::initModel(bad), engine::GameError);
+}
+
+TEST_F(SkillTablesTest, EffectDescriptions) {
+    auto list = CombatEffectData::MakeCombatEffectData(
+        "Aura|StatType:Atk Value:0.1 TargetKey:CasterSelf,ToggleEffect|immuneStun:true,Unknown|x:1,BDC|Id:1+2+3 "
+        "ExecCount:2");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->dataType, CombatEffectType::Aura);
+    auto& bdc = static_cast<CombatEffectBdc&>(*list[2]);
+    EXPECT_EQ(bdc.bdcEntry, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(bdc.trigger, CheckTrigger::None) << "without a trigger it never fires";
+    EXPECT_TRUE(bdc.targetKey.empty());
+    EXPECT_THROW(CombatEffectData::MakeCombatEffectData("BDC|Id"), engine::GameError);
+    EXPECT_THROW(CombatEffectData::MakeCombatEffectData("Aura|StatType:Nope"), engine::GameError);
+    EXPECT_EQ(CombatEffectAtkAmp::FormatAtkAmpLogLabel(BBNumber(2.0f)), "(2倍)");
+    EXPECT_EQ(CombatEffectAtkAmp::FormatAtkAmpLogLabel(BBNumber(1.25f)), "(1.25倍)");
+}
+
+TEST_F(SkillTablesTest, TuningValuesFallBackToTheClient) {
+    EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 10);
+    CombatValue::InitCombatValue(engine::Json::parse(R"([{"key":"_BOSS_STAGE_CYCLE","value":"12","type":"int"},
+      {"key":"MAX_HP","value":"0.7","type":"int"},{"key":"_NORMAL_STAGE_EXPIRE_TIME","value":"x","type":"string"}])"));
+    EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 12);
+    EXPECT_FLOAT_EQ(CombatValue::MAX_HP(), 0.7f);
+    EXPECT_FLOAT_EQ(CombatValue::NORMAL_STAGE_EXPIRE_TIME(), 10.0f);
+}
+
+}  // namespace
+}  // namespace battle_test
