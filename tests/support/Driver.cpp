@@ -173,6 +173,8 @@ bool Driver::start(std::string* why) {
                           << "/geoip\nclient_key=sandbox-client-key\nasset_mode=host\n";
     go.configPath = config.string();
     if (!app::Game::boot(go)) return say("the client did not start");
+    // Pixels only for shots: the game runs the same with or without them.
+    engine::Renderer::rasterize = false;
     m.started = true;
 
     if (m.options.title) {
@@ -208,6 +210,7 @@ void Driver::stop() {
     m.started = false;
     m.recordReached();
     app::Game::shutdown();
+    engine::Renderer::rasterize = true;
     UIManager::reset();
     engine::Input::reset();
     engine::Log::unlisten(m.listener);

@@ -519,7 +519,7 @@ void submit(const DrawList& list) {
 void Renderer::renderFrame() {
     auto& r = R();
     collect(r.frame);
-    if (!r.renderer) return;
+    if (!r.renderer || !rasterize) return;
     submit(r.frame);
     SDL_RenderPresent(r.renderer);
 }

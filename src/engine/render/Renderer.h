@@ -65,6 +65,9 @@ public:
     static bool writePng(const std::string& path, std::span<const uint8_t> rgba, int width, int height);
 
     /// The colour of the letterbox and of what nothing covers.
+    /// False: frames are collected (what is where, for taps) but not turned into pixels; a capture draws the last
+    /// frame on demand. The driver runs this way, as fast as it can.
+    static inline bool rasterize = true;
     static inline Color clearColor = Color::hex(0x0e1326);
     /// Run before each frame is collected: the UI layout places what moved, so nothing is drawn where it was.
     static inline std::function<void()> beforeCollect;
