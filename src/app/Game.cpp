@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ContentSetup.h"
+#include "app/Features.h"
 #include "app/RewardReceivers.h"
 #include "app/StartupTables.h"
 #include "engine/app/Application.h"
@@ -96,6 +97,7 @@ bool Game::boot(const GameOptions& options) {
     installModelInitializers();
     installPlayerMainRows();
     startup::install();
+    installFeatures();
     engine::World::loadSceneSingle("Start");
     return true;
 }

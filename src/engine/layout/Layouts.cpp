@@ -299,8 +299,15 @@ void buildChildren(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::xml_no
             auto src = makeSource(*doc, child, nullptr, {});
             LayoutAttrs a(*src);
             auto holder = GameObject::create(a.text("name", "looks"), &into);
-            auto& looks = holder->addComponent<Looks>();
-            PendingLooks pending{&looks, nullptr, {}};
+            // A class of looks with behaviour of its own (`class="..."`) takes the place of the plain one.
+            Looks* looks = nullptr;
+            if (a.has("class")) {
+                if (auto* c = ComponentRegistry::has(a.text("class")) ? holder->addComponent(a.text("class")) : nullptr)
+                    looks = dynamic_cast<Looks*>(c);
+                if (!looks) a.error("class " + a.text("class") + " is no kind of looks");
+            }
+            if (!looks) looks = &holder->addComponent<Looks>();
+            PendingLooks pending{looks, nullptr, {}};
             for (auto look : child.children("look")) pending.entries.push_back(makeSource(*doc, look, nullptr, {}));
             b.looks.push_back(std::move(pending));
             continue;

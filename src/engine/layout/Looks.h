@@ -30,7 +30,7 @@ public:
 
     void addLook(std::vector<Step> steps) { _looks.push_back(std::move(steps)); }
 
-private:
+protected:
     std::vector<std::vector<Step>> _looks;
     int _current = 0;
 };

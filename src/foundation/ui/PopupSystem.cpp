@@ -1,26 +1,120 @@
 #include "foundation/ui/PopupSystem.h"
 
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
 #include "foundation/ui/UIManager.h"
 
-ParamRef PopupSystem::MakeParam(const std::string& message, std::function<void()> onConfirm) {
-    auto p = makeParam();
+using foundation::MM;
+
+ParamRef PopupSystem::makeParam(const std::string& message, std::function<void()> yesCb) {
+    auto p = ::makeParam();
     p->set("message", message);
-    p->set("confirm_cb", std::move(onConfirm));
+    if (yesCb)
+        p->set("yes_cb", std::move(yesCb));
+    else
+        p->setNull("yes_cb");
     return p;
 }
 
-void PopupSystem::show(const std::string& message, std::function<void()> onConfirm) {
-    UIManager::show(UI::Type::SystemPopup, MakeParam(message, std::move(onConfirm)));
+void PopupSystem::show(const std::string& message, std::function<void()> yesCb) {
+    UIManager::show(UI::Type::SystemPopup, makeParam(message, std::move(yesCb)));
+}
+
+void PopupSystem::onCreate() {
+    UIBase::onCreate();
+    _yesBtn->onClick.add(this, &PopupSystem::onClickYesBtn);
 }
 
 void PopupSystem::onActivate(const ParamRef& param) {
-    _messageText->setText(param ? param->getOr<std::string>("message", "") : "");
-    _confirm = param ? param->getOr<std::function<void()>>("confirm_cb", nullptr) : nullptr;
+    if (!param) engine::fail("the system popup needs its parameters");
+    _messageText->setText(param->text("message"));
+    _yesCb = param->nullable<std::function<void()>>("yes_cb");
 }
 
-void PopupSystem::OnClickConfirm() {
-    auto confirm = std::exchange(_confirm, nullptr);
+void PopupSystem::onClickYesBtn() {
+    // TODO(ui): the click sound of plain buttons, once click sounds exist (there is none for this kind).
     UIManager::hide(*this);
-    if (confirm) confirm();
+    auto cb = _yesCb;
+    if (cb) cb();
+}
+
+ParamRef UIAlert::makeParam(const std::string& text) {
+    auto p = ::makeParam();
+    p->set("desc", text);
+    return p;
+}
+
+void UIAlert::onCreate() {
+    UIBase::onCreate();
+    _confirmBtn->onClick.add(*this, [this] { UIManager::hide(*this); });
+}
+
+void UIAlert::onActivate(const ParamRef& param) {
+    if (!param) engine::fail("the alert needs its parameters");
+    buildDesc(param->text("desc"));
+}
+
+void UIAlert::buildDesc(const std::string& text) { _descText->setText(text); }
+
+ParamRef UIBubblePopup::makeParam(const std::string& title, const std::string& desc, const std::string& option, float x,
+                                  float y, float z, std::function<void()> closeCb) {
+    auto p = ::makeParam();
+    p->set("title", title);
+    p->set("desc", desc);
+    p->set("option", option);
+    p->set("pos", engine::Vec3{x, y, z});
+    if (closeCb)
+        p->set("close_cb", std::move(closeCb));
+    else
+        p->setNull("close_cb");
+    return p;
+}
+
+void UIBubblePopup::onCreate() {
+    UIBase::onCreate();
+    _thisBtn->onClick.add(this, &UIBubblePopup::onClickThisBtn);
+}
+
+void UIBubblePopup::onActivate(const ParamRef& param) {
+    if (!param) engine::fail("the bubble needs its parameters");
+    _titleText->setText(param->text("title"));
+    _descText->setText(param->text("desc"));
+    std::string option = param->text("option");
+    _optionText->setText(option);
+    _optionText->gameObject().setActive(!option.empty());
+    _bubbleTransform->setPosition(param->get<engine::Vec3>("pos"));
+    _closeCb = param->nullable<std::function<void()>>("close_cb");
+    _closing = false;
+    MM::sub(foundation::MMKey::TutorialUpdate, this, &UIBubblePopup::onClickThisBtn);
+}
+
+void UIBubblePopup::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(foundation::MMKey::TutorialUpdate, this, &UIBubblePopup::onClickThisBtn);
+}
+
+void UIBubblePopup::onClickThisBtn() {
+    // Once per showing: a tap and a tutorial step in the same frame close it once.
+    MM::unsub(foundation::MMKey::TutorialUpdate, this, &UIBubblePopup::onClickThisBtn);
+    if (!isActive || _closing) return;
+    _closing = true;
+    UIManager::hide(*this);
+    auto cb = std::move(_closeCb);
+    _closeCb = nullptr;
+    if (cb) cb();
+}
+
+void PopupLineNotice::onCreate() {
+    UIBase::onCreate();
+    dimBtn->onClick.add(*this, [this] { UIBase::onBack(); });
+    closeBtn->onClick.add(*this, [this] { UIBase::onBack(); });
+}
+
+void PopupLineNotice::onActivate(const ParamRef&) {}
+
+void PopupLineNotice::onDeactivate() {
+    UIBase::onDeactivate();
+    UIManager::eventUpdateCheck();
 }

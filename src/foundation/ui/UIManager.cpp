@@ -293,7 +293,12 @@ struct UIManager::Impl {
         }
         Log::i("[UI hide end] {}", nameOf(type));
         co_await engine::endOfFrame();
-        if (type == UI::Type::alert && hooks().onAlertHidden) hooks().onAlertHidden();
+        if (type == UI::Type::alert) {
+            if (hooks().onAlertHidden)
+                hooks().onAlertHidden();
+            else
+                checkAlert();
+        }
     }
 
     static Routine preloadCoroutine() {
@@ -385,6 +390,8 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
     }
     Impl::start(Impl::showCoroutine(type, std::move(param), isSavePrev));
 }
+
+void UIManager::run(engine::Routine routine) { Impl::start(std::move(routine)); }
 
 void UIManager::hide(UIBase& screen) { hide(screen.type); }
 

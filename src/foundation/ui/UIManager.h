@@ -2,12 +2,15 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Dict.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/ui/UI.h"
 #include "foundation/ui/UILayerNavigation.h"
 #include "foundation/ui/UIMeta.h"
@@ -36,8 +39,19 @@ public:
         std::function<void(bool)> setMainCanvasEnabled;
         /// The toast host on the Toast layer is created; called from initLayer.
         std::function<void(engine::GameObject& toastLayerRoot)> onToastLayer;
-        /// An alert screen closed: show the next queued alert.
+        /// An alert screen closed: show the next queued alert. Unset, `checkAlert` runs.
         std::function<void()> onAlertHidden;
+        /// Whether the tutorial overlay of the UI scene is shown; the back key is swallowed meanwhile.
+        std::function<bool()> isTutorialActive;
+        /// The next step of the popups shown on entering the home screen.
+        std::function<void()> eventUpdateCheck;
+        /// Whether any loading overlay is shown; the back key does nothing meanwhile.
+        std::function<bool()> isLoadingShown;
+        /// Opens the common loading overlay and runs the callback once it covers the screen; closes it.
+        std::function<void(std::function<void()>)> startCommonLoading;
+        std::function<void()> endCommonLoading;
+        /// The urgent notice screen's parameters for a message.
+        std::function<ParamRef(const std::string&)> urgentNoticeParam;
     };
     static Hooks& hooks();
 
@@ -82,6 +96,35 @@ public:
                        idleChecked = false, inAppChecked = false, noticeChecked = false, hotTimeChecked = false,
                        researchChecked = false, trainingChecked = false;
     static constexpr int UI_LAYER = 11;
+
+    // The back key, alerts, and the one-line entry points that open the common popups and play toasts.
+    using Callback = std::function<void()>;
+    static void onBack();
+    static void onBackCall(UI::Layer layer);
+    static bool checkBackTypeIsIgnore(UI::Layer layer);
+    static void onAfterExit();
+    static void showAlertPopup(const std::string& message);
+    static void showAlert(const std::string& message);
+    static void checkAlert();
+    static void showUrgentNotice(const std::string& message);
+    static void hideUrgentNotice();
+    static void showYesnoPopup(const std::string& message, Callback yesCb = nullptr, Callback noCb = nullptr,
+                               std::optional<std::string> yesText = std::nullopt,
+                               std::optional<std::string> noText = std::nullopt);
+    static void showYesPopup(const std::string& message, Callback cb = nullptr,
+                             std::optional<std::string> yesText = std::nullopt);
+    static void showItemYesNoPopup(const std::string& message, foundation::ResultItem::Target target,
+                                   const BBNumber& amount, Callback yesCb = nullptr, Callback noCb = nullptr);
+    static void showSystemPopup(const std::string& message, Callback cb = nullptr);
+    static void showPurchaseInducement(Callback yesCb = nullptr);
+    static void showDiaShopFromInducement();
+    static void playToast(const std::string& text);
+    static void PlayGuildBossToast(const std::string& text);
+    static void showWorldmapPage();
+    /// Starts a routine on the UI scene's root.
+    static void run(engine::Routine routine);
+    /// Runs the next step of the popups shown on entering the home screen.
+    static void eventUpdateCheck();
 
     /// Forgets every screen and layer; for a test's clean start.
     static void reset();

@@ -46,6 +46,19 @@ public:
         auto* t = std::any_cast<T>(v);
         return t ? *t : fallback;
     }
+    /// The text form of a present value: texts as they are, numbers in decimal, big numbers in short form,
+    /// enumeration members by name. A GameError when the key is absent; null gives an empty text.
+    std::string text(const std::string& key) const;
+    /// A value whose key must be present but may hold null, which gives an empty T (a callback that is absent, say).
+    template <class T>
+    T nullable(const std::string& key) const {
+        auto* v = _values.find(key);
+        if (!v) engine::fail("parameter " + key + " is missing");
+        if (!v->has_value()) return T{};
+        auto* t = std::any_cast<T>(v);
+        if (!t) engine::fail("parameter " + key + " is not a " + typeid(T).name());
+        return *t;
+    }
     size_t size() const { return _values.size(); }
     const engine::Dict<std::string, std::any>& values() const { return _values; }
 

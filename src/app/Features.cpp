@@ -1,0 +1,21 @@
+#include "app/Features.h"
+
+#include "features/home/HomeInstall.h"
+#include "foundation/ui/UIInstall.h"
+
+namespace app {
+namespace {
+using Install = void (*)();
+
+// One feature a line. The screen framework comes first: features build on its popups and widgets.
+constexpr Install kFeatures[] = {
+    &ui::install,
+    &home::install,
+};
+}  // namespace
+
+void installFeatures() {
+    for (Install install : kFeatures) install();
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#include "features/home/HomeInstall.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "features/home/screens/PopupGameReview.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/UIManager.h"
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
+
+namespace home {
+
+void install() {
+    engine::ComponentRegistry::add<PopupGameReview>();
+
+    NoEmptySlotPromptSave::accountIdSource = [] {
+        auto player = features::PlayerDataSet::getPlayer();
+        return player ? player->id : 0;
+    };
+
+    auto& h = UIManager::hooks();
+    if (!h.isHandlingLateResponse)
+        h.isHandlingLateResponse = [] {
+            return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
+        };
+    h.isLoadingShown = [] { return LoadingManager::GetNowLoading(); };
+    h.startCommonLoading = [](std::function<void()> covered) {
+        LoadingManager::startLoading(LoadingType::Common, std::move(covered));
+    };
+    h.endCommonLoading = [] { LoadingManager::endLoading(LoadingType::Common); };
+
+    if (!foundation::Comm::hooks().showSystemPopup)
+        foundation::Comm::hooks().showSystemPopup = [](const std::string& message, std::function<void()> onConfirm) {
+            UIManager::showSystemPopup(message, std::move(onConfirm));
+        };
+}
+
+}  // namespace home

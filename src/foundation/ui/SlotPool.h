@@ -1,0 +1,103 @@
+#pragma once
+#include <deque>
+#include <memory>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/ui/UIParam.h"
+
+/// The base of every list slot: a component on the root of a slot template. Slots are made from the template once,
+/// then only taken, filled, returned and taken again; they are never destroyed while their screen lives.
+class CustomSlotInterface : public engine::Component {
+public:
+    int idx = 0;
+    bool isInit = false;
+
+    /// Takes "idx" from the parameters when it is there, then shows the slot. Derived slots call it first.
+    virtual void OnActivate(const UIParam& param);
+    virtual void Refresh() {}
+    virtual void Clear() {}
+    virtual void BuildIsSelect(bool isSelect) {}
+    /// The slot's one-time set-up; derived slots call the base.
+    virtual void OnCreate() { isInit = true; }
+
+    engine::RectTransform* rectTransform();
+
+private:
+    engine::Handle<engine::RectTransform> _thisRect;
+};
+
+/// Idle slot objects of one template under one parent, reused first in, first out.
+template <class T>
+class SlotPool {
+public:
+    SlotPool(engine::GameObject& parent, engine::GameObject& templateObject, int initSize)
+        : _parent(parent.handle()), _createdObj(templateObject.handle()) {
+        for (int i = 0; i < initSize; ++i)
+            if (auto* o = createObj()) _poolQueue.push_back(o->handle());
+    }
+
+    int queueCount() const { return static_cast<int>(_poolQueue.size()); }
+
+    /// The oldest idle slot, or a new one; it is placed last under the parent, shown and set up once.
+    T* getObj() {
+        engine::GameObject* obj = nullptr;
+        while (!obj && !_poolQueue.empty()) {
+            obj = _poolQueue.front().tryGet();
+            _poolQueue.pop_front();
+        }
+        if (!obj) obj = createObj();
+        if (!obj) return nullptr;
+        initObj(*obj);
+        T* slot = obj->getComponent<T>();
+        if (!slot) slot = &obj->addComponent<T>();
+        if (!slot->isInit) slot->OnCreate();
+        return slot;
+    }
+    /// Hides the slot and queues it. Each taker returns each slot it took exactly once.
+    void returnObj(T& slot) {
+        slot.gameObject().setActive(false);
+        _poolQueue.push_back(slot.gameObject().handle());
+    }
+    engine::GameObject* createObj() {
+        auto* parent = _parent.tryGet();
+        auto* tmpl = _createdObj.tryGet();
+        if (!parent || !tmpl) return nullptr;
+        engine::GameObject* obj = engine::Layouts::clone(*tmpl, parent);
+        if (!obj) return nullptr;
+        obj->setLocalPosition({0, 0, 0});
+        obj->setLocalScale({1, 1, 1});
+        obj->setLocalEulerAngles({0, 0, 0});
+        obj->setActive(false);
+        return obj;
+    }
+    void initObj(engine::GameObject& obj) {
+        obj.setAsLastSibling();
+        obj.setActive(true);
+    }
+
+private:
+    std::deque<engine::Handle<engine::GameObject>> _poolQueue;
+    engine::Handle<engine::GameObject> _parent;
+    engine::Handle<engine::GameObject> _createdObj;
+};
+
+/// What a recycling list asks of a screen: a slot when a row comes into view, and the slot back when it leaves.
+template <class T>
+class LoopScrollInterface {
+public:
+    LoopScrollInterface(engine::GameObject& content, T& templateSlot, int initSize = 10)
+        : _slotPool(content, templateSlot.gameObject(), initSize) {}
+    virtual ~LoopScrollInterface() = default;
+    /// The parameters are not used: slots come in queue order.
+    virtual CustomSlotInterface* GetSlot(const UIParam& param) { return _slotPool.getObj(); }
+    virtual void ReturnSlot(CustomSlotInterface& slot) {
+        if (auto* t = dynamic_cast<T*>(&slot)) _slotPool.returnObj(*t);
+    }
+    SlotPool<T>& pool() { return _slotPool; }
+
+protected:
+    SlotPool<T> _slotPool;
+};
