@@ -1,12 +1,15 @@
 #include "features/home/HomeInstall.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/home/screens/PopupGameReview.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 
 using foundation::LoadingManager;
@@ -20,6 +23,13 @@ void install() {
     NoEmptySlotPromptSave::accountIdSource = [] {
         auto player = features::PlayerDataSet::getPlayer();
         return player ? player->id : 0;
+    };
+
+    UIButtonUtil::playClickSound = [](const std::string& kind) {
+        if (auto type = engine::enumTryParse<foundation::SoundClickType>(kind))
+            foundation::SoundManager::playClickSound(*type);
+        else
+            engine::Log::w("[UI] no click sound kind {}", kind);
     };
 
     auto& h = UIManager::hooks();

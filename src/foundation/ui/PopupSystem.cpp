@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 
 using foundation::MM;
@@ -34,7 +35,7 @@ void PopupSystem::onActivate(const ParamRef& param) {
 }
 
 void PopupSystem::onClickYesBtn() {
-    // TODO(ui): the click sound of plain buttons, once click sounds exist (there is none for this kind).
+    if (UIButtonUtil::playClickSound) UIButtonUtil::playClickSound("Button");  // a kind without a sound
     UIManager::hide(*this);
     auto cb = _yesCb;
     if (cb) cb();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 
@@ -10,8 +11,9 @@ void UIBase::onCreate() { baseOnCreate(); }
 
 void UIBase::baseOnCreate() {
     initLocale();
-    // TODO(ui): look up the screen's direction player, tutorial anchors and guide-arrow anchors here once those
-    // components exist, and hand the guide anchors to the guide manager (TODO(missions)).
+    _uiDirectionManager = gameObject().getComponent<UIDirectionManager>();
+    // TODO(story): look up the screen's tutorial anchors; TODO(missions): hand its guide-arrow anchors to the guide
+    // manager.
 }
 
 void UIBase::AfterActivate() {
@@ -24,13 +26,15 @@ void UIBase::showTutorial() {
 }
 
 void UIBase::baseAfterActivate() {
-    // TODO(ui): play the screen's direction on activation; TODO(missions): show its guide arrow.
+    if (_uiDirectionManager) _uiDirectionManager->onActivate();
+    // TODO(missions): show the screen's guide arrow.
 }
 
 void UIBase::onDeactivate() { baseOnDeactivate(); }
 
 void UIBase::baseOnDeactivate() {
-    // TODO(ui): stop the screen's direction; TODO(missions): hide its guide arrow.
+    if (_uiDirectionManager) _uiDirectionManager->onDeactivate();
+    // TODO(missions): hide the screen's guide arrow.
 }
 
 void UIBase::onBack() {

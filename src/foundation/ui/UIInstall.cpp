@@ -7,6 +7,8 @@
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/ToastManager.h"
+#include "foundation/ui/UIButtonUtil.h"
+#include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -35,6 +37,16 @@ void install() {
     ComponentRegistry::add<SlotToastMessage>();
     ComponentRegistry::add<SlotToastMessage_Old>();
     ComponentRegistry::add<UrgentMessage>();
+    ComponentRegistry::add<UIButtonUtil>();
+    ComponentRegistry::add<UIButtonAnim>();
+    ComponentRegistry::add<UIButtonSound>();
+    ComponentRegistry::add<DownListener>();
+    ComponentRegistry::add<PointerListener>();
+    ComponentRegistry::add<DoTweenAnimationManager>();
+    ComponentRegistry::add<DOTweenSwitchBtn>();
+    ComponentRegistry::add<UIDirectionManager>();
+    ComponentRegistry::add<UISliderDirection>();
+    ComponentRegistry::add<UIRollingEffect>();
     installTypeSettingLooks();
 
     UIManager::hooks().onToastLayer = [](engine::GameObject& root) {

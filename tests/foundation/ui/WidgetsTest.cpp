@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "engine/input/Input.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/ToastManager.h"
+#include "foundation/ui/UIButtonUtil.h"
+#include "foundation/ui/UIDirection.h"
+#include "foundation/ui/UITypeSetting.h"
+
+using engine::GameObject;
+
+ENUM(SlotLook, int, Locked = 0, Open = 1, Owned = 2, Beyond = 7)
+
+namespace {
+/// A slot that counts its set-ups.
+class CountingSlot : public CustomSlotInterface {
+    COMPONENT(CountingSlot)
+public:
+    int creates = 0;
+    void OnCreate() override {
+        ++creates;
+        CustomSlotInterface::OnCreate();
+    }
+};
+
+/// Holds the bound parts of a test layout.
+class Holder : public engine::Component {
+    COMPONENT(Holder)
+};
+}  // namespace
+
+class WidgetsTest : public testing_support::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        engine::ComponentRegistry::add<CountingSlot>();
+        engine::ComponentRegistry::add<Holder>();
+    }
+    GameObject* load(const std::string& xml) {
+        auto* o = engine::Layouts::loadText("test/Widgets", xml, root.get());
+        settle();
+        return o;
+    }
+    template <class T>
+    T& part(GameObject& at, const std::string& name) {
+        auto* o = at.findDeep(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o->getComponent<T>();
+    }
+    bool shown(GameObject& at, const std::string& name) { return at.findDeep(name)->activeSelf(); }
+};
+
+TEST_F(WidgetsTest, TypeSettingsApplyNumberedLooksAndRefuseWhatTheyLack) {
+    auto* o = load(R"(<box class="Holder">
+        <label name="a"/><label name="b"/>
+        <looks name="_type" class="UITypeSetting">
+          <look show="a" hide="b" tint="a:#ff0000"/>
+          <look hide="a" show="b"/>
+          <look show="a b" tint="a:#00ff00" scale="b:2"/>
+        </looks></box>)");
+    auto& ts = part<UITypeSetting>(*o, "_type");
+    ts.active(2);
+    EXPECT_TRUE(shown(*o, "a") && shown(*o, "b"));
+    EXPECT_EQ(o->findDeep("b")->localScale().x, 2);
+    ts.active(true);
+    EXPECT_EQ(ts.currentId, 1);
+    EXPECT_FALSE(shown(*o, "a"));
+    ts.active(false);
+    EXPECT_EQ(ts.currentId, 0);
+    EXPECT_TRUE(shown(*o, "a"));
+    EXPECT_FALSE(shown(*o, "b"));
+    EXPECT_EQ(part<engine::Label>(*o, "a").color, engine::Color(1, 0, 0, 1)) << "set 0 again wins over set 2";
+
+    expectErrors();
+    ts.active(SlotLook::Owned);
+    EXPECT_EQ(ts.currentId, 2);
+    ts.active(SlotLook::Beyond);  // refused, and no fallback to 0
+    ts.active(3);
+    EXPECT_EQ(ts.currentId, 2);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("UITypeSetting error! Lack InfoList count"), std::string::npos) << errors[0];
+
+    auto* bare = load(R"(<box class="Holder"><looks name="_none" class="UITypeSetting"/></box>)");
+    part<UITypeSetting>(*bare, "_none").active(0);
+    errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("UITypeSetting error! InfoList is null"), std::string::npos);
+}
+
+TEST_F(WidgetsTest, AToggleTypeSettingFollowsItsToggleFromItsFirstChange) {
+    auto* o = load(R"(<box class="Holder"><toggle name="t"><label name="mark" plain="✓"/>
+        <looks name="_looks" class="UIToggleTypeSetting"><look hide="mark"/><look show="mark"/></looks>
+        </toggle></box>)");
+    EXPECT_TRUE(shown(*o, "mark")) << "the authored look stays until the first change";
+    auto& t = part<engine::Toggle>(*o, "t");
+    t.setOn(true);
+    EXPECT_TRUE(shown(*o, "mark"));
+    t.setOn(false);
+    EXPECT_FALSE(shown(*o, "mark"));
+}
+
+TEST_F(WidgetsTest, SlotPoolsReuseSlotsFirstInFirstOutAndSetThemUpOnce) {
+    auto* o = load(R"(<box class="Holder"><column name="content">
+        <box name="tmpl" template="1"/></column></box>)");
+    auto& content = *o->findDeep("content");
+    auto& tmpl = *o->findDeep("tmpl");
+    SlotPool<CountingSlot> empty(content, tmpl, 0);
+    CountingSlot* a = empty.getObj();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(empty.queueCount(), 0);
+    EXPECT_EQ(a->creates, 1) << "a template without the class gets one, set up once";
+
+    SlotPool<CountingSlot> pool(content, tmpl, 3);
+    EXPECT_EQ(pool.queueCount(), 3);
+    std::vector<CountingSlot*> taken;
+    for (int i = 0; i < 3; ++i) taken.push_back(pool.getObj());
+    pool.returnObj(*taken[1]);
+    pool.returnObj(*taken[0]);
+    EXPECT_FALSE(taken[0]->gameObject().activeSelf());
+    EXPECT_EQ(pool.getObj(), taken[1]);
+    CountingSlot* again = pool.getObj();
+    EXPECT_EQ(again, taken[0]);
+    EXPECT_EQ(again->creates, 1) << "a slot taken again is not set up again";
+    EXPECT_EQ(content.children().back().get(), &again->gameObject()) << "a taken slot goes last";
+
+    UIParam p;
+    p.set("idx", 4);
+    again->OnActivate(p);
+    again->OnActivate(UIParam());
+    EXPECT_EQ(again->idx, 4) << "parameters without idx keep it";
+}
+
+TEST_F(WidgetsTest, ToastsShowAtOnceAndFinishedSlotsAreReusedInTheOrderTheyFinished) {
+    auto* toasts = ToastManager::instance();
+    ASSERT_NE(toasts, nullptr) << "the toast layer gets its host";
+    for (const char* t : {"one", "two", "three"}) UIManager::playToast(t);
+    auto& parent = *toasts->_slotParent;
+    std::vector<SlotToastMessage*> slots;
+    for (auto& c : parent.children())
+        if (c->activeSelf())
+            if (auto* s = c->getComponent<SlotToastMessage>()) slots.push_back(s);
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots.back()->_text->text(), "three") << "the newest toast is on top";
+    frames(150);
+    EXPECT_EQ(toasts->waitingSlots(), 3u);
+    UIManager::PlayGuildBossToast("boss");
+    EXPECT_EQ(slots[0]->_text->text(), "boss") << "the first to finish is reused first";
+    EXPECT_EQ(slots[0]->_type->currentId, 1);
+
+    bool late = true;
+    UIManager::hooks().isHandlingLateResponse = [&] { return late; };
+    UIManager::playToast("dropped");
+    EXPECT_EQ(toasts->waitingSlots(), 2u) << "a late reply's toast is dropped";
+    UIManager::hooks().isHandlingLateResponse = nullptr;
+}
+
+TEST_F(WidgetsTest, TheOldToastSlotWrapsIntoAtMostItsFiveLines) {
+    auto* o = load(R"(<box class="SlotToastMessage_Old" maxWidth="60">
+        <column name="toastText"><label/><label/><label/><label/><label/></column>
+        <column name="realText"><label/><label/><label/><label/><label/></column>
+        <label name="textZ" wrap="0"/></box>)");
+    auto& slot = *o->getComponent<SlotToastMessage_Old>();
+    slot.OnCreate();
+    EXPECT_FALSE(shown(*o, "textZ"));
+    slot.build("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    int lines = 0;
+    for (auto* l : slot.toastText.all()) lines += l->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(lines, 5) << "lines beyond the fifth are dropped, not written past the labels";
+    EXPECT_EQ(slot.toastText[0].text(), slot.realText[0].text());
+    slot.build("");
+    EXPECT_FALSE(slot.toastText[0].gameObject().activeSelf());
+}
+
+TEST_F(WidgetsTest, AHeldButtonRepeatsAfterItsWaitAndATapIsNotALongPress) {
+    auto* o = load(R"(<box class="Holder"><button name="b" plain="+" width="200" height="100"/></box>)");
+    auto& b = *o->findDeep("b");
+    auto& hold = b.addComponent<DownListener>();
+    int presses = 0, releases = 0;
+    hold.init(DownListener::WAIT_DELAY, DownListener::ACTIVE_DELAY, [&] { ++presses; }, [&] { ++releases; });
+    engine::Layout::flush();
+    auto at = b.getComponent<engine::RectTransform>()->worldRect().center();
+    engine::Input::injectPointerDown(at);
+    frames(30);  // half a second: still waiting
+    EXPECT_EQ(presses, 1);
+    frames(30);  // one second: the wait has passed and repeats began
+    EXPECT_GE(presses, 3);
+    EXPECT_LE(presses, 5);
+    engine::Input::injectPointerUp(at);
+    frames(20);
+    int after = presses;
+    frames(20);
+    EXPECT_EQ(presses, after);
+    EXPECT_EQ(releases, 1);
+
+    auto& lp = b.addComponent<PointerListener>();
+    int clicks = 0, longs = 0;
+    lp.init(PointerListener::baseDelay, [&] { ++clicks; }, [&] { ++longs; });
+    for (int held : {30, 42}) {
+        engine::Input::injectPointerDown(at);
+        frames(held);
+        engine::Input::injectPointerUp(at);
+        frames(2);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(longs, 1);
+}
+
+TEST_F(WidgetsTest, TheButtonHelperSwitchesItsLooksAndTintsTheCost) {
+    auto* o = load(R"(<box class="Holder">
+        <button name="b" class="UIButtonUtil" isActiveAnim="1" isActiveEnableSetting="1"
+                enableSettingList="face/Label:1 lock:0 gone:1 face2/Label:1" isActiveLackResource="1" graphic="cost">
+          <label name="face" plain="Go"/><label name="lock" plain="🔒"/><label name="face2" plain="!"/>
+          <label name="cost" plain="100"/>
+        </button></box>)");
+    auto& util = part<UIButtonUtil>(*o, "b");
+    util.EnableSettingActive(false);
+    EXPECT_FALSE(part<engine::Label>(*o, "face").enabled());
+    EXPECT_TRUE(part<engine::Label>(*o, "lock").enabled());
+    EXPECT_TRUE(part<engine::Label>(*o, "face2").enabled()) << "the walk ends at the missing entry";
+    util.EnableSettingActive(true);
+    EXPECT_TRUE(part<engine::Label>(*o, "face").enabled());
+    EXPECT_FALSE(part<engine::Label>(*o, "lock").enabled());
+    util.SetLackResourceColor(true);
+    EXPECT_EQ(part<engine::Label>(*o, "cost").color, engine::Color(1, 0, 0, 1));
+    util.SetLackResourceColor(false);
+    EXPECT_EQ(part<engine::Label>(*o, "cost").color, engine::Color(1, 1, 1, 1));
+
+    auto& b = *o->findDeep("b");
+    engine::Layout::flush();
+    auto at = b.getComponent<engine::RectTransform>()->worldRect().center();
+    engine::Input::injectPointerDown(at);
+    frames(3);
+    EXPECT_LT(b.localScale().x, 1);
+    engine::Input::injectPointerUp(at);
+    frames(10);
+    EXPECT_EQ(b.localScale().x, 1) << "the release ends exactly at rest";
+}
+
+TEST_F(WidgetsTest, TheListMoverStepsWrapsAndHidesArrowsAtClosedEnds) {
+    auto* o = load(R"(<box class="Holder"><button name="l" plain="◀"/><button name="r" plain="▶"/></box>)");
+    auto& left = part<engine::Button>(*o, "l");
+    auto& right = part<engine::Button>(*o, "r");
+    std::vector<bool> moves;
+    std::vector<int> items{10, 20, 30};
+    LinkedListMove<int> open(false, [&](bool r) { moves.push_back(r); }, &left, &right, &items, 10);
+    EXPECT_FALSE(left.gameObject().activeSelf());
+    open.OnClickLeftBtn();
+    EXPECT_TRUE(moves.empty());
+    open.OnClickRightBtn();
+    EXPECT_EQ(open.CurrentValue(), 20);
+    EXPECT_TRUE(left.gameObject().activeSelf() && right.gameObject().activeSelf());
+    open.SetFirst(30);
+    EXPECT_FALSE(right.gameObject().activeSelf());
+    EXPECT_EQ(moves, (std::vector<bool>{true, true}));
+    open.SetData(nullptr, 10);
+    EXPECT_EQ(open.CurrentValue(), 30) << "no items: nothing changes";
+
+    auto* o2 = load(R"(<box class="Holder"><button name="l" plain="◀"/><button name="r" plain="▶"/></box>)");
+    auto& l2 = part<engine::Button>(*o2, "l");
+    auto& r2 = part<engine::Button>(*o2, "r");
+    LinkedListMove<int> circle(true, nullptr, &l2, &r2, &items, 30);
+    circle.OnClickRightBtn();
+    EXPECT_EQ(circle.CurrentValue(), 10);
+    EXPECT_TRUE(l2.gameObject().activeSelf() && r2.gameObject().activeSelf());
+    std::vector<int> one{5};
+    circle.SetData(&one, 5);
+    EXPECT_FALSE(l2.gameObject().activeSelf() || r2.gameObject().activeSelf());
+
+    auto row = std::make_shared<int>(1), other = std::make_shared<int>(1);
+    std::vector<std::shared_ptr<int>> rows{other, row};
+    LinkedListMove<std::shared_ptr<int>> heroes(true, nullptr, nullptr, nullptr, &rows, std::nullopt);
+    EXPECT_EQ(heroes.CurrentValue(), other) << "shared rows start on the first without a start item";
+    heroes.SetFirst(row);
+    EXPECT_EQ(heroes.CurrentValue(), row) << "and compare by identity";
+}
+
+TEST_F(WidgetsTest, ASliderFillWrapsPastItsMaximumAndANumberRollsToItsEnd) {
+    auto* o = load(R"(<box class="Holder"><slider name="s" min="0" max="1"/></box>)");
+    auto& s = *o->findDeep("s");
+    auto& fill = s.addComponent<UISliderDirection>();
+    int wraps = 0, done = 0;
+    fill.addMaxSliderCb([&] { ++wraps; });
+    fill.addFinishCb([&] { ++done; });
+    fill._isMaxSliderActive = true;
+    fill.play(2.5f);
+    frames(120);
+    EXPECT_EQ(wraps, 2);
+    EXPECT_NEAR(s.getComponent<engine::Slider>()->value(), 0.5f, 1e-4);
+    EXPECT_GE(done, 1);
+    s.getComponent<engine::Slider>()->setValue(0);
+    fill._isMaxSliderActive = false;
+    fill.play(2.5f);
+    frames(60);
+    EXPECT_EQ(wraps, 2);
+    EXPECT_EQ(s.getComponent<engine::Slider>()->value(), 1) << "without wrapping the slider clamps";
+
+    auto* r = load(R"(<box class="UIRollingEffect" playWhenLoaded="0" _textChangeColor="#ffd65c">
+        <label name="_changeText"/></box>)");
+    auto& roll = *r->getComponent<UIRollingEffect>();
+    auto& label = part<engine::Label>(*r, "_changeText");
+    EXPECT_EQ(label.text(), "1") << "enabling shows 1";
+    roll.effectStart(0, 1000);
+    frames(12);
+    EXPECT_NE(label.text(), "1,000");
+    EXPECT_NE(label.color, engine::Color(1, 1, 1, 1));
+    frames(60);
+    EXPECT_EQ(label.text(), "1,000");
+    EXPECT_EQ(label.color, engine::Color(1, 1, 1, 1));
+}
+
+TEST_F(WidgetsTest, TheUrgentMarqueeMovesFiveUnitsAFrameAndWraps) {
+    auto* o =
+        load(R"(<box class="UrgentMessage"><box name="Frame"><box name="Grid"><label name="text"/></box></box></box>)");
+    auto& m = *o->getComponent<UrgentMessage>();
+    m.init();
+    EXPECT_EQ(m.curNoticePos, 1500);
+    m.urgentOn("Maintenance at 10:00");
+    EXPECT_EQ(m.curNoticePos, -1500);
+    frames(10);
+    EXPECT_EQ(m.curNoticePos, -1450);
+    EXPECT_EQ(o->findDeep("Grid")->getComponent<engine::RectTransform>()->offsetMin().x, 1450);
+    frames(591);
+    EXPECT_EQ(m.curNoticePos, -1500) << "one pass takes 601 frames";
+    m.urgentOff();
+    frames(5);
+    EXPECT_EQ(m.curNoticePos, -1500);
+}
