@@ -333,7 +333,8 @@ Driver::Result Driver::until(const std::string& screen, double timeout) {
 Driver::Result Driver::open(const std::string& screen) {
     auto type = engine::enumTryParse<UI::Type>(screen);
     if (!type) return {false, "open: no screen type " + screen};
-    UIManager::show(*type);
+    auto* sample = UIManager::sampleParams().find(*type);
+    UIManager::show(*type, sample ? (*sample)() : nullptr);
     frames(6);
     if (!UIManager::isActive(*type)) return {false, "open: " + screen + " did not open"};
     return {};

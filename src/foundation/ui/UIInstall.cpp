@@ -4,6 +4,7 @@
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/ToastManager.h"
@@ -19,7 +20,7 @@ namespace ui {
 
 void install() {
     ComponentRegistry::add<PopupCommon>();
-    ComponentRegistry::add<PopupCommonPay>();
+    // TODO(assets): register PopupCommonPay once sprites load from the package: its cost line shows an inline icon.
     ComponentRegistry::add<PopupCommonTitle>();
     ComponentRegistry::add<PopupCommonTitleV2>();
     ComponentRegistry::add<PopupCommonRule>();
@@ -48,6 +49,38 @@ void install() {
     ComponentRegistry::add<UISliderDirection>();
     ComponentRegistry::add<UIRollingEffect>();
     installTypeSettingLooks();
+
+    using Type = UI::Type;
+    auto& samples = UIManager::sampleParams();
+    samples.set(Type::CommonPopup, [] {
+        return PopupCommon::makeParam(CommonPopupType::YesOrNo, foundation::Locale::get("COMMON.GAME_QUIT"));
+    });
+    samples.set(Type::CommonPopupPay, [] {
+        return PopupCommonPay::MakeParam(foundation::Locale::get("COMMON.PURCHASE"), foundation::ResultItemTarget::Cash,
+                                         BBNumber(12800), BBNumber(300), nullptr, nullptr, "");
+    });
+    samples.set(Type::CommonPopupTitle, [] {
+        return PopupCommonTitle::makeParam(foundation::Locale::get("COMMON.NOTICE"),
+                                           foundation::Locale::get("NOTICE.LINE_DESC"), true);
+    });
+    samples.set(Type::PopupCommonTitleV2, [] {
+        return PopupCommonTitleV2::makeParam(foundation::Locale::get("COMMON.NOTICE"),
+                                             foundation::Locale::get("NOTICE.LINE_DESC"), [] {});
+    });
+    samples.set(Type::PopupCommonRule,
+                [] { return PopupCommonRule::MakeParam("COMMON.GUIDE", "NOTICE.LINE_DESC", "Abyss"); });
+    samples.set(Type::PopupCommonGuide, [] { return PopupCommonGuide::MakeParam(PopupCommonGuide::GuideType_Abyss); });
+    samples.set(Type::CommonPopupChangeText, [] {
+        return PopupCommonChangeText::MakeParam(
+            foundation::Locale::get("COMMON.CHANGE_TEXT"), [](const std::string&) {}, "");
+    });
+    samples.set(Type::SystemPopup,
+                [] { return PopupSystem::makeParam(foundation::Locale::get("NOTICE.LINE_DESC"), nullptr); });
+    samples.set(Type::alert, [] { return UIAlert::makeParam(foundation::Locale::get("NOTICE.LINE_DESC")); });
+    samples.set(Type::BubbleCommon, [] {
+        return UIBubblePopup::makeParam(foundation::Locale::get("COMMON.NOTICE"),
+                                        foundation::Locale::get("NOTICE.LINE_DESC"), "", 0, 0, 0, nullptr);
+    });
 
     UIManager::hooks().onToastLayer = [](engine::GameObject& root) {
         ToastManager* toasts = nullptr;

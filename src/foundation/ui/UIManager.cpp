@@ -257,6 +257,11 @@ struct UIManager::Impl {
         auto* found = UIMeta::dictionary().find(type);
         if (!found) co_return;
         auto row = *found;
+        // A popup that is no longer shown (hidden twice, or by HideAllPopup meanwhile) has nothing left to hide.
+        if (row->layer == UI::Layer::Popup && (!row->script || !row->script->isActive)) {
+            Log::i("[UI hide end] {} was not shown", nameOf(type));
+            co_return;
+        }
         if (row->script && row->script->isActive) {
             try {
                 row->script->onDeactivate();
@@ -389,6 +394,11 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
         param = copy;
     }
     Impl::start(Impl::showCoroutine(type, std::move(param), isSavePrev));
+}
+
+engine::Dict<UI::Type, std::function<ParamRef()>>& UIManager::sampleParams() {
+    static engine::Dict<UI::Type, std::function<ParamRef()>> d;
+    return d;
 }
 
 void UIManager::run(engine::Routine routine) { Impl::start(std::move(routine)); }

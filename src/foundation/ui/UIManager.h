@@ -126,6 +126,10 @@ public:
     /// Runs the next step of the popups shown on entering the home screen.
     static void eventUpdateCheck();
 
+    /// Parameters that a screen is opened with when a tool opens it by name alone (the driver's `open`, the
+    /// gallery): a screen that cannot open without parameters registers a sample here.
+    static engine::Dict<UI::Type, std::function<ParamRef()>>& sampleParams();
+
     /// Forgets every screen and layer; for a test's clean start.
     static void reset();
 

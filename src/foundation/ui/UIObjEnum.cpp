@@ -17,6 +17,7 @@ void showSprite(engine::Image& image, std::string_view name) {
     engine::SpriteRef sprite = name.empty() ? nullptr : engine::Sprites::tryFind(name);
     if (!sprite && !name.empty()) engine::Log::w("[UI] no sprite named {}", name);
     image.setSprite(sprite);
+    image.setEnabled(sprite != nullptr);  // an empty image would draw a white box
 }
 
 void UIObjEnum::awake() {

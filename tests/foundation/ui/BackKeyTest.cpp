@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ScreenFixture.h"
 #include "engine/app/Application.h"
 #include "engine/layout/Layouts.h"
@@ -35,12 +37,16 @@ protected:
         ScreenTest::SetUp();
         // Stand-ins for screens of other features, one for each back type: Gacha (page, Back), RewardListHero (popup,
         // None), UrgentNotice (system, Ignore), Home (below, Exit), RewardInfo (popup, Back).
-        for (auto type : {Type::Gacha, Type::RewardListHero, Type::UrgentNotice, Type::Home, Type::RewardInfo})
+        static std::set<std::string> standIns;
+        standIns.clear();
+        for (auto type : {Type::Gacha, Type::RewardListHero, Type::UrgentNotice, Type::Home, Type::RewardInfo}) {
             engine::ComponentRegistry::add(UIMeta::find(type)->script_class,
                                            [] { return std::make_shared<BackCounter>(); });
+            standIns.insert(UIMeta::find(type)->prefab_name);
+        }
         ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<engine::GameObject> {
-            if (auto name = layoutOf(path); engine::Layouts::read(name))
-                return engine::Layouts::load(name, nullptr)->shared_from_this();
+            if (!standIns.count(path) && engine::Layouts::read(layoutOf(path)))
+                return engine::Layouts::load(layoutOf(path), nullptr)->shared_from_this();
             auto o = engine::GameObject::create(path);
             o->addComponent<engine::RectTransform>();
             return o;
