@@ -1,0 +1,230 @@
+#include "features/battle/view/CombatCameraManager.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+
+namespace features {
+
+void CombatCameraManager::CamStateInfo::SetEnable(bool on) const {
+    if (m_stageCam) m_stageCam->setActive(on);
+    if (m_mapCam) m_mapCam->setActive(on);
+}
+
+void CombatCameraManager::update() {
+    if (!isInit) Init();
+}
+
+void CombatCameraManager::Init() {
+    InitCamFollower();
+    InitCamStateInfo();
+    isInit = true;
+}
+
+void CombatCameraManager::InitCamStateInfo() {
+    m_camStateInfoDict.clear();
+    for (auto& info : m_camStateInfoList)
+        if (!m_camStateInfoDict.emplace(info.m_mode, info).second)
+            engine::Log::w("[CombatCameraManager] the mode {} has two entries; the first counts",
+                           engine::enumName(info.m_mode));
+    m_curCamStateInfo = nullptr;
+}
+
+namespace {
+float lensRatio(const engine::Handle<engine::VirtualCamera>& a, const engine::Handle<engine::VirtualCamera>& b) {
+    return a && b && b->orthographicSize != 0 ? a->orthographicSize / b->orthographicSize : 1.f;
+}
+void lift(engine::Handle<engine::GameObject>& o, float dy) {
+    if (!o) return;
+    auto p = o->position();
+    o->setPosition({p.x, p.y + dy, p.z});
+}
+}  // namespace
+
+void CombatCameraManager::InitCamFollower() {
+    // TODO(startup): the UI root reports where its panels meet the battle through the two hooks.
+    if (!belowTransformTopPos || !battleInfoTransformTopPos) {
+        engine::Log::w("CombatCameraControl::InitCamFollower() - UIMain.instance is null. CHECK THIS OUT");
+        return;
+    }
+    float below = std::abs(belowTransformTopPos());
+    if (m_stageNormalCamFollower) {
+        auto p = m_stageNormalCamFollower->position();
+        engine::Vec3 placed{p.x, p.y + below, p.z};
+        m_stageNormalCamFollower->setPosition(placed);
+        if (m_stageCloseCamFollower) m_stageCloseCamFollower->setPosition(placed);
+    }
+    float info = std::abs(battleInfoTransformTopPos());
+    lift(m_stageFarCamFollower, info * lensRatio(m_stageFarCam, m_stageNormalCam));
+    lift(m_stageGuildBossCamFollower, CalcGuildBossCamY());
+}
+
+void CombatCameraManager::InitCamFollower(const CombatCameraManager& other) {
+    auto copy = [](engine::Handle<engine::GameObject>& to, const engine::Handle<engine::GameObject>& from) {
+        if (to && from) to->setPosition(from->position());
+    };
+    copy(m_stageNormalCamFollower, other.m_stageNormalCamFollower);
+    copy(m_stageCloseCamFollower, other.m_stageNormalCamFollower);
+    copy(m_stageFarCamFollower, other.m_stageFarCamFollower);
+    copy(m_stageGuildBossCamFollower, other.m_stageGuildBossCamFollower);
+}
+
+float CombatCameraManager::CalcGuildBossCamY() const {
+    float info = battleInfoTransformTopPos ? std::abs(battleInfoTransformTopPos()) : 0.f;
+    return info * lensRatio(m_guildRaidBattleCam, m_stageNormalCam);
+}
+
+void CombatCameraManager::SetCamMode(CamMode mode, float blendTime) {
+    if (mode == m_curCamMode) return;
+    if (m_stageBrain) m_stageBrain->defaultBlend = blendTime;
+    if (m_mapBrain) m_mapBrain->defaultBlend = blendTime;
+    auto it = m_camStateInfoDict.find(mode);
+    if (it == m_camStateInfoDict.end()) it = m_camStateInfoDict.find(CamMode::Default);
+    if (it == m_camStateInfoDict.end()) {
+        engine::Log::e("[CombatCameraManager] no cameras for {} and no Default entry", engine::enumName(mode));
+        return;
+    }
+    if (m_curCamStateInfo) m_curCamStateInfo->SetEnable(false);
+    m_curCamMode = mode;
+    m_curCamStateInfo = &it->second;
+    m_curCamStateInfo->SetEnable(true);
+    if (m_mapBrain)
+        if (auto* out = m_mapBrain->outputCamera()) out->orthographic = mode == CamMode::SkyTowerLounge;
+}
+
+void CombatCameraManager::SetStageCamEnable(bool on) {
+    if (m_stageBrain) m_stageBrain->gameObject().setActive(on);
+    if (m_mapBrain) m_mapBrain->gameObject().setActive(on);
+}
+
+void CombatCameraManager::SetCombatCameraEnable(bool on) {
+    if (m_mainCam) m_mainCam->gameObject().setActive(on);
+}
+
+void CombatCameraManager::SetStageCloseCamEnable(bool on, float blendTime) {
+    if (m_stageBrain) {
+        m_stageBrain->ignoreTimeScale = true;  // and so it stays
+        m_stageBrain->defaultBlend = blendTime;
+    }
+    if (m_stageCloseCam) m_stageCloseCam->gameObject().setActive(on);
+}
+
+void CombatCameraManager::SetStageZoomInCamera(bool on, float x, float y, float time) {
+    if (on) {
+        if (m_stageCloseCamFollower) m_stageCloseCamFollower->setPosition({x, y, 0});
+        SetStageCloseCamEnable(true, time);
+        return;
+    }
+    if (m_stageCloseCamFollower && m_stageNormalCamFollower)
+        m_stageCloseCamFollower->setPosition(m_stageNormalCamFollower->position());
+    SetStageCloseCamEnable(false, 1);
+}
+
+void CombatCameraManager::SetStageFarCamEnable(bool on, float time) {
+    if (m_stageBrain) m_stageBrain->defaultBlend = time;
+    if (m_stageFarCam) m_stageFarCam->gameObject().setActive(on);
+}
+
+void CombatCameraManager::SetMapFarCamEnable(bool on, float time) {
+    if (m_mapBrain) m_mapBrain->defaultBlend = time;
+    if (m_mapFarCam) m_mapFarCam->gameObject().setActive(on);
+}
+
+void CombatCameraManager::SetReturnBaseCamEnable(bool on) {
+    SetStageFarCamEnable(on, 1);
+    SetMapFarCamEnable(on, 1);
+}
+
+std::vector<engine::VirtualCamera*> CombatCameraManager::shakeChannels() const {
+    std::vector<engine::VirtualCamera*> out;
+    for (auto* h : {&m_stageNormalCam, &m_mapNormalCam, &m_arenaLoungeCam, &m_arenaCam, &m_guildRaidStartCam_Stage2})
+        if (*h) out.push_back(h->get());
+    return out;
+}
+
+void CombatCameraManager::ShakeCamera(float duration, float power) {
+    curShakeCoroutine.stop();
+    curShakeCoroutine = startRoutine(ShakeCam(duration, power));
+}
+
+engine::Routine CombatCameraManager::ShakeCam(float duration, float power) {
+    for (auto* c : shakeChannels()) {
+        c->amplitudeGain = power;
+        c->frequencyGain = 1;
+    }
+    co_await engine::seconds(duration);
+    for (auto* c : shakeChannels()) {
+        c->amplitudeGain = 0;
+        c->frequencyGain = 0;
+    }
+    curShakeCoroutine = {};
+}
+
+void CombatCameraManager::TestCameraActivate() {
+    bool on = !(m_stageBrain && m_stageBrain->gameObject().activeSelf());
+    SetStageCamEnable(on);
+}
+
+engine::Camera* CombatCameraManager::mainCam() const { return m_mainCam ? m_mainCam.get() : engine::Camera::main(); }
+
+engine::Camera* CombatCameraManager::stageOutput() const {
+    return m_stageBrain && m_stageBrain->outputCamera() ? m_stageBrain->outputCamera() : mainCam();
+}
+
+engine::Vec3 CombatCameraManager::GetCamPos() const {
+    auto* c = mainCam();
+    return c ? c->gameObject().position() : engine::Vec3{};
+}
+
+float CombatCameraManager::GetCameraHeadPos() const {
+    auto* c = mainCam();
+    return c ? c->gameObject().position().y + c->orthographicSize : 0;
+}
+
+float CombatCameraManager::GetCameraBottomPos() const {
+    auto* c = mainCam();
+    return c ? c->gameObject().position().y - c->orthographicSize : 0;
+}
+
+engine::Vec3 CombatCameraManager::GetWorldPosFromViewport(float x, float y) const {
+    auto* c = mainCam();
+    if (!c) return {};
+    auto p = c->viewportToWorld({x, y}, 0);
+    return {p.x, p.y, 0};
+}
+
+engine::Vec3 CombatCameraManager::GetStageWorldPosFromViewport(float x, float y) const {
+    auto* c = stageOutput();
+    if (!c) return {};
+    auto p = c->viewportToWorld({x, y}, 0);
+    return {p.x, p.y, 0};
+}
+
+engine::Vec3 CombatCameraManager::GetStagePosFromMouse() const {
+    auto* c = stageOutput();
+    if (!c) return {};
+    auto p = c->screenToWorld(engine::Input::pointerPosition(), 0);
+    return {p.x, p.y, 0};
+}
+
+engine::Vec2 CombatCameraManager::GetUIPosFromWorld(engine::Vec3 world) const {
+    auto* c = stageOutput();
+    return c ? c->worldToScreen(world) : engine::Vec2{};
+}
+
+engine::Vec2 CombatCameraManager::GetStageCameraSize() const {
+    auto* c = stageOutput();
+    return c ? engine::Vec2{c->orthographicSize * c->aspect(), c->orthographicSize} : engine::Vec2{};
+}
+
+engine::Vec2 CombatCameraManager::GetGuildRaidCameraSize() const {
+    auto* c = mainCam();
+    float size = m_guildRaidBattleCam ? m_guildRaidBattleCam->orthographicSize : 0;
+    return {size * (c ? c->aspect() : 1.f), size};
+}
+
+}  // namespace features

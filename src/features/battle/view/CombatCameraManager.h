@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class Camera;
+class CameraBrain;
+class GameObject;
+class VirtualCamera;
+}  // namespace engine
+
+namespace features {
+
+/// The views of a battle, each a pair of a stage camera and a map camera.
+ENUM(CamMode, int, None = 0, Default = 1, Start_01 = 2, Start_02 = 3, Stage = 4, Boss = 5, ChangeCorvane = 6,
+     ArenaLounge = 7, Arena = 8, SkyTowerLounge = 9, Boss_GuildRaid = 10, Boss_GuildRaid_Start_01 = 11,
+     Boss_GuildRaid_Start_02 = 12, Boss_GuildRaid_Clear_01 = 13)
+
+/// The camera rig of a battle (and, a second one, of the lobby): the stage brain draws the field and its figures,
+/// the map brain the background; a mode shows its pair of virtual cameras and the brains blend to them. Beside the
+/// modes: a close-up that follows a point, far views for the return to base, and a shake.
+class CombatCameraManager : public engine::Component {
+    COMPONENT(CombatCameraManager)
+public:
+    struct CamStateInfo {
+        CamMode m_mode = CamMode::None;
+        engine::Handle<engine::GameObject> m_stageCam, m_mapCam;
+        void SetEnable(bool on) const;
+    };
+
+    /// Where the screens' top and bottom panels meet the battle, in world units; the UI root sets them. Without
+    /// them the follow targets keep their places in the scene.
+    static inline std::function<float()> belowTransformTopPos, battleInfoTransformTopPos;
+
+    std::vector<CamStateInfo> m_camStateInfoList;
+    std::unordered_map<CamMode, CamStateInfo> m_camStateInfoDict;
+    CamMode m_curCamMode = CamMode::None;
+    const CamStateInfo* m_curCamStateInfo = nullptr;
+    engine::Handle<engine::Camera> m_mainCam;
+    engine::Handle<engine::CameraBrain> m_stageBrain, m_mapBrain;
+    engine::Handle<engine::VirtualCamera> m_stageNormalCam, m_stageCloseCam, m_stageFarCam, m_mapNormalCam, m_mapFarCam,
+        m_guildRaidBattleCam, m_guildRaidStartCam_Stage2, m_arenaLoungeCam, m_arenaCam;
+    engine::Handle<engine::GameObject> m_stageNormalCamFollower, m_stageCloseCamFollower, m_stageFarCamFollower,
+        m_stageGuildBossCamFollower;
+    bool isInit = false;
+
+    void Init();
+    void InitCamFollower();
+    void InitCamFollower(const CombatCameraManager& other);
+    void InitCamStateInfo();
+    float CalcGuildBossCamY() const;
+
+    void SetCamMode(CamMode mode, float blendTime);
+    void SetStageCamEnable(bool on);
+    void SetCombatCameraEnable(bool on);
+    void SetStageCloseCamEnable(bool on, float blendTime);
+    void SetStageZoomInCamera(bool on, float x, float y, float time);
+    void SetStageFarCamEnable(bool on, float time);
+    void SetMapFarCamEnable(bool on, float time);
+    void SetReturnBaseCamEnable(bool on);
+    void ShakeCamera(float duration, float power);
+    void TestCameraActivate();
+
+    engine::Camera* mainCam() const;
+    engine::CameraBrain* stageCam() const { return m_stageBrain.get(); }
+    engine::Vec3 GetCamPos() const;
+    float GetCameraHeadPos() const;
+    float GetCameraBottomPos() const;
+    engine::Vec3 GetWorldPosFromViewport(float x, float y) const;
+    engine::Vec3 GetStageWorldPosFromViewport(float x, float y) const;
+    engine::Vec3 GetStagePosFromMouse() const;
+    engine::Vec2 GetUIPosFromWorld(engine::Vec3 world) const;
+    engine::Vec2 GetStageCameraSize() const;
+    engine::Vec2 GetGuildRaidCameraSize() const;
+    float GetRaidScreenWidthDiff() const { return GetGuildRaidCameraSize().x; }
+
+    /// The shake's channels, in the order they are driven.
+    std::vector<engine::VirtualCamera*> shakeChannels() const;
+
+protected:
+    void update() override;
+
+private:
+    engine::Routine ShakeCam(float duration, float power);
+    engine::Camera* stageOutput() const;
+    engine::RoutineHandle curShakeCoroutine;
+};
+
+}  // namespace features

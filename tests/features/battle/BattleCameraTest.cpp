@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::GameObject;
+
+namespace {
+class BattleCameraTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = GameObject::create("rig");
+        rig = &root->addComponent<CombatCameraManager>();
+        auto brain = [&](const char* name, int channel) {
+            auto o = GameObject::create(name, root.get());
+            o->addComponent<engine::Camera>();
+            auto& b = o->addComponent<engine::CameraBrain>();
+            b.channel = channel;
+            return b.handle<engine::CameraBrain>();
+        };
+        rig->m_stageBrain = brain("stage", 0);
+        rig->m_mapBrain = brain("map", 1);
+        for (auto mode : {CamMode::Default, CamMode::Stage, CamMode::Boss, CamMode::SkyTowerLounge}) {
+            CombatCameraManager::CamStateInfo info;
+            info.m_mode = mode;
+            info.m_stageCam =
+                vcam(std::string("stage_") + std::string(engine::enumName(mode)), 0)->gameObject().handle();
+            info.m_mapCam = vcam(std::string("map_") + std::string(engine::enumName(mode)), 1)->gameObject().handle();
+            info.SetEnable(false);
+            rig->m_camStateInfoList.push_back(info);
+        }
+        rig->m_stageNormalCam = vcam("normal", 0)->handle<engine::VirtualCamera>();
+        rig->m_mapNormalCam = vcam("map_normal", 1)->handle<engine::VirtualCamera>();
+        rig->m_stageCloseCam = vcam("close", 0)->handle<engine::VirtualCamera>();
+        rig->m_stageCloseCam->gameObject().setActive(false);
+        auto f1 = GameObject::create("normal_follow", root.get()), f2 = GameObject::create("close_follow", root.get());
+        f1->setPosition({1, 2, 0});
+        rig->m_stageNormalCamFollower = f1->handle();
+        rig->m_stageCloseCamFollower = f2->handle();
+        rig->Init();  // without a UI root: a warning, and the rig still works
+    }
+    engine::VirtualCamera* vcam(const std::string& name, int channel) {
+        auto o = GameObject::create(name, root.get());
+        auto& v = o->addComponent<engine::VirtualCamera>();
+        v.channel = channel;
+        return &v;
+    }
+    bool shown(CamMode mode) const {
+        for (auto& i : rig->m_camStateInfoList)
+            if (i.m_mode == mode) return i.m_stageCam->activeSelf() && i.m_mapCam->activeSelf();
+        return false;
+    }
+    std::shared_ptr<GameObject> root;
+    CombatCameraManager* rig = nullptr;
+};
+}  // namespace
+
+TEST_F(BattleCameraTest, ModesShowTheirPairOrTheDefaultAndARepeatChangesNothing) {
+    ASSERT_TRUE(rig->isInit);
+    rig->SetCamMode(CamMode::Stage, 1);
+    EXPECT_TRUE(shown(CamMode::Stage));
+    EXPECT_FLOAT_EQ(rig->m_stageBrain->defaultBlend, 1);
+    rig->SetCamMode(CamMode::Stage, 5);
+    EXPECT_FLOAT_EQ(rig->m_stageBrain->defaultBlend, 1) << "the same mode leaves the blend alone";
+
+    rig->SetCamMode(CamMode::Arena, 2);  // no entry of its own
+    EXPECT_FALSE(shown(CamMode::Stage));
+    EXPECT_TRUE(shown(CamMode::Default));
+    EXPECT_EQ(rig->m_curCamMode, CamMode::Arena);
+    rig->SetCamMode(CamMode::Default, 0);
+    EXPECT_TRUE(shown(CamMode::Default)) << "disabled and enabled again";
+
+    rig->SetCamMode(CamMode::SkyTowerLounge, 0);
+    EXPECT_TRUE(rig->m_mapBrain->outputCamera()->orthographic);
+    rig->SetCamMode(CamMode::Boss, 2);
+    EXPECT_FALSE(rig->m_mapBrain->outputCamera()->orthographic);
+    EXPECT_TRUE(shown(CamMode::Boss));
+    EXPECT_EQ(engine::enumInfo<CamMode>().values.size(), 14u);
+}
+
+TEST_F(BattleCameraTest, TheCloseUpFollowsItsPointAndBacksOutInOneSecond) {
+    rig->SetStageZoomInCamera(true, 4, 5, 0.3f);
+    EXPECT_TRUE(rig->m_stageCloseCam->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(rig->m_stageBrain->defaultBlend, 0.3f);
+    EXPECT_EQ(rig->m_stageCloseCamFollower->position().x, 4);
+    EXPECT_TRUE(rig->m_stageBrain->ignoreTimeScale);
+    rig->SetStageZoomInCamera(false, 0, 0, 7);
+    EXPECT_FALSE(rig->m_stageCloseCam->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(rig->m_stageBrain->defaultBlend, 1);
+    EXPECT_EQ(rig->m_stageCloseCamFollower->position().y, 2) << "back on the normal follower";
+    EXPECT_TRUE(rig->m_stageBrain->ignoreTimeScale) << "and it keeps ignoring the time scale";
+}
+
+TEST_F(BattleCameraTest, ASecondShakeTakesOverAndCountsFromItsOwnStart) {
+    rig->ShakeCamera(0.5f, 1);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 1);
+    frames(20);
+    rig->ShakeCamera(0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(rig->m_mapNormalCam->amplitudeGain, 0.25f);
+    frames(20);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0.25f) << "the first shake's end is gone";
+    frames(12);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->frequencyGain, 0);
+    rig->ShakeCamera(0, 1);
+    frames(2);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0) << "a shake of no length ends at once";
+}
