@@ -5,15 +5,13 @@
 #include "engine/core/Math.h"
 #include "engine/effects/WorldText.h"
 #include "engine/scene/Handle.h"
+#include "features/battle/data/BattleEnums.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace features {
-
-ENUM(DmgTxtType, int, NormalAtk = 0, Skill = 1, Crit = 2, SkillCrit = 3, Bomb = 4, Miss = 5, Heal = 6)
-ENUM(StatusType, int, Buff = 0, Debuff = 1, CC = 2, Status = 3)
 
 /// The look of one kind of battle text.
 struct TextColorInfo {
