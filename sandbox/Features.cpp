@@ -8,12 +8,14 @@ void installStartup(Server& server);
 void installPlayer(Server& server);
 void installContents(Server& server);
 void installStage(Server& server);
+void installHeroes(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
     installContents(server);
     installStage(server);
+    installHeroes(server);
 }
 
 }  // namespace sandbox

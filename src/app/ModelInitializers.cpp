@@ -1,5 +1,7 @@
 #include "app/StartupTables.h"
 
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -15,7 +17,7 @@ void installModelInitializers() {
     using J = const engine::Json&;
     using features::PlayerDataSet;
     t.set("player", [](J j) { PlayerDataSet::initModel(j); });
-    t.set("hero", [](J) {});   // TODO(heroes): HeroDataSet::initModel
+    t.set("hero", [](J j) { features::HeroDataSet::initModel(j); });
     t.set("guild", [](J) {});  // TODO(guild): GuildDataSet::initModel
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
     t.set("skill", [](J) {});        // TODO(battle): SkillDataSet::initModel
@@ -36,11 +38,11 @@ void installModelInitializers() {
     t.set("fly_island", [](J) {});   // TODO(dungeons): FlyIslandDataSet::initModel
     t.set("collection", [](J) {});   // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
-    t.set("soul_dungeon", [](J) {});          // TODO(dungeons): SoulDungeonDataSet::initModel
-    t.set("mission", [](J) {});               // TODO(missions): MissionDataSet::InitModel
-    t.set("raid", [](J) {});                  // TODO(raid): RaidDataSet::InitModel
-    t.set("friend", [](J) {});                // TODO(friends): FriendDataSet::initModel
-    t.set("carrying_effect", [](J) {});       // TODO(heroes): CarryingEffectDataSet::initModel
+    t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
+    t.set("mission", [](J) {});       // TODO(missions): MissionDataSet::InitModel
+    t.set("raid", [](J) {});          // TODO(raid): RaidDataSet::InitModel
+    t.set("friend", [](J) {});        // TODO(friends): FriendDataSet::initModel
+    t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
     t.set("shop", [](J) {});                  // TODO(shop): ShopDataSet::InitModel
     t.set("pick_item", [](J) {});             // TODO(rewards): PickItemDataSet::InitModel
     t.set("random_item", [](J) {});           // TODO(rewards): RandomItemDataSet::InitModel

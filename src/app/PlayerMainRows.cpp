@@ -1,5 +1,7 @@
 #include "app/StartupTables.h"
 
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -61,8 +63,10 @@ void installPlayerMainRows() {
                     }});
     // TODO(daily): BingoDataSet::SetPlayerBingo
     rows.push_back({"player_bingo", [](J) {}});
-    // TODO(heroes): HeroDataSet::setPlayerHeroConvert, setHeroList
-    rows.push_back({"player_hero_convert, hero", [](J) {}});
+    rows.push_back({"player_hero_convert, hero", [](J r) {
+                        features::HeroDataSet::setPlayerHeroConvert(r["player_hero_convert"]);
+                        features::HeroDataSet::setHeroList(r);
+                    }});
     // TODO(guild): GuildDataSet::initGuild
     rows.push_back({"guild, player_guild, guild_member_list, guild_research", [](J) {}});
     // TODO(rewards): GachaDataSet::setPlayerGacha, setGachaAdjustList
@@ -120,8 +124,8 @@ void installPlayerMainRows() {
     rows.push_back({"chat_block_list", [](J) {}});
     // TODO(arena): ArenaDataSet::setPlayerArena
     rows.push_back({"player_arena", [](J) {}});
-    // TODO(heroes): CarryingEffectDataSet::SetPlayerCarryingEffect
-    rows.push_back({"carrying_effect_list", [](J) {}});
+    rows.push_back({"carrying_effect_list",
+                    [](J r) { features::CarryingEffectDataSet::SetPlayerCarryingEffect(r["carrying_effect_list"]); }});
     rows.push_back({"carrying_effect_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::CarryingEffect,
                                                            r["carrying_effect_feature_data"]);
@@ -162,8 +166,10 @@ void installPlayerMainRows() {
     rows.push_back({"player_relic, player_starry_coast", [](J) {}});
     // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished
     rows.push_back({"player_raid, is_my_raid_finished", [](J) {}});
-    // TODO(heroes): HeroDataSet::SetPlayerSoulLink, SetPlayerSoulLinkMember
-    rows.push_back({"player_soul_link, player_soul_link_member", [](J) {}});
+    rows.push_back({"player_soul_link, player_soul_link_member", [](J r) {
+                        features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
+                        features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);
+                    }});
     // TODO(collections): CollectionDataSet::SetPlayerRelationship, SetPlayerRelationshipExp,
     // SetPlayerRelationshipPassList, SetRelationshipPassIconVisible
     rows.push_back(

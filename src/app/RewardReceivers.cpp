@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "foundation/core/ResultItem.h"
 
 namespace app {
 
+using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
 using T = foundation::ResultItemTarget;
@@ -21,7 +23,7 @@ void installRewardReceivers() {
         {T::BlackCash, PlayerRewards::resources},
         {T::AbyssStone, PlayerRewards::resources},
         {T::PurchaseToken, PlayerRewards::resources},
-        // TODO(heroes): HeroSoul updates the hero by its view, +amount gained or -amount spent.
+        {T::HeroSoul, HeroRewards::heroSoul},
         {T::Magicite, PlayerRewards::resources},
         {T::AwakenStone, PlayerRewards::resources},
         {T::PureSoul, PlayerRewards::resources},
@@ -63,7 +65,9 @@ void installRewardReceivers() {
         {T::SkinTicket, PlayerRewards::resources},
         {T::RelationshipExp, PlayerRewards::resources},
         // TODO(daily): AdsRemove and AdvRemovePeriod.
-        // TODO(heroes): Hero and HeroSkin. TODO(corvane): Corvane. TODO(companions): Familiar and FamiliarSoul.
+        {T::Hero, HeroRewards::hero},
+        {T::HeroSkin, HeroRewards::heroSkin},
+        // TODO(corvane): Corvane. TODO(companions): Familiar and FamiliarSoul.
         {T::FamiliarMagicite, PlayerRewards::resources},
         // TODO(gear): Equipment.
     };

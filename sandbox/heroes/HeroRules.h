@@ -1,0 +1,23 @@
+#pragma once
+// The rules the hero actions and the hero tables share: sizes of the tables, prices and the battle power.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+constexpr int kHeroCount = 24;
+constexpr int kMaxGrade = 5;
+/// Awakening levels 0 to 4 have a cost row, so 5 is the highest.
+constexpr int kMaxAwake = 5;
+constexpr int kRevealChances = 100;
+constexpr int kInactiveHero = 24, kGuildHero = 21, kArenaHero = 22, kCollaborationHero = 23;
+
+int soulsForNextGrade(int grade);
+/// The chance in percent of a reveal attempt at a level.
+int revealChance(int level);
+/// The magicite that levelling from `from` to `to` costs, by the same closed formula the client shows.
+Amount levelCost(int from, int to);
+Amount battlePower(const json::object& hero);
+/// The next 06:00 of the server's day after `now`, when the day's conversions start again.
+int64_t nextRefresh(int64_t now);
+
+}  // namespace sandbox

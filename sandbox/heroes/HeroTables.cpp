@@ -1,0 +1,263 @@
+// The hero tables and the heroes of the sample accounts. Long tables come from formulas; the figures of
+// content/figures/heroes.tsv give the heroes (ids 1 to 24).
+#include "heroes/HeroRules.h"
+
+namespace sandbox {
+namespace {
+
+constexpr const char* kAttributes[] = {"Fire", "Water", "Earth", "Wind"};
+constexpr const char* kRoles[] = {"Tanker", "MeleeDealer", "RangeDealer", "Supporter"};
+constexpr const char* kFigureKeys[] = {"ember_blade",  "iron_warden",  "night_patrol", "wind_arrow",  "bloom_sage",
+                                       "amber_witch",  "tide_mage",    "dusk_blade",   "stone_guard", "leaf_dancer",
+                                       "frost_lancer", "sun_cleric",   "shadow_fang",  "coral_bard",  "storm_axe",
+                                       "moss_ranger",  "flame_priest", "river_knight", "gale_scout",  "rose_duelist",
+                                       "cloud_monk",   "ember_smith",  "star_oracle",  "thorn_hunter"};
+// The ids of the three hidden abilities: a flat attack, a critical chance and a resistance.
+constexpr const char* kRevealStats[] = {"Atk", "CritProb", "ResistAll"};
+
+json::object heroRow(int id) {
+    int i = id - 1;
+    int baseGrade = 1 + (i * 7) % 3;
+    double scale = 1.0 + 0.15 * baseGrade;
+    return json::object{{"id", id},
+                        {"name", kFigureKeys[i]},
+                        {"name_kor", kFigureKeys[i]},
+                        {"role", kRoles[(i / 4) % 4]},
+                        {"attribute", kAttributes[i % 4]},
+                        {"base_grade", baseGrade},
+                        {"base_atk", 30.0 * scale + i},
+                        {"base_def", 8.0 * scale},
+                        {"base_life", 240.0 * scale + 5 * i},
+                        {"base_penetration", 2.0},
+                        {"base_atkspd", 1.0},
+                        {"atk_cooltime", 1.2},
+                        {"base_threat", (i / 4) % 4 == 0 ? 30.0 : 10.0},
+                        {"base_crit_prob", 0.05},
+                        {"base_crit_mag", 1.5},
+                        {"base_crit_res", 0.0},
+                        {"base_skill_prob", 0.1},
+                        {"combat_skill_id", 1000 + id},
+                        {"facility_id_1", id * 10 + 1},
+                        {"facility_id_2", id * 10 + 2},
+                        {"grade_effect_1", id * 10 + 1},
+                        {"grade_effect_2", id * 10 + 2},
+                        {"grade_effect_3", id * 10 + 3},
+                        {"carry_effect_1", id * 10 + 1},
+                        {"carry_effect_2", id * 10 + 2},
+                        {"carry_effect_3", id * 10 + 3},
+                        {"carry_effect_4", id * 10 + 4},
+                        {"carry_effect_5", id * 10 + 5},
+                        {"awaken_effect_1", id * 10 + 6},
+                        {"base_resist_all", 0.0},
+                        {"base_resist_fire", 0.0},
+                        {"base_resist_water", 0.0},
+                        {"base_resist_earth", 0.0},
+                        {"base_resist_wind", 0.0},
+                        {"base_resist_debuff", 0.0},
+                        {"base_resist_cc", 0.0},
+                        {"reveal_id", 1 + i % 3},
+                        {"concentrate_type_id", 0},
+                        {"concentrate_stage_id", 0}};
+}
+
+json::object heroTables() {
+    json::array heroes, effects, skins, manage, facilities;
+    for (int id = 1; id <= kHeroCount; ++id) {
+        heroes.push_back(heroRow(id));
+        for (int g = 1; g <= 3; ++g)
+            effects.push_back(json::object{{"id", id * 10 + g},
+                                           {"name", "grade_effect"},
+                                           {"icon", g == 1   ? "skill_buff_atk"
+                                                    : g == 2 ? "skill_buff_def"
+                                                             : "skill_buff_crit"},
+                                           {"data", "Atk@0.05"},
+                                           {"islands_data", ""},
+                                           {"desc", ""},
+                                           {"buff_view", g == 1 ? "1 2" : ""}});
+        for (int s = 0; s <= 1; ++s)
+            skins.push_back(json::object{{"hero_id", id},
+                                         {"skin_id", s},
+                                         {"skin_name", std::string(kFigureKeys[id - 1]) + (s ? "_1" : "")},
+                                         {"prefab_key", "Hero_" + std::to_string(id)},
+                                         {"skeleton_key", std::string(kFigureKeys[id - 1]) + (s ? "_1" : "")},
+                                         {"is_for_sale", s},
+                                         {"idx", id * 100 + s},
+                                         {"grade", 1 + s},
+                                         {"is_active", true},
+                                         {"active_time", 0},
+                                         {"atk_value", s ? 0.05 : 0.0},
+                                         {"max_hp_value", s ? 0.05 : 0.0},
+                                         {"is_hide", false}});
+        manage.push_back(json::object{{"hero_id", id},
+                                      {"is_active", id != kInactiveHero},
+                                      {"is_collaboration", id == kCollaborationHero ? 1 : 0},
+                                      {"is_guild", id == kGuildHero},
+                                      {"is_gacha", id != kGuildHero && id != kArenaHero},
+                                      {"is_arena", id == kArenaHero},
+                                      {"is_soul_dungeon", false}});
+        for (int f = 1; f <= 2; ++f)
+            facilities.push_back(json::object{{"id", id * 10 + f},
+                                              {"value", 1.05},
+                                              {"facility_type", f == 1 ? "Engine" : "Laboratory"},
+                                              {"feature_type", "NONE"},
+                                              {"stat_type", f == 1 ? "Atk" : "MaxHp"}});
+    }
+    // One hero has more looks: an owned one, one not owned, a hidden one and one not out yet.
+    for (int s = 2; s <= 5; ++s)
+        skins.push_back(json::object{{"hero_id", 1},
+                                     {"skin_id", s},
+                                     {"skin_name", "ember_blade_" + std::to_string(s)},
+                                     {"prefab_key", "Hero_1"},
+                                     {"skeleton_key", "ember_blade_1"},
+                                     {"is_for_sale", 1},
+                                     {"idx", 100 + s},
+                                     {"grade", 3},
+                                     {"is_active", s != 5},
+                                     {"active_time", s == 5 ? 4102444800LL : 0},
+                                     {"atk_value", 0.03},
+                                     {"max_hp_value", 0.03},
+                                     {"is_hide", s == 4}});
+    json::array grades, promoteBonus, awake, awakeBonus, convert, convertStone, promote, reveal;
+    for (int g = 1; g <= kMaxGrade; ++g) {
+        grades.push_back(json::object{{"grade", g}, {"soul_next", soulsForNextGrade(g)}});
+        promoteBonus.push_back(json::object{{"grade", g},
+                                            {"grade_bonus_atk", 0.2 * (g - 1)},
+                                            {"grade_bonus_maxhp", 0.2 * (g - 1)},
+                                            {"grade_bonus_def", 0.1 * (g - 1)},
+                                            {"grade_bonus_pen", 0.05 * (g - 1)}});
+        promote.push_back(
+            json::object{{"id", g}, {"name", "promote"}, {"stat_type", "Atk"}, {"stat_value", 0.2}, {"target", g}});
+    }
+    for (int a = 0; a < kMaxAwake; ++a)
+        awake.push_back(json::object{{"awake", a},
+                                     {"soul_self", 20 + 10 * a},
+                                     {"soul_other1", 10 + 5 * a},
+                                     {"soul_other2", 5 + 5 * a},
+                                     {"awaken_stone", 5 + 5 * a}});
+    for (int a = 1; a <= kMaxAwake; ++a)
+        awakeBonus.push_back(json::object{{"awake", a},
+                                          {"awake_atk_bonus", 0.3 * a},
+                                          {"awake_hp_bonus", 0.3 * a},
+                                          {"awake_def_bonus", 0.15 * a},
+                                          {"awake_pen_bonus", 0.05 * a}});
+    for (int c = 0; c < 3; ++c) {
+        convert.push_back(json::object{{"convert_count", c}, {"need_count", 10 + 10 * c}, {"reward_count", 5}});
+        convertStone.push_back(json::object{{"convert_count", c}, {"need_count", 20 + 10 * c}, {"reward_count", 2}});
+    }
+    for (int r = 0; r < 3; ++r)
+        reveal.push_back(json::object{{"id", r + 1},
+                                      {"name", kRevealStats[r]},
+                                      {"stat_type", kRevealStats[r]},
+                                      {"stat_value", r == 0 ? 20.0 : 0.01},
+                                      {"reveal_type", "Atk"},
+                                      {"reveal_value", 1.0 + r},
+                                      {"relic_type", "None"},
+                                      {"icon", r == 0   ? "skill_buff_atk"
+                                               : r == 1 ? "skill_buff_crit"
+                                                        : "skill_buff_def"}});
+    std::string probs;
+    for (int level = 0; level < kRevealChances; ++level)
+        probs += (level ? "@" : "") + std::to_string(revealChance(level));
+    json::object set{{"hero_const", json::object{{"level_reset_cost", 300}}},
+                     {"grade_effect_model", std::move(effects)},
+                     {"hero_reveal_model", std::move(reveal)},
+                     {"hero_model", std::move(heroes)},
+                     {"hero_grade_model", std::move(grades)},
+                     {"hero_promote_model", std::move(promote)},
+                     {"hero_promote_bonus_stat_model", std::move(promoteBonus)},
+                     {"hero_awake_bonus_stat_model", std::move(awakeBonus)},
+                     {"hero_awake_model", std::move(awake)},
+                     {"hero_convert_model", std::move(convert)},
+                     {"hero_convert_awaken_stone_model", std::move(convertStone)},
+                     {"hero_skin_model", std::move(skins)},
+                     {"hero_manage_model", std::move(manage)},
+                     {"hero_facility_model", std::move(facilities)},
+                     {"hero_reveal_prob", probs},
+                     {"soul_link_const", json::object{{"default_count", 2},
+                                                      {"add_member_cost", 100},
+                                                      {"add_member_count", 3},
+                                                      {"wait_member_tick", 60},
+                                                      {"wait_member_reset_cost", 50},
+                                                      {"default_origin_count", 3}}}};
+    return json::object{{"hero_model_set", std::move(set)}};
+}
+
+json::object carryingTables() {
+    constexpr const char* kStats[] = {"Atk", "MaxHp", "Def", "CritProb", "Atk"};
+    json::array rows;
+    for (int id = 1; id <= kHeroCount; ++id)
+        for (int k = 1; k <= 6; ++k) {
+            bool awake = k == 6;
+            rows.push_back(json::object{
+                {"id", id * 10 + k},
+                {"carry_type", awake ? "awaken" : "grade"},
+                {"feature_type", k == 5 && id == 1 ? "IncMagiciteEarn" : "NONE"},
+                {"effect_stat", awake ? "Atk" : kStats[k - 1]},
+                {"effect_num", awake ? 0.02 : 0.01},
+                {"target", k == 4 ? std::string(kAttributes[(id - 1) % 4]) + "Attribute" : "All"},
+                {"desc", ""},
+                {"icon", "skill_buff_atk"},
+                {"locale_key_title", "TARRANT.CARRY_TITLE_" + std::string(kStats[(k - 1) % 5])},
+                {"locale_key_desc", "TARRANT.CARRY_DESC_" + std::string(awake ? "AWAKE" : kStats[k - 1])}});
+        }
+    // Familiars carry theirs too; one row shows the kind.
+    rows.push_back(json::object{{"id", 9001},
+                                {"carry_type", "familiar"},
+                                {"feature_type", "NONE"},
+                                {"effect_stat", "Atk"},
+                                {"effect_num", 0.01},
+                                {"target", "All"},
+                                {"desc", ""},
+                                {"icon", "skill_buff_atk"},
+                                {"locale_key_title", "TARRANT.CARRY_TITLE_Atk"},
+                                {"locale_key_desc", "TARRANT.CARRY_DESC_Atk"}});
+    return json::object{{"carrying_effect_model_set", json::object{{"carrying_effect_model_list", std::move(rows)}}}};
+}
+
+json::object ownedHero(int id, int level, int grade, int soul, int awake, int reveal, bool favorite) {
+    return json::object{{"hero_id", id},         {"level", level},          {"grade", grade},
+                        {"soul", soul},          {"awake", awake},          {"skin_list", id == 1 ? "0 1 2" : "0"},
+                        {"set_skin", 0},         {"collection_grade", 0},   {"reveal_level", reveal},
+                        {"is_soul_link", false}, {"is_favorite", favorite}, {"battle_power", "0"}};
+}
+
+void makeHeroes(json::object& account, SampleContext& sample) {
+    json::array heroes;
+    if (sample.veteran()) {
+        // Every kind of hero a screen can show: high levels, every grade, awakened, revealed, souls only.
+        const int rows[][6] = {
+            {1, 19, 4, 400, 0, 0}, {2, 220, 5, 80, 4, 0}, {3, 194, 5, 60, 1, 99}, {4, 181, 4, 30, 0, 12},
+            {5, 168, 3, 25, 0, 0}, {6, 155, 3, 20, 0, 0}, {7, 142, 2, 15, 0, 0},  {8, 129, 2, 60, 0, 0},
+            {9, 90, 1, 5, 0, 0},   {10, 77, 1, 5, 0, 0},  {11, 64, 1, 5, 0, 0},   {12, 51, 2, 5, 0, 0},
+            {13, 38, 1, 5, 0, 0},  {14, 25, 1, 5, 0, 0},  {15, 120, 3, 40, 0, 0}, {16, 1, 1, 0, 0, 0}};
+        for (auto& r : rows) heroes.push_back(ownedHero(r[0], r[1], r[2], r[3], r[4], r[5], r[0] == 2));
+        heroes.push_back(ownedHero(17, 1, 0, 30, 0, 0, false));
+    } else {
+        // A new captain starts with three heroes and the souls of a fourth.
+        for (int id : {1, 2, 3}) heroes.push_back(ownedHero(id, 1, 1, 0, 0, 0, false));
+        heroes.push_back(ownedHero(4, 1, 0, 10, 0, 0, false));
+    }
+    for (auto& h : heroes) {
+        auto& hero = h.as_object();
+        hero["battle_power"] = battlePower(hero).text();
+    }
+    account["hero"] = std::move(heroes);
+    account["player_hero_convert"] =
+        json::object{{"convert_count", 0}, {"awaken_convert_count", 0}, {"refresh_at", nextRefresh(sample.now)}};
+    account["player_soul_link"] = json::object{
+        {"add_member_count", 0}, {"link_level", 1}, {"origin_list", sample.veteran() ? "0 0 0 0" : "0 0 0 0"}};
+    json::array members;
+    for (int idx = 0; idx < 2; ++idx) members.push_back(json::object{{"idx", idx}, {"hero_id", 0}, {"can_link_at", 0}});
+    account["player_soul_link_member"] = std::move(members);
+    account["carrying_effect_list"] = json::array{};
+}
+
+}  // namespace
+
+void installHeroTables(Server& server) {
+    server.table("hero", heroTables);
+    server.table("carrying_effect", carryingTables);
+    server.sample(makeHeroes);
+}
+
+}  // namespace sandbox

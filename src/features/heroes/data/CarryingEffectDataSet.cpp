@@ -1,0 +1,108 @@
+#include "features/heroes/data/CarryingEffectDataSet.h"
+
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Locale;
+using foundation::ZUtil;
+
+void CarryingEffectModel::setdata(const Json& json) {
+    Bean::setdata(json);
+    carryType = ZUtil::stringToEnum<CarryType>(GetJsonText(json, "carry_type"), CarryType::grade);
+    featureType =
+        ZUtil::stringToEnum<foundation::FeatureType>(GetJsonText(json, "feature_type"), foundation::FeatureType::NONE);
+    statType = ZUtil::stringToEnum<foundation::StatType>(GetJsonText(json, "effect_stat"), foundation::StatType::None);
+    auto target = GetJsonText(json, "target");
+    targetBase = target && !target->empty() ? *target : "None";
+}
+
+float CarryingEffectModel::GetCarryingEffect(const TargetCheck& unit, int level) const {
+    if (targetBase == "None" || !unit || !unit(targetBase)) return 0.0f;
+    return effect_num * static_cast<float>(level);
+}
+
+void CarryingEffectDataSet::initModel(const Json& json) {
+    Dict<int, Ref<CarryingEffectModel>> rows;
+    for (auto& row :
+         Bean::makeBeanList<CarryingEffectModel>(json["carrying_effect_model_set"]["carrying_effect_model_list"])) {
+        if (rows.contains(row->id)) engine::fail("carrying effect " + std::to_string(row->id) + " listed twice");
+        rows.set(row->id, row);
+    }
+    _modelDic = std::move(rows);
+    _playerCarryingEffectDic.clear();
+}
+
+Ref<CarryingEffectModel> CarryingEffectDataSet::GetModel(int id) { return _modelDic.get(id); }
+Ref<PlayerCarryingEffect> CarryingEffectDataSet::GetPlayerCarryingEffect(int id) {
+    return _playerCarryingEffectDic.get(id);
+}
+
+std::vector<Ref<PlayerCarryingEffect>> CarryingEffectDataSet::GetPlayerCarryingEffectList() {
+    std::vector<Ref<PlayerCarryingEffect>> out;
+    for (auto& [id, row] : _playerCarryingEffectDic) out.push_back(row);
+    return out;
+}
+
+void CarryingEffectDataSet::SetPlayerCarryingEffect(const Json& json) {
+    if (json.isNull()) return;
+    if (json.isArray()) {
+        for (auto& row : Bean::makeBeanList<PlayerCarryingEffect>(json)) SetPlayerCarryingEffect(row);
+        return;
+    }
+    SetPlayerCarryingEffect(Bean::makeBean<PlayerCarryingEffect>(json));
+}
+
+void CarryingEffectDataSet::SetPlayerCarryingEffect(const Ref<PlayerCarryingEffect>& row) {
+    _playerCarryingEffectDic.set(row->carrying_effect_id, row);
+}
+
+float CarryingEffectDataSet::GetCarryingEffectStat(const CarryingEffectModel::TargetCheck& unit,
+                                                   CarryingEffectModel::CarryType carryType,
+                                                   foundation::StatType statType) {
+    return GetCarryingEffectStat(GetPlayerCarryingEffectList(), unit, carryType, statType);
+}
+
+float CarryingEffectDataSet::GetCarryingEffectStat(const std::vector<Ref<PlayerCarryingEffect>>& rows,
+                                                   const CarryingEffectModel::TargetCheck& unit,
+                                                   CarryingEffectModel::CarryType carryType,
+                                                   foundation::StatType statType) {
+    float sum = 0.0f;
+    for (auto& row : rows) {
+        auto model = GetModel(row->carrying_effect_id);
+        if (!model || model->carryType != carryType || model->statType != statType) continue;
+        sum += model->GetCarryingEffect(unit, row->count);
+    }
+    return sum;
+}
+
+std::string CarryingEffectDataSet::GetCarryingEffectName(int id) { return GetCarryingEffectName(GetModel(id)); }
+std::string CarryingEffectDataSet::GetCarryingEffectName(const Ref<CarryingEffectModel>& row) {
+    if (!row || row->locale_key_title.empty()) return "";
+    return Locale::get(row->locale_key_title);
+}
+
+std::string CarryingEffectDataSet::GetCarryingEffectDesc(int id) { return GetCarryingEffectDesc(GetModel(id)); }
+std::string CarryingEffectDataSet::GetCarryingEffectDesc(const Ref<CarryingEffectModel>& row) {
+    if (!row || row->locale_key_desc.empty()) return "";
+    return Locale::getValue(row->locale_key_desc, ZUtil::commaNotation(row->effect_num * 100.0f, 2));
+}
+
+std::string CarryingEffectDataSet::GetCarryingEffectDescByAwake(int id, int awake) {
+    return GetCarryingEffectDescByAwake(GetModel(id), awake);
+}
+std::string CarryingEffectDataSet::GetCarryingEffectDescByAwake(const Ref<CarryingEffectModel>& row, int awake) {
+    if (!row) return "";
+    return Locale::getValue(row->locale_key_desc,
+                            ZUtil::commaNotation(row->effect_num * 100.0f * static_cast<float>(awake), 2));
+}
+
+foundation::SpriteKey CarryingEffectDataSet::GetIcon(int id) {
+    auto row = GetModel(id);
+    if (!row) return {};
+    return {"UIAtlas_Dynamic_Skill", row->icon};
+}
+
+}  // namespace features

@@ -1,0 +1,196 @@
+#include "features/heroes/data/Hero.h"
+
+#include <sstream>
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ZUtil;
+
+namespace {
+
+// The party type numbers whose heroes fight at level 1.
+constexpr int kPartyTower = 4, kPartyAbyssDungeon = 22, kPartyFarm = 23, kPartyIslandsBattle = 24;
+
+std::vector<int> parseIds(const std::string& text, const char* what) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    for (std::string piece; in >> piece;) {
+        size_t used = 0;
+        int n = 0;
+        try {
+            n = std::stoi(piece, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != piece.size()) engine::fail(std::string(what) + " holds a piece that is no number: " + piece);
+        out.push_back(n);
+    }
+    return out;
+}
+
+int levelForParty(int partyType, int levelInEffect) {
+    switch (partyType) {
+        case kPartyTower:
+        case kPartyAbyssDungeon:
+        case kPartyIslandsBattle:
+            return 1;
+        // TODO(farm): 1 while the farm locks party levels.
+        case kPartyFarm:
+            return levelInEffect;
+        default:
+            return levelInEffect;
+    }
+}
+
+}  // namespace
+
+Hero::Hero(int heroId, int grade_, int soul_) : hero_id(heroId), level(1), grade(grade_), soul(soul_) {
+    set_skin = 0;
+    skinList = {0};
+}
+
+Hero::Hero(const std::string& data) {
+    std::vector<std::string> parts;
+    std::stringstream in(data);
+    for (std::string piece; std::getline(in, piece, '\t');) parts.push_back(piece);
+    auto at = [&](size_t i) { return i < parts.size() ? std::stoi(parts[i]) : 0; };
+    hero_id = at(0);
+    level = at(1);
+    grade = at(2);
+    awake = at(3);
+    set_skin = 0;
+    skinList = {0};
+}
+
+void Hero::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (!json.contains("level")) engine::fail("a hero without level");
+    level = json["level"].asInt();
+    skinList = skin_list.empty() ? std::vector<int>{} : parseIds(skin_list, "skin_list");
+    if (!json.contains("battle_power")) engine::fail("a hero without battle_power");
+    battle_power = BBNumber(json["battle_power"].asText());
+    UpdateEquipStat();
+}
+
+Ref<HeroModel> Hero::heroModel() const {
+    if (!_heroModel) _heroModel = HeroDataSet::getHeroModel(hero_id);
+    return _heroModel;
+}
+
+Ref<HeroGradeModel> Hero::getHeroGradeModel() const { return HeroDataSet::getHeroGradeModel(grade); }
+Ref<HeroSkinModel> Hero::heroSkinModel() const { return HeroDataSet::getHeroSkin(hero_id, set_skin); }
+
+std::string Hero::GetPrefabKey() const {
+    auto skin = heroSkinModel();
+    if (!skin) engine::fail("no skin row for hero " + std::to_string(hero_id) + " skin " + std::to_string(set_skin));
+    return skin->prefab_key;
+}
+
+std::string Hero::GetSkeletonKey() const {
+    auto skin = heroSkinModel();
+    if (!skin) engine::fail("no skin row for hero " + std::to_string(hero_id) + " skin " + std::to_string(set_skin));
+    return skin->skeleton_key;
+}
+
+bool Hero::IsHaveSkin(int skinId) const {
+    for (int id : skinList)
+        if (id == skinId) return true;
+    return false;
+}
+
+int Hero::GetApplyLevel() const { return is_soul_link ? HeroDataSet::GetPlayerSoulLinkLevel() : level; }
+int Hero::GetHeroLevel(int partyType) const { return levelForParty(partyType, GetApplyLevel()); }
+int Hero::GetEnemyHeroLevel(int partyType) const { return levelForParty(partyType, level); }
+
+int Hero::GetApplyRevealLevel() const { return std::clamp(reveal_level, 0, std::max(0, (grade + awake) * 10)); }
+
+int Hero::CalcNormalSkillLevel(int skillIdx, int heroLevel) {
+    int b = heroLevel / 100, r = heroLevel % 100;
+    if (skillIdx < 0 || skillIdx > 3) return b;
+    return r >= 20 * (skillIdx + 1) ? b + 1 : b;
+}
+
+std::string Hero::GetDisplayLevelStr() const {
+    auto text = Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(GetApplyLevel()));
+    return is_soul_link ? HeroDataSet::WrapLinkLevelStr(text) : text;
+}
+
+std::string Hero::GetDisplayLevelStrWithoutLocale() const {
+    auto text = ZUtil::commaNotation(GetApplyLevel());
+    return is_soul_link ? HeroDataSet::WrapLinkLevelStr(text) : text;
+}
+
+void Hero::UpdateEquipStat() {
+    equipStatDict = {};
+    crestStatDict = {};
+    equipOwnStatDict = {};
+    // TODO(gear): add each owned piece's owning bonus, each worn piece's stats and crests, then the emblem's.
+}
+
+BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {
+    auto model = GetCombatHeroModel();
+    if (!model) return BBNumber::Zero;
+    return model->GetHeroRevealStatBonus(type, GetApplyRevealLevel());
+}
+
+void HeroView::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    auto list = json["player_relationship_list"];
+    hasRelationships = list.isArray() && list.size() > 0;
+}
+
+void HeroSkinView::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    hero = makeBean<Hero>(json["hero"]);
+}
+
+int PlayerHeroConvert::needCount() const {
+    auto row = HeroDataSet::getConvertModel(convert_count);
+    return row ? row->need_count : 0;
+}
+int PlayerHeroConvert::rewardCount() const {
+    auto row = HeroDataSet::getConvertModel(convert_count);
+    return row ? row->reward_count : 0;
+}
+int PlayerHeroConvert::awakenNeedCount() const {
+    auto row = HeroDataSet::getConvertAwakenStoneModel(awaken_convert_count);
+    return row ? row->need_count : 0;
+}
+int PlayerHeroConvert::awakenRewardCount() const {
+    auto row = HeroDataSet::getConvertAwakenStoneModel(awaken_convert_count);
+    return row ? row->reward_count : 0;
+}
+
+void PlayerSoulLink::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (auto text = GetJsonText(json, "origin_list"))
+        for (int id : parseIds(*text, "origin_list")) originList.push_back(id);
+}
+
+bool PlayerSoulLink::IsFull() const {
+    int n = HeroDataSet::GetOriginSlotCount();
+    if (n < 1) return true;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<size_t>(i) >= originList.size() || originList[static_cast<size_t>(i)] == 0) return false;
+    return true;
+}
+
+bool HeroRedDotData::GetCanEquip() const {
+    for (const auto& [part, can] : _canEquipDic)
+        if (can) return true;
+    return false;
+}
+
+void HeroRedDotData::ClearCanEquip() {
+    for (auto part : {foundation::EquipPart::NONE, foundation::EquipPart::Weapon, foundation::EquipPart::Armor,
+                      foundation::EquipPart::Accessory})
+        _canEquipDic.set(part, false);
+}
+
+}  // namespace features

@@ -1,0 +1,162 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Dict.h"
+#include "engine/core/Ref.h"
+#include "features/heroes/data/HeroTables.h"
+#include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
+
+namespace features {
+
+/// One hero the player owns, exactly as the server last reported it. A reply never edits a hero: it brings a new
+/// bean that replaces this one, so a screen holding the old one can compare it with the new. The three stat caches
+/// hold what the hero's equipment and emblem add.
+class Hero : public Bean {
+public:
+    static constexpr const char* KEY = "hero";
+
+    int hero_id = 0;
+    int level = 1;
+    int grade = 0;
+    int soul = 0;
+    int awake = 0;
+    std::string skin_list;
+    int set_skin = 0;
+    int collection_grade = 0;
+    int reveal_level = 0;
+    bool is_soul_link = false;
+    bool is_favorite = false;
+    BBNumber battle_power;
+    std::vector<int> skinList;
+    Dict<StatType, BBNumber> equipStatDict;
+    Dict<StatType, BBNumber> crestStatDict;
+    Dict<StatType, BBNumber> equipOwnStatDict;
+
+    BEAN_FIELDS(hero_id, grade, soul, awake, skin_list, set_skin, collection_grade, reveal_level, is_soul_link,
+                is_favorite)
+
+    Hero() = default;
+    /// A hero known only from a reward: level 1 in its default skin.
+    Hero(int heroId, int grade, int soul);
+    /// From tab-separated hero id, level, grade and awakening.
+    explicit Hero(const std::string& data);
+
+    /// "level" and "battle_power" must be present; a skin list piece that is not a number is refused.
+    void setdata(const engine::Json& json) override;
+
+    Ref<HeroModel> heroModel() const;
+    Ref<HeroGradeModel> getHeroGradeModel() const;
+    Ref<HeroSkinModel> heroSkinModel() const;
+    // TODO(islands): the islands variant of the row for records that use islands battle stats.
+    Ref<HeroModel> GetCombatHeroModel() const { return heroModel(); }
+    std::string GetPrefabKey() const;
+    std::string GetSkeletonKey() const;
+    bool IsHaveSkin(int skinId) const;
+
+    /// The level in effect: the shared soul-link level for a linked hero, else its own.
+    int GetApplyLevel() const;
+    /// The level with which the hero enters a party of a type (the party's type number): towers, the abyss and
+    /// islands battles fight at level 1.
+    int GetHeroLevel(int partyType) const;
+    template <class PartyType>
+    int GetHeroLevel(PartyType partyType) const {
+        return GetHeroLevel(static_cast<int>(partyType));
+    }
+    /// The same for an opponent's hero, which never takes a soul-link level.
+    int GetEnemyHeroLevel(int partyType) const;
+    template <class PartyType>
+    int GetEnemyHeroLevel(PartyType partyType) const {
+        return GetEnemyHeroLevel(static_cast<int>(partyType));
+    }
+    int GetHeroOriginalLevel() const { return level; }
+    /// The reveal level, held within what the hero's grade and awakening allow.
+    int GetApplyRevealLevel() const;
+    int GetEnhance() const { return level / 20; }
+    bool isAwaken() const { return awake > 0; }
+    static int CalcNormalSkillLevel(int skillIdx, int heroLevel);
+
+    std::string GetDisplayLevelStr() const;
+    std::string GetDisplayLevelStrWithoutLocale() const;
+
+    /// Rebuilds the three stat caches from the hero's equipment and emblem.
+    // TODO(gear): the pieces the player owns for the hero and its emblem; with none the caches stay empty.
+    void UpdateEquipStat();
+    BBNumber GetEquipStat(StatType type) const { return equipStatDict.get(type, BBNumber(0)); }
+    BBNumber GetCrestStat(StatType type) const { return crestStatDict.get(type, BBNumber(0)); }
+    BBNumber GetEquipOwnBonus(StatType type) const { return equipOwnStatDict.get(type, BBNumber(0)); }
+    /// The hero's own share of its hidden ability at the reveal level in effect.
+    BBNumber GetHeroRevealBaseStatBonus(StatType type) const;
+
+private:
+    mutable Ref<HeroModel> _heroModel;
+};
+
+/// A hero as a reward line names it: the grade after the reward and the souls it brought.
+struct HeroView : Bean {
+    int hero_id = 0;
+    int grade = 0;
+    bool is_new = false;
+    int stone = 0;
+    // TODO(collections): the relationships this hero opened, handed to the collection when it exists.
+    bool hasRelationships = false;
+    BEAN_FIELDS(hero_id, grade, is_new, stone)
+    void setdata(const engine::Json& json) override;
+};
+
+/// A skin as a reward line names it, with the whole hero that now wears or owns it.
+struct HeroSkinView : Bean {
+    int skin_id = 0;
+    Ref<Hero> hero;
+    BEAN_FIELDS(skin_id)
+    void setdata(const engine::Json& json) override;
+};
+
+/// Today's soul conversions and when they start again.
+struct PlayerHeroConvert : Bean {
+    int convert_count = 0;
+    int awaken_convert_count = 0;
+    int64_t refresh_at = 0;
+    BEAN_FIELDS(convert_count, awaken_convert_count, refresh_at)
+    int needCount() const;
+    int rewardCount() const;
+    int awakenNeedCount() const;
+    int awakenRewardCount() const;
+};
+
+/// The soul link: the shared level, the bought member slots and the hero in each origin slot (0 for none).
+struct PlayerSoulLink : Bean {
+    static constexpr const char* KEY = "player_soul_link";
+    int add_member_count = 0;
+    int link_level = 0;
+    std::vector<int> originList;
+    BEAN_FIELDS(add_member_count, link_level)
+    void setdata(const engine::Json& json) override;
+    /// Every origin slot holds a hero.
+    bool IsFull() const;
+};
+
+/// One member slot of the soul link; after a removal it takes no hero before `can_link_at`.
+struct PlayerSoulLinkMember : Bean {
+    static constexpr const char* KEY = "player_soul_link_member";
+    int idx = 0;
+    int hero_id = 0;
+    int64_t can_link_at = 0;
+    BEAN_FIELDS(idx, hero_id, can_link_at)
+};
+
+/// What a hero's red dot stands for: a better piece to equip per part, a possible promotion, a collection reward.
+struct HeroRedDotData {
+    Dict<foundation::EquipPart, bool> _canEquipDic;
+    bool canPromote = false;
+    bool canCollectionReward = false;
+
+    void SetCanEquip(foundation::EquipPart part, bool canEquip) { _canEquipDic.set(part, canEquip); }
+    bool GetCanEquip(foundation::EquipPart part) const { return _canEquipDic.get(part, false); }
+    bool GetCanEquip() const;
+    void ClearCanEquip();
+    bool CanActiveAnything() const { return GetCanEquip() || canPromote; }
+};
+
+}  // namespace features

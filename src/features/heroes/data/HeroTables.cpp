@@ -1,0 +1,206 @@
+#include "features/heroes/data/HeroTables.h"
+
+#include <sstream>
+
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::ZUtil;
+
+namespace {
+
+template <class E>
+E strictEnum(const engine::Json& json, std::string_view key) {
+    auto text = Bean::GetJsonText(json, key);
+    auto value = text ? ZUtil::parseEnum<E>(*text) : std::nullopt;
+    if (!value) engine::fail(std::string(key) + " names no member: " + text.value_or("(missing)"));
+    return *value;
+}
+
+template <class E>
+E looseEnum(const engine::Json& json, std::string_view key, E fallback) {
+    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
+}
+
+}  // namespace
+
+void HeroModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    role = looseEnum(json, "role", Role::Tanker);
+    attribute = looseEnum(json, "attribute", Attribute::Fire);
+}
+
+Ref<HeroGradeEffectModel> HeroModel::gradeEffectModel1() const {
+    return HeroDataSet::GetGradeEffectModel(grade_effect_1);
+}
+Ref<HeroGradeEffectModel> HeroModel::gradeEffectModel2() const {
+    return HeroDataSet::GetGradeEffectModel(grade_effect_2);
+}
+Ref<HeroGradeEffectModel> HeroModel::gradeEffectModel3() const {
+    return HeroDataSet::GetGradeEffectModel(grade_effect_3);
+}
+
+Ref<HeroGradeEffectModel> HeroModel::GetGradeEffectModel(int grade) const {
+    switch (grade) {
+        case EFFECT_GRADE_1:
+            return gradeEffectModel1();
+        case EFFECT_GRADE_2:
+            return gradeEffectModel2();
+        case EFFECT_GRADE_3:
+            return gradeEffectModel3();
+        default:
+            return nullptr;
+    }
+}
+
+Ref<CarryingEffectModel> HeroModel::GetCarryingEffectModel(int grade) const {
+    const int ids[] = {carry_effect_1, carry_effect_2, carry_effect_3, carry_effect_4, carry_effect_5};
+    if (grade < 1 || grade > 5) return nullptr;
+    return CarryingEffectDataSet::GetModel(ids[grade - 1]);
+}
+
+Ref<HeroFacilityModel> HeroModel::getFacilityModel1() const { return HeroDataSet::getFacilityModel(facility_id_1); }
+Ref<HeroFacilityModel> HeroModel::getFacilityModel2() const { return HeroDataSet::getFacilityModel(facility_id_2); }
+
+BBNumber HeroModel::GetHeroFacilityStatBonus(StatType statType) const {
+    BBNumber sum = BBNumber::Zero;
+    for (const auto& row : {getFacilityModel1(), getFacilityModel2()})
+        if (row && row->statType == statType) sum += BBNumber(row->value) - 1;
+    return sum;
+}
+
+std::string HeroModel::GetSkinPrefabKey(int skinId) const { return HeroDataSet::getHeroSkin(id, skinId)->prefab_key; }
+std::string HeroModel::GetSkinSkeletonKey(int skinId) const {
+    return HeroDataSet::getHeroSkin(id, skinId)->skeleton_key;
+}
+
+float HeroModel::getBaseStat(StatType statType) const {
+    switch (statType) {
+        case StatType::Atk:
+            return base_atk;
+        case StatType::MaxHp:
+            return base_life;
+        case StatType::Def:
+            return base_def;
+        case StatType::Penetration:
+            return base_penetration;
+        case StatType::AtkSpd:
+            return base_atkspd;
+        case StatType::Threat:
+            return base_threat;
+        case StatType::CritProb:
+            return base_crit_prob;
+        case StatType::CritMag:
+            return base_crit_mag;
+        case StatType::CritRes:
+            return base_crit_res;
+        case StatType::SkillProb:
+            return base_skill_prob;
+        case StatType::ResistAll:
+            return base_resist_all;
+        case StatType::ResistFire:
+            return base_resist_fire;
+        case StatType::ResistWater:
+            return base_resist_water;
+        case StatType::ResistEarth:
+            return base_resist_earth;
+        case StatType::ResistWind:
+            return base_resist_wind;
+        case StatType::ResistDebuff:
+            return base_resist_debuff;
+        case StatType::ResistCC:
+            return base_resist_cc;
+        default:
+            return 0;
+    }
+}
+
+BBNumber HeroModel::GetHeroRevealStatBonus(StatType type, int level) const {
+    BBNumber sum = BBNumber::Zero;
+    auto row = HeroDataSet::getHeroRevealModel(reveal_id);
+    if (row && row->statType == type) sum += row->GetBaseStatBonus(level);
+    return sum;
+}
+
+void HeroPromoteModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    statType = looseEnum(json, "stat_type", StatType::None);
+}
+
+BBNumber HeroPromoteBonusStatModel::GetGradeStatBonus(StatType type) const {
+    switch (type) {
+        case StatType::Atk:
+            return BBNumber(grade_bonus_atk);
+        case StatType::MaxHp:
+            return BBNumber(grade_bonus_maxhp);
+        case StatType::Def:
+            return BBNumber(grade_bonus_def);
+        case StatType::Penetration:
+            return BBNumber(grade_bonus_pen);
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+BBNumber HeroAwakeBonusStatModel::GetAwakeStatBonus(StatType type) const {
+    switch (type) {
+        case StatType::Atk:
+            return BBNumber(awake_atk_bonus);
+        case StatType::MaxHp:
+            return BBNumber(awake_hp_bonus);
+        case StatType::Def:
+            return BBNumber(awake_def_bonus);
+        case StatType::Penetration:
+            return BBNumber(awake_pen_bonus);
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+bool HeroSkinModel::isActive() const { return is_active && foundation::TimeControl::nowIsAfter(active_time); }
+
+void HeroFacilityModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    statType = looseEnum(json, "stat_type", StatType::None);
+}
+
+void HeroGradeEffectModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (!json.contains("buff_view")) engine::fail("grade effect " + std::to_string(id) + " has no buff_view");
+    buffViewList.clear();
+    std::istringstream in(json["buff_view"].asNullableText().value_or(""));
+    for (std::string piece; in >> piece;) buffViewList.push_back(std::stoi(piece));
+    SetTestGradeEffectData(data);
+}
+
+void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
+    data = text;
+    if (data.empty()) foundation::Log::w(id, " is empty data. check this out");
+}
+
+void HeroRevealModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    statType = strictEnum<StatType>(json, "stat_type");
+    revealType = strictEnum<StatType>(json, "reveal_type");
+    auto relic = GetJsonText(json, "relic_type");
+    if (!relic || relic->empty()) engine::fail("reveal row " + std::to_string(id) + " names no relic type");
+    relicType = *relic;
+}
+
+BBNumber HeroRevealModel::GetBaseStatBonus(int level) const {
+    float v = (static_cast<float>(level) * static_cast<float>(level) * 0.0002f + 1.0f) * stat_value;
+    return BBNumber::fromFloat(v);
+}
+
+Dict<StatType, float> HeroRevealModel::GetRevealStatBonus(int level) const {
+    Dict<StatType, float> out;
+    out.set(revealType, static_cast<float>(level) * static_cast<float>(level) * (reveal_value * 0.0001f));
+    return out;
+}
+
+}  // namespace features

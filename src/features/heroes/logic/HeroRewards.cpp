@@ -1,0 +1,27 @@
+#include "features/heroes/logic/HeroRewards.h"
+
+#include "features/heroes/data/HeroDataSet.h"
+
+namespace features {
+
+void HeroRewards::hero(Line& line, const engine::Json& bean) {
+    if (bean.isNull()) return;
+    auto view = foundation::Bean::makeBean<HeroView>(bean);
+    line.HeroView = view;
+    HeroDataSet::updateHeroByHeroView(view, true, 0);
+}
+
+void HeroRewards::heroSoul(Line& line, const engine::Json& bean) {
+    if (bean.isNull()) return;
+    auto view = foundation::Bean::makeBean<HeroView>(bean);
+    line.HeroView = view;
+    auto amount = static_cast<int>(line.amount);
+    HeroDataSet::updateHeroByHeroView(view, false, line.type == foundation::ResultItemType::Consume ? -amount : amount);
+}
+
+void HeroRewards::heroSkin(Line&, const engine::Json& bean) {
+    if (bean.isNull()) return;
+    HeroDataSet::updateHero(foundation::Bean::makeBean<HeroSkinView>(bean)->hero);
+}
+
+}  // namespace features

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/TimeControl.h"
+
+using namespace features;
+using namespace foundation;
+using engine::Json;
+
+namespace {
+
+// A small table set: two heroes, grades 1 to 6, awake rows 0 to 4, three conversion rows.
+const char* kTables = R"({"hero_model_set":{
+  "hero_const":{"level_reset_cost":300},
+  "grade_effect_model":[{"id":71,"name":"a","icon":"i71","data":"x","islands_data":"","desc":"","buff_view":"1 2"}],
+  "hero_reveal_model":[{"id":1,"name":"r","stat_type":"Atk","stat_value":100,"reveal_type":"Atk","reveal_value":5,
+                        "relic_type":"None","icon":"r1"}],
+  "hero_model":[{"id":7,"role":"Supporter","attribute":"Wind","grade_effect_1":71,"reveal_id":1,"base_atk":50},
+                {"id":8,"role":"??","attribute":"","reveal_id":1}],
+  "hero_grade_model":[{"grade":1,"soul_next":20},{"grade":2,"soul_next":40},{"grade":3,"soul_next":60},
+                      {"grade":4,"soul_next":80},{"grade":5,"soul_next":100},{"grade":6,"soul_next":0}],
+  "hero_promote_model":[],
+  "hero_promote_bonus_stat_model":[{"grade":2,"grade_bonus_atk":0.2}],
+  "hero_awake_bonus_stat_model":[],
+  "hero_awake_model":[{"awake":0},{"awake":1},{"awake":2},{"awake":3},{"awake":4}],
+  "hero_convert_model":[{"convert_count":0,"need_count":10},{"convert_count":1,"need_count":20},
+                        {"convert_count":2,"need_count":30}],
+  "hero_convert_awaken_stone_model":[{"convert_count":0,"need_count":5}],
+  "hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700},{"hero_id":7,"skin_id":3,"idx":703,"atk_value":0.05}],
+  "hero_manage_model":[{"hero_id":7,"is_active":true,"is_gacha":true},
+                       {"hero_id":8,"is_active":true,"is_gacha":true,"is_collaboration":1}],
+  "hero_facility_model":[],
+  "hero_reveal_prob":"10@@5.5",
+  "soul_link_const":{"default_count":2,"add_member_count":3,"default_origin_count":3}}})";
+
+class HeroDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FeatureTypeManager::clear();
+        HeroDataSet::initModel(Json::parse(kTables));
+    }
+    static void owned(const char* json) { HeroDataSet::setHeroList(Json::parse(json)); }
+};
+
+TEST_F(HeroDataSetTest, TablesGiveTheirDerivedValuesAndFallbacks) {
+    EXPECT_EQ(HeroDataSet::maxGrade(), 6);
+    EXPECT_EQ(HeroDataSet::MaxAwake(), 5);
+    EXPECT_EQ(HeroDataSet::maxSoulConvert(), 3);
+    EXPECT_EQ(HeroDataSet::getConvertModel(3)->need_count, 30);
+    EXPECT_EQ(HeroDataSet::getConvertModel(99)->need_count, 30);
+    auto seven = HeroDataSet::getHeroModel(7);
+    EXPECT_EQ(seven->role, Role::Supporter);
+    EXPECT_EQ(HeroDataSet::getHeroModel(8)->role, Role::Tanker);
+    EXPECT_EQ(HeroDataSet::getHeroModel(8)->attribute, Attribute::Fire);
+    EXPECT_EQ(seven->GetGradeEffectModel(3)->buffViewList, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(seven->GetGradeEffectModel(2));
+    EXPECT_EQ(HeroDataSet::GetRevealProbValue(0)->toDouble(), 10.0);
+    EXPECT_EQ(HeroDataSet::GetRevealProbValue(1)->toDouble(), 5.5);
+    EXPECT_FALSE(HeroDataSet::GetRevealProbValue(2));
+    EXPECT_EQ(HeroDataSet::GetHeroSkin(703)->skin_id, 3);
+    EXPECT_TRUE(HeroDataSet::CanPickRandomHero(7));
+    EXPECT_FALSE(HeroDataSet::CanPickRandomHero(8));
+    EXPECT_FALSE(HeroDataSet::CanSoulConvert(99));
+}
+
+TEST_F(HeroDataSetTest, BadTablesAreRefused) {
+    std::string dupe = kTables;
+    dupe.replace(dupe.find("{\"id\":8"), 7, "{\"id\":7");
+    EXPECT_THROW(HeroDataSet::initModel(Json::parse(dupe)), engine::GameError);
+    std::string badReveal = kTables;
+    badReveal.replace(badReveal.find("\"reveal_type\":\"Atk\""), 19, "\"reveal_type\":\"Nope\"");
+    EXPECT_THROW(HeroDataSet::initModel(Json::parse(badReveal)), engine::GameError);
+}
+
+TEST_F(HeroDataSetTest, LevelUpCostsFollowTheClosedFormula) {
+    const std::pair<int, double> totals[] = {{1, 0},     {2, 100},     {5, 414},    {18, 3196},    {19, 3585},
+                                             {20, 4136}, {21, 4735.3}, {39, 26712}, {40, 29321.36}};
+    for (auto [level, total] : totals)
+        EXPECT_NEAR(HeroDataSet::GetTotalLevelUpCost(level).toDouble(), total, 0.01) << level;
+    const std::tuple<int, int, double> diffs[] = {{1, 1, 100}, {18, 1, 389}, {19, 1, 551}, {20, 10, 8586.5}};
+    for (auto [from, n, cost] : diffs)
+        EXPECT_NEAR(HeroDataSet::GetDiffLevelUpCost(from, n).toDouble(), cost, 0.01) << from << "+" << n;
+}
+
+TEST_F(HeroDataSetTest, HeroLevelsAndTextsKeepTheirSourcesApart) {
+    owned(R"({"hero":[{"hero_id":7,"level":40,"grade":2,"awake":1,"reveal_level":35,"is_soul_link":true,
+                       "skin_list":"0 3","battle_power":"1.5E+003"},
+                      {"hero_id":8,"level":59,"grade":1,"reveal_level":-1,"skin_list":"","battle_power":"0"}]})");
+    HeroDataSet::SetPlayerSoulLink(Json::parse(R"({"link_level":300,"origin_list":"12 0 7 9"})"));
+    auto hero = HeroDataSet::getHero(7);
+    EXPECT_EQ(hero->GetApplyLevel(), 300);
+    EXPECT_EQ(hero->GetHeroLevel(1), 300);
+    EXPECT_EQ(hero->GetHeroLevel(4), 1);
+    EXPECT_EQ(hero->GetEnemyHeroLevel(1), 40);
+    EXPECT_EQ(hero->GetApplyRevealLevel(), 30);
+    EXPECT_EQ(hero->GetDisplayLevelStrWithoutLocale(), "<style=LinkLevel>300</style>");
+    EXPECT_EQ(hero->battle_power.toDouble(), 1500.0);
+    auto eight = HeroDataSet::getHero(8);
+    EXPECT_EQ(eight->GetApplyRevealLevel(), 0);
+    EXPECT_EQ(eight->GetEnhance(), 2);
+    EXPECT_TRUE(eight->skinList.empty());
+    EXPECT_NEAR(HeroDataSet::GetHeroSkinBonus(7, hero->skinList, StatType::Atk).toDouble(), 0.05, 1e-6);
+    EXPECT_TRUE(HeroDataSet::GetHeroSkinBonus(7, hero->skinList, StatType::Def).IsZero());
+    EXPECT_NEAR(HeroDataSet::getHeroRevealModel(1)->GetBaseStatBonus(10).toDouble(), 102.0, 1e-4);
+    // Reveal levels 30 and 0 of one ability: 30 * 30 * 5 * 0.0001.
+    EXPECT_NEAR(HeroDataSet::getHeroRevealStatBonus(StatType::Atk).toDouble(), 0.45, 1e-5);
+    EXPECT_FALSE(HeroDataSet::GetPlayerSoulLink()->IsFull());
+    const std::tuple<int, int, int> skills[] = {{1, 245, 3}, {3, 245, 2}, {0, 219, 2}, {0, 220, 3}};
+    for (auto [idx, level, want] : skills) EXPECT_EQ(Hero::CalcNormalSkillLevel(idx, level), want);
+    EXPECT_THROW(owned(R"({"hero":[{"hero_id":9,"grade":1,"battle_power":"0"}]})"), engine::GameError);
+    EXPECT_THROW(owned(R"({"hero":[{"hero_id":9,"level":1,"skin_list":"0 x","battle_power":"0"}]})"),
+                 engine::GameError);
+}
+
+TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {
+    owned(R"({"hero":[{"hero_id":7,"level":3,"grade":5,"soul":10,"battle_power":"0"}]})");
+    auto before = HeroDataSet::getHero(7);
+    auto view = engine::makeRef<HeroView>();
+    view->hero_id = 7;
+    view->grade = 3;
+    view->stone = 20;
+    HeroDataSet::updateHeroByHeroView(view, true, 0);
+    auto after = HeroDataSet::getHero(7);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(before->soul, 10);
+    EXPECT_EQ(after->grade, 5);
+    EXPECT_EQ(after->soul, 30);
+    view->hero_id = 8;
+    HeroDataSet::updateHeroByHeroView(view, false, 30);
+    auto souls = HeroDataSet::getHero(8);
+    EXPECT_EQ(souls->grade, 0);
+    EXPECT_EQ(souls->level, 1);
+    EXPECT_EQ(souls->soul, 30);
+    EXPECT_FALSE(HeroDataSet::IsActiveHero(8));
+    // At grade 6 (the top) no amount of souls offers a promotion; at grade 2 forty souls do.
+    owned(R"({"hero":[{"hero_id":7,"level":3,"grade":6,"soul":999,"battle_power":"0"},
+                      {"hero_id":8,"level":3,"grade":2,"soul":40,"battle_power":"0"}]})");
+    EXPECT_FALSE(HeroDataSet::CanPromote(7));
+    EXPECT_TRUE(HeroDataSet::CanPromote(8));
+}
+
+TEST_F(HeroDataSetTest, SoulLinkMembersAndOriginSlots) {
+    HeroDataSet::SetPlayerSoulLink(Json::parse(R"({"add_member_count":1,"link_level":5,"origin_list":"12 5 7 0"})"));
+    EXPECT_TRUE(HeroDataSet::GetPlayerSoulLink()->IsFull());
+    EXPECT_EQ(HeroDataSet::GetMaxMemberCount(), 3);
+    HeroDataSet::SetPlayerSoulLinkMember(Json::parse(R"([{"idx":0,"hero_id":4},{"idx":1,"hero_id":0}])"));
+    HeroDataSet::SetPlayerSoulLinkMember(Json::parse(R"({"idx":1,"hero_id":9})"));
+    EXPECT_TRUE(HeroDataSet::isSoulLinkMember(9));
+    EXPECT_TRUE(HeroDataSet::isSoulLinkMember(4));
+    EXPECT_EQ(HeroDataSet::GetPlayerSoulLinkMemberList().size(), 2u);
+}
+
+TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
+    CarryingEffectDataSet::initModel(Json::parse(R"({"carrying_effect_model_set":{"carrying_effect_model_list":[
+        {"id":1,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"All"},
+        {"id":2,"carry_type":"grade","effect_stat":"Atk","effect_num":0.02,"target":"FireAttribute"},
+        {"id":3,"carry_type":"awaken","effect_stat":"Atk","effect_num":0.5,"target":"All"},
+        {"id":4,"carry_type":"grade","effect_stat":"Atk","effect_num":0.5}]}})"));
+    CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":1,"count":3},
+        {"carrying_effect_id":2,"count":3},{"carrying_effect_id":3,"count":1},{"carrying_effect_id":4,"count":1},
+        {"carrying_effect_id":99,"count":5}])"));
+    auto waterUnit = [](std::string_view t) { return t == "All" || t == "WaterAttribute"; };
+    auto fireUnit = [](std::string_view t) { return t == "All" || t == "FireAttribute"; };
+    using C = CarryingEffectModel::CarryType;
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+}
+
+}  // namespace
