@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/home/screens/PopupGameReview.h"
+#include "features/home/screens/UIEnumInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -19,6 +20,7 @@ namespace home {
 
 void install() {
     engine::ComponentRegistry::add<PopupGameReview>();
+    engine::ComponentRegistry::add<UIEnumInfo>();
 
     NoEmptySlotPromptSave::accountIdSource = [] {
         auto player = features::PlayerDataSet::getPlayer();

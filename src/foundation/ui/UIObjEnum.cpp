@@ -63,7 +63,7 @@ void UIObjEnum::BuildIcon() {
                          : ResultItemUtil::getResultItemSmallSprite(_enumType, _enumId);
         showSprite(*_enumIcon, key.name);
         bool keep = large || std::find(std::begin(keepSize), std::end(keepSize), _enumType) != std::end(keepSize);
-        if (!keep) _enumIcon->setNativeSize();
+        if (!keep && _enumIcon->sprite()) _enumIcon->setNativeSize();
     }
     if (_direction) _direction->gameObject().setActive(false);
 }

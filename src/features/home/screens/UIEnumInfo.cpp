@@ -1,0 +1,133 @@
+#include "features/home/screens/UIEnumInfo.h"
+
+#include <any>
+
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemUtil;
+using Target = foundation::ResultItem::Target;
+using features::PlayerDataSet;
+
+namespace {
+template <class T>
+T firstArg(const MM::Args& args) {
+    if (args.empty()) engine::fail("a gain message without its amount");
+    if (auto* v = std::any_cast<T>(&args[0])) return *v;
+    if constexpr (std::is_same_v<T, int64_t>) {
+        if (auto* i = std::any_cast<int>(&args[0])) return *i;
+    } else {
+        if (auto* i = std::any_cast<int64_t>(&args[0])) return BBNumber(*i);
+        if (auto* d = std::any_cast<double>(&args[0])) return BBNumber(*d);
+    }
+    engine::fail("a gain message with an amount of another type");
+}
+}  // namespace
+
+std::string UIEnumInfo::FormatCashEssence(int64_t amount) {
+    if (amount < 1'000'000) return foundation::ZUtil::commaNotation(amount);
+    if (amount < 1'000'000'000) {
+        std::string s = fmt::format("{:.2f}", static_cast<double>(amount) / 1'000'000.0);
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s + "M";
+    }
+    return BBNumber(amount).toSimpleString(0, 2);
+}
+
+void UIEnumInfo::onCreate() {
+    UIBase::onCreate();
+    _manaInfo->OnCreate(Target::Mana, true);
+    _metalInfo->OnCreate(Target::Metal, true);
+    _cashInfo->OnCreate(Target::Cash, true);
+    _essenceInfo->OnCreate(Target::Essence, true);
+    _voyageLogBtn->onClick.add(this, &UIEnumInfo::OnClickVoyageLogBtn);
+}
+
+void UIEnumInfo::onActivate(const ParamRef&) {
+    BuildMana();
+    BuildMetal();
+    BuildCash();
+    BuildEssence();
+    MM::sub(MMKey::ChangeMana, this, &UIEnumInfo::BuildMana);
+    MM::sub(MMKey::ChangeMetal, this, &UIEnumInfo::BuildMetal);
+    MM::sub(MMKey::ChangeCash, this, &UIEnumInfo::BuildCash);
+    MM::sub(MMKey::ChangeEssence, this, &UIEnumInfo::BuildEssence);
+    MM::sub(MMKey::IdleRewardGetBase, this, &UIEnumInfo::BuildIdleReward);
+    MM::sub(MMKey::PlusMana, this, &UIEnumInfo::BuildManaDirection);
+    MM::sub(MMKey::PlusMetal, this, &UIEnumInfo::BuildMetalDirection);
+    MM::sub(MMKey::PlusCash, this, &UIEnumInfo::BuildCashDirection);
+    MM::sub(MMKey::PlusEssence, this, &UIEnumInfo::BuildEssenceDirection);
+}
+
+void UIEnumInfo::AfterActivate() {
+    UIBase::AfterActivate();
+    BuildIdleReward();
+}
+
+void UIEnumInfo::onDeactivate() {
+    // The base's deactivation is not run: the bar's countdowns go on while it is hidden.
+    MM::unsub(MMKey::ChangeMana, this, &UIEnumInfo::BuildMana);
+    MM::unsub(MMKey::ChangeMetal, this, &UIEnumInfo::BuildMetal);
+    MM::unsub(MMKey::ChangeCash, this, &UIEnumInfo::BuildCash);
+    MM::unsub(MMKey::ChangeEssence, this, &UIEnumInfo::BuildEssence);
+    MM::unsub(MMKey::IdleRewardGetBase, this, &UIEnumInfo::BuildIdleReward);
+    MM::unsub(MMKey::PlusMana, this, &UIEnumInfo::BuildManaDirection);
+    MM::unsub(MMKey::PlusMetal, this, &UIEnumInfo::BuildMetalDirection);
+    MM::unsub(MMKey::PlusCash, this, &UIEnumInfo::BuildCashDirection);
+    MM::unsub(MMKey::PlusEssence, this, &UIEnumInfo::BuildEssenceDirection);
+}
+
+void UIEnumInfo::BuildMana() {
+    auto r = PlayerDataSet::playerResource();
+    _manaInfo->BuildValue(r ? r->mana() : BBNumber(0));
+}
+
+void UIEnumInfo::BuildMetal() {
+    auto r = PlayerDataSet::playerResource();
+    _metalInfo->BuildValue(r ? r->Metal() : BBNumber(0));
+}
+
+void UIEnumInfo::BuildCash() {
+    auto c = PlayerDataSet::playerCash();
+    _cashInfo->BuildValue(FormatCashEssence(c ? c->totalCash() : 0));
+}
+
+void UIEnumInfo::BuildEssence() {
+    auto r = PlayerDataSet::playerResource();
+    _essenceInfo->BuildValue(FormatCashEssence(r ? r->essence : 0));
+}
+
+void UIEnumInfo::BuildManaDirection(const MM::Args& args) {
+    _addManaText->setText("+" + ResultItemUtil::getAmountStr(Target::Mana, firstArg<BBNumber>(args), false));
+    _manaInfo->ActiveDirection();
+}
+
+void UIEnumInfo::BuildMetalDirection(const MM::Args& args) {
+    _addMetalText->setText("+" + ResultItemUtil::getAmountStr(Target::Metal, firstArg<BBNumber>(args), false));
+    _metalInfo->ActiveDirection();
+}
+
+void UIEnumInfo::BuildCashDirection(const MM::Args& args) {
+    _addCashText->setText("+" + ResultItemUtil::getAmountStr(Target::Cash, firstArg<int64_t>(args), false));
+    _cashInfo->ActiveDirection();
+}
+
+void UIEnumInfo::BuildEssenceDirection(const MM::Args& args) {
+    _addEssenceText->setText("+" + ResultItemUtil::getAmountStr(Target::Essence, firstArg<int64_t>(args), false));
+    _essenceInfo->ActiveDirection();
+}
+
+void UIEnumInfo::BuildIdleReward() {
+    _idleRewardCanRewardObj->setActive(false);
+    // TODO(rewards): the idle reward's collect sign and its maximum-time effect follow the idle reward's state and
+    // constants once that data set exists; until then neither shows and the button is hidden.
+    _voyageLogBtn->gameObject().setActive(false);
+}
+
+void UIEnumInfo::OnClickVoyageLogBtn() { UIManager::show(UI::Type::PopupIdleRewardBase); }
