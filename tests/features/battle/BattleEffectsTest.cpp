@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/effects/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "foundation/assets/ResourceManager.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+
+namespace {
+class BattleEffectsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installBattleView();
+        saved = ResourceManager::instantiator();
+        ResourceManager::instantiator() = [this](const std::string& path) -> std::shared_ptr<engine::GameObject> {
+            ++loads;
+            if (path == "fx_prefab/none.prefab") return nullptr;
+            // An effect of two parts, a spark and a glow.
+            auto root = engine::GameObject::create(path);
+            for (const char* part : {"spark", "glow"})
+                engine::GameObject::create(part, root.get())->addComponent<engine::ParticleSystem>();
+            return root;
+        };
+        auto host = engine::GameObject::create("effects");
+        host->addComponent<CombatEffectManager>();
+        hostObj = host;
+        frames(1);
+    }
+    void TearDown() override {
+        hostObj->destroy();
+        frames(1);
+        ResourceManager::instantiator() = saved;
+        EngineTest::TearDown();
+    }
+    InstantEffectControl& pool(const std::string& key) { return *CombatEffectManager::effControlDict().at(key); }
+    ResourceManager::Instantiator saved;
+    std::shared_ptr<engine::GameObject> hostObj;
+    int loads = 0;
+};
+const std::string kHit = "fx_prefab/fx_hit.prefab";
+}  // namespace
+
+TEST_F(BattleEffectsTest, TwoEarlyRequestsLoadTwicePlayTwiceAndLeaveOnePool) {
+    ASSERT_TRUE(CombatEffectManager::isInit);
+    CombatEffectManager::PlayFx(kHit, 0, 0, 0, 1);
+    CombatEffectManager::PlayFx(kHit, 1, 0, 0, 1);
+    frames(2);
+    EXPECT_GE(loads, 2) << "each early request loads";
+    ASSERT_EQ(CombatEffectManager::effControlDict().size(), 1u);
+    EXPECT_EQ(pool(kHit).usingList.size(), 2u);
+
+    // Three at once: the pool grows by one; after two seconds all are idle again.
+    for (int i = 0; i < 3; ++i) CombatEffectManager::PlayFx(kHit, 0, 0, 0, 1);
+    EXPECT_EQ(pool(kHit).usingList.size(), 5u);
+    frames(125);
+    EXPECT_TRUE(pool(kHit).usingList.empty());
+    EXPECT_EQ(pool(kHit).entryQueue.size(), 5u);
+
+    CombatEffectManager::PlayFx("fx_prefab/none.prefab", 0, 0, 0, 1);
+    frames(2);
+    EXPECT_EQ(CombatEffectManager::effControlDict().count("fx_prefab/none.prefab"), 0u)
+        << "a failed load leaves no pool";
+}
+
+TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {
+    CombatEffectManager::PlayFx(kHit, {2, 3, 0}, 1.5f, CombatUnitDir::left, foundation::Attribute::NONE, nullptr);
+    frames(2);
+    auto* fx = pool(kHit).usingList.at(0).get();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_TRUE(fx->fxTransform);
+    EXPECT_EQ(fx->fxTransform->childCount(), 2) << "both parts turn with the pivot";
+    EXPECT_LT(fx->fxTransform->localScale().x, 0);
+    EXPECT_FLOAT_EQ(fx->gameObject().localScale().y, 1.5f);
+    EXPECT_EQ(fx->gameObject().position().x, 2);
+    EXPECT_TRUE(fx->gameObject().activeSelf());
+
+    CombatEffectManager::ResetCombatEffect();
+    EXPECT_FALSE(fx->gameObject().activeSelf());
+    CombatEffectManager::PlayFx(kHit, {0, 0, 0}, 1, CombatUnitDir::right, foundation::Attribute::NONE, nullptr);
+    EXPECT_EQ(pool(kHit).usingList.at(0).get(), fx) << "the same instance is reused";
+    EXPECT_GT(fx->fxTransform->localScale().x, 0);
+
+    EXPECT_FLOAT_EQ(CombatEffectManager::SkillFxScale(true, 3), 2);
+    EXPECT_FLOAT_EQ(CombatEffectManager::SkillFxScale(false, 1), 1.3f);
+
+    // An element tints; no element leaves the particles white.
+    auto ps = engine::GameObject::create("ps");
+    ParticleAttributeData data;
+    data.particle = ps->addComponent<engine::ParticleSystem>().handle<engine::ParticleSystem>();
+    data.colorDict[foundation::Attribute::Fire] = {1, 0.2f, 0.1f, 0.5f};
+    data.SetColor(foundation::Attribute::Fire);
+    EXPECT_FLOAT_EQ(data.particle->startColor.g, 0.2f);
+    EXPECT_FLOAT_EQ(data.particle->startColor.a, 1);
+    data.SetColor(foundation::Attribute::NONE);
+    EXPECT_FLOAT_EQ(data.particle->startColor.g, 1);
+}
