@@ -9,6 +9,7 @@ void installPlayer(Server& server);
 void installContents(Server& server);
 void installStage(Server& server);
 void installHeroes(Server& server);
+void installParty(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -16,6 +17,7 @@ void installFeatures(Server& server) {
     installContents(server);
     installStage(server);
     installHeroes(server);
+    installParty(server);
 }
 
 }  // namespace sandbox

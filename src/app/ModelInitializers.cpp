@@ -4,6 +4,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/startup/logic/StartFlowLogin.h"
 
@@ -25,18 +26,18 @@ void installModelInitializers() {
     t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel
     t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel
     t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
-    t.set("party", [](J) {});        // TODO(stage): PartyDataSet::InitModel
-    t.set("corvane", [](J) {});      // TODO(corvane): CorvaneDataSet::initModel
-    t.set("facility", [](J) {});     // TODO(corvane): FacilityDataSet::InitModel
-    t.set("engine", [](J) {});       // TODO(corvane): EngineDataSet::InitModel
-    t.set("familiar", [](J) {});     // TODO(companions): FamiliarDataSet::initModel
-    t.set("laboratory", [](J) {});   // TODO(corvane): LaboratoryDataSet::initModel
-    t.set("training", [](J) {});     // TODO(corvane): TrainingDataSet::initModel
-    t.set("captain", [](J) {});      // TODO(captain): CaptainDataSet::initModel
-    t.set("equipment", [](J) {});    // TODO(gear): EquipmentDataSet::initModel
-    t.set("alchemy", [](J) {});      // TODO(gear): AlchemyDataSet::InitModel
-    t.set("fly_island", [](J) {});   // TODO(dungeons): FlyIslandDataSet::initModel
-    t.set("collection", [](J) {});   // TODO(collections): CollectionDataSet::initModel
+    t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });
+    t.set("corvane", [](J) {});     // TODO(corvane): CorvaneDataSet::initModel
+    t.set("facility", [](J) {});    // TODO(corvane): FacilityDataSet::InitModel
+    t.set("engine", [](J) {});      // TODO(corvane): EngineDataSet::InitModel
+    t.set("familiar", [](J) {});    // TODO(companions): FamiliarDataSet::initModel
+    t.set("laboratory", [](J) {});  // TODO(corvane): LaboratoryDataSet::initModel
+    t.set("training", [](J) {});    // TODO(corvane): TrainingDataSet::initModel
+    t.set("captain", [](J) {});     // TODO(captain): CaptainDataSet::initModel
+    t.set("equipment", [](J) {});   // TODO(gear): EquipmentDataSet::initModel
+    t.set("alchemy", [](J) {});     // TODO(gear): AlchemyDataSet::InitModel
+    t.set("fly_island", [](J) {});  // TODO(dungeons): FlyIslandDataSet::initModel
+    t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
     t.set("mission", [](J) {});       // TODO(missions): MissionDataSet::InitModel

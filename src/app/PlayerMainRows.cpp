@@ -5,6 +5,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Lock.h"
@@ -71,8 +72,10 @@ void installPlayerMainRows() {
     rows.push_back({"guild, player_guild, guild_member_list, guild_research", [](J) {}});
     // TODO(rewards): GachaDataSet::setPlayerGacha, setGachaAdjustList
     rows.push_back({"player_gacha, gacha_adjust", [](J) {}});
-    // TODO(stage): PartyDataSet::SetParty, SetPartyPresetList
-    rows.push_back({"party, party_preset", [](J) {}});
+    rows.push_back({"party, party_preset", [](J r) {
+                        features::PartyDataSet::SetParty(r["party"]);
+                        features::PartyDataSet::SetPartyPresetList(r["party_preset"]);
+                    }});
     // TODO(mail): MailDataSet::SetExistNewMail
     rows.push_back({"mail_is_exist", [](J) {}});
     // TODO(gear): EquipmentDataSet::SetEquipmentList, SetEquipmentCollectionList, UpdateCanEquip

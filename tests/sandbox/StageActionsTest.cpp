@@ -51,5 +51,24 @@ TEST_F(SandboxTest, StageResultsAreTakenOnlyWithinReach) {
     EXPECT_EQ(post("/game/stage/stage_progression", {{"stage_id", "0"}, {"is_win", "True"}}).status, 406);
 }
 
+TEST_F(SandboxTest, APartyIsSavedOnlyWithOwnedHeroesEachOnce) {
+    open();
+    signIn();
+    EXPECT_EQ(stored().at("party").as_array().size(), 24u);
+    sandbox::Pairs change = {
+        {"party_type", "Basic"}, {"hero_id_arr", "3,1,0,0,0,0"}, {"captain_preset_id", "1"}, {"familiar_id", "0"}};
+    auto saved = post("/game/party/change", change);
+    ASSERT_EQ(saved.status, 200);
+    EXPECT_EQ(intAt(saved.at("party"), "hero_1"), 3);
+    for (auto* bad : {"3,3,0,0,0,0", "99,0,0,0,0,0", "4,0,0,0,0,0", "1,2,3", "x,0,0,0,0,0"}) {
+        change[1].second = bad;
+        EXPECT_NE(post("/game/party/change", change).status, 200) << bad;
+    }
+    auto account = stored();
+    EXPECT_EQ(intAt(account.at("party").as_array().at(0).as_object(), "hero_1"), 3);
+    EXPECT_EQ(post("/game/party/change_preset_name", {{"preset_id", "2"}, {"preset_name", "Night"}}).status, 200);
+    EXPECT_EQ(post("/game/party/change_preset_name", {{"preset_id", "9"}, {"preset_name", "Night"}}).status, 406);
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -1,0 +1,275 @@
+#include "features/stage/data/PartyDataSet.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+using foundation::Locale;
+using foundation::ZUtil;
+
+namespace {
+/// A slot's hero id, written by the server as a number or as a numeric text; anything else is an empty slot.
+int heroIdAt(const engine::Json& json, int slot) {
+    auto key = "hero_" + std::to_string(slot);
+    if (!json.contains(key)) return 0;
+    auto v = json[key];
+    if (v.kind() == engine::JsonKind::Integer) return v.asInt();
+    auto text = foundation::Bean::GetJsonText(json, key).value_or("");
+    int id = 0;
+    std::from_chars(text.data(), text.data() + text.size(), id);
+    return id;
+}
+}  // namespace
+
+// Parties.
+
+void Party::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (json.contains("type"))
+        partyType = ZUtil::stringToEnum<PartyType>(json["type"].asNullableText(), PartyType::None);
+    for (int slot = 1; slot <= PartyDataSet::MAX_PARTY; ++slot) heroMap[slot] = heroIdAt(json, slot);
+}
+
+std::vector<int> Party::heroIdList() const {
+    std::vector<int> ids;
+    for (auto& [slot, id] : heroMap) ids.push_back(id);
+    return ids;
+}
+
+bool Party::IsEmptyHero() const {
+    for (auto& [slot, id] : heroMap) {
+        if (id != 0) continue;
+        return PartyDataSet::GetSlotContentsType(slot) == ContentsType::NONE || PartyDataSet::IsSlotUnlock(slot);
+    }
+    return false;
+}
+
+void PartyPreset::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    for (int slot = 1; slot <= PartyDataSet::MAX_PARTY; ++slot) heroList[slot - 1] = heroIdAt(json, slot);
+}
+
+std::string PartyPreset::GetPresetName() const {
+    if (!preset_name.empty()) return preset_name;
+    return Locale::getValue("FORMATION.PRESET_NAME", ZUtil::commaNotation(preset_id));
+}
+
+void PartyHeroView::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (json.contains("battle_power")) battle_power = BBNumber(json["battle_power"].asText());
+}
+
+void PartyView::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    heroViewList.clear();
+    for (int slot = 1; slot <= PartyDataSet::MAX_PARTY; ++slot) {
+        auto key = "hero_" + std::to_string(slot);
+        auto view = engine::makeRef<PartyHeroView>();
+        if (json.contains(key) && json[key].isObject()) view->setdata(json[key]);
+        heroViewList.push_back(view);
+    }
+    if (json.contains("battle_power")) battle_power = BBNumber(json["battle_power"].asText());
+    if (json.contains("captain_battle_power")) captain_battle_power = BBNumber(json["captain_battle_power"].asText());
+    familiar_id = GetJsonInt(json, "familiar_id", familiar_id);
+    familiar_grade = GetJsonInt(json, "familiar_grade", familiar_grade);
+    if (json.contains("role")) role = ZUtil::stringToEnum(json["role"].asNullableText(), foundation::Role::MeleeDealer);
+    if (json.contains("attribute"))
+        attribute = ZUtil::stringToEnum(json["attribute"].asNullableText(), foundation::Attribute::Normal);
+}
+
+Ref<PartyView> PartyView::GetPlayerPartyView(const Ref<Party>& party, const engine::Json& playerCaptain) {
+    auto view = engine::makeRef<PartyView>();
+    Ref<Party> p = party ? party : engine::makeRef<Party>();
+    for (auto& [slot, id] : p->heroMap) {
+        // TODO(heroes): the hero's current skin and battle power from HeroDataSet::getHero.
+        view->heroViewList.push_back(engine::makeRef<PartyHeroView>(id, 0, 0, 0));
+    }
+    // TODO(captain): the captain's battle power from the player captain.
+    (void)playerCaptain;
+    view->captain_battle_power = BBNumber::Zero;
+    view->battle_power = view->battle_power + view->captain_battle_power;
+    view->role = foundation::Role::MeleeDealer;
+    view->attribute = foundation::Attribute::Normal;
+    return view;
+}
+
+// The data set.
+
+void PartyDataSet::reset() {
+    ConstModel = nullptr;
+    _partyDic.clear();
+    _presetDic.clear();
+}
+
+void PartyDataSet::InitModel(const engine::Json& json) {
+    auto set = json["party_model_set"];
+    ConstModel = foundation::Bean::makeBean<PartyConstModel>(set["party_const"]);
+    _partyDic.clear();
+    _presetDic.clear();
+    for (int id = 1; id <= ConstModel->preset_count; ++id) _presetDic[id] = engine::makeRef<PartyPreset>(id);
+}
+
+void PartyDataSet::SetParty(const engine::Json& json) {
+    if (json.isArray()) {
+        for (engine::Json item : json.elements())
+            if (item.isObject()) SetParty(foundation::Bean::makeBean<Party>(item));
+    } else if (json.isObject()) {
+        SetParty(foundation::Bean::makeBean<Party>(json));
+    }
+}
+
+void PartyDataSet::SetParty(const Ref<Party>& party) {
+    if (party) _partyDic[party->partyType] = party;
+}
+
+void PartyDataSet::SetPartyPresetList(const engine::Json& array) {
+    if (!array.isArray()) return;
+    for (engine::Json item : array.elements())
+        if (item.isObject()) SetPartyPreset(item);
+}
+
+void PartyDataSet::SetPartyPreset(const engine::Json& json) {
+    if (json.isObject()) SetPartyPreset(foundation::Bean::makeBean<PartyPreset>(json));
+}
+
+void PartyDataSet::SetPartyPreset(const Ref<PartyPreset>& preset) {
+    if (preset) _presetDic[preset->preset_id] = preset;
+}
+
+void PartyDataSet::RemoveParty(PartyType type) { _partyDic.erase(type); }
+
+void PartyDataSet::AfterChangePartyMember(const engine::Json& partyJson, const engine::Json& heroList,
+                                          const engine::Json& facilityList) {
+    SetParty(partyJson);
+    // TODO(heroes): HeroDataSet::updateHeroList(heroList); TODO(corvane): FacilityDataSet::SetPlayerFacilityList.
+    (void)heroList;
+    (void)facilityList;
+}
+
+void PartyDataSet::AfterChangePartyFamiliar(const engine::Json& partyJson) { SetParty(partyJson); }
+
+Ref<Party> PartyDataSet::GetParty(PartyType type) {
+    auto it = _partyDic.find(type);
+    return it == _partyDic.end() ? nullptr : it->second;
+}
+
+int PartyDataSet::GetPartyFamiliarId(PartyType type) {
+    auto p = GetParty(type);
+    return p ? p->familiar_id : 0;
+}
+
+int PartyDataSet::GetPartyPresetId(PartyType type) {
+    auto p = GetParty(type);
+    return p ? p->captain_preset_id : 1;
+}
+
+Ref<PartyPreset> PartyDataSet::GetPreset(int presetId) {
+    auto it = _presetDic.find(presetId);
+    return it == _presetDic.end() ? engine::makeRef<PartyPreset>(presetId) : it->second;
+}
+
+std::vector<Ref<PartyPreset>> PartyDataSet::GetPresetList() {
+    std::vector<Ref<PartyPreset>> out;
+    for (auto& [id, preset] : _presetDic) out.push_back(preset);
+    return out;
+}
+
+ContentsType PartyDataSet::GetSlotContentsType(int slotId) {
+    switch (slotId) {
+        case 1:
+            return ContentsType::PartySlot1;
+        case 3:
+            return ContentsType::PartySlot3;
+        case 4:
+            return ContentsType::PartySlot4;
+        case 5:
+            return ContentsType::PartySlot5;
+        case 6:
+            return ContentsType::PartySlot6;
+        default:
+            return ContentsType::NONE;
+    }
+}
+
+bool PartyDataSet::IsSlotUnlock(int slotId) {
+    if (slotId == 2) return true;
+    return ContentsDataSet::IsContentsUnlock(GetSlotContentsType(slotId));
+}
+
+int PartyDataSet::GetSlotUnlockLevel(int slotId) {
+    return ContentsDataSet::GetContentsUnlockLevel(GetSlotContentsType(slotId));
+}
+
+int PartyDataSet::GetUnlockSlotCount() {
+    // The slots open in the order 2, 1, 4, 3, 5, 6; the furthest one opened decides.
+    struct Step {
+        ContentsType type;
+        int cells;
+    };
+    static constexpr Step steps[] = {{ContentsType::PartySlot6, 7},
+                                     {ContentsType::PartySlot5, 6},
+                                     {ContentsType::PartySlot3, 5},
+                                     {ContentsType::PartySlot4, 4},
+                                     {ContentsType::PartySlot1, 3}};
+    for (auto& s : steps)
+        if (ContentsDataSet::IsContentsUnlock(s.type)) return s.cells;
+    return 2;
+}
+
+bool PartyDataSet::IsGroundBattle(PartyType type) {
+    switch (type) {
+        case PartyType::Arena:
+        case PartyType::ArenaDefense:
+        case PartyType::SoulDungeon:
+        case PartyType::CaptainPromote:
+        case PartyType::MagiciteMine:
+        case PartyType::CaptainAwaken:
+        case PartyType::IslandsBattle:
+            return true;
+        default:
+            return false;
+    }
+}
+
+BBNumber PartyDataSet::GetBattlePower(const std::vector<int>& heroIdList, int captainPresetId) {
+    // TODO(heroes): each owned hero's battle_power times the preset's battlePowerForHero.
+    // TODO(captain): plus the captain's battle_power times battlePowerForCaptain of CaptainDataSet::GetPlayerPreset.
+    (void)heroIdList;
+    (void)captainPresetId;
+    return BBNumber::Zero;
+}
+
+BBNumber PartyDataSet::GetBattlePower(PartyType type) {
+    auto party = GetParty(type);
+    return GetBattlePower(party->heroIdList(), party->captain_preset_id);
+}
+
+int PartyDataSet::GetPartyEnhanceValue(const std::vector<int>& heroIdList) {
+    // TODO(heroes): add each owned hero's Hero::GetApplyLevel / 20.
+    // TODO(captain): add PlayerCaptain::GetCaptainLevel(None) / 20.
+    (void)heroIdList;
+    return 0;
+}
+
+int PartyDataSet::GetPartyEnhanceValue(PartyType type) { return GetPartyEnhanceValue(GetParty(type)->heroIdList()); }
+
+BBNumber PartyDataSet::GetPartyEnhanceEffectValue(PartyType type) {
+    return GetPartyEnhanceEffectValue(GetPartyEnhanceValue(type));
+}
+
+BBNumber PartyDataSet::GetPartyEnhanceEffectValue(int partyEnhanceValue) {
+    return BBNumber::Pow(BBNumber(1.05), partyEnhanceValue) * 100;
+}
+
+std::string PartyDataSet::GetBattlePowerStr(const BBNumber& battlePower) {
+    return "<sprite name=\"icon_battle\"> " + battlePower.toBattlePowerString();
+}
+
+std::string PartyDataSet::GetPartyTypeStatNameStr(PartyType type) {
+    return Locale::get(Locale::format("PARTY.STAT_NAME_{0}", {std::to_string(static_cast<int>(type))}));
+}
+
+}  // namespace features
