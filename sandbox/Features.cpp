@@ -7,6 +7,7 @@ namespace sandbox {
 void installStartup(Server& server);
 void installPlayer(Server& server);
 void installContents(Server& server);
+void installBattle(Server& server);
 void installStage(Server& server);
 void installHeroes(Server& server);
 void installParty(Server& server);
@@ -15,6 +16,7 @@ void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
     installContents(server);
+    installBattle(server);
     installStage(server);
     installHeroes(server);
     installParty(server);

@@ -1,5 +1,6 @@
 // The main stage tables: a handful of stage rows with their own backgrounds and monster pools, the monsters and
 // their looks, the six stage bosses and the battle's tuning numbers that the stage loop reads.
+#include "battle/BattleTables.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -119,11 +120,7 @@ json::object stageTable() {
     set["monster_model"] = monsterRows();
     set["monster_resource_model"] = resourceRows();
     set["stage_boss_model"] = stageBossRows();
-    set["combat_value"] = json::array{
-        json::object{{"key", "_BOSS_STAGE_CYCLE"}, {"value", "10"}, {"type", "int"}},
-        json::object{{"key", "_BACK_STAGE_COUNT"}, {"value", "5"}, {"type", "int"}},
-        json::object{{"key", "FEATURE_PLAYER_LEVEL_FACTOR"}, {"value", "1.03"}, {"type", "float"}},
-    };
+    set["combat_value"] = combatValueRows();
     return json::object{{"stage_data_set", std::move(set)}};
 }
 

@@ -1,5 +1,6 @@
 #include "app/StartupTables.h"
 
+#include "features/battle/data/SkillDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -20,8 +21,9 @@ void installModelInitializers() {
     t.set("player", [](J j) { PlayerDataSet::initModel(j); });
     t.set("hero", [](J j) { features::HeroDataSet::initModel(j); });
     t.set("guild", [](J) {});  // TODO(guild): GuildDataSet::initModel
+    // The skills come before the stages: stage bosses name their group effects.
+    t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
-    t.set("skill", [](J) {});        // TODO(battle): SkillDataSet::initModel
     t.set("gacha", [](J) {});        // TODO(rewards): GachaDataSet::initModel
     t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel
     t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
+#include "features/battle/data/CombatValue.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/data/StoryTables.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -159,8 +160,7 @@ void StageDataSet::reset() {
     last_stage_idx = 0;
     max_stage = 1;
     BossBattleId = 0;
-    _bossStageCycle = 10;
-    _featurePlayerLevelFactor = 1.03f;
+    CombatValue::InitCombatValue(engine::Json());
 }
 
 void StageDataSet::initModel(const engine::Json& json) {
@@ -185,21 +185,12 @@ void StageDataSet::initModel(const engine::Json& json) {
     _stageBossList = bosses;
     for (auto& row : bosses) _stageBossModelDic[row->id] = row;
 
-    // TODO(battle): CombatValue::InitCombatValue(set["combat_value"]).
-    if (set.contains("combat_value") && set["combat_value"].isArray())
-        for (engine::Json row : set["combat_value"].elements()) {
-            if (!row.isObject() || !row.contains("key") || !row.contains("value")) continue;
-            auto key = row["key"].asText();
-            auto value = row["value"].asText();
-            if (key == "_BOSS_STAGE_CYCLE")
-                std::from_chars(value.data(), value.data() + value.size(), _bossStageCycle);
-            else if (key == "FEATURE_PLAYER_LEVEL_FACTOR")
-                std::from_chars(value.data(), value.data() + value.size(), _featurePlayerLevelFactor);
-        }
+    // The battle's tuning numbers ride with the stage tables.
+    CombatValue::InitCombatValue(set.contains("combat_value") ? set["combat_value"] : engine::Json());
 }
 
-int StageDataSet::bossStageCycle() { return _bossStageCycle; }
-float StageDataSet::featurePlayerLevelFactor() { return _featurePlayerLevelFactor; }
+int StageDataSet::bossStageCycle() { return CombatValue::BOSS_STAGE_CYCLE(); }
+float StageDataSet::featurePlayerLevelFactor() { return CombatValue::FEATURE_PLAYER_LEVEL_FACTOR(); }
 
 Ref<StageModel> StageDataSet::getStageModel(int stageIdx) {
     int last = last_stage_idx;

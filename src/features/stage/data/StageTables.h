@@ -180,10 +180,6 @@ private:
     static inline std::vector<Ref<StageBossModel>> _stageBossList;
     static inline int last_stage_idx = 0;
     static inline int max_stage = 1;
-    // TODO(battle): CombatValue::InitCombatValue takes the whole "combat_value" table; until then the two values the
-    // stage loop reads are kept here.
-    static inline int _bossStageCycle = 10;
-    static inline float _featurePlayerLevelFactor = 1.03f;
 };
 
 }  // namespace features

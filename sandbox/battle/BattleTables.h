@@ -1,0 +1,9 @@
+#pragma once
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+/// The battle's tuning numbers, every key the client reads, for the stage tables to carry.
+json::array combatValueRows();
+
+}  // namespace sandbox
