@@ -1,6 +1,8 @@
 #include "BattleFixture.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 
 #include "engine/json/Json.h"
@@ -16,7 +18,9 @@ namespace {
 /// A rig of the content folder as a bare skeleton, without the packer: its attachments become the default skin and
 /// its row placeholders take plain values. Clip lengths and event times are the rig's own.
 std::shared_ptr<const engine::SkeletonData> rig(const std::string& name) {
-    std::ifstream in("content/figures/rigs/" + name + ".json");
+    const char* root = std::getenv("CORVANE_ROOT");
+    std::ifstream in(std::string(root ? root : ".") + "/content/figures/rigs/" + name + ".json");
+    if (!in) throw std::runtime_error("the rig " + name + " cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();

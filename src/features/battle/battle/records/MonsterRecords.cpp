@@ -1,0 +1,87 @@
+#include "features/battle/battle/records/MonsterRecords.h"
+
+#include <cmath>
+
+#include "features/battle/data/CombatValue.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/Locale.h"
+
+namespace features {
+
+using StatType = foundation::StatType;
+
+namespace {
+
+/// The common part: identity and look from the row and its resource row, and the 17 base stats in their order.
+UnitInfoRef common(MonsterModel& row, int cell, const BBNumber& atk, const BBNumber& def, const BBNumber& hp) {
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->cellIdx = cell;
+    auto res = row.GetResourceModel();
+    if (res) {
+        i->m_unitName = foundation::Locale::get(res->monster_name);
+        i->m_prefabKey = res->prefab_key;
+        i->m_skeletonKey = res->skeleton_key;
+    }
+    i->m_level = 1;
+    i->m_unitGrade = 1;
+    i->m_unitRole = foundation::Role::MeleeDealer;
+    i->m_unitAttribute = row.attribute;
+    i->m_scale = 1;
+    i->m_unitModelId = row.id;
+    i->viewIdentifier = row.monster_id;
+    i->m_atkCooltime = row.atk_cooltime;
+    if (row.combat_skill_id)
+        i->m_combatSkillModel = SkillDataSet::GetSkillModel(row.combat_skill_id, CombatSkillType::Normal);
+    i->m_baseStat = {
+        {StatType::Atk, atk},
+        {StatType::Def, def},
+        {StatType::MaxHp, hp},
+        {StatType::Penetration, BBNumber(row.base_penetration)},
+        {StatType::AtkSpd, BBNumber(row.base_atkspd)},
+        {StatType::CritProb, BBNumber(row.base_crit_prob)},
+        {StatType::CritMag, BBNumber(row.base_crit_mag)},
+        {StatType::CritRes, BBNumber(row.base_crit_res)},
+        {StatType::SkillProb, BBNumber(row.base_skill_prob)},
+        {StatType::Threat, BBNumber(1)},
+        {StatType::ResistAll, BBNumber(row.base_resist_all)},
+        {StatType::ResistFire, BBNumber(row.base_resist_fire)},
+        {StatType::ResistWater, BBNumber(row.base_resist_water)},
+        {StatType::ResistEarth, BBNumber(row.base_resist_earth)},
+        {StatType::ResistWind, BBNumber(row.base_resist_wind)},
+        {StatType::ResistDebuff, BBNumber(row.base_resist_debuff)},
+        {StatType::ResistCC, BBNumber(row.base_resist_cc)},
+    };
+    return i;
+}
+
+}  // namespace
+
+UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stageIdx, int levelAdjust, bool isBoss, int cell) {
+    int level = stageIdx + levelAdjust;
+    // Single-precision steps, floored: 0.01f x 100 floors to 1 as a float product, where a double product gives 0.
+    float aF = CombatValue::MONSTER_FACTOR_01() * static_cast<float>(level) + 1.0f;
+    float k1 = std::floor(static_cast<float>(CombatValue::MONSTER_FACTOR_03() * static_cast<float>(level)));
+    float k2 = std::floor(static_cast<float>(CombatValue::MONSTER_FACTOR_05() * static_cast<float>(level - 1)));
+    BBNumber e = BBNumber(aF) * BBNumber::Pow(BBNumber(CombatValue::MONSTER_FACTOR_02()), k1);
+    BBNumber p2 = BBNumber::Pow(BBNumber(CombatValue::MONSTER_FACTOR_04()), k2);
+    BBNumber hp = BBNumber(row.base_life) * e * p2;
+    BBNumber atk = BBNumber(row.base_atk) * e * p2;
+    float def = row.base_def + std::floor(static_cast<float>(level) * 0.25f);
+    auto i = common(row, cell, atk, BBNumber(def), hp);
+    i->m_unitType = isBoss ? CombatUnitType::boss : CombatUnitType::monster;
+    i->m_level = level;
+    i->m_scale = isBoss ? row.boss_scale : row.scale;
+    return i;
+}
+
+UnitInfoRef MonsterRecords::LevelledMonsterBoss(MonsterModel& row, int adjust, int cell) {
+    BBNumber g = BBNumber::Pow(BBNumber(CombatValue::ISLAND_BOSS_FACTOR()), adjust);
+    auto i = common(row, cell, BBNumber(row.base_atk) * g, BBNumber(row.base_def), BBNumber(row.base_life) * g);
+    i->m_unitType = CombatUnitType::boss;
+    i->m_level = adjust;
+    i->m_scale = row.boss_scale;
+    return i;
+}
+
+}  // namespace features

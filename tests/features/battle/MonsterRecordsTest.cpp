@@ -1,0 +1,32 @@
+#include <cmath>
+
+#include "BattleFixture.h"
+#include "features/battle/battle/records/MonsterRecords.h"
+#include "features/stage/data/StageTables.h"
+
+namespace battle_test {
+namespace {
+
+class MonsterRecordsTest : public BattleFixture {};
+
+TEST_F(MonsterRecordsTest, StageGrowthFloorsSinglePrecisionProducts) {
+    MonsterModel row;
+    row.id = 7, row.monster_id = 70, row.base_life = 100, row.base_atk = 10, row.base_def = 3, row.atk_cooltime = 2;
+    // Level 101: 1 + 0.05 x 101, 1.07 to the floor of 10.1, and 1.2 to the floor of 0.01f x 100, which is 1 in
+    // single precision (a double product would give 0.99999998 and floor to 0).
+    auto rec = MonsterRecords::StageMonster(row, 101, 0, false, 0);
+    double g = (1 + 0.05f * 101) * std::pow(static_cast<double>(1.07f), 10) * 1.2f;
+    EXPECT_NEAR(rec->GetBaseStat(StatType::MaxHp).toDouble(), 100 * g, 1e-6 * 100 * g);
+    EXPECT_NEAR(rec->GetBaseStat(StatType::Atk).toDouble(), 10 * g, 1e-6 * 10 * g);
+    EXPECT_NEAR(rec->GetBaseStat(StatType::Def).toDouble(), 3 + 25, 1e-9);
+    EXPECT_EQ(rec->m_unitType, CombatUnitType::monster);
+    EXPECT_EQ(rec->m_level, 101);
+    EXPECT_EQ(rec->m_baseStat.size(), 17u);
+    auto boss = MonsterRecords::StageMonster(row, 9, 1, true, 0);
+    EXPECT_EQ(boss->m_unitType, CombatUnitType::boss);
+    EXPECT_NEAR(MonsterRecords::LevelledMonsterBoss(row, 2, 0)->GetBaseStat(StatType::MaxHp).toDouble(),
+                100 * 1.1f * 1.1f, 1e-4);
+}
+
+}  // namespace
+}  // namespace battle_test
