@@ -139,6 +139,19 @@ void Sandbox::loadTexts() {
     _textsChecksum = checksumOf(_texts);
 }
 
+void Sandbox::spoilContent(const std::string& file, ContentFault fault, int times) {
+    std::lock_guard lock(_mutex);
+    if (fault == ContentFault::None)
+        _contentSpoils.erase(file);
+    else
+        _contentSpoils[file] = {fault, times};
+}
+
+void Sandbox::setAccessText(std::string text) {
+    std::lock_guard lock(_mutex);
+    _options.accessText = std::move(text);
+}
+
 HttpResponse Sandbox::handle(const HttpRequest& request) {
     std::lock_guard lock(_mutex);
     auto started = std::chrono::steady_clock::now();
@@ -170,12 +183,42 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
     auto slash = path.find('/');
     auto siteName = path.substr(0, slash);
     std::string action(slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1));
+    if (siteName == "company") {
+        // The company-network resource server holds one file, the access text.
+        record.site = "company";
+        record.action = action;
+        if (action != "ResourceUpdateAccess.txt" || _options.accessText.empty()) return refusal(404, "not_found");
+        return HttpResponse{.status = 200, .contentType = "text/plain; charset=utf-8", .body = _options.accessText};
+    }
     auto found = std::find_if(std::begin(kSites), std::end(kSites), [&](auto& s) { return siteName == s.name; });
     if (found == std::end(kSites)) return refusal(404, "not_found");
     record.site = found->name;
     record.action = action;
     if (found->site == Site::Content) {
         if (request.method != "GET" && request.method != "HEAD") return refusal(405, "method_not_allowed");
+        auto spoil = _contentSpoils.find(action);
+        if (spoil == _contentSpoils.end()) spoil = _contentSpoils.find(action.substr(action.rfind('/') + 1));
+        if (spoil == _contentSpoils.end()) return serveContent(action, request);
+        auto fault = spoil->second.fault;
+        if (spoil->second.times > 0 && --spoil->second.times == 0) _contentSpoils.erase(spoil);
+        switch (fault) {
+            case ContentFault::NotFound:
+                return refusal(404, "not_found");
+            case ContentFault::ServerError:
+                return refusal(500, "internal_server_error");
+            case ContentFault::NoAnswer:
+                return HttpResponse{.status = 0};
+            case ContentFault::EmptyBody:
+                return HttpResponse{.status = 200, .contentType = "application/octet-stream"};
+            case ContentFault::Corrupt: {
+                auto r = serveContent(action, request);
+                if (r.body.empty()) r.body = "?";
+                for (size_t i = 0; i < r.body.size(); i += 97) r.body[i] = static_cast<char>(r.body[i] ^ 0x5a);
+                return r;
+            }
+            case ContentFault::None:
+                break;
+        }
         return serveContent(action, request);
     }
 
@@ -275,6 +318,26 @@ void Sandbox::startDay(Call& call) {
     notes["week"] = week;
 }
 
+/// The package the packer wrote is also the version the content server offers: the channel's version pointer under
+/// a platform folder names it, and its version folder holds its files. Real files of those names go first.
+static std::string mappedContentPath(const std::filesystem::path& base, const std::string& relative) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(base / relative, ec)) return relative;
+    const std::string shipped = "yoo/DefaultPackage/";
+    static const std::regex pointer(R"((test_)?PC/DefaultPackage_2\.10\.version)");
+    static const std::regex versioned(R"((test_)?PC/(v[0-9.]+)/([^/]+))");
+    std::smatch m;
+    if (std::regex_match(relative, pointer)) return shipped + "DefaultPackage.version";
+    if (std::regex_match(relative, m, versioned)) {
+        std::ifstream in(base / shipped / "DefaultPackage.version");
+        std::string version;
+        std::getline(in, version);
+        while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back()))) version.pop_back();
+        if (version == m[2].str()) return shipped + m[3].str();
+    }
+    return relative;
+}
+
 HttpResponse Sandbox::serveContent(const std::string& relative, const HttpRequest& request) {
     // Only plain relative paths inside the package: no "..", no absolute paths, no links that lead out.
     std::string_view rest = relative;
@@ -288,7 +351,7 @@ HttpResponse Sandbox::serveContent(const std::string& relative, const HttpReques
     std::error_code ec;
     auto base = std::filesystem::canonical(_options.contentDir, ec);
     if (ec) return refusal(404, "not_found");
-    auto file = std::filesystem::weakly_canonical(base / relative, ec);
+    auto file = std::filesystem::weakly_canonical(base / mappedContentPath(base, relative), ec);
     auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
     if (ec || b != base.end()) return refusal(403, "forbidden");
     if (!std::filesystem::is_regular_file(file, ec)) {

@@ -38,6 +38,8 @@ struct SandboxOptions {
     /// Where the servers' clock reads the time (unix seconds), in place of the above: a journey gives the game's
     /// clock, so that both sides see the same time however fast the game runs.
     std::function<int64_t()> clockSource;
+    /// The whole body of "ResourceUpdateAccess.txt" on the company-network resource server ("/company/").
+    std::string accessText = "CORVANE_INNER_NETWORK";
     /// One line on standard error per request.
     bool verbose = false;
     /// Installs more actions after the features; tests use it for probes of the shared part.
@@ -58,6 +60,9 @@ struct Switches {
     /// Tables left out of "model/detail_multi".
     std::set<std::string> missingTables;
 };
+
+/// How the content server spoils the answer for a file.
+enum class ContentFault { None, NotFound, ServerError, NoAnswer, EmptyBody, Corrupt };
 
 /// One request as the servers saw it, for `requests` of the driver and for tests. Secrets are masked.
 struct RequestRecord {
@@ -93,6 +98,11 @@ public:
     /// Damages that share of the JSON replies of the game and service servers: a key left out, a value of the
     /// wrong type, a cut body.
     void garble(double percent);
+    /// Spoils the content server's answers for a file, named by its path below "/content/" or by its file name:
+    /// every answer, or only the first `times` (then it is served again). `ContentFault::None` lifts it.
+    void spoilContent(const std::string& file, ContentFault fault, int times = 0);
+    /// The body of the access file; empty takes the file away (404).
+    void setAccessText(std::string text);
     /// The requests since the last call.
     std::vector<RequestRecord> takeRequests();
     /// Gives a table a new checksum, as a server update would.
@@ -155,6 +165,11 @@ private:
     std::string _accountName;
     std::map<std::string, Spoil> _spoils;
     std::map<std::string, double> _delays;
+    struct ContentSpoil {
+        ContentFault fault;
+        int times;
+    };
+    std::map<std::string, ContentSpoil> _contentSpoils;
     double _garblePercent = 0;
     std::vector<RequestRecord> _requests;
     std::string _texts;

@@ -15,12 +15,19 @@
 #include "engine/device/Device.h"
 #include "engine/layout/Layouts.h"
 #include "engine/net/HttpClient.h"
+#include "engine/package/CodePatch.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageRuntime.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/startup/StartupInstall.h"
+#include "foundation/assets/IFixPatchLoader.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 
@@ -34,9 +41,13 @@ GameOptions& current() {
 
 bool Game::parse(int argc, char** argv, GameOptions& o) {
     // Screens are layout files read at run time, so an edit shows without a build: from the repository's content
-    // folder (beside the build folder) unless told otherwise.
-    if (argc > 0)
-        o.layoutsDir = (std::filesystem::path(argv[0]).parent_path() / "../../content").lexically_normal().string();
+    // folder (beside the build folder) unless told otherwise. A shipped client has no such folder and reads them
+    // from its asset package.
+    if (argc > 0) {
+        auto content = (std::filesystem::path(argv[0]).parent_path() / "../../content").lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_directory(content / "theme", ec)) o.layoutsDir = content.string();
+    }
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -77,15 +88,26 @@ bool Game::boot(const GameOptions& options) {
     if (!engine::Application::start(options.app)) return false;
     if (options.http) engine::HttpClient::install(options.http);
     engine::installWidgets();
-    if (!options.layoutsDir.empty()) engine::Layouts::setDirectory(options.layoutsDir);
+    auto data = options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder;
+    ResourceManagerYoo::BuildinRoot = options.packageDir;
+    ResourceManagerYoo::PersistentDataPath = data;
+    ResourceManager::layoutsFromPackage = options.layoutsDir.empty();
+    if (!options.layoutsDir.empty()) {
+        engine::Layouts::setDirectory(options.layoutsDir);
+    } else {
+        // Until the bring-up picks the version to run, the start scene's layouts come from the shipped one.
+        auto& yoo = ResourceManagerYoo::Instance();
+        auto root = yoo.GetBuildinPackageRoot();
+        if (auto version = engine::Package::readVersion(root, yoo.packageName))
+            ResourceManager::useLayoutsOf(engine::Package::open(yoo.packageName, *version, {root, {root}}));
+    }
     engine::Layouts::loadTheme();
     if (!options.configPath.empty()) {
         std::string error;
         if (!foundation::BuildConfig::load(options.configPath, &error))
             engine::Log::e("[Game] the configuration {} cannot be read: {}", options.configPath, error);
     }
-    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(
-        options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder));
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data));
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
     features::installBattleView();
@@ -107,6 +129,12 @@ void Game::shutdown() {
     engine::PreferenceStore::current().save();
     engine::PreferenceStore::install(nullptr);
     engine::World::reset();
+    // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
+    engine::Sprites::setResolver(nullptr);
+    ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
+    engine::package::PackageRuntime::reset();
+    engine::code_patch::revertAll();
+    IFixPatchLoader::Attempted = IFixPatchLoader::Loaded = false;
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
     engine::Application::shutdown();

@@ -132,7 +132,7 @@ bool Driver::start(std::string* why) {
     sandbox::SandboxOptions so;
     so.dataDir = m.data / "sandbox";
     so.account = m.options.account;
-    so.contentDir = build + "/package";
+    so.contentDir = m.options.packageDir.empty() ? build + "/package" : m.options.packageDir;
     so.root = root;
     so.seed = m.options.seed;
     so.clockStart = kServerStart;
@@ -152,7 +152,7 @@ bool Driver::start(std::string* why) {
     go.app.headless = true;
     go.app.fast = true;
     go.dataFolder = (m.data / "client").string();
-    go.packageDir = build + "/package";
+    go.packageDir = m.options.packageDir.empty() ? build + "/package" : m.options.packageDir;
     go.layoutsDir = root + "/content";
     go.seed = m.options.seed;
     m.clock = std::make_shared<engine::ManualClock>(kServerStart * 1000, 0);
@@ -170,7 +170,9 @@ bool Driver::start(std::string* why) {
     auto config = m.data / "client.cfg";
     std::ofstream(config) << "profile=live\nservice_url=" << base << "/service\ngame_url=" << base
                           << "/game\nlog_url=" << base << "/log\ncontent_url=" << base << "/content\ngeoip_url=" << base
-                          << "/geoip\nclient_key=sandbox-client-key\nasset_mode=host\n";
+                          << "/geoip\nclient_key=sandbox-client-key\nasset_mode=host\ncompany_content_url=" << base
+                          << "/company\nresource_access_text=CORVANE_INNER_NETWORK\n"
+                          << m.options.extraConfig;
     go.configPath = config.string();
     if (!app::Game::boot(go)) return say("the client did not start");
     // Pixels only for shots: the game runs the same with or without them.

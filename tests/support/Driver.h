@@ -29,6 +29,10 @@ struct DriverOptions {
     bool realHttp = false;
     /// Sanitizer runs are slower; the driver only notes it for its messages.
     bool sanitize = false;
+    /// More lines of the client's configuration ("key=value\n").
+    std::string extraConfig;
+    /// The package folder the client ships with and the content server serves; empty: the one the build packed.
+    std::string packageDir;
 };
 
 /// Plays the real client with no display: the servers run in process, game time runs as fast as it can, and every

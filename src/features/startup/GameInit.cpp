@@ -3,10 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/net/HttpClient.h"
+#include "engine/package/CodePatch.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Slider.h"
+#include "foundation/assets/IFixPatchLoader.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/YooAssetResourceUpdateGate.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/SettingInfo.h"
@@ -15,8 +20,14 @@
 namespace startup {
 using foundation::Log;
 
-std::string StartupLoadingPresentationPolicy::ResourceLoadingMessage(const std::string&) {
-    return "加载资源（此过程不消耗流量）";
+namespace {
+std::string calmLoadingMessage(const std::string&) { return "加载资源（此过程不消耗流量）"; }
+/// A code patch may reword the loading line.
+engine::Patchable<std::string(const std::string&)> loadingMessage("startup.loading_message", calmLoadingMessage);
+}  // namespace
+
+std::string StartupLoadingPresentationPolicy::ResourceLoadingMessage(const std::string& internalMessage) {
+    return loadingMessage(internalMessage);
 }
 
 int64_t StartupLoadingPresentationPolicy::Scale(int64_t bytes, int numerator, int denominator) {
@@ -169,6 +180,14 @@ engine::Routine GameInit::bootstrap() {
     if (playMode == 0) playMode = 2;
     auto* bar = TopBgResourcesLoding::Instance;
     if (bar) bar->Show();
+    auto& yoo = ResourceManagerYoo::Instance();
+    ResourceManagerYoo::usesTestServiceServer = [] {
+        return foundation::ZVManager::IsTestServiceUrl(foundation::ZVManager::GetServiceBaseUrl());
+    };
+    ResourceManagerYoo::endpointBootstrapApplied = [] { return IsEndpointBootstrapApplied; };
+    std::optional<YooAssetRemoteUpdatePlan> plan;
+    plan.emplace(YooAssetRemoteUpdatePlan::allow());
+    std::string base = remoteServerURL.empty() ? yoo.remoteServerURL() : remoteServerURL;
     if (playMode == 2) {
         if (foundation::SettingInfo::build().serverEnvironment == "live") {
             co_await RequestEndpointFromServer(remoteServerURL, nullptr,
@@ -178,14 +197,30 @@ engine::Routine GameInit::bootstrap() {
             foundation::ZVManager::ClearBootstrapServiceOverride();
         }
         report(bar, 4, "gate");
-        // TODO(assets): the update gate (ResourceUpdateGate.json) decides whether this start may take a code patch
-        // and remote assets; until it exists both are allowed and nothing is patched.
+        auto folder = yoo.GetPlatformFolder();
+        co_await YooAssetResourceUpdateGate::Resolve(base, folder,
+                                                     ResourceManagerYoo::CompanyNetworkResourceServerURL(),
+                                                     [&plan](YooAssetRemoteUpdatePlan p) { plan.emplace(p); });
         report(bar, 5, "patch");
+        // A patch is applied before the bring-up, so that it already governs it.
+        if (plan->ShouldDownloadPatch) co_await IFixPatchLoader::TryDownloadAndLoad(base, folder, nullptr);
     }
-    // TODO(assets): ResourceManagerYoo::InitAndDownload brings the package up to the content server's version; the
-    // packaged content is what this build runs on until then.
+    auto progress = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, p, m); };
+    auto sized = [](float p, std::string m, int64_t done, int64_t total) {
+        if (auto* b = TopBgResourcesLoding::Instance; b && done >= 0 && total > 0) b->UpdateProgress(p, m, done, total);
+    };
+    co_await yoo.InitAndDownload(playMode == 1 ? EPlayMode::OfflinePlayMode : EPlayMode::HostPlayMode, base, progress,
+                                 sized, plan->ShouldUseRemoteYooAsset);
+    if (!yoo.IsReady()) {
+        Log::e("[GameInit] the asset package could not be brought up");
+        if (auto* b = TopBgResourcesLoding::Instance) b->SetLoadingText("资源加载失败，请检查安装包或网络");
+        co_return;
+    }
+    ResourceManager::useActivePackage();
     report(bar, 95, "preload");
-    // TODO(assets): the critical atlases and text sprites are preloaded here.
+    // TODO(assets): the critical atlases and text sprites are preloaded here; until then both count as ready.
+    bool localOnly = playMode == 2 && plan->ShouldUseLocalOnlyYooAsset();
+    if (!YooAssetStartupGate::CanEnterGame(yoo.IsReady(), true, true, localOnly)) co_return;
     IsDownloadReady = true;
     if (hideTopBgDelaySeconds > 0) co_await engine::seconds(hideTopBgDelaySeconds);
     if (TopBgResourcesLoding::Instance) TopBgResourcesLoding::Instance->Hide();

@@ -4,7 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
+#include "engine/package/Package.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 
 namespace {
 /// A screen asset "ui/<folders>/<Name>.prefab" is the layout whose file is <Name>.xml, in whichever feature's
@@ -58,4 +61,62 @@ engine::Routine ResourceManager::procInstantiateAsync(std::string path, Created 
     co_await engine::nextFrame();
     auto obj = instantiate(path);
     if (obj && created) created(obj.get());
+}
+
+namespace {
+/// A sprite by name: "Atlas/sprite" in that atlas, otherwise the first atlas of the package that has one of that
+/// name, otherwise a picture packed on its own under that path. Hits are kept, so each name is searched once.
+engine::SpriteRef spriteOf(const engine::Ref<engine::Package>& package, std::string_view name) {
+    auto& cache = ResourceManagerYoo::_spriteCache;
+    std::string key(name);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    engine::SpriteRef found;
+    if (auto slash = name.find('/'); slash != std::string_view::npos) {
+        if (auto* record = package->find(name.substr(0, slash));
+            record && (record->kind == engine::package::AssetKind::Atlas ||
+                       record->kind == engine::package::AssetKind::SpriteAsset))
+            if (auto atlas = package->loadAtlas(name.substr(0, slash))) found = atlas->find(name.substr(slash + 1));
+    }
+    for (size_t i = 0; !found && i < package->manifest().assets.size(); ++i) {
+        auto& record = package->manifest().assets[i];
+        if (record.kind != engine::package::AssetKind::Atlas && record.kind != engine::package::AssetKind::SpriteAsset)
+            continue;
+        if (auto atlas = package->loadAtlas(record.path)) found = atlas->find(name);
+    }
+    if (!found) {
+        auto* record = package->find(name);
+        if (record && record->kind == engine::package::AssetKind::Image) found = package->loadSprite(name);
+    }
+    if (found) cache.emplace(key, found);
+    return found;
+}
+}  // namespace
+
+void ResourceManager::useActivePackage() {
+    ResourceManagerYoo::_spriteCache.clear();
+    auto package = ResourceManagerYoo::Instance().package();
+    if (!package) {
+        engine::Log::e("[ResourceManager] no asset package is active; pictures stay empty");
+        return;
+    }
+    engine::Sprites::setResolver([package](std::string_view name) { return spriteOf(package, name); });
+    if (layoutsFromPackage) useLayoutsOf(package);
+}
+
+void ResourceManager::useLayoutsOf(engine::Ref<engine::Package> package) {
+    if (!package) return;
+    // A screen "heroes/PopupX" is the template "ui/heroes/PopupX.prefab", found by that short address.
+    engine::Layouts::setReader([package](const std::string& name) -> std::optional<std::string> {
+        auto* record = package->find(name);
+        if (!record || record->kind != engine::package::AssetKind::Template) return std::nullopt;
+        return package->loadBytes(name, engine::package::AssetKind::Template);
+    });
+    engine::Layouts::setLister([package] {
+        std::vector<std::string> out;
+        for (auto& a : package->manifest().assets)
+            if (a.kind == engine::package::AssetKind::Template && a.path.rfind("ui/", 0) == 0 && !a.address.empty())
+                out.push_back(a.address);
+        std::sort(out.begin(), out.end());
+        return out;
+    });
 }

@@ -20,6 +20,7 @@
 #include "features/startup/StartupInstall.h"
 #include "features/startup/TitleMain.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -56,7 +57,7 @@ protected:
         sandbox::SandboxOptions o;
         o.dataDir = dir / "sandbox";
         o.root = env("CORVANE_ROOT", ".");
-        o.contentDir = dir / "content";
+        o.contentDir = env("CORVANE_BUILD", "build/dev") + "/package";
         servers = std::make_unique<sandbox::Sandbox>(std::move(o));
         engine::HttpClient::install(
             std::make_shared<engine::InProcessHttpClient>(testing_support::sandboxHandler(*servers)));
@@ -65,6 +66,8 @@ protected:
     }
     void startClient() {
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>((dir / "client").string()));
+        ResourceManagerYoo::BuildinRoot = env("CORVANE_BUILD", "build/dev") + "/package";
+        ResourceManagerYoo::PersistentDataPath = (dir / "client").string();
         for (auto reset :
              {&Comm::reset, &ZVManager::reset, &startup::StartFlowLogin::reset, &Lock::reset, &MM::reset,
               &Setting::reset, &SceneManager::reset, &TickGenerator::reset, &UIManager::reset, &CommEvent::reset})
