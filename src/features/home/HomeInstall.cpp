@@ -12,6 +12,7 @@
 #include "foundation/ui/NoEmptySlotPromptSave.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIWidgets.h"
 
 using foundation::LoadingManager;
 using foundation::LoadingType;
@@ -32,6 +33,11 @@ void install() {
             foundation::SoundManager::playClickSound(*type);
         else
             engine::Log::w("[UI] no click sound kind {}", kind);
+    };
+
+    UISoundPlay::playBGM = [](const std::string& name) { foundation::SoundManager::playBGM(name); };
+    UISoundPlay::playEffect = [](const std::string& name) {
+        foundation::SoundManager::playRealSound(foundation::SoundType::Effect, name);
     };
 
     auto& h = UIManager::hooks();

@@ -12,7 +12,9 @@
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UIToggleSound.h"
 #include "foundation/ui/UITypeSetting.h"
+#include "foundation/ui/UIWidgets.h"
 
 using engine::ComponentRegistry;
 
@@ -48,6 +50,14 @@ void install() {
     ComponentRegistry::add<UIDirectionManager>();
     ComponentRegistry::add<UISliderDirection>();
     ComponentRegistry::add<UIRollingEffect>();
+    ComponentRegistry::add<UIToggleSound>();
+    ComponentRegistry::add<UISoundTool>();
+    ComponentRegistry::add<UISpriteListPlay>();
+    ComponentRegistry::add<UICurveGrid>();
+    ComponentRegistry::add<UIParticleCallback>();
+    ComponentRegistry::add<RaycastTarget>();
+    ComponentRegistry::add<ToggleTransition>();
+    ComponentRegistry::add<UISoundPlay>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

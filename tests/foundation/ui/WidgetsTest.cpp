@@ -16,7 +16,9 @@
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
+#include "foundation/ui/UIToggleSound.h"
 #include "foundation/ui/UITypeSetting.h"
+#include "foundation/ui/UIWidgets.h"
 
 using engine::GameObject;
 
@@ -336,4 +338,91 @@ TEST_F(WidgetsTest, TheUrgentMarqueeMovesFiveUnitsAFrameAndWraps) {
     m.urgentOff();
     frames(5);
     EXPECT_EQ(m.curNoticePos, -1500);
+}
+
+TEST_F(WidgetsTest, ACurveRowCentresItsShownChildrenAndLiftsThemAlongItsCurve) {
+    auto* o =
+        load(R"(<box class="Holder"><box name="g" class="UICurveGrid" _space="10" _curvePoints="-110:20 0:0 110:20">
+        <box width="10" height="10"/><box width="10" height="10"/><box width="10" height="10"/>
+        <box name="hidden" width="10" height="10" active="0"/></box></box>)");
+    auto& grid = part<UICurveGrid>(*o, "g");
+    grid.rebuild();
+    auto pos = [&](size_t i) { return grid.children()[i]->getComponent<engine::RectTransform>()->anchoredPosition(); };
+    ASSERT_EQ(grid.children().size(), 3u) << "a hidden child takes no slot";
+    EXPECT_EQ(pos(0).x, -110);
+    EXPECT_EQ(pos(1).x, 0);
+    EXPECT_EQ(pos(2).x, 110);
+    EXPECT_EQ(pos(0).y, 20);
+    EXPECT_EQ(pos(1).y, 0);
+    o->findDeep("hidden")->setActive(true);
+    grid.rebuild();
+    EXPECT_EQ(pos(0).x, -165);
+    EXPECT_EQ(pos(3).x, 165);
+}
+
+TEST_F(WidgetsTest, AToggleSoundsOnlyForThePlayersOwnPressOfTheRightKind) {
+    std::vector<std::string> played;
+    UIButtonUtil::playClickSound = [&](const std::string& s) { played.push_back(s); };
+    auto* o = load(R"(<box class="Holder"><toggle name="t" class="UIToggleSound" sound="Filter" plain="A"/></box>)");
+    auto& t = part<engine::Toggle>(*o, "t");
+    auto& ts = part<UIToggleSound>(*o, "t");
+    t.setOn(true);
+    EXPECT_TRUE(played.empty()) << "set by code: silent";
+    t.setOn(false);
+    ts.onPointerDown({});
+    t.setOn(true);
+    ts.onPointerDown({});
+    t.setOn(false);  // the kind is "turning on": turning off is silent
+    EXPECT_EQ(played, std::vector<std::string>{"Filter"});
+    UIButtonUtil::playClickSound = nullptr;
+}
+
+TEST_F(WidgetsTest, ASpriteListShowsItsFramesAtItsIntervalOnceOrInALoop) {
+    auto* o = load(R"(<box class="Holder"><image name="i" class="UISpriteListPlay" _spriteList="f1 f2 f3"
+        _isReplay="0" playWhenLoaded="0"/></box>)");
+    auto& play = part<UISpriteListPlay>(*o, "i");
+    play.play();
+    EXPECT_EQ(play.shownFrame(), "f1");
+    frames(7);
+    EXPECT_EQ(play.shownFrame(), "f2");
+    frames(30);
+    EXPECT_EQ(play.shownFrame(), "f3") << "played once, it stays on the last frame";
+    play._isReplay = true;
+    play.play();
+    frames(13);
+    EXPECT_EQ(play.shownFrame(), "f3");
+    frames(7);
+    EXPECT_EQ(play.shownFrame(), "f1") << "looped, the first frame comes back";
+}
+
+TEST_F(WidgetsTest, CountSlidersToggleTransitionsAndRuneQualities) {
+    auto* o = load(R"(<column class="Holder" spacing="12"><slider name="s" min="0" max="10"/>
+        <row><button name="minus" plain="-"/><button name="plus" plain="+"/></row>
+        <toggle name="t" class="ToggleTransition" _transitionType="Switch" _targetBehaviour="mark" isReverse="1">
+          <label name="_onSwitch" plain="on"/><label name="_offSwitch" plain="off"/><label name="mark" plain="!"/>
+        </toggle></column>)");
+    int changes = 0;
+    UICountSliderUtil count(part<engine::Slider>(*o, "s"), nullptr, nullptr, &part<engine::Button>(*o, "minus"),
+                            &part<engine::Button>(*o, "plus"), [&] { ++changes; });
+    count.SetValue(1, 3, 3);
+    int before = changes;
+    ASSERT_TRUE(tap("plus"));
+    EXPECT_EQ(count.CurrentValue(), 3);
+    EXPECT_EQ(changes, before) << "plus at the maximum changes nothing";
+    ASSERT_TRUE(tap("minus"));
+    EXPECT_EQ(count.CurrentValue(), 2);
+    EXPECT_EQ(changes, before + 1);
+
+    part<engine::Toggle>(*o, "t").setOn(true);
+    EXPECT_TRUE(shown(*o, "_onSwitch"));
+    EXPECT_FALSE(shown(*o, "_offSwitch"));
+    EXPECT_FALSE(part<engine::Label>(*o, "mark").enabled()) << "reversed";
+
+    expectErrors();
+    EXPECT_EQ(UIUtility::GetRuneQualityIndex("Legendary"), 3);
+    EXPECT_EQ(UIUtility::GetRuneQualityIndex("shiny"), 0);
+    engine::Image img;
+    UIUtility::SetQualityColor(&img, 5);
+    EXPECT_EQ(img.color, engine::Color(1, 1, 1, 1));
+    takeErrors();
 }
