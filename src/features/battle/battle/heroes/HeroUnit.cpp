@@ -1,7 +1,10 @@
 #include "features/battle/battle/heroes/HeroUnit.h"
 
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -21,17 +24,47 @@ void HeroUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
     PreInit();
 }
 
+std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> HeroUnit::reachedGradeRows(bool warn) const {
+    std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> out;
+    // TODO(islands): the islands variant of the hero row for units under the islands rules.
+    auto hero = HeroDataSet::getHeroModel(unit_info->m_unitModelId);
+    if (!hero) return out;
+    const int ids[] = {hero->grade_effect_1, hero->grade_effect_2, hero->grade_effect_3};
+    for (int g = 3; g <= 5; ++g) {
+        if (unit_info->m_unitGrade < g) break;
+        auto row = HeroDataSet::GetGradeEffectModel(ids[g - 3]);
+        if (row)
+            out.emplace_back(g, row);
+        else if (warn)
+            foundation::Log::w(unit_info->m_unitName + " has invalid grade " + std::to_string(g) +
+                               " effect. check this out - heroModel.grade_effect_" + std::to_string(g - 2) + " : " +
+                               std::to_string(ids[g - 3]));
+    }
+    return out;
+}
+
 void HeroUnit::PostInit() {
-    // TODO(heroes): the hero table's grade rows; until it exists a hero fights without grade effects.
-    _grade = gradeEffects ? gradeEffects(*unit_info) : std::vector<std::shared_ptr<CombatEffectData>>{};
-    for (auto& e : _grade) ApplyCombatEffect(*this, *e);
+    for (auto& [grade, row] : reachedGradeRows(true)) {
+        if (grade == 3)
+            InitGradeEffect_03(*row);
+        else if (grade == 4)
+            InitGradeEffect_04(*row);
+        else
+            InitGradeEffect_05(*row);
+    }
+}
+
+void HeroUnit::InitGradeEffectBase(const HeroGradeEffectModel& row) {
+    for (auto& [type, list] : GradeEffects::Of(row))
+        for (auto& d : list) ApplyCombatEffect(*this, *d);
 }
 
 void HeroUnit::RestoreGradeEffectCalcsOnly() {
-    // After a refresh only the attack multipliers and held-back damage come back.
-    for (auto& e : _grade)
-        if (e->dataType == CombatEffectType::AtkAmp || e->dataType == CombatEffectType::DeferredDmg)
-            ApplyCombatEffect(*this, *e);
+    bool onlyDeferred = unit_info->m_unitModelId == 2044;
+    for (auto& [grade, row] : reachedGradeRows(false))
+        for (auto& [type, list] : GradeEffects::Of(*row))
+            if (type == CombatEffectType::DeferredDmg || (type == CombatEffectType::AtkAmp && !onlyDeferred))
+                for (auto& d : list) ApplyCombatEffect(*this, *d);
 }
 
 void HeroUnit::DoDie() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/heroes/data/HeroTables.h"
 
 namespace features {
 
@@ -12,12 +13,20 @@ public:
     void PreInit() override { InitData(); }
     void PostInit() override;
     void DoDie() override;
+    /// Re-applies only the attack multipliers and held-back damage of the grades (not the multipliers of the hero
+    /// with model id 2044).
     void RestoreGradeEffectCalcsOnly() override;
-    /// The grade effects of the hero's table row, by grade; the hero table sets it.
-    static inline std::function<std::vector<std::shared_ptr<CombatEffectData>>(const CombatUnitInfo&)> gradeEffects;
+    /// One grade's row becomes battle behaviour; kits take over the grades they treat in their own way.
+    virtual void InitGradeEffect_03(const HeroGradeEffectModel& row) { InitGradeEffectBase(row); }
+    virtual void InitGradeEffect_04(const HeroGradeEffectModel& row) { InitGradeEffectBase(row); }
+    virtual void InitGradeEffect_05(const HeroGradeEffectModel& row) { InitGradeEffectBase(row); }
+    /// The generic conversion: every description of the row by kind, in the order the kinds first appear.
+    void InitGradeEffectBase(const HeroGradeEffectModel& row);
+    virtual void TestProc() {}
 
 protected:
-    std::vector<std::shared_ptr<CombatEffectData>> _grade;
+    /// The rows of grades 3, 4 and 5 that the hero has reached and that exist, with their grade.
+    std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> reachedGradeRows(bool warn) const;
 };
 
 /// The captain: it strikes a second time by chance and plays the skill of its role.
