@@ -2,6 +2,7 @@
 
 #include "engine/render/Graphic.h"
 #include "engine/scene/Layers.h"
+#include "features/battle/view/FigureProvider.h"
 
 namespace features {
 
@@ -10,6 +11,7 @@ void installBattleView() {
     engine::SortingLayers::define({"Default", "background", "field_ground", "field_back", "field_unit", "foreground"});
     // The lobby is a second scene with its own camera, which sees only its own layer.
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
+    FigureProvider::install();
 }
 
 }  // namespace features

@@ -1,0 +1,194 @@
+#include "features/battle/view/CombatField.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/TarrantAnimController.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
+
+namespace features {
+
+// The field.
+
+void CombatFieldObject::LoadSuccessCallback(engine::GameObject* playerLayer, engine::GameObject* enemyLayer) {
+    auto build = [](std::vector<std::unique_ptr<StageCell>>& cells,
+                    const std::vector<engine::Handle<engine::GameObject>>& markers) {
+        cells.clear();
+        for (auto& m : markers) {
+            auto cell = std::make_unique<StageCell>();
+            if (m) cell->worldPos = m->position();
+            cell->init(1.0f);
+            if (m) m->setActive(false);  // the marker is for the template's author
+            cells.push_back(std::move(cell));
+        }
+    };
+    build(playerPosList, playerCellMarkers);
+    build(enemyPosList, enemyCellMarkers);
+    if (playerLayer && playerUnitLayer) playerLayer->setParent(playerUnitLayer.get(), false);
+    if (enemyLayer && enemyUnitLayer) enemyLayer->setParent(enemyUnitLayer.get(), false);
+}
+
+std::vector<StageCell*> CombatFieldObject::playerCells() const {
+    std::vector<StageCell*> out;
+    for (auto& c : playerPosList) out.push_back(c.get());
+    return out;
+}
+
+std::vector<StageCell*> CombatFieldObject::enemyCells() const {
+    std::vector<StageCell*> out;
+    for (auto& c : enemyPosList) out.push_back(c.get());
+    return out;
+}
+
+void CombatFieldObject::PlayFamiliarCellAlarm(bool on) {
+    if (!familiarCell) return;
+    // TODO(contents): the cell shows only while the raid is unlocked; until the unlock table is read it stays hidden.
+    familiarCell->setActive(false);
+    familiarCell->sendMessage("PlayEmptyCellEffect", on ? "1" : "0");
+}
+
+void CombatFieldObject::PlayPetCellAlarm(bool on) {
+    if (!petCell) return;
+    petCell->setActive(true);
+    petCell->sendMessage("PlayEmptyCellEffect", on ? "1" : "0");
+}
+
+// The ship.
+
+void CombatShipObject::PlayHitEffect() {
+    if (shipAnimator) shipAnimator->setTrigger("hitEffect");
+}
+
+namespace {
+template <class F>
+void forAliveViews(CombatGroup* group, F fn) {
+    if (!group) return;
+    for (auto& unit : group->GetAliveUnitList())
+        if (auto* view = FigureProvider::ViewOf(unit->unitView.get())) fn(*view);
+}
+}  // namespace
+
+void CombatShipObject::PlayDeadEffect(CombatGroup& group) {
+    m_targetGroup = &group;
+    animEventCallback_01 = [this] { PlayBomb(); };
+    animEventCallback_02 = [this] { DeadEnd(); };
+    animEventCallback_03 = [this] { StageFailProc(); };
+    forAliveViews(m_targetGroup, [](CombatUnitView& v) {
+        if (auto* c = v.controller()) c->PlayShockAnimation(0, 1);
+    });
+    if (shipAnimator) shipAnimator->setTrigger("dead");
+}
+
+engine::Vec2 CombatShipObject::GetBombPos() const {
+    auto base = playerUnitLayer ? playerUnitLayer->position() : gameObject().position();
+    float dx = engine::Random::current().range(-2.f, 2.f);
+    int dy = engine::Random::current().range(0, 3);  // a whole number, 0 to 2
+    return {base.x + dx, base.y + static_cast<float>(dy)};
+}
+
+void CombatShipObject::PlayBomb() {
+    forAliveViews(m_targetGroup, [](CombatUnitView& v) { v.SetDir(foundation::ZUtil::isHit(0.5f) ? -1 : 1); });
+    auto p = GetBombPos();
+    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, 0, 5);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
+}
+
+void CombatShipObject::DeadEnd() {
+    forAliveViews(m_targetGroup, [](CombatUnitView& v) { v.SetDieState(true); });
+    auto p = playerUnitLayer ? playerUnitLayer->position() : gameObject().position();
+    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (cameraManager) cameraManager->SetCamMode(CamMode::Stage, 1);
+}
+
+void CombatShipObject::StageFailProc() {
+    CombatMain::ChangePlayState(true);
+    CombatMain::StageClearProc(false);
+}
+
+bool CombatShipObject::onMessage(std::string_view message, const std::string&) {
+    // The ship's clips reach its three bound steps by number.
+    std::function<void()>* action = message == "AnimEventAction_01"   ? &animEventCallback_01
+                                    : message == "AnimEventAction_02" ? &animEventCallback_02
+                                    : message == "AnimEventAction_03" ? &animEventCallback_03
+                                                                      : nullptr;
+    if (!action) return false;
+    if (*action) (*action)();
+    return true;
+}
+
+// The manager.
+
+engine::Routine CombatFieldManager::LoadFieldObject(std::string key, engine::Handle<engine::GameObject> playerLayer,
+                                                    engine::Handle<engine::GameObject> enemyLayer) {
+    if (key.empty()) {
+        ResetField();
+        co_return;
+    }
+    if (key == curShipKey) co_return;
+    auto self = handle<CombatFieldManager>();
+    co_await ResourceManager::procInstantiateAsync(key, [self, key, playerLayer, enemyLayer](engine::GameObject* obj) {
+        if (!self) {
+            if (obj) obj->destroy();
+            return;
+        }
+        self->LoadFieldSuccessCallback(key, playerLayer ? playerLayer.get() : nullptr,
+                                       enemyLayer ? enemyLayer.get() : nullptr, obj);
+    });
+}
+
+void CombatFieldManager::rescueUnitLayers(CombatFieldObject& field) {
+    for (auto* anchor : {&field.playerUnitLayer, &field.enemyUnitLayer}) {
+        if (!*anchor) continue;
+        auto& a = **anchor;
+        while (a.childCount() > 0) a.child(0).setParent(&gameObject(), true);
+    }
+}
+
+void CombatFieldManager::LoadFieldSuccessCallback(const std::string& key, engine::GameObject* playerLayer,
+                                                  engine::GameObject* enemyLayer, engine::GameObject* instance) {
+    auto* field = instance ? instance->getComponent<CombatFieldObject>() : nullptr;
+    if (!field) {
+        engine::Log::w("[CombatFieldManager] {} is no battle field", key);
+        if (instance) instance->destroy();
+        return;
+    }
+    if (combatFieldObj && combatFieldObj.get() != field) {
+        rescueUnitLayers(*combatFieldObj);
+        combatFieldObj->gameObject().destroy();
+    }
+    instance->setParent(&gameObject(), true);
+    curShipKey = key;
+    combatFieldObj = field->handle<CombatFieldObject>();
+    field->LoadSuccessCallback(playerLayer, enemyLayer);
+}
+
+void CombatFieldManager::SetLayerMask(const std::string& layerName) {
+    int layer = engine::Layers::nameToLayer(layerName);
+    if (combatFieldObj && layer >= 0) combatFieldObj->gameObject().setLayer(layer);
+}
+
+void CombatFieldManager::ResetField() {
+    if (combatFieldObj) {
+        rescueUnitLayers(*combatFieldObj);
+        combatFieldObj->gameObject().destroy();
+    }
+    combatFieldObj = {};
+    curShipKey.clear();
+}
+
+}  // namespace features

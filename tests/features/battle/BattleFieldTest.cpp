@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatField.h"
+#include "foundation/assets/ResourceManager.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::GameObject;
+
+namespace {
+const char* kShipAnimator = R"({"parameters": {"hitEffect": "Trigger", "dead": "Trigger"},
+  "clips": {"dead": {"length": 3, "events": [{"time": 1, "function": "AnimEventAction_01"},
+                                            {"time": 2, "function": "AnimEventAction_02"},
+                                            {"time": 3, "function": "AnimEventAction_03"}]}},
+  "layers": [{"name": "base", "default": "fly", "states": [{"name": "fly", "loop": true}, {"name": "down", "clip": "dead"}],
+              "transitions": [{"from": "fly", "to": "down", "conditions": [["dead", "If"]]}]}]})";
+
+/// A field of two cells a side; a ship when asked.
+std::shared_ptr<GameObject> makeField(const std::string& name, bool ship) {
+    auto root = GameObject::create(name);
+    CombatFieldObject* field =
+        ship ? &root->addComponent<CombatShipObject>() : &root->addComponent<CombatFieldObject>();
+    field->playerUnitLayer = GameObject::create("player_anchor", root.get())->handle();
+    field->enemyUnitLayer = GameObject::create("enemy_anchor", root.get())->handle();
+    for (int i = 0; i < 2; ++i) {
+        auto p = GameObject::create("p" + std::to_string(i), root.get());
+        p->setPosition({-1.f - i, 0, 0});
+        field->playerCellMarkers.push_back(p->handle());
+        auto e = GameObject::create("e" + std::to_string(i), root.get());
+        e->setPosition({1.f + i, 0, 0});
+        field->enemyCellMarkers.push_back(e->handle());
+    }
+    if (ship) {
+        auto& a = root->addComponent<engine::Animator>();
+        a.setController(engine::AnimatorController::parse(kShipAnimator));
+        static_cast<CombatShipObject*>(field)->shipAnimator = a.handle<engine::Animator>();
+    }
+    return root;
+}
+
+class BattleFieldTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installBattleView();
+        saved = ResourceManager::instantiator();
+        ResourceManager::instantiator() = [this](const std::string& path) -> std::shared_ptr<GameObject> {
+            ++loads;
+            return makeField(path, path.starts_with("corvane/"));
+        };
+        auto host = GameObject::create("field_root");
+        manager = &host->addComponent<CombatFieldManager>();
+        players = GameObject::create("player_units");
+        enemies = GameObject::create("enemy_units");
+        GameObject::create("hero", players.get());
+        GameObject::create("slime", enemies.get());
+        hostObj = host;
+    }
+    void TearDown() override {
+        ResourceManager::instantiator() = saved;
+        EngineTest::TearDown();
+    }
+    void load(const std::string& key) {
+        manager->startRoutine(manager->LoadFieldObject(key, players->handle(), enemies->handle()));
+        frames(2);
+    }
+    ResourceManager::Instantiator saved;
+    std::shared_ptr<GameObject> hostObj, players, enemies;
+    CombatFieldManager* manager = nullptr;
+    int loads = 0;
+};
+}  // namespace
+
+TEST_F(BattleFieldTest, UnitLayersRideTheFieldAndSurviveItsReplacementAndRemoval) {
+    load("corvane/corvane_1.prefab");
+    ASSERT_TRUE(manager->combatFieldObj);
+    EXPECT_TRUE(players->isChildOf(*manager->combatFieldObj->playerUnitLayer));
+    EXPECT_TRUE(enemies->isChildOf(*manager->combatFieldObj->enemyUnitLayer));
+    ASSERT_EQ(manager->combatFieldObj->playerCells().size(), 2u);
+    EXPECT_FLOAT_EQ(manager->combatFieldObj->playerCells()[1]->worldPos.x, -2);
+    EXPECT_FLOAT_EQ(manager->combatFieldObj->enemyCells()[0]->targeting_prob, 1);
+
+    load("corvane/corvane_1.prefab");
+    EXPECT_EQ(loads, 1) << "the installed field is not loaded again";
+
+    load("field/field_arena.prefab");
+    frames(1);  // the old field is destroyed at the end of the frame
+    EXPECT_FALSE(players->isDestroying());
+    EXPECT_EQ(players->childCount(), 1) << "the figures stay with their layer";
+    EXPECT_TRUE(players->isChildOf(*manager->combatFieldObj->playerUnitLayer));
+
+    load("");
+    frames(1);
+    EXPECT_FALSE(manager->combatFieldObj);
+    EXPECT_FALSE(players->isDestroying()) << "a removed field leaves the unit layers behind";
+    load("field/field_arena.prefab");
+    EXPECT_EQ(loads, 3) << "after a removal the same key loads anew";
+    EXPECT_TRUE(enemies->isChildOf(*manager->combatFieldObj->enemyUnitLayer));
+}
+
+TEST_F(BattleFieldTest, TheShipGoesDownOnItsClipsThreeEventsAndBombsLandOnWholeRows) {
+    load("corvane/corvane_2.prefab");
+    auto* ship = dynamic_cast<CombatShipObject*>(manager->combatFieldObj.get());
+    ASSERT_NE(ship, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        auto p = ship->GetBombPos();
+        float base = ship->playerUnitLayer->position().y;
+        float dy = p.y - base;
+        EXPECT_TRUE(dy == 0 || dy == 1 || dy == 2) << dy;
+    }
+    CombatGroup group(1, GroupType::player, GroupSide::left);
+    int steps = 0;
+    ship->PlayDeadEffect(group);
+    auto bomb = ship->animEventCallback_01;
+    ship->animEventCallback_01 = [&, bomb] {
+        ++steps;
+        bomb();
+    };
+    auto end = ship->animEventCallback_02;
+    ship->animEventCallback_02 = [&, end] {
+        steps += 10;
+        end();
+    };
+    ship->animEventCallback_03 = [&] { steps += 100; };
+    frames(50);
+    EXPECT_EQ(steps, 0) << "nothing before the first event";
+    frames(20);
+    EXPECT_EQ(steps, 1);
+    frames(60);
+    EXPECT_EQ(steps, 11);
+    frames(60);
+    EXPECT_EQ(steps, 111);
+}
