@@ -12,12 +12,14 @@ constexpr const char* kFigureKeys[] = {"ember_blade",  "iron_warden",  "night_pa
                                        "frost_lancer", "sun_cleric",   "shadow_fang",  "coral_bard",  "storm_axe",
                                        "moss_ranger",  "flame_priest", "river_knight", "gale_scout",  "rose_duelist",
                                        "cloud_monk",   "ember_smith",  "star_oracle",  "thorn_hunter"};
+// Heroes 1, 5 and 9 are fire heroes of base grade 3, so each can awaken with the souls of the other two.
+constexpr int kBaseGrades[] = {3, 2, 1, 2, 3, 1, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3, 1};
 // The ids of the three hidden abilities: a flat attack, a critical chance and a resistance.
 constexpr const char* kRevealStats[] = {"Atk", "CritProb", "ResistAll"};
 
 json::object heroRow(int id) {
     int i = id - 1;
-    int baseGrade = 1 + (i * 7) % 3;
+    int baseGrade = kBaseGrades[i];
     double scale = 1.0 + 0.15 * baseGrade;
     return json::object{{"id", id},
                         {"name", kFigureKeys[i]},
@@ -228,7 +230,7 @@ void makeHeroes(json::object& account, SampleContext& sample) {
         const int rows[][6] = {
             {1, 19, 4, 400, 0, 0}, {2, 220, 5, 80, 4, 0}, {3, 194, 5, 60, 1, 99}, {4, 181, 4, 30, 0, 12},
             {5, 168, 3, 25, 0, 0}, {6, 155, 3, 20, 0, 0}, {7, 142, 2, 15, 0, 0},  {8, 129, 2, 60, 0, 0},
-            {9, 90, 1, 5, 0, 0},   {10, 77, 1, 5, 0, 0},  {11, 64, 1, 5, 0, 0},   {12, 51, 2, 5, 0, 0},
+            {9, 90, 1, 15, 0, 0},  {10, 77, 1, 5, 0, 0},  {11, 64, 1, 5, 0, 0},   {12, 51, 2, 5, 0, 0},
             {13, 38, 1, 5, 0, 0},  {14, 25, 1, 5, 0, 0},  {15, 120, 3, 40, 0, 0}, {16, 1, 1, 0, 0, 0}};
         for (auto& r : rows) heroes.push_back(ownedHero(r[0], r[1], r[2], r[3], r[4], r[5], r[0] == 2));
         heroes.push_back(ownedHero(17, 1, 0, 30, 0, 0, false));

@@ -3,6 +3,8 @@
 #include "engine/core/Clock.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/logic/HeroLogic.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/TimeControl.h"
 
@@ -168,6 +170,44 @@ TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeroDataSetTest, HeroListsKeepTheirStatedOrderAndFilters) {
+    // Hero 7 is a wind supporter, hero 8 a fire tanker.
+    owned(R"({"hero":[{"hero_id":8,"level":300,"grade":1,"battle_power":"0"},
+                      {"hero_id":7,"level":1,"grade":1,"is_favorite":true,"battle_power":"0"}]})");
+    auto ids = [](const HeroListManager::Heroes& list) {
+        std::vector<int> out;
+        for (auto& h : list) out.push_back(h->hero_id);
+        return out;
+    };
+    EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{7, 8}));
+    owned(R"({"hero":[{"hero_id":8,"level":30,"grade":1,"battle_power":"0"},
+                      {"hero_id":7,"level":30,"grade":1,"battle_power":"0"}]})");
+    EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{8, 7})) << "at equal levels fire comes before wind";
+    HeroDataSet::SetPlayerSoulLinkMember(Json::parse(R"([{"idx":0,"hero_id":8}])"));
+    EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{7, 8})) << "members of the link come after";
+    FilterManager filter;
+    filter.SelectAttribute(Attribute::Fire, true);
+    EXPECT_EQ(ids(HeroListManager::filterSorting(HeroDataSet::getHeroList(), filter)), (std::vector<int>{8}));
+    filter.SelectRole(Role::Supporter, true);
+    EXPECT_TRUE(HeroListManager::filterSorting(HeroDataSet::getHeroList(), filter).empty());
+    EXPECT_EQ(ids(HeroListManager::removeBanHeroSorting(HeroDataSet::getHeroList(), {BanType::Fire})),
+              (std::vector<int>{7}));
+    // Souls-only heroes and heroes without an active row are not fielded.
+    owned(R"({"hero":[{"hero_id":8,"level":1,"grade":0,"battle_power":"0"},
+                      {"hero_id":7,"level":1,"grade":1,"battle_power":"0"}]})");
+    EXPECT_EQ(ids(HeroListManager::HaveHeroList()), (std::vector<int>{7}));
+}
+
+TEST(HeroLogicRules, ALevelUpCrossingAStepOfTwentyIsNoted) {
+    const std::tuple<int, int, bool> cases[] = {{19, 1, true}, {20, 1, false}, {18, 5, true}, {1, 18, false}};
+    for (auto [level, amount, crosses] : cases)
+        EXPECT_EQ(HeroLogic::crossesEnhanceStep(level, amount), crosses) << level << "+" << amount;
 }
 
 }  // namespace

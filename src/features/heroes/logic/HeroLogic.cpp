@@ -1,0 +1,242 @@
+#include "features/heroes/logic/HeroLogic.h"
+
+#include <string>
+
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Response;
+using foundation::ResultItem;
+using foundation::ResultItemUtil;
+
+namespace {
+
+void startServer() { LoadingManager::startLoading(LoadingType::Server); }
+void endServer() { LoadingManager::endLoading(LoadingType::Server); }
+
+// TODO(missions): MissionDataSet::SetCanClearViewList with the reply, toasts on.
+using Action = HeroLogic::Action;
+
+void missions(const Json&) {}
+
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+
+/// The tracking record of a level-up: where the gained line says it started, and what the cost lines took.
+void trackLevelUp(int heroId, const std::vector<engine::Ref<ResultItem>>& lines) {
+    auto hero = HeroDataSet::getHero(heroId);
+    if (!hero || lines.empty()) return;
+    int before = 0;
+    std::string cost;
+    for (auto& line : lines) {
+        if (line->type == foundation::ResultItemType::Acquire)
+            before = hero->GetHeroLevel(0) - static_cast<int>(line->amount);
+        else if (line->type == foundation::ResultItemType::Consume)
+            cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
+    }
+    // TODO(platform): send "d0003" through the publisher's tracking with is_status 1, h_up_time, h_up_before_lev,
+    // h_up_after_lev and h_up_cost once the tracking call exists.
+    foundation::Log::d("hero level-up ", heroId, " ", before, " -> ", hero->GetHeroLevel(0), " ", cost, " at ",
+                       foundation::TimeControl::getCurrentServerTime());
+}
+
+}  // namespace
+
+void HeroLogic::reset() {
+    levelUpCb = _levelUpFailCb = promoteCb = awakeCb = _revealCb = _convertCb = _convertPageCb = _convertAwakenCb =
+        _setSkinCb = nullptr;
+    resetLevelCb = nullptr;
+}
+
+void HeroLogic::levelUp(int heroId, int currentLevel, int amount, Action done, Action fail) {
+    levelUpCb = std::move(done);
+    _levelUpFailCb = std::move(fail);
+    bool isUnity = crossesEnhanceStep(currentLevel, amount);
+    startServer();
+    Comm::request(CommType::main, "hero/level_up",
+                  [heroId, isUnity](Response& res) { afterLevelUp(heroId, res, isUnity); },
+                  &HeroLogic::AfterLevelUpFailed, {{"hero_id", heroId}, {"amount", amount}});
+}
+
+void HeroLogic::afterLevelUp(int heroId, Response& res, bool isUnity) {
+    const Json& r = res.json;
+    auto lines = ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHero(key(r, "level_up_hero"));
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
+    missions(r);
+    if (levelUpCb) levelUpCb();
+    if (isUnity && !foundation::CSave::GetBool(HERO_UNITY, false))
+        UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
+    endServer();
+    if (lines) trackLevelUp(heroId, *lines);
+}
+
+void HeroLogic::AfterLevelUpFailed(Response&) {
+    if (_levelUpFailCb) _levelUpFailCb();
+    endServer();
+}
+
+void HeroLogic::promote(int heroId, Action done) {
+    promoteCb = std::move(done);
+    startServer();
+    Comm::request("hero/promote", &HeroLogic::afterPromote, {{"hero_id", heroId}});
+}
+
+void HeroLogic::afterPromote(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    if (!key(r, "player_captain").isNull()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+    missions(r);
+    CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
+    if (!key(r, "carrying_effect_feature_data").isNull())
+        foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::CarryingEffect,
+                                                       key(r, "carrying_effect_feature_data"));
+    // TODO(collections): "player_relationship" to the collection.
+    MM::pub(MMKey::RelationshipReddot);
+    if (promoteCb) promoteCb();
+    endServer();
+}
+
+void HeroLogic::Awake(int heroId, int otherHeroId1, int otherHeroId2, Action done) {
+    awakeCb = std::move(done);
+    startServer();
+    Comm::request("hero/awake", &HeroLogic::AfterAwake,
+                  {{"hero_id", heroId}, {"other_hero_id_1", otherHeroId1}, {"other_hero_id_2", otherHeroId2}});
+}
+
+void HeroLogic::AfterAwake(Response& res) {
+    const Json& r = res.json;
+    CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
+    // TODO(captain): "player_captain_preset" to the captain's presets.
+    ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    // TODO(collections): "player_relationship" to the collection.
+    missions(r);
+    MM::pub(MMKey::RelationshipReddot);
+    endServer();
+    if (awakeCb) awakeCb();
+}
+
+void HeroLogic::resetLevel(int heroId, ResetAction done) {
+    resetLevelCb = std::move(done);
+    startServer();
+    Comm::request("hero/level_reset", &HeroLogic::afterResetLevel, {{"hero_id", heroId}});
+}
+
+void HeroLogic::afterResetLevel(Response& res) {
+    const Json& r = res.json;
+    auto refund = ResultItemUtil::setResultItemAndGetAcquireOne(r);
+    HeroDataSet::updateHero(key(r, "hero"));
+    HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
+    HeroDataSet::updateHeroList(key(r, "hero_list"));
+    if (resetLevelCb) resetLevelCb(refund);
+    endServer();
+}
+
+void HeroLogic::reveal(int heroId, Action done) {
+    _revealCb = std::move(done);
+    startServer();
+    Comm::request("hero/reveal", &HeroLogic::afterReveal, {{"hero_id", heroId}});
+}
+
+void HeroLogic::afterReveal(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    HeroDataSet::updateHero(key(r, "reveal_hero"));
+    if (!key(r, "player_captain").isNull()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+    missions(r);
+    if (_revealCb) _revealCb();
+    endServer();
+}
+
+void HeroLogic::convert(int materialHeroId, int rewardHeroId, Action done) {
+    _convertCb = std::move(done);
+    startServer();
+    Comm::request("hero/convert", &HeroLogic::afterConvert,
+                  {{"material_hero_id", materialHeroId}, {"reward_hero_id", rewardHeroId}});
+}
+
+namespace {
+void applyConversion(const Json& r) {
+    HeroDataSet::setPlayerHeroConvert(key(r, "player_hero_convert"));
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    HeroDataSet::setConvertResultList(gained ? *gained : std::vector<engine::Ref<ResultItem>>{});
+    missions(r);
+    endServer();
+}
+}  // namespace
+
+void HeroLogic::afterConvert(Response& res) {
+    applyConversion(res.json);
+    if (_convertCb) _convertCb();
+}
+
+void HeroLogic::convertToAwakenStone(int heroId, Action done) {
+    _convertAwakenCb = std::move(done);
+    startServer();
+    Comm::request("hero/convert_to_awaken_stone", &HeroLogic::afterConvertToAwakenStone, {{"hero_id", heroId}});
+}
+
+void HeroLogic::afterConvertToAwakenStone(Response& res) {
+    applyConversion(res.json);
+    if (_convertAwakenCb) _convertAwakenCb();
+}
+
+void HeroLogic::convertPage(Action done) {
+    _convertPageCb = std::move(done);
+    startServer();
+    Comm::request("hero/convert_page", &HeroLogic::afterConvertPage);
+}
+
+void HeroLogic::afterConvertPage(Response& res) {
+    HeroDataSet::setPlayerHeroConvert(key(res.json, "player_hero_convert"));
+    endServer();
+    if (_convertPageCb) _convertPageCb();
+}
+
+void HeroLogic::SetSkin(int heroId, int skinId, Action done) {
+    _setSkinCb = std::move(done);
+    startServer();
+    Comm::request("hero/set_skin", &HeroLogic::AfterSetSkin, {{"hero_id", heroId}, {"skin_id", skinId}});
+}
+
+void HeroLogic::AfterSetSkin(Response& res) {
+    HeroDataSet::updateHero(key(res.json, "hero"));
+    endServer();
+    if (_setSkinCb) _setSkinCb();
+}
+
+void HeroLogic::SetFavorite(int heroId, bool favorite) {
+    startServer();
+    Comm::request("hero/set_favorite", &HeroLogic::AfterSetFavorite, {{"hero_id", heroId}, {"favorite", favorite}});
+}
+
+void HeroLogic::AfterSetFavorite(Response& res) {
+    HeroDataSet::updateHero(key(res.json, "hero"));
+    endServer();
+    MM::pub(MMKey::HeroChange);
+    MM::pub(MMKey::HeroFavoriteChange);
+}
+
+}  // namespace features

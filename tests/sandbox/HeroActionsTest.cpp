@@ -1,0 +1,69 @@
+// The hero actions of the servers: prices by the client's own formula, conditions, and refusals that change nothing.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+const boost::json::object& heroIn(const boost::json::array& heroes, int id) {
+    for (auto& h : heroes)
+        if (intAt(h.as_object(), "hero_id") == id) return h.as_object();
+    throw std::runtime_error("no hero " + std::to_string(id));
+}
+
+TEST_F(SandboxTest, HeroesLevelPromoteAndAwakenForTheirPrice) {
+    auto opts = options();
+    opts.account = "veteran";
+    open(opts);
+    signIn();
+    auto up = post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "1"}});
+    ASSERT_EQ(up.status, 200);
+    EXPECT_EQ(intAt(up.at("level_up_hero"), "level"), 20);
+    auto& cost = up.response().at("result").as_array().at(0).as_object();
+    EXPECT_EQ(textAt(cost, "target"), "Magicite");
+    EXPECT_NEAR(sandbox::Amount::parse(textAt(cost, "big_amount"))->value(), 551, 0.01);
+    EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "1"}, {"amount", "0"}}).status, 400);
+    EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "99"}, {"amount", "1"}}).status, 406);
+
+    // Awakening asks for the top grade first; a refusal leaves every soul where it was.
+    EXPECT_EQ(post("/game/hero/awake", {{"hero_id", "1"}, {"other_hero_id_1", "5"}, {"other_hero_id_2", "9"}}).status,
+              406);
+    auto promoted = post("/game/hero/promote", {{"hero_id", "1"}});
+    ASSERT_EQ(promoted.status, 200);
+    EXPECT_EQ(intAt(promoted.response().at("hero").as_array().at(0).as_object(), "grade"), 5);
+    EXPECT_EQ(intAt(promoted.at("player_carrying_effect"), "carrying_effect_id"), 15);
+    EXPECT_EQ(post("/game/hero/promote", {{"hero_id", "1"}}).status, 406);
+    // Hero 4 is a water hero: not a material for a fire hero.
+    EXPECT_EQ(post("/game/hero/awake", {{"hero_id", "1"}, {"other_hero_id_1", "5"}, {"other_hero_id_2", "4"}}).status,
+              406);
+    EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 5), "soul"), 25);
+    auto awoke = post("/game/hero/awake", {{"hero_id", "1"}, {"other_hero_id_1", "5"}, {"other_hero_id_2", "9"}});
+    ASSERT_EQ(awoke.status, 200);
+    auto& heroes = awoke.response().at("hero").as_array();
+    EXPECT_EQ(intAt(heroIn(heroes, 1), "awake"), 1);
+    EXPECT_EQ(intAt(heroIn(heroes, 5), "soul"), 15);
+    EXPECT_EQ(intAt(heroIn(heroes, 9), "soul"), 10);
+}
+
+TEST_F(SandboxTest, ConversionsCountPerDayAndSkinsMustBeOwnedAndOut) {
+    auto opts = options();
+    opts.account = "veteran";
+    open(opts);
+    signIn();
+    EXPECT_EQ(post("/game/hero/convert", {{"material_hero_id", "8"}, {"reward_hero_id", "21"}}).status, 406);
+    auto once = post("/game/hero/convert", {{"material_hero_id", "8"}, {"reward_hero_id", "18"}});
+    ASSERT_EQ(once.status, 200);
+    EXPECT_EQ(intAt(once.at("player_hero_convert"), "convert_count"), 1);
+    EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 18), "soul"), 5);
+    EXPECT_EQ(intAt(heroIn(stored().at("hero").as_array(), 8), "soul"), 50);
+    EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "2"}}).status, 200);
+    EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "3"}}).status, 406);
+    EXPECT_EQ(post("/game/hero/set_skin", {{"hero_id", "1"}, {"skin_id", "5"}}).status, 406);
+    auto fav = post("/game/hero/set_favorite", {{"hero_id", "3"}, {"favorite", "True"}});
+    EXPECT_TRUE(fav.at("hero").at("is_favorite").as_bool());
+}
+
+}  // namespace
+}  // namespace sandbox_testing
