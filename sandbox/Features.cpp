@@ -11,6 +11,7 @@ void installBattle(Server& server);
 void installStage(Server& server);
 void installHeroes(Server& server);
 void installParty(Server& server);
+void installIdleReward(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -20,6 +21,7 @@ void installFeatures(Server& server) {
     installStage(server);
     installHeroes(server);
     installParty(server);
+    installIdleReward(server);
 }
 
 }  // namespace sandbox

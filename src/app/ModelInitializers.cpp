@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -46,11 +47,11 @@ void installModelInitializers() {
     t.set("raid", [](J) {});          // TODO(raid): RaidDataSet::InitModel
     t.set("friend", [](J) {});        // TODO(friends): FriendDataSet::initModel
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
-    t.set("shop", [](J) {});                  // TODO(shop): ShopDataSet::InitModel
-    t.set("pick_item", [](J) {});             // TODO(rewards): PickItemDataSet::InitModel
-    t.set("random_item", [](J) {});           // TODO(rewards): RandomItemDataSet::InitModel
-    t.set("attendance", [](J) {});            // TODO(daily): AttendanceDataSet::InitModel
-    t.set("idle_reward", [](J) {});           // TODO(stage): IdleRewardDataSet::InitModel
+    t.set("shop", [](J) {});         // TODO(shop): ShopDataSet::InitModel
+    t.set("pick_item", [](J) {});    // TODO(rewards): PickItemDataSet::InitModel
+    t.set("random_item", [](J) {});  // TODO(rewards): RandomItemDataSet::InitModel
+    t.set("attendance", [](J) {});   // TODO(daily): AttendanceDataSet::InitModel
+    t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J) {});        // TODO(missions): PeriodMissionDataSet::InitModel
     t.set("pass", [](J) {});                  // TODO(missions): PassDataSet::InitModel
     t.set("refferal", [](J) {});              // TODO(referral): RefferalDataSet::InitModel

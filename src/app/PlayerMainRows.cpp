@@ -5,6 +5,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -52,8 +53,8 @@ void installPlayerMainRows() {
                         PlayerDataSet::SetPlayerReturn(r["player_return"]);
                         PlayerDataSet::SetPlayerNewbie(r["player_newbie"]);
                     }});
-    // TODO(stage): IdleRewardDataSet::SetOfflineRewardData
-    rows.push_back({"offline_reward", [](J) {}});
+    rows.push_back(
+        {"offline_reward", [](J r) { features::IdleRewardDataSet::SetOfflineRewardData(r["offline_reward"]); }});
     rows.push_back({"player, player_sync_data", [](J r) { PlayerDataSet::SetPlayerStageInfoGameStart(r); }});
     rows.push_back({"player_captain", [](J r) { PlayerDataSet::setPlayerCaptain(r["player_captain"]); }});
     // TODO(abyss): AbyssDungeonDataSet::SetPlayerAbyssAtk, SetAbyssSeason
@@ -141,8 +142,8 @@ void installPlayerMainRows() {
     // TODO(campaigns): when ContentsDataSet::IsContentsUnlock(GreatGiftShop), GiftShopLogic::EntryRefreshMain
     // (sends "gift_shop/entry", not awaited)
     rows.push_back({"none", [](J) {}});
-    // TODO(stage): IdleRewardDataSet::SetPlayerIdleRewardBase
-    rows.push_back({"player_idle_reward_base", [](J) {}});
+    rows.push_back({"player_idle_reward_base",
+                    [](J r) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(r["player_idle_reward_base"]); }});
     // TODO(missions): PeriodMissionDataSet::SetPlayerMission, SetPlayerDetail
     rows.push_back({"player_period_mission, player_period_mission_detail", [](J) {}});
     // TODO(missions): PassDataSet::SetPlayerPassContents, SetPlayerPassSeasonList

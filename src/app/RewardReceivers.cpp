@@ -5,6 +5,7 @@
 
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/ResultItem.h"
 
 namespace app {
@@ -51,7 +52,8 @@ void installRewardReceivers() {
         // TODO(captain): CaptainEquipment, CaptainSkin (and its bonus), CaptainHair, CaptainColor, CaptainFace.
         {T::Core, PlayerRewards::resources},
         {T::Mileage, PlayerRewards::resources},
-        // TODO(stage): IdleReward2H stores the idle reward base.
+        {T::IdleReward2H,
+         [](ResultItem&, const engine::Json& bean) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(bean); }},
         {T::PlayerBuffSet, PlayerRewards::buffSet},
         // TODO(event-contents): HolidayEventToken; TODO(guild): GVGEventToken and GVGEventEntry.
         // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin. TODO(dungeons): MineTicket, MineSweepBonusTicket.

@@ -70,5 +70,25 @@ TEST_F(SandboxTest, APartyIsSavedOnlyWithOwnedHeroesEachOnce) {
     EXPECT_EQ(post("/game/party/change_preset_name", {{"preset_id", "9"}, {"preset_name", "Night"}}).status, 406);
 }
 
+TEST_F(SandboxTest, TheVoyageLogPaysOnceItHasGatheredAndAdvertsRunOut) {
+    open();
+    signIn();
+    sandbox::Pairs sync = {{"stage", "1"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}};
+    auto first = post("/game/idle_reward/base_reward", sync);
+    ASSERT_EQ(first.status, 200);
+    EXPECT_FALSE(first.response().at("result").as_array().empty());
+    // Just collected: too early again.
+    EXPECT_EQ(post("/game/idle_reward/base_reward", sync).status, 406);
+    EXPECT_EQ(post("/game/idle_reward/base_reward_adv", sync).status, 200);
+    EXPECT_EQ(post("/game/idle_reward/base_reward_adv", sync).status, 406);  // the wait between adverts
+    auto item = sync;
+    item.insert(item.begin(), {"count", "3"});
+    EXPECT_EQ(post("/game/idle_reward/base_reward_item", item).status, 406);
+    item[0].second = "2";
+    auto used = post("/game/idle_reward/base_reward_item", item);
+    ASSERT_EQ(used.status, 200);
+    EXPECT_EQ(intAt(used.at("player_idle_reward_base"), "two_hours_item_count"), 0);
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -1,0 +1,108 @@
+// The voyage's idle reward: metal, magicite and essence gathered since the last collection up to a maximum time,
+// and the quick earnings by advert (a few a day, a short wait apart) or by item.
+#include <algorithm>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+// A short minimum and maximum, so that a player meets a full voyage log within a session.
+constexpr int64_t kBaseRewardTime = 8 * 3600;
+constexpr int64_t kMinLimitTime = 60;
+constexpr int64_t kQuickTime = 2 * 3600;
+constexpr int kAdvCount = 2;
+constexpr int64_t kAdvTick = 300;
+constexpr int64_t kOfflineMax = 12 * 3600;
+
+json::object idleTable() {
+    json::object row{{"base_reward_time", kBaseRewardTime}, {"base_min_limit_time", kMinLimitTime},
+                     {"base_adv_time", kQuickTime},         {"base_adv_time_item", kQuickTime},
+                     {"base_adv_count", kAdvCount},         {"base_adv_tick", kAdvTick},
+                     {"offline_min_limit_time", 600},       {"offline_max_time", kOfflineMax},
+                     {"comeback_icon_view", false},         {"comeback_url", "https://example.invalid/comeback"}};
+    for (auto* store : {"ios", "bilibili", "haoyou", "douyin", "taptap", "xiao7", "mumu", "leidian"})
+        row[std::string("comeback_icon_view_") + store] = 0;
+    return json::object{{"idle_reward_model_set", json::object{{"const", std::move(row)}}}};
+}
+
+/// The same amounts the client shows: metal grows steeply with the level, magicite gently, essence by the second.
+void pay(Call& call, int64_t seconds) {
+    int64_t level = std::max<int64_t>(1, intAt(call.state("player"), "level"));
+    BBNumber metal = BBNumber(seconds * (level - 1) * 1500) *
+                     BBNumber::Pow(BBNumber(static_cast<double>(2.2f)), static_cast<double>(level - 2)) *
+                     BBNumber(5 * level + 1);
+    BBNumber magicite =
+        BBNumber(2 * seconds) * BBNumber::Pow(BBNumber(static_cast<double>(1.1f)), static_cast<double>(level - 1));
+    float essence = (static_cast<float>(level) * 0.000006f + 0.0025f) * static_cast<float>(seconds);
+    if (metal > BBNumber::Zero) call.grant("Metal", 0, Amount(metal));
+    if (magicite > BBNumber::Zero) call.grant("Magicite", 0, Amount(BBNumber::Floor(magicite)));
+    if (essence >= 1) call.grant("Essence", 0, Amount(static_cast<int64_t>(essence)));
+}
+
+/// The stage progress rides along; it must be one the player could have reached.
+void checkStage(Call& call) {
+    int64_t stage = call.integer("stage");
+    if (stage < 1 || stage > intAt(call.state("player"), "max_stage") + 10) call.refuse(406, "stage_error");
+}
+
+json::object& idleState(Call& call) { return call.state("player_idle_reward_base"); }
+
+void page(Call& call) { call.reply["player_idle_reward_base"] = idleState(call); }
+
+void baseReward(Call& call) {
+    checkStage(call);
+    auto& idle = idleState(call);
+    int64_t gathered = std::min(call.now() - intAt(idle, "reward_at"), kBaseRewardTime);
+    if (gathered < kMinLimitTime) call.refuse(406, "idle_reward_too_early");
+    pay(call, gathered);
+    idle["reward_at"] = call.now();
+    call.reply["player_idle_reward_base"] = idle;
+}
+
+void baseRewardAdv(Call& call) {
+    checkStage(call);
+    auto& idle = idleState(call);
+    if (intAt(idle, "adv_count") >= kAdvCount) call.refuse(406, "adv_count_over");
+    if (call.now() < intAt(idle, "adv_refresh_tick_at")) call.refuse(406, "adv_cool_time");
+    pay(call, kQuickTime);
+    idle["adv_count"] = intAt(idle, "adv_count") + 1;
+    idle["adv_refresh_tick_at"] = call.now() + kAdvTick;
+    call.reply["player_idle_reward_base"] = idle;
+    call.reply["player_adv"] = json::object{};
+}
+
+void baseRewardItem(Call& call) {
+    int64_t count = call.integer("count");
+    checkStage(call);
+    auto& idle = idleState(call);
+    if (count < 1 || count > intAt(idle, "two_hours_item_count")) call.refuse(406, "lack_item");
+    pay(call, kQuickTime * count);
+    idle["two_hours_item_count"] = intAt(idle, "two_hours_item_count") - count;
+    call.reply["player_idle_reward_base"] = idle;
+}
+
+/// A new player's log starts full enough to collect; a veteran also has a capped offline summary and two items.
+void makeIdleState(json::object& account, SampleContext& sample) {
+    account["player_idle_reward_base"] = json::object{{"reward_at", sample.now - (sample.veteran() ? 3 * 3600 : 600)},
+                                                      {"adv_count", 0},
+                                                      {"adv_refresh_at", 0},
+                                                      {"two_hours_item_count", 2},
+                                                      {"adv_refresh_tick_at", 0}};
+    if (sample.veteran())
+        account["offline_reward"] =
+            json::object{{"before_stage", 1100}, {"stage_reward", 1200}, {"offline_time", kOfflineMax}};
+}
+
+}  // namespace
+
+void installIdleReward(Server& server) {
+    server.table("idle_reward", idleTable);
+    server.sample(makeIdleState);
+    server.on("idle_reward/page", page);
+    server.on("idle_reward/base_reward", baseReward);
+    server.on("idle_reward/base_reward_adv", baseRewardAdv);
+    server.on("idle_reward/base_reward_item", baseRewardItem);
+}
+
+}  // namespace sandbox

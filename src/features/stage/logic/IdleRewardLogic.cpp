@@ -1,0 +1,88 @@
+#include "features/stage/logic/IdleRewardLogic.h"
+
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+
+namespace {
+/// The stage progress rides with every collection, so the server pays for the stage actually reached.
+foundation::Params syncFields() {
+    foundation::Params params;
+    if (auto info = PlayerDataSet::getPlayerStageInfo())
+        for (auto& [name, value] : info->getParam()) params.push_back({name, value});
+    return params;
+}
+
+void collect(const std::string& action, foundation::ResponseCallback after, foundation::Params params) {
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request(CommType::main, action, std::move(after), params);
+}
+
+void applyCollection(Response& res) {
+    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+    IdleRewardDataSet::SetBaseRewardList(foundation::ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(
+        std::vector<foundation::ResultItemRef>{}));
+}
+}  // namespace
+
+void IdleRewardLogic::reset() { _pageCb = _baseRewardCb = _baseRewardAdvCb = _baseRewardItemCb = nullptr; }
+
+void IdleRewardLogic::Page(std::function<void()> cb) {
+    _pageCb = std::move(cb);
+    Comm::request(CommType::main, "idle_reward/page", &IdleRewardLogic::AfterPage);
+}
+
+void IdleRewardLogic::AfterPage(Response& res) {
+    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+    if (_pageCb) _pageCb();
+}
+
+void IdleRewardLogic::BaseReward(std::function<void()> cb) {
+    _baseRewardCb = std::move(cb);
+    collect("idle_reward/base_reward", &IdleRewardLogic::AfterBaseReward, syncFields());
+}
+
+void IdleRewardLogic::AfterBaseReward(Response& res) {
+    applyCollection(res);
+    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    if (_baseRewardCb) _baseRewardCb();
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void IdleRewardLogic::BaseRewardAdv(std::function<void()> cb) {
+    _baseRewardAdvCb = std::move(cb);
+    collect("idle_reward/base_reward_adv", &IdleRewardLogic::AfterBaseRewardAdv, syncFields());
+}
+
+void IdleRewardLogic::AfterBaseRewardAdv(Response& res) {
+    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+    // TODO(daily): AdvContentsDataSet::SetPlayerAdv with "player_adv".
+    applyCollection(res);
+    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    if (_baseRewardAdvCb) _baseRewardAdvCb();
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void IdleRewardLogic::BaseRewardItem(int count, std::function<void()> cb) {
+    _baseRewardItemCb = std::move(cb);
+    foundation::Params params{{"count", count}};
+    for (auto& p : syncFields()) params.push_back(p);
+    collect("idle_reward/base_reward_item", &IdleRewardLogic::AfterBaseRewardItem, params);
+}
+
+void IdleRewardLogic::AfterBaseRewardItem(Response& res) {
+    applyCollection(res);
+    if (_baseRewardItemCb) _baseRewardItemCb();
+    LoadingManager::endLoading(LoadingType::Server);
+    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+}
+
+}  // namespace features
