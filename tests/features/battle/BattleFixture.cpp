@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/json/Json.h"
 #include "engine/scene/Time.h"

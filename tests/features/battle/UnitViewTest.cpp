@@ -9,9 +9,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "features/battle/view/UnitAnimator.h"
 #include "support/EngineFixture.h"
@@ -273,4 +276,27 @@ TEST_F(UnitViewTest, FiguresOfOneKeyShareAPoolAndPlacesStayNearTheirAnchors) {
     boss.PlayDie(false);
     boss.PlayHitAnimation(true, 1);
     EXPECT_FALSE(boss.m_spineObj->activeSelf());
+}
+
+TEST_F(UnitViewTest, UnitsGetDrawnFiguresWhoseTimeTheBattleMoves) {
+    FigureProvider::skeletonSource = [](const std::string& key) { return key == "hero_1" ? figure(kFull) : nullptr; };
+    CombatUnitInfo info;
+    info.m_skeletonKey = "hero_1";
+    info.m_scale = 1.5f;
+    auto fig = FigureProvider::Make(info);
+    ASSERT_NE(fig, nullptr);
+    auto* view = FigureProvider::ViewOf(fig.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->skeleton()->stateRef(), fig->state) << "one state: what the battle plays is what is drawn";
+    EXPECT_FLOAT_EQ(view->m_spineObj->localScale().x, 1.5f);
+    fig->PlayAnim("attackOn");
+    frames(30);
+    EXPECT_NEAR(fig->state->current(0)->trackTime, 0, 1e-6) << "drawing does not move it";
+    fig->Advance(0.5f);
+    EXPECT_NEAR(fig->state->current(0)->trackTime, 0.5f, 1e-6);
+
+    info.m_skeletonKey = "ghost";
+    EXPECT_EQ(FigureProvider::Make(info), nullptr) << "no art, no figure";
+    FigureProvider::skeletonSource = nullptr;
+    view->gameObject().destroy();
 }

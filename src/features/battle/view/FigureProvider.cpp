@@ -3,6 +3,9 @@
 #include <unordered_map>
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/core/Log.h"
+#include "engine/package/Package.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/CombatUnit.h"
@@ -11,6 +14,7 @@
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/UnitAnimator.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 
 namespace features {
 
@@ -21,14 +25,41 @@ std::unordered_map<const UnitFigure*, engine::Handle<CombatUnitView>>& registry(
 }
 }  // namespace
 
-void FigureProvider::install() { UnitFigure::provider = &FigureProvider::Make; }
+namespace {
+/// A unit's skeleton from the active package: the key as it stands, or as a hero's or monster's figure.
+std::shared_ptr<const engine::SkeletonData> fromPackage(const std::string& key) {
+    static std::unordered_map<std::string, std::shared_ptr<const engine::SkeletonData>> cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto package = ResourceManagerYoo::Instance().package();
+    if (!package || key.empty()) return nullptr;
+    std::shared_ptr<const engine::SkeletonData> data;
+    for (const std::string& where : {key, "unit_skeleton/hero/" + key + "_SkeletonData.asset",
+                                     "unit_skeleton/monster/" + key + "_SkeletonData.asset"}) {
+        if (!package->contains(where)) continue;
+        auto bytes = package->loadBytes(where, engine::package::AssetKind::Skeleton);
+        if (!bytes) continue;
+        try {
+            data = engine::SkeletonData::parse(*bytes, where);
+        } catch (const std::exception& e) {
+            engine::Log::e("[FigureProvider] {}: {}", where, e.what());
+        }
+        if (data) break;
+    }
+    cache[key] = data;
+    return data;
+}
+}  // namespace
+
+void FigureProvider::install() {
+    UnitFigure::provider = &FigureProvider::Make;
+    if (!skeletonSource) skeletonSource = &fromPackage;
+}
 
 std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     const std::string& key = info.m_skeletonKey.empty() ? info.m_prefabKey : info.m_skeletonKey;
     CombatUnitView* view = CombatUnitView::GetEntryFromQueue(key);
     if (!view) {
-        // TODO(assets): skeletons come from the package once the asset delivery brings it up; until then a unit
-        // without art gets no figure, as before.
+        // A unit whose art is missing gets no figure, as without a presentation.
         auto data = skeletonSource ? skeletonSource(key) : nullptr;
         if (!data) return nullptr;
         auto obj =
@@ -40,7 +71,9 @@ std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     view->m_scale = {info.m_scale, info.m_scale, info.m_scale};
     if (view->m_spineObj) view->m_spineObj->setLocalScale(view->m_scale);
     view->isDummy = false;
-    auto figure = std::make_shared<UnitFigure>(skel->stateRef(), false);
+    // The battle moves the figure's time, so blows land whether it is drawn or not; the drawing only poses it.
+    skel->timeScale = 0;
+    auto figure = std::make_shared<UnitFigure>(skel->stateRef(), true);
     auto& r = registry();
     std::erase_if(r, [](auto& kv) { return !kv.second; });
     r[figure.get()] = view->handle<CombatUnitView>();
