@@ -27,7 +27,9 @@ public:
     virtual void onCreate() { isCreate = true; }
     virtual void play() = 0;
     virtual void skip() {}
-    void addFinishCb(std::function<void()> cb) { _finishCb.add(*this, std::move(cb)); }
+    /// Adds a listener of the finish; the id removes it again.
+    int addFinishCb(std::function<void()> cb) { return _finishCb.add(*this, std::move(cb)); }
+    void removeFinishCb(int id) { _finishCb.remove(id); }
     template <class O>
     void addFinishCb(O* obj, void (O::*method)()) {
         _finishCb.add(obj, method);

@@ -12,6 +12,7 @@
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UIToggleSound.h"
 #include "foundation/ui/UITypeSetting.h"
 #include "foundation/ui/UIWidgets.h"
@@ -58,6 +59,10 @@ void install() {
     ComponentRegistry::add<RaycastTarget>();
     ComponentRegistry::add<ToggleTransition>();
     ComponentRegistry::add<UISoundPlay>();
+    ComponentRegistry::add<UISequentialPlay>();
+    ComponentRegistry::add<UIScrollSequentialPlay>();
+    ComponentRegistry::add<UISequentialText>();
+    ComponentRegistry::add<UISequentialDirection>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

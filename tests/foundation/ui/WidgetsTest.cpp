@@ -16,6 +16,7 @@
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
+#include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UIToggleSound.h"
 #include "foundation/ui/UITypeSetting.h"
 #include "foundation/ui/UIWidgets.h"
@@ -425,4 +426,59 @@ TEST_F(WidgetsTest, CountSlidersToggleTransitionsAndRuneQualities) {
     UIUtility::SetQualityColor(&img, 5);
     EXPECT_EQ(img.color, engine::Color(1, 1, 1, 1));
     takeErrors();
+}
+
+TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
+    auto* o = load(R"(<box class="Holder"><column name="c" class="UISequentialPlay" playWhenLoaded="0">
+        <label plain="1"/><label plain="2"/><label plain="3"/></column></box>)");
+    auto& reveal = part<UISequentialPlay>(*o, "c");
+    int finished = 0;
+    reveal.addFinishCb([&] { ++finished; });
+    auto shownCount = [&] {
+        int n = 0;
+        for (auto& c : o->findDeep("c")->children()) n += c->activeSelf() ? 1 : 0;
+        return n;
+    };
+    reveal.play(5);
+    EXPECT_TRUE(reveal.isPlaying);
+    frames(1);
+    EXPECT_EQ(shownCount(), 1) << "the first child shows without a delay";
+    frames(26);
+    EXPECT_EQ(shownCount(), 3) << "one a fifth of a second";
+    EXPECT_EQ(finished, 0);
+    frames(14);
+    EXPECT_EQ(finished, 1) << "a delay after the last child";
+    EXPECT_FALSE(reveal.isPlaying);
+    reveal.play(2);
+    frames(1);
+    reveal.skip();
+    EXPECT_EQ(shownCount(), 2);
+    EXPECT_EQ(finished, 2);
+    reveal.play(0);
+    frames(2);
+    EXPECT_EQ(shownCount(), 0);
+    EXPECT_EQ(finished, 3);
+}
+
+TEST_F(WidgetsTest, TheTypewriterTypesCharactersAndWholeTags) {
+    auto* o = load(R"(<box class="Holder"><label name="t" class="UISequentialText" playWhenLoaded="0"
+        _textSoundSpeed="2"/></box>)");
+    auto& type = part<UISequentialText>(*o, "t");
+    int cues = 0, finished = 0;
+    type.addSequentialCb([&] { ++cues; });
+    type.setFinishCb([&] { ++finished; });
+    type.play("你<b>好");
+    EXPECT_EQ(type.shown(), "你");
+    frames(7);
+    EXPECT_EQ(type.shown(), "你<b>") << "a tag is shown whole";
+    EXPECT_EQ(cues, 1);
+    frames(7);
+    EXPECT_EQ(type.shown(), "你<b>好");
+    frames(7);
+    EXPECT_EQ(finished, 1);
+    type.play("a<never closed");
+    frames(7);
+    EXPECT_EQ(type.shown(), "a<never closed");
+    type.skip();
+    EXPECT_EQ(part<engine::Label>(*o, "t").text(), "a<never closed");
 }
