@@ -44,6 +44,7 @@ const char* kTables = R"({"skill_data_set":{
   ],
   "combat_buff_model":[
     {"type_id":301,"id":3001,"buff_category":"CC","buff_type":"Stun","check_turn":"StartAttack","effect_stat":"None","effect_value":0,"duration":1,"removable":1},
+    {"type_id":501,"id":5001,"buff_category":"Debuff","buff_type":"Stat","check_turn":"OnAttack","effect_stat":"Def","effect_value":-0.2,"duration":2,"removable":1},
     {"type_id":401,"id":4001,"buff_category":"Buff","buff_type":"Stat","check_turn":"StartAttack","effect_stat":"Atk","effect_value":0.5,"duration":3,"removable":1},
     {"type_id":401,"id":4002,"buff_category":"Buff","buff_type":"Stat","check_turn":"StartAttack","effect_stat":"Atk","effect_value":2.0,"duration":5,"removable":1}
   ],

@@ -14,10 +14,12 @@ const char* kHeroTables = R"({"hero_model_set":{
     {"id":71,"name":"","icon":"","data":"Aura|StatType:Atk Value:0.1 TargetKey:CasterSelf,ToggleEffect|immuneStun:true,Aura|StatType:Def Value:5 TargetKey:CasterSelf","islands_data":"","desc":"","buff_view":""},
     {"id":72,"name":"","icon":"","data":"AtkAmp|CheckTrigger:AttackHit Value:2","islands_data":"","desc":"","buff_view":""},
     {"id":73,"name":"","icon":"","data":"DeferredDmg|Interval:2 CondType:TargetIsHero","islands_data":"","desc":"","buff_view":""},
+    {"id":75,"name":"","icon":"","data":"Custom|Id:5001","islands_data":"","desc":"","buff_view":""},
     {"id":74,"name":"","icon":"","data":"AtkAmp|CheckTrigger:AttackHit Value:2,DeferredDmg|Interval:2 CondType:NoCond","islands_data":"","desc":"","buff_view":""}],
   "hero_reveal_model":[],
   "hero_model":[{"id":7,"grade_effect_1":71,"grade_effect_2":72,"grade_effect_3":73},
-                {"id":2044,"grade_effect_1":74},{"id":9,"grade_effect_1":0}],
+                {"id":2044,"grade_effect_1":74},{"id":9,"grade_effect_1":71,"grade_effect_2":72},
+                {"id":10,"grade_effect_3":75}],
   "hero_grade_model":[{"grade":1,"soul_next":20}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
   "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
   "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
@@ -81,6 +83,21 @@ TEST_F(HeroGradeEffectsTest, AliciaIsCriticalFromGradeFour) {
         auto blow = player(0).MakeNormalAttackInfo(enemy(0), SkillEffectType::Attack, 1, false);
         EXPECT_EQ(blow->IsCritical(), grade >= 4) << grade;
     }
+}
+
+TEST_F(HeroGradeEffectsTest, WhoeverHitsTheSpearmanIsDebuffed) {
+    auto spear = hero(10, 5, "spearman");
+    auto foe = record("foe", CombatUnitType::enemy_hero, 1, 10, 1e6);
+    foe->m_baseStat[StatType::ResistDebuff] = 0;
+    startBattle({spear}, {foe});
+    std::vector<std::string> texts;
+    enemy(0).onStatusText.add([&](CombatUnit&, const std::string& text, StatusType, bool) { texts.push_back(text); });
+    rnd->fixed = 0.9f;  // no resistance roll succeeds
+    CombatAttackInfo(enemy(0), player(0), SkillEffectType::Attack, BBNumber(1), false).ExecAction();
+    EXPECT_TRUE(enemy(0).stat->typeIdDict.contains(501));
+    enemy(0).PrintStatusFonts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "SKILL.BDC_501");
 }
 
 }  // namespace

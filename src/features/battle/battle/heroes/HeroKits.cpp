@@ -5,9 +5,14 @@
 
 #include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/field/CombatManager.h"
+#include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -21,6 +26,321 @@ std::function<UnitRef()> kit(A... a) {
 class RepeatKit : public RepeatSkillUnit {
 public:
     using RepeatSkillUnit::RepeatSkillUnit;
+};
+
+/// The row's first kit-specific description, or a warning naming the row.
+std::shared_ptr<CombatEffectData> customOf(const HeroGradeEffectModel& row) {
+    auto d = GradeEffects::Get(row, CombatEffectType::Custom, 0);
+    if (!d) foundation::Log::w(std::to_string(row.id) + " is invalid custom data. check this out");
+    return d;
+}
+
+float floatOr(const CombatEffectData& d, const char* key, float fallback) {
+    return d.HasKey(key) ? d.GetFloatValue(key) : fallback;
+}
+
+void applyBuff(CombatUnit& receiver, CombatUnit* caster, int id) {
+    if (auto row = SkillDataSet::GetCombatBuffModel(id)) receiver.ProcBuff(caster, *row);
+}
+
+/// Blows on targets that meet the grade 4 condition are critical.
+class ThiefUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_01 = false;
+    CondType targetCond = CondType::None;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        if (auto d = customOf(row)) {
+            targetCond = d->GetCondType();
+            activeGradeEffect_01 = true;
+        }
+    }
+    std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& t, SkillEffectType ty, float n,
+                                                           bool s) override {
+        return crit(HeroUnit::MakeNormalAttackInfo(t, ty, n, s), t);
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType ty, float n, bool s) override {
+        return crit(HeroUnit::MakeSkillAttackInfo(t, ty, n, s), t);
+    }
+
+private:
+    std::unique_ptr<CombatAttackInfo> crit(std::unique_ptr<CombatAttackInfo> b, CombatUnit& t) {
+        if (activeGradeEffect_01 && CombatManager::CheckConditionSatisfy(t, targetCond)) b->SetCrit(true);
+        return b;
+    }
+};
+
+/// Awakened skill blows on stunned or sleeping targets are critical.
+class ArcherUnit : public HeroUnit {
+public:
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType ty, float n, bool) override {
+        auto b = HeroUnit::MakeSkillAttackInfo(t, ty, n, true);
+        bool awakened = unit_info->m_combatSkillModel && unit_info->m_combatSkillModel->type == CombatSkillType::Awaken;
+        if (awakened && (t.IsCcState(BuffType::Stun) || t.IsCcState(BuffType::Sleep))) b->SetCrit(true);
+        return b;
+    }
+};
+
+/// Executes heroes that meet its grade 5 condition.
+class RogueUnit : public HeroUnit {
+public:
+    CondType targetCond = CondType::None;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        auto d = customOf(row);
+        if (!d) return;
+        targetCond = d->GetCondType();
+        RegisterCheckExecutionAction([this](const CombatAttackInfo&, CombatUnit& t) {
+            if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
+            return CombatManager::CheckConditionSatisfy(t, targetCond);
+        });
+    }
+};
+
+/// Executes heroes by chance from grade 3.
+class AngelofthunderUnit : public HeroUnit {
+public:
+    float prob = 0;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        auto d = customOf(row);
+        if (!d) return;
+        prob = d->GetFloatValue("Prob");
+        RegisterCheckExecutionAction([this](const CombatAttackInfo&, CombatUnit& t) {
+            if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
+            return foundation::ZUtil::isHit(prob);
+        });
+    }
+};
+
+/// Puts a debuff on whoever hits it: always (spearman and maid, grade 5), or by chance (cop, grade 3).
+class DebuffAttackerKit {
+public:
+    int debuffId = 0;
+    float prob = 1;
+    bool byChance = false;
+    void setUp(HeroUnit& self, const HeroGradeEffectModel& row, bool chance) {
+        auto d = customOf(row);
+        if (!d) return;
+        debuffId = d->GetIntValue("Id");
+        byChance = chance;
+        if (chance) prob = d->GetFloatValue("Prob");
+        self.RegisterAdditionalDefenceAction([this, &self](CombatAttackInfo&, CombatUnit& attacker) {
+            if (byChance && !(SkillDataSet::GetCombatBuffModel(debuffId) && foundation::ZUtil::isHit(prob))) return;
+            applyBuff(attacker, &self, debuffId);
+        });
+    }
+};
+
+class SpearManUnit : public HeroUnit, public DebuffAttackerKit {
+public:
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override { setUp(*this, row, false); }
+};
+class CopUnit : public HeroUnit, public DebuffAttackerKit {
+public:
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override { setUp(*this, row, true); }
+};
+class MaidUnit : public RepeatSkillUnit, public DebuffAttackerKit {
+public:
+    MaidUnit() : RepeatSkillUnit(5, 5, false) {}
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override { setUp(*this, row, false); }
+};
+
+/// Skill damage (shielder) or damage while shielded (godfather) is reduced by the kit's value.
+class ShielderUnit : public HeroUnit {
+public:
+    BBNumber dmgReductionValue = BBNumber::Zero;
+    bool onlyWhileShielded = false;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        dmgReductionValue = BBNumber(d.GetFloatValue("Value"));
+        RegisterAddditionalDefCalc([this](const CombatAttackInfo& b, CombatUnit&, CombatUnit&) {
+            bool applies = onlyWhileShielded ? CheckInShield() : b.IsSkill();
+            return applies ? BBNumber(1) - dmgReductionValue : BBNumber(1);
+        });
+    }
+};
+class GodfatherUnit : public ShielderUnit {
+public:
+    GodfatherUnit() { onlyWhileShielded = true; }
+};
+
+/// Lengthens the crowd controls on its target after each normal blow.
+class FairyQueenUnit : public HeroUnit {
+public:
+    int ccAddCount = 0;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        ccAddCount = d.GetIntValue("Value");
+        RegisterAdditionalAttackAction([this](CombatAttackInfo&, CombatUnit&) {
+            if (auto* t = GetTargetUnit())
+                for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::CC)) b->AddBuffCount(ccAddCount);
+        });
+    }
+};
+
+/// Changes the turns of the hit unit's buffs (manager, grade 3) or debuffs (snake trainer, grade 4) after blows.
+class TurnChangerKit {
+public:
+    int count = 1;
+    void setUp(HeroUnit& self, const HeroGradeEffectModel& row, BuffCategory category) {
+        auto d = customOf(row);
+        if (!d) return;
+        count = d->HasKey("Value") ? d->GetIntValue("Value") : 1;
+        auto trigger = d->GetCheckTrigger();
+        auto action = [this, category](CombatAttackInfo&, CombatUnit& hit) {
+            if (!hit.IsAlive()) return;
+            for (auto& b : hit.stat->GetAvailableBDCInfoList(category)) b->AddBuffCount(count);
+        };
+        if (trigger == CheckTrigger::NormalAttackHit || trigger == CheckTrigger::AttackHit)
+            self.RegisterAdditionalAttackAction(action);
+        if (trigger == CheckTrigger::SkillAttackHit || trigger == CheckTrigger::AttackHit)
+            self.RegisterAdditionalSkillAction(action);
+    }
+};
+class ManagerUnit : public HeroUnit, public TurnChangerKit {
+public:
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override { setUp(*this, row, BuffCategory::Buff); }
+};
+
+/// Skill blows remove one buff of the hit unit by chance; its skill runs twice (four times awakened).
+class SorcererUnit : public RepeatSkillUnit {
+public:
+    SorcererUnit() : RepeatSkillUnit(2, 4, false) {}
+    float prob = 0;
+    int removeBuffCount = 1;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        prob = d.GetFloatValue("Prob");
+        RegisterAdditionalSkillAction([this](CombatAttackInfo&, CombatUnit& hit) {
+            if (hit.IsAlive() && foundation::ZUtil::isHit(prob)) hit.DoRemoveBuff(BuffCategory::Buff, removeBuffCount);
+        });
+    }
+};
+
+/// Copies its target's buffs onto itself after each skill blow.
+class ClimateMageUnit : public HeroUnit {
+public:
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData&) override {
+        RegisterTriggerAction(CheckTrigger::SkillAttackHit,
+                              CombatTriggerAction(
+                                  [this](const std::shared_ptr<CombatEffectData>&) {
+                                      auto* t = GetTargetUnit();
+                                      if (!t) return;
+                                      for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::Buff))
+                                          stat->AddBuffInfo(CombatBuffInfo(*b));
+                                  },
+                                  nullptr));
+    }
+};
+
+/// Stores its value as additional buff turns, which no battle path reads: it changes nothing in battle.
+class WarriorUnit : public HeroUnit {
+public:
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        additionalBuffCount = d.GetIntValue("Value");
+    }
+};
+
+/// Skill blows at the current target grow with its debuffs (diaochan from grade 4, nurse from grade 5).
+class DebuffRatioKit : public HeroUnit {
+public:
+    explicit DebuffRatioKit(int grade) : _grade(grade) {}
+    bool active = false;
+    float ratioPerDebuff = 0.3f, maxRatio = 1.5f;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        if (_grade == 4)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        if (_grade == 5)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
+                                                          bool) override {
+        float r = 1;
+        CombatUnit* cur = GetTargetUnit();
+        if (active && cur && cur->IsAlive()) {
+            float x = ratioPerDebuff * static_cast<float>(cur->stat->GetDebuffCount());
+            if (x >= 0) r = 1 + std::min(x, maxRatio);
+        }
+        // The blow goes at the current target, whatever target was given; without one, at the given target.
+        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, r * n, true);
+    }
+
+private:
+    void take(const HeroGradeEffectModel& row) {
+        active = true;
+        if (auto d = customOf(row)) {
+            ratioPerDebuff = floatOr(*d, "Value", 0.3f);
+            maxRatio = floatOr(*d, "MaxRatio", 1.5f);
+        }
+    }
+    int _grade;
+};
+class DiaochanUnit : public DebuffRatioKit {
+public:
+    DiaochanUnit() : DebuffRatioKit(4) {}
+};
+class NurseUnit : public DebuffRatioKit {
+public:
+    NurseUnit() : DebuffRatioKit(5) {}
+};
+
+/// Its skill runs three times (five awakened) on targets chosen once; from grade 5 every unit it hits and those
+/// around it get its two buffs.
+class HunterUnit : public RepeatSkillUnit {
+public:
+    HunterUnit() : RepeatSkillUnit(3, 5, true) {}
+    int buffId_01 = 0, buffId_02 = 0;
+    bool activeGradeEffect_05 = false;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        activeGradeEffect_05 = true;
+        if (auto d = customOf(row)) buffId_01 = d->GetIntValue("Id_01"), buffId_02 = d->GetIntValue("Id_02");
+    }
+    void DoNormalAttack() override {
+        HeroUnit::DoNormalAttack();
+        if (auto* t = GetTargetUnit()) mark(*t);
+    }
+    void DoSkill() override {
+        // The hunter does not turn towards its target first.
+        if (!m_skillAction) return;
+        RepeatSkillUnit::DoSkill();
+    }
+
+protected:
+    void AfterRepetition() override {
+        auto lists = m_skillAction->targetListDict;
+        for (auto& [key, list] : lists)
+            for (auto& u : list) mark(*u);
+    }
+
+private:
+    void mark(CombatUnit& u) {
+        if (!activeGradeEffect_05) return;
+        if (u.IsAlive()) applyBuff(u, this, buffId_01);
+        if (!u.unit_group) return;
+        for (auto& n :
+             CombatTargetModel::FilterByTargetBase(u, &u, TargetBase::TargetAround, u.unit_group->GetAliveUnitList()))
+            if (n->IsAlive()) applyBuff(*n, this, buffId_02);
+    }
+};
+
+/// By chance a normal attack strikes several times from grade 5.
+class VigilanteUnit : public HeroUnit {
+public:
+    bool multiAttackActivate = false;
+    int multiAttackCount = 1;
+    float multiAtkProb = 0;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        auto d = customOf(row);
+        if (!d) return;
+        multiAttackActivate = true;
+        multiAttackCount = d->HasKey("Value") ? d->GetIntValue("Value") : 1;
+        multiAtkProb = d->GetFloatValue("Prob");
+    }
+    void DoNormalAttack() override {
+        int times = multiAttackActivate && foundation::ZUtil::isHit(multiAtkProb) ? std::max(1, multiAttackCount) : 1;
+        for (int k = 0; k < times; ++k) HeroUnit::DoNormalAttack();
+    }
 };
 
 const std::map<std::string, std::function<UnitRef()>>& table() {
@@ -39,6 +359,23 @@ const std::map<std::string, std::function<UnitRef()>>& table() {
         {"egyptianmau", kit<RepeatKit>(3, 5, false)},
         {"spotter", kit<RepeatKit>(3, 5, true)},
         {"spearman", kit<SpearManUnit>()},
+        {"maid", kit<MaidUnit>()},
+        {"cop", kit<CopUnit>()},
+        {"thief", kit<ThiefUnit>()},
+        {"archer", kit<ArcherUnit>()},
+        {"rogue", kit<RogueUnit>()},
+        {"angelofthunder", kit<AngelofthunderUnit>()},
+        {"shielder", kit<ShielderUnit>()},
+        {"godfather", kit<GodfatherUnit>()},
+        {"fairyqueen", kit<FairyQueenUnit>()},
+        {"manager", kit<ManagerUnit>()},
+        {"sorcerer", kit<SorcererUnit>()},
+        {"climatemage", kit<ClimateMageUnit>()},
+        {"warrior", kit<WarriorUnit>()},
+        {"diaochan", kit<DiaochanUnit>()},
+        {"nurse", kit<NurseUnit>()},
+        {"hunter", kit<HunterUnit>()},
+        {"vigilante", kit<VigilanteUnit>()},
     };
     return t;
 }
@@ -55,14 +392,14 @@ bool HeroKits::HasKit(const std::string& name) { return table().count(name) != 0
 std::unique_ptr<CombatAttackInfo> AliciaUnit::MakeNormalAttackInfo(CombatUnit& t, SkillEffectType type, float n,
                                                                    bool skill) {
     auto info = HeroUnit::MakeNormalAttackInfo(t, type, n, skill);
-    if (info_grade() >= 4) info->SetCrit(true);
+    if (activeGradeEffect_04) info->SetCrit(true);
     return info;
 }
 
 std::unique_ptr<CombatAttackInfo> AliciaUnit::MakeSkillAttackInfo(CombatUnit& t, SkillEffectType type, float n,
                                                                   bool skill) {
     auto info = HeroUnit::MakeSkillAttackInfo(t, type, n, skill);
-    if (info_grade() >= 4) info->SetCrit(true);
+    if (activeGradeEffect_04) info->SetCrit(true);
     return info;
 }
 
@@ -87,16 +424,6 @@ void RepeatSkillUnit::step(int index, int count) {
     std::weak_ptr<CombatUnit> weak = shared_from_this();
     unitView->Schedule(0.1f, [weak, index, count] {
         if (auto self = std::static_pointer_cast<RepeatSkillUnit>(weak.lock())) self->step(index + 1, count);
-    });
-}
-
-void SpearManUnit::PostInit() {
-    HeroUnit::PostInit();
-    // TODO(heroes): the grade 5 row names the debuff; without the hero table the spearman puts none on attackers.
-    if (unit_info->m_unitGrade < 5 || debuffId == 0) return;
-    RegisterAdditionalDefenceAction([this](CombatAttackInfo&, CombatUnit& attacker) {
-        if (!attacker.IsAlive()) return;
-        if (auto row = SkillDataSet::GetCombatBuffModel(debuffId)) attacker.ProcBuff(this, *row);
     });
 }
 

@@ -16,7 +16,11 @@ public:
 /// Heroes whose every blow is critical from grade 4.
 class AliciaUnit : public HeroUnit {
 public:
-    int info_grade() const { return unit_info->m_unitGrade; }
+    bool activeGradeEffect_04 = false;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        InitGradeEffectBase(row);
+        activeGradeEffect_04 = true;
+    }
     std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& t, SkillEffectType type, float n,
                                                            bool skill) override;
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType type, float n,
@@ -42,14 +46,6 @@ protected:
 
 private:
     void step(int index, int count);
-};
-
-/// Debuffs whoever hits it (from grade 5 for the spearman).
-class SpearManUnit : public HeroUnit {
-public:
-    void PostInit() override;
-    /// The debuff put on attackers; the grade row names it.
-    int debuffId = 0;
 };
 
 }  // namespace features
