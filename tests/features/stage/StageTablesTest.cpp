@@ -76,6 +76,23 @@ TEST_F(StageTablesTest, ThePoolCyclesInOneShuffledOrderAcrossTheStagesOfARow) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(next->GetNextMonsterModel()->id, seen[i % 3]);
 }
 
+TEST_F(StageTablesTest, AStageFieldsOneMonsterAndABossStageItsBoss) {
+    auto data = StageDataSet::GetStageData(30);
+    auto normal = data->GetMonsterInfoList();
+    ASSERT_EQ(normal.size(), 1u);
+    EXPECT_EQ(normal[0]->cellIdx, 0);
+    EXPECT_EQ(normal[0]->m_level, 30);
+    data->SetStageData(30, StageType::BossStage);
+    auto boss = data->GetMonsterInfoList();
+    ASSERT_EQ(boss.size(), 1u);
+    EXPECT_EQ(boss[0]->m_unitModelId, 9);
+    EXPECT_EQ(boss[0]->m_level, 33);
+    // Row 2 has no boss: the next pooled monster stands in.
+    auto other = StageDataSet::GetStageData(150);
+    other->SetStageData(150, StageType::BossStage);
+    EXPECT_EQ(other->GetMonsterInfoList().at(0)->m_unitModelId, 7);
+}
+
 TEST_F(StageTablesTest, RowsParseTheirExtraFields) {
     EXPECT_EQ(StageDataSet::GetStageModelById(1)->monster_list, (std::vector<int>{5, 7, 9}));
     EXPECT_EQ(StageDataSet::getMonsterModel(7)->attribute, foundation::Attribute::Water);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
+#include "features/battle/battle/records/MonsterRecords.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/data/StoryTables.h"
@@ -137,6 +138,13 @@ Ref<MonsterModel> StageData::GetSpawnMonsterModel() {
 
 int StageData::spawnLevelAdjust() const {
     return m_stageType == StageModel::StageType::BossStage ? model()->level_adjust : 0;
+}
+
+std::vector<UnitInfoRef> StageData::GetMonsterInfoList() {
+    auto monster = GetSpawnMonsterModel();
+    if (!monster) return {};
+    bool boss = m_stageType == StageModel::StageType::BossStage;
+    return {MonsterRecords::StageMonster(*monster, m_stageIdx, spawnLevelAdjust(), boss, 0)};
 }
 
 // Stage bosses.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Bean.h"
@@ -101,6 +102,8 @@ public:
     Ref<MonsterModel> GetSpawnMonsterModel();
     /// The level added to the stage index for the spawned monster.
     int spawnLevelAdjust() const;
+    /// The enemy side of the stage: exactly one monster, in cell 0, at the stage's level.
+    std::vector<UnitInfoRef> GetMonsterInfoList();
 
     int stageIdx() const { return m_stageIdx; }
     StageModel::StageType stageType() const { return m_stageType; }
