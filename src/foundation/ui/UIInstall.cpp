@@ -8,6 +8,7 @@
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/ToastManager.h"
+#include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
@@ -63,6 +64,9 @@ void install() {
     ComponentRegistry::add<UIScrollSequentialPlay>();
     ComponentRegistry::add<UISequentialText>();
     ComponentRegistry::add<UISequentialDirection>();
+    ComponentRegistry::add<TouchEffectObj>();
+    ComponentRegistry::add<TouchEffectMain>();
+    ComponentRegistry::add<CameraScaler>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

@@ -14,6 +14,7 @@
 #include "foundation/ui/LinkedListMove.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/ToastManager.h"
+#include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UISequentialPlay.h"
@@ -481,4 +482,36 @@ TEST_F(WidgetsTest, TheTypewriterTypesCharactersAndWholeTags) {
     EXPECT_EQ(type.shown(), "a<never closed");
     type.skip();
     EXPECT_EQ(part<engine::Label>(*o, "t").text(), "a<never closed");
+}
+
+TEST_F(WidgetsTest, TheCameraScalerTakesTheFirstEntryAboveTheScreensRatio) {
+    CameraScaler scaler;
+    EXPECT_EQ(scaler.depthFor(1920.f / 1080), 0.f);
+    EXPECT_FALSE(scaler.depthFor(2.5f)) << "strictly below the maximum";
+    scaler.cameraScalerDatas = {{1.3f, 1.5f, -10}, {1.3f, 2.0f, -12}, {1.3f, 3.0f, -14}};
+    EXPECT_EQ(scaler.depthFor(1.5f), -12.f);
+}
+
+TEST_F(WidgetsTest, TouchesShowPooledBurstsAndTellTheChat) {
+    int touches = 0;
+    TouchEffectMain::onTouch = [&] { ++touches; };
+    auto* o = load(R"(<box class="TouchEffectMain" hit="0"><box name="_touchParent" hit="0">
+        <box name="_touchObj" class="TouchEffectObj" width="40" height="40" hit="0"/></box></box>)");
+    settle();
+    auto shown = [&] {
+        int n = 0;
+        for (auto& c : o->findDeep("_touchParent")->children()) n += c->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 0);
+    for (int i = 0; i < 4; ++i) {
+        engine::Input::injectPointerDown({100.f + i * 50, 300});
+        frames(1);
+        engine::Input::injectPointerUp({100.f + i * 50, 300});
+        frames(1);
+    }
+    EXPECT_EQ(touches, 4);
+    EXPECT_EQ(o->findDeep("_touchParent")->children().size(), 4u) << "two copies, the template, one more made";
+    EXPECT_EQ(shown(), 3) << "the fourth touch hid the template in use";
+    TouchEffectMain::onTouch = nullptr;
 }
