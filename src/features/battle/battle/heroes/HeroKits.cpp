@@ -343,6 +343,110 @@ public:
     }
 };
 
+/// Puts a buff on itself when its trigger fires and its current target meets the condition.
+class SnowLadyUnit : public HeroUnit {
+public:
+    int buffId = 0;
+    CondType targetCondType = CondType::None;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        if (!d.HasKey("Id") || !d.HasKey("CondType") || !d.HasKey("CheckTrigger")) {
+            foundation::Log::w(unit_info->m_unitName + " - invalid custom data. check this out");
+            return;
+        }
+        buffId = d.GetIntValue("Id");
+        targetCondType = d.GetCondType();
+        RegisterTriggerAction(d.GetCheckTrigger(),
+                              CombatTriggerAction(
+                                  [this](const std::shared_ptr<CombatEffectData>&) {
+                                      auto* t = GetTargetUnit();
+                                      if (t && CombatManager::CheckConditionSatisfy(*t, targetCondType))
+                                          applyBuff(*this, this, buffId);
+                                  },
+                                  nullptr));
+    }
+};
+
+/// Spends a share of its own health as true damage when its trigger fires. A trigger that this very damage sets off
+/// (taking damage, losing health) is ignored while it runs, or the kit would hurt itself without end.
+class TechnomancerUnit : public HeroUnit {
+public:
+    float ratio = 0;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        ratio = d.GetFloatValue("Value");
+        RegisterTriggerAction(d.GetCheckTrigger(),
+                              CombatTriggerAction(
+                                  [this](const std::shared_ptr<CombatEffectData>&) {
+                                      if (_selfDamage) return;
+                                      _selfDamage = true;
+                                      struct Done {
+                                          bool& f;
+                                          ~Done() { f = false; }
+                                      } done{_selfDamage};
+                                      CombatTrueDmgInfo(*this, SkillEffectType::Atk_CurHpRatio, ratio).ExecAction();
+                                  },
+                                  nullptr));
+    }
+
+private:
+    bool _selfDamage = false;
+};
+
+/// Heals the units of a target key by a share of its own health when the grade 3 trigger fires.
+class ChronomancerUnit : public HeroUnit {
+public:
+    float value = 0;
+    std::string targetKey;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        auto d = std::dynamic_pointer_cast<CombatEffectSkillEffect>(
+            GradeEffects::Get(row, CombatEffectType::SkillEffect, 0));
+        if (!d) {
+            foundation::Log::w(std::to_string(row.id) + " is invalid custom data. check this out");
+            return;
+        }
+        value = d->value;
+        targetKey = d->targetKey;
+        RegisterTriggerAction(d->trigger, CombatTriggerAction(
+                                              [this](const std::shared_ptr<CombatEffectData>&) {
+                                                  BBNumber amount =
+                                                      GetStat(foundation::StatType::MaxHp) * BBNumber(value);
+                                                  for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
+                                                      CombatHealInfo(*u, amount).ExecAction();
+                                              },
+                                              nullptr));
+    }
+};
+
+/// A shield effect and a heal on their triggers from grade 5. The shield's description is this unit's own copy,
+/// so its firing limit counts for this battle and this florist alone.
+class FloristUnit : public HeroUnit {
+public:
+    std::shared_ptr<CombatEffectBdc> shieldEffect;
+    std::shared_ptr<CombatEffectSkillEffect> healEffect;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        shieldEffect = std::dynamic_pointer_cast<CombatEffectBdc>(GradeEffects::Get(row, CombatEffectType::BDC, 0));
+        healEffect = std::dynamic_pointer_cast<CombatEffectSkillEffect>(
+            GradeEffects::Get(row, CombatEffectType::SkillEffect, 0));
+        if (shieldEffect)
+            RegisterTriggerAction(shieldEffect->trigger, CombatTriggerAction(
+                                                             [this](const std::shared_ptr<CombatEffectData>&) {
+                                                                 shieldEffect->ProcCombatEffectBdc(*this);
+                                                             },
+                                                             nullptr));
+        if (healEffect)
+            RegisterTriggerAction(
+                healEffect->trigger,
+                CombatTriggerAction(
+                    [this](const std::shared_ptr<CombatEffectData>&) {
+                        CombatSkillAction::UnitList targets;
+                        for (auto& u : CombatManager::getSkillTargetList(*this, healEffect->targetKey))
+                            if (u->IsAlive() && CombatManager::CheckConditionSatisfy(*u, healEffect->condType))
+                                targets.push_back(u);
+                        CombatSkillAction(*this, *healEffect).ProcSkillActionToCustomTarget(targets);
+                    },
+                    nullptr));
+    }
+};
+
 const std::map<std::string, std::function<UnitRef()>>& table() {
     static const std::map<std::string, std::function<UnitRef()>> t{
         {"alicia", kit<AliciaUnit>()},
@@ -376,6 +480,10 @@ const std::map<std::string, std::function<UnitRef()>>& table() {
         {"nurse", kit<NurseUnit>()},
         {"hunter", kit<HunterUnit>()},
         {"vigilante", kit<VigilanteUnit>()},
+        {"snowlady", kit<SnowLadyUnit>()},
+        {"technomancer", kit<TechnomancerUnit>()},
+        {"chronomancer", kit<ChronomancerUnit>()},
+        {"florist", kit<FloristUnit>()},
     };
     return t;
 }
