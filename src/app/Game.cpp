@@ -131,6 +131,7 @@ void Game::shutdown() {
     engine::World::reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
+    ResourceManager::forgetLoadedAssets();
     ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
     engine::package::PackageRuntime::reset();
     engine::code_patch::revertAll();

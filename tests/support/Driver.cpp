@@ -180,6 +180,8 @@ bool Driver::start(std::string* why) {
     m.started = true;
 
     if (m.options.title) {
+        // At the title once its start button shows: the assets are up by then.
+        for (int i = 0; i < 30 * kFrameRate && !find("_startBtn"); ++i) frames(1);
         frames(kFrameRate);
         return true;
     }

@@ -216,11 +216,21 @@ engine::Routine GameInit::bootstrap() {
         if (auto* b = TopBgResourcesLoding::Instance) b->SetLoadingText("资源加载失败，请检查安装包或网络");
         co_return;
     }
+    // The first screens' atlases and text sprite assets, from the package.
+    auto preload = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, 95 + 5 * p / 100, m); };
+    bool atlasReady = false, spriteAssetReady = false;
+    ResourceManager::InitYooAssetAtlasSet();
+    co_await ResourceManager::PreloadYooAssetAtlas(preload, [&atlasReady](bool ok) { atlasReady = ok; });
+    ResourceManager::InitYooAssetSpriteAssetSet();
+    co_await ResourceManager::PreloadYooAssetSpriteAsset(preload,
+                                                         [&spriteAssetReady](bool ok) { spriteAssetReady = ok; });
     ResourceManager::useActivePackage();
-    report(bar, 95, "preload");
-    // TODO(assets): the critical atlases and text sprites are preloaded here; until then both count as ready.
     bool localOnly = playMode == 2 && plan->ShouldUseLocalOnlyYooAsset();
-    if (!YooAssetStartupGate::CanEnterGame(yoo.IsReady(), true, true, localOnly)) co_return;
+    if (!YooAssetStartupGate::CanEnterGame(yoo.IsReady(), atlasReady, spriteAssetReady, localOnly)) {
+        Log::e("[GameInit] the first screens' atlases could not be loaded", atlasReady, spriteAssetReady);
+        if (auto* b = TopBgResourcesLoding::Instance) b->SetLoadingText("资源加载失败，请检查安装包或网络");
+        co_return;
+    }
     IsDownloadReady = true;
     if (hideTopBgDelaySeconds > 0) co_await engine::seconds(hideTopBgDelaySeconds);
     if (TopBgResourcesLoding::Instance) TopBgResourcesLoding::Instance->Hide();

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/package/Atlas.h"
+#include "engine/package/PackageRuntime.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PreferenceStore.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class Host : public engine::Component {
+    COMPONENT(Host)
+};
+
+/// The shipped package the build packed, brought up offline.
+class AssetPreloadTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const char* build = std::getenv("CORVANE_BUILD");
+        data = fs::temp_directory_path() / ("corvane-preload-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        ResourceManagerYoo::BuildinRoot = std::string(build ? build : "build/dev") + "/package";
+        ResourceManagerYoo::PersistentDataPath = data.string();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
+        engine::package::PackageRuntime::reset();
+        ResourceManager::forgetLoadedAssets();
+        host = engine::GameObject::create("Host");
+    }
+    void TearDown() override {
+        ResourceManager::forgetLoadedAssets();
+        ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
+        engine::package::PackageRuntime::reset();
+        engine::PreferenceStore::install(nullptr);
+        host.reset();
+        fs::remove_all(data);
+        EngineTest::TearDown();
+    }
+    void run(engine::Routine routine) {
+        auto handle = host->addComponent<Host>().startRoutine(std::move(routine));
+        for (int i = 0; i < 600 && !handle.done(); ++i) frames(1);
+        ASSERT_TRUE(handle.done());
+    }
+    static engine::Routine bringUp() {
+        co_await ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr);
+    }
+    fs::path data;
+    std::shared_ptr<engine::GameObject> host;
+};
+}  // namespace
+
+TEST_F(AssetPreloadTest, BeforeTheBringUpNothingIsPreloadedAndNothingReported) {
+    int calls = 0;
+    std::optional<bool> done;
+    run(ResourceManager::PreloadYooAssetAtlas([&](float, std::string) { ++calls; }, [&](bool ok) { done = ok; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(done, false);
+}
+
+TEST_F(AssetPreloadTest, EveryUiAtlasAndEmojiAssetLoadsAndTheChainKeepsItsOrder) {
+    run(bringUp());
+    ASSERT_TRUE(ResourceManagerYoo::Instance().IsReady());
+    std::vector<std::pair<float, std::string>> steps;
+    std::optional<bool> atlases, emoji;
+    ResourceManager::InitYooAssetAtlasSet();
+    run(ResourceManager::PreloadYooAssetAtlas([&](float p, std::string m) { steps.emplace_back(p, m); },
+                                              [&](bool ok) { atlases = ok; }));
+    EXPECT_EQ(atlases, true);
+    ASSERT_EQ(steps.size(), 26u);
+    EXPECT_NEAR(steps.front().first, 100.f / 26, 1e-4);
+    EXPECT_EQ(steps.front().second, "预加载图集: UIAtlas_Abyss_Rune");
+    EXPECT_EQ(steps.back().first, 100.f);
+    EXPECT_EQ(ResourceManager::_yooAssetAtlasSet.size(), 26u);
+
+    ResourceManager::InitYooAssetSpriteAssetSet();
+    run(ResourceManager::PreloadYooAssetSpriteAsset(nullptr, [&](bool ok) { emoji = ok; }));
+    EXPECT_EQ(emoji, true);
+    std::vector<std::string> chain;
+    for (auto& a : ResourceManager::textSpriteChain()) chain.push_back(a->name());
+    EXPECT_EQ(chain, ResourceManager::YooAssetSpriteAssetWhitelist);
+
+    // The shipped fallbacks exist, so every lookup of an unknown hero, face or floor shows something.
+    struct Case {
+        const char* what;
+        ResourceManager::SpriteRef sprite;
+    } cases[] = {{"thumbnail", ResourceManager::getHeroThumbnail(999999, 0)},
+                 {"face", ResourceManager::getHeroDialogueThumbnail(999999, 9)},
+                 {"sticker", ResourceManager::getShortEventSticker(999999)},
+                 {"sticker thumbnail", ResourceManager::getShortEventStickerThum(999999)}};
+    expectErrors();
+    for (auto& c : cases) EXPECT_TRUE(c.sprite) << c.what;
+    EXPECT_EQ(ResourceManager::getHeroThumbnail(1, 0), ResourceManager::getHeroThumbnail(1, 0))
+        << "a found sprite is the same object every time";
+    EXPECT_EQ(ResourceManager::getHeroThumbnail(999999, 0), ResourceManager::getHeroThumbnail(1, 0));
+}
+
+TEST_F(AssetPreloadTest, AnAtlasThePackageLacksFailsThePreloadAndIsLookedUpNoMore) {
+    run(bringUp());
+    ResourceManager::InitYooAssetAtlasSet();
+    ResourceManager::_yooAssetAtlasSet.push_back("UIAtlas_Not_Shipped");
+    std::optional<bool> done;
+    run(ResourceManager::PreloadYooAssetAtlas(nullptr, [&](bool ok) { done = ok; }));
+    EXPECT_EQ(done, false);
+    EXPECT_EQ(ResourceManager::_yooAssetAtlasSet.size(), 26u) << "the others stay";
+    expectErrors();
+    EXPECT_FALSE(ResourceManager::getSpriteFromAtlas("UIAtlas_Not_Shipped", "x"));
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ResourceManager::[UIAtlas_Not_Shipped.atlas] is NOT EXIST"), std::string::npos);
+}
