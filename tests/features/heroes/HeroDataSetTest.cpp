@@ -188,7 +188,8 @@ TEST_F(HeroDataSetTest, HeroListsKeepTheirStatedOrderAndFilters) {
     EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{7, 8}));
     owned(R"({"hero":[{"hero_id":8,"level":30,"grade":1,"battle_power":"0"},
                       {"hero_id":7,"level":30,"grade":1,"battle_power":"0"}]})");
-    EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{8, 7})) << "at equal levels fire comes before wind";
+    EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{8, 7}))
+        << "at equal levels fire comes before wind";
     HeroDataSet::SetPlayerSoulLinkMember(Json::parse(R"([{"idx":0,"hero_id":8}])"));
     EXPECT_EQ(ids(HeroListManager::normalSorting()), (std::vector<int>{7, 8})) << "members of the link come after";
     FilterManager filter;
