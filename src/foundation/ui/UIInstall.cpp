@@ -7,6 +7,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
+#include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -67,6 +68,9 @@ void install() {
     ComponentRegistry::add<TouchEffectObj>();
     ComponentRegistry::add<TouchEffectMain>();
     ComponentRegistry::add<CameraScaler>();
+    ComponentRegistry::add<SimpleSpineAnimator>();
+    ComponentRegistry::add<SimpleSpineMecanim>();
+    ComponentRegistry::add<SimpleColliderListener>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

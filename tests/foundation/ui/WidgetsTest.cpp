@@ -12,6 +12,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/TouchEffectMain.h"
@@ -514,4 +515,21 @@ TEST_F(WidgetsTest, TouchesShowPooledBurstsAndTellTheChat) {
     EXPECT_EQ(o->findDeep("_touchParent")->children().size(), 4u) << "two copies, the template, one more made";
     EXPECT_EQ(shown(), 3) << "the fourth touch hid the template in use";
     TouchEffectMain::onTouch = nullptr;
+}
+
+TEST_F(WidgetsTest, ASkeletonAnimatorPlaysByKeyAndNeverRestartsTheSameKey) {
+    auto* o = load(R"(<box class="Holder"><box name="a" class="SimpleSpineAnimator"
+        _rows="attack:attack:0:Once walk:walk:0:Loop"/></box>)");
+    auto& anim = part<SimpleSpineAnimator>(*o, "a");
+    EXPECT_EQ(anim.animDataDict.size(), 2u);
+    anim.PlayAnim("attack", false, 1);
+    ASSERT_NE(anim.curAnimData(), nullptr);
+    anim.PlayAnim("nothing", false, 1);
+    EXPECT_EQ(anim.curAnimData()->dataKey, "attack") << "unknown keys are ignored";
+    anim.PlayAnim("walk", false, 1);
+    EXPECT_EQ(anim.curAnimData()->playType, PlayType::Loop);
+
+    expectErrors();
+    load(R"(<box class="Holder"><box class="SimpleSpineAnimator" _rows="a:a:0:Once a:b:0:Loop"/></box>)");
+    EXPECT_EQ(takeErrors().size(), 1u) << "a key mapped twice cannot be built";
 }
