@@ -12,6 +12,7 @@ void installStage(Server& server);
 void installHeroes(Server& server);
 void installParty(Server& server);
 void installIdleReward(Server& server);
+void installCaptain(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -22,6 +23,7 @@ void installFeatures(Server& server) {
     installHeroes(server);
     installParty(server);
     installIdleReward(server);
+    installCaptain(server);
 }
 
 }  // namespace sandbox

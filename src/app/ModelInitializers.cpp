@@ -1,6 +1,7 @@
 #include "app/StartupTables.h"
 
 #include "features/battle/data/SkillDataSet.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -36,7 +37,7 @@ void installModelInitializers() {
     t.set("familiar", [](J) {});    // TODO(companions): FamiliarDataSet::initModel
     t.set("laboratory", [](J) {});  // TODO(corvane): LaboratoryDataSet::initModel
     t.set("training", [](J) {});    // TODO(corvane): TrainingDataSet::initModel
-    t.set("captain", [](J) {});     // TODO(captain): CaptainDataSet::initModel
+    t.set("captain", [](J j) { features::CaptainDataSet::initModel(j); });
     t.set("equipment", [](J) {});   // TODO(gear): EquipmentDataSet::initModel
     t.set("alchemy", [](J) {});     // TODO(gear): AlchemyDataSet::InitModel
     t.set("fly_island", [](J) {});  // TODO(dungeons): FlyIslandDataSet::initModel

@@ -90,5 +90,24 @@ TEST_F(SandboxTest, TheVoyageLogPaysOnceItHasGatheredAndAdvertsRunOut) {
     EXPECT_EQ(intAt(used.at("player_idle_reward_base"), "two_hours_item_count"), 0);
 }
 
+TEST_F(SandboxTest, AReturnStartsTheStagesAgainForMagiciteOnceACoolTimeHasPassed) {
+    open();
+    signIn();
+    sandbox::Pairs ret = {{"stage", "9"},       {"mana", "0"},  {"metal", "0"},          {"guide_count", "0"},
+                          {"return_type", "2"}, {"stage", "9"}, {"is_tutorial", "False"}};
+    ASSERT_EQ(post("/game/player/sync",
+                   {{"stage", "9"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}, {"is_repeat_stage", "False"}})
+                  .status,
+              200);
+    ret[4].second = "5";
+    EXPECT_EQ(post("/game/captain/return_base", ret).status, 406);
+    ret[4].second = "0";
+    auto done = post("/game/captain/return_base", ret);
+    ASSERT_EQ(done.status, 200);
+    EXPECT_EQ(intAt(done.at("player_stage_info"), "stage"), 1);
+    EXPECT_EQ(sandbox::textAt(done.response().at("result").as_array().at(0).as_object(), "target"), "Magicite");
+    EXPECT_EQ(post("/game/captain/return_base", ret).status, 406);  // the cool time
+}
+
 }  // namespace
 }  // namespace sandbox_testing

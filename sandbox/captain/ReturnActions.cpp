@@ -1,0 +1,77 @@
+// The return to base: the stages start again from the first, paid in magicite that grows with the stage left
+// and is multiplied by the chosen grade. A cool time from the player's table separates two returns.
+#include <cmath>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+struct Grade {
+    int id, cash, bonus;
+};
+constexpr Grade kGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
+constexpr int64_t kCoolMinutes = 30;
+
+json::object captainTable() {
+    json::array grades, privilege;
+    for (auto& g : kGrades) grades.push_back(json::object{{"id", g.id}, {"cash", g.cash}, {"bonus", g.bonus}});
+    // Privileged players pay less for the double grade.
+    privilege.push_back(json::object{{"id", 1}, {"cash", 50}, {"bonus", 2}});
+    return json::object{{"captain_model_set", json::object{{"return_bonus_model", std::move(grades)},
+                                                           {"privilege_return_bonus_model", std::move(privilege)}}}};
+}
+
+/// The client's base magicite: ten per ten stages and a hundred, growing by 1.15 every hundred of those.
+BBNumber baseMagicite(int64_t stage) {
+    float tenth = static_cast<float>(stage) * 0.1f;
+    BBNumber s = BBNumber(10) * BBNumber(std::floor(tenth) + 1);
+    float hundredth = static_cast<float>(static_cast<double>(s)) * 0.01f;
+    double e = static_cast<double>(BBNumber::Floor(BBNumber(hundredth)));
+    return (BBNumber(10) * s + BBNumber(100)) * BBNumber::Pow(BBNumber(1.15), e);
+}
+
+void returnBase(Call& call) {
+    int64_t type = call.integer("return_type");
+    call.flag("is_tutorial");
+    // The progress's own "stage" comes first and the stage being left after it; both must be within reach.
+    auto& player = call.state("player");
+    int64_t best = intAt(player, "max_stage");
+    int64_t stage = call.integer("stage");
+    if (stage < 1 || stage > best + 10) call.refuse(406, "stage_error");
+    const Grade* grade = nullptr;
+    for (auto& g : kGrades)
+        if (g.id == type) grade = &g;
+    if (!grade) call.refuse(406, "invalid_return_type");
+    auto& ret = call.state("player_return");
+    if (call.now() < intAt(ret, "last_return_at") + kCoolMinutes * 60) call.refuse(406, "return_cannot_get_reward");
+    bool vip = player.contains("has_vip_privilege") && player.at("has_vip_privilege").is_bool() &&
+               player.at("has_vip_privilege").as_bool();
+    int cash = vip && grade->id == 1 ? 50 : grade->cash;
+    if (cash > 0) call.spend("Cash", 0, Amount(cash));
+
+    call.grant("Magicite", 0, Amount(BBNumber::Floor(baseMagicite(stage) * BBNumber(grade->bonus))));
+    player["return_count"] = intAt(player, "return_count") + 1;
+    player["max_stage"] = 1;
+    player["clear_stage_id"] = 0;
+    ret["player_id"] = intAt(player, "id");
+    ret["last_return_at"] = call.now();
+    ret["pioneer_start_at"] = call.now();
+    auto& sync = call.state("player_sync_data");
+    sync["stage"] = 1;
+    sync["mana"] = "3000";
+    sync["metal"] = "0";
+    sync["change_at"] = call.now();
+    call.reply["player"] = player;
+    call.reply["player_stage_info"] = sync;
+    call.reply["player_return"] = ret;
+}
+
+}  // namespace
+
+void installCaptain(Server& server) {
+    server.table("captain", captainTable);
+    server.on("captain/return_base", returnBase);
+}
+
+}  // namespace sandbox
