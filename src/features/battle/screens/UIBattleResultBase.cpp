@@ -1,0 +1,135 @@
+#include "features/battle/screens/UIBattleResultBase.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/SoundManager.h"
+
+namespace features {
+
+ParamRef UIBattleResultBase::makeParam(bool isWin) {
+    auto p = ::makeParam();
+    p->set("is_win", isWin);
+    return p;
+}
+
+void UIBattleResultBase::onCreate() {
+    UIBase::onCreate();
+    if (_confirmBtn) _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
+    // TODO(rewards): the reward slot is made here once the result reward slot exists.
+    if (_autoContinueTog)
+        _autoContinueTog->onValueChanged.add(*this, [this](bool on) { OnAutoContinueTogChanged(on); });
+}
+
+void UIBattleResultBase::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _isWin = param ? param->getOr<bool>("is_win", false) : false;
+    BuildMvpCaptainSD();
+    _animRoutine.stop();
+    _animRoutine = startRoutine(PlayAnimEnumerator());
+    if (!_isWin) foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_contents_lose");
+    InitAutoContinueIfNeeded();
+}
+
+void UIBattleResultBase::BuildMvpCaptainSD() {
+    // TODO(captain): the player's captain in the set skin stands here as the most valuable fighter.
+}
+
+engine::Routine UIBattleResultBase::PlayAnimEnumerator() {
+    co_await engine::until([this] { return gameObject().activeInHierarchy(); });
+    if (!_anim) co_return;
+    _anim->rebind();
+    _anim->setInteger("BattleResult_Flag", _isWin ? 1 : -1);
+}
+
+void UIBattleResultBase::onDeactivate() {
+    StopAutoCountdown();
+    UIBase::onDeactivate();
+    if (_anim) {
+        _anim->setInteger("BattleResult_Flag", 0);
+        _anim->rebind();
+    }
+    foundation::MM::pub(foundation::MM::Key::BattleResultConfirm);
+}
+
+void UIBattleResultBase::PlayAnimationSound(const std::string& clip) {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+std::string UIBattleResultBase::accountId() {
+    auto player = PlayerDataSet::getPlayer();
+    return player ? std::to_string(player->id) : std::string();
+}
+
+void UIBattleResultBase::InitAutoContinueIfNeeded() {
+    std::string key = GetAutoContinueSaveKey();
+    if (!_autoContinueTog || key.empty()) return;
+    _autoContinueTog->setOnSilently(foundation::CSave::GetBoolByAccount(key, accountId(), GetAutoContinueDefault()));
+    RefreshAutoContinueNoticeText();
+    if (_autoContinueTog->isOn()) StartAutoCountdown();
+}
+
+void UIBattleResultBase::OnAutoContinueTogChanged(bool isOn) {
+    std::string key = GetAutoContinueSaveKey();
+    if (!key.empty()) foundation::CSave::SetBoolByAccount(key, accountId(), isOn);
+    if (isOn)
+        StartAutoCountdown();
+    else
+        StopAutoCountdown();
+    RefreshAutoContinueNoticeText();
+}
+
+void UIBattleResultBase::StartAutoCountdown() {
+    StopAutoCountdown();
+    _counting = true;
+    _autoCountdownRoutine = startRoutine(AutoCountdownEnumerator());
+}
+
+void UIBattleResultBase::StopAutoCountdown() {
+    _autoCountdownRoutine.stop();
+    _autoCountdownRoutine = {};
+    _counting = false;
+    RefreshAutoContinueNoticeText();
+}
+
+void UIBattleResultBase::RefreshAutoContinueNoticeText() {
+    if (!_autoContinueNoticeText) return;
+    _autoContinueNoticeText->setEnabled(true);
+    bool on = _autoContinueTog && _autoContinueTog->isOn();
+    if (on && _counting) return;  // the countdown writes it
+    _autoContinueNoticeText->setText(on ? "自动战斗" : "勾选将自动战斗");
+}
+
+int UIBattleResultBase::CountdownSeconds(float seconds) { return std::max(1, static_cast<int>(std::ceil(seconds))); }
+
+engine::Routine UIBattleResultBase::AutoCountdownEnumerator() {
+    if (_autoContinueBtns)
+        co_await engine::whileTrue([this] { return _autoContinueBtns && _autoContinueBtns->alpha < 0.99f; });
+    int n = CountdownSeconds(GetAutoContinueCountdownSec());
+    auto show = [this](int left) {
+        if (!_autoContinueNoticeText) return;
+        _autoContinueNoticeText->setEnabled(true);
+        _autoContinueNoticeText->setText(fmt::format("自动战斗 {}秒", left));
+    };
+    show(n);
+    for (int left = n - 1;; --left) {
+        co_await engine::realSeconds(1);
+        if (left < 1) break;
+        show(left);
+    }
+    _autoCountdownRoutine = {};
+    _counting = false;
+    RefreshAutoContinueNoticeText();
+    OnAutoContinueCountdownFinished();
+}
+
+}  // namespace features

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Handle.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIParam.h"
+
+namespace engine {
+class Animator;
+class Button;
+class CanvasGroup;
+class Label;
+class Toggle;
+}  // namespace engine
+
+namespace features {
+
+/// The base of every content's battle result popup: it reads the outcome, plays the win or defeat animation, and
+/// can continue by itself after a countdown of whole real seconds while its remembered toggle is on. Closing it
+/// tells the battle screens that the result was confirmed.
+class UIBattleResultBase : public UIBase {
+public:
+    static ParamRef makeParam(bool isWin);
+
+    engine::Handle<engine::Button> _confirmBtn;
+    engine::Handle<engine::Animator> _anim;
+    engine::Handle<engine::Toggle> _autoContinueTog;
+    engine::Handle<engine::Label> _autoContinueNoticeText;
+    engine::Handle<engine::CanvasGroup> _autoContinueBtns;
+    bool _isWin = false;
+
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void onCreate() override;
+
+    virtual engine::Routine PlayAnimEnumerator();
+    virtual void BuildResultItem() {}
+    virtual void OnClickConfirmBtn() {}
+    /// Where the auto-continue toggle is remembered; empty: no auto-continue.
+    virtual std::string GetAutoContinueSaveKey() const { return {}; }
+    virtual float GetAutoContinueCountdownSec() const { return 2; }
+    virtual void OnAutoContinueCountdownFinished() {}
+    virtual bool GetAutoContinueDefault() const { return false; }
+
+    static void PlayAnimationSound(const std::string& clip);
+    void StartAutoCountdown();
+    void StopAutoCountdown();
+    void RefreshAutoContinueNoticeText();
+    void InitAutoContinueIfNeeded();
+    void BuildMvpCaptainSD();
+    void OnAutoContinueTogChanged(bool isOn);
+    /// Whole seconds a countdown of that length shows: at least one.
+    static int CountdownSeconds(float seconds);
+    bool counting() const { return _counting; }
+
+private:
+    engine::Routine AutoCountdownEnumerator();
+    static std::string accountId();
+    engine::RoutineHandle _autoCountdownRoutine, _animRoutine;
+    bool _counting = false;
+};
+
+}  // namespace features
