@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/BGScroll.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
@@ -71,6 +72,11 @@ void install() {
     ComponentRegistry::add<SimpleSpineAnimator>();
     ComponentRegistry::add<SimpleSpineMecanim>();
     ComponentRegistry::add<SimpleColliderListener>();
+    ComponentRegistry::add<BGScroll>();
+    ComponentRegistry::add<WeatherEffectController>();
+    ComponentRegistry::add<EmojiControl>();
+    ComponentRegistry::add<VibrationScript>();
+    ComponentRegistry::add<UIController>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

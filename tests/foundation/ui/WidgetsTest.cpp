@@ -11,6 +11,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/ui/BGScroll.h"
 #include "foundation/ui/LinkedListMove.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/SlotPool.h"
@@ -532,4 +533,23 @@ TEST_F(WidgetsTest, ASkeletonAnimatorPlaysByKeyAndNeverRestartsTheSameKey) {
     expectErrors();
     load(R"(<box class="Holder"><box class="SimpleSpineAnimator" _rows="a:a:0:Once a:b:0:Loop"/></box>)");
     EXPECT_EQ(takeErrors().size(), 1u) << "a key mapped twice cannot be built";
+}
+
+TEST_F(WidgetsTest, ABackgroundScrollsOnTheGameClockAndWeatherOnlyEverShows) {
+    auto* o = load(R"(<box class="Holder"><box name="bg" class="BGScroll" loop="1" left="1" speed="0.1"/>
+        <box name="w" class="WeatherEffectController"><box name="snowObj" active="0"/><box name="blossomObj" active="0"/>
+        <box name="confettiObj" active="0"/></box></box>)");
+    auto& bg = part<BGScroll>(*o, "bg");
+    frames(60);
+    EXPECT_NEAR(*bg.scrollX, -0.1f, 0.01f);
+    engine::Time::timeScale = 0;
+    frames(30);
+    EXPECT_NEAR(*bg.scrollX, -0.1f, 0.01f) << "a stopped clock stops it";
+    engine::Time::timeScale = 1;
+    auto& weather = part<WeatherEffectController>(*o, "w");
+    weather.PlayWeatherEffect(1);
+    weather.PlayWeatherEffect(2);
+    weather.PlayWeatherEffect(9);
+    EXPECT_TRUE(shown(*o, "snowObj") && shown(*o, "blossomObj"));
+    EXPECT_FALSE(shown(*o, "confettiObj"));
 }
