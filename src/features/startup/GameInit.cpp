@@ -8,9 +8,11 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Slider.h"
+#include "features/startup/StartMain.h"
 #include "foundation/assets/IFixPatchLoader.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "foundation/assets/YooAssetResourceUpdateGate.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Log.h"
@@ -181,6 +183,7 @@ engine::Routine GameInit::bootstrap() {
     auto* bar = TopBgResourcesLoding::Instance;
     if (bar) bar->Show();
     auto& yoo = ResourceManagerYoo::Instance();
+    WebBannerManager::runner = []() -> engine::Component* { return StartMain::Instance; };
     ResourceManagerYoo::usesTestServiceServer = [] {
         return foundation::ZVManager::IsTestServiceUrl(foundation::ZVManager::GetServiceBaseUrl());
     };

@@ -230,7 +230,7 @@ void TitleMain::PreloadBanner() {
     // TODO(rewards): the recruitment constants' default banner and every recruitment row's banners.
     // TODO(events): every event's banner picture.
     // TODO(daily): every version-news row's banner_key.
-    // TODO(assets): each goes to WebBannerManager::ImageLoad once banners can be loaded.
+    // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
 }
 
 // The login bar.

@@ -9,6 +9,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/TitleMain.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -221,8 +222,7 @@ std::string PopupAmbriskAgree::versionTail(const std::string& v) {
 
 void PopupAmbriskAgree::RefreshVersionText() {
     if (!_versionText) return;
-    // TODO(assets): the tail is that of ResourceManagerYoo::ActivePackageVersion once the package manager exists.
-    auto tail = versionTail("");
+    auto tail = versionTail(ResourceManagerYoo::Instance().ActivePackageVersion().value_or(""));
     _versionText->setText("v" + foundation::SettingInfo::version + (tail.empty() ? "" : " " + tail));
 }
 

@@ -683,3 +683,42 @@ engine::Routine ResourceManagerYoo::WaitForLocalManifestActivation(
         co_await engine::nextFrame();
     }
 }
+
+// ---- loads by address
+
+bool ResourceManagerYoo::CheckLocationValid(const std::string& address) const {
+    auto p = package();
+    return p && !address.empty() && p->contains(address);
+}
+
+engine::Routine ResourceManagerYoo::LoadSpriteAsync(std::string address,
+                                                    std::function<void(engine::SpriteRef)> onLoaded) {
+    if (!IsReady()) {
+        if (onLoaded) onLoaded(nullptr);
+        co_return;
+    }
+    co_await engine::nextFrame();
+    auto p = package();
+    auto sprite = p && p->contains(address) ? p->loadSprite(address) : nullptr;
+    if (!sprite) co_return;
+    _spriteCache[address] = sprite;
+    if (onLoaded) onLoaded(sprite);
+}
+
+OptText YooLegacyAddressMap::TryGetLoadImgHotOverridePath(const OptText& address) {
+    if (!address || address->empty()) return std::nullopt;
+    std::string a = *address;
+    std::replace(a.begin(), a.end(), '\\', '/');
+    static const std::string marker = "02resource/ui/loadimg/";
+    std::string lower = a;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto at = lower.find(marker);
+    if (at == std::string::npos) return std::nullopt;
+    auto folderStart = at + marker.size();
+    auto slash = a.find('/', folderStart);
+    if (slash == std::string::npos || slash == folderStart || slash + 1 == a.size()) return std::nullopt;
+    auto folder = a.substr(folderStart, slash - folderStart);
+    if (folder.size() >= 4 && equalsIgnoreCase(std::string_view(folder).substr(folder.size() - 4), "_hot"))
+        return std::nullopt;
+    return a.substr(0, folderStart) + folder + "_hot/" + a.substr(slash + 1);
+}

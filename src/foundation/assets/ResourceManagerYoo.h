@@ -17,6 +17,13 @@
 enum class EPlayMode { EditorSimulateMode = 0, OfflinePlayMode = 1, HostPlayMode = 2, WebPlayMode = 3 };
 const char* playModeName(EPlayMode mode);
 
+/// The old package's addresses of banner pictures and their hot variants.
+class YooLegacyAddressMap {
+public:
+    /// "…/02Resource/UI/loadImg/<folder>/<rest>" becomes "…/02Resource/UI/loadImg/<folder>_hot/<rest>".
+    static OptText TryGetLoadImgHotOverridePath(const OptText& address);
+};
+
 /// The files shipped in "BuildinCatalog.json": the bundle files the client carries.
 struct BuildinCatalogWrapperDto {
     std::string BundleGUID;
@@ -114,6 +121,11 @@ public:
     /// The active package's files, or null before the bring-up.
     engine::Ref<engine::Package> package() const;
     static inline std::unordered_map<std::string, engine::SpriteRef> _spriteCache;
+    /// Whether the active package knows an address.
+    bool CheckLocationValid(const std::string& address) const;
+    /// Loads a picture over the next frame; `onLoaded`(nothing) when the package is not ready, no call when the
+    /// load fails.
+    engine::Routine LoadSpriteAsync(std::string address, std::function<void(engine::SpriteRef)> onLoaded);
 
     // The steps of the road; each reports its outcome to the callback given last.
     engine::Routine StandardRunHostPlayMode(OptText serverUrl, ProgressCb progressCb, ProgressWithSizeCb sizeCb);

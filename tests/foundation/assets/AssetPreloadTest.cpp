@@ -10,6 +10,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +115,46 @@ TEST_F(AssetPreloadTest, AnAtlasThePackageLacksFailsThePreloadAndIsLookedUpNoMor
     auto errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("ResourceManager::[UIAtlas_Not_Shipped.atlas] is NOT EXIST"), std::string::npos);
+}
+
+TEST(WebBanners, LinksNameAPictureByItsLastFolderAndFile) {
+    struct Case {
+        const char* link;
+        std::optional<std::string> address;
+    } cases[] = {
+        {"https://cdn.example/a/b/banner/sale.png?v=3", "02Resource/UI/loadImg/banner/sale.png"},
+        {"HTTPS://x/hot_news/n.png", "02Resource/UI/loadImg/hot_news/n.png"},
+        {"https://cdn.example/Banner/sale.png", std::nullopt},
+        {"https://cdn.example/other/sale.png", std::nullopt},
+        {"https://cdn.example/banner/", std::nullopt},
+        {"02Resource/UI/loadImg/anything/x.png", "02Resource/UI/loadImg/anything/x.png"},
+        {"events/x.png", "events/x.png"},
+        {"plain", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (auto& c : cases) EXPECT_EQ(WebBannerManager::NormalizeAddress(c.link), c.address) << c.link;
+    EXPECT_EQ(YooLegacyAddressMap::TryGetLoadImgHotOverridePath(std::string("02Resource/UI/loadImg/banner/a/b.png")),
+              "02Resource/UI/loadImg/banner_hot/a/b.png");
+    EXPECT_FALSE(YooLegacyAddressMap::TryGetLoadImgHotOverridePath(std::string("02Resource/UI/loadImg/banner/")));
+    EXPECT_FALSE(YooLegacyAddressMap::TryGetLoadImgHotOverridePath(std::string("02Resource/UI/loadImg/x_HOT/b.png")));
+}
+
+TEST_F(AssetPreloadTest, ABannerComesFromThePackageOnlyOnceItIsReady) {
+    auto& runner = host->addComponent<Host>();
+    WebBannerManager::runner = [&runner]() -> engine::Component* { return &runner; };
+    int early = 0;
+    WebBannerManager::ImageLoad("https://cdn.example/banner/banner_1.png", [&](engine::SpriteRef) { ++early; });
+    frames(5);
+    run(bringUp());
+    frames(5);
+    EXPECT_EQ(early, 0) << "a request made before the package is ready never calls back";
+
+    engine::SpriteRef shown;
+    int missing = 0;
+    WebBannerManager::ImageLoad("https://cdn.example/banner/banner_1.png", [&](engine::SpriteRef s) { shown = s; });
+    WebBannerManager::ImageLoad("https://cdn.example/banner/none.png", [&](engine::SpriteRef) { ++missing; });
+    frames(5);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(missing, 0);
+    WebBannerManager::runner = nullptr;
 }
