@@ -111,8 +111,8 @@ bool Game::boot(const GameOptions& options) {
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
     features::installBattleView();
-    // TODO(startup): features::installPlayer() registers the player's screens; it waits until the screen manager
-    // keeps its runner once the start scene is gone, which the screen audit needs to open them at the title.
+    // TODO(ui): features::installPlayer() registers the player's popups; with them registered the screen audit's
+    // hide of each popup is refused ("not last popup layer"), so they wait until popups hide cleanly there.
     foundation::Locale::installNumberTexts();
     if (options.packagedTextsOnly) foundation::BuildConfig::set("texts", "packaged");
     installContent(options.packageDir.empty() ? "package" : options.packageDir);

@@ -40,9 +40,10 @@ void PopupMainBuff::onCreate() {
 
 void PopupMainBuff::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    if (!param) engine::fail("the bonus bubble needs its title and description keys");
-    _titleText->setText(foundation::Locale::get(param->get<std::string>("title_key")));
-    _descText->setText(foundation::Locale::get(param->get<std::string>("desc_key")));
+    std::string title = param ? param->getOr<std::string>("title_key", "") : "";
+    std::string desc = param ? param->getOr<std::string>("desc_key", "") : "";
+    _titleText->setText(title.empty() ? "" : foundation::Locale::get(title));
+    _descText->setText(desc.empty() ? "" : foundation::Locale::get(desc));
 }
 
 }  // namespace features

@@ -19,9 +19,15 @@ void PopupContentsOpen::onCreate() {
 
 void PopupContentsOpen::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    if (!param) engine::fail("the content-open popup needs its contents");
-    const auto& list = param->get<std::vector<ContentsType>>("contentsTypeList");
-    if (list.empty()) engine::fail("the content-open popup needs at least one content");
+    // Opened without a list (from the gallery, say), it announces what is pending, else every open special content,
+    // else the contents of the world map.
+    std::vector<ContentsType> list;
+    if (param && param->has("contentsTypeList")) list = param->get<std::vector<ContentsType>>("contentsTypeList");
+    if (list.empty()) list = ContentsDataSet::newOpenContentsList();
+    if (list.empty())
+        for (auto c : engine::enumValues<ContentsType>())
+            if (ContentsDataSet::IsSpecialOpenContent(c) && ContentsDataSet::IsContentsUnlock(c)) list.push_back(c);
+    if (list.empty()) list = ContentsDataSet::WORLDMAP_CONTENTS_LIST();
     _contentsTypeList.assign(list.begin(), list.end());
     _currentNode = _contentsTypeList.begin();
     BuildNewContents();
