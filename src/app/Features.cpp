@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "foundation/ui/UIInstall.h"
 
@@ -11,6 +12,7 @@ using Install = void (*)();
 constexpr Install kFeatures[] = {
     &ui::install,
     &home::install,
+    &features::installHeroes,
 };
 }  // namespace
 

@@ -47,7 +47,7 @@ std::vector<Ref<PlayerCarryingEffect>> CarryingEffectDataSet::GetPlayerCarryingE
 }
 
 void CarryingEffectDataSet::SetPlayerCarryingEffect(const Json& json) {
-    if (json.isNull()) return;
+    if (json.isAbsent() || json.isNull()) return;
     if (json.isArray()) {
         for (auto& row : Bean::makeBeanList<PlayerCarryingEffect>(json)) SetPlayerCarryingEffect(row);
         return;

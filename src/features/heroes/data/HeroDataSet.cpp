@@ -322,7 +322,7 @@ void HeroDataSet::setHeroList(const Json& json) {
 }
 
 void HeroDataSet::updateHeroList(const Json& array) {
-    if (array.isNull()) return;
+    if (array.isAbsent() || array.isNull()) return;
     for (auto& hero : Bean::makeBeanList<Hero>(array)) updateHero(hero);
     UpdateHeroRevealBonus();
 }
@@ -334,7 +334,7 @@ void HeroDataSet::updateHero(const Ref<Hero>& hero) {
 }
 
 void HeroDataSet::updateHero(const Json& json) {
-    if (json.isNull()) return;
+    if (json.isAbsent() || json.isNull()) return;
     updateHero(Bean::makeBean<Hero>(json));
     UpdateHeroRevealBonus();
 }
@@ -364,19 +364,19 @@ void HeroDataSet::updateHeroByHeroView(const Ref<HeroView>& view, bool isTargetH
 }
 
 Ref<HeroView> HeroDataSet::setHeroView(const Json& json) {
-    if (json.isNull()) return nullptr;
+    if (json.isAbsent() || json.isNull()) return nullptr;
     return Bean::makeBean<HeroView>(json["hero_view"]);
 }
 
 std::optional<std::vector<Ref<HeroView>>> HeroDataSet::setHeroViewList(const Json& json) {
-    if (json.isNull()) return std::nullopt;
+    if (json.isAbsent() || json.isNull()) return std::nullopt;
     return Bean::makeBeanList<HeroView>(json["hero_view"]);
 }
 
 // ---------------------------------------------------------------- conversion and soul link
 
 void HeroDataSet::setPlayerHeroConvert(const Json& jObj) {
-    if (jObj.isNull()) return;
+    if (jObj.isAbsent() || jObj.isNull()) return;
     _playerHeroConvert = Bean::makeBean<PlayerHeroConvert>(jObj);
 }
 
@@ -385,7 +385,7 @@ void HeroDataSet::setConvertResultList(std::vector<Ref<foundation::ResultItem>> 
 }
 
 void HeroDataSet::SetPlayerSoulLink(const Json& json) {
-    if (json.isNull()) return;
+    if (json.isAbsent() || json.isNull()) return;
     _playerSoulLink = Bean::makeBean<PlayerSoulLink>(json);
 }
 
@@ -395,7 +395,7 @@ int HeroDataSet::GetPlayerSoulLinkLevel() {
 }
 
 void HeroDataSet::SetPlayerSoulLinkMember(const Json& json) {
-    if (json.isNull()) return;
+    if (json.isAbsent() || json.isNull()) return;
     if (json.isArray()) {
         _playerSoulLinkMemberIdList.clear();
         for (auto& member : Bean::makeBeanList<PlayerSoulLinkMember>(json)) {

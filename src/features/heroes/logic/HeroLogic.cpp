@@ -105,10 +105,10 @@ void HeroLogic::afterPromote(Response& res) {
     const Json& r = res.json;
     ResultItemUtil::setResultItemList(r);
     HeroDataSet::updateHeroList(key(r, "hero"));
-    if (!key(r, "player_captain").isNull()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+    if (key(r, "player_captain").isObject()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
     missions(r);
     CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
-    if (!key(r, "carrying_effect_feature_data").isNull())
+    if (key(r, "carrying_effect_feature_data").isObject())
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::CarryingEffect,
                                                        key(r, "carrying_effect_feature_data"));
     // TODO(collections): "player_relationship" to the collection.
@@ -164,7 +164,7 @@ void HeroLogic::afterReveal(Response& res) {
     ResultItemUtil::setResultItemList(r);
     HeroDataSet::updateHeroList(key(r, "hero"));
     HeroDataSet::updateHero(key(r, "reveal_hero"));
-    if (!key(r, "player_captain").isNull()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+    if (key(r, "player_captain").isObject()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
     missions(r);
     if (_revealCb) _revealCb();
     endServer();

@@ -5,14 +5,14 @@
 namespace features {
 
 void HeroRewards::hero(Line& line, const engine::Json& bean) {
-    if (bean.isNull()) return;
+    if (bean.isAbsent() || bean.isNull()) return;
     auto view = foundation::Bean::makeBean<HeroView>(bean);
     line.HeroView = view;
     HeroDataSet::updateHeroByHeroView(view, true, 0);
 }
 
 void HeroRewards::heroSoul(Line& line, const engine::Json& bean) {
-    if (bean.isNull()) return;
+    if (bean.isAbsent() || bean.isNull()) return;
     auto view = foundation::Bean::makeBean<HeroView>(bean);
     line.HeroView = view;
     auto amount = static_cast<int>(line.amount);
@@ -20,7 +20,7 @@ void HeroRewards::heroSoul(Line& line, const engine::Json& bean) {
 }
 
 void HeroRewards::heroSkin(Line&, const engine::Json& bean) {
-    if (bean.isNull()) return;
+    if (bean.isAbsent() || bean.isNull()) return;
     HeroDataSet::updateHero(foundation::Bean::makeBean<HeroSkinView>(bean)->hero);
 }
 

@@ -1,0 +1,121 @@
+#include "features/heroes/screens/PageHeroList.h"
+
+#include <fmt/format.h>
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Attribute;
+using foundation::MM;
+using foundation::MMKey;
+
+void PageHeroList::onCreate() {
+    UIBase::onCreate();
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _soulLinkBtn->onClick.add(*this, [] {
+        // TODO(heroes): the soul-link page opens here once it is on screen; until then the button is hidden.
+    });
+    _soulLinkBtn->gameObject().setActive(false);
+    _soulConvertBtn->onClick.add(*this, [] {
+        // TODO(heroes): the conversion popup opens after the page state arrives; until then the button is hidden.
+    });
+    _soulConvertBtn->gameObject().setActive(false);
+    _heroList->onFill = [this](engine::GameObject& row, int i) {
+        auto* card = row.getComponent<SlotHeroCard>();
+        if (!card) return;
+        card->Build(_currentHeroModelList.at(static_cast<size_t>(i))->id, [this](int id) { ClickHeroSlot(id); });
+    };
+}
+
+void PageHeroList::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    // The filter never survives a reopening.
+    _filter.Init();
+    _settingTabs = true;
+    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
+    _allTab->setOnSilently(true);
+    _settingTabs = false;
+    BuildScroll(true);
+    BuildFilterRedDots();
+    for (auto key : {MMKey::HeroChange, MMKey::HeroSkinChange, MMKey::CaptainChange, MMKey::CaptainChangeSkin})
+        MM::sub(key, this, &PageHeroList::RefreshAll);
+}
+
+void PageHeroList::onDeactivate() {
+    UIBase::onDeactivate();
+    for (auto key : {MMKey::HeroChange, MMKey::HeroSkinChange, MMKey::CaptainChange, MMKey::CaptainChangeSkin})
+        MM::unsub(key, this, &PageHeroList::RefreshAll);
+}
+
+void PageHeroList::RefreshAll() {
+    BuildScroll(false);
+    BuildFilterRedDots();
+}
+
+void PageHeroList::OnFilterChanged() {
+    if (_settingTabs) return;
+    bool any = false;
+    for (auto& [attribute, tab] : _attributeTabs.items()) {
+        _filter.SelectAttribute(attribute, tab->isOn());
+        any = any || tab->isOn();
+    }
+    _settingTabs = true;
+    _allTab->setOnSilently(!any);
+    _settingTabs = false;
+    CompleteFilter();
+}
+
+void PageHeroList::OnAllTab() {
+    if (_settingTabs) return;
+    _filter.Init();
+    _settingTabs = true;
+    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
+    _allTab->setOnSilently(true);
+    _settingTabs = false;
+    CompleteFilter();
+}
+
+void PageHeroList::BuildScroll(bool fresh) {
+    auto heroes = HeroListManager::filterSorting(HeroListManager::HaveHeroList(), _filter);
+    _currentHeroModelList.clear();
+    for (auto& hero : heroes) {
+        auto model = hero->heroModel();
+        if (model && model->role != foundation::Role::NONE) _currentHeroModelList.push_back(model);
+    }
+    int owned = static_cast<int>(HeroListManager::HaveHeroList().size());
+    int total = static_cast<int>(HeroListManager::ActiveHeroModelList().size());
+    _countText->setText(fmt::format("{} / {}", owned, total));
+    if (fresh)
+        _heroList->build(static_cast<int>(_currentHeroModelList.size()));
+    else
+        _heroList->refresh(static_cast<int>(_currentHeroModelList.size()));
+}
+
+void PageHeroList::BuildFilterRedDots() {
+    engine::Dict<Attribute, bool> dots{
+        {Attribute::Fire, false}, {Attribute::Water, false}, {Attribute::Earth, false}, {Attribute::Wind, false}};
+    for (auto& hero : HeroListManager::HaveHeroList()) {
+        auto model = hero->heroModel();
+        if (model && HeroDataSet::GetRedDotData(hero->hero_id).CanActiveAnything() && dots.contains(model->attribute))
+            dots.set(model->attribute, true);
+    }
+    for (auto& [attribute, tab] : _attributeTabs.items())
+        if (auto* dot = tab->gameObject().findDeep("_redDot")) dot->setActive(dots.get(attribute, false));
+}
+
+void PageHeroList::ClickHeroSlot(int heroId) {
+    auto param = makeParam();
+    param->set("hero_id", heroId);
+    // TODO(heroes): the hero info page with this list as its navigator; until it is on screen the card opens the
+    // level-up popup of the hero.
+    UIManager::show(UI::Type::HeroLevelUp, param, true);
+}
+
+}  // namespace features

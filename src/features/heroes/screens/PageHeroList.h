@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroTables.h"
+#include "foundation/ui/FilterManager.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+/// The heroes page: every fielded hero as a card in a grid, filtered by element, with the soul link and the soul
+/// conversion below. A card opens the hero's info page, which steps through the same list.
+class PageHeroList : public UIBase {
+    COMPONENT(PageHeroList)
+public:
+    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
+    VIEW(engine::Toggle, _allTab);
+    VIEW(engine::Label, _countText);
+    VIEW(engine::RecyclingList, _heroList);
+    VIEW(engine::Button, _soulLinkBtn);
+    VIEW(engine::Button, _soulConvertBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_EVENT(OnFilterChanged);
+    VIEW_EVENT(OnAllTab);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    /// The rows of the listed heroes, in the order shown.
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const { return _currentHeroModelList; }
+    foundation::FilterManager& FilterManager() { return _filter; }
+    void CompleteFilter() { BuildScroll(true); }
+    void BuildScroll(bool fresh);
+    void BuildFilterRedDots();
+    void ClickHeroSlot(int heroId);
+    void RefreshAll();
+
+private:
+    foundation::FilterManager _filter;
+    std::vector<Ref<HeroModel>> _currentHeroModelList;
+    bool _settingTabs = false;
+};
+
+}  // namespace features

@@ -1,0 +1,144 @@
+#include "features/heroes/screens/PopupHeroInfoLevelUp.h"
+
+#include <fmt/format.h>
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/logic/HeroLogic.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ZUtil;
+
+ParamRef PopupHeroInfoLevelUp::MakeParam(int heroId, AfterLevelUp panel) {
+    auto param = makeParam();
+    param->set("hero_id", heroId);
+    param->set("panel_hero_info_levelup", std::move(panel));
+    return param;
+}
+
+void PopupHeroInfoLevelUp::onCreate() {
+    UIBase::onCreate();
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _downBtn->onClick.add(*this, [this] {
+        if (_amount - 1 > 0) SetAmount(_amount - 1);
+    });
+    _down10Btn->onClick.add(*this, [this] { SetAmount(1); });
+    _upBtn->onClick.add(*this, [this] {
+        if (_amount + 1 <= _maxLevel) SetAmount(_amount + 1);
+    });
+    _up10Btn->onClick.add(*this, [this] { SetAmount(_maxLevel); });
+    _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+}
+
+void PopupHeroInfoLevelUp::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _heroId = param && param->has("hero_id") ? param->get<int>("hero_id") : 0;
+    // Opened without a hero (the screen audit does), it offers the first hero of the list.
+    if (!_heroId) {
+        auto heroes = HeroListManager::HaveHeroList();
+        if (!heroes.empty()) _heroId = heroes.front()->hero_id;
+    }
+    _panel = param ? param->getOr<AfterLevelUp>("panel_hero_info_levelup", nullptr) : nullptr;
+    BuildMax();
+}
+
+Ref<Hero> PopupHeroInfoLevelUp::hero() const { return HeroDataSet::getHero(_heroId); }
+
+void PopupHeroInfoLevelUp::BuildMax() {
+    auto h = hero();
+    if (!h) {
+        // No hero to level (none owned yet): the popup shows nothing to buy.
+        _maxLevel = _amount = 0;
+        for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_atkText, &*_hpText,
+                            &*_levelValueText, &*_magiciteText})
+            label->setText("");
+        _confirmBtn->setUsableLook(false);
+        return;
+    }
+    auto res = PlayerDataSet::playerResource();
+    BBNumber owned = res ? res->magicite : BBNumber(0);
+    _magiciteText->setText("✨ " + owned.toSimpleString());
+    _heroName->setText(HeroDataSet::GetName(_heroId));
+    _heroImage->setSprite(h->set_skin == 0 ? fmt::format("thum_{}", _heroId)
+                                           : fmt::format("thum_{}_{}", _heroId, h->set_skin));
+    int level = h->GetHeroLevel(0);
+    // Each further level is priced on its own until the magicite runs out; the count stops at what one request sells.
+    BBNumber sum = 0;
+    int n = -1;
+    while (sum <= owned && n < MAX_AMOUNT) {
+        sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
+        ++n;
+    }
+    if (sum <= owned) n = MAX_AMOUNT;
+    _maxLevel = n;
+    _slider->setRange(1, static_cast<float>(std::max(1, n)));
+    _slider->setValueSilently(static_cast<float>(std::max(1, n)));
+    _amount = std::max(1, n);
+    _currLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)));
+    _confirmBtn->setUsableLook(n >= 1);
+    BuildText();
+}
+
+void PopupHeroInfoLevelUp::BuildText() {
+    auto h = hero();
+    if (!h) return;
+    int level = h->GetHeroLevel(0);
+    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level + _amount)));
+    _unityText->setText(Locale::getValue("UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
+                                                           ZUtil::commaNotation((level + _amount) / 20 - level / 20) +
+                                                           ")</color>"));
+    _cost = HeroDataSet::GetDiffLevelUpCost(level, _amount);
+    _levelValueText->setText("+ " + ZUtil::commaNotation(static_cast<float>(_slider->value()), 2));
+    _confirmBtn->setCost(
+        foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, _cost, true));
+    _confirmBtn->setLack(_maxLevel < 1);
+    // TODO(battle): the attack and health gains of the chosen levels once hero battle stats are assembled.
+    _atkText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)) + " → <color=#6fe39a>" +
+                      Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level + _amount)) + "</color>");
+    _hpText->setText(h->battle_power.toSimpleString());
+}
+
+void PopupHeroInfoLevelUp::OnSlider() {
+    _amount = static_cast<int>(_slider->value());
+    BuildText();
+}
+
+void PopupHeroInfoLevelUp::SetAmount(int amount) {
+    _amount = amount;
+    _slider->setValueSilently(static_cast<float>(amount));
+    BuildText();
+}
+
+void PopupHeroInfoLevelUp::OnConfirm() {
+    auto h = hero();
+    if (!h || _maxLevel < 1) return;
+    auto panel = _panel;
+    HeroLogic::levelUp(
+        _heroId, h->GetHeroLevel(0), _amount,
+        [panel] {
+            if (panel) panel(true);
+        },
+        [panel] {
+            if (panel) panel(false);
+        });
+    UIManager::hide(*this);
+}
+
+void PopupHeroInfoPartyEnhanceNotice::onCreate() {
+    UIBase::onCreate();
+    if (_closeBtn)
+        _closeBtn->onClick.add(*this, [this] {
+            foundation::CSave::SetBool(HeroLogic::HERO_UNITY, _toggle->isOn());
+            onBack();
+        });
+}
+
+}  // namespace features

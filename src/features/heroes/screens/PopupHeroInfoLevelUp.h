@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/Hero.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+/// Buys several levels of one hero at once: a slider and four step buttons pick how many, up to what the owned
+/// magicite pays for; the popup shows the target level, the party-enhance steps crossed and the price.
+class PopupHeroInfoLevelUp : public UIBase {
+    COMPONENT(PopupHeroInfoLevelUp)
+public:
+    /// Told whether the level-up went through, once the reply is in.
+    using AfterLevelUp = std::function<void(bool success)>;
+    static ParamRef MakeParam(int heroId, AfterLevelUp panel);
+    /// No more levels are offered than the servers sell at once.
+    static constexpr int MAX_AMOUNT = 10000;
+
+    VIEW(engine::Image, _heroImage);
+    VIEW(engine::Label, _heroName);
+    VIEW(engine::Label, _magiciteText);
+    VIEW(engine::Label, _currLevel);
+    VIEW(engine::Label, _nextLevel);
+    VIEW(engine::Label, _unityText);
+    VIEW(engine::Label, _atkText);
+    VIEW(engine::Label, _hpText);
+    VIEW(engine::Label, _levelValueText);
+    VIEW(engine::Slider, _slider);
+    VIEW(engine::Button, _downBtn);
+    VIEW(engine::Button, _down10Btn);
+    VIEW(engine::Button, _upBtn);
+    VIEW(engine::Button, _up10Btn);
+    VIEW(engine::CostButton, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_EVENT(OnSlider);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    Ref<Hero> hero() const;
+    void BuildMax();
+    void BuildText();
+    void SetAmount(int amount);
+    void OnConfirm();
+    int maxLevel() const { return _maxLevel; }
+    int amount() const { return _amount; }
+
+private:
+    int _heroId = 0;
+    AfterLevelUp _panel;
+    int _maxLevel = 0;
+    int _amount = 0;
+    BBNumber _cost;
+};
+
+/// Says that every 20 levels of a hero raise the party-enhance step; its toggle hides it from then on.
+class PopupHeroInfoPartyEnhanceNotice : public UIBase {
+    COMPONENT(PopupHeroInfoPartyEnhanceNotice)
+public:
+    VIEW(engine::Toggle, _toggle);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    void onCreate() override;
+};
+
+}  // namespace features
