@@ -1,8 +1,11 @@
 #include "features/battle/view/BattleViewFeature.h"
 
 #include "engine/render/Graphic.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
+#include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/HpSliders.h"
 
 namespace features {
 
@@ -12,6 +15,10 @@ void installBattleView() {
     // The lobby is a second scene with its own camera, which sees only its own layer.
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
     FigureProvider::install();
+    engine::ComponentRegistry::add<HpSlider>();
+    engine::ComponentRegistry::add<GroupHpSlider>();
+    engine::ComponentRegistry::add<PlayerGroupHpSlider>();
+    engine::ComponentRegistry::add<UIBossMain>();
 }
 
 }  // namespace features

@@ -15,6 +15,18 @@ float TrailStep(float trail, float ratio, float spd, float dt) {
     return next < ratio ? ratio : next;
 }
 
+void HpBarBase::awake() {
+    auto bind = [this](engine::Handle<engine::Image>& h, const char* name) {
+        if (h) return;
+        if (auto* o = gameObject().findDeep(name))
+            if (auto* img = o->getComponent<engine::Image>()) h = img->handle<engine::Image>();
+    };
+    bind(m_mainSlider, "Main");
+    bind(m_subSlider, "Trail");
+    bind(m_shieldSlider, "Shield");
+    setBars(_main, _sub, _shield);
+}
+
 void HpBarBase::setBars(float main, float sub, float shield) {
     _main = main;
     _sub = sub;

@@ -43,6 +43,8 @@ public:
     float shieldValue() const { return _shield; }
 
 protected:
+    /// A bar made from a layout finds its fills by name: "Trail", "Main" and "Shield".
+    void awake() override;
     void setBars(float main, float sub, float shield);
     void setMain(float v) { setBars(v, _sub, _shield); }
     void trail(float dt);

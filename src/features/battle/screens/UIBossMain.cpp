@@ -1,0 +1,159 @@
+#include "features/battle/screens/UIBossMain.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/BattleViewClock.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+ParamRef UIBossMain::MakeParam(engine::Ref<CombatUnit> bossUnit, const std::string& desc, float animTime,
+                               float delayTime) {
+    auto p = ::makeParam();
+    p->set("boss_unit", bossUnit);
+    p->set("boss_desc", desc);
+    p->set("anim_time", animTime);
+    p->set("delay_time", delayTime);
+    return p;
+}
+
+void UIBossMain::onCreate() {
+    // TODO(battle): the boss's buff icons join once units list their running buffs by type.
+    UIBase::onCreate();
+}
+
+void UIBossMain::onActivate(const ParamRef& param) {
+    animPlayTime = 0;
+    animDelayTime = 0;
+    isActivated = false;
+    m_targetBoss = nullptr;
+    std::string desc;
+    if (param) {
+        m_targetBoss = param->getOr<engine::Ref<CombatUnit>>("boss_unit", {}).shared();
+        desc = param->getOr<std::string>("boss_desc", {});
+        animPlayTime = param->getOr<float>("anim_time", 0);
+        animDelayTime = param->getOr<float>("delay_time", 0);
+    }
+    if (!m_targetBoss) return;
+    m_bossNameTxt->setText(desc);
+    m_bossHpTxt->setText("0");
+    m_playerHpTxt->setText("0");
+    UIBase::onActivate(param);
+}
+
+std::shared_ptr<HpBarUnit> UIBossMain::bossSource() const {
+    auto bar = std::make_shared<HpBarUnit>();
+    std::weak_ptr<CombatUnit> weak = m_targetBoss;
+    bar->alive = [weak] {
+        auto u = weak.lock();
+        return u && u->IsAlive();
+    };
+    bar->hpRatio = [weak] {
+        auto u = weak.lock();
+        return u ? u->GetCurHpRatio() : 0.f;
+    };
+    bar->hpBarRatio = [weak] {
+        auto u = weak.lock();
+        return u ? u->GetCurHpBarRatio() : 0.f;
+    };
+    bar->shieldRatio = [weak] {
+        auto u = weak.lock();
+        return u ? u->GetCurShieldRatio() : 0.f;
+    };
+    return bar;
+}
+
+std::shared_ptr<HpBarGroup> UIBossMain::groupSource() const {
+    auto bar = std::make_shared<HpBarGroup>();
+    bar->unitTotalHpRatio = [] {
+        auto* root = CombatMain::instance();
+        return root ? root->m_playerGroup.GetUnitTotalHpRatio() : 0.f;
+    };
+    bar->groupHpRatio = [] {
+        auto* root = CombatMain::instance();
+        return root ? root->m_playerGroup.GetGroupHpRatio() : 0.f;
+    };
+    bar->isAlive = [] {
+        auto* root = CombatMain::instance();
+        return root && root->m_playerGroup.groupState == GroupState::alive;
+    };
+    return bar;
+}
+
+void UIBossMain::AfterActivate() {
+    UIBase::AfterActivate();
+    if (!m_targetBoss) return;
+    m_hpSlider->InitHpRatio(bossSource(), animPlayTime, animDelayTime);
+    m_playerHpSlider->InitHpRatio(groupSource(), animPlayTime, animDelayTime);
+    InitTimeSlider(animPlayTime, animDelayTime);
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+}
+
+void UIBossMain::InitTimeSlider(float initTime, float delayTime) {
+    timeInitCoroutine.stop();
+    timeInitCoroutine = startRoutine(InitTimeSliderCoroutine(initTime, delayTime));
+}
+
+engine::Routine UIBossMain::InitTimeSliderCoroutine(float initTime, float delayTime) {
+    float ratio = 0;
+    m_bossTimeSlider->setValue(0);
+    if (delayTime > 0) co_await engine::seconds(delayTime);
+    float playTime = initTime / BattleViewClock::corvaneSpeed();
+    auto* root = CombatMain::instance();
+    BBNumber groupMax = root ? root->m_playerGroup.GetGroupMaxHp() : BBNumber::Zero;
+    for (float t = 0; t < playTime;) {
+        float dt = engine::Time::deltaTime;
+        t += dt;
+        ratio += playTime > 0 ? dt / playTime : 1;
+        BBNumber boss = m_targetBoss ? m_targetBoss->GetCurHp(true) : BBNumber::Zero;
+        m_bossHpTxt->setText((boss * static_cast<double>(ratio)).toDmgString(0, 2));
+        m_playerHpTxt->setText((groupMax * static_cast<double>(ratio)).toDmgString(0, 2));
+        m_bossTimeSlider->setValue(std::min(1.f, ratio));
+        co_await engine::nextFrame();
+    }
+    BBNumber boss = m_targetBoss && m_targetBoss->IsAlive() ? m_targetBoss->GetCurHp() : BBNumber::Zero;
+    m_bossHpTxt->setText(boss.toDmgString(0, 2));
+    m_playerHpTxt->setText(groupMax.toDmgString(0, 2));
+    timeInitCoroutine = {};
+    isActivated = true;
+}
+
+float UIBossMain::TimeLeftRatio() {
+    auto* root = CombatMain::instance();
+    if (!root || root->m_stageExpireAt <= 0 || root->m_expireTime <= 0) return 0;
+    return std::clamp(static_cast<float>((root->m_stageExpireAt - CombatMain::gameTime()) / root->m_expireTime), 0.f,
+                      1.f);
+}
+
+void UIBossMain::update() {
+    if (!isActivated) return;
+    if (!m_targetBoss || !m_targetBoss->IsAlive()) {
+        m_bossHpTxt->setText("");
+        return;
+    }
+    m_hpSlider->SetHpRatio(bossSource());
+    auto* root = CombatMain::instance();
+    BBNumber player = BBNumber::Zero;
+    if (root) {
+        m_playerHpSlider->SetHpRatio(groupSource());
+        // TODO(battle): a fight on the ground shows the living units' summed health; a ship fight its shared one.
+        player = root->m_playerGroup.GetGroupCurHp();
+    }
+    m_bossHpTxt->setText(m_targetBoss->GetCurHp().toDmgString(0, 2));
+    m_playerHpTxt->setText(player.toDmgString(0, 2));
+    m_bossTimeSlider->setValue(TimeLeftRatio());
+}
+
+void UIBossMain::onDeactivate() {
+    m_targetBoss = nullptr;
+    isActivated = false;
+    m_hpSlider->InitHpRatio(nullptr, 0, 0);
+    UIBase::onDeactivate();
+}
+
+}  // namespace features

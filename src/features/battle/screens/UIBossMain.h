@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Slider.h"
+#include "features/battle/view/HpSliders.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIParam.h"
+
+namespace features {
+
+class CombatUnit;
+class CombatGroup;
+
+/// The boss bar over a boss fight: the boss's name, health and number, the crew's health and number, and the time
+/// left. When it opens the time bar fills and both numbers count up; only then does it follow the fight.
+class UIBossMain : public UIBase {
+    COMPONENT(UIBossMain)
+public:
+    VIEW(HpSlider, m_hpSlider);
+    VIEW(PlayerGroupHpSlider, m_playerHpSlider);
+    VIEW(engine::Gauge, m_bossTimeSlider);
+    VIEW(engine::Label, m_bossNameTxt);
+    VIEW(engine::Label, m_bossHpTxt);
+    VIEW(engine::Label, m_playerHpTxt);
+
+    float animPlayTime = 1, animDelayTime = 1;
+    bool isActivated = false;
+
+    static ParamRef MakeParam(engine::Ref<CombatUnit> bossUnit, const std::string& desc, float animTime,
+                              float delayTime);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void InitTimeSlider(float initTime, float delayTime);
+    /// The share of the time limit left, for any of the boss bars.
+    static float TimeLeftRatio();
+
+protected:
+    void update() override;
+
+private:
+    engine::Routine InitTimeSliderCoroutine(float initTime, float delayTime);
+    std::shared_ptr<HpBarUnit> bossSource() const;
+    std::shared_ptr<HpBarGroup> groupSource() const;
+    std::shared_ptr<CombatUnit> m_targetBoss;
+    engine::RoutineHandle timeInitCoroutine;
+};
+
+}  // namespace features
