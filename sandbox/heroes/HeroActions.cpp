@@ -7,6 +7,7 @@
 namespace sandbox {
 
 void installHeroTables(Server& server);
+void installSoulLink(Server& server);
 
 json::object& heroOf(Call& call, int64_t heroId) {
     for (auto& h : call.list("hero"))
@@ -239,6 +240,7 @@ void setFavorite(Call& call) {
 
 void installHeroes(Server& server) {
     installHeroTables(server);
+    installSoulLink(server);
     server.wallet().define("HeroSoul",
                            {.balance = [](Call& call, int id) { return Amount(intAt(heroOf(call, id), "soul")); },
                             .change =

@@ -67,3 +67,40 @@ TEST_F(SandboxTest, ConversionsCountPerDayAndSkinsMustBeOwnedAndOut) {
 
 }  // namespace
 }  // namespace sandbox_testing
+
+namespace sandbox_testing {
+namespace {
+
+TEST_F(SandboxTest, TheSoulLinkFillsItsOriginsAndMembersWaitAfterARemoval) {
+    auto opts = options();
+    opts.account = "veteran";
+    open(opts);
+    signIn();
+    auto autoFill = post("/game/soul_link/origin_auto");
+    ASSERT_EQ(autoFill.status, 200);
+    // The three highest heroes fill the three slots; the fourth widget stays locked and empty.
+    EXPECT_EQ(sandbox::textAt(autoFill.at("player_soul_link"), "origin_list"), "2 3 4 0");
+    EXPECT_EQ(intAt(autoFill.at("player_soul_link"), "link_level"), 181);
+    EXPECT_EQ(post("/game/soul_link/origin_add", {{"hero_id", "2"}, {"idx", "0"}}).status, 406);
+
+    auto linked = post("/game/soul_link/link_add", {{"hero_id", "16"}, {"idx", "0"}});
+    ASSERT_EQ(linked.status, 200);
+    EXPECT_TRUE(linked.at("hero").at("is_soul_link").as_bool());
+    EXPECT_EQ(post("/game/hero/level_up", {{"hero_id", "16"}, {"amount", "1"}}).status, 406);
+    EXPECT_EQ(post("/game/soul_link/link_add", {{"hero_id", "2"}, {"idx", "1"}}).status, 406) << "an origin";
+
+    auto removed = post("/game/soul_link/link_remove", {{"idx", "0"}});
+    ASSERT_EQ(removed.status, 200);
+    EXPECT_GT(intAt(removed.at("player_soul_link_member"), "can_link_at"), 0);
+    EXPECT_EQ(post("/game/soul_link/link_add", {{"hero_id", "16"}, {"idx", "0"}}).status, 406) << "still waiting";
+    servers->moveClock(61);
+    EXPECT_EQ(post("/game/soul_link/link_add", {{"hero_id", "16"}, {"idx", "0"}}).status, 200);
+
+    auto bought = post("/game/soul_link/link_buy_count");
+    ASSERT_EQ(bought.status, 200);
+    EXPECT_EQ(intAt(bought.at("player_soul_link"), "add_member_count"), 1);
+    EXPECT_EQ(stored().at("player_soul_link_member").as_array().size(), 3u);
+}
+
+}  // namespace
+}  // namespace sandbox_testing
