@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
+#include "foundation/ui/FilterManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
@@ -77,6 +78,7 @@ void install() {
     ComponentRegistry::add<EmojiControl>();
     ComponentRegistry::add<VibrationScript>();
     ComponentRegistry::add<UIController>();
+    ComponentRegistry::add<UIObjFilter>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

@@ -12,6 +12,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "foundation/ui/BGScroll.h"
+#include "foundation/ui/FilterManager.h"
 #include "foundation/ui/LinkedListMove.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/SlotPool.h"
@@ -552,4 +553,54 @@ TEST_F(WidgetsTest, ABackgroundScrollsOnTheGameClockAndWeatherOnlyEverShows) {
     weather.PlayWeatherEffect(9);
     EXPECT_TRUE(shown(*o, "snowObj") && shown(*o, "blossomObj"));
     EXPECT_FALSE(shown(*o, "confettiObj"));
+}
+
+namespace {
+/// A list owner that counts its re-filters.
+struct FilterOwner : IFilter {
+    foundation::FilterManager fm;
+    int refilters = 0;
+    foundation::FilterManager& filterManager() override { return fm; }
+    void CompleteFilter() override { ++refilters; }
+};
+}  // namespace
+
+TEST_F(WidgetsTest, HeroFiltersWidenWithinADimensionAndResetThroughTheirToggles) {
+    using foundation::Attribute;
+    using foundation::Role;
+    FilterOwner owner;
+    EXPECT_TRUE(owner.fm.IsRoleEmpty() && owner.fm.IsAttributeEmpty());
+    EXPECT_EQ(owner.fm.SelectedAttribute(), Attribute::NONE);
+    owner.fm.SelectAttribute(Attribute::Wind, true);
+    owner.fm.SelectAttribute(Attribute::Fire, true);
+    EXPECT_EQ(owner.fm.SelectedAttribute(), Attribute::Fire) << "the first in the fixed order";
+    struct Case {
+        Attribute a;
+        Role r;
+        bool kept;
+    } cases[] = {{Attribute::Fire, Role::Tanker, true},
+                 {Attribute::Wind, Role::Supporter, true},
+                 {Attribute::Water, Role::Tanker, false}};
+    for (auto& c : cases) EXPECT_EQ(owner.fm.Allows(c.a, c.r), c.kept);
+    owner.fm.Init();
+
+    auto* o =
+        load(R"(<row class="UIObjFilter"><toggle name="_fireToggle" plain="火"/><toggle name="_windToggle" plain="风"/>
+        <box name="_fireRedDot" width="8" height="8" active="0"/><button name="_resetBtn" plain="↺"/></row>)");
+    auto& filter = *o->getComponent<UIObjFilter>();
+    int resets = 0;
+    filter.initData(owner, [&] { ++resets; });
+    ASSERT_TRUE(tap("_fireToggle"));
+    ASSERT_TRUE(tap("_windToggle"));
+    EXPECT_EQ(owner.refilters, 2);
+    EXPECT_TRUE(owner.fm.AttributeDic.get(Attribute::Fire));
+    ASSERT_TRUE(tap("_resetBtn"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(owner.refilters, 5) << "each toggle turned off re-filters, and the reset once more";
+    EXPECT_TRUE(owner.fm.IsAttributeEmpty());
+    engine::Dict<Attribute, bool> dots;
+    dots.set(Attribute::Fire, true);
+    dots.set(Attribute::Earth, true);  // no earth dot in this layout: skipped
+    filter.SetAttributeRedDots(dots);
+    EXPECT_TRUE(shown(*o, "_fireRedDot"));
 }
