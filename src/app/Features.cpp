@@ -2,6 +2,7 @@
 
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
+#include "features/player/PlayerFeature.h"
 #include "foundation/ui/UIInstall.h"
 
 namespace app {
@@ -12,6 +13,7 @@ using Install = void (*)();
 constexpr Install kFeatures[] = {
     &ui::install,
     &home::install,
+    &features::installPlayer,
     &features::installHeroes,
 };
 }  // namespace

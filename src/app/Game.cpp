@@ -111,8 +111,6 @@ bool Game::boot(const GameOptions& options) {
     engine::Device::install(std::make_shared<engine::SystemDevice>());
     installRewardReceivers();
     features::installBattleView();
-    // TODO(ui): features::installPlayer() registers the player's popups; with them registered the screen audit's
-    // hide of each popup is refused ("not last popup layer"), so they wait until popups hide cleanly there.
     foundation::Locale::installNumberTexts();
     if (options.packagedTextsOnly) foundation::BuildConfig::set("texts", "packaged");
     installContent(options.packageDir.empty() ? "package" : options.packageDir);
