@@ -198,6 +198,7 @@ HttpResponse Sandbox::answer(const HttpRequest& request, RequestRecord& record) 
         if (request.method != "GET" && request.method != "HEAD") return refusal(405, "method_not_allowed");
         auto spoil = _contentSpoils.find(action);
         if (spoil == _contentSpoils.end()) spoil = _contentSpoils.find(action.substr(action.rfind('/') + 1));
+        if (spoil == _contentSpoils.end()) spoil = _contentSpoils.find("*");
         if (spoil == _contentSpoils.end()) return serveContent(action, request);
         auto fault = spoil->second.fault;
         if (spoil->second.times > 0 && --spoil->second.times == 0) _contentSpoils.erase(spoil);

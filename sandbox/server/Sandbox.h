@@ -99,7 +99,8 @@ public:
     /// wrong type, a cut body.
     void garble(double percent);
     /// Spoils the content server's answers for a file, named by its path below "/content/" or by its file name:
-    /// every answer, or only the first `times` (then it is served again). `ContentFault::None` lifts it.
+    /// every answer, or only the first `times` (then it is served again); "*" spoils every file. `ContentFault::None`
+    /// lifts it.
     void spoilContent(const std::string& file, ContentFault fault, int times = 0);
     /// The body of the access file; empty takes the file away (404).
     void setAccessText(std::string text);

@@ -137,6 +137,7 @@ bool Driver::start(std::string* why) {
     so.seed = m.options.seed;
     so.clockStart = kServerStart;
     m.servers = std::make_unique<sandbox::Sandbox>(so);
+    if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);
 
     m.listener = engine::Log::listen([&m](engine::LogLevel level, std::string_view line) {
         if (level != engine::LogLevel::Error) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct DriverOptions {
     bool sanitize = false;
     /// More lines of the client's configuration ("key=value\n").
     std::string extraConfig;
+    /// Runs on the servers before the client boots, to set their switches.
+    std::function<void(sandbox::Sandbox&)> beforeBoot;
     /// The package folder the client ships with and the content server serves; empty: the one the build packed.
     std::string packageDir;
 };
