@@ -212,3 +212,28 @@ TEST(HeroLogicRules, ALevelUpCrossingAStepOfTwentyIsNoted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member slot is ready as soon as its countdown has no whole second left, even with a fraction still to run.
+TEST(SoulLinkMemberSlots, AWaitEndsWhenNoWholeSecondIsLeft) {
+    constexpr int64_t kNow = 1773178200;
+    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
+    engine::Clock::install(clock);
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    clock->advance(0.6);
+    const std::tuple<int, int64_t, SoulLinkSlotState> cases[] = {{7, kNow + 5, SoulLinkSlotState::Filled},
+                                                                 {0, kNow + 2, SoulLinkSlotState::CoolTime},
+                                                                 {0, kNow + 1, SoulLinkSlotState::Empty},
+                                                                 {0, 0, SoulLinkSlotState::Empty}};
+    for (auto [hero, at, state] : cases) {
+        PlayerSoulLinkMember member;
+        member.hero_id = hero;
+        member.can_link_at = at;
+        EXPECT_EQ(member.State(), state) << hero << " " << at - kNow;
+    }
+    engine::Clock::install(nullptr);
+}
+
+}  // namespace

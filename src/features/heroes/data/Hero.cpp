@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -179,6 +180,12 @@ bool PlayerSoulLink::IsFull() const {
     for (int i = 0; i < n; ++i)
         if (static_cast<size_t>(i) >= originList.size() || originList[static_cast<size_t>(i)] == 0) return false;
     return true;
+}
+
+SoulLinkSlotState PlayerSoulLinkMember::State() const {
+    if (hero_id != 0) return SoulLinkSlotState::Filled;
+    return foundation::TimeControl::getRemainTimeValue(can_link_at).whole() > 0 ? SoulLinkSlotState::CoolTime
+                                                                                : SoulLinkSlotState::Empty;
 }
 
 bool HeroRedDotData::GetCanEquip() const {

@@ -137,6 +137,9 @@ struct PlayerSoulLink : Bean {
     bool IsFull() const;
 };
 
+/// What a member slot of the soul link shows: a linked hero, the wait after a removal, or room for a hero.
+ENUM(SoulLinkSlotState, int, Empty = 0, CoolTime = 1, Filled = 2)
+
 /// One member slot of the soul link; after a removal it takes no hero before `can_link_at`.
 struct PlayerSoulLinkMember : Bean {
     static constexpr const char* KEY = "player_soul_link_member";
@@ -144,6 +147,8 @@ struct PlayerSoulLinkMember : Bean {
     int hero_id = 0;
     int64_t can_link_at = 0;
     BEAN_FIELDS(idx, hero_id, can_link_at)
+    /// A wait counts as over once no whole second of it is left, the moment its countdown shows 00:00:00.
+    SoulLinkSlotState State() const;
 };
 
 /// What a hero's red dot stands for: a better piece to equip per part, a possible promotion, a collection reward.
