@@ -1,0 +1,25 @@
+#pragma once
+#include "features/battle/battle/units/CombatUnit.h"
+
+namespace features {
+
+/// Base of the content bosses whose level rises with the damage they take: it reports the current level's health
+/// as its maximum and gives what is left of that level. Each content's boss supplies its own level rule.
+class LevelingBossUnit : public CombatUnit {
+public:
+    BBNumber bossBaseHp = BBNumber::Zero;
+    BBNumber bossBaseAtk = BBNumber::Zero;
+    int curLevel = 0;
+    BBNumber totalDmg = BBNumber::Zero;
+    BBNumber maximumDmg = BBNumber::Zero;
+    BBNumber prevTotalDmg = BBNumber::Zero;
+    BBNumber nextLevelDmg = BBNumber::Zero;
+
+    void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
+    BBNumber GetStat(foundation::StatType t) override;
+    virtual void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) { bossBaseHp = hp, bossBaseAtk = atk; }
+    BBNumber GetCurLeftHp() const;
+    float GetRemainHpRatio() const;
+};
+
+}  // namespace features

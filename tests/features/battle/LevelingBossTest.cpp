@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "features/battle/battle/units/LevelingBossUnit.h"
+
+namespace {
+
+TEST(LevelingBossTest, TheLevelsHealthIsItsMaximumAndWhatIsLeftOfIt) {
+    struct Case {
+        double next, prev, total, left;
+        float ratio;
+    };
+    const Case cases[] = {{1000, 3000, 3250, 750, 0.75f}, {1000, 3000, 4500, 0, 0}, {0, 0, 10, 0, 0}};
+    for (auto& c : cases) {
+        features::LevelingBossUnit boss;
+        boss.nextLevelDmg = c.next, boss.prevTotalDmg = c.prev, boss.totalDmg = c.total;
+        EXPECT_NEAR(boss.GetCurLeftHp().toDouble(), c.left, 1e-6);
+        EXPECT_FLOAT_EQ(boss.GetRemainHpRatio(), c.ratio);
+    }
+}
+
+}  // namespace
