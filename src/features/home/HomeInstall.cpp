@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "features/home/screens/ObjSoul.h"
 #include "features/home/screens/PopupGameReview.h"
 #include "features/home/screens/UIEnumInfo.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -22,6 +23,8 @@ namespace home {
 void install() {
     engine::ComponentRegistry::add<PopupGameReview>();
     engine::ComponentRegistry::add<UIEnumInfo>();
+    engine::ComponentRegistry::add<ObjSoul>();
+    engine::ComponentRegistry::add<SlotUnitThumb>();
 
     NoEmptySlotPromptSave::accountIdSource = [] {
         auto player = features::PlayerDataSet::getPlayer();

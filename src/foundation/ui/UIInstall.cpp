@@ -27,7 +27,7 @@ namespace ui {
 
 void install() {
     ComponentRegistry::add<PopupCommon>();
-    // TODO(assets): register PopupCommonPay once sprites load from the package: its cost line shows an inline icon.
+    ComponentRegistry::add<PopupCommonPay>();
     ComponentRegistry::add<PopupCommonTitle>();
     ComponentRegistry::add<PopupCommonTitleV2>();
     ComponentRegistry::add<PopupCommonRule>();

@@ -13,7 +13,6 @@
 #include "engine/widgets/Kit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/MM.h"
-#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIInstall.h"
 
 using engine::GameObject;
@@ -42,7 +41,6 @@ void ScreenTest::SetUp() {
     engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
     engine::Layouts::loadTheme();
     ui::install();
-    engine::ComponentRegistry::add<PopupCommonPay>();
     ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<GameObject> {
         auto* made = engine::Layouts::load(layoutOf(path), nullptr);
         return made ? made->shared_from_this() : nullptr;
