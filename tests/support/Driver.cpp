@@ -26,6 +26,7 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/SandboxLink.h"
+#include "support/ScreenAudit.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -62,6 +63,23 @@ bool shows(const GameObject& o) {
 const engine::Rect kScreen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
 }  // namespace
 
+namespace {
+/// Texts still showing their key are faults of the run, like an error line.
+void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& seen) {
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](GameObject& o) {
+                if (!shows(o)) return false;
+                if (auto* label = o.getComponent<engine::Label>()) {
+                    auto text = label->plainText();
+                    if (looksLikeTextKey(text) && seen.insert(o.path() + text).second)
+                        unexpected.push_back("raw text key on screen: " + text + " at " + o.path());
+                }
+                return true;
+            });
+}
+}  // namespace
+
 struct Driver::Impl {
     DriverOptions options;
     fs::path data;
@@ -75,6 +93,7 @@ struct Driver::Impl {
     bool started = false;
     double sinceServerSecond = 0;
     std::set<std::string> reached;  // screen types shown during the run
+    std::set<std::string> rawKeysSeen;
     std::mt19937_64 monkeyRandom{1};
 
     void frame() {
@@ -225,6 +244,7 @@ void Driver::stop() {
 
 void Driver::frames(int count) {
     for (int i = 0; i < count; ++i) _impl->frame();
+    noteRawKeys(_impl->unexpected, _impl->rawKeysSeen);
 }
 
 void Driver::wait(double seconds) { frames(std::max(1, static_cast<int>(seconds * kFrameRate + 0.5))); }

@@ -86,7 +86,7 @@ public:
     void frames(int count);
     /// The visible node of that name (the nth in drawing order), or null.
     engine::GameObject* find(const std::string& name, int nth = 0) const;
-    /// Error lines that no spoiled reply explains, since the start.
+    /// Error lines that no spoiled reply explains, and texts seen on screen still showing their key, since the start.
     const std::vector<std::string>& unexpectedErrors() const;
     sandbox::Sandbox& servers();
     /// Frames run per second of game time.
