@@ -6,6 +6,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
 using features::HeroDataSet;
@@ -47,7 +48,14 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
-        ASSERT_TRUE(driver.open("HeroListPage").ok);
+        // The strip of the Heroes tab leads to the whole page.
+        ASSERT_TRUE(driver.open("HeroList").ok);
+        driver.wait(0.5);
+        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/hero-strip.png");
+        ASSERT_TRUE(driver.tap("_expansionBtn").ok);
+        ASSERT_TRUE(driver.until("HeroListPage").ok);
+        // The strip's cards lie under the page; the driver counts cards from the strip first.
+        UIManager::hide(UI::Type::HeroList);
         driver.wait(0.5);
         if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/hero-list.png");
         ASSERT_EQ(HeroDataSet::getHero(2)->level, 220);

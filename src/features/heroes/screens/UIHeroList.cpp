@@ -1,0 +1,75 @@
+#include "features/heroes/screens/UIHeroList.h"
+
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+constexpr MMKey kRefreshKeys[] = {MMKey::HeroChange, MMKey::CaptainChange, MMKey::HeroSkinChange,
+                                  MMKey::CaptainChangeSkin};
+}
+
+void UIHeroList::onCreate() {
+    UIBase::onCreate();
+    // TODO(heroes): the soul-link page and the conversion popup open from here once they are on screen; until then
+    // their buttons are hidden.
+    _soulLinkBtn->gameObject().setActive(false);
+    _soulConvertBtn->gameObject().setActive(false);
+    // TODO(shop): the skin shop button.
+    _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
+    _heroList->onFill = [this](engine::GameObject& row, int i) {
+        if (auto* card = row.getComponent<SlotHeroCard>())
+            card->Build(_currentHeroModelList.at(static_cast<size_t>(i))->id, [this](int id) { ClickHeroSlot(id); });
+    };
+}
+
+void UIHeroList::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    BuildMagicite();
+    BuildScroll(true);
+    for (auto key : kRefreshKeys) MM::sub(key, this, &UIHeroList::Refresh);
+    MM::sub(MMKey::ChangeMagicite, this, &UIHeroList::BuildMagicite);
+}
+
+void UIHeroList::onDeactivate() {
+    UIBase::onDeactivate();
+    for (auto key : kRefreshKeys) MM::unsub(key, this, &UIHeroList::Refresh);
+    MM::unsub(MMKey::ChangeMagicite, this, &UIHeroList::BuildMagicite);
+}
+
+void UIHeroList::BuildMagicite() {
+    auto res = PlayerDataSet::playerResource();
+    _magiciteText->setText("✨ " + (res ? res->magicite : BBNumber(0)).toSimpleString());
+}
+
+void UIHeroList::BuildScroll(bool fresh) {
+    // TODO(captain): the captain's card comes first.
+    _currentHeroModelList.clear();
+    _firstHeroId = 0;
+    for (auto& hero : HeroListManager::HaveHeroList()) {
+        auto model = hero->heroModel();
+        if (!model || model->role == foundation::Role::NONE) continue;
+        if (_firstHeroId == 0) _firstHeroId = model->id;
+        _currentHeroModelList.push_back(model);
+    }
+    if (fresh)
+        _heroList->build(static_cast<int>(_currentHeroModelList.size()));
+    else
+        _heroList->refresh(static_cast<int>(_currentHeroModelList.size()));
+}
+
+void UIHeroList::ClickHeroSlot(int heroId) {
+    auto param = makeParam();
+    param->set("hero_id", heroId);
+    // TODO(heroes): the hero info page; until it is on screen a card opens the hero's level-up.
+    UIManager::show(UI::Type::HeroLevelUp, param);
+}
+
+}  // namespace features
