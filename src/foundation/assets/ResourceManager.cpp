@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/package/Atlas.h"
@@ -106,6 +107,10 @@ void ResourceManager::useActivePackage() {
         return;
     }
     engine::Sprites::setResolver([package](std::string_view name) { return spriteOf(package, name); });
+    resourceKeys.clear();
+    for (auto& key : package->keys())
+        if (key.find_first_of("/.") != std::string::npos) resourceKeys.push_back(key);
+    std::sort(resourceKeys.begin(), resourceKeys.end());
     if (layoutsFromPackage) useLayoutsOf(package);
 }
 
@@ -304,7 +309,22 @@ std::vector<engine::Ref<engine::Atlas>> ResourceManager::textSpriteChain() {
     return out;
 }
 
+std::string ResourceManager::getValidKey(const std::string& key, const std::string& defaultKey) {
+    return std::binary_search(resourceKeys.begin(), resourceKeys.end(), key) ? key : defaultKey;
+}
+
+std::shared_ptr<const engine::AudioClip> ResourceManager::loadPackageSound(const std::string& key) {
+    auto package = ResourceManagerYoo::Instance().package();
+    if (!package || key.empty()) return nullptr;
+    auto* record = package->find(key);
+    if (!record || record->kind != engine::package::AssetKind::Audio) return nullptr;
+    auto bytes = package->loadBytes(key, engine::package::AssetKind::Audio);
+    if (!bytes) return nullptr;
+    return engine::AudioClip::fromWav(key, {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+}
+
 void ResourceManager::forgetLoadedAssets() {
+    resourceKeys.clear();
     _yooAssetAtlasSet.clear();
     _yooAssetSpriteAssetSet.clear();
     _atlas_dict.clear();

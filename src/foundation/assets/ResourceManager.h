@@ -10,6 +10,7 @@
 
 namespace engine {
 class Atlas;
+class AudioClip;
 class GameObject;
 class Package;
 struct Sprite;
@@ -68,6 +69,14 @@ public:
     /// Whether the layouts come from the package; a run from the repository reads the content folder, so that an
     /// edit shows without a build.
     static inline bool layoutsFromPackage = false;
+
+    // ---- keys the package ships
+    /// The key when the package ships it (a logical key holds a "/" or a "."), else the default. Before the package
+    /// is up every key answers the default.
+    static std::string getValidKey(const std::string& key, const std::string& defaultKey);
+    static inline std::vector<std::string> resourceKeys;
+    /// A sound of the package by key, or null.
+    static std::shared_ptr<const engine::AudioClip> loadPackageSound(const std::string& key);
 
     // ---- sprites of the UI atlases
     using SpriteRef = std::shared_ptr<const engine::Sprite>;

@@ -7,6 +7,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -60,11 +62,12 @@ engine::AudioSource* source(SoundType t) {
 std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name) {
     static std::map<std::string, std::shared_ptr<const engine::AudioClip>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    // TODO(assets): ResourceManager::loadSound also finds the package's sounds.
     std::shared_ptr<const engine::AudioClip> clip;
     auto path = TextResources::root() + "/" + name + ".wav";
     if (std::ifstream(path).good()) clip = engine::AudioClip::fromFile(path);
-    cache[name] = clip;
+    if (!clip) clip = ResourceManager::loadPackageSound(name);
+    // A miss is remembered only once the package is up; before that its sounds are not known yet.
+    if (clip || ResourceManagerYoo::Instance().IsReady()) cache[name] = clip;
     return clip;
 }
 void applyMutes() {
@@ -218,10 +221,7 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
 
 void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
 void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
-void SoundManager::playFxSound(Type type, const std::string& resourceKey) {
-    // TODO(assets): the clip of the key loads from the package (ResourceManager::loadAsset) before it plays.
-    loadSoundCallback(type, resourceKey);
-}
+void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!S().isInit || clip.empty() || type == SoundType::Cutscene) return;
     // TODO(story): battle sounds and voices are dropped while a cutscene plays (ContentsDataSet::isCutscenePlaying).
@@ -229,8 +229,9 @@ void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {
     auto key = GetHeroQuoteResKey(quote, heroName);
-    // TODO(assets): only a key the package knows (ResourceManager::getValidKey) is loaded and played.
-    loadSoundCallback(type, key);
+    // Only a key the package ships is played; a hero without that voice stays silent.
+    key = ResourceManager::getValidKey(key, "");
+    if (!key.empty()) loadSoundCallback(type, key);
 }
 
 void SoundManager::replay(Type type) {

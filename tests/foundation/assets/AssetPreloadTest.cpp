@@ -158,3 +158,13 @@ TEST_F(AssetPreloadTest, ABannerComesFromThePackageOnlyOnceItIsReady) {
     EXPECT_EQ(missing, 0);
     WebBannerManager::runner = nullptr;
 }
+
+TEST_F(AssetPreloadTest, OnlyKeysThePackageShipsAreValidAndItsSoundsLoad) {
+    EXPECT_EQ(ResourceManager::getValidKey("sound/ui/click", ""), "") << "before the package is up";
+    run(bringUp());
+    ResourceManager::useActivePackage();
+    EXPECT_EQ(ResourceManager::getValidKey("sound/ui/click", ""), "sound/ui/click");
+    EXPECT_EQ(ResourceManager::getValidKey("sound/hero/nobody_attack.wav", "none"), "none");
+    EXPECT_TRUE(ResourceManager::loadPackageSound("sound/ui/click"));
+    EXPECT_FALSE(ResourceManager::loadPackageSound("UIAtlas_Abyss_Rune")) << "an atlas is no sound";
+}
