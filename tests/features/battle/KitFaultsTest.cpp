@@ -39,5 +39,30 @@ TEST_F(KitFaultsTest, EachFloristSpendsItsOwnShieldLimit) {
     }
 }
 
+TEST_F(KitFaultsTest, TheGardenerStacksOnlyOnTheSameTargetAgain) {
+    HeroDataSet::initModel(engine::Json::parse(R"({"hero_model_set":{
+      "grade_effect_model":[{"id":81,"name":"","icon":"","data":"Aura|StatType:Atk Value:0.1 TargetKey:CasterSelf MaxStack:5 CheckTrigger:AttackHit","islands_data":"","desc":"","buff_view":""}],
+      "hero_reveal_model":[],"hero_model":[{"id":12,"grade_effect_2":81}],
+      "hero_grade_model":[{"grade":1,"soul_next":20}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+      "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+      "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
+      "hero_reveal_prob":"","soul_link_const":{}}})"));
+    auto g = record("gardener", CombatUnitType::enemy_hero, 1, 100, 1000);
+    g->m_unitModelId = 12, g->m_unitGrade = 4;
+    startBattle({g}, {record("a", CombatUnitType::enemy_hero, 1, 1, 1000),
+                      record("b", CombatUnitType::enemy_hero, 2, 1, 1000)});
+    auto& u = player(0);
+    auto hit = [&](CombatUnit& t) {
+        u.SetAttackTarget(UnitRef(t.shared_from_this()));
+        u.CheckTriggerAction(CheckTrigger::AttackHit);
+    };
+    hit(enemy(0));
+    hit(enemy(1));
+    EXPECT_NEAR(u.GetStat(StatType::Atk).toDouble(), 100, 1e-6) << "no stack for a new target";
+    hit(enemy(1));
+    hit(enemy(1));
+    EXPECT_NEAR(u.GetStat(StatType::Atk).toDouble(), 120, 1e-4) << "two repeats, two stacks";
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -5,6 +5,7 @@
 
 #include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/heroes/GradeEffects.h"
@@ -447,6 +448,168 @@ public:
     }
 };
 
+/// Adds a grade row's aura to the unit's side without a stack action of its own.
+std::shared_ptr<CombatAura> addAura(CombatUnit& self, const HeroGradeEffectModel& row, size_t index) {
+    auto d = std::dynamic_pointer_cast<CombatEffectAura>(GradeEffects::Get(row, CombatEffectType::Aura, index));
+    if (!d || !self.unit_group) return nullptr;
+    auto aura = std::make_shared<CombatAura>(self, *d);
+    self.unit_group->AddAura(aura);
+    return aura;
+}
+
+/// Its auras gain a stack whenever it hits the same target again (lutist and gardener at grade 4, painter at
+/// grade 4 and calligrapher at grade 5 with two auras).
+class SameTargetKit : public HeroUnit {
+public:
+    SameTargetKit(int grade, int auras) : _grade(grade), _auras(auras) {}
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        if (_grade == 4)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        if (_grade == 5)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+
+private:
+    void take(const HeroGradeEffectModel& row) {
+        _list.clear();
+        for (int k = 0; k < _auras; ++k)
+            if (auto a = addAura(*this, row, k)) _list.push_back(a);
+        if (_list.empty() || _list[0]->stackTrigger == CheckTrigger::None) return;
+        RegisterTriggerAction(_list[0]->stackTrigger, CombatTriggerAction(
+                                                          [this](const std::shared_ptr<CombatEffectData>&) {
+                                                              CombatUnit* cur = GetTargetUnit();
+                                                              if (_last && _last == cur)
+                                                                  for (auto& a : _list) a->AddAuraStack();
+                                                              _last = cur;
+                                                          },
+                                                          nullptr));
+    }
+    int _grade, _auras;
+    std::vector<std::shared_ptr<CombatAura>> _list;
+    CombatUnit* _last = nullptr;
+};
+class LutistUnit : public SameTargetKit {
+public:
+    LutistUnit() : SameTargetKit(4, 1) {}
+};
+class GardenerUnit : public SameTargetKit {
+public:
+    GardenerUnit() : SameTargetKit(4, 1) {}
+};
+class PainterUnit : public SameTargetKit {
+public:
+    PainterUnit() : SameTargetKit(4, 2) {}
+};
+class CalligrapherUnit : public SameTargetKit {
+public:
+    CalligrapherUnit() : SameTargetKit(5, 2) {}
+};
+
+/// From grade 5, once its aura holds enough stacks, each firing of its trigger buffs the units of a target key
+/// (chef, xiao qiao and helin from 8 stacks by default, scheherazade from the row's value).
+class StackThresholdKit : public HeroUnit {
+public:
+    explicit StackThresholdKit(int fallback) : buffAvailableValue(fallback) {}
+    int buffId = 0, buffAvailableValue = 8;
+    std::string targetKey;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        _aura = addAura(*this, row, 0);
+        auto d = customOf(row);
+        if (!d) return;
+        buffId = d->GetIntValue("Id");
+        targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
+        if (d->HasKey("Value")) buffAvailableValue = d->GetIntValue("Value");
+        RegisterTriggerAction(d->GetCheckTrigger(),
+                              CombatTriggerAction(
+                                  [this](const std::shared_ptr<CombatEffectData>&) {
+                                      if (!_aura || _aura->curStack < buffAvailableValue) return;
+                                      for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
+                                          applyBuff(*u, this, buffId);
+                                  },
+                                  nullptr));
+    }
+
+private:
+    std::shared_ptr<CombatAura> _aura;
+};
+class ChefUnit : public StackThresholdKit {
+public:
+    ChefUnit() : StackThresholdKit(8) {}
+};
+class XiaoQiaoUnit : public StackThresholdKit {
+public:
+    XiaoQiaoUnit() : StackThresholdKit(8) {}
+};
+class HelinUnit : public StackThresholdKit {
+public:
+    HelinUnit() : StackThresholdKit(8) {}
+};
+class ScheherazadeUnit : public StackThresholdKit {
+public:
+    ScheherazadeUnit() : StackThresholdKit(0) {}
+};
+
+/// From grade 5 its trigger lengthens, by chance, the buffs of the units of a target key.
+class BannerWomanUnit : public HeroUnit {
+public:
+    float prob = 0;
+    int addBuffCount = 0;
+    std::string targetKey;
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        auto d = customOf(row);
+        if (!d) return;
+        prob = d->GetFloatValue("Prob");
+        addBuffCount = d->GetIntValue("Value");
+        targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
+        RegisterTriggerAction(d->GetCheckTrigger(),
+                              CombatTriggerAction(
+                                  [this](const std::shared_ptr<CombatEffectData>&) {
+                                      if (!foundation::ZUtil::isHit(prob)) return;
+                                      for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
+                                          for (auto& b : u->stat->GetAvailableBDCInfoList(BuffCategory::Buff))
+                                              b->AddBuffCount(addBuffCount);
+                                  },
+                                  nullptr));
+    }
+};
+
+/// From grade 3 its aura stacks on its trigger and each stack raises its skill's ratio; it aims at the current
+/// target.
+class SlasherUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_03 = false;
+    float skillAmp = 0.3f;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        auto d = GradeEffects::Get(row, CombatEffectType::Aura, 0);
+        if (d && d->HasKey("Value")) skillAmp = d->GetFloatValue("Value");
+        _aura = addAura(*this, row, 0);
+        if (_aura && _aura->stackTrigger != CheckTrigger::None) {
+            std::weak_ptr<CombatAura> weak = _aura;
+            RegisterTriggerAction(_aura->stackTrigger, CombatTriggerAction(
+                                                           [weak](const std::shared_ptr<CombatEffectData>&) {
+                                                               if (auto a = weak.lock()) a->AddAuraStack();
+                                                           },
+                                                           nullptr));
+        }
+        activeGradeEffect_03 = true;
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
+                                                          bool) override {
+        float add = activeGradeEffect_03 && _aura ? skillAmp * static_cast<float>(_aura->curStack) : 0.0f;
+        CombatUnit* cur = GetTargetUnit();
+        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+    }
+
+private:
+    std::shared_ptr<CombatAura> _aura;
+};
+
 const std::map<std::string, std::function<UnitRef()>>& table() {
     static const std::map<std::string, std::function<UnitRef()>> t{
         {"alicia", kit<AliciaUnit>()},
@@ -484,6 +647,17 @@ const std::map<std::string, std::function<UnitRef()>>& table() {
         {"technomancer", kit<TechnomancerUnit>()},
         {"chronomancer", kit<ChronomancerUnit>()},
         {"florist", kit<FloristUnit>()},
+        {"lutist", kit<LutistUnit>()},
+        {"gardener", kit<GardenerUnit>()},
+        {"painter", kit<PainterUnit>()},
+        {"calligrapher", kit<CalligrapherUnit>()},
+        {"chef", kit<ChefUnit>()},
+        {"xiaoqiao", kit<XiaoQiaoUnit>()},
+        {"helin", kit<HelinUnit>()},
+        {"scheherazade", kit<ScheherazadeUnit>()},
+        {"lilu", kit<ScheherazadeUnit>()},
+        {"bannerwoman", kit<BannerWomanUnit>()},
+        {"slasher", kit<SlasherUnit>()},
     };
     return t;
 }
