@@ -3,6 +3,8 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "support/EngineFixture.h"
 
@@ -110,4 +112,13 @@ TEST_F(BattleCameraTest, ASecondShakeTakesOverAndCountsFromItsOwnStart) {
     rig->ShakeCamera(0, 1);
     frames(2);
     EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0) << "a shake of no length ends at once";
+}
+
+TEST_F(BattleCameraTest, AHardBlowShakesTheBattlesView) {
+    installBattleView();
+    EXPECT_EQ(CombatCameraManager::battleRig.get(), rig);
+    CombatMain::onCameraShake(0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0.5f);
+    frames(16);
+    EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0);
 }

@@ -1,9 +1,12 @@
 #include "features/battle/view/BattleViewFeature.h"
 
+#include "engine/camera/CameraRig.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
 
@@ -19,6 +22,14 @@ void installBattleView() {
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();
     engine::ComponentRegistry::add<UIBossMain>();
+    // A hard blow shakes the battle's view; installing again does not shake twice.
+    static bool shakeBound = false;
+    if (!shakeBound) {
+        shakeBound = true;
+        CombatMain::onCameraShake.add([](float seconds, float power) {
+            if (auto& rig = CombatCameraManager::battleRig) rig->ShakeCamera(seconds, power);
+        });
+    }
 }
 
 }  // namespace features

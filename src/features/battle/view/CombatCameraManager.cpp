@@ -20,6 +20,7 @@ void CombatCameraManager::update() {
 }
 
 void CombatCameraManager::Init() {
+    if (!isLobbyRig && !battleRig) battleRig = handle<CombatCameraManager>();
     InitCamFollower();
     InitCamStateInfo();
     isInit = true;

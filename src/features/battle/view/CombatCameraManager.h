@@ -39,6 +39,10 @@ public:
     /// them the follow targets keep their places in the scene.
     static inline std::function<float()> belowTransformTopPos, battleInfoTransformTopPos;
 
+    /// The battle scene's rig, which the battle's hits shake; the first rig to start takes it, a lobby's does not.
+    static inline engine::Handle<CombatCameraManager> battleRig;
+    bool isLobbyRig = false;
+
     std::vector<CamStateInfo> m_camStateInfoList;
     std::unordered_map<CamMode, CamStateInfo> m_camStateInfoDict;
     CamMode m_curCamMode = CamMode::None;
