@@ -24,10 +24,22 @@ std::function<UnitRef()> kit(A... a) {
     return [=] { return UnitRef(std::make_shared<T>(a...)); };
 }
 
-class RepeatKit : public RepeatSkillUnit {
-public:
-    using RepeatSkillUnit::RepeatSkillUnit;
-};
+/// Heroes whose skill runs three times (five awakened), each time on targets chosen anew; the spotter keeps the
+/// targets it chose first.
+#define REPEAT_KIT(Name, keep)                  \
+    class Name : public RepeatSkillUnit {       \
+    public:                                     \
+        Name() : RepeatSkillUnit(3, 5, keep) {} \
+    };
+REPEAT_KIT(PuppeteerUnit, false)
+REPEAT_KIT(PretaUnit, false)
+REPEAT_KIT(FlutistUnit, false)
+REPEAT_KIT(YoungGeneralUnit, false)
+REPEAT_KIT(FloodDragonUnit, false)
+REPEAT_KIT(TethysUnit, false)
+REPEAT_KIT(EgyptianMauUnit, false)
+REPEAT_KIT(SpotterUnit, true)
+#undef REPEAT_KIT
 
 /// The row's first kit-specific description, or a warning naming the row.
 std::shared_ptr<CombatEffectData> customOf(const HeroGradeEffectModel& row) {
@@ -617,14 +629,14 @@ const std::map<std::string, std::function<UnitRef()>>& table() {
         {"javier", kit<JavierUnit>()},
         {"china2", kit<JavierUnit>()},
         {"nezha_fire", kit<NezhaFireUnit>()},
-        {"puppeteer", kit<RepeatKit>(3, 5, false)},
-        {"preta", kit<RepeatKit>(3, 5, false)},
-        {"flutist", kit<RepeatKit>(3, 5, false)},
-        {"younggeneral", kit<RepeatKit>(3, 5, false)},
-        {"flooddragon", kit<RepeatKit>(3, 5, false)},
-        {"tethys", kit<RepeatKit>(3, 5, false)},
-        {"egyptianmau", kit<RepeatKit>(3, 5, false)},
-        {"spotter", kit<RepeatKit>(3, 5, true)},
+        {"puppeteer", kit<PuppeteerUnit>()},
+        {"preta", kit<PretaUnit>()},
+        {"flutist", kit<FlutistUnit>()},
+        {"younggeneral", kit<YoungGeneralUnit>()},
+        {"flooddragon", kit<FloodDragonUnit>()},
+        {"tethys", kit<TethysUnit>()},
+        {"egyptianmau", kit<EgyptianMauUnit>()},
+        {"spotter", kit<SpotterUnit>()},
         {"spearman", kit<SpearManUnit>()},
         {"maid", kit<MaidUnit>()},
         {"cop", kit<CopUnit>()},
