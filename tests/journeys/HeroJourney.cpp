@@ -5,7 +5,9 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroLogic.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
@@ -102,6 +104,41 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     driver.wait(1);
     EXPECT_EQ(HeroDataSet::getHero(2)->level, 220);
     for (auto& s : driver.screens()) EXPECT_NE(s, "SystemPopup");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+namespace {
+
+// The level-19 hero bought to level 20 for 551 magicite crosses a party-enhance step: the notice opens, and once
+// closed with "do not show again" it stays away.
+TEST(HeroJourney, CrossingAStepOfTwentyOpensTheNoticeUntilItIsTurnedOff) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    // Hero 1 (level 19) is the fifteenth card of the veteran's list.
+    ASSERT_TRUE(driver.tap("_thisBtn", 14).ok);
+    ASSERT_TRUE(driver.until("HeroLevelUp").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_down10Btn").ok);
+    BBNumber before = PlayerDataSet::playerResource()->magicite;
+    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoPartyEnhanceNotice").ok);
+    EXPECT_EQ(HeroDataSet::getHero(1)->level, 20);
+    // The price is 551; the veteran's 320M magicite travels as a text of seven digits, so it moves in hundreds.
+    EXPECT_NEAR(HeroDataSet::GetDiffLevelUpCost(19, 1).toDouble(), 551, 1e-6);
+    EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble(), 551, 100);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_toggle").ok);
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(foundation::CSave::GetBool(features::HeroLogic::HERO_UNITY, false));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
