@@ -9,8 +9,8 @@ namespace app {
 
 void installContent(const std::string& packageFolder) {
     foundation::TextResources::setRoot(packageFolder + "/resources");
-    // TODO(assets): the asset delivery instantiates screens from the package it brought up; until then a screen
-    // asset is built from the layout of the same name.
+    // A screen asset is built from the layout of the same name; the layouts come from the content folder in a run
+    // from the repository and from the package the start brought up in a shipped client.
     if (ResourceManager::instantiator()) return;
     ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<engine::GameObject> {
         std::string name = path;

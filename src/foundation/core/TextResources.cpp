@@ -7,7 +7,7 @@ namespace foundation {
 
 std::optional<std::string> TextResources::load(const std::string& path) {
     if (_reader) return _reader(path);
-    // TODO(assets): read through the asset package once it is brought up.
+    // The texts are built-in resources: they ship beside the package, not in it, so they read before it is up.
     std::ifstream in(_root + "/" + path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream s;

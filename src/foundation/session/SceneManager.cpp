@@ -110,7 +110,7 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
         Log::i("[SC unload begin] ", **name);
         auto op = engine::World::unloadSceneAsync(**name);
         if (!op->isDone) co_await engine::until([op] { return op->isDone; });
-        // TODO(assets): ask the asset layer to release what nothing references any more.
+        // The asset package keeps what it loaded for the whole process, so there is nothing to release here.
         Log::i("[SC unload end] ", **name);
     }
     if (!loadName) {
