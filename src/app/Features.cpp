@@ -3,6 +3,7 @@
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/player/PlayerFeature.h"
+#include "features/stage/StageInstall.h"
 #include "foundation/ui/UIInstall.h"
 
 namespace app {
@@ -15,6 +16,7 @@ constexpr Install kFeatures[] = {
     &home::install,
     &features::installPlayer,
     &features::installHeroes,
+    &stage::install,
 };
 }  // namespace
 

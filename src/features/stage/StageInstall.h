@@ -1,0 +1,8 @@
+#pragma once
+
+namespace stage {
+
+/// Registers the main stage's screens.
+void install();
+
+}  // namespace stage

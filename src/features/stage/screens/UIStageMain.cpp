@@ -1,0 +1,99 @@
+#include "features/stage/screens/UIStageMain.h"
+
+#include <cmath>
+
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+
+using features::CombatMain;
+using features::PlayerDataSet;
+using features::StageDataSet;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+
+void UIStageMain::onCreate() {
+    UIBase::onCreate();
+    // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
+    // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
+}
+
+void UIStageMain::onActivate(const ParamRef&) {
+    BuildStagePanel();
+    setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
+    // Handlers of one key run in the order subscribed; all of them go again on deactivation.
+    MM::sub(MMKey::NormalStageStart, this, &UIStageMain::SetNormalStageMode);
+    MM::sub(MMKey::StoryBossReady, this, &UIStageMain::SetStoryBossReady);
+    MM::sub(MMKey::EliteStageStart, this, &UIStageMain::SetEliteStageMode);
+    MM::sub(MMKey::StoryBossStart, this, &UIStageMain::SetStoryBossMode);
+    MM::sub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
+    MM::sub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
+    MM::sub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
+    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "memoir/entry" and "abyss/relationship_pass_page";
+    // TODO(shop): "money_spent/page".
+}
+
+void UIStageMain::AfterActivate() {
+    UIBase::AfterActivate();
+    // The countdown runs while the display is shown, on the display itself.
+    if (_countdown.valid()) _countdown.stop();
+    _countdown = startRoutine(countdown());
+}
+
+void UIStageMain::onDeactivate() {
+    MM::unsub(MMKey::NormalStageStart, this, &UIStageMain::SetNormalStageMode);
+    MM::unsub(MMKey::StoryBossReady, this, &UIStageMain::SetStoryBossReady);
+    MM::unsub(MMKey::EliteStageStart, this, &UIStageMain::SetEliteStageMode);
+    MM::unsub(MMKey::StoryBossStart, this, &UIStageMain::SetStoryBossMode);
+    MM::unsub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
+    MM::unsub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
+    MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
+    if (_countdown.valid()) _countdown.stop();
+    _countdown = {};
+    UIBase::onDeactivate();
+}
+
+void UIStageMain::setMode(Mode mode) {
+    _mode = mode;
+    _uiTypeSetting->active(static_cast<int>(mode));
+}
+
+void UIStageMain::SetNormalStageMode() {
+    setMode(Mode::Normal);
+    BuildStagePanel();
+}
+void UIStageMain::SetStoryBossReady() { setMode(Mode::StoryBossReady); }
+void UIStageMain::SetEliteStageMode() {
+    setMode(Mode::Elite);
+    BuildStagePanel();
+}
+void UIStageMain::SetStoryBossMode() { setMode(Mode::StoryBoss); }
+void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp); }
+void UIStageMain::AfterReturnBase() { SetNormalStageMode(); }
+
+void UIStageMain::BuildStagePanel() {
+    // TODO(battle): the stage is CombatMain::m_curStageIdx; until the battle root keeps it, the progress's stage,
+    // which the battle moves to the stage it plays.
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    int stage = info ? info->stage : 1;
+    auto data = StageDataSet::lastStageIdx() > 0 ? StageDataSet::GetStageData(stage) : nullptr;
+    _stageNameText->setText(data ? Locale::get(data->stageNameKey()) : std::string());
+    _stageIdxText->setText(Locale::getValue("STAGE.STAGE_NUMBER", foundation::ZUtil::commaNotation(stage)));
+}
+
+engine::Routine UIStageMain::countdown() {
+    auto self = handle<UIStageMain>();
+    while (auto* view = self.tryGet()) {
+        auto* root = CombatMain::instance();
+        bool running = root && CombatMain::isPlaying() && root->m_expireTime > 0;
+        double remain = running ? std::max(0.0, root->GetRemainStageTime()) : 0.0;
+        view->_stageTimeGauge->setProgress(running ? static_cast<float>(remain) : 1.f,
+                                           running ? root->m_expireTime : 1.f);
+        view->Text_Countdown->setText(running ? fmt::format("{:.1f}", remain) : std::string());
+        co_await engine::seconds(0.1f);
+    }
+}

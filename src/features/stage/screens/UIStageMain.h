@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Slider.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+/// The heads-up display over the endless stage while the player is on the home screen: the stage bar with the
+/// stage's name, number and time left, in a look that follows the stage mode. The bottom menu and the full-screen
+/// pages show and hide it; it never opens or closes itself, and the back key passes it by.
+class UIStageMain : public UIBase {
+    COMPONENT(UIStageMain)
+public:
+    /// The looks of the stage modes, in the order of the setting's sets.
+    enum class Mode { Normal = 0, StoryBossReady = 1, Elite = 2, StoryBoss = 3, Pvp = 4 };
+
+    VIEW(UITypeSetting, _uiTypeSetting);
+    VIEW(engine::GameObject, _monsterInfo);
+    VIEW(engine::Label, _stageNameText);
+    VIEW(engine::Label, _stageIdxText);
+    VIEW(engine::Gauge, _stageTimeGauge);
+    VIEW(engine::Label, Text_Countdown);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+
+    void SetNormalStageMode();
+    void SetStoryBossReady();
+    void SetEliteStageMode();
+    void SetStoryBossMode();
+    void SetPvpStageMode();
+    void AfterReturnBase();
+    /// The stage bar from the stage being played.
+    void BuildStagePanel();
+    /// Called by the battle root when the stage buffs change; the display has nothing to show for it.
+    void ShowReturnBaseBuff(bool) {}
+
+    Mode mode() const { return _mode; }
+
+private:
+    void setMode(Mode mode);
+    engine::Routine countdown();
+    engine::RoutineHandle _countdown;
+    Mode _mode = Mode::Normal;
+};
