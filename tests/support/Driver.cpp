@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/Game.h"
 #include "engine/app/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -104,6 +106,10 @@ struct Driver::Impl {
             servers->moveClock(1);
         }
         engine::Application::frame(kFrame);
+        // Over a real socket the servers answer in real time; while an exchange is out, let the frames keep pace
+        // with the clock instead of racing through the client's time-outs.
+        if (options.realHttp && engine::HttpClient::current().running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kFrame * 1000)));
         for (auto t : UIManager::shownTypes()) reached.insert(engine::enumName(t));
     }
 
