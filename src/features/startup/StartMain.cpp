@@ -65,7 +65,6 @@ engine::Routine StartMain::startSequence() {
     UIManager::init(*this);
     foundation::Locale::init();
     foundation::TickGenerator::init(this);
-    features::PlayerLogic::setAutoSaveHost(this);
 
     if (auto ad = engine::Device::current().advertisingInfo())
         Log::i("advertisingId " + ad->id + ", " + (ad->limitTracking ? "True" : "False"));

@@ -1,14 +1,18 @@
 #include "features/startup/UIMain.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -93,6 +97,12 @@ void UISafeMode::OnClickCloseBtn() {
 
 void UIMain::awake() {
     instance = this;
+    features::CombatCameraManager::belowTransformTopPos = [] {
+        return instance ? instance->GetBelowTransformTopPos().y : 0.f;
+    };
+    features::CombatCameraManager::battleInfoTransformTopPos = [] {
+        return instance ? instance->GetBattleInfoTransformTopPos() : 0.f;
+    };
     SceneManager::checkInit();
     GameSafeModeLogic::hooks().showView = [](bool on) {
         if (!instance || !instance->uiSafeMode) return;
@@ -105,7 +115,10 @@ void UIMain::awake() {
 }
 
 void UIMain::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    features::CombatCameraManager::belowTransformTopPos = nullptr;
+    features::CombatCameraManager::battleInfoTransformTopPos = nullptr;
 }
 
 void UIMain::buildLayers() {
@@ -204,15 +217,32 @@ void UIMain::TestCanvasEnable() {
         canvas->setEnabled(!canvas->enabled());
 }
 
+namespace {
+/// The battle's world point at the screen's horizontal centre, `height` design units above the bottom edge.
+engine::Vec2 battlePointAbove(float height) {
+    features::CombatCameraManager* cameras = nullptr;
+    for (auto* scene : engine::World::scenes()) {
+        for (auto& root : scene->roots())
+            if ((cameras = root->getComponentInChildren<features::CombatCameraManager>())) break;
+        if (cameras) break;
+    }
+    auto* cam = cameras ? cameras->mainCam() : nullptr;
+    if (!cam) return {};
+    auto bottom = cameras->GetWorldPosFromViewport(0.5f, 0);
+    auto s = cam->worldToScreen(bottom);
+    auto w = cam->screenToWorld({s.x, s.y + height});
+    return {w.x, w.y};
+}
+}  // namespace
+
 engine::Vec2 UIMain::GetBelowTransformTopPos() {
-    // TODO(battle): the world point above the bottom panel through CombatCameraManager::mainCam.
-    return {};
+    float h = 0;
+    if (mainBelowRect)
+        if (auto* rt = mainBelowRect->getComponent<engine::RectTransform>()) h = rt->worldRect().h;
+    return battlePointAbove(h);
 }
 
-float UIMain::GetBattleInfoTransformTopPos() {
-    // TODO(battle): the same at 318 canvas units above the bottom, through the battle's camera.
-    return 0;
-}
+float UIMain::GetBattleInfoTransformTopPos() { return battlePointAbove(318).y; }
 
 void UIMain::firstPage() {
     auto player = features::PlayerDataSet::getPlayer();
@@ -249,11 +279,15 @@ const char* GameMain::playTimeEvent(int64_t seconds) {
 void GameMain::awake() { SceneManager::checkInit(); }
 
 void GameMain::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    features::PlayerLogic::StopAutoSave();
+    features::PlayerLogic::setAutoSaveHost(nullptr);
 }
 
 void GameMain::start() {
     instance = this;
+    features::PlayerLogic::setAutoSaveHost(this);
     audioMixer = [](const std::string& parameter, float db) { engine::Audio::setGroupVolume(parameter, db); };
     SoundManager::init(*this, audioMixer);
     // TODO(battle): SceneManager::load(SceneType::combat) once the battle scene exists.

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Lock.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIPopupLayer.h"
 
@@ -307,7 +308,8 @@ struct UIManager::Impl {
     }
 
     static Routine preloadCoroutine() {
-        // TODO(startup): hold the PreloadUI busy flag while this runs.
+        // The battle scene waits on this flag until the screens marked for preloading are made.
+        foundation::Lock::start(foundation::LockKey::PreloadUI);
         auto pending = std::make_shared<int>(0);
         for (auto type : UIMeta::preloadUIList()) {
             auto* row = UIMeta::find(type);
@@ -322,6 +324,7 @@ struct UIManager::Impl {
             runner().startRoutine(preloadOne(ref, pending));
         }
         co_await engine::until([pending] { return *pending <= 0; });
+        foundation::Lock::end(foundation::LockKey::PreloadUI);
     }
 
     static Routine preloadOne(UIMeta::Ref row, std::shared_ptr<int> pending) {

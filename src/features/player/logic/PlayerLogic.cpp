@@ -50,7 +50,7 @@ engine::Routine PlayerLogic::autoSaveEnumerator(float delay) {
 
 void PlayerLogic::startAutoSave(float delay) {
     if (_autoSaveCoroutine.valid()) _autoSaveCoroutine.stop();
-    // TODO(startup): the game root sets the host when it starts; before that there is nothing to save on.
+    // The game root sets the host when it starts; before that there is nothing to save on.
     if (!_host) return;
     _autoSaveCoroutine = engine::Routines::start(_host, autoSaveEnumerator(delay));
 }

@@ -1,5 +1,7 @@
 #include "features/player/logic/PlayerRewards.h"
 
+#include "foundation/session/SoundManager.h"
+
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
@@ -16,7 +18,8 @@ using foundation::ResultItemType;
 void PlayerRewards::cash(Line& line, const engine::Json& bean) {
     PlayerDataSet::setPlayerCash(bean);
     if (line.type == ResultItemType::Acquire && line.amount >= 1) {
-        // TODO(startup): play the effect sound "effect_reward_dia".
+        foundation::SoundManager::playRealSound(foundation::SoundType::Effect,
+                                                foundation::SoundName::EFFECT_REWARD_DIA);
         MM::pub(MMKey::PlusCash, {std::any(line.amount)});
     }
 }
