@@ -63,7 +63,7 @@ static void quitPopup(const std::string& message) {
 }
 
 void Comm::stopSync() {
-    // TODO(stage): PlayerStageInfo.SyncStop is set through this hook by the stage feature.
+    // The stage feature stops its progress sync through this hook.
     if (Comm::hooks().stopSync) Comm::hooks().stopSync();
 }
 

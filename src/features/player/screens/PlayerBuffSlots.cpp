@@ -3,6 +3,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/stage/data/StageTables.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -169,8 +170,9 @@ void SlotPioneerBuff::activate() {
         BuildTimer();
     } else {
         uiTypeSetting = Inactive;
-        // TODO(stage): the unlock stage of the stage-boss row of the player's last boss; until then stage 0.
-        int unlockStage = 0;
+        auto player = PlayerDataSet::getPlayer();
+        auto boss = player ? StageDataSet::GetStageBossModel(player->last_boss_id) : nullptr;
+        int unlockStage = boss ? boss->unlock_stage : 0;
         conditionNtimeText =
             Locale::getValue("PLAYER_BUFF.DEACTIVATE_5", {ZUtil::commaNotation(std::max(unlockStage - 500, 1))});
         percentText = "0%";
