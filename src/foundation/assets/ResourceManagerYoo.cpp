@@ -649,6 +649,44 @@ engine::Routine ResourceManagerYoo::StandardActivateBuildinPackage(ProgressCb pr
     finish(std::nullopt);
 }
 
+engine::Routine ResourceManagerYoo::StandardInitializeAndActivateLocalPackage(
+    engine::package::HostParameters parameters, std::string tip, ProgressCb progressCb, ProgressWithSizeCb sizeCb,
+    std::function<void(OptText)> onDone) {
+    auto finish = [&onDone](OptText v) {
+        if (onDone) onDone(std::move(v));
+    };
+    StandardDestroyCurrentPackage();
+    bool ok = false;
+    co_await StandardInitializeFreshPackage(std::move(parameters), tip, progressCb, sizeCb, [&ok](bool r) { ok = r; });
+    if (!ok || !defaultPackage) {
+        finish(std::nullopt);
+        co_return;
+    }
+    StandardReport(progressCb, sizeCb, 25, "读取编辑器模拟版本");
+    auto request = defaultPackage->requestPackageVersion(true, 60);
+    while (!request->done()) co_await engine::nextFrame();
+    if (!request->succeeded() || isBlank(request->packageVersion)) {
+        finish(std::nullopt);
+        co_return;
+    }
+    auto version = NormalizePackageVersion(request->packageVersion);
+    StandardReport(progressCb, sizeCb, 35, "加载编辑器模拟清单");
+    auto op = defaultPackage->updatePackageManifest(*version, 30);
+    bool inTime = false;
+    co_await WaitForLocalManifestActivation(op, [&inTime](bool r) { inTime = r; });
+    if (!inTime) {
+        StandardDestroyCurrentPackage();
+        finish(std::nullopt);
+        co_return;
+    }
+    if (op->succeeded() && defaultPackage && defaultPackage->isValid()) {
+        initialized = true;
+        finish(version);
+        co_return;
+    }
+    finish(std::nullopt);
+}
+
 engine::Routine ResourceManagerYoo::InstallBuildinManifestToCache(std::string buildinVersion,
                                                                   std::function<void(bool)> onDone) {
     auto source = GetBuildinPackageRoot();

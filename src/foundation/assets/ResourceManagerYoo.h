@@ -149,6 +149,11 @@ public:
                                                      ProgressWithSizeCb sizeCb, std::function<void(bool)> onDone);
     engine::Routine StandardActivateBuildinPackage(ProgressCb progressCb, ProgressWithSizeCb sizeCb,
                                                    std::function<void(OptText)> onDone, std::string platformRoot);
+    /// The development road: a fresh package activated from whatever version its remote names.
+    engine::Routine StandardInitializeAndActivateLocalPackage(engine::package::HostParameters parameters,
+                                                              std::string tip, ProgressCb progressCb,
+                                                              ProgressWithSizeCb sizeCb,
+                                                              std::function<void(OptText)> onDone);
     engine::Routine InstallBuildinManifestToCache(std::string buildinVersion, std::function<void(bool)> onDone);
     static engine::Routine WaitForLocalManifestActivation(std::shared_ptr<engine::package::Operation> operation,
                                                           std::function<void(bool)> onDone);

@@ -366,3 +366,26 @@ TEST_F(PackageRoadTest, TheShippedManifestIsInstalledWithItsHashLast) {
     EXPECT_TRUE(YooAssetBuildinFileReader::RequiresWebRequest("http://a/b"));
     EXPECT_FALSE(YooAssetBuildinFileReader::RequiresWebRequest("/a/b"));
 }
+
+TEST_F(PackageRoadTest, TheDevelopmentRoadActivatesWhatItsRemoteNames) {
+    // A development server holds one version's files beside its pointer.
+    publish(remote);
+    writeVersion(dir / "cdn/PC", remote);
+    OptText version;
+    auto done = std::make_shared<bool>(false);
+    struct Run {
+        static engine::Routine go(ResourceManagerYoo& y, pkg::HostParameters p, OptText* out, std::shared_ptr<bool> d) {
+            co_await y.StandardInitializeAndActivateLocalPackage(p, "dev", nullptr, nullptr,
+                                                                 [out](OptText v) { *out = v; });
+            *d = true;
+        }
+    };
+    pkg::HostParameters parameters{
+        (dir / "app/yoo/DefaultPackage").string(), (dir / "data/dev").string(),
+        std::make_shared<ResourceManagerYoo::HostRemoteServices>("http://cdn/PC", "DefaultPackage", "2.10", true)};
+    hostComponent->startRoutine(Run::go(yoo, parameters, &version, done));
+    for (int i = 0; i < 400 && !*done; ++i) frames(1, 0.25);
+    ASSERT_TRUE(*done);
+    EXPECT_EQ(version, "v2.10.2.1");
+    EXPECT_TRUE(yoo.initialized);
+}
