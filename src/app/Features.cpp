@@ -11,6 +11,7 @@ namespace {
 using Install = void (*)();
 
 // One feature a line. The screen framework comes first: features build on its popups and widgets.
+// clang-format off
 constexpr Install kFeatures[] = {
     &ui::install,
     &home::install,
@@ -18,6 +19,7 @@ constexpr Install kFeatures[] = {
     &features::installHeroes,
     &stage::install,
 };
+// clang-format on
 }  // namespace
 
 void installFeatures() {
