@@ -23,7 +23,7 @@ struct State {
     engine::Dict<UI::Layer, UIMeta::Ref> layerMetaDict;
     engine::Dict<UI::Layer, UILayerNavigationPolicy::History<UIMeta>> layerPrevMetaDic;
     std::list<UIPopupLayer*> popupLayers;
-    std::list<UIPopupLayer*>::iterator currentPopupLayer;
+    std::list<UIPopupLayer*>::iterator currentPopupLayer = popupLayers.begin();
     std::vector<UI::Type> loadingList;
     std::vector<UI::Type> notScreens;  // rows whose class turned out to be no screen class
     bool initialised = false;
@@ -54,7 +54,8 @@ void setCanvas(const UIMeta& row, bool enabled) {
     if (auto* r = row.raycaster.tryGet()) r->setEnabled(enabled);
 }
 
-bool isPopupFloor() { return S().currentPopupLayer == S().popupLayers.begin(); }
+/// Whether no depth above the floor is in use; with no popup depths at all (before the UI scene) there is only floor.
+bool isPopupFloor() { return S().popupLayers.empty() || S().currentPopupLayer == S().popupLayers.begin(); }
 
 void forceInactive(UIMeta& row) {
     setCanvas(row, false);
@@ -124,6 +125,10 @@ struct UIManager::Impl {
 
     static bool push(const UIMeta::Ref& row) {
         auto& s = S();
+        if (s.popupLayers.empty()) {
+            Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
+            return false;
+        }
         auto next = std::next(s.currentPopupLayer);
         if (next == s.popupLayers.end()) {
             Log::e("[UI show error] lack popup layer {}", nameOf(row->type));

@@ -158,6 +158,16 @@ TEST_F(UIManagerTest, TypesWithoutAScreenAreRefusedQuietly) {
     EXPECT_TRUE(UIManager::loadingList().empty());
 }
 
+TEST_F(UIManagerTest, WithNoPopupDepthsPopupsAreRefusedAndClosingThemAllIsHarmless) {
+    expectErrors();
+    UIManager::initLayer({}, {});
+    UIManager::HideAllPopup();
+    UIManager::show(Type::CommonPopup);
+    frames(5);
+    EXPECT_FALSE(UIManager::isActive(Type::CommonPopup));
+    EXPECT_TRUE(UIManager::loadingList().empty());
+}
+
 TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(UIMeta::dictionary().size(), 444u);
     std::map<UI::Layer, int> layers;
