@@ -490,20 +490,27 @@ public:
 private:
     void take(const HeroGradeEffectModel& row) {
         _list.clear();
+        std::shared_ptr<CombatAura> first;
         for (int k = 0; k < _auras; ++k)
-            if (auto a = addAura(*this, row, k)) _list.push_back(a);
-        if (_list.empty() || _list[0]->stackTrigger == CheckTrigger::None) return;
-        RegisterTriggerAction(_list[0]->stackTrigger, CombatTriggerAction(
-                                                          [this](const std::shared_ptr<CombatEffectData>&) {
-                                                              CombatUnit* cur = GetTargetUnit();
-                                                              if (_last && _last == cur)
-                                                                  for (auto& a : _list) a->AddAuraStack();
-                                                              _last = cur;
-                                                          },
-                                                          nullptr));
+            if (auto a = addAura(*this, row, k)) {
+                if (!first) first = a;
+                _list.push_back(a);
+            }
+        if (!first || first->stackTrigger == CheckTrigger::None) return;
+        RegisterTriggerAction(first->stackTrigger, CombatTriggerAction(
+                                                       [this](const std::shared_ptr<CombatEffectData>&) {
+                                                           CombatUnit* cur = GetTargetUnit();
+                                                           if (_last && _last == cur)
+                                                               for (auto& w : _list)
+                                                                   if (auto a = w.lock()) a->AddAuraStack();
+                                                           _last = cur;
+                                                       },
+                                                       nullptr));
     }
     int _grade, _auras;
-    std::vector<std::shared_ptr<CombatAura>> _list;
+    // The unit's aura list owns the auras; an aura lists this unit among its targets, so holding it strongly here
+    // would keep both alive for ever.
+    std::vector<std::weak_ptr<CombatAura>> _list;
     CombatUnit* _last = nullptr;
 };
 class LutistUnit : public SameTargetKit {
@@ -540,7 +547,8 @@ public:
         RegisterTriggerAction(d->GetCheckTrigger(),
                               CombatTriggerAction(
                                   [this](const std::shared_ptr<CombatEffectData>&) {
-                                      if (!_aura || _aura->curStack < buffAvailableValue) return;
+                                      auto aura = _aura.lock();
+                                      if (!aura || aura->curStack < buffAvailableValue) return;
                                       for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
                                           applyBuff(*u, this, buffId);
                                   },
@@ -548,7 +556,7 @@ public:
     }
 
 private:
-    std::shared_ptr<CombatAura> _aura;
+    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list, which this unit is a target of
 };
 class ChefUnit : public StackThresholdKit {
 public:
@@ -600,26 +608,28 @@ public:
     void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
         auto d = GradeEffects::Get(row, CombatEffectType::Aura, 0);
         if (d && d->HasKey("Value")) skillAmp = d->GetFloatValue("Value");
-        _aura = addAura(*this, row, 0);
-        if (_aura && _aura->stackTrigger != CheckTrigger::None) {
-            std::weak_ptr<CombatAura> weak = _aura;
-            RegisterTriggerAction(_aura->stackTrigger, CombatTriggerAction(
-                                                           [weak](const std::shared_ptr<CombatEffectData>&) {
-                                                               if (auto a = weak.lock()) a->AddAuraStack();
-                                                           },
-                                                           nullptr));
+        auto aura = addAura(*this, row, 0);
+        _aura = aura;
+        if (aura && aura->stackTrigger != CheckTrigger::None) {
+            std::weak_ptr<CombatAura> weak = aura;
+            RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
+                                                          [weak](const std::shared_ptr<CombatEffectData>&) {
+                                                              if (auto a = weak.lock()) a->AddAuraStack();
+                                                          },
+                                                          nullptr));
         }
         activeGradeEffect_03 = true;
     }
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
-        float add = activeGradeEffect_03 && _aura ? skillAmp * static_cast<float>(_aura->curStack) : 0.0f;
+        auto aura = _aura.lock();
+        float add = activeGradeEffect_03 && aura ? skillAmp * static_cast<float>(aura->curStack) : 0.0f;
         CombatUnit* cur = GetTargetUnit();
         return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
     }
 
 private:
-    std::shared_ptr<CombatAura> _aura;
+    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list
 };
 
 const std::map<std::string, std::function<UnitRef()>>& table() {
