@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/ui/UIManager.h"
@@ -18,9 +21,14 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     testing_support::ScreenAudit audit;
+    // The screens that have a class, for ./test to hold against the screens the journeys reached.
+    std::ofstream built;
+    if (const char* build = std::getenv("CORVANE_BUILD"))
+        built.open(std::filesystem::path(build) / "screens-with-class.txt", std::ios::trunc);
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         auto name = engine::enumName(type);
+        if (built) built << name << "\n";
         UIManager::HideAllPopup();
         driver.wait(0.3);
         audit.clearMissing();

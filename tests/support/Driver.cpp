@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -94,7 +95,8 @@ struct Driver::Impl {
     bool garbling = false;
     bool started = false;
     double sinceServerSecond = 0;
-    std::set<std::string> reached;  // screen types shown during the run
+    std::set<std::string> reached;               // screen types the game showed during the run
+    std::map<std::string, bool> openedDirectly;  // shown by open(), not by the game, while they stay up; seen yet
     std::set<std::string> rawKeysSeen;
     std::mt19937_64 monkeyRandom{1};
 
@@ -110,7 +112,16 @@ struct Driver::Impl {
         // with the clock instead of racing through the client's time-outs.
         if (options.realHttp && engine::HttpClient::current().running())
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kFrame * 1000)));
-        for (auto t : UIManager::shownTypes()) reached.insert(engine::enumName(t));
+        std::set<std::string> shown;
+        for (auto t : UIManager::shownTypes()) shown.insert(engine::enumName(t));
+        // A screen may take a few frames to come up; it leaves the list once it has been up and is gone.
+        for (auto it = openedDirectly.begin(); it != openedDirectly.end();) {
+            bool up = shown.count(it->first) > 0;
+            it->second = it->second || up;
+            it = it->second && !up ? openedDirectly.erase(it) : std::next(it);
+        }
+        for (auto& s : shown)
+            if (!openedDirectly.count(s)) reached.insert(s);
     }
 
     /// Adds the screens this run showed to the build's list, which the gallery reads for "never reached".
@@ -365,6 +376,8 @@ Driver::Result Driver::open(const std::string& screen) {
     auto type = engine::enumTryParse<UI::Type>(screen);
     if (!type) return {false, "open: no screen type " + screen};
     auto* sample = UIManager::sampleParams().find(*type);
+    // A screen the test opens by hand is not one the game reached; it counts again once it has closed.
+    if (!UIManager::isActive(*type)) _impl->openedDirectly[screen] = false;
     UIManager::show(*type, sample ? (*sample)() : nullptr);
     frames(6);
     if (!UIManager::isActive(*type)) return {false, "open: " + screen + " did not open"};
