@@ -123,12 +123,14 @@ struct JsonMember {
     Json value;
 };
 
-class Json::Elements {
+/// Walks the elements or members of a value by index, holding the value so the range outlives its source.
+template <class Item, Item (Json::*At)(size_t) const>
+class JsonRange {
 public:
     class iterator {
     public:
         iterator(const Json* owner, size_t i) : _owner(owner), _i(i) {}
-        Json operator*() const { return _owner->elementAt(_i); }
+        Item operator*() const { return (_owner->*At)(_i); }
         iterator& operator++() {
             ++_i;
             return *this;
@@ -139,7 +141,7 @@ public:
         const Json* _owner;
         size_t _i;
     };
-    explicit Elements(Json owner) : _owner(std::move(owner)), _size(_owner.size()) {}
+    explicit JsonRange(Json owner) : _owner(std::move(owner)), _size(_owner.size()) {}
     iterator begin() const { return {&_owner, 0}; }
     iterator end() const { return {&_owner, _size}; }
     size_t size() const { return _size; }
@@ -149,30 +151,14 @@ private:
     size_t _size;
 };
 
-class Json::Members {
+class Json::Elements : public JsonRange<Json, &Json::elementAt> {
 public:
-    class iterator {
-    public:
-        iterator(const Json* owner, size_t i) : _owner(owner), _i(i) {}
-        JsonMember operator*() const { return _owner->memberAt(_i); }
-        iterator& operator++() {
-            ++_i;
-            return *this;
-        }
-        bool operator==(const iterator& o) const { return _i == o._i; }
+    using JsonRange::JsonRange;
+};
 
-    private:
-        const Json* _owner;
-        size_t _i;
-    };
-    explicit Members(Json owner) : _owner(std::move(owner)), _size(_owner.size()) {}
-    iterator begin() const { return {&_owner, 0}; }
-    iterator end() const { return {&_owner, _size}; }
-    size_t size() const { return _size; }
-
-private:
-    Json _owner;
-    size_t _size;
+class Json::Members : public JsonRange<JsonMember, &Json::memberAt> {
+public:
+    using JsonRange::JsonRange;
 };
 
 inline Json::Elements Json::elements() const { return Elements(*this); }

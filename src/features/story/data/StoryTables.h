@@ -6,11 +6,9 @@ namespace features {
 // The rows of the tutorial, cutscene and help tables, as far as the contents tables use them: their keys and the
 // fields that order them. The story and help screens read the rest of each row from `row`.
 
-/// A tutorial; `stage` is the tutorial stage it belongs to, 0 for none.
-class TutorialModel : public foundation::Bean {
+/// A row whose named fields are read into members and which keeps the whole row for the screens.
+class KeptRowBean : public foundation::Bean {
 public:
-    int id = 0, stage = 0;
-    BEAN_FIELDS(id, stage)
     void setdata(const engine::Json& json) override {
         Bean::setdata(json);
         row = json;
@@ -18,82 +16,54 @@ public:
     engine::Json row;
 };
 
-class TutorialDialogueModel : public foundation::Bean {
+/// A tutorial; `stage` is the tutorial stage it belongs to, 0 for none.
+class TutorialModel : public KeptRowBean {
+public:
+    int id = 0, stage = 0;
+    BEAN_FIELDS(id, stage)
+};
+
+class TutorialDialogueModel : public KeptRowBean {
 public:
     int tutorial_id = 0, id = 0;
     BEAN_FIELDS(tutorial_id, id)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
 /// A stage of the tutorial covering the stage indexes start_idx to end_idx.
-class TutorialStageModel : public foundation::Bean {
+class TutorialStageModel : public KeptRowBean {
 public:
     int id = 0, start_idx = 0, end_idx = 0;
     BEAN_FIELDS(id, start_idx, end_idx)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
-class CutsceneModel : public foundation::Bean {
+class CutsceneModel : public KeptRowBean {
 public:
     int id = 0, stage = 0;
     BEAN_FIELDS(id, stage)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
-class DialogueModel : public foundation::Bean {
+class DialogueModel : public KeptRowBean {
 public:
     int chapter = 0, id = 0;
     BEAN_FIELDS(chapter, id)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
-class DialogueSelectModel : public foundation::Bean {
+class DialogueSelectModel : public KeptRowBean {
 public:
     int chapter = 0, dialogue_id = 0;
     BEAN_FIELDS(chapter, dialogue_id)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
-class DialogueDirectionModel : public foundation::Bean {
+class DialogueDirectionModel : public KeptRowBean {
 public:
     int id = 0;
     BEAN_FIELDS(id)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
-class HelpModel : public foundation::Bean {
+class HelpModel : public KeptRowBean {
 public:
     int id = 0;
     BEAN_FIELDS(id)
-    void setdata(const engine::Json& json) override {
-        Bean::setdata(json);
-        row = json;
-    }
-    engine::Json row;
 };
 
 }  // namespace features
