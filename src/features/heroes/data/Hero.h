@@ -10,6 +10,8 @@
 
 namespace features {
 
+struct CombatUnitInfo;
+
 /// One hero the player owns, exactly as the server last reported it. A reply never edits a hero: it brings a new
 /// bean that replaces this one, so a screen holding the old one can compare it with the new. The three stat caches
 /// hold what the hero's equipment and emblem add.
@@ -88,6 +90,24 @@ public:
     BBNumber GetEquipOwnBonus(StatType type) const { return equipOwnStatDict.get(type, BBNumber(0)); }
     /// The hero's own share of its hidden ability at the reveal level in effect.
     BBNumber GetHeroRevealBaseStatBonus(StatType type) const;
+
+    // ---- battle stats ----
+    // Each gathers the hero's own terms and the account's bonuses for one stat and hands them to the battle record's
+    // formula. `unitInfo` says for which battle (unit type, islands rule, captain grade, level); without one the
+    // hero's own context record is used, so screens show what an ordinary battle would use.
+    BBNumber CalcBaseAtk(int heroLevel, const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseMaxHp(int heroLevel, const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseDef(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBasePen(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseAtkSpd(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseThreat(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseCritProb(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseCritMag(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseCritRes(const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseSkillProb(const CombatUnitInfo* unitInfo = nullptr) const;
+    /// One of the five resists (all and the four elements), or the debuff or crowd-control resist.
+    BBNumber CalcBaseResist(StatType statType, const CombatUnitInfo* unitInfo = nullptr) const;
+    BBNumber CalcBaseBBCResist(StatType statType, const CombatUnitInfo* unitInfo = nullptr) const;
 
 private:
     mutable Ref<HeroModel> _heroModel;

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "features/battle/data/BattleEnums.h"
@@ -10,6 +11,30 @@
 #include "foundation/core/CommonEnum.h"
 
 namespace features {
+
+class Hero;
+struct HeroModel;
+
+/// The named terms a base stat is made of. Each formula reads the terms it lists and leaves the others alone, so a
+/// caller fills what it has and the rest stay at their neutral value: fractions and flat values at zero, the level
+/// factor at one. `revealBonus` is the account-wide reveal share (the level term of attack and health).
+struct StatTerms {
+    BBNumber baseStat = BBNumber::Zero, revealBaseStat = BBNumber::Zero, levelBonus = BBNumber::One;
+    BBNumber gradeBonus = BBNumber::Zero, awakeBonus = BBNumber::Zero, passiveBonus = BBNumber::Zero;
+    BBNumber equipStat = BBNumber::Zero, crestStat = BBNumber::Zero, equipOwnBonus = BBNumber::Zero;
+    BBNumber gradeCarryBonus = BBNumber::Zero, awakeCarryBonus = BBNumber::Zero, familiarCarryBonus = BBNumber::Zero;
+    BBNumber captainGradeBonus = BBNumber::Zero, captainEquipOwnBonus = BBNumber::Zero;
+    BBNumber captainEquipWearBonus = BBNumber::Zero, captainCostumeCarryBonus = BBNumber::Zero;
+    BBNumber captainSkinColorBonus = BBNumber::Zero, equipCollectionBonus = BBNumber::Zero;
+    BBNumber revealBonus = BBNumber::Zero, relicBonus = BBNumber::Zero, relationBonus = BBNumber::Zero;
+    BBNumber familiarTranscendBonus = BBNumber::Zero, heroSkinBonus = BBNumber::Zero;
+    BBNumber tagEffectBonus = BBNumber::Zero, petEffectBonus = BBNumber::Zero;
+    /// The resist form's captain equipment and hero equipment terms.
+    BBNumber captainEquipmentsBonus = BBNumber::Zero, equipBonus = BBNumber::Zero;
+};
+
+/// Where a carried bonus comes from (the carrying effects' own kinds).
+enum class CarrySource { grade = 0, awaken = 1, familiar = 2 };
 
 /// The record in which a content hands one participant to the battle: who it is, how it looks, how strong it is
 /// (its assembled base stats) and its skill. Several parts of the battle hold the same record.
@@ -64,6 +89,42 @@ struct CombatUnitInfo {
         return other && other->m_unitModelId == m_unitModelId && other->viewIdentifier == viewIdentifier;
     }
     BBNumber GetBaseStat(foundation::StatType type) const;
+
+    // ---- base stat formulas ----
+    // The record's islands flag and the game mode at the moment of the call choose the rule: the islands rule, the
+    // arena (some account terms count for nothing and health is multiplied), the abyss (no level factor) or the
+    // general one. Hero and captain screens call them too, so they show what the battle will use.
+    static BBNumber CalcHeroLevelBonus(int level);
+    BBNumber CalcBaseAtk(StatTerms t) const;
+    BBNumber CalcBaseMaxHp(StatTerms t) const;
+    BBNumber CalcBaseDef(StatTerms t) const;
+    BBNumber CalcBasePen(StatTerms t) const;
+    BBNumber CalcBaseAtkSpd(StatTerms t) const;
+    BBNumber CalcBaseCritProb(StatTerms t) const;
+    BBNumber CalcBaseCritMag(StatTerms t) const;
+    BBNumber CalcBaseCritRes(StatTerms t) const;
+    BBNumber CalcBaseSkillProb(StatTerms t) const;
+    BBNumber CalcBaseThreat(StatTerms t) const;
+    /// One resist: base, reveal, captain equipment (not for islands units), hero equipment and crests.
+    BBNumber CalcBaseResist(const StatTerms& t) const;
+    BBNumber CalcBaseBBCResist(const BBNumber& baseStat) const { return baseStat; }
+    BBNumber CalcBaseBBCResist(const BBNumber& baseStat, const BBNumber& captainEquipmentsBonus) const {
+        return baseStat + captainEquipmentsBonus;
+    }
+    /// Adds the five resists of a player's hero to the base stats, then its debuff and crowd-control resists.
+    void CalcBaseResist(const Hero& hero);
+    void CalcBaseBBCResist(const Hero& hero);
+
+    // ---- bonus sources: the player's account, or the arena opponent's snapshot for its units ----
+    static BBNumber GetCaptainEquipWearBonus(const CombatUnitInfo& info, foundation::StatType type);
+    static BBNumber GetCaptainEquipOwnBonus(const CombatUnitInfo& info, foundation::StatType type);
+    static float GetCarryBonus(const CombatUnitInfo* info, CarrySource carryType, foundation::StatType type);
+    static BBNumber GetEquipCollectionBonusStat(const CombatUnitInfo& info, foundation::StatType type);
+    static BBNumber GetHeroRevealLevelBonus(const CombatUnitInfo& info, foundation::StatType type);
+    static BBNumber GetRelicStatBonus(const CombatUnitInfo& info, foundation::StatType type);
+    /// The account-wide reveal share of a list of heroes; a hero whose reveal row is missing is skipped with a
+    /// warning.
+    static std::map<foundation::StatType, float> CalcHeroRevealStatBonus(const std::vector<engine::Ref<Hero>>& heroes);
     /// The stat breakdown of the developer screen; nothing is recorded, so it is always empty.
     void AddTestData(foundation::StatType, const std::string&, const BBNumber&, const BBNumber&) {}
     std::string GetTestDataToString(foundation::StatType, bool) const { return {}; }

@@ -1,0 +1,356 @@
+// The base stat formulas of a battle record, and the account sources of their bonus terms.
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/core/Enum.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/battle/data/SkillTables.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/Hero.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using StatType = foundation::StatType;
+
+namespace {
+
+const BBNumber& Z = BBNumber::Zero;
+const BBNumber& One = BBNumber::One;
+
+/// v × (1 + x) for every x, left to right.
+BBNumber boosted(BBNumber v, std::initializer_list<BBNumber> fractions) {
+    for (auto& x : fractions) v = v * (One + x);
+    return v;
+}
+
+BBNumber sum(std::initializer_list<BBNumber> terms) {
+    BBNumber s = Z;
+    for (auto& x : terms) s = s + x;
+    return s;
+}
+
+enum class Rule { Islands, Abyss, General };
+
+/// The rule for this record now; an arena battle (outside the islands rule) first zeroes the terms the caller names.
+template <class ZeroArena>
+Rule pickRule(const CombatUnitInfo& info, StatTerms& t, ZeroArena zeroArena) {
+    if (info.useIslandsBattleStat) return Rule::Islands;
+    if (CombatMain::IsArenaMode()) zeroArena(t);
+    return CombatMain::IsAbyssMode() ? Rule::Abyss : Rule::General;
+}
+
+BBNumber core(const StatTerms& t) {
+    return t.baseStat * (One + t.gradeBonus) * (One + t.awakeBonus) * (One + t.passiveBonus) + t.equipStat +
+           t.revealBaseStat;
+}
+BBNumber islandsCore(const StatTerms& t) {
+    return t.baseStat * (One + t.gradeBonus) * (One + t.awakeBonus) + t.equipStat + t.revealBaseStat;
+}
+/// Defence and penetration add the reveal share before the equipment.
+BBNumber coreRevealFirst(const StatTerms& t) {
+    return t.baseStat * (One + t.gradeBonus) * (One + t.awakeBonus) * (One + t.passiveBonus) + t.revealBaseStat +
+           t.equipStat;
+}
+
+// Terms of contents that are not built yet, each at its neutral value.
+// TODO(islands): the concentrate bonus of the record and the collected islands bonus.
+BBNumber islandsConcentrate(const CombatUnitInfo&, StatType) { return Z; }
+// The collected bonus counts for the player's own islands units only, not for guards.
+BBNumber islandsCollect(const CombatUnitInfo&, StatType) { return Z; }
+// TODO(abyss): the abyss rune bonus and the duck bonus.
+BBNumber abyssRune(StatType) { return Z; }
+BBNumber abyssDuck(StatType) { return Z; }
+
+}  // namespace
+
+BBNumber CombatUnitInfo::CalcHeroLevelBonus(int level) {
+    return BBNumber::Pow(BBNumber(CombatValue::HERO_LEVEL_FACTOR()), static_cast<double>(level - 1));
+}
+
+BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
+    auto rule = pickRule(*this, t, [](StatTerms& a) {
+        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.familiarCarryBonus = Z;
+        a.equipCollectionBonus = a.revealBonus = a.relicBonus = a.relationBonus = Z;
+        a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
+    });
+    switch (rule) {
+        case Rule::Islands:
+            return islandsCore(t) * (One + t.crestStat) * t.levelBonus *
+                   (One + islandsConcentrate(*this, StatType::Atk)) * (One + islandsCollect(*this, StatType::Atk));
+        case Rule::Abyss:
+            return boosted(core(t),
+                           {abyssRune(StatType::Atk), abyssDuck(StatType::Atk), t.crestStat, t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    // TODO(abyss): the abyss bonus and the duck's main-world attack bonus, on the main stage's modes only.
+    // TODO(islands): the collected attack bonus and the stage hold bonus, on the main stage's modes only.
+    BBNumber abyss = Z, duck = Z, collect = Z, hold = Z;
+    // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
+    BBNumber dressUp = Z, universal = Z;
+    return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
+                                                                  t.gradeCarryBonus,
+                                                                  t.awakeCarryBonus,
+                                                                  t.captainGradeBonus,
+                                                                  t.captainEquipOwnBonus,
+                                                                  t.captainEquipWearBonus,
+                                                                  t.captainCostumeCarryBonus,
+                                                                  t.captainSkinColorBonus,
+                                                                  t.familiarCarryBonus,
+                                                                  t.equipCollectionBonus,
+                                                                  t.revealBonus,
+                                                                  t.relicBonus,
+                                                                  t.relationBonus,
+                                                                  t.familiarTranscendBonus,
+                                                                  t.heroSkinBonus,
+                                                                  t.tagEffectBonus,
+                                                                  t.petEffectBonus,
+                                                                  abyss,
+                                                                  duck,
+                                                                  dressUp,
+                                                                  universal,
+                                                                  collect,
+                                                                  hold});
+}
+
+BBNumber CombatUnitInfo::CalcBaseMaxHp(StatTerms t) const {
+    if (!useIslandsBattleStat && CombatMain::IsArenaMode())
+        t.baseStat = t.baseStat * BBNumber(CombatValue::ARENA_MAX_HP_FACTOR());
+    auto rule = pickRule(*this, t, [](StatTerms& a) {
+        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.familiarCarryBonus = Z;
+        a.equipCollectionBonus = a.revealBonus = a.relicBonus = a.relationBonus = Z;
+        a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
+    });
+    switch (rule) {
+        case Rule::Islands:
+            return islandsCore(t) * (One + t.crestStat) * t.levelBonus *
+                   (One + islandsConcentrate(*this, StatType::MaxHp)) * (One + islandsCollect(*this, StatType::MaxHp));
+        case Rule::Abyss:
+            return boosted(core(t), {abyssRune(StatType::MaxHp), t.crestStat, t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return boosted(core(t) * (One + t.crestStat) * t.levelBonus,
+                   {t.equipOwnBonus, t.gradeCarryBonus, t.awakeCarryBonus, t.captainGradeBonus, t.captainEquipOwnBonus,
+                    t.captainEquipWearBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.familiarCarryBonus,
+                    t.equipCollectionBonus, t.revealBonus, t.relicBonus, t.relationBonus, t.familiarTranscendBonus,
+                    t.heroSkinBonus, t.tagEffectBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseDef(StatTerms t) const {
+    auto rule = pickRule(*this, t, [](StatTerms& a) {
+        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.equipCollectionBonus = Z;
+        a.revealBonus = a.relationBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
+    });
+    switch (rule) {
+        case Rule::Islands:
+            return islandsCore(t) * (One + t.crestStat) * (One + islandsConcentrate(*this, StatType::Def));
+        case Rule::Abyss:
+            return boosted(coreRevealFirst(t), {abyssRune(StatType::Def), t.crestStat, t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return boosted(coreRevealFirst(t) * (One + t.crestStat),
+                   {t.equipOwnBonus, t.gradeCarryBonus, t.awakeCarryBonus, t.captainGradeBonus, t.captainEquipOwnBonus,
+                    t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.equipCollectionBonus, t.revealBonus,
+                    t.relationBonus, t.familiarTranscendBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBasePen(StatTerms t) const {
+    auto rule = pickRule(*this, t, [](StatTerms& a) {
+        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.revealBonus = Z;
+        a.relationBonus = a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
+    });
+    switch (rule) {
+        case Rule::Islands:
+            return islandsCore(t) * (One + t.crestStat) * (One + islandsConcentrate(*this, StatType::Penetration));
+        case Rule::Abyss:
+            return boosted(coreRevealFirst(t), {abyssRune(StatType::Penetration), abyssDuck(StatType::Penetration),
+                                                t.crestStat, t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return boosted(coreRevealFirst(t) * (One + t.crestStat),
+                   {t.gradeCarryBonus, t.awakeCarryBonus, t.captainEquipOwnBonus, t.captainCostumeCarryBonus,
+                    t.captainSkinColorBonus, t.revealBonus, t.relationBonus, t.familiarTranscendBonus, t.tagEffectBonus,
+                    t.petEffectBonus});
+}
+
+namespace {
+void zeroCarriesAndPet(StatTerms& a) { a.gradeCarryBonus = a.awakeCarryBonus = a.petEffectBonus = Z; }
+}  // namespace
+
+BBNumber CombatUnitInfo::CalcBaseAtkSpd(StatTerms t) const {
+    switch (pickRule(*this, t, zeroCarriesAndPet)) {
+        case Rule::Islands:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+        case Rule::Abyss:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::AtkSpd), t.crestStat,
+                        t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return boosted(sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat}),
+                   {t.gradeCarryBonus, t.captainGradeBonus, t.awakeCarryBonus, t.captainEquipWearBonus,
+                    t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseCritProb(StatTerms t) const {
+    switch (pickRule(*this, t, zeroCarriesAndPet)) {
+        case Rule::Islands:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+        case Rule::Abyss:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::CritProb), t.crestStat,
+                        t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus,
+                t.captainGradeBonus, t.captainEquipWearBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus,
+                t.revealBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseCritMag(StatTerms t) const {
+    auto rule = pickRule(*this, t, [](StatTerms& a) {
+        a.gradeCarryBonus = a.awakeCarryBonus = a.relicBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
+    });
+    switch (rule) {
+        case Rule::Islands:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+        case Rule::Abyss:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::CritMag), t.crestStat,
+                        t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus,
+                t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.relicBonus, t.familiarTranscendBonus,
+                t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseCritRes(StatTerms t) const {
+    switch (pickRule(*this, t, zeroCarriesAndPet)) {
+        case Rule::Islands:
+            return sum({t.baseStat, t.equipStat, t.crestStat});
+        case Rule::Abyss:
+            return sum({t.baseStat, t.equipStat, abyssRune(StatType::CritRes), t.crestStat, t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return sum({t.baseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus, t.captainEquipWearBonus,
+                t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.revealBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseSkillProb(StatTerms t) const {
+    auto rule = pickRule(
+        *this, t, [](StatTerms& a) { a.captainCostumeCarryBonus = a.captainSkinColorBonus = a.petEffectBonus = Z; });
+    switch (rule) {
+        case Rule::Islands:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+        case Rule::Abyss:
+            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::SkillProb), t.crestStat,
+                        t.petEffectBonus});
+        case Rule::General:
+            break;
+    }
+    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.captainGradeBonus, t.captainCostumeCarryBonus,
+                t.captainSkinColorBonus, t.petEffectBonus});
+}
+
+BBNumber CombatUnitInfo::CalcBaseThreat(StatTerms t) const {
+    BBNumber v = sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+    // The abyss has no threat rune yet, so its rule adds nothing beyond the general sum.
+    if (!useIslandsBattleStat && CombatMain::IsAbyssMode()) v = v + abyssRune(StatType::Threat);
+    return std::max(One, v);
+}
+
+BBNumber CombatUnitInfo::CalcBaseResist(const StatTerms& t) const {
+    BBNumber v = t.baseStat + t.revealBaseStat;
+    if (!useIslandsBattleStat) v = v + t.captainEquipmentsBonus;
+    return v + t.equipBonus + t.crestStat;
+}
+
+void CombatUnitInfo::CalcBaseResist(const Hero& hero) {
+    static constexpr StatType kResists[] = {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater,
+                                            StatType::ResistEarth, StatType::ResistWind};
+    auto row = hero.GetCombatHeroModel();
+    if (!row) row = hero.heroModel();
+    for (auto s : kResists) {
+        BBNumber v(row->getBaseStat(s));
+        if (!useIslandsBattleStat) v = v + GetCaptainEquipWearBonus(*this, s);
+        if (s != StatType::ResistAll && CombatMain::IsAbyssMode()) v = v + abyssRune(s);
+        // TODO(gear): the emblem's resist sub-stats.
+        v = v + hero.GetCrestStat(s);
+        if (s == StatType::ResistAll) v = v + hero.GetHeroRevealBaseStatBonus(s);
+        m_baseStat[s] = v;
+    }
+}
+
+void CombatUnitInfo::CalcBaseBBCResist(const Hero& hero) {
+    auto row = hero.heroModel();
+    m_baseStat[StatType::ResistDebuff] = BBNumber(row->base_resist_debuff);
+    m_baseStat[StatType::ResistCC] = BBNumber(row->base_resist_cc);
+}
+
+// ---- bonus sources ----
+
+BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo&, StatType) {
+    // TODO(captain): the wear bonus of the equipment the captain's preset wears (the opponent's for its units).
+    return Z;
+}
+
+BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo&, StatType) {
+    // TODO(captain): the ownership bonus of every captain equipment owned.
+    return Z;
+}
+
+float CombatUnitInfo::GetCarryBonus(const CombatUnitInfo* info, CarrySource carryType, StatType type) {
+    if (!info) return 0;
+    auto fits = [info](std::string_view targetBase) {
+        auto base = engine::enumParse(targetBase, TargetBase::None);
+        return base != TargetBase::None && CombatTargetModel::CheckTargetBaseSatisfy(*info, base);
+    };
+    auto kind = static_cast<CarryingEffectModel::CarryType>(static_cast<int>(carryType));
+    if (info->ShouldUsePlayerCombatData()) return CarryingEffectDataSet::GetCarryingEffectStat(fits, kind, type);
+    // TODO(arena): the opponent snapshot's carrying effects for its units.
+    return 0;
+}
+
+BBNumber CombatUnitInfo::GetEquipCollectionBonusStat(const CombatUnitInfo&, StatType) {
+    // TODO(gear): the equipment collection bonus (the opponent snapshot's for its units, TODO(arena)).
+    return Z;
+}
+
+BBNumber CombatUnitInfo::GetHeroRevealLevelBonus(const CombatUnitInfo& info, StatType type) {
+    if (info.ShouldUsePlayerCombatData()) return HeroDataSet::getHeroRevealStatBonus(type);
+    // TODO(arena): the opponent snapshot's reveal bonus.
+    return Z;
+}
+
+BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo&, StatType) {
+    // TODO(starry-coast): the bonus of the relics (the player's, or the opponent snapshot's list).
+    return Z;
+}
+
+std::map<StatType, float> CombatUnitInfo::CalcHeroRevealStatBonus(const std::vector<engine::Ref<Hero>>& heroes) {
+    std::map<StatType, float> out;
+    for (auto& hero : heroes) {
+        if (!hero || hero->hero_id == 0) continue;
+        auto model = HeroDataSet::getHeroModel(hero->hero_id);
+        int revealId = model ? model->reveal_id : 0;
+        auto row = HeroDataSet::getHeroRevealModel(revealId);
+        if (!row) {
+            foundation::Log::w("hero " + std::to_string(hero->hero_id) + " - " + std::to_string(revealId) +
+                               " is invalid Reveal ID!! check this out!!");
+            continue;
+        }
+        for (auto& [stat, value] : row->GetRevealStatBonus(hero->GetApplyRevealLevel())) out[stat] += value;
+    }
+    return out;
+}
+
+}  // namespace features

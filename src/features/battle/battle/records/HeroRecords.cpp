@@ -1,0 +1,141 @@
+#include "features/battle/battle/records/HeroRecords.h"
+
+#include "features/battle/data/SkillDataSet.h"
+#include "features/heroes/data/Hero.h"
+#include "features/heroes/data/HeroDataSet.h"
+
+namespace features {
+
+using StatType = foundation::StatType;
+
+namespace {
+
+constexpr StatType kResists[] = {StatType::ResistAll,   StatType::ResistFire, StatType::ResistWater,
+                                 StatType::ResistEarth, StatType::ResistWind, StatType::ResistDebuff,
+                                 StatType::ResistCC};
+
+/// Identity and look that every record made from a hero row shares.
+UnitInfoRef fromRowIdentity(const HeroModel& row, int level, int grade, int awake, int skin) {
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->m_unitName = row.name;
+    i->m_level = level;
+    i->m_unitGrade = grade;
+    i->m_awake = awake;
+    i->m_unitRole = row.role;
+    i->m_unitAttribute = row.attribute;
+    i->m_skinId = skin;
+    i->m_prefabKey = row.GetSkinPrefabKey(skin);
+    i->m_skeletonKey = row.GetSkinSkeletonKey(skin);
+    i->m_scale = 1;
+    i->m_atkCooltime = row.atk_cooltime;
+    i->m_unitModelId = i->viewIdentifier = row.id;
+    // TODO(starry-coast): the relic type of the hero's reveal row, once relics have their kinds.
+    i->m_relicType = 0;
+    i->m_combatSkillModel = HeroRecords::SkillFor(row, awake);
+    return i;
+}
+
+void addRowResists(CombatUnitInfo& i, const HeroModel& row) {
+    for (auto s : kResists) i.m_baseStat[s] = BBNumber(row.getBaseStat(s));
+}
+
+}  // namespace
+
+engine::Ref<CombatSkillModel> HeroRecords::SkillFor(const HeroModel& row, int awake) {
+    return SkillDataSet::GetSkillModel(row.combat_skill_id,
+                                       awake < 1 ? CombatSkillType::Normal : CombatSkillType::Awaken);
+}
+
+UnitInfoRef HeroRecords::Context(const HeroModel& row, int level, int grade, int awake, int skin, int captainGrade) {
+    auto i = fromRowIdentity(row, level, grade, awake, skin);
+    i->m_captainGrade = captainGrade;
+    i->m_unitType = CombatUnitType::hero;
+    for (auto s : {StatType::Atk, StatType::Def, StatType::MaxHp, StatType::Penetration, StatType::AtkSpd,
+                   StatType::CritProb, StatType::CritMag, StatType::CritRes, StatType::SkillProb, StatType::Threat})
+        i->m_baseStat[s] = BBNumber(row.getBaseStat(s));
+    addRowResists(*i, row);
+    return i;
+}
+
+UnitInfoRef HeroRecords::FromRow(const HeroModel& row, CombatUnitType type, int grade, int level, int awake,
+                                 int cellIdx, bool islandsBattleStat) {
+    int skin = type == CombatUnitType::enemy_souldungeon ? 100 : awake > 0 ? 1 : 0;
+    auto i = fromRowIdentity(row, level, grade, awake, skin);
+    i->cellIdx = cellIdx;
+    i->m_unitType = type;
+    i->useIslandsBattleStat = islandsBattleStat;
+    // TODO(islands): an islands hero takes the islands data set's word on whether it is dying.
+    auto terms = [&](StatType s) {
+        StatTerms t;
+        t.baseStat = BBNumber(row.getBaseStat(s));
+        return t;
+    };
+    auto main = [&](StatType s, bool levelled) {
+        auto t = terms(s);
+        if (levelled) t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(i->m_level);
+        t.gradeBonus = HeroDataSet::GetHeroPromoteBonus(i->m_unitGrade, s);
+        t.awakeBonus = HeroDataSet::GetHeroAwakeBonus(awake, s);
+        return t;
+    };
+    auto revealed = [&](StatType s) {
+        auto t = terms(s);
+        t.revealBaseStat = row.GetHeroRevealStatBonus(s, 0);
+        return t;
+    };
+    auto& b = i->m_baseStat;
+    b[StatType::Atk] = i->CalcBaseAtk(main(StatType::Atk, true));
+    b[StatType::Def] = i->CalcBaseDef(main(StatType::Def, false));
+    b[StatType::MaxHp] = i->CalcBaseMaxHp(main(StatType::MaxHp, true));
+    b[StatType::Penetration] = i->CalcBasePen(main(StatType::Penetration, false));
+    b[StatType::AtkSpd] = i->CalcBaseAtkSpd(revealed(StatType::AtkSpd));
+    b[StatType::CritProb] = i->CalcBaseCritProb(revealed(StatType::CritProb));
+    b[StatType::CritMag] = i->CalcBaseCritMag(revealed(StatType::CritMag));
+    b[StatType::CritRes] = i->CalcBaseCritRes(terms(StatType::CritRes));
+    b[StatType::SkillProb] = i->CalcBaseSkillProb(revealed(StatType::SkillProb));
+    b[StatType::Threat] = i->CalcBaseThreat(revealed(StatType::Threat));
+    addRowResists(*i, row);
+    return i;
+}
+
+UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
+                                    bool islandsBattleStat) {
+    // TODO(islands): the islands variant of the hero row, and whether the islands hero is dying.
+    auto row = hero.GetCombatHeroModel();
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->cellIdx = cellIdx;
+    i->useIslandsBattleStat = islandsBattleStat;
+    i->m_unitName = row->name;
+    i->m_unitRole = row->role;
+    i->m_unitAttribute = row->attribute;
+    i->m_atkCooltime = row->atk_cooltime;
+    i->m_level = level;
+    i->m_unitGrade = hero.grade;
+    i->m_awake = hero.awake;
+    i->m_captainGrade = captainGrade;
+    i->m_unitType = type;
+    i->m_prefabKey = hero.GetPrefabKey();
+    i->m_skeletonKey = hero.GetSkeletonKey();
+    i->m_skinId = hero.set_skin;
+    i->m_scale = 1;
+    i->m_unitModelId = i->viewIdentifier = row->id;
+    // TODO(starry-coast): the relic type of the hero's reveal row.
+    i->m_relicType = 0;
+    hero.UpdateEquipStat();
+    auto& b = i->m_baseStat;
+    b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());
+    b[StatType::Def] = hero.CalcBaseDef(i.get());
+    b[StatType::MaxHp] = hero.CalcBaseMaxHp(i->m_level, i.get());
+    b[StatType::Penetration] = hero.CalcBasePen(i.get());
+    b[StatType::AtkSpd] = hero.CalcBaseAtkSpd(i.get());
+    b[StatType::CritProb] = hero.CalcBaseCritProb(i.get());
+    b[StatType::CritMag] = hero.CalcBaseCritMag(i.get());
+    b[StatType::CritRes] = hero.CalcBaseCritRes(i.get());
+    b[StatType::SkillProb] = hero.CalcBaseSkillProb(i.get());
+    b[StatType::Threat] = hero.CalcBaseThreat(i.get());
+    i->CalcBaseResist(hero);
+    i->CalcBaseBBCResist(hero);
+    i->m_combatSkillModel = SkillFor(*row, hero.awake);
+    return i;
+}
+
+}  // namespace features

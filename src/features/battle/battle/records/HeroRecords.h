@@ -1,0 +1,30 @@
+#pragma once
+#include "features/battle/battle/records/CombatUnitInfo.h"
+
+namespace features {
+
+class Hero;
+struct HeroModel;
+
+/// The records of heroes: the hero screens' context record, table-made heroes (enemy heroes and the promotion and
+/// awakening previews) and the player's own heroes as a party brings them into battle.
+class HeroRecords {
+public:
+    /// The row's raw values, with no bonus: it only tells the hero's stat assembly the unit type, level and
+    /// captain grade.
+    static UnitInfoRef Context(const HeroModel& row, int level, int grade, int awake, int skin, int captainGrade);
+    /// A hero made from its row alone: grade, awakening and level factors and its reveal base share, nothing of an
+    /// account.
+    static UnitInfoRef FromRow(const HeroModel& row, CombatUnitType type, int grade, int level, int awake, int cellIdx,
+                               bool islandsBattleStat);
+    /// A hero of a party with every bonus of its owner. The hero's equipment caches are refreshed first.
+    static UnitInfoRef PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
+                                  bool islandsBattleStat);
+    // TODO(captain): the test-unit records (enemy heroes of the captain's promotion and awakening battles, with or
+    // without equipment) and the captain's records come with the captain's battle data.
+
+    /// The skill of a hero row at an awakening: the plain form below awakening 1, the awakened one from it.
+    static engine::Ref<CombatSkillModel> SkillFor(const HeroModel& row, int awake);
+};
+
+}  // namespace features

@@ -1,0 +1,147 @@
+#include <cmath>
+
+#include "BattleFixture.h"
+#include "engine/json/Json.h"
+#include "features/battle/battle/records/HeroRecords.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+
+namespace battle_test {
+namespace {
+
+// One hero with a reveal row, grades 1 to 5 with attack bonuses, an awakening bonus and two skins.
+const char* kHeroTables = R"({"hero_model_set":{
+  "grade_effect_model":[],
+  "hero_reveal_model":[{"id":1,"name":"r","stat_type":"AtkSpd","stat_value":10,"reveal_type":"Atk","reveal_value":0.1,
+                        "relic_type":"None","icon":"r1"}],
+  "hero_model":[{"id":7,"name":"alicia","role":"RangeDealer","attribute":"Wind","reveal_id":1,"combat_skill_id":10,
+                 "base_atk":100,"base_def":10,"base_life":1000,"base_penetration":5,"base_atkspd":200,"base_threat":0.4,
+                 "base_crit_prob":0.1,"base_crit_mag":1.5,"base_crit_res":0.05,"base_skill_prob":0.2,"atk_cooltime":2,
+                 "base_resist_all":0.01,"base_resist_fire":0.02,"base_resist_debuff":0.03,"base_resist_cc":0.04}],
+  "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3},{"grade":4},{"grade":5}],
+  "hero_promote_model":[],
+  "hero_promote_bonus_stat_model":[{"grade":4,"grade_bonus_atk":0.5,"grade_bonus_def":1.0}],
+  "hero_awake_bonus_stat_model":[{"awake":1,"awake_atk_bonus":0.1}],
+  "hero_awake_model":[{"awake":0}],
+  "hero_convert_model":[],
+  "hero_convert_awaken_stone_model":[],
+  "hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700,"prefab_key":"p0","skeleton_key":"s0"},
+                     {"hero_id":7,"skin_id":1,"idx":701,"prefab_key":"p1","skeleton_key":"s1"},
+                     {"hero_id":7,"skin_id":100,"idx":702,"prefab_key":"p100","skeleton_key":"s100"}],
+  "hero_manage_model":[],
+  "hero_facility_model":[],"hero_reveal_prob":"10",
+  "soul_link_const":{"default_count":2}}})";
+
+class HeroRecordsTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        HeroDataSet::initModel(engine::Json::parse(kHeroTables));
+        HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
+        CarryingEffectDataSet::SetPlayerCarryingEffect(engine::Json::parse("[]"));
+    }
+    const HeroModel& row() { return *HeroDataSet::getHeroModel(7); }
+    static double d(const BBNumber& v) { return v.toDouble(); }
+};
+
+TEST_F(HeroRecordsTest, FormulasFollowTheGameModeOfTheMoment) {
+    EXPECT_EQ(d(CombatUnitInfo::CalcHeroLevelBonus(1)), 1.0);
+    EXPECT_NEAR(d(CombatUnitInfo::CalcHeroLevelBonus(11)), std::pow(1.03, 10), 1e-5);
+
+    CombatUnitInfo info;
+    info.m_unitType = CombatUnitType::hero;
+    StatTerms t;
+    t.baseStat = BBNumber(100), t.equipStat = BBNumber(7), t.revealBaseStat = BBNumber(3);
+    t.levelBonus = BBNumber(2), t.gradeBonus = BBNumber(0.5), t.passiveBonus = BBNumber(1),
+    t.petEffectBonus = BBNumber(1);
+    struct Case {
+        GameMode mode;
+        bool islands;
+        double atk, maxHp;
+    } cases[] = {
+        // general: (100 x 1.5 x 2 + 10) x level 2 x pet 2
+        {GameMode::Stage, false, 310 * 2 * 2, 310 * 2 * 2},
+        // arena: the pet counts for nothing; health's base is tripled before the factors, the flat terms are not
+        {GameMode::Arena, false, 310 * 2, (300 * 1.5 * 2 + 10) * 2},
+        {GameMode::ArenaReady, false, 310 * 2, (300 * 1.5 * 2 + 10) * 2},
+        // abyss: no level factor
+        {GameMode::Abyss, false, 310 * 2, 310 * 2},
+        {GameMode::AbyssReady, false, 310 * 2 * 2, 310 * 2 * 2},
+        // islands: no passive and no account term, whatever the mode
+        {GameMode::Arena, true, 160 * 2, 160 * 2},
+    };
+    for (auto& c : cases) {
+        root->m_gameMode = c.mode;
+        info.useIslandsBattleStat = c.islands;
+        EXPECT_NEAR(d(info.CalcBaseAtk(t)), c.atk, 1e-6) << static_cast<int>(c.mode) << " " << c.islands;
+        EXPECT_NEAR(d(info.CalcBaseMaxHp(t)), c.maxHp, 1e-6) << static_cast<int>(c.mode) << " " << c.islands;
+    }
+    root->m_gameMode = GameMode::Stage;
+    info.useIslandsBattleStat = false;
+    StatTerms low;
+    low.baseStat = BBNumber(0.4);
+    EXPECT_EQ(d(info.CalcBaseThreat(low)), 1.0);
+    // Speed's account terms multiply, the crit terms add.
+    StatTerms spd;
+    spd.baseStat = BBNumber(200), spd.gradeCarryBonus = BBNumber(0.5);
+    EXPECT_NEAR(d(info.CalcBaseAtkSpd(spd)), 300, 1e-9);
+    spd.baseStat = BBNumber(0.1);
+    EXPECT_NEAR(d(info.CalcBaseCritProb(spd)), 0.6, 1e-9);
+}
+
+TEST_F(HeroRecordsTest, RowRecordsPickSkinSkillAndFactors) {
+    root->m_gameMode = GameMode::Stage;
+    auto ctx = HeroRecords::Context(row(), 50, 4, 0, 0, 3);
+    EXPECT_NEAR(d(ctx->GetBaseStat(StatType::Atk)), 100, 1e-6);  // raw, whatever the level
+    EXPECT_EQ(ctx->m_captainGrade, 3);
+    EXPECT_EQ(ctx->m_unitType, CombatUnitType::hero);
+
+    struct Case {
+        CombatUnitType type;
+        int awake;
+        std::string prefab;
+        CombatSkillType skill;
+    } cases[] = {
+        {CombatUnitType::enemy_promote, 0, "p0", CombatSkillType::Normal},
+        {CombatUnitType::enemy_promote, 1, "p1", CombatSkillType::Awaken},
+        {CombatUnitType::enemy_souldungeon, 1, "p100", CombatSkillType::Awaken},
+    };
+    for (auto& c : cases) {
+        auto r = HeroRecords::FromRow(row(), c.type, 4, 11, c.awake, 2, false);
+        EXPECT_EQ(r->m_prefabKey, c.prefab);
+        EXPECT_EQ(r->cellIdx, 2);
+        EXPECT_EQ(r->m_unitModelId, 7);
+        EXPECT_EQ(r->viewIdentifier, 7);
+        // Only the plain skill exists in the test tables, so the awakened form finds none.
+        EXPECT_EQ(static_cast<bool>(r->m_combatSkillModel), c.skill == CombatSkillType::Normal);
+    }
+    auto r = HeroRecords::FromRow(row(), CombatUnitType::enemy_promote, 4, 11, 1, 1, false);
+    // Atk: 100 x 1.5 x 1.1 x 1.03^10; Def: 10 x 2 without level; speed with its reveal share at level 0.
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::Atk)), 100 * 1.5 * 1.1 * std::pow(1.03, 10), 1e-3);
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::Def)), 20, 1e-6);
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::Threat)), 1, 1e-9);
+    EXPECT_NEAR(d(r->GetBaseStat(StatType::ResistCC)), 0.04, 1e-6);
+    EXPECT_EQ(r->m_baseStat.size(), 17u);
+}
+
+TEST_F(HeroRecordsTest, PlayerHeroTakesItsGradeAndAccountBonuses) {
+    root->m_gameMode = GameMode::Stage;
+    HeroDataSet::setHeroList(engine::Json::parse(
+        R"({"hero":[{"hero_id":7,"level":11,"grade":3,"awake":0,"battle_power":"1","set_skin":0}]})"));
+    auto hero = HeroDataSet::getHero(7);
+    auto g3 = HeroRecords::PlayerHero(*hero, 11, 0, CombatUnitType::hero, 1, false);
+    auto promoted = engine::makeRef<Hero>(*hero);
+    promoted->grade = 4;
+    auto g4 = HeroRecords::PlayerHero(*promoted, 11, 0, CombatUnitType::hero, 1, false);
+    EXPECT_NEAR(d(g3->GetBaseStat(StatType::Atk)), 100 * std::pow(1.03, 10), 1e-3);
+    EXPECT_NEAR(d(g4->GetBaseStat(StatType::Atk)) / d(g3->GetBaseStat(StatType::Atk)), 1.5, 1e-6);
+    EXPECT_EQ(g4->m_prefabKey, "p0");
+    EXPECT_TRUE(g4->m_combatSkillModel);
+    EXPECT_NEAR(d(g4->GetBaseStat(StatType::ResistFire)), 0.02, 1e-6);
+    EXPECT_EQ(g4->m_baseStat.size(), 17u);
+    // The hero screens' value is the battle's.
+    EXPECT_EQ(d(promoted->CalcBaseAtk(11)), d(g4->GetBaseStat(StatType::Atk)));
+}
+
+}  // namespace
+}  // namespace battle_test
