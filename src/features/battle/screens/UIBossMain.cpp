@@ -7,6 +7,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/screens/BattleBars.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -46,43 +47,11 @@ void UIBossMain::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
 }
 
-std::shared_ptr<HpBarUnit> UIBossMain::bossSource() const {
-    auto bar = std::make_shared<HpBarUnit>();
-    std::weak_ptr<CombatUnit> weak = m_targetBoss;
-    bar->alive = [weak] {
-        auto u = weak.lock();
-        return u && u->IsAlive();
-    };
-    bar->hpRatio = [weak] {
-        auto u = weak.lock();
-        return u ? u->GetCurHpRatio() : 0.f;
-    };
-    bar->hpBarRatio = [weak] {
-        auto u = weak.lock();
-        return u ? u->GetCurHpBarRatio() : 0.f;
-    };
-    bar->shieldRatio = [weak] {
-        auto u = weak.lock();
-        return u ? u->GetCurShieldRatio() : 0.f;
-    };
-    return bar;
-}
+std::shared_ptr<HpBarUnit> UIBossMain::bossSource() const { return UnitBarSource(m_targetBoss); }
 
 std::shared_ptr<HpBarGroup> UIBossMain::groupSource() const {
-    auto bar = std::make_shared<HpBarGroup>();
-    bar->unitTotalHpRatio = [] {
-        auto* root = CombatMain::instance();
-        return root ? root->m_playerGroup.GetUnitTotalHpRatio() : 0.f;
-    };
-    bar->groupHpRatio = [] {
-        auto* root = CombatMain::instance();
-        return root ? root->m_playerGroup.GetGroupHpRatio() : 0.f;
-    };
-    bar->isAlive = [] {
-        auto* root = CombatMain::instance();
-        return root && root->m_playerGroup.groupState == GroupState::alive;
-    };
-    return bar;
+    auto* root = CombatMain::instance();
+    return root ? GroupBarSource(&root->m_playerGroup) : nullptr;
 }
 
 void UIBossMain::AfterActivate() {

@@ -5,10 +5,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/SlotBattleInfo.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
+#include "features/battle/view/SlotBattleBuffView.h"
 
 namespace features {
 
@@ -22,6 +26,12 @@ void installBattleView() {
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();
     engine::ComponentRegistry::add<UIBossMain>();
+    engine::ComponentRegistry::add<SlotBattleBuffView>();
+    engine::ComponentRegistry::add<SlotBattleInfo>();
+    engine::ComponentRegistry::add<UIBattleInfo>();
+    engine::ComponentRegistry::add<UIBattleInfoBottom>();
+    engine::ComponentRegistry::add<UIBattleInfoEnemy>();
+    engine::ComponentRegistry::add<UIBattleInfoEnemy_Souldungeon>();
     // A hard blow shakes the battle's view; installing again does not shake twice.
     static bool shakeBound = false;
     if (!shakeBound) {

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "BattleFixture.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/widgets/Kit.h"
+#include "features/battle/battle/stats/CombatStat.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleInfoEnemy.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/player/data/PlayerBeans.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using Mode = SlotBattleInfo::InfoMode;
+
+namespace {
+
+/// The battle of the battle tests, driven from a screen test.
+struct HudBattle : battle_test::BattleFixture {
+    void TestBody() override {}
+    void open() { SetUp(); }
+    void close() { TearDown(); }
+    using BattleFixture::record;
+    using BattleFixture::root;
+    using BattleFixture::run;
+    using BattleFixture::startBattle;
+};
+
+class BattleHudTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        openScreen();
+        engine::installWidgets();
+        ui::install();
+        installBattleView();
+        const char* root = std::getenv("CORVANE_ROOT");
+        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+        engine::Layouts::loadTheme();
+        foundation::Locale::clear();
+        foundation::Locale::localeDataSet(
+            "BATTLE.DATA_TYPE_GRADE||Grade\nBATTLE.DATA_TYPE_DPS||DPS\nBATTLE.DATA_TYPE_BDC||Buffs\n"
+            "BATTLE.DATA_TYPE_LEVEL||Level");
+        engine::Sprites::setResolver([this](std::string_view name) {
+            asked.emplace_back(name);
+            return std::make_shared<const engine::Sprite>();
+        });
+        battle.open();
+        canvas = engine::GameObject::create("UI");
+        canvas->addComponent<engine::RectTransform>().stretch();
+        canvas->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        canvas.reset();
+        engine::Sprites::setResolver(nullptr);
+        battle.close();
+        engine::Time::timeScale = 1;
+        foundation::Locale::clear();
+        EngineTest::TearDown();
+    }
+    /// A party of a captain and `heroes` heroes against one monster, playing.
+    void fight(int heroes) {
+        std::vector<UnitInfoRef> party{battle.record("captain", CombatUnitType::player_captain, 0, 10, 1000)};
+        for (int i = 0; i < heroes; ++i) {
+            auto r = battle.record("hero" + std::to_string(i), CombatUnitType::hero, i + 1, 10, 1000);
+            r->m_level = 20 + i;
+            r->m_unitGrade = 3;
+            party.push_back(r);
+        }
+        battle.startBattle(party, {battle.record("slime", CombatUnitType::monster, 0, 50, 1e9)});
+    }
+    UIBattleInfo* openHud(BattleInfoType type) {
+        auto* hud = engine::Layouts::open<UIBattleInfo>("Battle/UI-BattleInfo", canvas.get());
+        EXPECT_NE(hud, nullptr);
+        auto player = engine::Ref<Player>(std::make_shared<Player>());
+        player->name = "Mira";
+        hud->onCreate();
+        hud->onActivate(UIBattleInfo::MakeParam(type, player, &battle.root->m_playerGroup, 1, 0));
+        hud->AfterActivate();
+        return hud;
+    }
+    HudBattle battle;
+    std::shared_ptr<engine::GameObject> canvas;
+    std::vector<std::string> asked;
+};
+
+}  // namespace
+
+TEST_F(BattleHudTest, EachKindOfHudStartsInItsModeAndStepsThroughTheRest) {
+    struct Row {
+        BattleInfoType type;
+        Mode first;
+        bool speedShown;
+        bool dataView;
+    };
+    const Row rows[] = {{BattleInfoType::StoryBoss, Mode::bossDps, false, false},
+                        {BattleInfoType::Arena, Mode::grade, true, true},
+                        {BattleInfoType::PromoteBattle, Mode::level, true, true},
+                        {BattleInfoType::TowerInfinite, Mode::level, true, false},
+                        {BattleInfoType::LevelTower, Mode::bossDps, true, false}};
+    fight(2);
+    for (const Row& r : rows) {
+        auto* hud = openHud(r.type);
+        auto name = engine::enumName(r.type);
+        EXPECT_EQ(hud->curInfoMode, r.first) << name;
+        EXPECT_EQ(hud->m_captainSlot->infoMode(), r.first) << name;
+        EXPECT_EQ(hud->spdModeBtn.object().activeSelf(), r.speedShown) << name;
+        EXPECT_EQ(hud->_dataViewObject->activeSelf(), r.dataView) << name;
+        // Four presses come round to the start; a boss fight keeps its damage against the boss.
+        std::vector<Mode> seen;
+        for (int i = 0; i < 4; ++i) {
+            hud->onClickInfoModeChange();
+            seen.push_back(hud->curInfoMode);
+        }
+        EXPECT_EQ(hud->curInfoMode, r.first) << name;
+        if (r.first != Mode::bossDps) {
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, (std::vector<Mode>{Mode::level, Mode::grade, Mode::dps, Mode::buff})) << name;
+        }
+        hud->onDeactivate();
+        hud->gameObject().destroy();
+    }
+}
+
+TEST_F(BattleHudTest, TheCaptainAndHeroesFillTheSlotsInGroupOrder) {
+    fight(4);
+    auto* hud = openHud(BattleInfoType::PromoteBattle);
+    EXPECT_TRUE(hud->m_captainSlot->isBound());
+    EXPECT_EQ(hud->m_captainSlot->slotType(), BattleSlotType::Captain);
+    ASSERT_EQ(hud->m_heroSlotList.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        auto& slot = hud->m_heroSlotList[i];
+        EXPECT_EQ(slot.isBound(), i < 4) << i;
+        EXPECT_EQ(slot.gameObject().activeSelf(), i < 4) << i;
+    }
+    EXPECT_EQ(hud->m_heroSlotList[1].m_levelText->text(), "Lv.21");
+    EXPECT_EQ(hud->m_playerNameTxt->text(), "Mira");
+    // Leaving forgets every unit.
+    hud->onDeactivate();
+    EXPECT_FALSE(hud->m_captainSlot->isBound());
+    EXPECT_FALSE(hud->m_heroSlotList[0].gameObject().activeSelf());
+}
+
+TEST_F(BattleHudTest, TheClockShowsMinutesAndSecondsOfWhatIsLeft) {
+    fight(1);
+    auto* hud = openHud(BattleInfoType::Arena);
+    struct Row {
+        int seconds;
+        const char* text;
+    };
+    for (auto r : {Row{3725, "02:05"}, Row{0, "00:00"}, Row{59, "00:59"}, Row{600, "10:00"}}) {
+        hud->SetRemainTime(r.seconds);
+        EXPECT_EQ(hud->_remainTimeText->text(), r.text) << r.seconds;
+    }
+    // Only a running clock follows the battle.
+    hud->SetRemainTime(999);
+    battle.run(1);
+    frames(1);
+    EXPECT_EQ(hud->_remainTimeText->text(), "16:39");
+    hud->SetBattleInfoUpdate(true);
+    frames(1);
+    int left = static_cast<int>(battle.root->GetRemainStageTime());
+    EXPECT_EQ(hud->_remainTimeText->text(), foundation::TimeControl::getSecondsToMMSS(left));
+}
+
+TEST_F(BattleHudTest, ASlotShowsRunningBuffsAHitAndAFall) {
+    fight(1);
+    auto* hud = openHud(BattleInfoType::PromoteBattle);
+    hud->SetCurInfoMode(Mode::buff);
+    auto& slot = hud->m_heroSlotList[0];
+    auto unit = slot.targetUnit();
+    ASSERT_TRUE(unit);
+    for (int id : {201, 301, 302, 303, 304, 305}) {
+        CombatBuffInfo b;
+        b.typeId = id;
+        b.duration = b.leftDuration = 3;
+        b.buffCategory = BuffCategory::Buff;
+        b.buffType = BuffType::Stat;
+        unit->stat->AddBuffInfo(b);
+    }
+    frames(1);
+    auto icons = slot.m_buffObjList.all();
+    ASSERT_EQ(icons.size(), 5u);
+    for (size_t i = 0; i < icons.size(); ++i) EXPECT_NE(icons[i]->shownId(), 0) << i;
+    EXPECT_TRUE(slot.m_ellipsisObj->activeSelf());
+    // An ended buff leaves its icon the next frame.
+    for (auto& [id, b] : unit->stat->typeIdDict) b->leftDuration = id == 201 ? 3 : 0;
+    frames(1);
+    EXPECT_NE(icons[0]->shownId(), 0);
+    EXPECT_EQ(icons[1]->shownId(), 0);
+    EXPECT_FALSE(slot.m_ellipsisObj->activeSelf());
+
+    // A blow flashes the slot; a fall greys it.
+    frames(1);
+    unit->stat->m_curHp = unit->stat->m_curHp * 0.5;
+    frames(1);
+    EXPECT_TRUE(slot.m_hitTweenObj->activeSelf());
+    unit->ChangeState(CombatUnitState::die);
+    frames(1);
+    EXPECT_EQ(slot.m_uiTypeSetting->currentId, 1);
+}
+
+TEST_F(BattleHudTest, RunningPausesOnlyAPlayingBattleAndNoResumesIt) {
+    fight(1);
+    auto* hud = openHud(BattleInfoType::Tower);
+    battle.root->m_playState = false;
+    hud->onClickRunBtn();
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+    battle.root->m_playState = true;
+    battle.root->SetCombatPause(true);
+    EXPECT_EQ(engine::Time::timeScale, 0.f);
+    hud->onClickRunCancelBtn();
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_TRUE(CombatMain::isPlaying());
+    hud->onClickRunConfirmBtn();
+    EXPECT_FALSE(CombatMain::isPlaying());
+    EXPECT_EQ(static_cast<battle_test::TestFightState*>(battle.root->currentState())->defeats, 1);
+}
+
+TEST_F(BattleHudTest, TheEnemyHudFollowsThePlayersModeAndTheSoulDungeonsDoesNot) {
+    fight(2);
+    auto* enemy = engine::Layouts::open<UIBattleInfoEnemy>("Battle/UI-BattleInfoEnemy", canvas.get());
+    ASSERT_NE(enemy, nullptr);
+    enemy->onCreate();
+    enemy->onActivate(UIBattleInfoEnemy::MakeParam(BattleInfoType::Arena, "Rook", &battle.root->m_playerGroup,
+                                                   &battle.root->m_enemyGroup, 1, 0));
+    enemy->AfterActivate();
+    EXPECT_EQ(enemy->m_playerNameTxt->text(), "Rook");
+    // The monster has no kind of its own: it shows its bar and nothing more.
+    EXPECT_TRUE(enemy->m_captainSlot->isBound());
+    EXPECT_EQ(enemy->m_captainSlot->slotType(), BattleSlotType::None);
+    enemy->ChangeInfoMode(Mode::grade);
+    EXPECT_EQ(enemy->m_captainSlot->infoMode(), Mode::grade);
+
+    auto* soul =
+        engine::Layouts::open<UIBattleInfoEnemy_Souldungeon>("Battle/UI-BattleInfoEnemy_Souldungeon", canvas.get());
+    ASSERT_NE(soul, nullptr);
+    soul->onCreate();
+    soul->onActivate(UIBattleInfoEnemy_Souldungeon::MakeParam("Crypt", &battle.root->m_playerGroup,
+                                                              &battle.root->m_enemyGroup, 0, 0));
+    soul->AfterActivate();
+    EXPECT_EQ(soul->txtDungeonName->text(), "Crypt");
+    soul->ChangeInfoMode(Mode::dps);
+    EXPECT_EQ(soul->curInfoMode, Mode::level);
+    frames(2);
+    EXPECT_GT(soul->m_enemyHpSlider->mainValue(), 0.f);
+}
