@@ -1,8 +1,10 @@
 #include "features/battle/battle/heroes/HeroKits.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
+#include "engine/core/Random.h"
 #include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatAura.h"
@@ -632,6 +634,370 @@ private:
     std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list
 };
 
+/// The text parameter of a description, or nothing.
+std::string textOf(const CombatEffectData& d, const char* key) {
+    auto* v = d.dataDict.find(key);
+    return v ? *v : std::string();
+}
+
+/// The aura's own parsed value, which kits read as their amount per stack.
+float auraValue(const std::shared_ptr<CombatAura>& aura, float fallback) {
+    return aura ? static_cast<float>(aura->statAmount) : fallback;
+}
+
+int stacksOf(const std::weak_ptr<CombatAura>& w) {
+    auto a = w.lock();
+    return a ? a->curStack : 0;
+}
+
+/// Marks what the unit hit: when its trigger fires at the same current target as last time, its auras grow.
+class SameTargetCheck {
+public:
+    /// Registers `onRepeat` on the trigger; the first firing only remembers the target.
+    template <class F>
+    void Register(HeroUnit& self, CheckTrigger trigger, F onRepeat) {
+        _last = nullptr;
+        if (trigger == CheckTrigger::None) return;
+        self.RegisterTriggerAction(trigger, CombatTriggerAction(
+                                                [this, &self, onRepeat](const std::shared_ptr<CombatEffectData>&) {
+                                                    CombatUnit* cur = self.GetTargetUnit();
+                                                    if (_last && _last == cur) onRepeat();
+                                                    _last = cur;
+                                                },
+                                                nullptr));
+    }
+
+private:
+    CombatUnit* _last = nullptr;
+};
+
+/// From grade 4 an extra skill effect on its trigger; once its aura has any stack, its skill's ratio gains the
+/// aura's value, once.
+class BelieverUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_04 = false;
+    float _skillAmp = 0;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        if (auto e = GradeEffects::Get(row, CombatEffectType::SkillEffect, 0)) ApplyCombatEffect(*this, *e);
+        auto aura = addAura(*this, row, 0);
+        _skillAmp = auraValue(aura, 0);
+        if (aura) {
+            aura->curStack = 0;
+            m_believerAura = aura;
+            if (aura->stackTrigger != CheckTrigger::None) {
+                std::weak_ptr<CombatAura> weak = aura;
+                RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
+                                                              [weak](const std::shared_ptr<CombatEffectData>&) {
+                                                                  if (auto a = weak.lock()) a->AddAuraStack();
+                                                              },
+                                                              nullptr));
+            }
+        }
+        activeGradeEffect_04 = true;
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType ty, float n, bool) override {
+        float add = activeGradeEffect_04 && stacksOf(m_believerAura) >= 1 ? _skillAmp : 0.0f;
+        return HeroUnit::MakeSkillAttackInfo(t, ty, n + add, true);
+    }
+
+private:
+    std::weak_ptr<CombatAura> m_believerAura;  // owned by the unit's aura list
+};
+
+/// On its trigger each unit of a target key loses one random debuff, and the kit's aura gains a stack for each;
+/// the lloyd kit also takes the debuff over (the unit's resistances aside, its immunities may still refuse it).
+class DebuffTakerKit : public HeroUnit {
+public:
+    DebuffTakerKit(int grade, bool takeOver) : _grade(grade), _takeOver(takeOver) {}
+    std::string targetKey;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        if (_grade == 4)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        if (_grade == 5)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    /// One firing: the debuff-taking kit's mana absorb, the informant's removal.
+    void DoRemoveDebuff() {
+        for (auto& u : CombatManager::getSkillTargetList(*this, targetKey)) {
+            auto debuffs = u->stat->GetAvailableBDCInfoList(BuffCategory::Debuff);
+            if (debuffs.empty()) continue;
+            auto& picked =
+                debuffs[static_cast<size_t>(engine::Random::current().range(0, static_cast<int>(debuffs.size())))];
+            if (_takeOver) CheckAndAddBuff(CombatBuffInfo(*picked));
+            picked->CheckBuffCount(u.get(), true);
+            if (auto a = _aura.lock()) a->AddAuraStack();
+        }
+    }
+
+private:
+    void take(const HeroGradeEffectModel& row) {
+        auto d = customOf(row);
+        if (!d) return;
+        targetKey = textOf(*d, "TargetKey");
+        _aura = addAura(*this, row, 0);
+        RegisterTriggerAction(
+            d->GetCheckTrigger(),
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoRemoveDebuff(); }, nullptr));
+    }
+    int _grade;
+    bool _takeOver;
+    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list
+};
+class LloydUnit : public DebuffTakerKit {
+public:
+    LloydUnit() : DebuffTakerKit(4, true) {}
+    void DoManaAbsorb() { DoRemoveDebuff(); }
+};
+class InformantUnit : public DebuffTakerKit {
+public:
+    InformantUnit() : DebuffTakerKit(5, false) {}
+};
+
+/// By chance its skill blows put a buff on the unit hit; from grade 5 it switches a toggle on itself and the same
+/// buff, with the grade 5 values, also goes on whoever hits it.
+class MarquiseUnit : public HeroUnit {
+public:
+    int bdcId = 0;
+    float prob = 0;
+    void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
+        read(d);
+        RegisterAdditionalSkillAction([this](CombatAttackInfo&, CombatUnit& hit) { DoDebuffToAttacker(hit); });
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        if (auto t = GradeEffects::Get(row, CombatEffectType::ToggleEffect, 0))
+            static_cast<const CombatEffectToggleEffect&>(*t).ApplyToggleEffect(*this);
+        auto d = customOf(row);
+        if (!d) return;
+        read(*d);
+        RegisterAdditionalDefenceAction(
+            [this](CombatAttackInfo&, CombatUnit& attacker) { DoDebuffToAttacker(attacker); });
+    }
+    void DoDebuffToAttacker(CombatUnit& receiver) {
+        auto row = SkillDataSet::GetCombatBuffModel(bdcId);
+        if (row && foundation::ZUtil::isHit(prob)) receiver.ProcBuff(this, *row);
+    }
+
+private:
+    void read(const CombatEffectData& d) {
+        bdcId = d.GetIntValue("Id");
+        prob = d.GetFloatValue("Prob");
+    }
+};
+
+/// Its skill at the current target grows with the stacks of its grade 4 aura, which grows when it hits the same
+/// target again; from grade 5 a second aura grows with it.
+class NezhaWaterUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_04 = false, activeGradeEffect_05 = false;
+    float skillAmp = 0;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        auto aura = addAura(*this, row, 0);
+        m_skillAura = aura;
+        skillAmp = auraValue(aura, skillAmp);
+        activeGradeEffect_04 = true;
+        if (aura)
+            _check.Register(*this, aura->stackTrigger, [this] {
+                if (auto a = m_skillAura.lock(); a && activeGradeEffect_04) a->AddAuraStack();
+                if (auto a = m_atkAura.lock(); a && activeGradeEffect_05) a->AddAuraStack();
+            });
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        m_atkAura = addAura(*this, row, 0);
+        activeGradeEffect_05 = true;
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
+                                                          bool) override {
+        float add = activeGradeEffect_04 ? skillAmp * static_cast<float>(stacksOf(m_skillAura)) : 0.0f;
+        CombatUnit* cur = GetTargetUnit();
+        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+    }
+
+private:
+    std::weak_ptr<CombatAura> m_skillAura, m_atkAura;  // owned by the unit's aura list
+    SameTargetCheck _check;
+};
+
+/// After blows it lengthens the hit unit's debuffs (grade 4); from grade 5 its normal blows at the current target
+/// grow with that target's debuffs.
+class SnakeTrainerUnit : public HeroUnit, public TurnChangerKit {
+public:
+    bool activeGradeEffect_01 = false, activeGradeEffect_02 = false;
+    int addDebuffCount = 1;
+    float ratioPerDebuff = 0.4f, maxRatio = 2.0f;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        activeGradeEffect_01 = true;
+        setUp(*this, row, BuffCategory::Debuff);
+        addDebuffCount = count;
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        activeGradeEffect_02 = true;
+        if (auto d = customOf(row)) {
+            ratioPerDebuff = d->GetFloatValue("Value");
+            maxRatio = d->GetFloatValue("MaxRatio");
+        }
+    }
+    std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& given, SkillEffectType ty, float,
+                                                           bool) override {
+        float r = 1;
+        CombatUnit* cur = GetTargetUnit();
+        if (activeGradeEffect_02 && cur && cur->IsAlive()) {
+            float x = ratioPerDebuff * static_cast<float>(cur->stat->GetDebuffCount());
+            if (x >= 0) r = 1 + std::min(x, maxRatio);
+        }
+        return HeroUnit::MakeNormalAttackInfo(cur ? *cur : given, ty, r, false);
+    }
+};
+
+/// By chance a debuff on whoever hits it (grade 4); from grade 5 its aura loses a stack on its trigger.
+class SpitfireUnit : public HeroUnit, public DebuffAttackerKit {
+public:
+    CheckTrigger checkTrigger = CheckTrigger::None;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override { setUp(*this, row, true); }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        m_SpitfireAura = addAura(*this, row, 0);
+        auto d = customOf(row);
+        if (!d) return;
+        checkTrigger = d->GetCheckTrigger();
+        RegisterTriggerAction(checkTrigger, CombatTriggerAction(
+                                                [this](const std::shared_ptr<CombatEffectData>&) {
+                                                    auto a = m_SpitfireAura.lock();
+                                                    if (a && a->curStack >= 1) a->RemoveAuraStack();
+                                                },
+                                                nullptr));
+    }
+
+private:
+    std::weak_ptr<CombatAura> m_SpitfireAura;  // owned by the unit's aura list
+};
+
+/// Blows at the current target: its aura grows on targets under 30 % health (grade 4), and from grade 5 every
+/// `maxStack`-th blow is multiplied.
+class ViolinistUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_04 = false, activeGradeEffect_05 = false;
+    int maxStack = 4, currentStack = 1;
+    float atkAmplifier = 1.5f;
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        m_violinistAura = addAura(*this, row, 0);
+        activeGradeEffect_04 = true;
+    }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
+        auto d = customOf(row);
+        if (!d) return;
+        maxStack = d->GetIntValue("MaxStack");
+        atkAmplifier = d->GetFloatValue("Value");
+        activeGradeEffect_05 = true;
+    }
+    std::unique_ptr<CombatAttackInfo> MakeNormalAttackInfo(CombatUnit& given, SkillEffectType ty, float,
+                                                           bool) override {
+        float m = step(given);
+        CombatUnit* cur = GetTargetUnit();
+        return HeroUnit::MakeNormalAttackInfo(cur ? *cur : given, ty, m, false);
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
+                                                          bool) override {
+        float m = step(given);
+        CombatUnit* cur = GetTargetUnit();
+        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, m * n, true);
+    }
+
+private:
+    /// One blow's count: the aura's stack and the multiplier of this blow.
+    float step(CombatUnit& given) {
+        if (activeGradeEffect_04 && CombatManager::CheckConditionSatisfy(given, CondType::HpRatioUnder_30))
+            if (auto a = m_violinistAura.lock()) a->AddAuraStack();
+        if (!activeGradeEffect_05) return 1;
+        if (currentStack < maxStack) {
+            ++currentStack;
+            return 1;
+        }
+        currentStack = 1;
+        return atkAmplifier;
+    }
+    std::weak_ptr<CombatAura> m_violinistAura;  // owned by the unit's aura list
+};
+
+/// Skill blows at the current target grow with the stacks of its grade 3 aura and of its grade 4 aura, which grows
+/// when it hits the same target again.
+class WeaponsDealerUnit : public HeroUnit {
+public:
+    bool activeGradeEffect_03 = false, activeGradeEffect_04 = false;
+    float skillAmp_03 = 0.8f, skillAmp_04 = 0.4f;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        auto aura = addAura(*this, row, 0);
+        m_weaponsDealerAura_03 = aura;
+        skillAmp_03 = auraValue(aura, skillAmp_03);
+        activeGradeEffect_03 = true;
+    }
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
+        auto aura = addAura(*this, row, 0);
+        m_weaponsDealerAura_04 = aura;
+        skillAmp_04 = auraValue(aura, skillAmp_04);
+        activeGradeEffect_04 = true;
+        if (aura)
+            _check.Register(*this, aura->stackTrigger, [this] {
+                if (auto a = m_weaponsDealerAura_04.lock()) a->AddAuraStack();
+            });
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
+                                                          bool) override {
+        float add = 0;
+        if (activeGradeEffect_03) add += skillAmp_03 * static_cast<float>(stacksOf(m_weaponsDealerAura_03));
+        if (activeGradeEffect_04) add += skillAmp_04 * static_cast<float>(stacksOf(m_weaponsDealerAura_04));
+        CombatUnit* cur = GetTargetUnit();
+        return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
+    }
+
+private:
+    std::weak_ptr<CombatAura> m_weaponsDealerAura_03, m_weaponsDealerAura_04;  // owned by the unit's aura list
+    SameTargetCheck _check;
+};
+
+/// Its skill runs five times (seven awakened); from grade 3 each finished series grows its two auras, and the first
+/// aura's stacks raise the skill's ratio.
+class AodingUnit : public RepeatSkillUnit {
+public:
+    AodingUnit() : RepeatSkillUnit(5, 7, false) {}
+    bool activeGradeEffect_03 = false;
+    float skillDmgAmp = 0;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        auto first = std::dynamic_pointer_cast<CombatEffectAura>(GradeEffects::Get(row, CombatEffectType::Aura, 0));
+        auto second = std::dynamic_pointer_cast<CombatEffectAura>(GradeEffects::Get(row, CombatEffectType::Aura, 1));
+        if (!first || !second || !unit_group) return InitGradeEffectBase(row);
+        activeGradeEffect_03 = true;
+        auto dmg = std::make_shared<CombatAura>(*this, *first);
+        auto crit = std::make_shared<CombatAura>(*this, *second);
+        skillDmgAmp = static_cast<float>(dmg->statAmount);
+        unit_group->AddAura(dmg);
+        unit_group->AddAura(crit);
+        m_skillDmgAura = dmg;
+        m_critMagAura = crit;
+    }
+    std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& t, SkillEffectType ty, float n,
+                                                          bool skill) override {
+        if (!activeGradeEffect_03) return HeroUnit::MakeSkillAttackInfo(t, ty, n, skill);
+        return HeroUnit::MakeSkillAttackInfo(t, ty, skillDmgAmp * static_cast<float>(stacksOf(m_skillDmgAura)) + n,
+                                             skill);
+    }
+    void ApplySkillAuraStackAfterSkill() {
+        if (!activeGradeEffect_03) return;
+        if (auto a = m_skillDmgAura.lock()) a->AddAuraStack();
+        if (auto a = m_critMagAura.lock()) a->AddAuraStack();
+    }
+
+protected:
+    void AfterSeries() override { ApplySkillAuraStackAfterSkill(); }
+
+private:
+    std::weak_ptr<CombatAura> m_skillDmgAura, m_critMagAura;  // owned by the unit's aura list
+};
+
 const std::map<std::string, std::function<UnitRef()>>& table() {
     static const std::map<std::string, std::function<UnitRef()>> t{
         {"alicia", kit<AliciaUnit>()},
@@ -680,6 +1046,17 @@ const std::map<std::string, std::function<UnitRef()>>& table() {
         {"lilu", kit<ScheherazadeUnit>()},
         {"bannerwoman", kit<BannerWomanUnit>()},
         {"slasher", kit<SlasherUnit>()},
+        {"aoding", kit<AodingUnit>()},
+        {"believer", kit<BelieverUnit>()},
+        {"informant", kit<InformantUnit>()},
+        {"lloyd", kit<LloydUnit>()},
+        {"china3", kit<LloydUnit>()},
+        {"marquise", kit<MarquiseUnit>()},
+        {"nezha_water", kit<NezhaWaterUnit>()},
+        {"snaketrainer", kit<SnakeTrainerUnit>()},
+        {"spitfire", kit<SpitfireUnit>()},
+        {"violinist", kit<ViolinistUnit>()},
+        {"weaponsdealer", kit<WeaponsDealerUnit>()},
     };
     return t;
 }
