@@ -1,5 +1,6 @@
 #include "engine/package/PackageRuntime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -272,13 +273,23 @@ std::shared_ptr<Operation> AssetPackage::updatePackageManifest(const std::string
 
 std::shared_ptr<FileTransfer> AssetPackage::createResourceDownloader(int maxConcurrent, int maxTries) {
     if (!isValid()) return nullptr;
+    std::vector<std::string> all;
+    for (auto& b : _active->manifest().bundles) all.push_back(b.name);
+    return createBundleDownloader(all, maxConcurrent, maxTries);
+}
+
+std::shared_ptr<FileTransfer> AssetPackage::createBundleDownloader(const std::vector<std::string>& bundleNames,
+                                                                   int maxConcurrent, int maxTries) {
+    if (!isValid()) return nullptr;
     auto t = std::make_shared<FileTransfer>();
     t->_download = true;
     t->_maxConcurrent = std::max(1, maxConcurrent);
     t->_maxTries = std::max(1, maxTries);
     t->_cacheFolder = bundleFolder();
     for (auto& b : _active->manifest().bundles) {
-        if (cacheHolds(bundleFolder(), b)) continue;
+        if (cacheHolds(bundleFolder(), b) ||
+            std::find(bundleNames.begin(), bundleNames.end(), b.name) == bundleNames.end())
+            continue;
         t->_items.push_back({b, _host.remote ? _host.remote->mainUrl(b.file) : std::string()});
     }
     return t;

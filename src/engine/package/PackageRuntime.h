@@ -113,6 +113,9 @@ public:
     std::shared_ptr<Operation> updatePackageManifest(const std::string& version, double timeoutSeconds);
     /// Null when no manifest is active.
     std::shared_ptr<FileTransfer> createResourceDownloader(int maxConcurrent, int maxTries);
+    /// The same for the named bundles alone.
+    std::shared_ptr<FileTransfer> createBundleDownloader(const std::vector<std::string>& bundleNames, int maxConcurrent,
+                                                         int maxTries);
     std::shared_ptr<FileTransfer> createResourceImporter(const std::vector<std::string>& filePaths, int maxConcurrent,
                                                          int maxTries);
     std::shared_ptr<Operation> destroyAsync();

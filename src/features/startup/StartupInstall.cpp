@@ -19,6 +19,7 @@
 #include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
@@ -47,6 +48,8 @@ GameObject* sceneRoot(const char* layout, const char* name) {
 void buildStart(engine::Scene&) {
     auto* root = sceneRoot<StartMain>("startup/StartScene", "StartMain");
     root->addComponent<GameInit>();
+    // The asset facade lives with the start scene, which stays for the whole run.
+    GameObject::create("ResourceManager", root)->addComponent<ResourceManager>();
     auto* main = root->getComponent<StartMain>();
     auto camera = GameObject::create("CameraStart", root);
     camera->addComponent<engine::Camera>();

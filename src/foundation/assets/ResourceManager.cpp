@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
+#include "engine/animation/SkeletonData.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
@@ -13,6 +15,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/YooAssetPolicies.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TextResources.h"
 
 namespace {
 /// A screen asset "ui/<folders>/<Name>.prefab" is the layout whose file is <Name>.xml, in whichever feature's
@@ -62,12 +68,6 @@ std::shared_ptr<engine::GameObject> ResourceManager::instantiate(const std::stri
     }
 }
 
-engine::Routine ResourceManager::procInstantiateAsync(std::string path, Created created) {
-    co_await engine::nextFrame();
-    auto obj = instantiate(path);
-    if (obj && created) created(obj.get());
-}
-
 namespace {
 /// A sprite by name: "Atlas/sprite" in that atlas, otherwise the first atlas of the package that has one of that
 /// name, otherwise a picture packed on its own under that path. Hits are kept, so each name is searched once.
@@ -107,10 +107,7 @@ void ResourceManager::useActivePackage() {
         return;
     }
     engine::Sprites::setResolver([package](std::string_view name) { return spriteOf(package, name); });
-    resourceKeys.clear();
-    for (auto& key : package->keys())
-        if (key.find_first_of("/.") != std::string::npos) resourceKeys.push_back(key);
-    std::sort(resourceKeys.begin(), resourceKeys.end());
+    locatorPreload();
     if (layoutsFromPackage) useLayoutsOf(package);
 }
 
@@ -142,18 +139,17 @@ ResourceManager::SpriteRef ResourceManager::getSpriteFromAtlas(const std::string
         yoo.IsReady();
     auto atlas = _atlas_dict.find(atlasKey);
     if (atlas == _atlas_dict.end()) {
-        auto package = fromPackage ? yoo.package() : nullptr;
-        auto loaded = package && package->contains(atlasKey) ? package->loadAtlas(atlasKey) : nullptr;
-        if (!loaded) {
-            // Nothing ships outside the package, so an atlas the package does not serve is missing.
-            if (!fromPackage) engine::Log::e("ResourceManager::[{}.atlas] is NOT EXIST", atlasKey);
+        if (!fromPackage) {
+            engine::Log::e("ResourceManager::[{}.atlas] is NOT EXIST", atlasKey);
             return nullptr;
         }
+        auto loaded = yoo.LoadAtlasSync(atlasKey);
+        if (!loaded) return nullptr;
         atlas = _atlas_dict.emplace(atlasKey, loaded).first;
     }
     auto& sprites = _atlas_sprite_cache[atlasKey];
     if (auto hit = sprites.find(spriteName); hit != sprites.end()) return hit->second;
-    auto sprite = atlas->second->find(spriteName);
+    auto sprite = fromPackage ? yoo.GetSpriteFromAtlas(atlas->second, spriteName) : atlas->second->find(spriteName);
     if (!sprite) {
         engine::Log::e("==================Sprite is NULL. CHECK THIS OUT :: {} - {}", atlasKey, spriteName);
         return nullptr;
@@ -171,6 +167,13 @@ ResourceManager::SpriteRef orFallback(ResourceManager::SpriteRef s, const char* 
 ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, int skinNumber) {
     auto name = skinNumber != 0 ? fmt::format("thum_{}_{}", heroId, skinNumber) : fmt::format("thum_{}", heroId);
     return orFallback(getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, name), AtlasName::TARRANT_THUMBNAIL, "thum_1");
+}
+
+ResourceManager::SpriteRef ResourceManager::getHeroThumbnail(int heroId, bool useBasic) {
+    auto skin = useBasic || !ownedHeroSkin ? std::nullopt : ownedHeroSkin(heroId);
+    auto found = skin ? getHeroThumbnail(heroId, *skin)
+                      : getSpriteFromAtlas(AtlasName::TARRANT_THUMBNAIL, fmt::format("thum_{}", heroId));
+    return orFallback(found, AtlasName::TARRANT_THUMBNAIL, "thum_1");
 }
 
 ResourceManager::SpriteRef ResourceManager::getHeroDialogueThumbnail(int heroId, int faceId) {
@@ -309,6 +312,16 @@ std::vector<engine::Ref<engine::Atlas>> ResourceManager::textSpriteChain() {
     return out;
 }
 
+void ResourceManager::locatorPreload() {
+    resourceKeys.clear();
+    auto package = ResourceManagerYoo::Instance().package();
+    if (!package) return;
+    for (auto& key : package->keys())
+        if (key.find_first_of("/.") != std::string::npos) resourceKeys.push_back(key);
+    std::sort(resourceKeys.begin(), resourceKeys.end());
+    resourceKeys.erase(std::unique(resourceKeys.begin(), resourceKeys.end()), resourceKeys.end());
+}
+
 std::string ResourceManager::getValidKey(const std::string& key, const std::string& defaultKey) {
     return std::binary_search(resourceKeys.begin(), resourceKeys.end(), key) ? key : defaultKey;
 }
@@ -325,6 +338,13 @@ std::shared_ptr<const engine::AudioClip> ResourceManager::loadPackageSound(const
 
 void ResourceManager::forgetLoadedAssets() {
     resourceKeys.clear();
+    _sound_cache.clear();
+    _prefab_cache.clear();
+    _skel_cache.clear();
+    _sprite_dict.clear();
+    _sprite_cache.clear();
+    _illustCacheDic.clear();
+    _flyIlslandImageDic.clear();
     _yooAssetAtlasSet.clear();
     _yooAssetSpriteAssetSet.clear();
     _atlas_dict.clear();
@@ -333,4 +353,404 @@ void ResourceManager::forgetLoadedAssets() {
     defaultSpriteAsset = nullptr;
     defaultSpriteAssetFallbacks.clear();
     ResourceManagerYoo::_spriteCache.clear();
+}
+
+// ---- the facade's object
+
+void ResourceManager::awake() {
+    if (instance && instance != this) return;
+    instance = this;
+    init();
+    preloadSprite();
+    PreloadSound();
+}
+
+void ResourceManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ResourceManager::init() {
+    // The key set is the active package's; before the bring-up every key answers its default.
+    if (ResourceManagerYoo::Instance().IsReady()) locatorPreload();
+}
+
+void ResourceManager::preloadSprite() {
+    _sprite_cache.clear();
+    for (auto& sprite : sprite_list)
+        if (sprite && !sprite->name.empty()) _sprite_cache[sprite->name] = sprite;
+    for (auto& atlas : atlas_list)
+        if (atlas && !atlas->name().empty()) {
+            _atlas_dict[atlas->name()] = atlas;
+            _atlas_sprite_cache.erase(atlas->name());
+        }
+}
+
+void ResourceManager::PreloadSound() {
+    for (auto& name : preloadSoundData) loadSound(name);
+}
+
+// ---- loads from the package
+
+namespace {
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && assets_text::equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
+std::optional<std::string> withoutAssetsPrefix(const std::optional<std::string>& path) {
+    if (!path || !startsWithIgnoreCase(*path, "Assets/")) return std::nullopt;
+    return path->substr(7);
+}
+}  // namespace
+
+std::vector<std::string> ResourceManager::BuildYooCandidates(const std::string& key) {
+    std::vector<std::string> out;
+    if (key.empty()) return out;
+    auto add = [&out](const std::optional<std::string>& c) {
+        if (c && !c->empty() && std::find(out.begin(), out.end(), *c) == out.end()) out.push_back(*c);
+    };
+    auto hot = YooLegacyAddressMap::TryGetHotOverrideLogicalKey(key);
+    if (hot) {
+        add(hot);
+        auto hotPath = YooLegacyAddressMap::LogicalKeyToAssetPath(*hot);
+        add(hotPath);
+        add(withoutAssetsPrefix(hotPath));
+    }
+    add(key);
+    auto path = YooLegacyAddressMap::LogicalKeyToAssetPath(key);
+    add(path);
+    add(withoutAssetsPrefix(path));
+    if (startsWithIgnoreCase(key, "ui/")) {
+        auto name = std::filesystem::path(key).filename().replace_extension().string();
+        add(name);
+        add(name + ".prefab");
+    }
+    return out;
+}
+
+namespace {
+/// Tries the candidates of a key in order; one that exists but fails to load does not end the search.
+template <class T>
+engine::Routine genericLoad(std::string key, ResourceManager::Param param, ResourceManager::Served<T> success,
+                            ResourceManager::NotServed fail) {
+    auto& yoo = ResourceManagerYoo::Instance();
+    if (yoo.IsReady()) {
+        auto candidates = ResourceManager::BuildYooCandidates(key);
+        for (auto& candidate : candidates) {
+            if (!yoo.CheckLocationValid(candidate)) continue;
+            std::shared_ptr<const T> asset;
+            co_await yoo.LoadAssetAsync<T>(candidate, [&asset](std::shared_ptr<const T> a) { asset = std::move(a); });
+            if (asset) {
+                if (success) success(std::move(param), std::move(asset));
+                co_return;
+            }
+        }
+    }
+    if (fail) fail(key);
+}
+}  // namespace
+
+template <class T>
+void ResourceManager::loadAsset(const std::string& key, Param param, Served<T> success, NotServed fail) {
+    if (!instance) {
+        engine::Log::e("[ResourceManager] {} asked for before the facade exists", key);
+        if (fail) fail(key);
+        return;
+    }
+    instance->startRoutine(genericLoad<T>(key, std::move(param), std::move(success), std::move(fail)));
+}
+
+template void ResourceManager::loadAsset(const std::string&, Param, Served<engine::Sprite>, NotServed);
+template void ResourceManager::loadAsset(const std::string&, Param, Served<engine::Atlas>, NotServed);
+template void ResourceManager::loadAsset(const std::string&, Param, Served<engine::SkeletonData>, NotServed);
+template void ResourceManager::loadAsset(const std::string&, Param, Served<engine::AudioClip>, NotServed);
+template void ResourceManager::loadAsset(const std::string&, Param, Served<ObjectTemplate>, NotServed);
+template void ResourceManager::loadAsset(const std::string&, Param, Served<TextAsset>, NotServed);
+
+void ResourceManager::loadSprite(const std::string& key, Param param, Served<engine::Sprite> success) {
+    loadAsset<engine::Sprite>(key, std::move(param), std::move(success), nullptr);
+}
+
+engine::Routine ResourceManager::InstantiateViaYoo(std::string key, Created onLoaded) {
+    auto& yoo = ResourceManagerYoo::Instance();
+    engine::GameObject* made = nullptr;
+    auto keep = [&made](ResourceManagerYoo::Param, engine::GameObject* obj) { made = obj; };
+    if (yoo.IsReady()) {
+        auto candidates = BuildYooCandidates(key);
+        for (auto& candidate : candidates) {
+            if (!yoo.CheckLocationValid(candidate)) continue;
+            co_await yoo.InstantiateAsync(candidate, candidate, keep, nullptr);
+            if (made) break;
+        }
+        // A screen key gets one more try, in the package's own conversions of it.
+        if (!made && startsWithIgnoreCase(key, "ui/")) co_await yoo.InstantiateAsync(key, key, keep, nullptr);
+    }
+    if (onLoaded) onLoaded(made);
+}
+
+engine::Routine ResourceManager::procInstantiateAsync(std::string key, Param param, Instantiated success,
+                                                      NotServed fail) {
+    engine::GameObject* made = nullptr;
+    if (layoutsFromPackage && ResourceManagerYoo::Instance().IsReady()) {
+        co_await InstantiateViaYoo(key, [&made](engine::GameObject* obj) { made = obj; });
+    } else {
+        // A run from the repository builds its screens from the content folder, so that edits show at once.
+        co_await engine::nextFrame();
+        made = instantiate(key).get();
+    }
+    if (made) {
+        if (success) success(std::move(param), made);
+    } else if (fail) {
+        fail(key);
+    }
+}
+
+engine::Routine ResourceManager::procInstantiateAsync(std::string path, Created created) {
+    if (layoutsFromPackage && ResourceManagerYoo::Instance().IsReady()) {
+        engine::GameObject* made = nullptr;
+        co_await InstantiateViaYoo(path, [&made](engine::GameObject* obj) { made = obj; });
+        if (!made) engine::Log::e("[ResourceManager] no template of the package serves {}", path);
+        if (made && created) created(made);
+        co_return;
+    }
+    // Made in the next frame, as screens expect; the layouts say themselves why nothing could be made.
+    co_await engine::nextFrame();
+    auto obj = instantiate(path);
+    if (obj && created) created(obj.get());
+}
+
+void ResourceManager::loadLocaleSound(const std::string& key, int soundType, SoundLoaded success) {
+    if (auto hit = _sound_cache.find(key); hit != _sound_cache.end() && hit->second) {
+        if (success) success(soundType, hit->second);
+        return;
+    }
+    if (!instance) return;
+    instance->startRoutine(loadAudioAsset(
+        key, soundType,
+        [success](Param type, std::shared_ptr<const engine::AudioClip> clip) {
+            if (success) success(std::any_cast<int>(type), std::move(clip));
+        },
+        nullptr));
+}
+
+engine::Routine ResourceManager::loadAudioAsset(std::string key, Param param, Served<engine::AudioClip> success,
+                                                NotServed fail) {
+    co_await genericLoad<engine::AudioClip>(
+        key, std::move(param),
+        [key, success](Param p, std::shared_ptr<const engine::AudioClip> clip) {
+            if (clip) _sound_cache.try_emplace(key, clip);
+            if (success) success(std::move(p), std::move(clip));
+        },
+        std::move(fail));
+}
+
+// ---- the resources built into the client
+
+namespace {
+engine::BuiltinResources builtin() { return engine::BuiltinResources(foundation::TextResources::root()); }
+/// The path of a built-in key whose file has one of the endings.
+std::optional<std::string> builtinFile(const std::string& key, std::initializer_list<std::string_view> endings) {
+    auto path = builtin().locate(key);
+    if (!path) return std::nullopt;
+    auto ext = std::filesystem::path(*path).extension().string();
+    for (auto e : endings)
+        if (ext == e) return path;
+    return std::nullopt;
+}
+}  // namespace
+
+std::shared_ptr<const engine::AudioClip> ResourceManager::loadSound(const std::string& name) {
+    if (auto hit = _sound_cache.find(name); hit != _sound_cache.end()) return hit->second;
+    std::shared_ptr<const engine::AudioClip> clip;
+    if (auto path = builtinFile(name, {".wav"})) clip = engine::AudioClip::fromFile(*path);
+    // A miss is kept too, so that a sound the client lacks is looked for once.
+    _sound_cache[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<const ObjectTemplate> ResourceManager::loadPrefab(const std::string& key) {
+    if (auto hit = _prefab_cache.find(key); hit != _prefab_cache.end()) return hit->second;
+    auto path = builtinFile(key, {".xml"});
+    auto text = path ? builtin().read(key) : std::nullopt;
+    if (!text) return nullptr;
+    auto made = std::make_shared<const ObjectTemplate>(ObjectTemplate{key, *text});
+    _prefab_cache[key] = made;
+    return made;
+}
+
+ResourceManager::SpriteRef ResourceManager::loadSprite(const std::string& key) {
+    if (auto hit = _sprite_dict.find(key); hit != _sprite_dict.end()) return hit->second;
+    auto sprite = builtin().loadSprite(key);
+    if (sprite) _sprite_dict[key] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<const engine::SkeletonData> ResourceManager::loadSkeleton(const std::string& key) {
+    if (auto hit = _skel_cache.find(key); hit != _skel_cache.end()) return hit->second;
+    auto path = builtinFile(key, {".skel", ".json", ""});
+    auto text = path ? builtin().read(key) : std::nullopt;
+    if (!text) return nullptr;
+    std::shared_ptr<const engine::SkeletonData> data;
+    try {
+        data = engine::SkeletonData::parse(*text, *path);
+    } catch (const std::exception& e) {
+        engine::Log::e("[ResourceManager] the skeleton {} is damaged: {}", key, e.what());
+    }
+    if (data) _skel_cache[key] = data;
+    return data;
+}
+
+std::shared_ptr<const TextAsset> ResourceManager::loadTextAsset(const std::string& key) {
+    auto text = builtin().read(key);
+    if (!text) return nullptr;
+    return std::make_shared<const TextAsset>(TextAsset{key, *text});
+}
+
+engine::GameObject* ResourceManager::getIllust(int illustId) {
+    auto it = _illustCacheDic.find(illustId);
+    if (it == _illustCacheDic.end()) {
+        auto tpl = loadPrefab(fmt::format("Cutscene/Character/ld_{}", illustId));
+        if (!tpl) return nullptr;
+        it = _illustCacheDic.emplace(illustId, tpl).first;
+    }
+    auto* copy = it->second->instantiate();
+    if (copy) copy->setActive(false);
+    return copy;
+}
+
+ResourceManager::SpriteRef ResourceManager::getFlyIslandImage(int elementId) {
+    if (auto hit = _flyIlslandImageDic.find(elementId); hit != _flyIlslandImageDic.end()) return hit->second;
+    auto sprite =
+        builtin().loadSprite(fmt::format("UI/Dynamic/Common/Point/Contents/Icon_WorldCont_Element{}", elementId));
+    if (sprite) _flyIlslandImageDic[elementId] = sprite;
+    return sprite;
+}
+
+ResourceManager::SpriteRef ResourceManager::getSprite(const std::string& name) {
+    auto hit = _sprite_cache.find(name);
+    return hit == _sprite_cache.end() ? nullptr : hit->second;
+}
+
+// ---- a download of named bundles ahead of need
+//
+// A label is a bundle of the package. Its size is what the cache still lacks of it.
+
+namespace {
+using foundation::Log;
+int64_t missingBytes(const std::string& label) {
+    auto package = ResourceManagerYoo::Instance().package();
+    if (!package) return 0;
+    int64_t bytes = 0;
+    for (auto& b : package->missingBundles())
+        if (b.name == label) bytes += static_cast<int64_t>(b.size);
+    return bytes;
+}
+void startSizeCheck(std::vector<std::string> labels) {
+    ResourceManager::downloadSize = 0;
+    ResourceManager::sizeCheckQueue = labels;
+    ResourceManager::downloadList = std::vector<std::string>{};
+    if (labels.empty()) {
+        ResourceManager::sizeCheckQueue.reset();
+        Log::i("AssetControl", "catalog", "0 ab need preload");
+        ResourceManager::assetTotalCount = 0;
+        foundation::Lock::end(foundation::LockKey::asset_download);
+        return;
+    }
+    ResourceManager::getDownlodsize(labels.front(), missingBytes(labels.front()));
+}
+engine::Routine downloadLabel(std::string label) {
+    auto& yoo = ResourceManagerYoo::Instance();
+    auto transfer = yoo.defaultPackage ? yoo.defaultPackage->createBundleDownloader({label}, 10, 3) : nullptr;
+    if (transfer) {
+        transfer->start();
+        co_await engine::until([transfer] { return transfer->done(); });
+        if (!transfer->succeeded())
+            engine::Log::e("[ResourceManager] the bundle {} could not be downloaded: {}", label, transfer->error);
+    }
+    ResourceManager::singlePreloaded(label);
+}
+engine::Routine whenCatalogActive(std::shared_ptr<engine::package::Operation> op) {
+    co_await engine::until([op] { return op->done(); });
+    if (op->succeeded())
+        ResourceManager::catalogLoaded2();
+    else
+        Log::i("AssetControl", "catalog", op->error);
+}
+}  // namespace
+
+void ResourceManager::applyCatalog(const std::string& catalogAddress) {
+    // The catalogue is a version of the package: once its manifest is active, its labels are counted.
+    auto& yoo = ResourceManagerYoo::Instance();
+    if (!yoo.defaultPackage || !instance) {
+        Log::i("AssetControl", "catalog", "no package");
+        return;
+    }
+    auto op = yoo.defaultPackage->updatePackageManifest(catalogAddress, 5);
+    instance->startRoutine(whenCatalogActive(op));
+}
+
+void ResourceManager::catalogLoaded() {
+    std::vector<std::string> labels;
+    if (auto package = ResourceManagerYoo::Instance().package())
+        for (auto& b : package->manifest().bundles)
+            if (b.name.rfind("dummy_", 0) == 0) labels.push_back(b.name);
+    Log::i("AssetControl", "catalog", fmt::format("{} ab found", labels.size()));
+    startSizeCheck(std::move(labels));
+}
+
+void ResourceManager::catalogLoaded2() { startSizeCheck({"lang_01", "lang_02"}); }
+
+void ResourceManager::getDownlodsize(const std::string& label, int64_t bytes) {
+    if (bytes > 0) {
+        downloadSize += bytes;
+        if (downloadList) downloadList->push_back(label);
+    }
+    if (sizeCheckQueue) {
+        auto& q = *sizeCheckQueue;
+        if (auto it = std::find(q.begin(), q.end(), label); it != q.end()) q.erase(it);
+        if (!q.empty()) {
+            getDownlodsize(q.front(), missingBytes(q.front()));
+            return;
+        }
+    }
+    sizeCheckQueue.reset();
+    int count = downloadList ? static_cast<int>(downloadList->size()) : 0;
+    Log::i("AssetControl", "catalog", fmt::format("{} ab need preload", count));
+    assetTotalCount = count;
+    foundation::Lock::end(foundation::LockKey::asset_download);
+}
+
+void ResourceManager::preload() {
+    if (!downloadList || downloadList->empty() || !instance) {
+        Log::i("AssetControl", "preload", "no item");
+        foundation::Lock::end(foundation::LockKey::asset_download);
+        return;
+    }
+    Log::i("AssetControl", "preload", fmt::format("{} item(s)", downloadList->size()));
+    isStartDownload = true;
+    assetLeftCount = static_cast<int>(downloadList->size());
+    curAssetAsync = downloadList->front();
+    instance->startRoutine(downloadLabel(curAssetAsync));
+}
+
+void ResourceManager::singlePreloaded(const std::string& label) {
+    if (!downloadList) return;
+    auto& list = *downloadList;
+    if (auto it = std::find(list.begin(), list.end(), label); it != list.end()) list.erase(it);
+    if (!list.empty() && instance) {
+        Log::i("AssetControl", "preload", fmt::format("{} left", list.size()));
+        assetLeftCount = static_cast<int>(list.size());
+        curAssetAsync = list.front();
+        instance->startRoutine(downloadLabel(curAssetAsync));
+        return;
+    }
+    downloadList.reset();
+    assetLeftCount = 0;
+    curAssetAsync.clear();
+    foundation::Lock::end(foundation::LockKey::asset_download);
+    Log::i("AssetControl", "preload", "complete");
+}
+
+void ResourceManager::CheckLabelDownloaded(const std::string& label) { GetLabelDownloadSize(missingBytes(label)); }
+
+void ResourceManager::GetLabelDownloadSize(int64_t bytes) {
+    Log::i("download size : ", fmt::format("{}KB", bytes / 1024));
 }

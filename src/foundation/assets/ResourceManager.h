@@ -1,18 +1,23 @@
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "foundation/assets/AssetTypes.h"
 
 namespace engine {
 class Atlas;
 class AudioClip;
 class GameObject;
 class Package;
+class SkeletonData;
 struct Sprite;
 }  // namespace engine
 
@@ -46,18 +51,70 @@ struct AtlasName {
     static constexpr const char* UIAtlas_FarmDressup_System = "UIAtlas_FarmDressup_System";
 };
 
-/// The facade through which the game loads and instantiates assets by path ("ui/Common/UI-Home.prefab").
-class ResourceManager {
+/// The one place through which screens, battles and cutscenes get their sprites, templates, sounds and skeletons.
+/// It draws on the asset package (once the bring-up made it ready), on the resources built into the client, and on
+/// the sprites and atlases given to its object. Its object lives in the start scene for the whole run; everything
+/// it loads stays loaded.
+class ResourceManager : public engine::Component {
+    COMPONENT(ResourceManager)
 public:
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
+    using Param = std::any;
+    using NotServed = std::function<void(std::string key)>;
+    template <class T>
+    using Served = std::function<void(Param param, std::shared_ptr<const T> asset)>;
+    using Instantiated = std::function<void(Param param, engine::GameObject* obj)>;
     using Created = std::function<void(engine::GameObject* obj)>;
     /// Makes the object of a screen or template asset. By default from the layouts: "ui/Common/UI-Home.prefab" is
     /// the layout file UI-Home.xml of whichever feature holds it. Tests put their own in its place.
     using Instantiator = std::function<std::shared_ptr<engine::GameObject>(const std::string& path)>;
     static Instantiator& instantiator();
 
-    /// Instantiates the asset over the next frame and calls `created` with the object. When nothing could be
-    /// made (no such asset, a broken layout) it logs the reason and does not call `created`.
+    /// The facade's object: the first made; a later one changes nothing.
+    static inline ResourceManager* instance = nullptr;
+    /// Sprites and atlases given to the facade's object, served by `getSprite` and, for atlases the package does
+    /// not serve, by `getSpriteFromAtlas`.
+    std::vector<SpriteRef> sprite_list;
+    std::vector<engine::Ref<engine::Atlas>> atlas_list;
+    void awake() override;
+    void onDestroy() override;
+    void init();
+    void preloadSprite();
+    static void PreloadSound();
+    static inline const std::vector<std::string> preloadSoundData = {"bgm_title"};
+
+    // ---- loads from the package, over the next frames
+    /// The package addresses tried for a key, in order: its hot variant first, then the key, each also as its
+    /// asset path with and without "Assets/"; a screen key also by its bare name.
+    static std::vector<std::string> BuildYooCandidates(const std::string& key);
+    /// Loads the first candidate that loads; success(param, asset) once, or fail(key) once.
+    template <class T>
+    static void loadAsset(const std::string& key, Param param, Served<T> success, NotServed fail = nullptr);
+    static void loadSprite(const std::string& key, Param param, Served<engine::Sprite> success);
+    /// A new object of the first candidate that makes one; `onLoaded` exactly once, with null when none did.
+    static engine::Routine InstantiateViaYoo(std::string key, Created onLoaded);
+    /// A new object of a screen or template asset: success(param, object) or fail(key). From the package in a
+    /// shipped client, from the layouts otherwise.
+    static engine::Routine procInstantiateAsync(std::string key, Param param, Instantiated success, NotServed fail);
+    /// The same, logging a failure instead of reporting it.
     static engine::Routine procInstantiateAsync(std::string path, Created created);
+    /// A voice or sound of the package: success(type, clip), at once when it was loaded before; nothing on failure.
+    using SoundLoaded = std::function<void(int soundType, std::shared_ptr<const engine::AudioClip> clip)>;
+    static void loadLocaleSound(const std::string& key, int soundType, SoundLoaded success);
+    static engine::Routine loadAudioAsset(std::string key, Param param, Served<engine::AudioClip> success,
+                                          NotServed fail);
+
+    // ---- the resources built into the client, at once
+    static std::shared_ptr<const engine::AudioClip> loadSound(const std::string& name);
+    static std::shared_ptr<const ObjectTemplate> loadPrefab(const std::string& key);
+    static SpriteRef loadSprite(const std::string& key);
+    static std::shared_ptr<const engine::SkeletonData> loadSkeleton(const std::string& key);
+    static std::shared_ptr<const TextAsset> loadTextAsset(const std::string& key);
+    /// A new, inactive copy of a cutscene illustration, or null.
+    static engine::GameObject* getIllust(int illustId);
+    static SpriteRef getFlyIslandImage(int elementId);
+    /// A sprite given to the facade's object, by name.
+    static SpriteRef getSprite(const std::string& name);
     /// The same at once; null when nothing could be made.
     static std::shared_ptr<engine::GameObject> instantiate(const std::string& path);
 
@@ -75,15 +132,20 @@ public:
     /// is up every key answers the default.
     static std::string getValidKey(const std::string& key, const std::string& defaultKey);
     static inline std::vector<std::string> resourceKeys;
+    /// Builds the key set from the active package: every key holding a "/" or a ".".
+    static void locatorPreload();
     /// A sound of the package by key, or null.
     static std::shared_ptr<const engine::AudioClip> loadPackageSound(const std::string& key);
 
     // ---- sprites of the UI atlases
-    using SpriteRef = std::shared_ptr<const engine::Sprite>;
     /// The named sprite of an atlas; nothing, with an error line, when the atlas or the sprite is missing. The same
     /// object comes back for every later lookup.
     static SpriteRef getSpriteFromAtlas(const std::string& atlasKey, const std::string& spriteName);
     static SpriteRef getHeroThumbnail(int heroId, int skinNumber);
+    /// The hero's thumbnail in the skin it wears, or the basic one when asked or when the player lacks the hero.
+    static SpriteRef getHeroThumbnail(int heroId, bool useBasic);
+    /// The skin an owned hero wears, or nothing when the player lacks it; set by the heroes.
+    static inline std::function<std::optional<int>(int heroId)> ownedHeroSkin;
     static SpriteRef getHeroDialogueThumbnail(int heroId, int faceId);
     static SpriteRef getShortEventSticker(int floor);
     static SpriteRef getShortEventStickerThum(int floor);
@@ -104,6 +166,28 @@ public:
     static std::vector<engine::Ref<engine::Atlas>> textSpriteChain();
     static void forgetLoadedAssets();
 
+    // ---- a download of named bundles ahead of need; nothing starts it yet
+    static void applyCatalog(const std::string& catalogAddress);
+    static void catalogLoaded();
+    static void catalogLoaded2();
+    static void CheckLabelDownloaded(const std::string& label);
+    static void GetLabelDownloadSize(int64_t bytes);
+    static void getDownlodsize(const std::string& label, int64_t bytes);
+    static void preload();
+    static void singlePreloaded(const std::string& label);
+    static inline std::optional<std::vector<std::string>> sizeCheckQueue, downloadList;
+    static inline int64_t downloadSize = 0;
+    static inline int assetTotalCount = 0, assetLeftCount = 0;
+    static inline bool isStartDownload = false;
+    static inline std::string curAssetAsync;
+
+    static inline std::unordered_map<std::string, std::shared_ptr<const engine::AudioClip>> _sound_cache;
+    static inline std::unordered_map<std::string, std::shared_ptr<const ObjectTemplate>> _prefab_cache;
+    static inline std::unordered_map<std::string, std::shared_ptr<const engine::SkeletonData>> _skel_cache;
+    static inline std::unordered_map<std::string, SpriteRef> _sprite_dict;
+    static inline std::unordered_map<std::string, SpriteRef> _sprite_cache;
+    static inline std::unordered_map<int, std::shared_ptr<const ObjectTemplate>> _illustCacheDic;
+    static inline std::unordered_map<int, SpriteRef> _flyIlslandImageDic;
     static inline std::vector<std::string> _yooAssetAtlasSet;
     static inline std::vector<std::string> _yooAssetSpriteAssetSet;
     static inline std::unordered_map<std::string, engine::Ref<engine::Atlas>> _atlas_dict;

@@ -4,7 +4,14 @@
 
 #include <filesystem>
 
+#include "engine/animation/SkeletonData.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/layout/Layouts.h"
+#include "engine/package/Atlas.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/assets/YooAssetBuildinFiles.h"
@@ -283,6 +290,7 @@ void ResourceManagerYoo::StandardDestroyCurrentPackage() {
         PackageRuntime::removePackage(package->name());
     }
     defaultPackage = nullptr;
+    _loaded.clear();
     initialized = false;
     IsInitAndDownloadCompleted = false;
 }
@@ -725,38 +733,263 @@ engine::Routine ResourceManagerYoo::WaitForLocalManifestActivation(
 // ---- loads by address
 
 bool ResourceManagerYoo::CheckLocationValid(const std::string& address) const {
-    auto p = package();
-    return p && !address.empty() && p->contains(address);
+    return loadGuard() && !address.empty() && defaultPackage->active()->contains(address);
+}
+
+std::vector<engine::package::AssetRecord> ResourceManagerYoo::GetAllAssetInfos() const {
+    if (!loadGuard()) return {};
+    return defaultPackage->active()->manifest().assets;
+}
+
+namespace {
+std::string bareName(const std::string& address) {
+    auto name = fs::path(address).filename();
+    return name.replace_extension().string();
+}
+}  // namespace
+
+OptText ResourceManagerYoo::DebugFindSimilarAddress(const std::string& address) const {
+    if (!loadGuard()) return std::nullopt;
+    auto target = bareName(address);
+    if (target.empty()) return std::nullopt;
+    for (auto& record : GetAllAssetInfos()) {
+        for (auto* where : {&record.path, &record.address})
+            if (!where->empty() && equalsIgnoreCase(bareName(*where), target)) return *where;
+    }
+    return std::nullopt;
+}
+
+void ResourceManagerYoo::DebugListAllAssets(const std::string& keyword) const {
+    for (auto& record : GetAllAssetInfos())
+        if (record.path.find(keyword) != std::string::npos)
+            Log::iEditor("ResourceManagerYoo", record.path, engine::package::kindName(record.kind));
+}
+
+OptText ResourceManagerYoo::TryConvertAddress(const std::string& address) const {
+    auto name = bareName(address);
+    auto removeAll = [](std::string s, std::string_view what) {
+        for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+        return s;
+    };
+    std::vector<std::string> forms = {address,
+                                      name,
+                                      name + ".prefab",
+                                      removeAll(address, "ui/"),
+                                      removeAll(address, ".prefab"),
+                                      std::string(YooLegacyAddressMap::LocalRoot) + address,
+                                      std::string(YooLegacyAddressMap::LocalRoot) + "ui/" + name + ".prefab"};
+    if (auto path = YooLegacyAddressMap::LogicalKeyToAssetPath(address)) {
+        forms.push_back(*path);
+        if (path->size() >= 7 && equalsIgnoreCase(std::string_view(*path).substr(0, 7), "Assets/"))
+            forms.push_back(path->substr(7));
+    }
+    for (auto& form : forms)
+        if (!form.empty() && CheckLocationValid(form)) return form;
+    if (auto similar = DebugFindSimilarAddress(address)) return similar;
+    DebugListAllAssets(name);
+    return std::nullopt;
+}
+
+engine::GameObject* ObjectTemplate::instantiate(engine::GameObject* parent) const {
+    return engine::Layouts::loadText(name, layout, parent);
+}
+
+// ---- typed loads
+
+namespace {
+using engine::package::AssetKind;
+
+template <class T>
+struct Loader;
+template <>
+struct Loader<engine::Sprite> {
+    static std::shared_ptr<const engine::Sprite> load(engine::Package& p, const std::string& a) {
+        return p.loadSprite(a);
+    }
+};
+template <>
+struct Loader<engine::Atlas> {
+    // A skeleton's atlas, a UI atlas or a text sprite asset: all are atlases.
+    static std::shared_ptr<const engine::Atlas> load(engine::Package& p, const std::string& a) {
+        auto* record = p.find(a);
+        if (!record) return nullptr;
+        auto atlas = record->kind == AssetKind::SpriteAsset ? p.loadSpriteAsset(a) : p.loadAtlas(a);
+        return atlas.shared();
+    }
+};
+/// Assets read from bytes, kept once read.
+template <>
+struct Loader<engine::SkeletonData> {
+    static constexpr AssetKind kind = AssetKind::Skeleton;
+    static std::shared_ptr<const engine::SkeletonData> make(const std::string& a, const std::string& bytes) {
+        return engine::SkeletonData::parse(bytes, a);
+    }
+};
+template <>
+struct Loader<engine::AudioClip> {
+    static constexpr AssetKind kind = AssetKind::Audio;
+    static std::shared_ptr<const engine::AudioClip> make(const std::string& a, const std::string& bytes) {
+        return engine::AudioClip::fromWav(a, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    }
+};
+template <>
+struct Loader<ObjectTemplate> {
+    static constexpr AssetKind kind = AssetKind::Template;
+    static std::shared_ptr<const ObjectTemplate> make(const std::string& a, const std::string& bytes) {
+        return std::make_shared<ObjectTemplate>(ObjectTemplate{a, bytes});
+    }
+};
+template <>
+struct Loader<TextAsset> {
+    static constexpr AssetKind kind = AssetKind::Text;
+    static std::shared_ptr<const TextAsset> make(const std::string& a, const std::string& bytes) {
+        return std::make_shared<TextAsset>(TextAsset{a, bytes});
+    }
+};
+template <class T>
+concept FromBytes = requires { Loader<T>::kind; };
+}  // namespace
+
+template <class T>
+std::shared_ptr<const T> ResourceManagerYoo::LoadAssetSync(const std::string& address) {
+    if (!loadGuard() || address.empty()) return nullptr;
+    auto package = defaultPackage->active();
+    try {
+        if constexpr (FromBytes<T>) {
+            auto* record = package->find(address);
+            if (!record || record->kind != Loader<T>::kind) return nullptr;
+            std::string key = std::string(typeid(T).name()) + "|" + record->path;
+            if (auto it = _loaded.find(key); it != _loaded.end()) return std::static_pointer_cast<const T>(it->second);
+            auto bytes = package->loadBytes(address, Loader<T>::kind);
+            if (!bytes) return nullptr;
+            auto asset = Loader<T>::make(record->path, *bytes);
+            if (asset) _loaded[key] = asset;
+            return asset;
+        } else {
+            return Loader<T>::load(*package, address);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::e("[ResourceManagerYoo] {} cannot be loaded: {}", address, e.what());
+        return nullptr;
+    }
+}
+
+template <class T>
+engine::Routine ResourceManagerYoo::LoadAssetAsync(std::string address,
+                                                   std::function<void(std::shared_ptr<const T>)> done) {
+    if (!loadGuard()) {
+        if (done) done(nullptr);
+        co_return;
+    }
+    co_await engine::nextFrame();
+    auto asset = LoadAssetSync<T>(address);
+    if (done) done(asset);
+}
+
+template std::shared_ptr<const engine::Sprite> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template std::shared_ptr<const engine::Atlas> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template std::shared_ptr<const engine::SkeletonData> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template std::shared_ptr<const engine::AudioClip> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template std::shared_ptr<const ObjectTemplate> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template std::shared_ptr<const TextAsset> ResourceManagerYoo::LoadAssetSync(const std::string&);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(std::string,
+                                                            std::function<void(std::shared_ptr<const engine::Sprite>)>);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(std::string,
+                                                            std::function<void(std::shared_ptr<const engine::Atlas>)>);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(
+    std::string, std::function<void(std::shared_ptr<const engine::SkeletonData>)>);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(
+    std::string, std::function<void(std::shared_ptr<const engine::AudioClip>)>);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(std::string,
+                                                            std::function<void(std::shared_ptr<const ObjectTemplate>)>);
+template engine::Routine ResourceManagerYoo::LoadAssetAsync(std::string,
+                                                            std::function<void(std::shared_ptr<const TextAsset>)>);
+
+engine::SpriteRef ResourceManagerYoo::GetSpriteFromAtlas(const engine::Ref<engine::Atlas>& atlas,
+                                                         const std::string& spriteName) const {
+    if (!atlas || spriteName.empty()) return nullptr;
+    return atlas->find(spriteName);
+}
+
+engine::Ref<engine::Atlas> ResourceManagerYoo::LoadAtlasSync(const std::string& atlasKey) {
+    if (atlasKey.empty() || !CheckLocationValid(atlasKey)) return {};
+    auto package = defaultPackage->active();
+    auto* record = package->find(atlasKey);
+    if (!record || record->kind != AssetKind::Atlas) return {};
+    return package->loadAtlas(atlasKey);
+}
+
+engine::Routine ResourceManagerYoo::LoadAtlasAsync(std::string atlasKey,
+                                                   std::function<void(engine::Ref<engine::Atlas>)> onLoaded) {
+    if (!loadGuard() || atlasKey.empty()) {
+        if (onLoaded) onLoaded({});
+        co_return;
+    }
+    co_await engine::nextFrame();
+    auto* record = package()->find(atlasKey);
+    auto atlas =
+        record && record->kind == AssetKind::Atlas ? package()->loadAtlas(atlasKey) : engine::Ref<engine::Atlas>{};
+    if (onLoaded) onLoaded(atlas);
+}
+
+engine::Routine ResourceManagerYoo::LoadSpriteAssetAsync(std::string address,
+                                                         std::function<void(engine::Ref<engine::Atlas>)> onLoaded) {
+    if (!loadGuard() || address.empty()) {
+        if (onLoaded) onLoaded({});
+        co_return;
+    }
+    co_await engine::nextFrame();
+    auto asset = package() ? package()->loadSpriteAsset(address) : engine::Ref<engine::Atlas>{};
+    if (onLoaded) onLoaded(asset);
+}
+
+engine::SpriteRef ResourceManagerYoo::LoadSpriteSync(const std::string& address) {
+    if (address.empty()) return nullptr;
+    if (auto it = _spriteCache.find(address); it != _spriteCache.end()) return it->second;
+    if (!CheckLocationValid(address)) return nullptr;
+    auto sprite = LoadAssetSync<engine::Sprite>(address);
+    if (sprite) _spriteCache[address] = sprite;
+    return sprite;
 }
 
 engine::Routine ResourceManagerYoo::LoadSpriteAsync(std::string address,
                                                     std::function<void(engine::SpriteRef)> onLoaded) {
-    if (!IsReady()) {
+    if (!loadGuard()) {
         if (onLoaded) onLoaded(nullptr);
         co_return;
     }
     co_await engine::nextFrame();
-    auto p = package();
-    auto sprite = p && p->contains(address) ? p->loadSprite(address) : nullptr;
+    auto sprite = LoadAssetSync<engine::Sprite>(address);
     if (!sprite) co_return;
     _spriteCache[address] = sprite;
     if (onLoaded) onLoaded(sprite);
 }
 
-OptText YooLegacyAddressMap::TryGetLoadImgHotOverridePath(const OptText& address) {
-    if (!address || address->empty()) return std::nullopt;
-    std::string a = *address;
-    std::replace(a.begin(), a.end(), '\\', '/');
-    static const std::string marker = "02resource/ui/loadimg/";
-    std::string lower = a;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto at = lower.find(marker);
-    if (at == std::string::npos) return std::nullopt;
-    auto folderStart = at + marker.size();
-    auto slash = a.find('/', folderStart);
-    if (slash == std::string::npos || slash == folderStart || slash + 1 == a.size()) return std::nullopt;
-    auto folder = a.substr(folderStart, slash - folderStart);
-    if (folder.size() >= 4 && equalsIgnoreCase(std::string_view(folder).substr(folder.size() - 4), "_hot"))
-        return std::nullopt;
-    return a.substr(0, folderStart) + folder + "_hot/" + a.substr(slash + 1);
+engine::Routine ResourceManagerYoo::InstantiateAsync(std::string address, Param param, Instantiated success,
+                                                     NotServed fail) {
+    engine::GameObject* made = nullptr;
+    if (loadGuard()) {
+        OptText where = CheckLocationValid(address) ? OptText(address) : TryConvertAddress(address);
+        if (where) {
+            co_await engine::nextFrame();
+            if (auto tpl = LoadAssetSync<ObjectTemplate>(*where)) made = tpl->instantiate();
+        }
+    }
+    if (made) {
+        if (success) success(std::move(param), made);
+    } else if (fail) {
+        fail(address);
+    }
+}
+
+engine::Routine ResourceManagerYoo::LoadAndInstantiateAsync(std::string address,
+                                                            std::function<void(engine::GameObject*)> onLoaded) {
+    engine::GameObject* made = nullptr;
+    co_await InstantiateAsync(address, {}, [&made](Param, engine::GameObject* obj) { made = obj; }, nullptr);
+    if (onLoaded) onLoaded(made);
+}
+
+void ResourceManagerYoo::LoadAndInstantiateAsync(std::string address, std::function<void(engine::GameObject*)> onLoaded,
+                                                 engine::Component& runner) {
+    runner.startRoutine(LoadAndInstantiateAsync(std::move(address), std::move(onLoaded)));
 }

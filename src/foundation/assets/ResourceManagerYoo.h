@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,19 +11,19 @@
 #include "engine/package/PackageRuntime.h"
 #include "engine/render/Sprite.h"
 #include "engine/routines/Routine.h"
+#include "foundation/assets/AssetTypes.h"
 #include "foundation/assets/YooAssetPolicies.h"
+#include "foundation/assets/YooLegacyAddressMap.h"
 #include "foundation/core/FSMSystem.h"
+
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
 
 /// How the package is run: from the remote with a cache (host), or from the shipped files alone (offline).
 enum class EPlayMode { EditorSimulateMode = 0, OfflinePlayMode = 1, HostPlayMode = 2, WebPlayMode = 3 };
 const char* playModeName(EPlayMode mode);
-
-/// The old package's addresses of banner pictures and their hot variants.
-class YooLegacyAddressMap {
-public:
-    /// "…/02Resource/UI/loadImg/<folder>/<rest>" becomes "…/02Resource/UI/loadImg/<folder>_hot/<rest>".
-    static OptText TryGetLoadImgHotOverridePath(const OptText& address);
-};
 
 /// The files shipped in "BuildinCatalog.json": the bundle files the client carries.
 struct BuildinCatalogWrapperDto {
@@ -121,11 +122,52 @@ public:
     /// The active package's files, or null before the bring-up.
     engine::Ref<engine::Package> package() const;
     static inline std::unordered_map<std::string, engine::SpriteRef> _spriteCache;
+
+    // ---- loading (every load needs an activated package, even before the bring-up's road has ended)
     /// Whether the active package knows an address.
     bool CheckLocationValid(const std::string& address) const;
-    /// Loads a picture over the next frame; `onLoaded`(nothing) when the package is not ready, no call when the
-    /// load fails.
+    /// The active package's asset records, in manifest order; empty without one.
+    std::vector<engine::package::AssetRecord> GetAllAssetInfos() const;
+    /// The first address whose bare file name (no folder, no extension) is the address's, ignoring case.
+    OptText DebugFindSimilarAddress(const std::string& address) const;
+    /// Lists the addresses holding a keyword on the debug log; nothing shows in a shipped client.
+    void DebugListAllAssets(const std::string& keyword) const;
+    /// Assets are never read from the editor's folders here.
+    static bool UseEditorLocalAssets() { return false; }
+    /// An address the package knows for one it does not: the address's other usual spellings, then any asset of
+    /// the same bare file name.
+    OptText TryConvertAddress(const std::string& address) const;
+
+    /// A typed load at an address: the asset, or null when no package is active, the address is unknown, the
+    /// asset is of another kind or it is damaged. The package keeps what it loaded.
+    template <class T>
+    std::shared_ptr<const T> LoadAssetSync(const std::string& address);
+    /// The same over the next frame; `done` is called exactly once, with null on any failure.
+    template <class T>
+    engine::Routine LoadAssetAsync(std::string address, std::function<void(std::shared_ptr<const T>)> done);
+
+    engine::SpriteRef GetSpriteFromAtlas(const engine::Ref<engine::Atlas>& atlas, const std::string& spriteName) const;
+    engine::Ref<engine::Atlas> LoadAtlasSync(const std::string& atlasKey);
+    engine::Routine LoadAtlasAsync(std::string atlasKey, std::function<void(engine::Ref<engine::Atlas>)> onLoaded);
+    /// A text sprite asset (the sprites that stand for characters in rich text).
+    engine::Routine LoadSpriteAssetAsync(std::string address, std::function<void(engine::Ref<engine::Atlas>)> onLoaded);
+    /// A picture, from the sprites already loaded when it is one of them.
+    engine::SpriteRef LoadSpriteSync(const std::string& address);
+    /// Loads a picture over the next frame; `onLoaded`(nothing) when no package is active, no call when the load
+    /// fails.
     engine::Routine LoadSpriteAsync(std::string address, std::function<void(engine::SpriteRef)> onLoaded);
+
+    using Param = std::any;
+    using Instantiated = std::function<void(Param, engine::GameObject*)>;
+    using NotServed = std::function<void(std::string)>;
+    /// A new object from the template at an address (or at the address it converts to): success(param, object),
+    /// or fail(the address as given).
+    engine::Routine InstantiateAsync(std::string address, Param param, Instantiated success, NotServed fail);
+    /// The same, reported as `onLoaded`(object or null), exactly once.
+    engine::Routine LoadAndInstantiateAsync(std::string address, std::function<void(engine::GameObject*)> onLoaded);
+    /// Starts the routine above on the runner's object.
+    void LoadAndInstantiateAsync(std::string address, std::function<void(engine::GameObject*)> onLoaded,
+                                 engine::Component& runner);
 
     // The steps of the road; each reports its outcome to the callback given last.
     engine::Routine StandardRunHostPlayMode(OptText serverUrl, ProgressCb progressCb, ProgressWithSizeCb sizeCb);
@@ -163,5 +205,9 @@ public:
                                const std::string& message);
 
 private:
+    /// Whether a package is activated, which every load needs.
+    bool loadGuard() const { return initialized && defaultPackage && defaultPackage->isValid(); }
     std::shared_ptr<HostRemoteServices> _hostRemoteServices;
+    /// Assets read from the active package's bytes (skeletons, sounds, templates, texts), by type and address.
+    std::unordered_map<std::string, std::shared_ptr<const void>> _loaded;
 };

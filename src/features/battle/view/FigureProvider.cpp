@@ -33,8 +33,14 @@ std::shared_ptr<const engine::SkeletonData> fromPackage(const std::string& key) 
     auto package = ResourceManagerYoo::Instance().package();
     if (!package || key.empty()) return nullptr;
     std::shared_ptr<const engine::SkeletonData> data;
-    for (const std::string& where : {key, "unit_skeleton/hero/" + key + "_SkeletonData.asset",
-                                     "unit_skeleton/monster/" + key + "_SkeletonData.asset"}) {
+    // A figure delivered later as a hot variant wins over the one shipped under the plain key.
+    std::vector<std::string> forms;
+    for (const std::string& form : {key, "unit_skeleton/hero/" + key + "_SkeletonData.asset",
+                                    "unit_skeleton/monster/" + key + "_SkeletonData.asset"}) {
+        if (auto hot = YooLegacyAddressMap::TryGetHotOverrideLogicalKey(form)) forms.push_back(*hot);
+        forms.push_back(form);
+    }
+    for (const std::string& where : forms) {
         if (!package->contains(where)) continue;
         auto bytes = package->loadBytes(where, engine::package::AssetKind::Skeleton);
         if (!bytes) continue;
