@@ -13,6 +13,8 @@ void installHeroes(Server& server);
 void installParty(Server& server);
 void installIdleReward(Server& server);
 void installCaptain(Server& server);
+void installEvents(Server& server);
+void installRewards(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -24,6 +26,8 @@ void installFeatures(Server& server) {
     installParty(server);
     installIdleReward(server);
     installCaptain(server);
+    installEvents(server);
+    installRewards(server);
 }
 
 }  // namespace sandbox

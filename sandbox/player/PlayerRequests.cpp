@@ -169,47 +169,9 @@ void resetAccount(Call& call) {
     call.reply["result"] = json::array{};
 }
 
-/// What each pick box offers, by its item id: the player's choice is the index into the list.
-struct Choice {
-    const char* target;
-    int id;
-    double amount;
-};
-const std::vector<Choice>& choicesOf(int64_t pickItemId) {
-    static const std::vector<Choice> common{{"Magicite", 0, 5000}, {"Essence", 0, 300}, {"GachaTicket", 0, 3}};
-    static const std::vector<Choice> none;
-    return pickItemId == 1 ? common : none;
-}
-
-void usePickItem(Call& call) {
-    std::string target = call.text("pick_target");
-    int64_t item = call.integer("pick_item_id");
-    int64_t pick = call.integer("pick_id");
-    int64_t count = call.integer("use_count");
-    call.integer("version");
-    const auto& choices = choicesOf(item);
-    if (count < 1 || pick < 0 || pick >= static_cast<int64_t>(choices.size())) call.refuse(406, "invalid_pick");
-    call.spend(target, static_cast<int>(item), Amount(static_cast<double>(count)));
-    const auto& c = choices[static_cast<size_t>(pick)];
-    call.grant(c.target, c.id, Amount(c.amount * static_cast<double>(count)));
-}
-
 }  // namespace
 
 void installPlayerRequests(Server& server) {
-    // Pick boxes are kept by item id in the account's storehouse.
-    server.wallet().define(
-        "PickCommon", {.balance =
-                           [](Call& call, int id) {
-                               return Amount(static_cast<double>(intAt(call.state("storehouse"), std::to_string(id))));
-                           },
-                       .change =
-                           [](Call& call, int id, Amount d) {
-                               auto& s = call.state("storehouse");
-                               s[std::to_string(id)] = intAt(s, std::to_string(id)) + d.whole();
-                           },
-                       .bean = [](Call&, int) -> std::optional<json::value> { return std::nullopt; }});
-    server.sample([](json::object& account, SampleContext&) { objectAt(account, "storehouse")["1"] = 2; });
     // Each game day the adverts of every buff count from zero again.
     server.onNewDay([](Call& call) {
         for (auto& b : call.list("player_buff")) {
@@ -226,7 +188,6 @@ void installPlayerRequests(Server& server) {
     server.on("player/newbie_check_ranking", newbieCheck);
     server.on("player/newbie_ranking_reward", newbieReward);
     server.on("auth/reset/ambrisk", resetAccount);
-    server.on("storehouse/use_pick_item", usePickItem);
 }
 
 }  // namespace sandbox

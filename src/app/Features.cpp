@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "features/events/EventsInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/player/PlayerFeature.h"
@@ -18,6 +19,7 @@ constexpr Install kFeatures[] = {
     &features::installPlayer,
     &features::installHeroes,
     &stage::install,
+    &features::installEvents,
 };
 // clang-format on
 }  // namespace

@@ -6,6 +6,9 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/data/PickItemDataSet.h"
+#include "features/rewards/data/RandomItemTables.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -26,7 +29,7 @@ void installModelInitializers() {
     // The skills come before the stages: stage bosses name their group effects.
     t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
-    t.set("gacha", [](J) {});        // TODO(rewards): GachaDataSet::initModel
+    t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
     t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel
     t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel
     t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
@@ -48,10 +51,10 @@ void installModelInitializers() {
     t.set("raid", [](J) {});          // TODO(raid): RaidDataSet::InitModel
     t.set("friend", [](J) {});        // TODO(friends): FriendDataSet::initModel
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
-    t.set("shop", [](J) {});         // TODO(shop): ShopDataSet::InitModel
-    t.set("pick_item", [](J) {});    // TODO(rewards): PickItemDataSet::InitModel
-    t.set("random_item", [](J) {});  // TODO(rewards): RandomItemDataSet::InitModel
-    t.set("attendance", [](J) {});   // TODO(daily): AttendanceDataSet::InitModel
+    t.set("shop", [](J) {});  // TODO(shop): ShopDataSet::InitModel
+    t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });
+    t.set("random_item", [](J j) { features::RandomItemDataSet::InitModel(j); });
+    t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J) {});        // TODO(missions): PeriodMissionDataSet::InitModel
     t.set("pass", [](J) {});                  // TODO(missions): PassDataSet::InitModel

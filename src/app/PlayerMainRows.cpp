@@ -5,6 +5,8 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/data/PickItemDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -28,9 +30,8 @@ void installPlayerMainRows() {
     // First the states that must start empty on every login.
     // TODO(campaigns): GiftShopDataSet::ClearEntry
     // TODO(collections): UniversalCollectionDataSet::ClearMain
-    // TODO(rewards): PickRandomItemDataSet::Init
     // TODO(farm): FarmDataSet::ClearPlayerFarmPage
-    rows.push_back({"none", [](J) {}});
+    rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
     // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
     rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
@@ -71,8 +72,10 @@ void installPlayerMainRows() {
                     }});
     // TODO(guild): GuildDataSet::initGuild
     rows.push_back({"guild, player_guild, guild_member_list, guild_research", [](J) {}});
-    // TODO(rewards): GachaDataSet::setPlayerGacha, setGachaAdjustList
-    rows.push_back({"player_gacha, gacha_adjust", [](J) {}});
+    rows.push_back({"player_gacha, gacha_adjust", [](J r) {
+                        features::GachaDataSet::setPlayerGacha(r);
+                        features::GachaDataSet::setGachaAdjustList(r);
+                    }});
     rows.push_back({"party, party_preset", [](J r) {
                         features::PartyDataSet::SetParty(r["party"]);
                         features::PartyDataSet::SetPartyPresetList(r["party_preset"]);

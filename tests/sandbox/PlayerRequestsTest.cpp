@@ -1,4 +1,4 @@
-// The player's own requests: buffs renewed by adverts, pick boxes, the newcomers' ranking and the world-map page.
+// The player's own requests: buffs renewed by adverts, the newcomers' ranking and the world-map page.
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -23,35 +23,6 @@ TEST_F(SandboxTest, AnAdvertRenewsABuffThreeTimesADayWithACoolDown) {
     auto running = post("/game/player/player_buff", {{"buff_id", "1"}});
     ASSERT_EQ(running.status, 200);
     EXPECT_EQ(intAt(running.at("player_buff"), "end_at"), kBeforeDayChange + 1200 + 1800);
-}
-
-TEST_F(SandboxTest, APickBoxIsSpentForTheChosenReward) {
-    open();
-    signIn();
-    auto used = post(
-        "/game/storehouse/use_pick_item",
-        {{"pick_target", "PickCommon"}, {"pick_item_id", "1"}, {"pick_id", "1"}, {"use_count", "2"}, {"version", "1"}});
-    ASSERT_EQ(used.status, 200);
-    auto& lines = used.response().at("result").as_array();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(textAt(lines[0].as_object(), "target"), "PickCommon");
-    EXPECT_EQ(textAt(lines[1].as_object(), "target"), "Essence");
-    EXPECT_EQ(intAt(lines[1].as_object(), "amount"), 600);
-    EXPECT_EQ(post("/game/storehouse/use_pick_item", {{"pick_target", "PickCommon"},
-                                                      {"pick_item_id", "1"},
-                                                      {"pick_id", "0"},
-                                                      {"use_count", "1"},
-                                                      {"version", "1"}})
-                  .status,
-              406)
-        << "both boxes are used up";
-    EXPECT_EQ(post("/game/storehouse/use_pick_item", {{"pick_target", "PickCommon"},
-                                                      {"pick_item_id", "1"},
-                                                      {"pick_id", "5"},
-                                                      {"use_count", "1"},
-                                                      {"version", "1"}})
-                  .status,
-              406);
 }
 
 TEST_F(SandboxTest, NewcomersRankingAndTheWorldMapDay) {

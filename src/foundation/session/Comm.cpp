@@ -300,7 +300,6 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
 void Comm::success(Request& request, Response& response) {
     if (request.successCallback) request.successCallback(response);
     if (response.eventCheck > 0) {
-        // TODO(events): EventDataSet::checkEvent is reached through this hook once the event calendar exists.
         if (hooks().checkEvent) hooks().checkEvent(response.eventCheck);
     }
 }

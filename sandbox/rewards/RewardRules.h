@@ -1,0 +1,24 @@
+#pragma once
+// What the recruitment and box actions share with their tables: banner ids, prices and the hero pools.
+#include <string>
+#include <vector>
+
+#include "heroes/HeroRules.h"
+
+namespace sandbox {
+
+constexpr int kStandardBanner = 1, kSecondBanner = 2, kPickUpBanner = 3;
+constexpr int kBasePool = 1, kPickUpPool = 3;
+constexpr int kOnePrice = 300, kMultiPrice = 2700;
+constexpr int kPickUpMileageMax = 100, kStandardMileageMax = 150;
+/// Recruitable heroes (the guild, arena, collaboration and inactive heroes are not).
+bool isRecruitable(int heroId);
+int baseGradeOf(int heroId);
+/// Souls a hero already owned turns into.
+int duplicateSouls(int baseGrade);
+std::vector<int> poolOf(int poolId);
+const json::object* bannerRow(Call& call, int64_t bannerId);
+/// The published odds of a banner, key to value.
+std::vector<std::pair<std::string, double>> oddsOf(const json::object& banner);
+
+}  // namespace sandbox

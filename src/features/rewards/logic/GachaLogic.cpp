@@ -1,0 +1,158 @@
+#include "features/rewards/logic/GachaLogic.h"
+
+#include <algorithm>
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::Response;
+using foundation::ResultItem;
+using foundation::ResultItemRef;
+using foundation::ResultItemUtil;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+}  // namespace
+
+void GachaLogic::gachaPage(std::function<void()> cb) {
+    pageCb = std::move(cb);
+    overlayOn();
+    Comm::request("gacha/data", &GachaLogic::afterGachaPage);
+}
+
+void GachaLogic::afterGachaPage(Response& res) {
+    GachaDataSet::initModel(res.json);
+    GachaDataSet::setPlayerGacha(res.json);
+    GachaDataSet::updateGachaAdjustList(res.json);
+    if (pageCb) pageCb();
+    overlayOff();
+}
+
+void GachaLogic::pickGacha(int gachaId, int count, GachaDataSet::GachaCostType costType, HeroesCallback cb) {
+    gachaCb = std::move(cb);
+    Comm::request("gacha/pick", &GachaLogic::afterPickGacha,
+                  {{"type", gachaId}, {"count", count}, {"cost_type", GachaDataSet::costTypeName(costType)}});
+    overlayOn();
+}
+
+void GachaLogic::afterPickGacha(Response& res) {
+    auto heroes = ApplyPickGachaResponse(res);
+    if (gachaCb) gachaCb(heroes.value_or(Heroes{}));
+    overlayOff();
+}
+
+std::vector<std::pair<std::string, std::string>> GachaLogic::trackingFields(const std::vector<ResultItemRef>& lines,
+                                                                            int64_t now) {
+    std::string res, cost, names;
+    for (auto& line : lines) {
+        std::string target(engine::enumName(line->target));
+        if (line->type == ResultItem::Type::Acquire) {
+            if (!res.empty()) res += "_";
+            res += target + "|" + std::to_string(line->reward_id) + "|" + std::to_string(line->amount);
+            if (line->target == ResultItem::Target::Hero || line->target == ResultItem::Target::HeroSoul) {
+                if (!names.empty()) names += "_";
+                names += HeroDataSet::GetName(line->reward_id);
+            }
+        } else {
+            cost += target + "|" + std::to_string(line->amount);
+        }
+    }
+    return {{"is_status", "1"},
+            {"d_card_time", std::to_string(now)},
+            {"d_card_res", res},
+            {"d_card_cost", cost},
+            {"d_card_name", names}};
+}
+
+std::optional<GachaLogic::Heroes> GachaLogic::ApplyPickGachaResponse(Response& res) {
+    GachaDataSet::setPlayerGacha(res.json);
+    GachaDataSet::updateGachaAdjust(res.json);
+    auto lines = ResultItemUtil::setResultItemList(res.json);
+    HeroDataSet::updateHeroList(res.json["hero"]);
+    PlayerDataSet::setPlayerCaptain(res.json["player_captain"]);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts off; the result page plays them when it closes.
+    auto heroes = HeroDataSet::setHeroViewList(res.json);
+    // TODO(platform): the recruitment record "d0001" goes to the publisher's tracking with these fields.
+    auto fields =
+        trackingFields(lines.value_or(std::vector<ResultItemRef>{}), foundation::TimeControl::getCurrentServerTime());
+    Log::i("[GachaLogic] d0001", fields.at(2).second);
+    return heroes;
+}
+
+void GachaLogic::pickGachaHundredProgressive(int gachaId, GachaDataSet::GachaCostType costType, HeroesCallback first,
+                                             HeroesCallback more) {
+    int serial = ++_hundredChainSerial;
+    _hundredMoreUiCb = std::move(more);
+    overlayOn();
+    Comm::request(
+        CommType::main, "gacha/pick",
+        [serial, gachaId, costType, first](Response& res) {
+            auto heroes = ApplyPickGachaResponse(res);
+            overlayOff();
+            if (isChainCancelled(serial)) return;
+            if (first) first(heroes.value_or(Heroes{}));
+            RequestHundredRemain(serial, gachaId, costType, HundredGachaBatchTimes - 1);
+        },
+        [serial](Response& res) {
+            if (isChainCancelled(serial)) return;
+            overlayOff();
+            std::string key = res.message.value_or("");
+            UIManager::showSystemPopup(foundation::Locale::get(key.empty() ? "SERVER_comm_error" : "SERVER_" + key));
+        },
+        {{"type", gachaId}, {"count", MultiGachaCount}, {"cost_type", GachaDataSet::costTypeName(costType)}});
+}
+
+void GachaLogic::RequestHundredRemain(int serial, int gachaId, GachaDataSet::GachaCostType costType, int remaining) {
+    if (remaining <= 0 || isChainCancelled(serial)) return;
+    Comm::request(
+        CommType::main, "gacha/pick",
+        [serial, gachaId, costType, remaining](Response& res) {
+            auto heroes = ApplyPickGachaResponse(res);
+            if (isChainCancelled(serial)) return;
+            if (heroes && !heroes->empty() && _hundredMoreUiCb) _hundredMoreUiCb(*heroes);
+            RequestHundredRemain(serial, gachaId, costType, remaining - 1);
+        },
+        [](Response& res) { Log::i("[GachaLogic] the 110-hero chain stopped:", res.message.value_or("")); },
+        {{"type", gachaId}, {"count", MultiGachaCount}, {"cost_type", GachaDataSet::costTypeName(costType)}});
+}
+
+void GachaLogic::CancelHundredGacha() {
+    _hundredMoreUiCb = nullptr;
+    _abortChainsAtOrBelow = _hundredChainSerial;
+}
+
+void GachaLogic::useMileageNormal(std::function<void(ResultItemRef)> cb) {
+    mileageCb = std::move(cb);
+    overlayOn();
+    Comm::request("gacha/use_mileage_normal", &GachaLogic::afterUseMileage);
+}
+
+void GachaLogic::useMileageEvent(int gachaId, int heroId, std::function<void(ResultItemRef)> cb) {
+    mileageCb = std::move(cb);
+    overlayOn();
+    Comm::request("gacha/use_mileage_event", &GachaLogic::afterUseMileage, {{"type", gachaId}, {"hero_id", heroId}});
+}
+
+void GachaLogic::afterUseMileage(Response& res) {
+    GachaDataSet::setPlayerGacha(res.json);
+    GachaDataSet::updateGachaAdjust(res.json);
+    auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    if (mileageCb) mileageCb(line);
+    overlayOff();
+}
+
+}  // namespace features

@@ -1,0 +1,115 @@
+// Recruitment and the storehouse: pulls pay and grant by the banner's odds, refusals change nothing, the mileage
+// gauge buys a chosen hero, and a storehouse box is used for the chosen entry under its version.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+int64_t tickets(const object& account) { return intAt(account.at("player_resource").as_object(), "gacha_ticket"); }
+
+int64_t mileage(const object& account, int banner) {
+    for (auto& a : account.at("gacha_adjust").as_array())
+        if (intAt(a.as_object(), "gacha_id") == banner) return intAt(a.as_object(), "mileage");
+    return -1;
+}
+
+TEST_F(SandboxTest, APullPaysGrantsHeroesAndFillsTheGauge) {
+    open();
+    signIn();
+    auto data = post("/game/gacha/data");
+    ASSERT_EQ(data.status, 200);
+    EXPECT_TRUE(data.response().at("gacha_adjust").is_array());
+    EXPECT_EQ(data.at("gacha_model_set").at("gacha_model").as_array().size(), 3u);
+    int64_t before = tickets(stored());
+    auto pulled = post("/game/gacha/pick", {{"type", "3"}, {"count", "11"}, {"cost_type", "GachaTicket"}});
+    ASSERT_EQ(pulled.status, 200);
+    auto& views = pulled.response().at("hero_view").as_array();
+    ASSERT_EQ(views.size(), 11u);
+    for (auto& v : views) {
+        int64_t id = intAt(v.as_object(), "hero_id");
+        EXPECT_TRUE(id >= 1 && id <= 20) << id;
+        // A hero the player had already comes as souls.
+        EXPECT_EQ(v.as_object().at("is_new").as_bool(), intAt(v.as_object(), "stone") == 0);
+    }
+    EXPECT_TRUE(pulled.response().at("gacha_adjust").is_object());
+    EXPECT_EQ(tickets(stored()), before - 10);
+    EXPECT_EQ(mileage(stored(), 3), 11);
+    auto& lines = pulled.response().at("result").as_array();
+    EXPECT_EQ(textAt(lines.front().as_object(), "target"), "GachaTicket");
+    EXPECT_EQ(textAt(lines.back().as_object(), "target"), "Hero");
+}
+
+TEST_F(SandboxTest, RefusedPullsChangeNothing) {
+    open();
+    signIn();
+    struct Case {
+        const char *banner, *count, *cost;
+        int status;
+    };
+    const Case cases[] = {{"9", "1", "Cash", 406}, {"1", "5", "Cash", 400}, {"1", "11", "Adv", 400},
+                          {"1", "1", "Gold", 400}, {"1", "1", "Adv", 200},  {"1", "1", "Adv", 406}};
+    for (auto& c : cases) {
+        auto before = stored();
+        auto r = post("/game/gacha/pick", {{"type", c.banner}, {"count", c.count}, {"cost_type", c.cost}});
+        EXPECT_EQ(r.status, c.status) << c.banner << " " << c.count << " " << c.cost;
+        if (c.status != 200) EXPECT_EQ(stored().at("hero"), before.at("hero"));
+    }
+    // Twelve tickets pay one 11-hero pull; the next one is refused and spends nothing.
+    ASSERT_EQ(post("/game/gacha/pick", {{"type", "1"}, {"count", "11"}, {"cost_type", "GachaTicket"}}).status, 200);
+    int64_t left = tickets(stored());
+    EXPECT_EQ(post("/game/gacha/pick", {{"type", "1"}, {"count", "11"}, {"cost_type", "GachaTicket"}}).status, 406);
+    EXPECT_EQ(tickets(stored()), left);
+}
+
+TEST_F(SandboxTest, AFullGaugeBuysTheChosenPickUpHero) {
+    open();
+    servers->useAccount("veteran");
+    signIn();
+    EXPECT_EQ(post("/game/gacha/use_mileage_event", {{"type", "3"}, {"hero_id", "5"}}).status, 406)
+        << "the gauge holds 20 of 100";
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(post("/game/gacha/pick", {{"type", "3"}, {"count", "11"}, {"cost_type", "GachaTicket"}}).status, 200);
+    ASSERT_GE(mileage(stored(), 3), 100);
+    EXPECT_EQ(post("/game/gacha/use_mileage_event", {{"type", "3"}, {"hero_id", "18"}}).status, 406)
+        << "hero 18 is of base grade 2";
+    int64_t gauge = mileage(stored(), 3);
+    auto claimed = post("/game/gacha/use_mileage_event", {{"type", "3"}, {"hero_id", "5"}});
+    ASSERT_EQ(claimed.status, 200);
+    EXPECT_EQ(mileage(stored(), 3), gauge - 100);
+    EXPECT_EQ(textAt(claimed.response().at("result").as_array().back().as_object(), "target"), "Hero");
+}
+
+TEST_F(SandboxTest, AStorehouseBoxIsUsedForTheChosenEntryUnderItsVersion) {
+    open();
+    signIn();
+    auto list = post("/game/storehouse/pick_item_list", {{"limit", "200"}, {"offset", "0"}});
+    ASSERT_EQ(list.status, 200);
+    auto& rows = list.response().at("pick_item_list").as_array();
+    ASSERT_FALSE(rows.empty());
+    auto use = [&](const char* pick, const char* count, const char* version) {
+        return post("/game/storehouse/use_pick_item", {{"pick_target", "PickSoul"},
+                                                       {"pick_item_id", "5"},
+                                                       {"pick_id", pick},
+                                                       {"use_count", count},
+                                                       {"version", version}});
+    };
+    EXPECT_EQ(use("99", "1", "1").status, 406) << "hero 99 is not in the box";
+    EXPECT_EQ(use("6", "9", "1").status, 406) << "the box holds five units";
+    auto used = use("6", "3", "1");
+    ASSERT_EQ(used.status, 200) << sandbox::json::serialize(used.body);
+    auto& lines = used.response().at("result").as_array();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(textAt(lines[0].as_object(), "target"), "PickSoul");
+    EXPECT_EQ(intAt(lines[0].as_object(), "amount"), 3);
+    EXPECT_EQ(textAt(lines[1].as_object(), "target"), "HeroSoul");
+    EXPECT_EQ(intAt(lines[1].as_object(), "amount"), 60);
+    EXPECT_EQ(use("6", "1", "1").status, 406) << "the list that named version 1 is stale";
+    EXPECT_EQ(use("6", "2", "2").status, 200);
+    EXPECT_EQ(use("6", "1", "3").status, 406) << "the box is empty";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
