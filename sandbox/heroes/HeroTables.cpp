@@ -31,7 +31,8 @@ json::object heroRow(int id) {
                         {"base_def", 8.0 * scale},
                         {"base_life", 240.0 * scale + 5 * i},
                         {"base_penetration", 2.0},
-                        {"base_atkspd", 1.0},
+                        // 200 is one swing per cooldown.
+                        {"base_atkspd", 200.0},
                         {"atk_cooltime", 1.2},
                         {"base_threat", (i / 4) % 4 == 0 ? 30.0 : 10.0},
                         {"base_crit_prob", 0.05},

@@ -24,16 +24,19 @@ constexpr Row kStages[] = {
 struct Monster {
     int id;
     const char* name;
-    const char* glyph;
+    /// The packed figure it is drawn with.
+    const char* figure;
+    /// Its thumbnail's number among the packed figures.
+    int thumb;
     const char* attribute;
 };
 constexpr Monster kMonsters[] = {
-    {101, "Gloomwing", "bat", "Wind"},      {102, "Brine Slug", "snail", "Water"},
-    {103, "Ember Imp", "imp", "Fire"},      {104, "Rock Crab", "crab", "Earth"},
-    {105, "Storm Gull", "bird", "Wind"},    {106, "Ash Hound", "wolf", "Fire"},
-    {107, "Night Moth", "moth", "Chaos"},   {108, "Frost Eel", "eel", "Water"},
-    {109, "Bog Troll", "troll", "Earth"},   {201, "Sky Tyrant", "dragon", "Fire"},
-    {202, "Reef Titan", "kraken", "Water"}, {203, "Void Herald", "ghost", "Chaos"},
+    {101, "Gloomwing", "night_bat", 10, "Wind"},      {102, "Brine Frog", "marsh_frog", 15, "Water"},
+    {103, "Ember Imp", "pumpkin_imp", 13, "Fire"},    {104, "Rock Crab", "shore_crab", 7, "Earth"},
+    {105, "Storm Eagle", "storm_eagle", 9, "Wind"},   {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
+    {107, "Night Spider", "cave_spider", 6, "Chaos"}, {108, "Frost Snake", "vine_snake", 5, "Water"},
+    {109, "Bone Walker", "bone_walker", 14, "Earth"}, {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
+    {202, "Reef Titan", "kraken", 20, "Water"},       {203, "Void Herald", "ghost_king", 19, "Chaos"},
 };
 
 json::array stageRows() {
@@ -66,7 +69,7 @@ json::array monsterRows() {
                                     {"base_def", 2.0},
                                     {"base_life", boss ? 900.0 : 160.0},
                                     {"base_penetration", 0.0},
-                                    {"base_atkspd", 1.0},
+                                    {"base_atkspd", 200.0},
                                     {"atk_cooltime", 1.5},
                                     {"base_crit_prob", 0.05},
                                     {"base_crit_mag", 1.5},
@@ -89,9 +92,9 @@ json::array resourceRows() {
         rows.push_back(json::object{{"monster_id", m.id},
                                     {"monster_name", std::string("MONSTER.NAME_") + std::to_string(m.id)},
                                     {"monster_desc", ""},
-                                    {"prefab_key", std::string("monster_") + m.glyph},
-                                    {"skeleton_key", "monster_small"},
-                                    {"thumb_key", std::string("thumb_monster_") + m.glyph}});
+                                    {"prefab_key", m.figure},
+                                    {"skeleton_key", m.figure},
+                                    {"thumb_key", std::string("monster_thum_") + std::to_string(m.thumb)}});
     return rows;
 }
 

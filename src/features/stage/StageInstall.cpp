@@ -1,6 +1,11 @@
 #include "features/stage/StageInstall.h"
 
+#include <memory>
+
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/engine/CombatRoot.h"
+#include "features/stage/battle/CombatStageState.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "foundation/session/Comm.h"
@@ -9,6 +14,14 @@ namespace stage {
 
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
+    // The main stage hosts the battle: the game scene loads the battle scene, whose root opens the session's stage.
+    if (!engine::ComponentRegistry::has(features::CombatRoot::kClassName))
+        engine::ComponentRegistry::add<features::CombatRoot>();
+    features::CombatRoot::registerScene();
+    features::CombatMain::RegisterState(features::GameMode::Stage, [](features::CombatMain& root) {
+        return std::make_shared<features::CombatStageState>(root, features::CombatStateType::Combat,
+                                                            features::CombatType::CorvaneBattle);
+    });
     // A session that the servers end stops the progress sync, so nothing stale is sent after it.
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
 }

@@ -290,13 +290,12 @@ void GameMain::start() {
     features::PlayerLogic::setAutoSaveHost(this);
     audioMixer = [](const std::string& parameter, float db) { engine::Audio::setGroupVolume(parameter, db); };
     SoundManager::init(*this, audioMixer);
-    // TODO(battle): SceneManager::load(SceneType::combat) once the battle scene exists.
+    // The battle scene's root opens the session's first stage.
+    SceneManager::load(SceneType::combat);
     GameOptionManager::Init();
     if (UIMain::instance) UIMain::instance->ShowStageMainUI(FrameAnimKey::Hide);
     SetAllSoundType(PopupAmbriskAgree::globalVolume == 0);
     foundation::LoadingManager::endLoading(foundation::LoadingType::GameStart);
-    // TODO(battle): the battle root's first stage shows the logo and waits for touch-to-start, then calls
-    // firstPage and PlayOnGameStart.
 }
 
 void GameMain::SetAllSoundType(bool mute) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace features {
 
 using engine::Ref;
+class Hero;
+struct CombatUnitInfo;
+using UnitInfoRef = std::shared_ptr<CombatUnitInfo>;
 
 ENUM(PartyType, int, None = 0, Basic = 1, Arena = 2, ArenaDefense = 3, Tower = 4, TowerInfinite = 5, FlyIslandFire = 6,
      FlyIslandWater = 7, FlyIslandEarth = 8, FlyIslandWind = 9, SoulDungeon = 10, Raid = 11, CaptainPromote = 12,
@@ -115,8 +119,12 @@ public:
     static void AfterChangePartyMember(const engine::Json& partyJson, const engine::Json& heroList,
                                        const engine::Json& facilityList);
     static void AfterChangePartyFamiliar(const engine::Json& partyJson);
-    // TODO(battle): MakeInfoList (and the islands hero lists) once CombatUnitInfo lands; TODO(heroes):
-    // GetPartyHeroList; TODO(companions): GetPartyFamiliar.
+    /// The party's heroes in slot order, an empty entry for an empty slot or a hero the player does not own.
+    static std::vector<Ref<Hero>> GetPartyHeroList(PartyType type);
+    /// The player's side of a battle of that party: the heroes in slot order, each on the cell of its slot, so
+    /// that empty slots leave gaps. Empty when the party is not stored.
+    static std::vector<UnitInfoRef> MakeInfoList(PartyType type);
+    // TODO(companions): GetPartyFamiliar; TODO(islands): the islands hero lists.
 
     static Ref<Party> GetParty(PartyType type);
     static int GetPartyFamiliarId(PartyType type);

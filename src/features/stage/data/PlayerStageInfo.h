@@ -39,6 +39,14 @@ public:
     void setMana(const BBNumber& v);
     void setMetal(const BBNumber& v);
     int enchantLevel(const std::string& role) const;
+    int GetStage() const { return stage; }
+    /// Moves to a stage without stamping: the stage loop's moves alone never make the device's copy newer.
+    void ChangeStage(int idx) { stage = idx; }
+    /// Moves to a stage as a change of the progress.
+    void UpdateStage(int idx) {
+        stage = idx;
+        stamp();
+    }
 
     /// The form fields of "player/sync", in order.
     std::vector<std::pair<std::string, std::string>> getParam() const;

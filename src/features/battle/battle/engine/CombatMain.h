@@ -5,16 +5,28 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Handle.h"
 #include "features/battle/battle/engine/CombatState.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/FSMSystem.h"
 
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+
 namespace features {
 
 class CombatUnit;
 class StageCell;
+class StageData;
+class CombatBgManager;
+class CombatFieldManager;
+class CombatCameraManager;
 
 /// The developer test scene's switches.
 struct CombatTestSwitches {
@@ -78,6 +90,43 @@ public:
     void SetStageEnable(bool on);
     /// Battle time of the hero figure's attack turns: the sides' formation cells, which the field gives.
     void SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy);
+
+    // ---- the main stage's set-up (its routines run on the scene object that hosts the root) ----
+    /// The opening of a session: the saved stage (never an elite or boss one) with its place, ship and crew, then
+    /// the first fight. Runs once, when the battle scene first becomes active.
+    engine::Routine OpeningRoutine();
+    /// Plays main stage `stageIdx`, covered by the stage overlay when it goes back or changes place.
+    void StartStage(int stageIdx, bool isPartyChanged);
+    /// Plays the progress's current stage again, rebuilding the crew.
+    void StartStageMode();
+    engine::Routine StageRoutine(engine::Ref<StageData> data, bool isPartyChanged);
+    engine::Routine StartStageProc(engine::Ref<StageData> data, bool isPartyUpdate);
+    engine::Routine loadBgObject(std::string key);
+    engine::Routine loadFieldObject(std::string key);
+    /// Moves the stored progress to that stage, unless a developer test battle is running.
+    void ChangeCurrentStageIdx(int stageIdx);
+    void SetPartyUpdated(bool on) { needPartyUpdate = on; }
+    void SetBossStageAvailable(bool on) {
+        boss_stage_available = on;
+        try_boss_state = false;
+    }
+    /// Ship speed: the background's flow and the pause before a fight follow it.
+    static float GetCorvaneSpd();
+    static int m_curStageIdx();
+    static bool isStageChangeProc() { return stageCoroutineLock; }
+    /// Starts a routine on the scene object that hosts the root; nothing when there is none.
+    engine::RoutineHandle startRoutine(engine::Routine routine);
+
+    // ---- the scene the root lives in; the battle scene's root object sets these ----
+    engine::Handle<engine::Component> m_host;
+    engine::Handle<engine::GameObject> m_playerUnitLayer, m_enemyUnitLayer;
+    engine::Handle<CombatBgManager> m_combatBg;
+    engine::Handle<CombatFieldManager> m_combatField;
+    engine::Handle<CombatCameraManager> stageCameraManager;
+    /// Plain stand-ins for a place or a ship that the package does not ship, so that a battle still has its
+    /// formation cells; the battle scene's root sets them.
+    static inline std::function<std::shared_ptr<engine::GameObject>(const std::string& key)> plainField,
+        plainBackground;
 
     // ---- static reads ----
     static double gameTime();

@@ -1,0 +1,113 @@
+#include "features/battle/battle/engine/CombatRoot.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatField.h"
+#include "features/battle/view/FigureProvider.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/SceneManager.h"
+
+namespace features {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+// Where the plain ship puts its crew, in world units with the camera's centre at 0: the captain at the stern,
+// the melee row (slots 1-3) at the bow, the range row (4-6) behind it. The foes stand off the bow.
+constexpr Vec3 kPlayerCells[] = {{-250, 40, 0},  {-70, 70, 0},  {-95, 10, 0},  {-120, -50, 0},
+                                 {-170, 100, 0}, {-190, 30, 0}, {-210, -40, 0}};
+constexpr Vec3 kEnemyCells[] = {{170, 60, 0},  {230, 110, 0}, {240, 10, 0}, {290, 60, 0},
+                                {300, 140, 0}, {310, -20, 0}, {330, 90, 0}};
+
+/// The ship that carries the crew when the package has no template of its own for it: the cells and, when the
+/// package has its figure, the ship itself.
+std::shared_ptr<GameObject> plainShip(const std::string& key) {
+    auto root = GameObject::create("plain_" + key.substr(key.rfind('/') + 1));
+    auto& ship = root->addComponent<CombatShipObject>();
+    ship.playerUnitLayer = GameObject::create("player_anchor", root.get())->handle();
+    ship.enemyUnitLayer = GameObject::create("enemy_anchor", root.get())->handle();
+    for (auto& p : kPlayerCells) {
+        auto m = GameObject::create("player_cell", root.get());
+        m->setPosition(p);
+        ship.playerCellMarkers.push_back(m->handle());
+    }
+    for (auto& p : kEnemyCells) {
+        auto m = GameObject::create("enemy_cell", root.get());
+        m->setPosition(p);
+        ship.enemyCellMarkers.push_back(m->handle());
+    }
+    auto name = key.substr(key.rfind('/') + 1);
+    auto data = FigureProvider::skeletonSource
+                    ? FigureProvider::skeletonSource("corvane/skeleton/" + name + "_SkeletonData.asset")
+                    : nullptr;
+    if (data) {
+        auto figure = GameObject::create("tcorvane_spine", root.get());
+        figure->setPosition({-150, -20, 5});
+        auto& skeleton = figure->addComponent<engine::SkeletonAnimation>();
+        if (skeleton.setSkeletonData(data) && skeleton.hasAnimation("idle"))
+            skeleton.state().setAnimation(0, "idle", true);
+        ship.tcorvane_spine = figure->handle();
+    }
+    return root;
+}
+
+/// A place with nothing to show, for a background key the package does not ship.
+std::shared_ptr<GameObject> plainBackground(const std::string& key) {
+    auto root = GameObject::create("plain_" + key);
+    root->addComponent<CombatBgObject>();
+    return root;
+}
+}  // namespace
+
+void CombatRoot::registerScene() {
+    engine::World::registerScene(SCENE, [](engine::Scene&) {
+        auto root = GameObject::create("CombatMain");
+        root->addComponent<CombatRoot>();
+    });
+}
+
+void CombatRoot::awake() {
+    // Loaded on its own (a test, a stale start), the battle scene sends the game back to its start scene.
+    foundation::SceneManager::checkInit();
+    _combat = std::make_unique<CombatMain>();
+    auto& c = *_combat;
+    c.m_host = handle<engine::Component>();
+    GameObject::create("etc_obj_layer", &gameObject());
+    auto units = GameObject::create("unit_layer", &gameObject());
+    c.m_playerUnitLayer = GameObject::create("player_unit_layer", units.get())->handle();
+    c.m_enemyUnitLayer = GameObject::create("enemy_unit_layer", units.get())->handle();
+    FigureProvider::unitLayer = units->handle();
+    auto bg = GameObject::create("combat_bg", &gameObject());
+    c.m_combatBg = bg->addComponent<CombatBgManager>().handle<CombatBgManager>();
+    auto field = GameObject::create("combat_field", &gameObject());
+    c.m_combatField = field->addComponent<CombatFieldManager>().handle<CombatFieldManager>();
+    auto camera = GameObject::create("combat_camera", &gameObject());
+    camera->setPosition({0, 0, -100});
+    camera->addComponent<engine::Camera>();
+    if (!CombatMain::plainField) CombatMain::plainField = plainShip;
+    if (!CombatMain::plainBackground) CombatMain::plainBackground = features::plainBackground;
+}
+
+void CombatRoot::start() {
+    if (_combat) startRoutine(_combat->OpeningRoutine());
+}
+
+void CombatRoot::update() {
+    if (_combat) _combat->CombatUpdate(engine::Time::deltaTime);
+}
+
+void CombatRoot::onDestroy() {
+    stopAllRoutines();
+    _combat.reset();
+}
+
+}  // namespace features

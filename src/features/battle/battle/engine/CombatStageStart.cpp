@@ -1,0 +1,291 @@
+// The main stage's set-up on the battle root: the opening of a session, one stage's start, and the loads of the
+// place and the ship that every battle stands on.
+#include <algorithm>
+
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Random.h"
+#include "engine/layout/Layouts.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatField.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/data/StageTables.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Locale;
+using foundation::Lock;
+using foundation::LockKey;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+// TODO(corvane): CorvaneDataSet::GetCurrentCorvanePrefab; until the ships exist every player flies the first.
+const std::string kCurrentShip = "corvane/corvane_1";
+
+void logEvent(const char* name) { platform::PluginManager::LogEvent(name, false); }
+
+/// Whether the package has the template of a place or ship; the path's last part names it.
+bool shipsTemplate(const std::string& key) {
+    auto base = key.substr(key.rfind('/') + 1);
+    if (base.ends_with(".prefab")) base.resize(base.size() - 7);
+    for (auto& name : engine::Layouts::names())
+        if (name == base || name.ends_with("/" + base)) return true;
+    return false;
+}
+
+void endOverlay(LoadingType type) {
+    if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
+}
+}  // namespace
+
+engine::RoutineHandle CombatMain::startRoutine(engine::Routine routine) {
+    auto* host = m_host.tryGet();
+    if (!host) {
+        Log::w("[CombatMain] no scene object hosts the battle; a stage routine is dropped");
+        return {};
+    }
+    return host->startRoutine(std::move(routine));
+}
+
+int CombatMain::m_curStageIdx() {
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    return info ? info->GetStage() : 1;
+}
+
+void CombatMain::ChangeCurrentStageIdx(int stageIdx) {
+    if (isTestCombatMode) return;
+    if (auto info = PlayerDataSet::getPlayerStageInfo()) info->ChangeStage(stageIdx);
+}
+
+float CombatMain::GetCorvaneSpd() {
+    if (gameMode() != GameMode::Stage || curStageType() == StageType::BossStage) return 1.0f;
+    // TODO(event-contents): the ship-dash boost makes it exactly 1.5.
+    return returnBaseBuffMode ? 1.0f + corvaneSpdBuffValue : 1.0f;
+}
+
+// ---- the opening ----
+
+engine::Routine CombatMain::OpeningRoutine() {
+    startup::StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_5", "Lifting the main anchor..."));
+    startup::StartMain::StartCamDisable();
+    int idx = m_curStageIdx();
+    auto data = StageDataSet::GetStageData(idx);
+    // A session never opens on an elite or boss stage: it starts on the one before.
+    if (data && data->stageType() != StageType::NormalStage && idx > 1) {
+        ChangeCurrentStageIdx(idx - 1);
+        data = StageDataSet::GetStageData(idx - 1);
+    }
+    changeFSMState(GameMode::Stage);
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::PreloadUI); });
+    startup::StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_READY", "Ready to sail!"));
+    co_await startup::StartMain::FadeLoadingCanvas(false, 0.5f);
+    if (!data) {
+        Log::e("[CombatMain] the stage tables have no stage {}; the battle cannot start", m_curStageIdx());
+        co_return;
+    }
+    // TODO(story): a player without a name or cutscene watches the prologue first, and the stage starts after it.
+    // Ambrisk builds go straight in; the others wait for touch-to-start on the title logo.
+    bool touchToStart = foundation::Setting::buildType != foundation::BuildType::ambrisk;
+    int stageIdx = data->stageIdx();
+    auto* ui = startup::UIMain::instance;
+    endOverlay(LoadingType::Common);
+    logEvent("title_start_first_stage");
+    ChangeCurrentStageIdx(stageIdx);
+    m_curStageType = data->stageType();
+    logEvent("title_bg_load_start");
+    co_await loadBgObject(data->bgResKey());
+    logEvent("title_bg_load_end");
+    logEvent("title_ship_load_start");
+    co_await loadFieldObject(kCurrentShip);
+    logEvent("title_ship_load_end");
+    if (m_combatBg) {
+        m_combatBg->SetBgFlow(GetCorvaneSpd());
+        m_combatBg->SetStartView(true);
+    }
+    logEvent("title_hero_load_start");
+    UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::Basic), true);
+    logEvent("title_hero_load_end");
+    logEvent("title_touch_to_start_show");
+    if (ui && touchToStart) ui->PlayTitleLogoStart();
+    if (ui && !touchToStart) ui->logoTrigger = "logo_onlyfade";
+    if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Start_01, 0);
+    co_await engine::seconds(1.f);
+    if (!touchToStart) LoadingManager::endLoading(LoadingType::GameStart);
+    Lock::start(LockKey::stage_init_flow);
+    if (!touchToStart && ui) ui->TestTouchToStart();
+    // Released by the title's touch-to-start, which also opens the bottom menu and the currency bar.
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::stage_init_flow); });
+    if (m_combatBg) m_combatBg->PlayBgm();
+    if (ui) ui->PlayTitleLogoOut();
+    if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 2);
+    if (m_combatBg) m_combatBg->SetStartView(false);
+    co_await engine::seconds(1.f);
+    if (ui) ui->ShowStageMainUI(startup::FrameAnimKey::Show);
+    // The heads-up display comes up with the frame; the bottom menu's tabs show it again whenever they change.
+    if (!UIManager::isActive(UI::Type::StageMain)) UIManager::show(UI::Type::StageMain);
+    co_await engine::seconds(1.f);
+    if (ui) ui->firstPage();
+    if (auto again = StageDataSet::GetStageData(stageIdx)) data = again;
+    UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
+    co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
+    if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
+    logEvent("title_touch_to_start_end");
+    CombatBegin();
+    SetStagePlay(m_curStageType);
+    isFirst = false;
+    if (auto* game = startup::GameMain::instance) game->PlayOnGameStart();
+}
+
+// ---- one stage ----
+
+void CombatMain::StartStage(int stageIdx, bool isPartyChanged) {
+    m_playState = false;
+    auto data = StageDataSet::GetStageData(stageIdx);
+    if (!data) {
+        Log::e("[CombatMain] stage {} has no row in the stage tables; the stage is not started", stageIdx);
+        return;
+    }
+    // TODO(battle): UpdateStageBuff once the player's stage buffs reach the battle.
+    isPartyChanged = isPartyChanged || needPartyUpdate;
+    // Moving on over the same place needs no cover; going back or changing place does.
+    bool show = true;
+    auto* bg = m_combatBg.tryGet();
+    if (bg && bg->bgObject && bg->curResKey == data->bgResKey()) show = stageIdx < m_curStageIdx();
+    ChangeCurrentStageIdx(stageIdx);
+    // TODO(guild): no cover while the guild lobby scene is up.
+    if (show && LoadingManager::GetCanLoading(LoadingType::Stage) && stageViewEnable) {
+        stageCoroutineLock = true;
+        LoadingManager::startLoading(
+            LoadingType::Stage,
+            [data, isPartyChanged] {
+                stageCoroutineLock = false;
+                if (auto* root = instance()) root->startRoutine(root->StageRoutine(data, isPartyChanged));
+            },
+            1.0f);
+    } else {
+        startRoutine(StageRoutine(data, isPartyChanged));
+    }
+    needPartyUpdate = false;
+}
+
+void CombatMain::StartStageMode() {
+    m_playState = false;
+    auto data = StageDataSet::GetStageData(m_curStageIdx());
+    if (!data) {
+        Log::e("[CombatMain] stage {} has no row in the stage tables; the stage is not started", m_curStageIdx());
+        return;
+    }
+    ChangeCurrentStageIdx(data->stageIdx());
+    startRoutine(StageRoutine(data, true));
+    needPartyUpdate = false;
+}
+
+engine::Routine CombatMain::StageRoutine(engine::Ref<StageData> data, bool isPartyChanged) {
+    co_await engine::whileTrue([] { return stageCoroutineLock; });
+    co_await StartStageProc(std::move(data), isPartyChanged);
+}
+
+engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isPartyUpdate) {
+    if (m_gameMode != GameMode::Stage) {
+        endOverlay(LoadingType::Stage);
+        endOverlay(LoadingType::Common);
+        co_return;
+    }
+    stageCoroutineLock = true;
+    m_stageIdentifier = engine::Random::current().range(10000, 100000);
+    co_await loadBgObject(data->bgResKey());
+    bool bossStage = data->stageType() == StageType::BossStage;
+    // TODO(battle): "bgm_battle_boss" and "effect_boss_enter" on a boss stage.
+    if (!bossStage && m_combatBg) m_combatBg->PlayBgm();
+    co_await loadFieldObject(kCurrentShip);
+    if (m_curStageType == StageType::BossStage && !bossStage) {
+        UIManager::hide(UI::Type::BossMain);
+        UIManager::hide(UI::Type::BattleInfo);
+    }
+    UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::Basic), isPartyUpdate);
+    UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
+    co_await engine::endOfFrame();
+    endOverlay(LoadingType::Stage);
+    if (!IsReadyBossBattle) endOverlay(LoadingType::Common);
+    m_curStageType = data->stageType();
+    StageType type = StageType::NormalStage;
+    if (bossStage) {
+        type = StageType::BossStage;
+        MM::pub(MMKey::StoryBossStart);
+        if (m_combatBg) m_combatBg->SetBgFlow(0.1f);
+        if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Boss, 2);
+        co_await engine::seconds(0.5f);
+        // TODO(battle): the story boss's battle and boss bars (UIBattleInfo, UIBossMain) open here.
+        co_await engine::seconds(BOSS_STAGE_WAIT);
+    } else {
+        MMKey message = MMKey::NormalStageStart;
+        if (data->stageType() == StageType::EliteStage) {
+            type = StageType::EliteStage;
+            message = MMKey::EliteStageStart;
+        } else if (boss_stage_available) {
+            message = MMKey::StoryBossReady;
+        }
+        MM::pub(message);
+        if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 1);
+        if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
+        co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
+    }
+    // TODO(corvane): the kitchen's stage immunity count on the player group.
+    CombatBegin();
+    SetStagePlay(type);
+    stageCoroutineLock = false;
+}
+
+// ---- place and ship ----
+
+engine::Routine CombatMain::loadBgObject(std::string key) {
+    auto* bg = m_combatBg.tryGet();
+    if (!bg || (bg->bgObject && bg->curResKey == key)) co_return;
+    if (!shipsTemplate(key)) {
+        if (auto made = plainBackground ? plainBackground(key) : nullptr) bg->LoadMapSuccessCallback(key, made.get());
+        co_return;
+    }
+    co_await bg->loadBgObject(key);
+}
+
+engine::Routine CombatMain::loadFieldObject(std::string key) {
+    auto* field = m_combatField.tryGet();
+    if (!field) co_return;
+    if (field->combatFieldObj && field->curShipKey == key) co_return;
+    auto players = m_playerUnitLayer, enemies = m_enemyUnitLayer;
+    if (!shipsTemplate(key)) {
+        if (auto made = plainField ? plainField(key) : nullptr)
+            field->LoadFieldSuccessCallback(key, players.tryGet(), enemies.tryGet(), made.get());
+    } else {
+        co_await field->LoadFieldObject(key, players, enemies);
+    }
+    field = m_combatField.tryGet();
+    if (!field || !field->combatFieldObj) {
+        Log::e("[CombatMain] the ship {} did not load; the crew has nowhere to stand", key);
+        co_return;
+    }
+    SetFieldCells(field->combatFieldObj->playerCells(), field->combatFieldObj->enemyCells());
+    // TODO(companions): the familiar's cell of the field.
+}
+
+}  // namespace features
