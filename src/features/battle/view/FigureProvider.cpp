@@ -13,6 +13,7 @@
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/UnitAnimator.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 
@@ -79,17 +80,10 @@ std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     view->isDummy = false;
     // The battle moves the figure's time, so blows land whether it is drawn or not; the drawing only poses it.
     skel->timeScale = 0;
-    auto figure = std::make_shared<UnitFigure>(skel->stateRef(), true);
+    auto figure = std::make_shared<DrawnUnitFigure>(*view);
     auto& r = registry();
     std::erase_if(r, [](auto& kv) { return !kv.second; });
     r[figure.get()] = view->handle<CombatUnitView>();
-    // The figure stands where the battle puts it and faces its side.
-    auto h = view->handle<CombatUnitView>();
-    figure->onAnimation.add([h](UnitFigure& f, const std::string&) {
-        if (!h) return;
-        h->gameObject().setPosition({f.position.x, f.position.y, f.position.y});
-        h->SetDir(static_cast<int>(f.dir));
-    });
     return figure;
 }
 

@@ -24,7 +24,7 @@ struct CombatUnitInfo;
 class UnitFigure {
 public:
     explicit UnitFigure(std::shared_ptr<engine::AnimationState> state, bool advancedByBattle = true);
-    ~UnitFigure();
+    virtual ~UnitFigure();
     /// Makes the figure of a record; the presentation sets it, and without it units have no figure (and never
     /// attack). `fromSkeleton` builds one on a skeleton for callers that load their own.
     static inline std::function<std::shared_ptr<UnitFigure>(const CombatUnitInfo&)> provider;
@@ -40,32 +40,36 @@ public:
     engine::Event<UnitFigure&, const std::string&> onAnimation;
     engine::Event<UnitFigure&> onHit;
 
-    void Bind(CombatUnit* unit);
-    void Unbind();
+    virtual void Bind(CombatUnit* unit);
+    virtual void Unbind();
     CombatUnit* unit() const { return _unit; }
     /// Moves the figure's time by the frame's scaled seconds; swings run at the unit's attack speed.
-    void Advance(float dt);
+    virtual void Advance(float dt);
     /// "attackOn" and "skillOn" start a swing; any other key names an animation.
-    void PlayAnim(const std::string& key);
+    virtual void PlayAnim(const std::string& key);
     /// Free to start a new swing: neither attacking nor casting.
-    bool IsAttackable() const;
+    virtual bool IsAttackable() const;
     /// Cuts the running swing short (its blow never lands) and cancels what the figure had scheduled.
-    void StopAction();
-    void PlayEntrance();
-    void SetCcStates(bool petrification, bool stun, bool sleep);
-    void PlayHitAnimation(bool useHitAnim);
+    virtual void StopAction();
+    virtual void PlayEntrance();
+    virtual void SetCcStates(bool petrification, bool stun, bool sleep);
+    virtual void PlayHitAnimation(bool useHitAnim);
     /// The death pose; `done` runs once when the death has played out.
-    void PlayDie(std::function<void()> done);
+    virtual void PlayDie(std::function<void()> done);
     void SetDir(CombatUnitDir d) { dir = d; }
     /// Runs `fn` after that many seconds of the figure's time, unless a stop or a re-binding comes first.
     void Schedule(float seconds, std::function<void()> fn);
     bool HasAnimation(const std::string& name) const;
-    std::string Current() const;
+    virtual std::string Current() const;
+
+protected:
+    /// A skeleton event of the figure; a drawn figure leaves the blows to its animation controller.
+    virtual void onEvent(const std::string& name);
+    CombatUnit* _unit = nullptr;
+    std::function<void()> _deathDone;
 
 private:
-    void onEvent(const std::string& name);
     void setLoop(const std::string& name);
-    CombatUnit* _unit = nullptr;
     int _eventHandler = -1, _completeHandler = -1;
     struct Pending {
         float at;
@@ -73,7 +77,6 @@ private:
     };
     std::vector<Pending> _pending;
     float _clock = 0;
-    std::function<void()> _deathDone;
     std::string _ccLoop;
 };
 

@@ -1,0 +1,143 @@
+#include "features/battle/view/DrawnUnitFigure.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/TarrantAnimController.h"
+
+namespace features {
+
+namespace {
+std::shared_ptr<engine::AnimationState> stateOf(CombatUnitView& view) {
+    auto* skel = view.skeleton();
+    return skel && skel->valid() ? skel->stateRef() : nullptr;
+}
+}  // namespace
+
+DrawnUnitFigure::DrawnUnitFigure(CombatUnitView& view)
+    : UnitFigure(stateOf(view), true), _view(view.handle<CombatUnitView>()) {}
+
+DrawnUnitFigure::~DrawnUnitFigure() {
+    // A unit that leaves takes its calls with it; the pooled view may be bound again to another unit.
+    if (_target) *_target = CombatUnitViewTarget{};
+}
+
+void DrawnUnitFigure::Bind(CombatUnit* unit) {
+    UnitFigure::Bind(unit);
+    if (_target) *_target = CombatUnitViewTarget{};
+    _target = nullptr;
+    auto* v = view();
+    if (!v || !unit || !unit->unit_info) return;
+    const auto& info = unit->info();
+    auto target = std::make_shared<CombatUnitViewTarget>();
+    target->unitType = info.m_unitType;
+    target->role = info.m_unitRole;
+    target->scale = info.m_scale;
+    // The calls hold the unit weakly: a figure outlives its unit in the pool, and a blow of a gone unit is lost.
+    std::weak_ptr<CombatUnit> weak = unit->weak_from_this();
+    target->doNormalAttack = [weak] {
+        if (auto u = weak.lock()) u->DoNormalAttack();
+    };
+    target->doSkill = [weak] {
+        if (auto u = weak.lock()) u->DoSkill();
+    };
+    target->becomeIdle = [weak] {
+        auto u = weak.lock();
+        if (!u || !u->unit_info) return;
+        auto t = u->info().m_unitType;
+        if (t != CombatUnitType::hero && t != CombatUnitType::player_captain && t != CombatUnitType::enemy_captain &&
+            u->unit_state == CombatUnitState::none)
+            u->ChangeState(CombatUnitState::idle);
+    };
+    target->atkSpdRatio = [weak] {
+        auto u = weak.lock();
+        return u ? u->GetCurAtkSpdRatio() : 1.f;
+    };
+    target->alive = [weak] {
+        auto u = weak.lock();
+        return u && u->IsAlive();
+    };
+    _target = target;
+    v->SetUnit(target);
+    v->SetUnitRole();
+}
+
+void DrawnUnitFigure::Unbind() {
+    UnitFigure::Unbind();
+    if (_target) *_target = CombatUnitViewTarget{};
+    _target = nullptr;
+}
+
+void DrawnUnitFigure::Advance(float dt) {
+    if (auto* v = view()) {
+        // The figure stands where the battle puts it, deeper the lower it stands, and faces its side.
+        v->gameObject().setPosition({position.x, position.y, position.y});
+        v->SetDir(static_cast<int>(dir));
+    }
+    UnitFigure::Advance(dt);
+}
+
+void DrawnUnitFigure::PlayAnim(const std::string& key) {
+    auto* v = view();
+    if (!v) return;
+    if (key == "attackOn" || key == "skillOn")
+        v->PlaySpineAnimator(key);
+    else
+        v->PlayAnim(key);
+}
+
+bool DrawnUnitFigure::IsAttackable() const {
+    auto* v = view();
+    auto* c = v ? v->controller() : nullptr;
+    return c && c->IsAttackable();
+}
+
+void DrawnUnitFigure::StopAction() {
+    UnitFigure::StopAction();
+    if (auto* v = view()) v->StopAction();
+}
+
+void DrawnUnitFigure::SetCcStates(bool petrification, bool stun, bool sleep) {
+    auto* v = view();
+    if (!v) return;
+    v->SetPetrificationState(petrification);
+    v->SetStunState(stun);
+    v->SetSleepState(sleep);
+}
+
+void DrawnUnitFigure::PlayHitAnimation(bool useHitAnim) {
+    onHit(*this);
+    if (auto* v = view()) v->PlayHitAnimation(useHitAnim, 0);
+}
+
+void DrawnUnitFigure::PlayDie(std::function<void()> done) {
+    auto* v = view();
+    // Without a death clip the fall is over at once; with one, it is when the clip completes (or, for a boss, when
+    // its fall says so).
+    if (!v || !HasAnimation("dead")) {
+        if (v) v->SetDieState(true);
+        if (done) done();
+        return;
+    }
+    _deathDone = std::move(done);
+    v->SetDieState(true);
+}
+
+std::string DrawnUnitFigure::Current() const {
+    auto* v = view();
+    auto* c = v ? v->controller() : nullptr;
+    return c ? c->curState : std::string();
+}
+
+void DrawnUnitFigure::onEvent(const std::string& name) {
+    // The controller lands the blows; only the end of a boss's fall is the battle's to hear here.
+    if (name == "boss_dead_end" && _deathDone) {
+        auto finish = std::move(_deathDone);
+        _deathDone = nullptr;
+        finish();
+    }
+}
+
+}  // namespace features

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/Handle.h"
+#include "features/battle/battle/units/UnitFigure.h"
+
+namespace features {
+
+class CombatUnitView;
+struct CombatUnitViewTarget;
+
+/// The figure of a unit that is drawn: the battle's calls become the triggers and flags of the unit view's
+/// animator, whose controller plays the clips and lands the blows on the skeleton's "atk_eff" and "skill_eff". The
+/// battle still moves the skeleton's time, so blows fall on the battle's clock whether anything is drawn or not.
+class DrawnUnitFigure : public UnitFigure {
+public:
+    explicit DrawnUnitFigure(CombatUnitView& view);
+    ~DrawnUnitFigure() override;
+
+    CombatUnitView* view() const { return _view.tryGet(); }
+
+    void Bind(CombatUnit* unit) override;
+    void Unbind() override;
+    void Advance(float dt) override;
+    void PlayAnim(const std::string& key) override;
+    bool IsAttackable() const override;
+    void StopAction() override;
+    /// The view starts the entrance when the unit is bound; a kind that walks in fights on its entry clip's event.
+    void PlayEntrance() override {}
+    void SetCcStates(bool petrification, bool stun, bool sleep) override;
+    void PlayHitAnimation(bool useHitAnim) override;
+    void PlayDie(std::function<void()> done) override;
+    /// The animator state the figure is in.
+    std::string Current() const override;
+
+protected:
+    void onEvent(const std::string& name) override;
+
+private:
+    engine::Handle<CombatUnitView> _view;
+    std::shared_ptr<CombatUnitViewTarget> _target;
+};
+
+}  // namespace features

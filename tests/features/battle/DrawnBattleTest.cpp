@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/DrawnUnitFigure.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/TarrantAnimController.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+
+namespace {
+
+/// The battle of the battle tests, with drawn figures.
+struct DrawnBattle : battle_test::BattleFixture {
+    void TestBody() override {}
+    void open() { SetUp(); }
+    void close() { TearDown(); }
+    using BattleFixture::creature;
+    using BattleFixture::humanoid;
+    using BattleFixture::record;
+    using BattleFixture::root;
+    using BattleFixture::startBattle;
+};
+
+class DrawnBattleTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installBattleView();
+        battle.open();
+        // Every unit is drawn: a pooled view whose animator plays its clips.
+        FigureProvider::install();
+        FigureProvider::skeletonSource = [](const std::string& key) {
+            return key == "hero" ? DrawnBattle::humanoid : DrawnBattle::creature;
+        };
+    }
+    void TearDown() override {
+        battle.close();
+        FigureProvider::skeletonSource = nullptr;
+        CombatUnitView::ClearPools();
+        EngineTest::TearDown();
+    }
+    /// Frames of the engine and of the battle together, as the game runs them.
+    void play(double seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 60 + 0.5); ++k) {
+            frames(1);
+            battle.root->CombatUpdate(1.0f / 60);
+        }
+    }
+    DrawnBattle battle;
+};
+
+}  // namespace
+
+TEST_F(DrawnBattleTest, EachSwingOfADrawnFigureLandsOneBlowOnItsEvent) {
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
+    auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
+    auto* drawn = dynamic_cast<DrawnUnitFigure*>(h.unitView.get());
+    ASSERT_NE(drawn, nullptr) << "the battle's figure is the drawn one";
+    ASSERT_NE(drawn->view(), nullptr);
+    // The monster walks in on its animator's entry clip and is ready only when the clip says so.
+    EXPECT_EQ(m.unit_state, CombatUnitState::none);
+    play(1.5);
+    EXPECT_EQ(m.unit_state, CombatUnitState::idle);
+    EXPECT_EQ(FigureProvider::ViewOf(m.unitView.get())->skeleton()->sortingLayer,
+              engine::SortingLayers::index("field_back"));
+
+    int events = 0, blows = 0;
+    h.unitView->state->onEvent.add([&](engine::TrackEntry&, const engine::EventKey& key) {
+        if (h.unitView->state->data().events.at(key.event).name == "atk_eff") ++events;
+    });
+    m.onDamageText.add([&](CombatUnit&, const std::string&, DmgTxtType, bool) { ++blows; });
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    play(6);
+    EXPECT_GE(events, 3);
+    EXPECT_EQ(blows, events) << "one blow a swing, landed by one listener only";
+    // While it swings, the next swing waits.
+    auto* ctrl = drawn->view()->controller();
+    for (int k = 0; k < 240 && ctrl->curState != "attack"; ++k) play(1.0 / 60);
+    EXPECT_FALSE(h.unitView->IsAttackable());
+    EXPECT_EQ(h.unitView->Current(), "attack");
+}
