@@ -175,5 +175,25 @@ TEST_F(HeroKitsTest, TheMarquiseUsesItsLaterValuesOnSkillBlowsAndAttackers) {
     EXPECT_TRUE(player(0).immuneStun);
 }
 
+TEST_F(HeroKitsTest, ACaptainWithTheDoubleAttackSwitchStrikesTwicePerAttack) {
+    auto captain = record("captain", CombatUnitType::player_captain, 0, 10, 1000);
+    startBattle({captain}, {foe(1)});
+    int hits = 0;
+    enemy(0).onDamageText.add(
+        [&](CombatUnit&, const std::string&, DmgTxtType t, bool) { hits += t != DmgTxtType::Skill; });
+    target(enemy(0));
+    struct Case {
+        bool on;
+        float prob;
+        int hits;
+    } cases[] = {{true, 1, 2}, {true, 0, 1}, {false, 1, 1}};
+    for (auto& c : cases) {
+        hits = 0;
+        player(0).SetDoubleAttack(c.on, c.prob);
+        player(0).DoNormalAttack();
+        EXPECT_EQ(hits, c.hits) << c.on << " " << c.prob;
+    }
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -103,10 +103,12 @@ public:
         auto d = customOf(row);
         if (!d) return;
         targetCond = d->GetCondType();
-        RegisterCheckExecutionAction([this](const CombatAttackInfo&, CombatUnit& t) {
-            if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
-            return CombatManager::CheckConditionSatisfy(t, targetCond);
-        });
+        RegisterCheckExecutionAction(
+            [this](const CombatAttackInfo& b, CombatUnit& t) { return CheckTargetExecution(b, t); });
+    }
+    bool CheckTargetExecution(const CombatAttackInfo&, CombatUnit& t) const {
+        if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
+        return CombatManager::CheckConditionSatisfy(t, targetCond);
     }
 };
 
@@ -118,10 +120,12 @@ public:
         auto d = customOf(row);
         if (!d) return;
         prob = d->GetFloatValue("Prob");
-        RegisterCheckExecutionAction([this](const CombatAttackInfo&, CombatUnit& t) {
-            if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
-            return foundation::ZUtil::isHit(prob);
-        });
+        RegisterCheckExecutionAction(
+            [this](const CombatAttackInfo& b, CombatUnit& t) { return CheckTargetExecution(b, t); });
+    }
+    bool CheckTargetExecution(const CombatAttackInfo&, CombatUnit& t) const {
+        if (t.info().isNormalMonster() || t.info().isBossMonster()) return false;
+        return foundation::ZUtil::isHit(prob);
     }
 };
 
@@ -166,9 +170,14 @@ public:
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
         dmgReductionValue = BBNumber(d.GetFloatValue("Value"));
         RegisterAddditionalDefCalc([this](const CombatAttackInfo& b, CombatUnit&, CombatUnit&) {
-            bool applies = onlyWhileShielded ? CheckInShield() : b.IsSkill();
-            return applies ? BBNumber(1) - dmgReductionValue : BBNumber(1);
+            return onlyWhileShielded ? GodFatherDamageReduction() : ShielderDamageReduction(b);
         });
+    }
+    BBNumber ShielderDamageReduction(const CombatAttackInfo& b) const {
+        return b.IsSkill() ? BBNumber(1) - dmgReductionValue : BBNumber(1);
+    }
+    BBNumber GodFatherDamageReduction() const {
+        return CheckInShield() ? BBNumber(1) - dmgReductionValue : BBNumber(1);
     }
 };
 class GodfatherUnit : public ShielderUnit {
@@ -182,10 +191,11 @@ public:
     int ccAddCount = 0;
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
         ccAddCount = d.GetIntValue("Value");
-        RegisterAdditionalAttackAction([this](CombatAttackInfo&, CombatUnit&) {
-            if (auto* t = GetTargetUnit())
-                for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::CC)) b->AddBuffCount(ccAddCount);
-        });
+        RegisterAdditionalAttackAction([this](CombatAttackInfo&, CombatUnit&) { FairyQueenGradeEffect(); });
+    }
+    void FairyQueenGradeEffect() {
+        if (auto* t = GetTargetUnit())
+            for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::CC)) b->AddBuffCount(ccAddCount);
     }
 };
 
@@ -193,24 +203,37 @@ public:
 class TurnChangerKit {
 public:
     int count = 1;
-    void setUp(HeroUnit& self, const HeroGradeEffectModel& row, BuffCategory category) {
+    /// Reads the value and registers `onHit` where the description's trigger says: after normal blows, skill
+    /// blows or both; any other trigger registers nothing.
+    void setUp(HeroUnit& self, const HeroGradeEffectModel& row, std::function<void(CombatUnit&)> onHit) {
         auto d = customOf(row);
         if (!d) return;
         count = d->HasKey("Value") ? d->GetIntValue("Value") : 1;
         auto trigger = d->GetCheckTrigger();
-        auto action = [this, category](CombatAttackInfo&, CombatUnit& hit) {
-            if (!hit.IsAlive()) return;
-            for (auto& b : hit.stat->GetAvailableBDCInfoList(category)) b->AddBuffCount(count);
-        };
+        auto action = [onHit](CombatAttackInfo&, CombatUnit& hit) { onHit(hit); };
         if (trigger == CheckTrigger::NormalAttackHit || trigger == CheckTrigger::AttackHit)
             self.RegisterAdditionalAttackAction(action);
         if (trigger == CheckTrigger::SkillAttackHit || trigger == CheckTrigger::AttackHit)
             self.RegisterAdditionalSkillAction(action);
     }
+
+protected:
+    static void ChangeTurns(CombatUnit& hit, BuffCategory category, int turns) {
+        if (!hit.IsAlive()) return;
+        for (auto& b : hit.stat->GetAvailableBDCInfoList(category)) b->AddBuffCount(turns);
+    }
 };
 class ManagerUnit : public HeroUnit, public TurnChangerKit {
 public:
-    void InitGradeEffect_03(const HeroGradeEffectModel& row) override { setUp(*this, row, BuffCategory::Buff); }
+    bool activeGradeEffect_01 = false;
+    int minusBuffCount = 1;
+    void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
+        activeGradeEffect_01 = true;
+        setUp(*this, row, [this](CombatUnit& hit) { DoBuffMinus(hit); });
+        minusBuffCount = count;
+    }
+    /// Adds the kit's value (negative in the tables) to the turns of the hit unit's buffs.
+    void DoBuffMinus(CombatUnit& hit) const { ChangeTurns(hit, BuffCategory::Buff, minusBuffCount); }
 };
 
 /// Skill blows remove one buff of the hit unit by chance; its skill runs twice (four times awakened).
@@ -221,9 +244,10 @@ public:
     int removeBuffCount = 1;
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
         prob = d.GetFloatValue("Prob");
-        RegisterAdditionalSkillAction([this](CombatAttackInfo&, CombatUnit& hit) {
-            if (hit.IsAlive() && foundation::ZUtil::isHit(prob)) hit.DoRemoveBuff(BuffCategory::Buff, removeBuffCount);
-        });
+        RegisterAdditionalSkillAction([this](CombatAttackInfo&, CombatUnit& hit) { DoProcRemoveBuff(hit); });
+    }
+    void DoProcRemoveBuff(CombatUnit& hit) {
+        if (hit.IsAlive() && foundation::ZUtil::isHit(prob)) hit.DoRemoveBuff(BuffCategory::Buff, removeBuffCount);
     }
 };
 
@@ -231,15 +255,14 @@ public:
 class ClimateMageUnit : public HeroUnit {
 public:
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData&) override {
-        RegisterTriggerAction(CheckTrigger::SkillAttackHit,
-                              CombatTriggerAction(
-                                  [this](const std::shared_ptr<CombatEffectData>&) {
-                                      auto* t = GetTargetUnit();
-                                      if (!t) return;
-                                      for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::Buff))
-                                          stat->AddBuffInfo(CombatBuffInfo(*b));
-                                  },
-                                  nullptr));
+        RegisterTriggerAction(
+            CheckTrigger::SkillAttackHit,
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoCopyTargetBuff(); }, nullptr));
+    }
+    void DoCopyTargetBuff() {
+        auto* t = GetTargetUnit();
+        if (!t) return;
+        for (auto& b : t->stat->GetAvailableBDCInfoList(BuffCategory::Buff)) stat->AddBuffInfo(CombatBuffInfo(*b));
     }
 };
 
@@ -313,7 +336,7 @@ public:
     }
     void DoNormalAttack() override {
         HeroUnit::DoNormalAttack();
-        if (auto* t = GetTargetUnit()) mark(*t);
+        if (auto* t = GetTargetUnit()) DoAdditionalAttackAction(*t);
     }
     void DoSkill() override {
         // The hunter does not turn towards its target first.
@@ -325,11 +348,11 @@ protected:
     void AfterRepetition() override {
         auto lists = m_skillAction->targetListDict;
         for (auto& [key, list] : lists)
-            for (auto& u : list) mark(*u);
+            for (auto& u : list) DoAdditionalAttackAction(*u);
     }
 
 private:
-    void mark(CombatUnit& u) {
+    void DoAdditionalAttackAction(CombatUnit& u) {
         if (!activeGradeEffect_05) return;
         if (u.IsAlive()) applyBuff(u, this, buffId_01);
         if (!u.unit_group) return;
@@ -370,14 +393,13 @@ public:
         }
         buffId = d.GetIntValue("Id");
         targetCondType = d.GetCondType();
-        RegisterTriggerAction(d.GetCheckTrigger(),
-                              CombatTriggerAction(
-                                  [this](const std::shared_ptr<CombatEffectData>&) {
-                                      auto* t = GetTargetUnit();
-                                      if (t && CombatManager::CheckConditionSatisfy(*t, targetCondType))
-                                          applyBuff(*this, this, buffId);
-                                  },
-                                  nullptr));
+        RegisterTriggerAction(
+            d.GetCheckTrigger(),
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { SnowLadyGradeEffect(); }, nullptr));
+    }
+    void SnowLadyGradeEffect() {
+        auto* t = GetTargetUnit();
+        if (t && CombatManager::CheckConditionSatisfy(*t, targetCondType)) applyBuff(*this, this, buffId);
     }
 };
 
@@ -388,18 +410,19 @@ public:
     float ratio = 0;
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
         ratio = d.GetFloatValue("Value");
-        RegisterTriggerAction(d.GetCheckTrigger(),
-                              CombatTriggerAction(
-                                  [this](const std::shared_ptr<CombatEffectData>&) {
-                                      if (_selfDamage) return;
-                                      _selfDamage = true;
-                                      struct Done {
-                                          bool& f;
-                                          ~Done() { f = false; }
-                                      } done{_selfDamage};
-                                      CombatTrueDmgInfo(*this, SkillEffectType::Atk_CurHpRatio, ratio).ExecAction();
-                                  },
-                                  nullptr));
+        RegisterTriggerAction(
+            d.GetCheckTrigger(),
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoTechnomancerGradeEffect(); },
+                                nullptr));
+    }
+    void DoTechnomancerGradeEffect() {
+        if (_selfDamage) return;
+        _selfDamage = true;
+        struct Done {
+            bool& f;
+            ~Done() { f = false; }
+        } done{_selfDamage};
+        CombatTrueDmgInfo(*this, SkillEffectType::Atk_CurHpRatio, ratio).ExecAction();
     }
 
 private:
@@ -420,14 +443,13 @@ public:
         }
         value = d->value;
         targetKey = d->targetKey;
-        RegisterTriggerAction(d->trigger, CombatTriggerAction(
-                                              [this](const std::shared_ptr<CombatEffectData>&) {
-                                                  BBNumber amount =
-                                                      GetStat(foundation::StatType::MaxHp) * BBNumber(value);
-                                                  for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
-                                                      CombatHealInfo(*u, amount).ExecAction();
-                                              },
-                                              nullptr));
+        RegisterTriggerAction(
+            d->trigger, CombatTriggerAction(
+                            [this](const std::shared_ptr<CombatEffectData>&) { DoChronomancerPartyHeal(); }, nullptr));
+    }
+    void DoChronomancerPartyHeal() {
+        BBNumber amount = GetStat(foundation::StatType::MaxHp) * BBNumber(value);
+        for (auto& u : CombatManager::getSkillTargetList(*this, targetKey)) CombatHealInfo(*u, amount).ExecAction();
     }
 };
 
@@ -442,23 +464,23 @@ public:
         healEffect = std::dynamic_pointer_cast<CombatEffectSkillEffect>(
             GradeEffects::Get(row, CombatEffectType::SkillEffect, 0));
         if (shieldEffect)
-            RegisterTriggerAction(shieldEffect->trigger, CombatTriggerAction(
-                                                             [this](const std::shared_ptr<CombatEffectData>&) {
-                                                                 shieldEffect->ProcCombatEffectBdc(*this);
-                                                             },
-                                                             nullptr));
+            RegisterTriggerAction(
+                shieldEffect->trigger,
+                CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { ProcFloristShieldEffect(); },
+                                    nullptr));
         if (healEffect)
             RegisterTriggerAction(
                 healEffect->trigger,
-                CombatTriggerAction(
-                    [this](const std::shared_ptr<CombatEffectData>&) {
-                        CombatSkillAction::UnitList targets;
-                        for (auto& u : CombatManager::getSkillTargetList(*this, healEffect->targetKey))
-                            if (u->IsAlive() && CombatManager::CheckConditionSatisfy(*u, healEffect->condType))
-                                targets.push_back(u);
-                        CombatSkillAction(*this, *healEffect).ProcSkillActionToCustomTarget(targets);
-                    },
-                    nullptr));
+                CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { ProcFloristHealEffect(); },
+                                    nullptr));
+    }
+    void ProcFloristShieldEffect() { shieldEffect->ProcCombatEffectBdc(*this); }
+    /// One run of the heal for every living unit that meets its condition; its chance and limit are not read.
+    void ProcFloristHealEffect() {
+        CombatSkillAction::UnitList targets;
+        for (auto& u : CombatManager::getSkillTargetList(*this, healEffect->targetKey))
+            if (u->IsAlive() && CombatManager::CheckConditionSatisfy(*u, healEffect->condType)) targets.push_back(u);
+        CombatSkillAction(*this, *healEffect).ProcSkillActionToCustomTarget(targets);
     }
 };
 
@@ -589,15 +611,15 @@ public:
         prob = d->GetFloatValue("Prob");
         addBuffCount = d->GetIntValue("Value");
         targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
-        RegisterTriggerAction(d->GetCheckTrigger(),
-                              CombatTriggerAction(
-                                  [this](const std::shared_ptr<CombatEffectData>&) {
-                                      if (!foundation::ZUtil::isHit(prob)) return;
-                                      for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
-                                          for (auto& b : u->stat->GetAvailableBDCInfoList(BuffCategory::Buff))
-                                              b->AddBuffCount(addBuffCount);
-                                  },
-                                  nullptr));
+        RegisterTriggerAction(
+            d->GetCheckTrigger(),
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoBannerWomanGradeEffect(); },
+                                nullptr));
+    }
+    void DoBannerWomanGradeEffect() {
+        if (!foundation::ZUtil::isHit(prob)) return;
+        for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
+            for (auto& b : u->stat->GetAvailableBDCInfoList(BuffCategory::Buff)) b->AddBuffCount(addBuffCount);
     }
 };
 
@@ -611,7 +633,7 @@ public:
         auto d = GradeEffects::Get(row, CombatEffectType::Aura, 0);
         if (d && d->HasKey("Value")) skillAmp = d->GetFloatValue("Value");
         auto aura = addAura(*this, row, 0);
-        _aura = aura;
+        m_slasherAura = aura;
         if (aura && aura->stackTrigger != CheckTrigger::None) {
             std::weak_ptr<CombatAura> weak = aura;
             RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
@@ -624,14 +646,14 @@ public:
     }
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
-        auto aura = _aura.lock();
+        auto aura = m_slasherAura.lock();
         float add = activeGradeEffect_03 && aura ? skillAmp * static_cast<float>(aura->curStack) : 0.0f;
         CombatUnit* cur = GetTargetUnit();
         return HeroUnit::MakeSkillAttackInfo(cur ? *cur : given, ty, n + add, true);
     }
 
 private:
-    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list
+    std::weak_ptr<CombatAura> m_slasherAura;  // owned by the unit's aura list
 };
 
 /// The text parameter of a description, or nothing.
@@ -832,9 +854,10 @@ public:
     float ratioPerDebuff = 0.4f, maxRatio = 2.0f;
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         activeGradeEffect_01 = true;
-        setUp(*this, row, BuffCategory::Debuff);
+        setUp(*this, row, [this](CombatUnit& hit) { DoAddDebuff(hit); });
         addDebuffCount = count;
     }
+    void DoAddDebuff(CombatUnit& hit) const { ChangeTurns(hit, BuffCategory::Debuff, addDebuffCount); }
     void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
         activeGradeEffect_02 = true;
         if (auto d = customOf(row)) {
@@ -864,12 +887,13 @@ public:
         auto d = customOf(row);
         if (!d) return;
         checkTrigger = d->GetCheckTrigger();
-        RegisterTriggerAction(checkTrigger, CombatTriggerAction(
-                                                [this](const std::shared_ptr<CombatEffectData>&) {
-                                                    auto a = m_SpitfireAura.lock();
-                                                    if (a && a->curStack >= 1) a->RemoveAuraStack();
-                                                },
-                                                nullptr));
+        RegisterTriggerAction(
+            checkTrigger, CombatTriggerAction(
+                              [this](const std::shared_ptr<CombatEffectData>&) { CheckSpitfireAuraStack(); }, nullptr));
+    }
+    void CheckSpitfireAuraStack() {
+        auto a = m_SpitfireAura.lock();
+        if (a && a->curStack >= 1) a->RemoveAuraStack();
     }
 
 private:

@@ -60,11 +60,21 @@ void HeroUnit::InitGradeEffectBase(const HeroGradeEffectModel& row) {
 }
 
 void HeroUnit::RestoreGradeEffectCalcsOnly() {
-    bool onlyDeferred = unit_info->m_unitModelId == 2044;
-    for (auto& [grade, row] : reachedGradeRows(false))
-        for (auto& [type, list] : GradeEffects::Of(*row))
-            if (type == CombatEffectType::DeferredDmg || (type == CombatEffectType::AtkAmp && !onlyDeferred))
-                for (auto& d : list) ApplyCombatEffect(*this, *d);
+    if (unit_info->m_unitModelId == 2044) return RestoreDeferredDmgFromGradeEffects();
+    for (auto& [grade, row] : reachedGradeRows(false)) {
+        RestoreAtkAmpFromModel(*row);
+        RestoreDeferredDmgFromModel(*row);
+    }
+}
+
+void HeroUnit::RestoreDeferredDmgFromGradeEffects() {
+    for (auto& [grade, row] : reachedGradeRows(false)) RestoreDeferredDmgFromModel(*row);
+}
+
+void HeroUnit::reapply(const HeroGradeEffectModel& row, CombatEffectType kind) {
+    for (auto& [type, list] : GradeEffects::Of(row))
+        if (type == kind)
+            for (auto& d : list) ApplyCombatEffect(*this, *d);
 }
 
 void HeroUnit::DoDie() {
@@ -78,9 +88,10 @@ void CaptainUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
 }
 
 void CaptainUnit::DoNormalAttack() {
+    // A successful roll gives a whole extra attack first, with its own target check; the roll is made only while
+    // the switch is on.
+    if (isDoubleAttack && foundation::ZUtil::isHit(doubleAttackProb)) CombatUnit::DoNormalAttack();
     CombatUnit::DoNormalAttack();
-    if (isDoubleAttack && target_unit && target_unit->IsAlive() && foundation::ZUtil::isHit(doubleAttackProb))
-        CombatUnit::DoNormalAttack();
 }
 
 void CaptainUnit::DoDie() {

@@ -16,6 +16,9 @@ public:
     /// Re-applies only the attack multipliers and held-back damage of the grades (not the multipliers of the hero
     /// with model id 2044).
     void RestoreGradeEffectCalcsOnly() override;
+    void RestoreDeferredDmgFromGradeEffects();
+    void RestoreAtkAmpFromModel(const HeroGradeEffectModel& row) { reapply(row, CombatEffectType::AtkAmp); }
+    void RestoreDeferredDmgFromModel(const HeroGradeEffectModel& row) { reapply(row, CombatEffectType::DeferredDmg); }
     /// One grade's row becomes battle behaviour; kits take over the grades they treat in their own way.
     virtual void InitGradeEffect_03(const HeroGradeEffectModel& row) { InitGradeEffectBase(row); }
     virtual void InitGradeEffect_04(const HeroGradeEffectModel& row) { InitGradeEffectBase(row); }
@@ -25,6 +28,7 @@ public:
     virtual void TestProc() {}
 
 protected:
+    void reapply(const HeroGradeEffectModel& row, CombatEffectType kind);
     /// The rows of grades 3, 4 and 5 that the hero has reached and that exist, with their grade.
     std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> reachedGradeRows(bool warn) const;
 };
