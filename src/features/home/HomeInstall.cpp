@@ -3,9 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/home/screens/ObjSoul.h"
+#include "features/home/screens/PageQuickMenu.h"
 #include "features/home/screens/PopupGameReview.h"
+#include "features/home/screens/UIBottomMenu.h"
 #include "features/home/screens/UIEnumInfo.h"
+#include "features/home/screens/UIHome.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -24,6 +29,9 @@ void install() {
     engine::ComponentRegistry::add<PopupGameReview>();
     engine::ComponentRegistry::add<UIEnumInfo>();
     engine::ComponentRegistry::add<ObjSoul>();
+    engine::ComponentRegistry::add<UIBottomMenu>();
+    engine::ComponentRegistry::add<UIHome>();
+    engine::ComponentRegistry::add<PageQuickMenu>();
     engine::ComponentRegistry::add<SlotUnitThumb>();
 
     NoEmptySlotPromptSave::accountIdSource = [] {
@@ -42,6 +50,9 @@ void install() {
     UISoundPlay::playEffect = [](const std::string& name) {
         foundation::SoundManager::playRealSound(foundation::SoundType::Effect, name);
     };
+
+    features::ContentsDataSet::playToast = [](const std::string& text) { UIManager::playToast(text); };
+    foundation::Locale::showConfirm = [](const std::string& text) { UIManager::showYesPopup(text); };
 
     auto& h = UIManager::hooks();
     if (!h.isHandlingLateResponse)

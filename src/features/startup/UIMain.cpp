@@ -248,7 +248,7 @@ void UIMain::firstPage() {
     auto player = features::PlayerDataSet::getPlayer();
     if (!player || player->name.empty() || player->return_count < 1) return;
     if (!UIManager::isTutorialReturnChk && UIManager::isFirstInPageChk) {
-        // TODO(ui): UIManager::eventUpdateCheck opens the home-entry popups.
+        UIManager::eventUpdateCheck();
         UIManager::isFirstInPageChk = false;
         // TODO(islands): IslandsLogic::AutoClaimIncomeOnLogin; TODO(towers):
         // LevelTowerLogic::AutoClaimChestMakeupOnLogin.
@@ -305,9 +305,7 @@ void GameMain::SetAllSoundType(bool mute) {
 }
 
 void GameMain::update() {
-    if (!SceneManager::checkSceneActive(SceneType::Cutscene) && engine::Input::backPressed()) {
-        // TODO(ui): UIManager::onBack once the back key reaches the screens.
-    }
+    if (!SceneManager::checkSceneActive(SceneType::Cutscene) && engine::Input::backPressed()) UIManager::onBack();
     if (engine::Input::pointerPressed()) GameSafeModeLogic::ResetSafeTime();
 }
 

@@ -116,7 +116,6 @@ void Locale::changeLanguage(Language language) {
     CSave::SetString("device_lang", engine::enumName(language));
     CSave::save();
     std::string text = getValue("OPTION.LANGUAGE_CHANGE_DESC_CONFIRM", {GetLanguageLocale(language)});
-    // TODO(ui): the confirm-only popup is set here by the screen floor.
     if (showConfirm) showConfirm(text);
 }
 

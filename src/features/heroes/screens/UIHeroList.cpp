@@ -4,6 +4,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -36,6 +37,10 @@ void UIHeroList::onActivate(const ParamRef& param) {
     BuildScroll(true);
     for (auto key : kRefreshKeys) MM::sub(key, this, &UIHeroList::Refresh);
     MM::sub(MMKey::ChangeMagicite, this, &UIHeroList::BuildMagicite);
+    // The bottom menu covers the switch to this tab with these two overlays.
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+    });
 }
 
 void UIHeroList::onDeactivate() {

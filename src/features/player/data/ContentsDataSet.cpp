@@ -304,7 +304,6 @@ std::string ContentsDataSet::GetLockToastMessage(ContentsType t) {
 }
 
 void ContentsDataSet::PlayToastContentsUnlock(ContentsType t) {
-    // TODO(ui): the screen floor sets how a toast is shown.
     if (playToast) playToast(GetLockToastMessage(t));
 }
 

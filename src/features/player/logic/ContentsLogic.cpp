@@ -100,7 +100,7 @@ void ContentsLogic::ShowNewSpecialContents() {
         if (ContentsDataSet::IsSpecialOpenContent(c)) _specialContentsList.push_back(c);
     if (_specialContentsList.empty()) return;
     ShowContentsOpen(_specialContentsList);
-    // TODO(ui): run the next step of the home entry chain.
+    UIManager::eventUpdateCheck();
 }
 
 void ContentsLogic::ShowContentsOpen(const std::vector<ContentsType>& contents) {

@@ -8,6 +8,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
 
 using features::CombatMain;
 using features::PlayerDataSet;
@@ -18,9 +19,12 @@ using foundation::MMKey;
 
 void UIStageMain::onCreate() {
     UIBase::onCreate();
+    _menuBtn->onClick.add(*this, [this] { OnClickMenuBtn(); });
     // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
     // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
 }
+
+void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
 
 void UIStageMain::onActivate(const ParamRef&) {
     BuildStagePanel();

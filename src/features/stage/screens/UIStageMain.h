@@ -2,6 +2,7 @@
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -21,12 +22,15 @@ public:
     VIEW(engine::Label, _stageIdxText);
     VIEW(engine::Gauge, _stageTimeGauge);
     VIEW(engine::Label, Text_Countdown);
+    VIEW(engine::Button, _menuBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
 
+    /// The quick menu.
+    void OnClickMenuBtn();
     void SetNormalStageMode();
     void SetStoryBossReady();
     void SetEliteStageMode();

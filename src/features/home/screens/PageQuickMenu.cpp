@@ -1,0 +1,185 @@
+#include "features/home/screens/PageQuickMenu.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Setting.h"
+#include "foundation/ui/UIManager.h"
+
+using features::ContentsDataSet;
+using foundation::Locale;
+
+namespace {
+/// The external-source entry of the introduction page.
+constexpr int kIntroSourceId = 1;
+
+bool isWebAddress(const std::string& address) {
+    auto starts = [&](std::string_view p) {
+        if (address.size() <= p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != p[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+}  // namespace
+
+void PageQuickMenu::onCreate() {
+    UIBase::onCreate();
+    _collectionBtn->onClick.add(*this, [this] { OnClickCollectionBtn(); });
+    _missionBtn->onClick.add(*this, [this] { OnClickMissionBtn(); });
+    _gachaBtn->onClick.add(*this, [this] { OnClickGachaBtn(); });
+    _optionBtn->onClick.add(*this, [this] { OnClickOptionBtn(); });
+    _resetBtn->onClick.add(*this, [this] { OnClickResetBtn(); });
+    _storeBtn->onClick.add(*this, [this] { OnClickStoreBtn(); });
+    _storyBtn->onClick.add(*this, [this] { OnClickStoryBtn(); });
+    _stampBtn->onClick.add(*this, [this] { OnClickStampBtn(); });
+    _soulConvertBtn->onClick.add(*this, [this] { OnClickSoulConvertBtn(); });
+    _attendanceBtn->onClick.add(*this, [this] { OnClickAttendanceBtn(); });
+    _introBtn->onClick.add(*this, [this] { OnClickIntroRewardBtn(); });
+    _noticeBtn->onClick.add(*this, [this] { OnClickNoticeBtn(); });
+    _communityBtn->onClick.add(*this, [this] { OnClickCommunityBtn(); });
+    _recommendBtn->onClick.add(*this, [this] { OnClickRecommendBtn(); });
+    _helpBtn->onClick.add(*this, [this] { OnClickHelpBtn(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _attendanceBtn->gameObject().setActive(false);
+    // The store entry has nothing behind it, so it is not offered.
+    _storeBtn->gameObject().setActive(false);
+    // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
+    // TODO(collections): the collection page.
+    _collectionBtn->gameObject().setActive(false);
+    // TODO(missions): MissionLogic::Page and the missions page.
+    _missionBtn->gameObject().setActive(false);
+    // TODO(rewards): GachaLogic::gachaPage and the recruitment screen.
+    _gachaBtn->gameObject().setActive(false);
+    // TODO(platform): the options popup.
+    _optionBtn->gameObject().setActive(false);
+    // TODO(story): the story page.
+    _storyBtn->gameObject().setActive(false);
+    // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
+    _stampBtn->gameObject().setActive(false);
+    // TODO(heroes): HeroLogic::convertPage and the soul conversion popup.
+    _soulConvertBtn->gameObject().setActive(false);
+    // TODO(referral): RefferalLogic::page and the referral popup.
+    _recommendBtn->gameObject().setActive(false);
+    // TODO(daily): the help popup.
+    _helpBtn->gameObject().setActive(false);
+    BuildNoticeBtn();
+}
+
+void PageQuickMenu::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    BuildCollectionReddot();
+    BuildRelationshipReddot();
+    BuildRecommendReddot();
+}
+
+void PageQuickMenu::OnClickCollectionBtn() {
+    // TODO(collections): show Collection.
+}
+
+void PageQuickMenu::OnClickMissionBtn() {
+    // TODO(missions): MissionLogic::Page, then afterMissionPage shows Mission.
+}
+
+void PageQuickMenu::OnClickGachaBtn() {
+    // TODO(rewards): GachaLogic::gachaPage, then afterGachaPage shows Gacha.
+}
+
+void PageQuickMenu::OnClickOptionBtn() {
+    // TODO(platform): show OptionChina.
+}
+
+void PageQuickMenu::OnClickResetBtn() {
+    UIManager::showYesnoPopup(Locale::get("COMMON.SIMPLE_RESET_NOTICE", "계정초기화를 진행하겠습니까?"),
+                              [] { features::PlayerLogic::resetPlayer(); });
+}
+
+void PageQuickMenu::OnClickStoryBtn() {
+    // TODO(story): show Story.
+}
+
+void PageQuickMenu::OnClickStampBtn() {
+    // TODO(daily): AdvContentsLogic::getPlayerAdv, then AfterOnClickStampBtn shows EventStamp with
+    // PopupEventStamp::MakeParam(true).
+}
+
+void PageQuickMenu::OnClickSoulConvertBtn() {
+    // TODO(heroes): HeroLogic::convertPage, then AfterOnClickSoulConvertBtn shows SoulConversion.
+}
+
+void PageQuickMenu::OnClickAttendanceBtn() {
+    // TODO(daily): attendancePage when the first home entry has run (UIManager::isFirstInPageChk false) and
+    // refreshAt is not of this game day; otherwise loadPage, then showAttendancePopup.
+}
+
+void PageQuickMenu::OnClickIntroRewardBtn() {
+    auto sources = ContentsDataSet::GetExternalSourceDic(kIntroSourceId);
+    auto it = sources.find(Locale::getCurLocaleLangStr());
+    openWebAddress(it == sources.end() ? std::string() : it->second);
+}
+
+void PageQuickMenu::OnClickNoticeBtn() {
+    // TODO(platform): SdkInterface::callNoticeDialog.
+}
+
+void PageQuickMenu::OnClickCommunityBtn() { openWebAddress(communityAddress()); }
+
+void PageQuickMenu::OnClickRecommendBtn() {
+    // TODO(referral): RefferalLogic::page, then show Refferal.
+}
+
+void PageQuickMenu::OnClickHelpBtn() {
+    // TODO(daily): show Help.
+}
+
+void PageQuickMenu::OnClickRelationshipBtn() {
+    // TODO(collections): show Relationship.
+}
+
+void PageQuickMenu::OnClickBrenlowRewardBtn() {
+    // TODO(platform): RewardPageManager::getToken when the service setting "coupon_web_view" is "1" (the in-app
+    // web view), else RewardPageManager::getTokenOpen (the browser).
+}
+
+void PageQuickMenu::BuildCollectionReddot() {
+    // TODO(collections): HeroDataSet::CanCollectionReward. TODO(gear): EquipmentDataSet::CanCollectionLevelUp.
+    _collectionReddot->setActive(false);
+}
+
+void PageQuickMenu::BuildRelationshipReddot() {
+    // TODO(collections): CollectionDataSet::CanRewardRelationship.
+    _relationshipReddot->setActive(false);
+}
+
+void PageQuickMenu::BuildRecommendReddot() {
+    // TODO(referral): the player's referral state and PlayerRefferal::ableReceiveReward.
+    _recommendReddot->setActive(false);
+}
+
+void PageQuickMenu::BuildNoticeBtn() {
+    // TODO(platform): shown only while AmbriskManager::GetStore is 0 or 1; without the publisher's notice board
+    // it is hidden.
+    _noticeBtn->gameObject().setActive(false);
+}
+
+std::string PageQuickMenu::communityAddress() {
+    using foundation::BuildConfig;
+    if (foundation::Setting::buildType == foundation::BuildType::china)
+        return BuildConfig::get("community_url_china", "https://community.corvane.example/cn");
+    if (Locale::getCurLocaleLang() == foundation::Language::Korean)
+        return BuildConfig::get("community_url_korean", "https://community.corvane.example/ko");
+    return BuildConfig::get("community_url", "https://community.corvane.example/");
+}
+
+bool PageQuickMenu::openWebAddress(const std::string& address) {
+    if (address.empty()) return false;
+    if (!isWebAddress(address)) {
+        engine::Log::w("[PageQuickMenu] an address that is not http or https is not opened: \"{}\"", address);
+        return false;
+    }
+    return engine::Device::current().openAddress(address);
+}

@@ -1,0 +1,266 @@
+#include "features/home/screens/UIBottomMenu.h"
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+using features::ContentsDataSet;
+using features::ContentsType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::MM;
+using foundation::MMKey;
+using BottomMenuType = UIBottomMenu::BottomMenuType;
+
+namespace {
+
+/// A tab with a screen of its own: its content (NONE: always open), its screen and its highlight value.
+struct Tab {
+    BottomMenuType type;
+    ContentsType unlock;
+    UI::Type screen;
+    int anim;
+};
+constexpr Tab kTabs[] = {
+    {BottomMenuType::Home, ContentsType::NONE, UI::Type::Home, 0},
+    {BottomMenuType::Enchant, ContentsType::EnchantTab, UI::Type::Enchant, 1},
+    {BottomMenuType::Engine, ContentsType::EngineTab, UI::Type::Engine, 2},
+    {BottomMenuType::Tarrant, ContentsType::TarrantsTab, UI::Type::HeroList, 3},
+    {BottomMenuType::Corvane, ContentsType::CorvaneTab, UI::Type::Corvane, 4},
+};
+
+const Tab& tabOf(BottomMenuType type) {
+    for (auto& t : kTabs)
+        if (t.type == type) return t;
+    return kTabs[0];
+}
+
+/// The content's lock text as a toast when it is locked; true when it is open.
+bool unlockedOrToast(ContentsType content) {
+    if (content == ContentsType::NONE || ContentsDataSet::IsContentsUnlock(content)) return true;
+    UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
+    return false;
+}
+
+constexpr MMKey kTarrantDotKeys[] = {MMKey::HeroChange, MMKey::AlchemyFinish, MMKey::CaptainPromoteResult,
+                                     MMKey::CaptainInfoTraitChange, MMKey::CaptainChangeJob};
+constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate};
+constexpr MMKey kCorvaneDotKeys[] = {MMKey::CorvaneReddot, MMKey::FacilityResearchChange};
+
+}  // namespace
+
+ParamRef UIBottomMenu::MakeParam(bool loadBeforeMenu) {
+    auto param = makeParam();
+    param->set("loadBeforeMenu", loadBeforeMenu);
+    return param;
+}
+
+BottomMenuType UIBottomMenu::GetBottomMenuType(UI::Type type) {
+    switch (type) {
+        case UI::Type::Home:
+            return BottomMenuType::Home;
+        case UI::Type::HeroList:
+            return BottomMenuType::Tarrant;
+        case UI::Type::Enchant:
+            return BottomMenuType::Enchant;
+        case UI::Type::Corvane:
+            return BottomMenuType::Corvane;
+        case UI::Type::Engine:
+            return BottomMenuType::Engine;
+        case UI::Type::Gacha:
+            return BottomMenuType::Recruit;
+        case UI::Type::CorvaneComponent:
+            return BottomMenuType::CorvaneComponent;
+        default:
+            return BottomMenuType::NONE;
+    }
+}
+
+void UIBottomMenu::onCreate() {
+    UIBase::onCreate();
+    _homeBtn->onClick.add(*this, [this] { OnClickHomeBtn(true); });
+    _enchantBtn->onClick.add(*this, [this] { OnClickEnchantBtn(true); });
+    _engineBtn->onClick.add(*this, [this] { OnClickEngineBtn(true); });
+    _tarrantBtn->onClick.add(*this, [this] { OnClickTarrantToggle(true); });
+    _corvaneBtn->onClick.add(*this, [this] { OnChangeCorvaneBtn(true); });
+    _recruitBtn->onClick.add(*this, [this] { OnClickRecruitBtn(); });
+    _inappBtn->onClick.add(*this, [this] { OnClickShopInAppBtn(); });
+    // TODO(gear): the enchant screen; until it is on screen its tab is hidden.
+    _enchantBtn->gameObject().setActive(false);
+    // TODO(corvane): the engine and ship screens and the ship page request; until then their tabs are hidden.
+    _engineBtn->gameObject().setActive(false);
+    _corvaneBtn->gameObject().setActive(false);
+    // TODO(rewards): the recruitment screen and GachaLogic::gachaPage; until then the button is hidden.
+    _recruitBtn->gameObject().setActive(false);
+    // TODO(shop): the in-app shop and InAppLogic::Page; until then the button is hidden.
+    _inappBtn->gameObject().setActive(false);
+}
+
+void UIBottomMenu::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    BuildTutorialTypeSetting();
+    BuildTarrantRedDot();
+    BuildHomeRedDot();
+    BuildCorvaneRedDot();
+    BuildInAppTypeSetting();
+    BuildRecruitTypeSetting();
+    _loadBeforeMenuType = param && param->getOr<bool>("loadBeforeMenu", false) ? _currentType : BottomMenuType::NONE;
+    MM::sub(MMKey::AfterReturnBase, this, &UIBottomMenu::afterReturnBase);
+    for (auto key : kTarrantDotKeys) MM::sub(key, this, &UIBottomMenu::BuildTarrantRedDot);
+    for (auto key : kHomeDotKeys) MM::sub(key, this, &UIBottomMenu::BuildHomeRedDot);
+    for (auto key : kCorvaneDotKeys) MM::sub(key, this, &UIBottomMenu::BuildCorvaneRedDot);
+    MM::sub(MMKey::TutorialUpdate, this, &UIBottomMenu::BuildTutorialTypeSetting);
+}
+
+void UIBottomMenu::AfterActivate() {
+    UIBase::AfterActivate();
+    SetAfterOnActivate(_loadBeforeMenuType);
+}
+
+void UIBottomMenu::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::AfterReturnBase, this, &UIBottomMenu::afterReturnBase);
+    for (auto key : kTarrantDotKeys) MM::unsub(key, this, &UIBottomMenu::BuildTarrantRedDot);
+    for (auto key : kHomeDotKeys) MM::unsub(key, this, &UIBottomMenu::BuildHomeRedDot);
+    for (auto key : kCorvaneDotKeys) MM::unsub(key, this, &UIBottomMenu::BuildCorvaneRedDot);
+    MM::unsub(MMKey::TutorialUpdate, this, &UIBottomMenu::BuildTutorialTypeSetting);
+}
+
+void UIBottomMenu::onClickBtn(BottomMenuType type) {
+    switch (type) {
+        case BottomMenuType::Recruit:
+            OnClickRecruitBtn();
+            break;
+        case BottomMenuType::InApp:
+            break;
+        default:
+            SetAfterOnActivate(type);
+    }
+}
+
+void UIBottomMenu::SetAfterOnActivate(BottomMenuType type) {
+    switch (type) {
+        case BottomMenuType::NONE:
+        case BottomMenuType::Home:
+            OnClickHomeBtn(false);
+            break;
+        case BottomMenuType::Enchant:
+            OnClickEnchantBtn(false);
+            break;
+        case BottomMenuType::Engine:
+        case BottomMenuType::CorvaneComponent:
+            OnClickEngineBtn(false);
+            break;
+        case BottomMenuType::Tarrant:
+            OnClickTarrantToggle(false);
+            break;
+        case BottomMenuType::Corvane:
+            OnChangeCorvaneBtn(false);
+            break;
+        case BottomMenuType::Recruit:
+        case BottomMenuType::InApp:
+            break;
+    }
+}
+
+void UIBottomMenu::OnClickHomeBtn(bool isLoading) { selectTab(BottomMenuType::Home, isLoading); }
+void UIBottomMenu::OnClickEnchantBtn(bool isLoading) { selectTab(BottomMenuType::Enchant, isLoading); }
+void UIBottomMenu::OnClickEngineBtn(bool isLoading) { selectTab(BottomMenuType::Engine, isLoading); }
+void UIBottomMenu::OnClickTarrantToggle(bool isLoading) { selectTab(BottomMenuType::Tarrant, isLoading); }
+
+void UIBottomMenu::selectTab(BottomMenuType type, bool isLoading) {
+    const Tab& tab = tabOf(type);
+    if (UIManager::isActive(tab.screen)) return;
+    if (!unlockedOrToast(tab.unlock)) return;
+    _currentType = type;
+    _buttonAnim->active(tab.anim);
+    showStageMain();
+    showTabScreen(tab.screen, isLoading);
+}
+
+void UIBottomMenu::showTabScreen(UI::Type screen, bool isLoading) {
+    if (!isLoading) {
+        UIManager::show(screen);
+        return;
+    }
+    // The tab screen ends both overlays when it activates; the transparent one holds touches off meanwhile.
+    LoadingManager::startLoading(LoadingType::Below, [screen] { UIManager::show(screen); });
+    LoadingManager::startLoading(LoadingType::Transparent);
+}
+
+void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
+    if (UIManager::isActive(UI::Type::Corvane)) return;
+    if (!unlockedOrToast(ContentsType::CorvaneTab)) return;
+    // TODO(corvane): _currentType = Corvane before CorvaneLogic::Page, then AfterCorvanePage: highlight 4,
+    // showStageMain() and the ship screen shown as showTabScreen does. The tab is hidden until then.
+    (void)isLoading;
+}
+
+void UIBottomMenu::OnClickRecruitBtn() {
+    if (!unlockedOrToast(ContentsType::Gacha)) return;
+    // TODO(rewards): GachaLogic::gachaPage, then AfterGachaPage: show Gacha and showStageMain().
+}
+
+void UIBottomMenu::OnClickShopInAppBtn() {
+    // TODO(shop): InAppLogic::Page, then AfterShopInAppPage: show ShopInApp with PageNewShopInApp::MakeParam of Limit.
+}
+
+void UIBottomMenu::onChangeTestToggle(bool change) {
+    if (change) {
+        UIManager::show(UI::Type::test_combat_panel);
+        hideStageMain();
+    } else {
+        UIManager::hide(UI::Type::test_combat_panel);
+    }
+}
+
+void UIBottomMenu::showStageMain() {
+    auto* hud = UIManager::get(UI::Type::StageMain);
+    if (hud && !hud->isActive) UIManager::show(UI::Type::StageMain);
+}
+
+void UIBottomMenu::hideStageMain() {
+    if (UIManager::isActive(UI::Type::StageMain)) UIManager::hide(UI::Type::StageMain);
+}
+
+void UIBottomMenu::afterReturnBase() {
+    OnClickHomeBtn(false);
+    BuildInAppTypeSetting();
+    BuildRecruitTypeSetting();
+}
+
+void UIBottomMenu::BuildTutorialTypeSetting() {
+    _enchantTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::EnchantTab));
+    _engineTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::EngineTab));
+    _tarrantTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::TarrantsTab));
+    _corvaneTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::CorvaneTab));
+    BuildRecruitTypeSetting();
+}
+
+void UIBottomMenu::BuildInAppTypeSetting() {
+    _inappTypeSetting->active(foundation::Setting::GetInteger("is_inapp_shop_open") > 0);
+}
+
+void UIBottomMenu::BuildRecruitTypeSetting() {
+    _recruitTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::Gacha));
+}
+
+void UIBottomMenu::BuildTarrantRedDot() {
+    bool dot = features::HeroDataSet::CanEquipAll() || features::HeroDataSet::CanPromoteAll();
+    // TODO(captain): PlayerCaptain::CanPromote, and else the red dot of captain preset 1.
+    _tarrantRedDot->setActive(dot);
+}
+
+void UIBottomMenu::BuildHomeRedDot() {
+    // TODO(missions): MissionDataSet::CanClearTotal. TODO(guild): GuildMissionDataSet::IsExistCanClear while in a
+    // guild. TODO(captain): CaptainDataSet::isExistCustomizeRedDot of any gender.
+    _homeRedDot->setActive(false);
+}
+
+void UIBottomMenu::BuildCorvaneRedDot() {
+    // TODO(corvane): PlayerCorvane's IsLaboratoryLevelingFinish or IsTrainingLevelingFinish.
+    _corvaneRedDot->setActive(false);
+}

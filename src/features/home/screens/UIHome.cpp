@@ -1,0 +1,175 @@
+#include "features/home/screens/UIHome.h"
+
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+using features::ContentsDataSet;
+using features::ContentsType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+
+/// The content's lock text as a toast when it is locked; true when it is open.
+bool unlockedOrToast(ContentsType content) {
+    if (ContentsDataSet::IsContentsUnlock(content)) return true;
+    UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
+    return false;
+}
+
+constexpr MMKey kUserInfoKeys[] = {MMKey::TutorialFinishCustom, MMKey::change_name, MMKey::StageBossFinish};
+constexpr MMKey kCaptainDotKeys[] = {MMKey::ChangeCaptainCostumeRedDot, MMKey::UniversalCollectionUpdate};
+
+}  // namespace
+
+void UIHome::onCreate() {
+    UIBase::onCreate();
+    _captainRoomBtn->onClick.add(*this, [this] { OnClickCaptainRoomBtn(); });
+    _shopTokenBtn->onClick.add(*this, [this] { OnClickShopTokenBtn(); });
+    _guildBtn->onClick.add(*this, [this] { OnClickGuildBtn(); });
+    _missionBtn->onClick.add(*this, [this] { OnClickMissionBtn(); });
+    _alchemyBtn->onClick.add(*this, [this] { OnClickAlchemyBtn(); });
+    _returnBtn->onClick.add(*this, [this] { OnClickReturnBtn(); });
+    _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
+    _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
+    // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
+    // TODO(captain): the own profile popup (PopupUserInfo) after PlayerLogic::GetPlayerInfo.
+    _captainRoomBtn->gameObject().setActive(false);
+    // TODO(shop): the token shop page.
+    _shopTokenBtn->gameObject().setActive(false);
+    // TODO(guild): the guild lobby and the page for joining one.
+    _guildBtn->gameObject().setActive(false);
+    // TODO(missions): the missions page.
+    _missionBtn->gameObject().setActive(false);
+    // TODO(gear): the alchemy page.
+    _alchemyBtn->gameObject().setActive(false);
+    // TODO(stage): the return-to-base confirmation popup.
+    _returnBtn->gameObject().setActive(false);
+    // TODO(corvane): the ship parts popup.
+    _corvanePartsBtn->gameObject().setActive(false);
+    // TODO(starry-coast): the relic list page.
+    _relicBtn->gameObject().setActive(false);
+}
+
+void UIHome::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    isReturuning = false;
+    BuildUserInfo();
+    BuildMissionRedDot();
+    BuildRelicRedDot();
+    BuildCaptainRedDot();
+    BuildGuildRedDot();
+    BuildAlchemyTypeSetting();
+    BuildRelicTypeSetting();
+    BuildReturnTypeSetting();
+    BuildGuildTypeSetting();
+    for (auto key : kUserInfoKeys) MM::sub(key, this, &UIHome::BuildUserInfo);
+    MM::sub(MMKey::MissionUpdateRedDot, this, &UIHome::BuildMissionRedDot);
+    MM::sub(MMKey::RelicRestore, this, &UIHome::BuildRelicRedDot);
+    for (auto key : kCaptainDotKeys) MM::sub(key, this, &UIHome::BuildCaptainRedDot);
+    MM::sub(MMKey::GuildMissionUpdate, this, &UIHome::BuildGuildRedDot);
+    MM::sub(MMKey::TutorialUpdate, this, &UIHome::BuildReturnTypeSetting);
+    // The bottom menu covers a tab switch with these two; ending them when they are not shown changes nothing.
+    LoadingManager::endLoading(LoadingType::Below, [] { LoadingManager::endLoading(LoadingType::Transparent); });
+}
+
+void UIHome::onDeactivate() {
+    UIBase::onDeactivate();
+    for (auto key : kUserInfoKeys) MM::unsub(key, this, &UIHome::BuildUserInfo);
+    MM::unsub(MMKey::MissionUpdateRedDot, this, &UIHome::BuildMissionRedDot);
+    MM::unsub(MMKey::RelicRestore, this, &UIHome::BuildRelicRedDot);
+    for (auto key : kCaptainDotKeys) MM::unsub(key, this, &UIHome::BuildCaptainRedDot);
+    MM::unsub(MMKey::GuildMissionUpdate, this, &UIHome::BuildGuildRedDot);
+    MM::unsub(MMKey::TutorialUpdate, this, &UIHome::BuildReturnTypeSetting);
+}
+
+void UIHome::OnClickCaptainRoomBtn() {
+    // TODO(captain): PlayerLogic::GetPlayerInfo of the player's own id, then UserInfoPopup with
+    // PopupUserInfo::MakeParam(info, true).
+}
+
+void UIHome::OnClickShopTokenBtn() {
+    // TODO(shop): ShopLogic::Page, then ShopToken with PageShopToken::MakeParam of the Arena token shop.
+}
+
+void UIHome::OnClickGuildBtn() {
+    if (!unlockedOrToast(ContentsType::Guild)) return;
+    // TODO(guild): GuildLogic::refreshPlayerGuild; GuildBefore without a guild, else GuildLogic::reloadGuild and
+    // UIGuildUtil::ShowGuildMainUI on the Lobby tab.
+}
+
+void UIHome::OnClickMissionBtn() {
+    // TODO(missions): MissionLogic::Page, then the Mission page.
+}
+
+void UIHome::OnClickAlchemyBtn() {
+    // TODO(gear): AlchemyDataSet::IsAlchemyOpen, AlchemyLogic::Page and the Alchemy page; otherwise the toast
+    // "CONTENTS.FLYISLAND_STAGE_LOCKED" with the fly-island floor of tierOpenDic entry 1 in comma notation.
+}
+
+void UIHome::OnClickReturnBtn() {
+    if (!unlockedOrToast(ContentsType::Return)) return;
+    // TODO(stage): show ReturnConfirm.
+}
+
+void UIHome::OnClickCorvanePartsBtn() {
+    // TODO(corvane): show CorvaneParts.
+}
+
+void UIHome::OnClickRelicBtn() {
+    if (!unlockedOrToast(ContentsType::StarryCoast)) return;
+    // TODO(starry-coast): show RelicList.
+}
+
+void UIHome::BuildUserInfo() {
+    auto player = features::PlayerDataSet::getPlayer();
+    _userLevelText->setText(
+        foundation::Locale::getValue("COMMON.LEVEL", foundation::ZUtil::commaNotation(player ? player->level : 0)));
+    _userNameText->setText(player ? player->name : std::string());
+}
+
+void UIHome::BuildMissionRedDot() {
+    // TODO(missions): CanClearAbyssNormal, CanClearAbyssAchievement or CanClearTotal of MissionDataSet.
+    _missionRedDot->setActive(false);
+}
+
+void UIHome::BuildRelicRedDot() {
+    // TODO(starry-coast): RelicDataSet::CanLevelUpRelic.
+    _relicRedDot->setActive(false);
+}
+
+void UIHome::BuildCaptainRedDot() {
+    // TODO(captain): CaptainDataSet::isExistCustomizeRedDot of any gender. TODO(collections):
+    // UniversalCollectionDataSet::HasUniversalCollectionRedDot.
+    _captainRedDotObj->setActive(false);
+}
+
+void UIHome::BuildGuildRedDot() {
+    // TODO(guild): in a guild and GuildMissionDataSet::IsExistCanClear.
+    _guildRedDot->setActive(false);
+}
+
+void UIHome::BuildAlchemyTypeSetting() {
+    // TODO(gear): AlchemyDataSet::IsTierOpen(1).
+    _alchemyTypeSetting->active(false);
+}
+
+void UIHome::BuildRelicTypeSetting() {
+    _relicTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast));
+}
+
+void UIHome::BuildReturnTypeSetting() {
+    // Inverted on purpose: set 1 is the locked look here.
+    _returnTypeSetting->active(!ContentsDataSet::IsContentsUnlock(ContentsType::Return));
+}
+
+void UIHome::BuildGuildTypeSetting() {
+    _guildTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::Guild));
+}
