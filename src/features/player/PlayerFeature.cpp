@@ -1,13 +1,55 @@
 #include "features/player/PlayerFeature.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/FeatureTypeSlots.h"
 #include "features/player/screens/PlayerBuffSlots.h"
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/player/screens/PopupPlayerBuff.h"
 #include "features/player/screens/UILocaleTool.h"
+#include "foundation/core/ResultItem.h"
 
 namespace features {
+
+namespace {
+
+using foundation::ResultItemUtil;
+using T = foundation::ResultItemTarget;
+
+/// What the player holds of an inventory target.
+BBNumber inventoryAmount(T target, int id) {
+    switch (target) {
+        case T::Cash:
+            return PlayerDataSet::playerCash() ? BBNumber(PlayerDataSet::playerCash()->totalCash()) : BBNumber();
+        case T::IslMeteorStone:
+        case T::IslConcCrystal:
+            // TODO(islands): PlayerIslandsWallet::GetAmount(target, id) of the islands' wallet.
+            return BBNumber();
+        case T::PetCrystal:
+            // TODO(companions): pet_crystal of the player's pet dungeon.
+            return BBNumber();
+        case T::CoastCoin:
+            // TODO(starry-coast): coast_coin of the player's starry-coast state.
+            return BBNumber();
+        default:
+            return PlayerDataSet::playerResource() ? PlayerDataSet::playerResource()->GetResource(target) : BBNumber();
+    }
+}
+
+/// Every active hero's souls, in the table's normal order; a hero the player lacks holds none.
+std::vector<ResultItemUtil::InventoryView> inventorySouls() {
+    std::vector<ResultItemUtil::InventoryView> out;
+    for (auto& model : HeroListManager::ModelNormalSorting(HeroDataSet::getHeroModelList())) {
+        auto manage = HeroDataSet::getManageModel(model->id);
+        if (!manage || !manage->is_active) continue;
+        auto hero = HeroDataSet::getHero(model->id);
+        out.push_back({T::HeroSoul, model->id, BBNumber(hero ? hero->soul : 0)});
+    }
+    return out;
+}
+}  // namespace
 
 void installPlayer() {
     engine::ComponentRegistry::add<PopupPlayerBuff>();
@@ -18,6 +60,8 @@ void installPlayer() {
     engine::ComponentRegistry::add<SlotFeatureTypeStatDouble>();
     engine::ComponentRegistry::add<PopupMainBuff>();
     engine::ComponentRegistry::add<UILocaleTool>();
+    ResultItemUtil::inventoryAmount = &inventoryAmount;
+    ResultItemUtil::inventorySouls = &inventorySouls;
 }
 
 }  // namespace features

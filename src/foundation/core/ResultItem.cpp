@@ -291,4 +291,31 @@ const std::vector<ResultItem::Target>& ResultItemUtil::inventoryItemList() {
     return _inventoryItemList;
 }
 
+std::vector<ResultItemUtil::InventoryView> ResultItemUtil::GetInventoryList() {
+    std::vector<InventoryView> out;
+    auto amount = [](T target, int id) { return inventoryAmount ? inventoryAmount(target, id) : BBNumber(); };
+    for (auto target : inventoryItemList()) {
+        if (target == T::IslMeteorStone) {
+            for (int n = 1; n <= 3; ++n) out.push_back({target, n, amount(target, n)});
+            continue;
+        }
+        out.push_back({target, 0, amount(target, 0)});
+    }
+    return out;
+}
+
+std::vector<ResultItemUtil::InventoryView> ResultItemUtil::GetInventorySoulList() {
+    return inventorySouls ? inventorySouls() : std::vector<InventoryView>{};
+}
+
+std::vector<ResultItemUtil::InventoryView> ResultItemUtil::GetInventoryRuneList() {
+    // TODO(abyss): every rune row in table order, with the owned count.
+    return {};
+}
+
+std::optional<std::vector<ResultItemUtil::InventoryView>> ResultItemUtil::GetTotalRuneListFromServerSnapshot() {
+    // TODO(abyss): the rune rows with the counts of the server's snapshot, once one arrived.
+    return std::nullopt;
+}
+
 }  // namespace foundation

@@ -139,6 +139,17 @@ public:
     static ResultItem::Target resolveFarmDressUpTarget(ResultItem::Target target, int dressId);
     static int resolveFarmDressUpTargetByDressId(int dressId);
 
+    // The popups that show lines to the player. They are screens, so they open from the screen floor.
+    using Done = std::function<void()>;
+    /// The selection popup of a pick box, which reports the chosen index; nothing for any other target.
+    static void ShowPickItemPopup(ResultItem::Target rewardType, int rewardId, std::function<void(int)> selectCb);
+    /// Shows gained lines in the popup their first line's target calls for; `cb` runs when it closes. Nothing
+    /// happens, and `cb` never runs, for no lines.
+    static void ShowGetResultItemPopup(const std::vector<ResultItemRef>& lines, Done cb);
+    static void ShowGetResultItemPopup(const ResultItemRef& line, Done cb);
+    /// Marks the heroes that could wear an equipment just shown; set by the equipment's owner.
+    static inline std::function<void(const engine::Ref<Bean>& equipmentView)> updateCanEquip;
+
     struct InventoryView {
         ResultItem::Target target;
         int id;
@@ -146,6 +157,17 @@ public:
     };
     /// The targets the inventory shows, in order.
     static const std::vector<ResultItem::Target>& inventoryItemList();
+    /// One view per inventory target with what the player holds (the meteor stones as three views, ids 1 to 3).
+    static std::vector<InventoryView> GetInventoryList();
+    /// Every active hero's souls, by base grade (highest first), then id.
+    static std::vector<InventoryView> GetInventorySoulList();
+    static std::vector<InventoryView> GetInventoryRuneList();
+    /// The rune counts of the server's last snapshot; nothing before one arrived.
+    static std::optional<std::vector<InventoryView>> GetTotalRuneListFromServerSnapshot();
+    /// Where the lists read the player's holdings: set by the player's data (the amount of a target and id) and
+    /// by the heroes (the soul views, in order).
+    static inline std::function<BBNumber(ResultItem::Target target, int id)> inventoryAmount;
+    static inline std::function<std::vector<InventoryView>()> inventorySouls;
 };
 
 }  // namespace foundation

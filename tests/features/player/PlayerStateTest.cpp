@@ -3,6 +3,7 @@
 #include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/player/PlayerFeature.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/CSave.h"
@@ -301,3 +302,22 @@ TEST_F(PlayerStateTest, ServerTimeCheckComesOnThe302ndTick) {
 }
 
 }  // namespace
+
+TEST_F(PlayerStateTest, TheInventoryListsWhatThePlayerHolds) {
+    features::installPlayer();
+    PlayerDataSet::setPlayerCash(Json::parse(R"({"cash1":30,"cash2":12})"));
+    auto views = ResultItemUtil::GetInventoryList();
+    ASSERT_EQ(views.size(), ResultItemUtil::inventoryItemList().size() + 2) << "the meteor stones come as three";
+    auto find = [&](ResultItemTarget target, int id) {
+        for (auto& v : views)
+            if (v.target == target && v.id == id) return v.amount;
+        ADD_FAILURE() << engine::enumName(target) << " " << id << " is not listed";
+        return BBNumber();
+    };
+    EXPECT_EQ(views.front().target, ResultItemTarget::Cash);
+    EXPECT_EQ(find(ResultItemTarget::Cash, 0), BBNumber(42)) << "both kinds of premium currency";
+    EXPECT_EQ(find(ResultItemTarget::Magicite, 0), BBNumber(1500));
+    EXPECT_EQ(find(ResultItemTarget::Essence, 0), BBNumber(10));
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(find(ResultItemTarget::IslMeteorStone, n), BBNumber());
+    EXPECT_EQ(find(ResultItemTarget::CoastCoin, 0), BBNumber());
+}
