@@ -3,16 +3,10 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/player/data/PlayerDataSet.h"
 
 namespace features {
 
 namespace {
-
-int playerCaptainGrade() {
-    auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
-}
 
 /// Every term a stat can use. The formulas read only their own, so one gathering serves them all. Attack speed
 /// asks the carried, captain and pet bonuses by the attack speed ratio, and the costume and colour bonuses by the
@@ -50,8 +44,8 @@ class RecordFor {
 public:
     RecordFor(const Hero& hero, const CombatUnitInfo* given, int level) : _info(given) {
         if (_info) return;
-        _own =
-            HeroRecords::Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin, playerCaptainGrade());
+        _own = HeroRecords::Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin,
+                                    HeroRecords::PlayerCaptainGrade());
         _info = _own.get();
     }
     const CombatUnitInfo& operator*() const { return *_info; }

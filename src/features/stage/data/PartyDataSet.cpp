@@ -3,8 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "features/battle/battle/records/CombatUnitInfo.h"
-#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/battle/records/HeroRecords.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -26,34 +25,6 @@ int heroIdAt(const engine::Json& json, int slot) {
     int id = 0;
     std::from_chars(text.data(), text.data() + text.size(), id);
     return id;
-}
-/// A hero's record on a cell: who it is, its look and its table strength.
-// TODO(battle): the assembled stats of the player's hero (level, grade, gear, bonuses) replace the table's.
-UnitInfoRef heroRecord(const Hero& hero, const HeroModel& row, int cell) {
-    using foundation::StatType;
-    auto i = std::make_shared<CombatUnitInfo>();
-    i->cellIdx = cell;
-    i->m_unitName = row.name;
-    i->m_unitRole = row.role;
-    i->m_unitType = CombatUnitType::hero;
-    i->m_unitAttribute = row.attribute;
-    i->m_unitModelId = row.id;
-    i->viewIdentifier = row.id;
-    i->m_unitGrade = hero.grade;
-    i->m_awake = hero.awake;
-    i->m_level = hero.level;
-    i->m_skinId = hero.set_skin;
-    i->m_prefabKey = row.GetSkinPrefabKey(hero.set_skin);
-    i->m_skeletonKey = row.GetSkinSkeletonKey(hero.set_skin);
-    i->m_atkCooltime = row.atk_cooltime;
-    if (row.combat_skill_id)
-        i->m_combatSkillModel = SkillDataSet::GetSkillModel(row.combat_skill_id, CombatSkillType::Normal);
-    for (auto stat : {StatType::Atk, StatType::MaxHp, StatType::Def, StatType::Penetration, StatType::AtkSpd,
-                      StatType::Threat, StatType::CritProb, StatType::CritMag, StatType::CritRes, StatType::SkillProb,
-                      StatType::ResistAll, StatType::ResistFire, StatType::ResistWater, StatType::ResistEarth,
-                      StatType::ResistWind, StatType::ResistDebuff, StatType::ResistCC})
-        i->m_baseStat[stat] = BBNumber(row.getBaseStat(stat));
-    return i;
 }
 }  // namespace
 
@@ -199,9 +170,9 @@ std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
     for (size_t k = 0; k < heroes.size(); ++k) {
         auto& hero = heroes[k];
         if (!hero) continue;
-        auto row = HeroDataSet::getHeroModel(hero->hero_id);
-        if (!row) continue;
-        out.push_back(heroRecord(*hero, *row, static_cast<int>(k) + 1));
+        if (!HeroDataSet::getHeroModel(hero->hero_id)) continue;
+        out.push_back(HeroRecords::PlayerHero(*hero, hero->GetHeroLevel(type), HeroRecords::PlayerCaptainGrade(),
+                                              CombatUnitType::hero, static_cast<int>(k) + 1, false));
     }
     return out;
 }

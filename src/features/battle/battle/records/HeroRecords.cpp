@@ -3,6 +3,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 
 namespace features {
 
@@ -40,6 +41,12 @@ void addRowResists(CombatUnitInfo& i, const HeroModel& row) {
 }
 
 }  // namespace
+
+int HeroRecords::PlayerCaptainGrade() {
+    // TODO(captain): the captain bean's grade once the player's captain is a bean of its own.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+}
 
 engine::Ref<CombatSkillModel> HeroRecords::SkillFor(const HeroModel& row, int awake) {
     return SkillDataSet::GetSkillModel(row.combat_skill_id,

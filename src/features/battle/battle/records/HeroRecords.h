@@ -23,6 +23,8 @@ public:
     // TODO(captain): the test-unit records (enemy heroes of the captain's promotion and awakening battles, with or
     // without equipment) and the captain's records come with the captain's battle data.
 
+    /// The grade of the player's captain, which some bonuses of the player's heroes depend on.
+    static int PlayerCaptainGrade();
     /// The skill of a hero row at an awakening: the plain form below awakening 1, the awakened one from it.
     static engine::Ref<CombatSkillModel> SkillFor(const HeroModel& row, int awake);
 };
