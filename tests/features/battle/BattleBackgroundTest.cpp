@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Tween.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/BattleViewFeature.h"
@@ -135,4 +136,28 @@ TEST_F(BattleBackgroundTest, AbyssFloorsPickTheirVariantInRange) {
     };
     for (Case c : {Case{1, 2, 0}, Case{2, 2, 1}, Case{4, 3, 0}, Case{0, 3, 0}, Case{-5, 2, 0}, Case{7, 1, 0}})
         EXPECT_EQ(CombatBgSpineSwitcher::VariantIndex(c.floor, c.count), c.index) << c.floor << "/" << c.count;
+}
+
+TEST_F(BattleBackgroundTest, TheOpenSkyTakesTheTimeOfDayOfItsKeyAndItsCloudsPass) {
+    struct Row {
+        const char* key;
+        BgType type;
+        bool darkened;
+    };
+    for (Row r : {Row{"bg_sky_day", BgType::Day, false}, Row{"bg_sky_dusk", BgType::Day, false},
+                  Row{"bg_sky_night", BgType::Night, true}}) {
+        auto sky = CombatBgManager::MakeSkyBackground(r.key);
+        auto* bg = sky->getComponent<CombatBgObject>();
+        ASSERT_NE(bg, nullptr) << r.key;
+        EXPECT_EQ(bg->m_bgType, r.type) << r.key;
+        auto* fill = sky->findDeep("cloud_sea")->getComponent<engine::SolidRect>();
+        EXPECT_EQ(fill->color.b < 0.9f, r.darkened) << r.key;
+        // Behind the crew, in front of the sky.
+        EXPECT_EQ(fill->sortingLayer, engine::SortingLayers::index("field_ground"));
+        auto* clouds = sky->findDeep("cloud_bank")->getComponent<engine::TextureScroll>();
+        frames(30);
+        EXPECT_GT(clouds->offset.x, 0) << "the clouds pass under the ship";
+        sky->destroy();
+        frames(1);
+    }
 }

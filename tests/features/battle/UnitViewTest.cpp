@@ -13,6 +13,7 @@
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/TarrantAnimController.h"
@@ -257,14 +258,14 @@ TEST_F(UnitViewTest, FiguresOfOneKeyShareAPoolAndPlacesStayNearTheirAnchors) {
 
     // A huge boss: hit points and numbers keep within half a unit of the anchors.
     auto& boss = make(CombatUnitType::boss);
-    boss.bound = {40, 60};
+    boss.bound = {40 * kBattleUnit, 60 * kBattleUnit};
     auto centre = boss.GetCenterPos(), ui = boss.GetUIPos();
     for (int i = 0; i < 50; ++i) {
         auto hit = boss.GetHitPos();
-        EXPECT_LE(std::abs(hit.x - centre.x), 0.5f);
-        EXPECT_LE(std::abs(hit.y - centre.y), 0.5f);
+        EXPECT_LE(std::abs(hit.x - centre.x), 0.5f * kBattleUnit);
+        EXPECT_LE(std::abs(hit.y - centre.y), 0.5f * kBattleUnit);
         auto txt = boss.GetDmgTxtPos(CombatUnitType::boss, 0, false);
-        EXPECT_LE(std::abs(txt.y - ui.y), 0.5f);
+        EXPECT_LE(std::abs(txt.y - ui.y), 0.5f * kBattleUnit);
         EXPECT_EQ(txt.z, 0);
     }
     boss.SetDir(0);

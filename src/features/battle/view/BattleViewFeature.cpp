@@ -9,6 +9,7 @@
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
@@ -22,6 +23,9 @@ void installBattleView() {
     // The lobby is a second scene with its own camera, which sees only its own layer.
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
     FigureProvider::install();
+    // Stages whose background ships no template of its own fly through the open sky.
+    CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
+    CombatMain::plainBackground = &CombatBgManager::MakeSkyBackground;
     engine::ComponentRegistry::add<HpSlider>();
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();

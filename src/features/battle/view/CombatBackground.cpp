@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
@@ -255,6 +256,54 @@ engine::Routine CombatBgManager::loadBgObject(std::string key) {
         else if (obj)
             obj->destroy();
     });
+}
+
+std::shared_ptr<engine::GameObject> CombatBgManager::MakeSkyBackground(const std::string& key) {
+    auto root = engine::GameObject::create("sky_" + key);
+    auto& bg = root->addComponent<CombatBgObject>();
+    bool night = key.find("night") != std::string::npos, dusk = key.find("dusk") != std::string::npos;
+    bg.m_bgType = night ? BgType::Night : BgType::Day;
+    engine::Color tint = night ? engine::Color{0.42f, 0.48f, 0.78f, 1} : engine::Color{1, 1, 1, 1};
+    int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground"),
+        front = engine::SortingLayers::index("foreground");
+    auto layer = engine::GameObject::create("bg_layer", root.get());
+    // A strip of picture that slides by itself; `flow` is its share of the picture a second at the ship's speed 1.
+    auto strip = [&](const char* name, const char* sprite, engine::Rect rect, int sorting, int order, float flow,
+                     engine::Color color) {
+        auto o = engine::GameObject::create(name, layer.get());
+        auto& t = o->addComponent<engine::TextureScroll>();
+        t.sprite = engine::Sprites::tryFind(sprite);
+        t.setRect(rect);
+        t.color = color;
+        t.sortingLayer = sorting;
+        t.sortingOrder = order;
+        t.raycastTarget = false;
+        auto& s = o->addComponent<SpriteScroller>();
+        s.scroll_spd_x = flow;
+        s.is_no_move = flow == 0;
+        return t.sprite != nullptr;
+    };
+    // The view is 720 by 1280 around the camera; the pictures reach past it so a shake shows no edge.
+    strip("sky", night || dusk ? "bg/sky_dusk.png" : "bg/sky.png", {-420, -720, 840, 1440}, back, 0, 0, tint);
+    // The cloud sea the ship sails over, thick below its edge, and nearer clouds that pass faster at the view's foot.
+    strip("cloud_bank", "Atlas_Sky/cloud_bank", {-420, -300, 840, 270}, ground, 1, 0.03f, tint);
+    auto sea = engine::GameObject::create("cloud_sea", layer.get());
+    auto& fill = sea->addComponent<engine::SolidRect>();
+    fill.setRect({-420, -800, 840, 560});
+    fill.color = tint * engine::Color::hex(0xf4faff);
+    fill.sortingLayer = ground;
+    fill.raycastTarget = false;
+    strip("cloud_near", "Atlas_Sky/cloud_bank", {-420, -800, 840, 300}, front, 0, 0.08f, tint);
+    if (skeletonSource)
+        if (auto data = skeletonSource("bg/skeleton/sky_SkeletonData.asset")) {
+            auto figure = engine::GameObject::create("sky_figure", root.get());
+            auto& skel = figure->addComponent<engine::SkeletonAnimation>();
+            if (skel.setSkeletonData(data) && skel.hasAnimation("idle")) skel.state().setAnimation(0, "idle", true);
+            skel.sortingLayer = back;
+            skel.sortingOrder = 1;
+            skel.color = tint;
+        }
+    return root;
 }
 
 void CombatBgManager::LoadMapSuccessCallback(const std::string& key, engine::GameObject* instance) {

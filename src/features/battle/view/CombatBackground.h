@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,12 @@ public:
     void PlaySkyTowerUpAnim();
     void PlaySkyTowerIdleAnim();
     void PlaySkyTowerEnterAnim();
+    /// The open sky for a background the package has no template of: its picture over the whole view, the sky's
+    /// figure with the sun, the passing clouds, the island and the birds, and a bank of clouds that flows under the
+    /// ship. A key that names the dusk or the night colours it so.
+    static std::shared_ptr<engine::GameObject> MakeSkyBackground(const std::string& key);
+    /// Where a skeleton of the package comes from; the presentation sets it.
+    static inline std::function<std::shared_ptr<const engine::SkeletonData>(const std::string& key)> skeletonSource;
 };
 
 /// Gives an animated background the skeleton of the player's abyss floor.

@@ -4,6 +4,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -172,6 +173,11 @@ void CombatFieldManager::LoadFieldSuccessCallback(const std::string& key, engine
         combatFieldObj->gameObject().destroy();
     }
     instance->setParent(&gameObject(), true);
+    // The ship and its fittings stand in front of the sky and behind the crew; a template that sorts its own parts
+    // keeps its choice.
+    int ground = engine::SortingLayers::index("field_ground");
+    for (auto* g : instance->getComponentsInChildren<engine::Graphic>(true))
+        if (g->sortingLayer == 0) g->sortingLayer = ground;
     curShipKey = key;
     combatFieldObj = field->handle<CombatFieldObject>();
     field->LoadSuccessCallback(playerLayer, enemyLayer);

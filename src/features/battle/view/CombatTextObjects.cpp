@@ -4,12 +4,13 @@
 
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/BattleWorld.h"
 
 namespace features {
 
 namespace {
-// Sizes are in world units; the labels are laid out at ten times that in points and scaled down.
-constexpr float kPointsPerUnit = 10, kLabelScale = 0.01f;
+// Sizes are in battle units; the labels are laid out at ten times that in points and drawn at the world's scale.
+constexpr float kPointsPerUnit = 10, kLabelScale = 0.01f * kBattleUnit;
 
 engine::Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
 
@@ -77,7 +78,7 @@ engine::WorldTextPool::Style CombatDmgFontObject::StyleOf(DmgTxtType type) {
     s.text.outlineWidth = 2;
     s.text.outlineColor = engine::Color::hex(0x0e1326);
     s.color = type == DmgTxtType::Miss ? engine::Color::hex(0xa5b0cf) : m.color;
-    s.rise = m.rise;
+    s.rise = m.rise * kBattleUnit;
     s.lifetime = m.lifetime;
     s.popScale = m.popScale;
     s.scale = kLabelScale;
@@ -123,7 +124,7 @@ engine::WorldTextPool::Style CombatStatusFontObject::StyleOf(StatusType type, in
     s.text.gradientBottom = look.fontEndColor;
     s.text.outlineWidth = 3;
     s.text.outlineColor = look.outlineColor;
-    s.rise = m.rise;
+    s.rise = m.rise * kBattleUnit;
     s.lifetime = m.lifetime;
     s.popScale = m.popScale;
     s.scale = kLabelScale;

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/view/BattleViewClock.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/session/SoundManager.h"
@@ -318,8 +319,8 @@ void CombatUnitView::update() {
     if (auto* c = controller()) c->UpdateAtkSpd(m_combatUnit->atkSpdRatio());
 }
 
-float CombatUnitView::GetBoundX(float ratio) const { return std::clamp(bound.x * ratio, 0.f, 0.5f); }
-float CombatUnitView::GetBoundY(float ratio) const { return std::clamp(bound.y * ratio, 0.f, 0.5f); }
+float CombatUnitView::GetBoundX(float ratio) const { return std::clamp(bound.x * ratio, 0.f, 0.5f * kBattleUnit); }
+float CombatUnitView::GetBoundY(float ratio) const { return std::clamp(bound.y * ratio, 0.f, 0.5f * kBattleUnit); }
 
 engine::Vec3 CombatUnitView::anchorOr(const engine::Handle<engine::GameObject>& anchor) const {
     if (anchor) return anchor->position();
@@ -341,9 +342,9 @@ engine::Vec3 CombatUnitView::GetDmgTxtPos(CombatUnitType type, int, bool) const 
     auto p = GetUIPos();
     auto& r = engine::Random::current();
     bool person = m_combatUnit && (m_combatUnit->isHero() || m_combatUnit->isCaptain());
-    float x = p.x + r.range(-0.1f, 0.1f);
-    if (person) return {x, p.y + 0.1f, 0};
-    if (type == T::guildraid_cash_boss) x -= 2;
+    float x = p.x + r.range(-0.1f, 0.1f) * kBattleUnit;
+    if (person) return {x, p.y + 0.1f * kBattleUnit, 0};
+    if (type == T::guildraid_cash_boss) x -= 2 * kBattleUnit;
     return {x, p.y + GetBoundY(1), 0};
 }
 
@@ -401,17 +402,17 @@ void CombatUnitRagdoll::InitRagdoll(const CombatUnitView& view, const std::strin
     if (skel.hasAnimation("damage")) skel.state().setAnimation(0, "damage", false);
     auto p = view.gameObject().position();
     gameObject().setPosition(p);
-    end_pos = {p.x + engine::Random::current().range(-1.5f, 0.5f), p.y - 5, 0};
+    end_pos = {p.x + engine::Random::current().range(-1.5f, 0.5f) * kBattleUnit, p.y - 5 * kBattleUnit, 0};
     spin_spd = static_cast<float>(engine::Random::current().range(-180, 180));
     skel.sortingLayer = engine::SortingLayers::index("field_back");
     skel.sortingOrder = 0;
-    cur_spd = 5;
+    cur_spd = 5 * kBattleUnit;
     gameObject().setLocalEulerAngles({0, 0, 0});
     skel.color = {0.5f, 0.5f, 0.5f, 1};
 }
 
 void CombatUnitRagdoll::update() {
-    if (cur_spd < max_spd) cur_spd += acc_spd * engine::Time::unscaledDeltaTime;
+    if (cur_spd < max_spd * kBattleUnit) cur_spd += acc_spd * kBattleUnit * engine::Time::unscaledDeltaTime;
     float dt = BattleViewClock::gameDeltaTime();
     auto p = gameObject().position();
     engine::Vec2 to{end_pos.x - p.x, end_pos.y - p.y};

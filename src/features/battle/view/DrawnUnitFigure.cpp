@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/TarrantAnimController.h"
 
@@ -20,6 +22,7 @@ DrawnUnitFigure::DrawnUnitFigure(CombatUnitView& view)
     : UnitFigure(stateOf(view), true), _view(view.handle<CombatUnitView>()) {}
 
 DrawnUnitFigure::~DrawnUnitFigure() {
+    stopPresenting();
     // A unit that leaves takes its calls with it; the pooled view may be bound again to another unit.
     if (_target) *_target = CombatUnitViewTarget{};
 }
@@ -62,10 +65,40 @@ void DrawnUnitFigure::Bind(CombatUnit* unit) {
     _target = target;
     v->SetUnit(target);
     v->SetUnitRole();
+    present(*unit);
+}
+
+void DrawnUnitFigure::present(CombatUnit& unit) {
+    stopPresenting();
+    _presented = unit.weak_from_this();
+    // The unit's numbers, status words and effects show over this figure for as long as it draws the unit.
+    auto h = _view;
+    _dmgId = unit.onDamageText.add([h](CombatUnit& u, const std::string& text, DmgTxtType type, bool isCrit) {
+        if (h) CombatDmgFontObject::PrintDmgFont(h->GetDmgTxtPos(u.info().m_unitType, 0, isCrit), text, type, 0);
+    });
+    _statusId = unit.onStatusText.add([h](CombatUnit&, const std::string& text, StatusType type, bool) {
+        if (h) CombatStatusFontObject::PrintStatus(h->GetCenterPos(), text, type, 0);
+    });
+    _fxId = unit.onEffect.add([h](CombatUnit&, const std::string& key) {
+        if (!h) return;
+        auto c = h->GetCenterPos();
+        CombatEffectManager::PlayFx(key, c.x, c.y, c.z, 1);
+    });
+}
+
+void DrawnUnitFigure::stopPresenting() {
+    if (auto u = _presented.lock()) {
+        u->onDamageText.remove(_dmgId);
+        u->onStatusText.remove(_statusId);
+        u->onEffect.remove(_fxId);
+    }
+    _presented.reset();
+    _dmgId = _statusId = _fxId = -1;
 }
 
 void DrawnUnitFigure::Unbind() {
     UnitFigure::Unbind();
+    stopPresenting();
     if (_target) *_target = CombatUnitViewTarget{};
     _target = nullptr;
 }

@@ -38,7 +38,11 @@ protected:
     void onEvent(const std::string& name) override;
 
 private:
+    void present(CombatUnit& unit);
+    void stopPresenting();
     engine::Handle<CombatUnitView> _view;
+    std::weak_ptr<CombatUnit> _presented;
+    int _dmgId = -1, _statusId = -1, _fxId = -1;
     std::shared_ptr<CombatUnitViewTarget> _target;
 };
 

@@ -92,22 +92,4 @@ CombatUnitView* FigureProvider::ViewOf(const UnitFigure* figure) {
     return it == registry().end() || !it->second ? nullptr : it->second.get();
 }
 
-void FigureProvider::Present(CombatUnit& unit) {
-    unit.onDamageText.add([](CombatUnit& u, const std::string& text, DmgTxtType type, bool isCrit) {
-        auto* view = ViewOf(u.unitView.get());
-        if (!view) return;
-        CombatDmgFontObject::PrintDmgFont(view->GetDmgTxtPos(u.info().m_unitType, 0, isCrit), text, type, 0);
-    });
-    unit.onStatusText.add([](CombatUnit& u, const std::string& text, StatusType type, bool) {
-        if (auto* view = ViewOf(u.unitView.get()))
-            CombatStatusFontObject::PrintStatus(view->GetCenterPos(), text, type, 0);
-    });
-    unit.onEffect.add([](CombatUnit& u, const std::string& key) {
-        auto* view = ViewOf(u.unitView.get());
-        if (!view) return;
-        auto c = view->GetCenterPos();
-        CombatEffectManager::PlayFx(key, c.x, c.y, c.z, 1);
-    });
-}
-
 }  // namespace features

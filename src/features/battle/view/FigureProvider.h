@@ -31,8 +31,6 @@ public:
     static std::shared_ptr<UnitFigure> Make(const CombatUnitInfo& info);
     /// The view that draws a figure, or null for figures made elsewhere.
     static CombatUnitView* ViewOf(const UnitFigure* figure);
-    /// Shows a unit's numbers, status words and effects over its figure from now on.
-    static void Present(CombatUnit& unit);
 };
 
 }  // namespace features
