@@ -9,7 +9,6 @@
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/startup/UIMain.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -43,9 +42,6 @@ bool enterGame(Driver& driver, std::string* why) {
     using foundation::SceneManager;
     for (int i = 0; i < 600 && SceneManager::checkSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
     driver.wait(1);
-    // TODO(battle): the first stage's start ends in the touch to start by itself.
-    if (!UIManager::isActive(UI::Type::BottomMenu) && startup::UIMain::instance)
-        startup::UIMain::instance->TestTouchToStart();
     if (!driver.until("Home").ok) {
         *why = "the home screen did not open";
         return false;

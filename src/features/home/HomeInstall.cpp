@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/home/logic/HomeEntryChain.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/home/screens/PageQuickMenu.h"
 #include "features/home/screens/PopupGameReview.h"
@@ -55,6 +57,16 @@ void install() {
     foundation::Locale::showConfirm = [](const std::string& text) { UIManager::showYesPopup(text); };
 
     auto& h = UIManager::hooks();
+    h.eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;
+    h.selectBottomMenuTab = [](UI::Type tabScreen) {
+        if (auto* menu = UIManager::get<UIBottomMenu>(UI::Type::BottomMenu))
+            menu->onClickBtn(UIBottomMenu::GetBottomMenuType(tabScreen));
+    };
+    // TODO(stage): stageMainClick is UIStageMain::OnClickBtn, which opens the world map; shortCutParam gives
+    // PagePartyEdit::MakeParam of the Basic party. TODO(companions): PopupFamiliarList::MakeParam of the Basic party.
+    h.isStageMode = [] { return features::CombatMain::IsStageMode(); };
+    h.startTransparentLoading = [] { LoadingManager::startLoading(LoadingType::Transparent); };
+    // TODO(story): TutorialLogic::ViewTutorial and UITutorial::Play set viewTutorial and playTutorial.
     if (!h.isHandlingLateResponse)
         h.isHandlingLateResponse = [] {
             return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();

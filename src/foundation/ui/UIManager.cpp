@@ -519,5 +519,16 @@ void UIManager::reset() {
         row->canvas.reset();
         row->raycaster.reset();
     }
+    // The home-entry flags start afresh with the run.
+    isFirstInPageChk = true;
+    isProgressEventChk = isTutorialReturnChk = idleChecked = inAppChecked = noticeChecked = hotTimeChecked =
+        researchChecked = trainingChecked = false;
+    saveBelowType = UI::Type::NONE;
+    playedTutorialId = 0;
     alertQueue.clear();
+}
+
+void UIManager::SetCurrentPopupDimActive(bool active) {
+    if (isPopupFloor()) return;
+    (*S().currentPopupLayer)->dimSetActive(active);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Dict.h"
@@ -52,6 +53,19 @@ public:
         std::function<void()> endCommonLoading;
         /// The urgent notice screen's parameters for a message.
         std::function<ParamRef(const std::string&)> urgentNoticeParam;
+        /// Selects the bottom menu's tab that shows a screen type (a shortcut's way into the tab screens).
+        std::function<void(UI::Type)> selectBottomMenuTab;
+        /// The stage display's shortcut entry (it handles the world map).
+        std::function<void(UI::Type)> stageMainClick;
+        /// The parameters a shortcut opens a screen with, where the screen needs some; null for none.
+        std::function<ParamRef(UI::Type)> shortCutParam;
+        /// Whether the battle plays the main stage.
+        std::function<bool()> isStageMode;
+        /// Tells the servers a tutorial is seen and calls back once they have it; shows a tutorial on the
+        /// tutorial overlay, which ends the transparent overlay; starts the transparent overlay.
+        std::function<void(int, std::function<void()>)> viewTutorial;
+        std::function<void(int)> playTutorial;
+        std::function<void()> startTransparentLoading;
     };
     static Hooks& hooks();
 
@@ -125,6 +139,29 @@ public:
     static void run(engine::Routine routine);
     /// Runs the next step of the popups shown on entering the home screen.
     static void eventUpdateCheck();
+    // The callbacks of the home-entry popups; each runs the next step.
+    static void onAttendanceAfter() { eventUpdateCheck(); }
+    static void onInappViewPopupAfter() { eventUpdateCheck(); }
+    static void onGVGafter() { eventUpdateCheck(); }
+    static void onHottimeAfter() { eventUpdateCheck(); }
+    static void onResearchResultAfter() { eventUpdateCheck(); }
+
+    /// Takes the player to a screen from anywhere: by the bottom menu's tab when the screen's chain ends in a tab
+    /// screen, by the stage display for the world map's contents, else by a plain show.
+    static void ShortCut(UI::Type type);
+    /// The mission guide's shortcut: a mission objective (by name) to the screen where it is done.
+    static void GuideShortCut(std::string_view objective);
+    /// The screen type a mission objective leads to; NONE for one that leads nowhere.
+    static UI::Type guideShortCutType(std::string_view objective);
+    /// The main stage plays with no page and no popup over it.
+    static bool isMainPage();
+    /// Notes which screen is on the Below layer, for a page that hides it.
+    static void saveBelowLayer();
+    /// Starts a tutorial once the servers know it is seen.
+    static void PlayTutorial(int tutorialId);
+    static void AfterPlayTutorial();
+    /// Shows or hides the dim behind the top popup; nothing when no popup is open.
+    static void SetCurrentPopupDimActive(bool active);
 
     /// Parameters that a screen is opened with when a tool opens it by name alone (the driver's `open`, the
     /// gallery): a screen that cannot open without parameters registers a sample here.

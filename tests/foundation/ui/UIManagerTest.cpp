@@ -187,3 +187,108 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(engine::enumName(Type::PageIslandPartyEdit), "PageIslandPartyEdit");
     EXPECT_EQ(static_cast<int>(engine::enumValues<Type>().back()), 453);
 }
+
+namespace {
+/// What a shortcut did beyond showing screens: the tabs it selected and the stage display's entries it used.
+struct Trail {
+    std::vector<Type> tabs, stage;
+};
+}  // namespace
+
+class ShortCutTest : public UIManagerTest {
+protected:
+    Trail trail;
+    void SetUp() override {
+        UIManagerTest::SetUp();
+        UIManager::hooks().selectBottomMenuTab = [this](Type t) { trail.tabs.push_back(t); };
+        UIManager::hooks().stageMainClick = [this](Type t) { trail.stage.push_back(t); };
+    }
+    void TearDown() override {
+        UIManager::hooks().selectBottomMenuTab = nullptr;
+        UIManager::hooks().stageMainClick = nullptr;
+        UIManager::hooks().isStageMode = nullptr;
+        UIManagerTest::TearDown();
+    }
+    std::vector<Type> shown() {
+        std::vector<Type> out;
+        for (auto t : UIManager::shownTypes()) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(ShortCutTest, TheChainsLastScreenDecidesTheWay) {
+    struct Case {
+        Type shortcut;
+        std::vector<Type> tabs, stage, shown;
+    };
+    const Case cases[] = {
+        {Type::NONE, {}, {}, {}},
+        {Type::CommonPopup, {}, {}, {}},             // no chain
+        {Type::CaptainInfo, {}, {}, {}},             // an empty chain
+        {Type::Enchant, {Type::Enchant}, {}, {}},    // a tab screen: the tab only
+        {Type::HeroList, {Type::HeroList}, {}, {}},  //
+        {Type::Gacha, {Type::Gacha}, {}, {}},        // the recruitment tab, nothing shown
+        {Type::CorvaneComponent, {Type::CorvaneComponent}, {}, {}},
+        {Type::HeroListPage, {Type::HeroList}, {}, {Type::HeroListPage}},
+        {Type::Alchemy, {Type::Home}, {}, {Type::Alchemy}},
+        {Type::Worldmap, {}, {Type::Worldmap}, {}},
+        {Type::Arena, {}, {Type::Worldmap}, {}},
+        {Type::SoulDungeon, {}, {}, {Type::SoulDungeon}},  // any other: a plain show of the target
+        {Type::FacilityResearch, {}, {}, {Type::FacilityResearch}},
+    };
+    for (const auto& c : cases) {
+        trail = {};
+        UIManager::ShortCut(c.shortcut);
+        frames(5);
+        EXPECT_EQ(trail.tabs, c.tabs) << engine::enumName(c.shortcut);
+        EXPECT_EQ(trail.stage, c.stage) << engine::enumName(c.shortcut);
+        EXPECT_EQ(shown(), c.shown) << engine::enumName(c.shortcut);
+        UIManager::HideAll();
+        UIManager::HideAllPopup();
+        frames(5);
+    }
+}
+
+TEST_F(ShortCutTest, TheMissionGuideMapsObjectivesToShortcuts) {
+    EXPECT_EQ(UIManager::guideShortCutType("GachaCount"), Type::Gacha);
+    EXPECT_EQ(UIManager::guideShortCutType("ComponentBoxLevelUp"), Type::CorvaneComponent);
+    EXPECT_EQ(UIManager::guideShortCutType("VoyageLogCount"), Type::PopupIdleRewardBase);
+    EXPECT_EQ(UIManager::guideShortCutType("StageClear"), Type::NONE);
+    UIManager::GuideShortCut("EnchantTanker");
+    UIManager::GuideShortCut("NoSuchObjective");
+    frames(5);
+    EXPECT_EQ(trail.tabs, std::vector<Type>{Type::Enchant});
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(ShortCutTest, TheMainPageIsTheStageWithNothingOverIt) {
+    bool stage = false;
+    UIManager::hooks().isStageMode = [&] { return stage; };
+    UIManager::show(Type::Home);
+    frames(5);
+    EXPECT_FALSE(UIManager::isMainPage()) << "outside stage mode";
+    stage = true;
+    EXPECT_TRUE(UIManager::isMainPage());
+    UIManager::saveBelowLayer();
+    EXPECT_EQ(UIManager::saveBelowType, Type::Home);
+    for (Type over : {Type::Worldmap, Type::CommonPopup}) {
+        UIManager::show(over);
+        frames(5);
+        EXPECT_FALSE(UIManager::isMainPage()) << engine::enumName(over);
+        UIManager::hide(over);
+        frames(5);
+    }
+    EXPECT_TRUE(UIManager::isMainPage());
+}
+
+TEST_F(ShortCutTest, TheTopPopupsDimCanBeTurnedOffAndOn) {
+    UIManager::SetCurrentPopupDimActive(true);  // no popup: nothing
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(dimOn(i));
+    UIManager::show(Type::CommonPopup);
+    frames(5);
+    ASSERT_TRUE(dimOn(1));
+    UIManager::SetCurrentPopupDimActive(false);
+    EXPECT_FALSE(dimOn(1));
+    UIManager::SetCurrentPopupDimActive(true);
+    EXPECT_TRUE(dimOn(1));
+}

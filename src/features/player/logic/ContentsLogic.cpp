@@ -165,8 +165,8 @@ void ContentsLogic::FinishRefreshPlayerContents() {
 }
 
 void ContentsLogic::CheckTutorialId(int tutorialId) {
-    // TODO(ui): play the screen's tutorial through the screen framework when it has not been seen.
     if (ContentsDataSet::IsTutorialAlreadyView(tutorialId)) return;
+    UIManager::PlayTutorial(tutorialId);
 }
 
 void ContentsLogic::CheckTutorial(int stage) {

@@ -1,0 +1,98 @@
+#include "features/home/logic/HomeEntryChain.h"
+
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/screens/PopupContentsOpen.h"
+#include "features/stage/data/IdleRewardDataSet.h"
+#include "features/stage/logic/IdleRewardLogic.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
+
+using features::ContentsDataSet;
+using foundation::CSave;
+using foundation::TimeControl;
+
+namespace home {
+
+namespace {
+
+bool playerMayEnter() {
+    auto player = features::PlayerDataSet::getPlayer();
+    return player && !player->name.empty() && player->level >= 2 && !UIManager::isTutorialReturnChk;
+}
+
+/// The notice board once a run, when the last notice step is more than half an hour ago. True: it has opened.
+bool noticeStep() {
+    if (UIManager::noticeChecked) return false;
+    UIManager::noticeChecked = true;
+    int64_t last = CSave::GetLong(HomeEntryChain::LAST_LOGIN_KEY, 0);
+    int64_t now = TimeControl::getCurrentServerTime();
+    CSave::SetLong(HomeEntryChain::LAST_LOGIN_KEY, now);
+    if (now <= last + HomeEntryChain::NOTICE_INTERVAL) return false;
+    // TODO(platform): SdkInterface::callNoticeDialog, which runs the chain again at once; without the publisher's
+    // notice board the chain goes straight on.
+    return false;
+}
+
+/// The idle reward once a run when enough time has gathered. The chain does not wait for it.
+void idleStep() {
+    if (UIManager::idleChecked) return;
+    UIManager::idleChecked = true;
+    auto base = features::IdleRewardDataSet::playerIdleRewardBase();
+    auto constants = features::IdleRewardDataSet::GetConstModel();
+    if (!base || !constants) return;
+    if (TimeControl::getCurrentServerTime() - base->reward_at < constants->base_min_limit_time) return;
+    features::IdleRewardLogic::BaseReward([] {
+        // TODO(rewards): show RewardList with PopupRewardList::MakeParam of IdleRewardDataSet::BaseRewardList().
+        foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
+    });
+}
+
+/// Newly opened contents flagged special, in list order.
+void lastStep() {
+    UIManager::isProgressEventChk = false;
+    std::vector<features::ContentsType> special;
+    for (auto c : ContentsDataSet::newOpenContentsList())
+        if (ContentsDataSet::IsSpecialOpenContent(c)) special.push_back(c);
+    if (!special.empty()) UIManager::show(UI::Type::ContentsOpen, features::PopupContentsOpen::MakeParam(special));
+    // TODO(shop): InAppLogic::changeIsAbleInduce(true) lets the purchase suggestions show again.
+}
+
+}  // namespace
+
+void HomeEntryChain::eventUpdateCheck() {
+    if (!playerMayEnter()) return;
+    UIManager::isProgressEventChk = true;
+    // TODO(daily): attendance first: when AttendanceDataSet's refreshAt is not of this game day,
+    // AttendanceLogic::attendancePage with UIManager::onAttendanceAfter, and stop.
+    // TODO(stage): with IdleRewardDataSet::offlineRewardData() present, show PopupIdleRewardOffline (which clears
+    // the data and runs the chain when it closes) and stop.
+    if (noticeStep()) return;
+    idleStep();
+    // TODO(guild): the guild-war package while a guild war runs and "PLAYER_GVG_CHECK" is unset: show GVGPackage
+    // with PopupGVGPackage::makeParam(UIManager::onGVGafter), store the key and stop. Otherwise the key is stored.
+    CSave::SetBool(GVG_CHECK_KEY, true);
+    if (!UIManager::inAppChecked) {
+        UIManager::inAppChecked = true;
+        // TODO(shop): InAppLogic::checkViewPopup with UIManager::onInappViewPopupAfter, and stop.
+    }
+    if (!UIManager::hotTimeChecked) {
+        UIManager::hotTimeChecked = true;
+        // TODO(event-contents): PopupHotTime with UIManager::onHottimeAfter while the hot time runs unclaimed.
+    }
+    if (!UIManager::researchChecked) {
+        UIManager::researchChecked = true;
+        // TODO(corvane): a finished laboratory research: LaboratoryLogic::complete, then FacilityResearchDesc with
+        // the research summary and UIManager::onResearchResultAfter; publish FacilityResearchChange; stop.
+    }
+    if (!UIManager::trainingChecked) {
+        UIManager::trainingChecked = true;
+        // TODO(corvane): a finished training research, the same with TrainingLogic::complete, then
+        // UIManager::onResearchResultAfter at once; stop.
+    }
+    lastStep();
+}
+
+}  // namespace home

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "engine/json/Json.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/home/logic/HomeEntryChain.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
+
+using engine::Json;
+using features::PlayerDataSet;
+using foundation::CSave;
+using foundation::TimeControl;
+using home::HomeEntryChain;
+
+namespace {
+constexpr int64_t kNow = 1'760'000'000;
+
+class HomeEntryChainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60));
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        TimeControl::reset();
+        TimeControl::setServerTime(kNow);
+        PlayerDataSet::reset();
+        features::ContentsDataSet::clearNewOpenContentsList();
+        UIManager::reset();
+    }
+    void TearDown() override {
+        UIManager::reset();
+        PlayerDataSet::reset();
+    }
+    static void player(const char* json) { PlayerDataSet::setPlayer(Json::parse(json)); }
+};
+
+// Players below level 2, without a name, or in the middle of a return to base get nothing; the chain leaves no
+// trace for them.
+TEST_F(HomeEntryChainTest, OnlyANamedPlayerOfLevelTwoEnters) {
+    struct Case {
+        const char* player;
+        bool returning;
+        bool enters;
+    } cases[] = {
+        {R"({"player":{"id":1,"name":"Aldric","level":2}})", false, true},
+        {R"({"player":{"id":1,"name":"Aldric","level":1}})", false, false},
+        {R"({"player":{"id":1,"name":"","level":80}})", false, false},
+        {R"({"player":{"id":1,"level":80}})", false, false},
+        {R"({"player":{"id":1,"name":"Aldric","level":80}})", true, false},
+    };
+    for (const auto& c : cases) {
+        UIManager::reset();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        player(c.player);
+        UIManager::isTutorialReturnChk = c.returning;
+        HomeEntryChain::eventUpdateCheck();
+        EXPECT_EQ(UIManager::noticeChecked, c.enters) << c.player;
+        EXPECT_EQ(CSave::GetLong(HomeEntryChain::LAST_LOGIN_KEY, 0), c.enters ? kNow : 0) << c.player;
+        EXPECT_EQ(CSave::GetBool(HomeEntryChain::GVG_CHECK_KEY, false), c.enters) << c.player;
+        EXPECT_FALSE(UIManager::isProgressEventChk) << "a chain that ran to its end is no longer in progress";
+    }
+}
+
+// Each step goes once a run: a second pass ten minutes later leaves the notice step's time as it was.
+TEST_F(HomeEntryChainTest, StepsRunOncePerRun) {
+    player(R"({"player":{"id":1,"name":"Aldric","level":5}})");
+    HomeEntryChain::eventUpdateCheck();
+    for (bool flag : {UIManager::noticeChecked, UIManager::idleChecked, UIManager::inAppChecked,
+                      UIManager::hotTimeChecked, UIManager::researchChecked, UIManager::trainingChecked})
+        EXPECT_TRUE(flag);
+    TimeControl::setServerTime(kNow + 600);
+    HomeEntryChain::eventUpdateCheck();
+    EXPECT_EQ(CSave::GetLong(HomeEntryChain::LAST_LOGIN_KEY, 0), kNow) << "the notice step ran only once";
+}
+
+}  // namespace
