@@ -188,16 +188,40 @@ BuiltNode toggleTag(const LayoutAttrs& a, GameObject& parent) {
     g.setJustify(LayoutAlign::Center);
     g.setPadding({12, 6, 12, 6});
     o->getComponent<RectTransform>()->setMinSize({Theme::size("touch", 64), 48});
-    // The look of "on": a pill over the panel, behind the label.
-    auto* on = node(*o, "On");
-    auto& rt = *on->getComponent<RectTransform>();
-    rt.setIgnoreLayout(true);
-    rt.stretch();
-    auto& pill = on->addComponent<Image>();
-    pill.radius = a.number("radius", 12);
-    if (auto gr = Theme::parseGradient(a.text("onColor", "secondary"))) pill.gradient = gr;
-    pill.raycastTarget = false;
-    on->setActive(false);
+    if (a.flag("check", false)) {
+        // A check box before the label: a well that shows a tick while on.
+        g.setSpacing(Theme::size("gap", 8));
+        auto* box = node(*o, "Box");
+        box->getComponent<RectTransform>()->setFixedSize(32, 32);
+        auto& well = box->addComponent<Image>();
+        well.color = Theme::color("well");
+        well.radius = 8;
+        well.raycastTarget = false;
+        auto* tick = node(*box, "On");
+        tick->getComponent<RectTransform>()->stretch();
+        auto& mark = tick->addComponent<Label>();
+        TextStyle st;
+        st.size = 24;
+        st.bold = true;
+        st.align = TextAlign::Center;
+        st.wrap = false;
+        mark.setStyle(st);
+        mark.color = Theme::color("gain");
+        mark.setText("✔");
+        mark.raycastTarget = false;
+        tick->setActive(false);
+    } else {
+        // The look of "on": a pill over the panel, behind the label.
+        auto* on = node(*o, "On");
+        auto& rt = *on->getComponent<RectTransform>();
+        rt.setIgnoreLayout(true);
+        rt.stretch();
+        auto& pill = on->addComponent<Image>();
+        pill.radius = a.number("radius", 12);
+        if (auto gr = Theme::parseGradient(a.text("onColor", "secondary"))) pill.gradient = gr;
+        pill.raycastTarget = false;
+        on->setActive(false);
+    }
     if (a.has("text") || a.has("plain")) label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 22);
     auto& t = o->addComponent<Toggle>();
     t.setOnSilently(a.flag("on", false));

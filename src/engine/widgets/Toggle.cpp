@@ -50,7 +50,9 @@ void Toggle::set(bool on, bool notify) {
 
 void Toggle::apply(bool notify) {
     if (attached()) {
-        if (GameObject* mark = gameObject().find("On")) mark->setActive(_on);
+        GameObject* mark = gameObject().find("On");
+        if (!mark) mark = gameObject().find("Box/On");
+        if (mark) mark->setActive(_on);
         if (auto* looks = gameObject().getComponent<Looks>(); looks && looks->count() > (_on ? 1 : 0))
             looks->active(_on);
     }

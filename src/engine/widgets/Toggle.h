@@ -9,8 +9,9 @@ namespace engine {
 class ToggleGroup;
 
 /// An on/off control. A tap flips it (in a group, a tap on the one that is on leaves it on). Setting it from code
-/// raises `onValueChanged` only when the value really changes; `setOnSilently` raises nothing. Its child "On", when
-/// there is one, is shown while it is on; a Looks on the same object shows look 1 or 0 from its first change on.
+/// raises `onValueChanged` only when the value really changes; `setOnSilently` raises nothing. Its child "On" (or
+/// the tick "Box/On" of a check box), when there is one, is shown while it is on; a Looks on the same object shows look
+/// 1 or 0 from its first change on.
 class Toggle : public Component, public ClickHandler, public EventSource {
     COMPONENT(Toggle)
 public:

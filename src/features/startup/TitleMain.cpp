@@ -30,6 +30,7 @@
 #include "foundation/session/SceneManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
+#include "foundation/ui/ToastManager.h"
 
 namespace startup {
 using foundation::Locale;
@@ -208,11 +209,15 @@ std::string TitleMain::supportMailAddress() {
 }
 
 void TitleMain::playToast(const std::string& text) {
+    // The common toasts stack and queue; before the UI scene has them, the title's own toast area shows one.
+    if (auto* toasts = ToastManager::instance()) {
+        toasts->PlayToast(text);
+        return;
+    }
     if (!instance || !instance->toastTransform) {
         Log::i("[TitleMain] toast", text);
         return;
     }
-    // TODO(ui): ToastManager::PlayToast queues toasts once the common toasts exist; here the toast area shows one.
     instance->startRoutine(instance->toastRoutine(text));
 }
 
@@ -450,7 +455,8 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
     PreloadBanner();
     co_await WaitRemainLoading(5, 5);
 
-    // TODO(player): tracking code "C0008" when the player is in its second day (Player::IsSecondDay).
+    if (auto player = features::PlayerDataSet::getPlayer(); player && player->IsSecondDay())
+        AmbriskManager::TrackingEvent("C0008", true);
     co_await engine::endOfFrame();
     if (_loadingObj) {
         _loadingObj->SetSliderValue(1);

@@ -486,6 +486,8 @@ bool UIManager::IsLayerActive(UI::Layer layer) {
 
 UIMeta::Ref UIManager::current(UI::Layer layer) { return S().layerMetaDict.get(layer); }
 const std::vector<UI::Type>& UIManager::loadingList() { return S().loadingList; }
+bool UIManager::hasPopupLayers() { return !S().popupLayers.empty() && S().mb.tryGet(); }
+
 bool UIManager::isBusy() { return !S().loadingList.empty(); }
 
 std::vector<UI::Type> UIManager::shownTypes() {

@@ -98,6 +98,8 @@ public:
     /// Types of the screens that are shown now, from the lowest layer to the highest and popups bottom to top.
     static std::vector<UI::Type> shownTypes();
     static bool isBusy();
+    /// Whether the UI scene has given the manager its popup depths, so that popups can open.
+    static bool hasPopupLayers();
 
     // State that other parts of the screen framework read and write.
     static inline std::vector<UI::Type> mainStageUi = {UI::Type::StageMain, UI::Type::BottomMenu, UI::Type::Home,

@@ -111,6 +111,20 @@ TEST_F(WidgetsTest, InAToggleGroupTheOneSwitchedOffReportsFirst) {
     EXPECT_EQ(j, (std::vector<std::string>{"C off", "A on"}));
 }
 
+TEST_F(WidgetsTest, ACheckBoxShowsItsTickOnlyWhileOn) {
+    GameObject* root = load(R"(<box><toggle name="T" check="1" plain="agree" anchor="center"/></box>)");
+    settle();
+    auto* t = root->find("T")->getComponent<Toggle>();
+    GameObject* tick = root->find("T/Box/On");
+    ASSERT_TRUE(t && tick);
+    EXPECT_FALSE(tick->activeSelf());
+    tap(centreOf(t->gameObject()));
+    EXPECT_TRUE(t->isOn());
+    EXPECT_TRUE(tick->activeSelf());
+    tap(centreOf(t->gameObject()));
+    EXPECT_FALSE(tick->activeSelf());
+}
+
 TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
     GameObject* root = load(R"(<box><slider name="S" anchor="center" width="400"/></box>)");
     auto& s = *root->find("S")->getComponent<Slider>();

@@ -134,6 +134,20 @@ protected:
         auto* o = engine::World::findObject(name);
         return o && o->activeInHierarchy();
     }
+    /// Whether a visible label shows the text.
+    static bool showsText(const std::string& text) {
+        std::function<bool(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+            if (!o.activeInHierarchy()) return false;
+            if (auto* l = o.getComponent<engine::Label>(); l && l->text() == text) return true;
+            for (auto& c : o.children())
+                if (walk(*c)) return true;
+            return false;
+        };
+        for (auto* scene : engine::World::scenes())
+            for (auto& root : scene->roots())
+                if (walk(*root)) return true;
+        return false;
+    }
 
     std::filesystem::path dir;
     std::unique_ptr<sandbox::Sandbox> servers;
@@ -143,7 +157,8 @@ protected:
 TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     ASSERT_TRUE(waitFor([] { return shown("_startBtn"); })) << "the title shows its start button";
     tap("_startBtn");
-    EXPECT_TRUE(shown("toastTransform")) << "no agreement: a toast, and nothing starts";
+    EXPECT_TRUE(showsText(foundation::Locale::get("COMMON.NEED_AGREEMENT")))
+        << "no agreement: a toast, and nothing starts";
     EXPECT_FALSE(shown("LoginBar"));
 
     tap("_agreeToggle");

@@ -15,6 +15,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
 
 namespace startup {
 using foundation::Comm;
@@ -34,10 +35,12 @@ void cacheTable(const std::string& key, const engine::Json& table, int64_t check
     foundation::CSave::setModelChecksum(key, checksum);
 }
 
-/// The alert popup of the screen layer.
+/// The alert popup, which queues alerts while one is open; before the UI scene has its popups, the system popup.
 void alert(const std::string& text) {
-    // TODO(ui): UIManager::showAlertPopup, which queues alerts, once the common popups exist.
-    Comm::showSystemPopup(text, nullptr);
+    if (UIManager::hasPopupLayers())
+        UIManager::showAlertPopup(text);
+    else
+        Comm::showSystemPopup(text, nullptr);
 }
 
 /// A request whose failures keep the transport's common popups and also release the login's busy flag, so that the
