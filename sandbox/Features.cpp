@@ -7,6 +7,7 @@ namespace sandbox {
 void installStartup(Server& server);
 void installPlayer(Server& server);
 void installContents(Server& server);
+void installStory(Server& server);
 void installBattle(Server& server);
 void installStage(Server& server);
 void installHeroes(Server& server);
@@ -20,6 +21,7 @@ void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
     installContents(server);
+    installStory(server);
     installBattle(server);
     installStage(server);
     installHeroes(server);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "server/Sandbox.h"
+#include "story/StoryTables.h"
 
 namespace sandbox {
 namespace {
@@ -123,9 +124,8 @@ json::object contentsTable() {
     }
     json::object set;
     set["model"] = std::move(rows);
-    for (auto* key : {"tutorial", "tutorial_dialogue", "tutorial_stage", "cutscene", "cutscene_dialogue",
-                      "cutscene_dialogue_select", "cutscene_dialogue_direction", "help"})
-        set[key] = json::array{};
+    set["help"] = json::array{};
+    addStoryTables(set);
     set["external_source"] =
         json::array{json::object{{"id", 1}, {"language", "chinesesimplified"}, {"link", "https://example.invalid/"}}};
     return json::object{{"contents_model_set", std::move(set)}};

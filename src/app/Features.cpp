@@ -5,6 +5,7 @@
 #include "features/home/HomeInstall.h"
 #include "features/player/PlayerFeature.h"
 #include "features/stage/StageInstall.h"
+#include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
 
 namespace app {
@@ -20,6 +21,7 @@ constexpr Install kFeatures[] = {
     &features::installHeroes,
     &stage::install,
     &features::installEvents,
+    &features::installStory,
 };
 // clang-format on
 }  // namespace

@@ -120,6 +120,37 @@ const std::map<std::string, Recipe>& recipes() {
                  return low * std::sin(kPi * t / length) * 1.2f;
              });
          }},
+        {"voice",
+         [](Params& p) {
+             // A murmur of syllables for a spoken line: vowel-like tones on a gently falling contour, with short
+             // breaths between words. `seed` varies the syllables, `pitch` the speaker (below 1 a lower voice).
+             float pitch = p.get("pitch", 1), length = p.get("length", 1.6f);
+             Noise noise;
+             noise.state ^= static_cast<uint32_t>(p.get("seed", 1)) * 2654435761u;
+             struct Syllable {
+                 float start, end, freq, formant;
+             };
+             std::vector<Syllable> syllables;
+             for (float t = 0.05f; t < length - 0.15f;) {
+                 float d = 0.09f + 0.07f * (noise.next() * 0.5f + 0.5f);
+                 float contour = 1.f - 0.18f * t / length;
+                 syllables.push_back({t, t + d, 180 * pitch * contour * (1 + 0.08f * noise.next()),
+                                      600 + 500 * (noise.next() * 0.5f + 0.5f)});
+                 t += d + (noise.next() > 0.55f ? 0.12f : 0.02f);
+             }
+             return render(length, [&](float t) {
+                 for (auto& s : syllables) {
+                     if (t < s.start || t >= s.end) continue;
+                     float u = (t - s.start) / (s.end - s.start);
+                     float e = std::sin(kPi * u);
+                     float base = std::sin(2 * kPi * s.freq * t);
+                     float form =
+                         std::sin(2 * kPi * s.formant * t) * 0.35f + std::sin(2 * kPi * 2.1f * s.formant * t) * 0.15f;
+                     return e * e * (base * 0.6f + form * (0.5f + 0.5f * base));
+                 }
+                 return 0.f;
+             });
+         }},
         {"tune",
          [](Params& p) {
              // Four bars of a slow pentatonic melody over a soft pad; the length is whole bars, so it loops cleanly.

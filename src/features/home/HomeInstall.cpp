@@ -66,7 +66,6 @@ void install() {
     // PagePartyEdit::MakeParam of the Basic party. TODO(companions): PopupFamiliarList::MakeParam of the Basic party.
     h.isStageMode = [] { return features::CombatMain::IsStageMode(); };
     h.startTransparentLoading = [] { LoadingManager::startLoading(LoadingType::Transparent); };
-    // TODO(story): TutorialLogic::ViewTutorial and UITutorial::Play set viewTutorial and playTutorial.
     if (!h.isHandlingLateResponse)
         h.isHandlingLateResponse = [] {
             return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();

@@ -45,6 +45,16 @@ std::string layoutFor(const std::string& path) {
 
 std::shared_ptr<engine::GameObject> fromLayouts(const std::string& path) {
     auto layout = layoutFor(path);
+    // An object template of the package ("cutscene/prefab/Cutscene1.prefab") is a layout of its own.
+    if (layout.empty() && path.rfind("ui/", 0) != 0) {
+        auto package = ResourceManagerYoo::Instance().package();
+        auto* record = package ? package->find(path) : nullptr;
+        if (record && record->kind == engine::package::AssetKind::Template) {
+            auto text = package->loadBytes(path, engine::package::AssetKind::Template);
+            auto* root = text ? engine::Layouts::loadText(path, *text, nullptr) : nullptr;
+            return root ? root->shared_from_this() : nullptr;
+        }
+    }
     if (layout.empty()) {
         engine::Log::e("[ResourceManager] no layout for {}", path);
         return nullptr;

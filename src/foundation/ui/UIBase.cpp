@@ -6,14 +6,24 @@
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "foundation/ui/UITutorialData.h"
 
 void UIBase::onCreate() { baseOnCreate(); }
 
 void UIBase::baseOnCreate() {
     initLocale();
     _uiDirectionManager = gameObject().getComponent<UIDirectionManager>();
-    // TODO(story): look up the screen's tutorial anchors; TODO(missions): hand its guide-arrow anchors to the guide
-    // manager.
+    // The markers that tutorial steps frame, and the anchors of the guide arrow, wherever the layout put them.
+    if (!gameObject().getComponentsInChildren<ObjTutorialIndicator>(true).empty()) {
+        auto& data = gameObject().getOrAddComponent<UITutorialData>();
+        data.collect();
+        UIManager::uiTutorialDataList.push_back(data.handle<UITutorialData>());
+    }
+    if (!gameObject().getComponentsInChildren<UIGuideIndicatorAnchor>(true).empty()) {
+        auto& guide = gameObject().getOrAddComponent<UIGuideIndicatorData>();
+        guide.OnCreate(type);
+        // TODO(missions): UIGuideManager::AddIndicatorData files the anchors for the guide arrow.
+    }
 }
 
 void UIBase::AfterActivate() {
@@ -22,7 +32,9 @@ void UIBase::AfterActivate() {
 }
 
 void UIBase::showTutorial() {
-    // TODO(story): start the tutorial bound to this screen type unless the player has seen it.
+    auto& h = UIManager::hooks();
+    int id = h.tutorialIdOf ? h.tutorialIdOf(type) : 0;
+    if (id != 0 && h.checkTutorialId) h.checkTutorialId(id);
 }
 
 void UIBase::baseAfterActivate() {
@@ -46,8 +58,8 @@ void UIBase::onBack() {
 void UIBase::AfterTutorialPlaying(const std::vector<std::any>& param) {
     if (param.empty()) return;
     auto* id = std::any_cast<int>(&param[0]);
-    // TODO(story): compare with the tutorial bound to this screen type; none is bound until tutorials exist.
-    if (id && *id == 0) isPlayingTutorial = false;
+    auto& h = UIManager::hooks();
+    if (id && h.tutorialIdOf && *id == h.tutorialIdOf(type)) isPlayingTutorial = false;
 }
 
 void UIPanel::OnActivate() { gameObject().setActive(true); }

@@ -528,6 +528,8 @@ void UIManager::reset() {
     saveBelowType = UI::Type::NONE;
     playedTutorialId = 0;
     alertQueue.clear();
+    uiTutorialDataList.clear();
+    playedTutorialId = 0;
 }
 
 void UIManager::SetCurrentPopupDimActive(bool active) {

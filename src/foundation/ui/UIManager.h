@@ -10,6 +10,7 @@
 #include "engine/core/Dict.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UI.h"
@@ -19,6 +20,8 @@
 
 class UIBase;
 class UIPopupLayer;
+
+class UITutorialData;
 
 /// Opens and closes every screen by type. Each screen is made once from its row of the screen table and kept; a
 /// layer has one current screen, popups stack on popup depths with a dim behind the top one only, and a screen
@@ -66,6 +69,9 @@ public:
         std::function<void(int, std::function<void()>)> viewTutorial;
         std::function<void(int)> playTutorial;
         std::function<void()> startTransparentLoading;
+        /// The tutorial bound to a screen type, 0 for none; plays the tutorial unless the player has seen it.
+        std::function<int(UI::Type)> tutorialIdOf;
+        std::function<void(int tutorialId)> checkTutorialId;
     };
     static Hooks& hooks();
 
@@ -107,6 +113,8 @@ public:
     static inline std::vector<std::string> alertQueue;
     static inline bool isTouchEffect = false;
     static inline int playedTutorialId = 0;
+    /// The tutorial markers of every screen made so far, in the order the screens were made.
+    static inline std::vector<engine::Handle<UITutorialData>> uiTutorialDataList;
     static inline UI::Type saveBelowType = UI::Type::NONE;
     static inline bool isFirstInPageChk = true, isProgressEventChk = false, isTutorialReturnChk = false,
                        idleChecked = false, inAppChecked = false, noticeChecked = false, hotTimeChecked = false,

@@ -1,5 +1,6 @@
 #include "features/player/logic/ContentsLogic.h"
 
+#include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -52,10 +53,7 @@ void ContentsLogic::AfterViewPromoteCutscene(Response& res) {
     if (_viewPromoteCutsceneCb) _viewPromoteCutsceneCb();
 }
 
-void ContentsLogic::playCutscene(int id) {
-    // TODO(story): play the cutscene as a first view.
-    (void)id;
-}
+void ContentsLogic::playCutscene(int id) { CutsceneLogic::CutscenePlay(id, false); }
 
 void ContentsLogic::ShowPromoteCutscene() {
     playCutscene(10001);

@@ -91,8 +91,7 @@ StageData::StageData(const Ref<StageModel>& model) : _row(model.shared()) { shuf
 
 StageData::StageData(const TutorialStageModel& row, int stageIdx) : _owned(engine::makeRef<StageModel>()) {
     _owned->SetTutorialStageModel(row);
-    // TODO(story): TutorialStageModel::GetTutorialStageType; until then the main loop's cadence.
-    SetStageData(stageIdx, StageModel::GetStageType(stageIdx));
+    SetStageData(stageIdx, TutorialStageModel::GetTutorialStageType(stageIdx));
     shuffleQueue(_owned->monster_list);
 }
 

@@ -1,0 +1,100 @@
+#include "features/story/StoryInstall.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Timeline.h"
+#include "engine/audio/Audio.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/widgets/EventSystem.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/story/cutscene/CutsceneManager.h"
+#include "features/story/cutscene/CutsceneTracks.h"
+#include "features/story/cutscene/UIDialogue.h"
+#include "features/story/logic/TutorialLogic.h"
+#include "features/story/screens/UITutorial.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/BGScroll.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UITutorialData.h"
+
+namespace features {
+
+namespace {
+/// `<timeline name="timeline" asset="cutscene/timeline/cutscene_0.json" autoplay="1"/>`: a node that plays a
+/// timeline file of the package.
+engine::BuiltNode timelineTag(const engine::LayoutAttrs& a, engine::GameObject& parent) {
+    auto node = engine::GameObject::create("timeline", &parent);
+    node->addComponent<engine::RectTransform>();
+    auto& director = node->addComponent<engine::TimelineDirector>();
+    director.playOnAwake = a.flag("autoplay", true);
+    auto path = a.text("asset");
+    auto package = ResourceManagerYoo::Instance().package();
+    auto text = package && package->contains(path) ? package->loadText(path) : std::nullopt;
+    if (!text) {
+        a.error("no timeline " + path);
+    } else {
+        try {
+            director.asset = engine::TimelineAsset::parse(*text);
+        } catch (const std::exception& e) {
+            a.error("timeline " + path + ": " + e.what());
+        }
+    }
+    return {node.get(), node.get()};
+}
+
+void buildCutscene(engine::Scene&) {
+    auto* root = engine::Layouts::load("story/CutsceneScene", nullptr);
+    if (!root) {
+        foundation::Log::e("[Story] the cutscene scene has no layout");
+        return;
+    }
+    root->getOrAddComponent<engine::Canvas>();
+}
+}  // namespace
+
+void installStory() {
+    using engine::ComponentRegistry;
+    registerCutsceneTracks();
+    ComponentRegistry::add<CutsceneManager>();
+    ComponentRegistry::add<CutsceneController>();
+    ComponentRegistry::add<CutsceneSkeletonObject>();
+    ComponentRegistry::add<CutsceneCamObject>();
+    ComponentRegistry::add<TimelineAnimatorControl>();
+    ComponentRegistry::add<DialogText>();
+    ComponentRegistry::add<CharacterColorChanger>();
+    ComponentRegistry::add<CutsceneBillboard>();
+    ComponentRegistry::add<UIDialogue>();
+    ComponentRegistry::add<UIDialogueSelect>();
+    ComponentRegistry::add<UIDialogueDirection>();
+    ComponentRegistry::add<UIDialogueIllust>();
+    ComponentRegistry::add<UICutsceneSkipPopup>();
+    ComponentRegistry::add<CutsceneTextManager>();
+    ComponentRegistry::add<UITutorial>();
+    if (!ComponentRegistry::has(ObjTutorialIndicator::kClassName)) ComponentRegistry::add<ObjTutorialIndicator>();
+    if (!ComponentRegistry::has(UIGuideIndicatorAnchor::kClassName)) ComponentRegistry::add<UIGuideIndicatorAnchor>();
+    // Engine parts that the cutscene templates name.
+    if (!ComponentRegistry::has(engine::SkeletonGraphic::kClassName)) ComponentRegistry::add<engine::SkeletonGraphic>();
+    if (!ComponentRegistry::has(BGScroll::kClassName)) ComponentRegistry::add<BGScroll>();
+    if (!engine::Layouts::hasTag("timeline")) engine::Layouts::addTag("timeline", timelineTag);
+    engine::World::registerScene("CutsceneTest", buildCutscene);
+
+    auto& hooks = UIManager::hooks();
+    hooks.tutorialIdOf = &TutorialManager::GetTutorialMeta;
+    hooks.checkTutorialId = &ContentsLogic::CheckTutorialId;
+    hooks.viewTutorial = [](int id, std::function<void()> done) { TutorialLogic::ViewTutorial(id, std::move(done)); };
+    hooks.playTutorial = [](int id) {
+        if (auto* overlay = UITutorial::instance())
+            overlay->Play(id);
+        else
+            foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+    };
+    if (!hooks.isTutorialActive) hooks.isTutorialActive = [] { return UITutorial::isPlaying(); };
+}
+
+}  // namespace features

@@ -1,0 +1,130 @@
+#include "features/story/logic/CutsceneLogic.h"
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/screens/PopupContentsOpen.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::MM;
+using foundation::Response;
+using foundation::SceneManager;
+using foundation::SceneType;
+using platform::PluginManager;
+
+namespace {
+/// The battle holds still while a cutscene or the captain creation is up, whatever else asks it to play.
+void lockBattle() {
+    CombatMain::ChangePlayState(false);
+    CombatMain::playStateLock = true;
+}
+
+/// Completes the switch into the cutscene scene once the scene is in: the stage and the screens hide, then the
+/// overlays that covered the switch.
+engine::Routine LoadCutsceneEnumerator() {
+    co_await engine::whileTrue([] { return SceneManager::onAction(); });
+    if (UIManager::hooks().setStageCamEnable) UIManager::hooks().setStageCamEnable(false);
+    UIManager::setAllUIActive(false);
+    co_await engine::endOfFrame();
+    LoadingManager::endLoading(LoadingType::Common);
+    LoadingManager::endLoading(LoadingType::GameStart);
+}
+
+}  // namespace
+
+void CutsceneLogic::CutscenePlay(int cutsceneId, bool isReplay) {
+    lockBattle();
+    ContentsDataSet::setCutscenePlayData(cutsceneId, isReplay);
+    LoadingManager::startLoading(LoadingType::Common, [] {
+        SceneManager::load(SceneType::Cutscene);
+        if (auto* root = startup::GameMain::instance) root->startRoutine(LoadCutsceneEnumerator());
+    });
+    if (!isReplay) Save(cutsceneId);
+}
+
+void CutsceneLogic::PlayPrologue() {
+    PluginManager::LogEvent("intro_prologue_start");
+    CutscenePlay(ContentsDataSet::PROLOGUE_ID, false);
+}
+
+void CutsceneLogic::Save(int cutsceneId) {
+    auto row = ContentsDataSet::GetCutsceneModel(cutsceneId);
+    auto contents = ContentsDataSet::PlayerContents();
+    int reached = contents ? contents->cutscene_id : 0;
+    if (row && row->stage != 0 && cutsceneId != reached + 1) return;
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request("contents/view_cutscene", &CutsceneLogic::AfterSave, {{"cutscene_id", std::to_string(cutsceneId)}});
+}
+
+void CutsceneLogic::AfterSave(Response& res) {
+    if (res.json.isObject() && res.json.contains(PlayerContents::KEY))
+        ContentsDataSet::SetPlayerContents(res.json[PlayerContents::KEY], false);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply's mission states.
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void CutsceneLogic::CutsceneFinish() {
+    if (!ContentsDataSet::isReplay) {
+        switch (ContentsDataSet::playCutsceneId) {
+            case ContentsDataSet::PROLOGUE_ID:
+                AfterPrologue();
+                break;
+            case ContentsDataSet::NEXT_PROLOGUE_ID:
+                AfterFirstCutscene();
+                break;
+            case 3:
+            case 11:
+                // TODO(platform): InAppReviewManager::CanShowReview and the store number decide on the review
+                // popup after these two chapters; until the platform layer has them it does not show.
+                AfterCutscene();
+                break;
+            default:
+                AfterCutscene();
+                break;
+        }
+    }
+    ContentsDataSet::SetCutsceneFinish();
+}
+
+void CutsceneLogic::AfterPrologue() {
+    lockBattle();
+    MM::sub(MM::Key::TutorialFinishCustom, &CutsceneLogic::AfterCaptainCustomChange);
+    PluginManager::LogEvent("intro_customize_start");
+    UIManager::show(UI::Type::TutorialCapatinCustom);
+}
+
+void CutsceneLogic::AfterCaptainCustomChange() {
+    PluginManager::LogEvent("intro_customize_end");
+    MM::unsub(MM::Key::TutorialFinishCustom, &CutsceneLogic::AfterCaptainCustomChange);
+    PluginManager::LogEvent("intro_cutscene_01_start");
+    CutscenePlay(ContentsDataSet::NEXT_PROLOGUE_ID, false);
+}
+
+void CutsceneLogic::AfterFirstCutscene() {
+    PluginManager::LogEvent("intro_cutscene_01_end");
+    if (startFirstStage)
+        startFirstStage();
+    else
+        foundation::Log::e("[CutsceneLogic] nothing starts the first stage");
+}
+
+void CutsceneLogic::AfterCutscene() {
+    auto open = ContentsDataSet::GetNewSpecialContentsOpenList();
+    if (ContentsDataSet::playTutorialId == 0 && !open.empty())
+        UIManager::show(UI::Type::ContentsOpen, PopupContentsOpen::MakeParam(open));
+}
+
+}  // namespace features

@@ -1,0 +1,81 @@
+#include "features/story/logic/TutorialLogic.h"
+
+#include "engine/core/Enum.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+
+const engine::Dict<UI::Type, TutorialMeta>& TutorialManager::dictionary() {
+    using T = UI::Type;
+    static const engine::Dict<UI::Type, TutorialMeta> table = {
+        {T::Enchant, {1}},           {T::PartyEdit, {2}},     {T::Engine, {3}},         {T::CorvaneFacility, {5}},
+        {T::FacilityFormation, {6}}, {T::ReturnConfirm, {8}}, {T::HeroInfo, {9}},       {T::Wasteland, {11}},
+        {T::SoulConversion, {13}},   {T::FlyIsland, {14}},    {T::Alchemy, {15}},       {T::EquipInfo, {16}},
+        {T::FacilityResearch, {17}}, {T::Raid, {18}},         {T::StarryCoast, {19}},   {T::RelicList, {20}},
+        {T::RelicRestore, {21}},     {T::GuildBoss, {22}},    {T::MagiciteMine, {23}},  {T::CaptainAwakenBattle, {24}},
+        {T::CaptainInfoTrait, {25}}, {T::Arena, {26}},        {T::StageMainBoss, {27}}, {T::CorvaneComponent, {28}},
+    };
+    return table;
+}
+
+int TutorialManager::GetTutorialMeta(UI::Type type) {
+    foundation::Log::d("[TutorialManager] " + engine::enumName(type));
+    auto* meta = dictionary().find(type);
+    return meta ? meta->tutorialId : 0;
+}
+
+void TutorialLogic::ViewTutorial(int tutorialId, Callback cb) {
+    tutoCb = std::move(cb);
+    Comm::request("contents/view_tutorial", &TutorialLogic::AfterViewTutorial,
+                  {{"tutorial_id", std::to_string(tutorialId)}});
+}
+
+void TutorialLogic::AfterViewTutorial(Response& res) {
+    if (res.json.isObject() && res.json.contains(PlayerContents::KEY))
+        ContentsDataSet::SetPlayerContents(res.json[PlayerContents::KEY], false);
+    if (tutoCb) tutoCb();
+}
+
+void TutorialLogic::TutorialCaptainCustom(Callback cb) {
+    LoadingManager::startLoading(LoadingType::Server);
+    s_returnCb = std::move(cb);
+    auto player = PlayerDataSet::getPlayer();
+    // TODO(captain): the captain look record (CaptainView); the raw captain record names the same fields.
+    const auto& captain = PlayerDataSet::GetPlayerCaptain();
+    auto field = [&](const char* key) -> std::string {
+        if (!captain.isObject() || !captain.contains(key)) return "0";
+        auto v = captain[key];
+        return v.isText() ? v.asText() : std::to_string(v.asInt());
+    };
+    std::string gender = "NONE";
+    if (captain.isObject() && captain.contains("gender")) {
+        auto g = captain["gender"];
+        gender = g.isText() ? g.asText() : g.asInt() == 2 ? "Female" : g.asInt() == 1 ? "Male" : "NONE";
+    }
+    Comm::request("contents/tutorial_captain_custom", &TutorialLogic::AfterTutorialCaptainCustom,
+                  {{"name", player ? player->name : std::string()},
+                   {"gender", gender},
+                   {"hair", field("hair_idx")},
+                   {"hair_color", field("hair_color")},
+                   {"eye", field("eye_idx")},
+                   {"eye_color", field("eye_color")}});
+}
+
+void TutorialLogic::AfterTutorialCaptainCustom(Response& res) {
+    PlayerDataSet::setPlayer(res.json);
+    if (res.json.isObject() && res.json.contains("player_captain"))
+        PlayerDataSet::setPlayerCaptain(res.json["player_captain"]);
+    LoadingManager::endLoading(LoadingType::Server);
+    if (s_returnCb) s_returnCb();
+}
+
+}  // namespace features

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/Timeline.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/GameObject.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/story/cutscene/CutsceneTracks.h"
+#include "features/story/data/StoryTables.h"
+#include "features/story/logic/TutorialLogic.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/BGScroll.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+template <class T>
+engine::Ref<T> row(const char* json) {
+    return foundation::Bean::makeBean<T>(Json::parse(json));
+}
+
+class StoryTest : public testing_support::EngineTest {};
+
+}  // namespace
+
+TEST_F(StoryTest, RowsReadTheirNamedKindsWithDefaults) {
+    auto line = row<DialogueModel>(R"({"chapter":1,"id":2,"speaker_id":1001})");
+    EXPECT_EQ(line->speaker_pos_type, DialogueModel::SpeakerPosType::Center);
+    EXPECT_EQ(line->contentType, DialogueModel::ContentType::Dialogue);
+    auto choice = row<DialogueModel>(R"({"speaker_pos_type":"left","content_type":"SELECT"})");
+    EXPECT_EQ(choice->speaker_pos_type, DialogueModel::SpeakerPosType::Left);
+    EXPECT_EQ(choice->contentType, DialogueModel::ContentType::Select);
+    EXPECT_EQ(row<DialogueDirectionModel>(R"({"id":1,"direction_type":"Sparkle"})")->directionType,
+              DialogueDirectionModel::DirectionType::NONE);
+    EXPECT_EQ(row<TutorialDialogueModel>(R"({"speaker_pos_type":"bottomleft"})")->speakerPosType,
+              TutorialDialogueModel::SpeakerPosType::BottomLeft);
+    EXPECT_EQ(row<TutorialDialogueModel>(R"({"speaker_pos_type":""})")->speakerPosType,
+              TutorialDialogueModel::SpeakerPosType::TopRight);
+}
+
+TEST_F(StoryTest, TutorialStagesParseTheirPoolAndKnowTheirKind) {
+    auto stage = row<TutorialStageModel>(R"({"id":1,"monster_pool":"3, 5,7","light_weight":0.25})");
+    EXPECT_EQ(stage->monster_list, (std::vector<int>{3, 5, 7}));
+    EXPECT_TRUE(stage->isNightStage());
+    EXPECT_FALSE(row<TutorialStageModel>(R"({"light_weight":0.26})")->isNightStage());
+    EXPECT_TRUE(row<TutorialStageModel>(R"({"monster_pool":""})")->monster_list.empty());
+    EXPECT_EQ(TutorialStageModel::GetTutorialStageType(30), StageType::BossStage);
+    EXPECT_EQ(TutorialStageModel::GetTutorialStageType(29), StageType::NormalStage);
+    EXPECT_EQ(TutorialStageModel::GetTutorialStageType(31), StageType::NormalStage);
+}
+
+TEST_F(StoryTest, JobTitlesFallBackToABlankAndHidePlaceholders) {
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("CUTSCENE_JOB_7||Navigator\nCUTSCENE_JOB_8||_De\n");
+    EXPECT_EQ(row<DialogueModel>(R"({"speaker_id":7})")->getJobStr(), "Navigator");
+    EXPECT_EQ(row<DialogueModel>(R"({"speaker_id":8})")->getJobStr(), "");
+    EXPECT_EQ(row<DialogueModel>(R"({"speaker_id":9})")->getJobStr(), " ");
+    foundation::Locale::clear();
+}
+
+TEST_F(StoryTest, ScreensHaveTheirTutorials) {
+    EXPECT_EQ(TutorialManager::GetTutorialMeta(UI::Type::Enchant), 1);
+    EXPECT_EQ(TutorialManager::GetTutorialMeta(UI::Type::StageMainBoss), 27);
+    EXPECT_EQ(TutorialManager::GetTutorialMeta(UI::Type::PageMemoir), 0);
+    EXPECT_EQ(TutorialManager::dictionary().size(), 24u);
+}
+
+// A clip that does not loop: speed 2 over an animation of one second shows at 0.75 the pose at 0.5, reversed too;
+// reversed with a start of 0.1 it shows at 0.3 the pose at 0.3.
+TEST_F(StoryTest, SkeletonClipsFindTheirPlaceInTheAnimation) {
+    struct Case {
+        double clipTime;
+        float speed, duration;
+        bool reverse;
+        float start, expected;
+    };
+    for (auto c : {Case{0.75, 2, 1, false, 0, 0.5f}, Case{0.75, 2, 1, true, 0, 0.5f}, Case{0.3, 2, 1, true, 0.1f, 0.3f},
+                   Case{2.5, 1, 1, false, 0, 0.5f}, Case{1, 1, 0, false, 0, 0}}) {
+        float at = SkeletonControlBehaviour::playTimeAt(c.clipTime, c.speed, c.duration, c.reverse);
+        at = c.reverse ? at - c.start : at + c.start;
+        EXPECT_NEAR(at, c.expected, 1e-5) << c.clipTime << " x" << c.speed;
+    }
+}
+
+// Two background clips at half weight each give the mean of their values; one at 0.3 writes 0.3 of them; a
+// looping scroll keeps its own offset.
+TEST_F(StoryTest, BackgroundClipsBlendByTheirWeights) {
+    auto obj = engine::GameObject::create("bg");
+    auto& scroll = obj->addComponent<BGScroll>();
+    BGBehaviour a, b;
+    a.scrollX = 2, a.speed = 4;
+    b.scrollX = 4, b.speed = 8;
+    engine::TimelineClip clip;
+    BGMixer mixer;
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    std::vector<engine::MixerInput> both{{&a, &clip, 0.5f, 0}, {&b, &clip, 0.5f, 0}};
+    mixer.processFrame(d, obj.get(), both);
+    EXPECT_FLOAT_EQ(*scroll.scrollX, 3);
+    EXPECT_FLOAT_EQ(*scroll.speed, 6);
+    std::vector<engine::MixerInput> one{{&a, &clip, 0.3f, 0}};
+    mixer.processFrame(d, obj.get(), one);
+    EXPECT_FLOAT_EQ(*scroll.scrollX, 0.6f);
+    scroll.loop = true;
+    scroll.scrollX = 9;
+    mixer.processFrame(d, obj.get(), both);
+    EXPECT_FLOAT_EQ(*scroll.scrollX, 9);
+}
+
+// A fade layer goes back to the alpha it had before the track changed it, in the gaps between clips.
+TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
+    auto obj = engine::GameObject::create("fade");
+    auto& group = obj->addComponent<engine::CanvasGroup>();
+    group.alpha = 0.4f;
+    CutsceneUIDirectionBehaviour clipOn;
+    clipOn.alpha = 1;
+    engine::TimelineClip clip;
+    CutsceneUIDirectionMixerBehaviour mixer;
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    std::vector<engine::MixerInput> in{{&clipOn, &clip, 1.f, 0}};
+    mixer.processFrame(d, obj.get(), in);
+    EXPECT_FLOAT_EQ(group.alpha, 1);
+    std::vector<engine::MixerInput> half{{&clipOn, &clip, 0.5f, 0}};
+    mixer.processFrame(d, obj.get(), half);
+    EXPECT_FLOAT_EQ(group.alpha, 0.7f);
+    std::vector<engine::MixerInput> gap{{&clipOn, &clip, 0.f, 0}};
+    mixer.processFrame(d, obj.get(), gap);
+    EXPECT_FLOAT_EQ(group.alpha, 0.4f);
+}
