@@ -75,6 +75,7 @@ void buildTitle(engine::Scene&) {
 void buildUI(engine::Scene&) {
     auto* root = sceneRoot<UIMain>("startup/UIScene", "UIMain");
     root->getOrAddComponent<engine::EventSystem>();
+    for (auto& overlay : UIMain::overlays) engine::Layouts::load(overlay, root);
     if (auto* ui = root->getComponent<UIMain>()) {
         ui->uiSafeMode = root->getComponentInChildren<UISafeMode>(true);
         ui->mainCanvas = root;

@@ -70,6 +70,8 @@ public:
     static constexpr const char* LOGO_OUT_TRIGGER = "logo_out";
 
     static inline UIMain* instance = nullptr;
+    /// Layouts that features lay over the whole interface (the tutorial overlay), built with the UI scene.
+    static inline std::vector<std::string> overlays;
     std::vector<UILayerData> layerDataArray;
     std::vector<TitleLogo> logoList;
     engine::CanvasGroup* uiCanvasGroup = nullptr;

@@ -1,5 +1,7 @@
 #include "features/story/StoryInstall.h"
 
+#include <algorithm>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/Timeline.h"
 #include "engine/audio/Audio.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/EventSystem.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/startup/UIMain.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/CutsceneTracks.h"
 #include "features/story/cutscene/UIDialogue.h"
@@ -83,6 +86,9 @@ void installStory() {
     if (!ComponentRegistry::has(BGScroll::kClassName)) ComponentRegistry::add<BGScroll>();
     if (!engine::Layouts::hasTag("timeline")) engine::Layouts::addTag("timeline", timelineTag);
     engine::World::registerScene("CutsceneTest", buildCutscene);
+    auto& overlays = startup::UIMain::overlays;
+    if (std::find(overlays.begin(), overlays.end(), "story/UITutorial") == overlays.end())
+        overlays.push_back("story/UITutorial");
 
     auto& hooks = UIManager::hooks();
     hooks.tutorialIdOf = &TutorialManager::GetTutorialMeta;
