@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/World.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -37,8 +38,13 @@ bool signIn(Driver& driver, std::string* why) {
     return HeroDataSet::getHero(2) != nullptr;
 }
 
-// The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its level-up, the
-// step buttons pick one level, and the level is bought for its price and kept over a restart.
+// A shot of the screen when CORVANE_SHOTS names a folder.
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+// The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
+// level-up button buys one level for its price, kept over a restart.
 TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
     auto dir = std::filesystem::temp_directory_path() / "corvane-hero-journey";
     std::filesystem::remove_all(dir);
@@ -53,24 +59,23 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         // The strip of the Heroes tab leads to the whole page.
         ASSERT_TRUE(driver.open("HeroList").ok);
         driver.wait(0.5);
-        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/hero-strip.png");
+        shot(driver, "hero-strip");
         ASSERT_TRUE(driver.tap("_expansionBtn").ok);
         ASSERT_TRUE(driver.until("HeroListPage").ok);
         // The strip's cards lie under the page; the driver counts cards from the strip first.
         UIManager::hide(UI::Type::HeroList);
         driver.wait(0.5);
-        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/hero-list.png");
+        shot(driver, "hero-list");
         ASSERT_EQ(HeroDataSet::getHero(2)->level, 220);
         auto tapped = driver.tap("_thisBtn", 0);
         ASSERT_TRUE(tapped.ok) << tapped.output;
-        ASSERT_TRUE(driver.until("HeroLevelUp").ok);
+        ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
-        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/hero-level-up.png");
-        ASSERT_TRUE(driver.tap("_down10Btn").ok);
+        shot(driver, "hero-info");
         BBNumber before = PlayerDataSet::playerResource()->magicite;
         BBNumber price = HeroDataSet::GetDiffLevelUpCost(220, 1);
-        auto confirmed = driver.tap("_confirmBtn");
-        ASSERT_TRUE(confirmed.ok) << confirmed.output;
+        auto up = driver.tap("_levelUpBtn");
+        ASSERT_TRUE(up.ok) << up.output;
         driver.wait(1);
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
         EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble() / price.toDouble(), 1.0, 1e-4);
@@ -86,7 +91,7 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
     std::filesystem::remove_all(dir);
 }
 
-// A refused level-up leaves the hero as it was and shows no popup.
+// A refused level-up leaves the hero as it was, shows no popup, and the page shows the level it still has.
 TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     testing_support::DriverOptions options;
     options.account = "veteran";
@@ -97,13 +102,16 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     ASSERT_TRUE(driver.open("HeroListPage").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
-    ASSERT_TRUE(driver.until("HeroLevelUp").ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
     driver.fail("hero/level_up", 406);
-    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
     EXPECT_EQ(HeroDataSet::getHero(2)->level, 220);
     for (auto& s : driver.screens()) EXPECT_NE(s, "SystemPopup");
+    auto* level = driver.find("_levelText");
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->getComponent<engine::Label>()->plainText().find("220"), std::string::npos);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -111,35 +119,116 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
 
 namespace {
 
-// The level-19 hero bought to level 20 for 551 magicite crosses a party-enhance step: the notice opens, and once
-// closed with "do not show again" it stays away.
-TEST(HeroJourney, CrossingAStepOfTwentyOpensTheNoticeUntilItIsTurnedOff) {
+// The level-19 hero bought to level 20 for 551 magicite crosses a party-enhance step and opens the notice; held
+// for a second and a half the button opens the multi-level popup, which buys many levels at once. Promoted to
+// grade 5 and awakened with the souls of two other fire heroes, the hero keeps it all over a restart and hits
+// harder.
+TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-hero-journey-upgrades";
+    std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    // Hero 1 (level 19) is the fifteenth card of the veteran's list.
-    ASSERT_TRUE(driver.tap("_thisBtn", 14).ok);
-    ASSERT_TRUE(driver.until("HeroLevelUp").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_down10Btn").ok);
-    BBNumber before = PlayerDataSet::playerResource()->magicite;
-    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
-    ASSERT_TRUE(driver.until("HeroInfoPartyEnhanceNotice").ok);
-    EXPECT_EQ(HeroDataSet::getHero(1)->level, 20);
-    // The price is 551; the veteran's 320M magicite travels as a text of seven digits, so it moves in hundreds.
-    EXPECT_NEAR(HeroDataSet::GetDiffLevelUpCost(19, 1).toDouble(), 551, 1e-6);
-    EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble(), 551, 100);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_toggle").ok);
-    ASSERT_TRUE(driver.tap("_closeBtn").ok);
-    driver.wait(0.5);
-    EXPECT_TRUE(foundation::CSave::GetBool(features::HeroLogic::HERO_UNITY, false));
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    options.dataDir = dir.string();
+    BBNumber attackBefore;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        attackBefore = HeroDataSet::getHero(1)->CalcBaseAtk(HeroDataSet::getHero(1)->level);
+        ASSERT_TRUE(driver.open("HeroListPage").ok);
+        driver.wait(0.5);
+        // Hero 1 (level 19) is the fifteenth card of the veteran's list.
+        ASSERT_TRUE(driver.tap("_thisBtn", 14).ok);
+        ASSERT_TRUE(driver.until("HeroInfo").ok);
+        driver.wait(0.5);
+        BBNumber before = PlayerDataSet::playerResource()->magicite;
+        ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+        ASSERT_TRUE(driver.until("HeroInfoPartyEnhanceNotice").ok);
+        EXPECT_EQ(HeroDataSet::getHero(1)->level, 20);
+        // The price is 551; the veteran's 320M magicite travels as a text of seven digits, so it moves in hundreds.
+        EXPECT_NEAR(HeroDataSet::GetDiffLevelUpCost(19, 1).toDouble(), 551, 1e-6);
+        EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble(), 551, 100);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_toggle").ok);
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(foundation::CSave::GetBool(features::HeroLogic::HERO_UNITY, false));
+
+        auto held = driver.hold("_levelUpBtn", 1.6);
+        ASSERT_TRUE(held.ok) << held.output;
+        ASSERT_TRUE(driver.until("HeroLevelUp").ok);
+        driver.wait(0.5);
+        // The hold opened the popup; it bought no level on its own.
+        EXPECT_EQ(HeroDataSet::getHero(1)->level, 20);
+        ASSERT_TRUE(driver.tap("_down10Btn").ok);
+        for (int i = 0; i < 9; ++i) ASSERT_TRUE(driver.tap("_upBtn").ok);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(HeroDataSet::getHero(1)->level, 30);
+
+        ASSERT_TRUE(driver.tap("_promoteToggle").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-promote");
+        int souls = HeroDataSet::getHero(1)->soul;
+        ASSERT_TRUE(driver.tap("_promoteBtn").ok);
+        ASSERT_TRUE(driver.until("HeroInfoPromoteResult").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-promote-result");
+        EXPECT_EQ(HeroDataSet::getHero(1)->grade, 5);
+        EXPECT_EQ(HeroDataSet::getHero(1)->soul, souls - HeroDataSet::getHeroGradeModel(4)->soul_next);
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok);
+        driver.wait(0.5);
+
+        ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_selectBtn", 0).ok);
+        ASSERT_TRUE(driver.until("SoulList").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-soul-list");
+        ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_selectBtn", 1).ok);
+        ASSERT_TRUE(driver.until("SoulList").ok);
+        driver.wait(0.5);
+        // The hero of the first slot is blocked here, so the second is the other fire hero.
+        ASSERT_TRUE(driver.tap("_thisBtn", 1).ok);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-awaken");
+        int soul5 = HeroDataSet::getHero(5)->soul, soul9 = HeroDataSet::getHero(9)->soul;
+        ASSERT_TRUE(driver.tap("_awakenBtn").ok);
+        ASSERT_TRUE(driver.until("HeroInfoAwakenResult").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-awaken-result");
+        EXPECT_EQ(HeroDataSet::getHero(1)->awake, 1);
+        auto row = HeroDataSet::GetAwakeModel(0);
+        EXPECT_EQ(HeroDataSet::getHero(5)->soul, soul5 - row->soul_other1);
+        EXPECT_EQ(HeroDataSet::getHero(9)->soul, soul9 - row->soul_other2);
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok);
+        driver.wait(0.5);
+        // The page's stars turned into one awakening mark.
+        auto* marks = driver.find("_awakenGradeObj");
+        EXPECT_NE(marks, nullptr);
+        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        ASSERT_TRUE(driver.until("HeroListPage").ok);
+        driver.wait(0.5);
+        shot(driver, "hero-list-after");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        auto hero = HeroDataSet::getHero(1);
+        EXPECT_EQ(hero->level, 30);
+        EXPECT_EQ(hero->grade, 5);
+        EXPECT_EQ(hero->awake, 1);
+        EXPECT_GT(hero->CalcBaseAtk(hero->level).toDouble(), attackBefore.toDouble() * 1.5);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

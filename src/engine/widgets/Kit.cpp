@@ -1,5 +1,6 @@
 #include "engine/widgets/Kit.h"
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/Looks.h"
@@ -695,6 +696,7 @@ void installWidgets() {
     ComponentRegistry::add<Pager>();
     ComponentRegistry::add<EventSystem>();
     ComponentRegistry::add<RewardSlot>();
+    ComponentRegistry::add<SkeletonGraphic>();
     ComponentRegistry::add<PopupEase>();
 }
 

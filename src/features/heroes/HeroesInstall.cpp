@@ -2,8 +2,16 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "features/heroes/screens/ObjSpecialAbility.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PageHeroList.h"
+#include "features/heroes/screens/PanelHeroInfoAwaken.h"
+#include "features/heroes/screens/PanelHeroInfoLevelup.h"
+#include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
+#include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
 #include "foundation/assets/ResourceManager.h"
@@ -22,6 +30,21 @@ void installHeroes() {
         if (!hero) return std::nullopt;
         return hero->set_skin;
     };
+    engine::ComponentRegistry::add<ObjHeroGradeGrid>();
+    engine::ComponentRegistry::add<ObjAwakenSoul>();
+    engine::ComponentRegistry::add<ObjSpecialAbility>();
+    engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
+    engine::ComponentRegistry::add<ObjTimedEffect>();
+    engine::ComponentRegistry::add<PageHeroInfo>();
+    engine::ComponentRegistry::add<PanelHeroInfoLevelup>();
+    engine::ComponentRegistry::add<PanelHeroInfoPromote>();
+    engine::ComponentRegistry::add<PanelHeroInfoAwaken>();
+    engine::ComponentRegistry::add<PanelHeroInfoAwaken::SlotAwakenSelectSoul>();
+    engine::ComponentRegistry::add<SlotHeroFootnote>();
+    engine::ComponentRegistry::add<PopupHeroInfoPromoteResult>();
+    engine::ComponentRegistry::add<PopupHeroInfoAwakenResult>();
+    engine::ComponentRegistry::add<SoulListSlot>();
+    engine::ComponentRegistry::add<PopupSoulList>();
 }
 
 }  // namespace features

@@ -10,6 +10,7 @@
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
+#include "foundation/ui/SlotStat.h"
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -27,6 +28,7 @@ namespace ui {
 
 void install() {
     ComponentRegistry::add<PopupCommon>();
+    ComponentRegistry::add<SlotStat>();
     ComponentRegistry::add<PopupCommonPay>();
     ComponentRegistry::add<PopupCommonTitle>();
     ComponentRegistry::add<PopupCommonTitleV2>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace features {
 
 struct CombatUnitInfo;
+enum class GameMode : int;
 
 /// One hero the player owns, exactly as the server last reported it. A reply never edits a hero: it brings a new
 /// bean that replaces this one, so a screen holding the old one can compare it with the new. The three stat caches
@@ -108,6 +110,21 @@ public:
     /// One of the five resists (all and the four elements), or the debuff or crowd-control resist.
     BBNumber CalcBaseResist(StatType statType, const CombatUnitInfo* unitInfo = nullptr) const;
     BBNumber CalcBaseBBCResist(StatType statType, const CombatUnitInfo* unitInfo = nullptr) const;
+
+    // ---- what the screens show ----
+    /// Attack and health at the hero's own level (or the gain of one more level); the other main stats with no
+    /// record. The captain grade and game mode change nothing; every other stat is 0.
+    BBNumber GetStatValue(StatType statType, int captainGrade, GameMode gameMode, bool isIncrement) const;
+    /// The stat for a battle record: attack and health at its level, the other main stats with it.
+    BBNumber GetStatValue(StatType statType, const CombatUnitInfo& unitInfo) const;
+    /// The stat the hero has in ordinary battles: at the level in effect, resists included.
+    BBNumber GetStatValueSoulLink(StatType statType) const;
+    /// The ten main stats the hero has in ship battles.
+    std::map<StatType, BBNumber> GetIndoorStatValue() const;
+    /// The factors of the attack breakdown, by index (28 of them; others 0).
+    BBNumber GetAtkStatValue(int idx) const;
+    /// The factors of the ship-battle attack breakdown, by index (1 to 4; others 0).
+    BBNumber GetCorvaneAtkStatValue(int idx) const;
 
 private:
     mutable Ref<HeroModel> _heroModel;

@@ -111,11 +111,8 @@ void PageHeroList::BuildFilterRedDots() {
 }
 
 void PageHeroList::ClickHeroSlot(int heroId) {
-    auto param = makeParam();
-    param->set("hero_id", heroId);
-    // TODO(heroes): the hero info page with this list as its navigator; until it is on screen the card opens the
-    // level-up popup of the hero.
-    UIManager::show(UI::Type::HeroLevelUp, param, true);
+    UIManager::show(UI::Type::HeroInfo,
+                    PageHeroInfo::MakeParam(heroId, this, false, 1, PageHeroInfo::PanelType::LevelUp), true);
 }
 
 }  // namespace features

@@ -7,6 +7,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "foundation/ui/FilterManager.h"
 #include "foundation/ui/UIBase.h"
 
@@ -14,7 +15,7 @@ namespace features {
 
 /// The heroes page: every fielded hero as a card in a grid, filtered by element, with the soul link and the soul
 /// conversion below. A card opens the hero's info page, which steps through the same list.
-class PageHeroList : public UIBase {
+class PageHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo {
     COMPONENT(PageHeroList)
 public:
     VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
@@ -31,7 +32,7 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
     /// The rows of the listed heroes, in the order shown.
-    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const { return _currentHeroModelList; }
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _currentHeroModelList; }
     foundation::FilterManager& FilterManager() { return _filter; }
     void CompleteFilter() { BuildScroll(true); }
     void BuildScroll(bool fresh);

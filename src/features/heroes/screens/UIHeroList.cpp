@@ -71,10 +71,8 @@ void UIHeroList::BuildScroll(bool fresh) {
 }
 
 void UIHeroList::ClickHeroSlot(int heroId) {
-    auto param = makeParam();
-    param->set("hero_id", heroId);
-    // TODO(heroes): the hero info page; until it is on screen a card opens the hero's level-up.
-    UIManager::show(UI::Type::HeroLevelUp, param);
+    UIManager::show(UI::Type::HeroInfo,
+                    PageHeroInfo::MakeParam(heroId, this, true, 1, PageHeroInfo::PanelType::LevelUp), false);
 }
 
 }  // namespace features

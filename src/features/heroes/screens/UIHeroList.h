@@ -6,13 +6,14 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
 
 /// The hero strip of the Heroes tab: every fielded hero as a card in one scrolling row, the owned magicite, and
 /// the way to the full heroes page.
-class UIHeroList : public UIBase {
+class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo {
     COMPONENT(UIHeroList)
 public:
     VIEW(engine::Label, _magiciteText);
@@ -24,7 +25,7 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
-    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const { return _currentHeroModelList; }
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _currentHeroModelList; }
     void BuildScroll(bool fresh);
     void BuildMagicite();
     void Refresh() { BuildScroll(false); }

@@ -1,0 +1,196 @@
+// What the hero screens show of a hero's stats: the values at its level, the gain of a level, the values in
+// ordinary and ship battles, and the factors of the attack breakdowns.
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/battle/records/StatLayers.h"
+#include "features/heroes/data/Hero.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+
+namespace features {
+
+namespace {
+
+int playerCaptainGrade() {
+    const auto& captain = PlayerDataSet::GetPlayerCaptain();
+    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+}
+
+bool isMainStat(StatType s) {
+    int n = static_cast<int>(s);
+    return n >= static_cast<int>(StatType::Def) && n <= static_cast<int>(StatType::SkillProb);
+}
+
+bool isResist(StatType s) {
+    int n = static_cast<int>(s);
+    return n >= static_cast<int>(StatType::ResistAll) && n <= static_cast<int>(StatType::ResistWind);
+}
+
+/// The stats from defence to skill chance, each through its own formula.
+BBNumber mainStat(const Hero& hero, StatType s, const CombatUnitInfo* info) {
+    switch (s) {
+        case StatType::Def:
+            return hero.CalcBaseDef(info);
+        case StatType::Penetration:
+            return hero.CalcBasePen(info);
+        case StatType::AtkSpd:
+            return hero.CalcBaseAtkSpd(info);
+        case StatType::Threat:
+            return hero.CalcBaseThreat(info);
+        case StatType::CritProb:
+            return hero.CalcBaseCritProb(info);
+        case StatType::CritMag:
+            return hero.CalcBaseCritMag(info);
+        case StatType::CritRes:
+            return hero.CalcBaseCritRes(info);
+        case StatType::SkillProb:
+            return hero.CalcBaseSkillProb(info);
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+BBNumber onePlus(float x) { return BBNumber(1.0f + x); }
+BBNumber onePlus(const BBNumber& x) { return BBNumber::One + x; }
+
+UnitInfoRef recordAt(const Hero& hero, int level) {
+    return HeroRecords::Context(*hero.heroModel(), level, hero.grade, hero.awake, hero.set_skin, playerCaptainGrade());
+}
+
+}  // namespace
+
+BBNumber Hero::GetStatValue(StatType statType, int, GameMode, bool isIncrement) const {
+    if (statType == StatType::Atk || statType == StatType::MaxHp) {
+        auto at = [&](int l) { return statType == StatType::Atk ? CalcBaseAtk(l) : CalcBaseMaxHp(l); };
+        return isIncrement ? at(level + 1) - at(level) : at(level);
+    }
+    return isMainStat(statType) ? mainStat(*this, statType, nullptr) : BBNumber::Zero;
+}
+
+BBNumber Hero::GetStatValue(StatType statType, const CombatUnitInfo& unitInfo) const {
+    if (statType == StatType::Atk) return CalcBaseAtk(unitInfo.m_level, &unitInfo);
+    if (statType == StatType::MaxHp) return CalcBaseMaxHp(unitInfo.m_level, &unitInfo);
+    return isMainStat(statType) ? mainStat(*this, statType, &unitInfo) : BBNumber::Zero;
+}
+
+BBNumber Hero::GetStatValueSoulLink(StatType statType) const {
+    if (statType == StatType::Atk) return CalcBaseAtk(GetApplyLevel());
+    if (statType == StatType::MaxHp) return CalcBaseMaxHp(GetApplyLevel());
+    if (isMainStat(statType)) return mainStat(*this, statType, nullptr);
+    if (isResist(statType)) return CalcBaseResist(statType);
+    if (statType == StatType::ResistDebuff || statType == StatType::ResistCC) return CalcBaseBBCResist(statType);
+    return BBNumber::Zero;
+}
+
+std::map<StatType, BBNumber> Hero::GetIndoorStatValue() const {
+    auto record = recordAt(*this, GetApplyLevel());
+    std::map<StatType, BBNumber> stats;
+    for (int n = static_cast<int>(StatType::Atk); n <= static_cast<int>(StatType::SkillProb); ++n)
+        stats[static_cast<StatType>(n)] = GetStatValue(static_cast<StatType>(n), *record);
+    return StatLayers::MakeIndoorStat(*record, stats);
+}
+
+BBNumber Hero::GetAtkStatValue(int idx) const {
+    auto record = recordAt(*this, level);
+    const CombatUnitInfo& info = *record;
+    const StatType atk = StatType::Atk;
+    auto row = GetCombatHeroModel();
+    switch (idx) {
+        case 0:
+            return BBNumber(row ? row->getBaseStat(atk) : 0.0f) *
+                   onePlus(HeroDataSet::GetHeroPromoteBonus(grade, atk)) *
+                   onePlus(HeroDataSet::GetHeroAwakeBonus(awake, atk));
+        case 1:
+            return GetEquipStat(atk);
+        case 2:
+            return GetHeroRevealBaseStatBonus(atk);
+        case 3:
+            return CombatUnitInfo::CalcHeroLevelBonus(GetHeroLevel(0));
+        case 4:
+            return onePlus(GetCrestStat(atk));
+        case 5:
+            return onePlus(GetEquipOwnBonus(atk));
+        case 6:
+            return onePlus(CombatUnitInfo::GetCarryBonus(&info, CarrySource::grade, atk));
+        case 7:
+            return onePlus(CombatUnitInfo::GetCarryBonus(&info, CarrySource::awaken, atk));
+        case 8:
+            // TODO(captain): 1 + the captain grade effect at the record's captain grade.
+            return BBNumber::One;
+        case 9:
+            return onePlus(CombatUnitInfo::GetCaptainEquipWearBonus(info, atk)) *
+                   onePlus(CombatUnitInfo::GetCaptainEquipOwnBonus(info, atk));
+        case 10:
+            return onePlus(CombatUnitInfo::GetCarryBonus(&info, CarrySource::familiar, atk));
+        case 11:
+            return onePlus(CombatUnitInfo::GetEquipCollectionBonusStat(info, atk));
+        case 12:
+            return onePlus(CombatUnitInfo::GetHeroRevealLevelBonus(info, atk));
+        case 13:
+            return onePlus(CombatUnitInfo::GetRelicStatBonus(info, atk));
+        case 14:
+            // TODO(collections): 1 + the relationship bonus, without the farm atlas.
+            return BBNumber::One;
+        case 15:
+            // TODO(companions): 1 + the familiar transcend bonus.
+            return BBNumber::One;
+        case 16:
+            // TODO(captain): 1 + the captain costume bonus.
+            return BBNumber::One;
+        case 17:
+            return onePlus(HeroDataSet::GetHeroSkinBonus(hero_id, skinList, atk));
+        case 18:
+            // TODO(player): 1 + the title bonus.
+            return BBNumber::One;
+        case 19:
+            // TODO(abyss): 1 + the abyss attack bonus.
+            return BBNumber::One;
+        case 20:
+            // TODO(companions): the first effect value of pet 1 at its level, when the player owns it.
+            return BBNumber::Zero;
+        case 21:
+            // TODO(farm): 1 + the atlas attack bonus.
+            return BBNumber::One;
+        case 22:
+            // TODO(captain): 1 + the captain skin colour bonus.
+            return BBNumber::One;
+        case 23:
+            // TODO(farm): 1 + the dress-up attack bonus.
+            return BBNumber::One;
+        case 24:
+            // TODO(collections): 1 + the universal collection attack bonus.
+            return BBNumber::One;
+        case 25:
+            // TODO(abyss): 1 + the abyss's main-world attack bonus.
+            return BBNumber::One;
+        case 26:
+            // TODO(islands): 1 + the concentrate collect attack bonus.
+            return BBNumber::One;
+        case 27:
+            // TODO(islands): 1 + the stage hold bonus of attack.
+            return BBNumber::One;
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+BBNumber Hero::GetCorvaneAtkStatValue(int idx) const {
+    auto record = recordAt(*this, level);
+    auto& terms = StatLayers::terms();
+    switch (idx) {
+        case 1:
+            return onePlus(terms.trainingBonus ? terms.trainingBonus(*record, StatType::Atk) : 0.0f);
+        case 2: {
+            auto info = PlayerDataSet::GetPlayerInfo();
+            return PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, info ? info->player_level : 0);
+        }
+        case 3:
+            return onePlus(terms.shipPartsBonus ? terms.shipPartsBonus(*record, StatType::Atk) : 0.0f);
+        case 4:
+            return terms.strategyAtkFactor ? terms.strategyAtkFactor() : BBNumber::One;
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+}  // namespace features

@@ -1,0 +1,119 @@
+#include "features/heroes/screens/HeroManager.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/scene/GameObject.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::Log;
+
+namespace {
+
+std::string modelKey(int heroId, int skinId) {
+    auto skin = HeroDataSet::getHeroSkin(heroId, skinId);
+    return skin ? skin->skeleton_key : std::string();
+}
+
+void queue(engine::SkeletonGraphic& graphic, const HeroManager::Names& anims) {
+    auto& state = graphic.state();
+    for (size_t i = 0; i < anims.size(); ++i) {
+        bool last = i + 1 == anims.size();
+        try {
+            if (i == 0)
+                state.setAnimation(0, anims[i], anims.size() == 1);
+            else
+                state.addAnimation(0, anims[i], last, 0);
+        } catch (const std::exception& e) {
+            Log::w("playHeroSkeletonGraphicAnim Exception. ", e.what());
+        }
+    }
+}
+
+}  // namespace
+
+void HeroManager::load(engine::SkeletonGraphic& graphic, const std::string& key, const std::string& fallbackKey,
+                       Kind kind, const Names& anims, float scale, bool center, Callback callback) {
+    auto source = FigureProvider::skeletonSource;
+    // The package is the only store of figures: a key it lacks leaves the widget as it was, with no callback.
+    if (!source || key.empty()) return;
+    auto data = source(key);
+    if (!data && !fallbackKey.empty()) {
+        Log::w("setHeroSkeletonGraphic SkeletonDataAsset is null");
+        data = source(fallbackKey);
+    }
+    if (!data) return;
+    graphic.setSkeletonData(data, "default");
+    if (kind == Kind::Model && data->findSkin("normal")) graphic.setSkeletonData(data, "normal");
+    graphic.gameObject().setLocalScale({scale, scale, scale});
+    if (anims.empty() || (kind == Kind::InApp && anims.front().empty()))
+        graphic.state().setEmptyAnimation(0, 0);
+    else if (kind == Kind::InApp)
+        playHeroSkeletonGraphicAnim(graphic, anims.front(), true);
+    else
+        queue(graphic, anims);
+    // The figure stands on its own origin; only a centred one is moved onto its thumbnail bone.
+    if (center) {
+        engine::Vec3 at{0, 0, 0};
+        try {
+            auto thumb = graphic.boneWorldPosition("thumbnail");
+            auto here = graphic.gameObject().position();
+            at = {here.x - thumb.x, here.y - thumb.y, 0};
+        } catch (const std::exception&) {
+            // A skeleton without the bone stands on the origin.
+        }
+        graphic.gameObject().setLocalPosition(at);
+    }
+    graphic.gameObject().setActive(true);
+    if (callback) callback();
+}
+
+void HeroManager::setHeroSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const std::string& anim,
+                                         float scale, bool center, Callback callback) {
+    setHeroSkeletonGraphic(graphic, heroId, Names{anim}, scale, center, std::move(callback));
+}
+
+void HeroManager::setHeroSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const Names& anims, float scale,
+                                         bool center, Callback callback) {
+    auto hero = HeroDataSet::getHero(heroId);
+    if (!hero) return;
+    auto key = hero->GetSkeletonKey();
+    load(graphic, key, key, Kind::Owned, anims, scale, center, std::move(callback));
+}
+
+void HeroManager::setHeroModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const std::string& anim,
+                                              float scale, bool center, Callback callback, bool awakened) {
+    load(graphic, modelKey(heroId, awakened ? 1 : 0), modelKey(heroId, 0), Kind::Model, Names{anim}, scale, center,
+         std::move(callback));
+}
+
+void HeroManager::setHeroModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const Names& anims,
+                                              float scale, bool center, Callback callback) {
+    load(graphic, modelKey(heroId, 0), modelKey(heroId, 0), Kind::Model, anims, scale, center, std::move(callback));
+}
+
+void HeroManager::setHeroSkinModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, int skinId,
+                                                  const std::string& anim, float scale, bool center,
+                                                  Callback callback) {
+    load(graphic, modelKey(heroId, skinId), modelKey(heroId, 0), Kind::Model, Names{anim}, scale, center,
+         std::move(callback));
+}
+
+void HeroManager::setInAppInduceSkeletonGraphic(engine::SkeletonGraphic& graphic, const std::string& key,
+                                                const std::string& anim, float scale, bool center, Callback callback) {
+    load(graphic, key, key, Kind::InApp, Names{anim}, scale, center, std::move(callback));
+}
+
+void HeroManager::playHeroSkeletonGraphicAnim(engine::SkeletonGraphic& graphic, const std::string& anim, bool loop) {
+    try {
+        if (!graphic.hasAnimation(anim)) engine::fail("no animation " + anim);
+        graphic.state().setAnimation(0, anim, loop);
+    } catch (const std::exception& e) {
+        Log::e("playHeroSkeletonGraphicAnim Exception. ", e.what());
+    }
+}
+
+}  // namespace features

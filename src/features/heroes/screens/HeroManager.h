@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SkeletonGraphic;
+}
+
+namespace features {
+
+/// Puts a hero's animated figure into a skeleton widget of a hero screen: the owned hero's current look, a table
+/// row's plain or awakened look, or one chosen skin. The animations are queued in order; the last one loops.
+class HeroManager {
+public:
+    using Callback = std::function<void()>;
+    using Names = std::vector<std::string>;
+
+    static void setHeroSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const std::string& anim,
+                                       float scale, bool center, Callback callback);
+    static void setHeroSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const Names& anims, float scale,
+                                       bool center, Callback callback);
+    static void setHeroModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const std::string& anim,
+                                            float scale, bool center, Callback callback, bool awakened);
+    static void setHeroModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const Names& anims,
+                                            float scale, bool center, Callback callback);
+    static void setHeroSkinModelSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, int skinId,
+                                                const std::string& anim, float scale, bool center, Callback callback);
+    static void setInAppInduceSkeletonGraphic(engine::SkeletonGraphic& graphic, const std::string& key,
+                                              const std::string& anim, float scale, bool center, Callback callback);
+    /// Sets one animation at once; a name the skeleton lacks is logged and the figure keeps what it played.
+    static void playHeroSkeletonGraphicAnim(engine::SkeletonGraphic& graphic, const std::string& anim, bool loop);
+
+private:
+    enum class Kind { Owned, Model, InApp };
+    static void load(engine::SkeletonGraphic& graphic, const std::string& key, const std::string& fallbackKey,
+                     Kind kind, const Names& anims, float scale, bool center, Callback callback);
+};
+
+}  // namespace features

@@ -1,0 +1,47 @@
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+
+#include "engine/scene/GameObject.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/home/screens/ObjSoul.h"
+
+namespace features {
+
+void ObjHeroGradeGrid::BuildGrade(int grade_, int awaken_) {
+    grade = grade_;
+    awaken = awaken_;
+    for (size_t i = 0; i < _normalGradeObjList.size(); ++i)
+        _normalGradeObjList[static_cast<long long>(i)].setActive(awaken < 1 && static_cast<int>(i) < grade);
+    for (size_t i = 0; i < _awakenGradeObjList.size(); ++i)
+        _awakenGradeObjList[static_cast<long long>(i)].setActive(awaken >= 1 && static_cast<int>(i) < awaken);
+    _normalGradeObj->setActive(awaken == 0);
+    _awakenGradeObj->setActive(awaken > 0);
+}
+
+void ObjHeroGradeGrid::Build(const Hero& hero) { BuildGrade(hero.grade, hero.awake); }
+
+ParamRef ObjAwakenSoul::MakeParam(bool isEmpty, int heroId, bool isLack) {
+    auto p = ::makeParam();
+    p->set("is_empty", isEmpty);
+    p->set("hero_id", heroId);
+    p->set("is_lack", isLack);
+    return p;
+}
+
+void ObjAwakenSoul::BuildInfo(const ParamRef& param) {
+    if (!param) engine::fail("the awaken soul needs its values");
+    _isEmpty = param->get<bool>("is_empty");
+    _heroId = param->get<int>("hero_id");
+    _isLack = param->get<bool>("is_lack");
+    if (_isEmpty) {
+        _uiTypeSetting->active(1);
+        auto model = _heroId ? HeroDataSet::getHeroModel(_heroId) : nullptr;
+        _attributeImage->setText(SlotHeroCard::AttributeGlyph(model ? model->attribute : foundation::Attribute::NONE));
+    } else {
+        _uiTypeSetting->active(0);
+        _objSoul->onActive(ObjSoul::MakeParam(_heroId));
+    }
+    if (_enumValueText) _enumValueText->color = _isLack ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1);
+}
+
+}  // namespace features

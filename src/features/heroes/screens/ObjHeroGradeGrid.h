@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
+#include "foundation/ui/UIParam.h"
+#include "foundation/ui/UITypeSetting.h"
+
+#include "features/home/screens/ObjSoul.h"
+
+namespace features {
+
+class Hero;
+
+/// A hero's rank: a row of stars, or once it has awakened, only its awakening marks.
+class ObjHeroGradeGrid : public engine::Component {
+    COMPONENT(ObjHeroGradeGrid)
+public:
+    VIEW(engine::GameObject, _normalGradeObj);
+    VIEW_LIST(engine::GameObject, _normalGradeObjList);
+    VIEW(engine::GameObject, _awakenGradeObj);
+    VIEW_LIST(engine::GameObject, _awakenGradeObjList);
+
+    int grade = 0;
+    int awaken = 0;
+
+    void BuildGrade(int grade, int awaken);
+    void Build(const Hero& hero);
+};
+
+/// One soul an awakening asks for: an empty socket in the attribute it needs, or the chosen hero's soul, with its
+/// counter red while the player has too few.
+class ObjAwakenSoul : public engine::Component {
+    COMPONENT(ObjAwakenSoul)
+public:
+    VIEW(::ObjSoul, _objSoul);
+    VIEW(UITypeSetting, _uiTypeSetting);
+    VIEW_OPTIONAL(engine::Label, _enumValueText);
+    VIEW(engine::Label, _attributeImage);
+
+    static ParamRef MakeParam(bool isEmpty, int heroId, bool isLack);
+    void BuildInfo(const ParamRef& param);
+    bool isEmpty() const { return _isEmpty; }
+    int heroId() const { return _heroId; }
+    bool isLack() const { return _isLack; }
+
+private:
+    bool _isEmpty = true;
+    int _heroId = 0;
+    bool _isLack = false;
+};
+
+}  // namespace features

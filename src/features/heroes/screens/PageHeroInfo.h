@@ -1,0 +1,194 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/Hero.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+class PanelHeroInfoLevelup;
+class PanelHeroInfoPromote;
+class PanelHeroInfoAwaken;
+
+/// The short "level up" flash over the hero's figure; copies come from a pool and go back when they end.
+class ObjHeroLevelUpEffect : public engine::Component {
+    COMPONENT(ObjHeroLevelUpEffect)
+public:
+    using FinishCb = std::function<void(ObjHeroLevelUpEffect&)>;
+    static constexpr float DURATION = 0.8f;
+    bool isInit = false;
+    void OnCreate() { isInit = true; }
+    void Build(FinishCb finish);
+
+protected:
+    void update() override;
+
+private:
+    FinishCb _finish;
+    float _time = -1;
+};
+
+/// An effect of the hero screens that plays for a while each time it is shown, then hides itself.
+class ObjTimedEffect : public engine::Component {
+    COMPONENT(ObjTimedEffect)
+public:
+    VIEW_VALUE(float, duration, 1.2f);
+
+protected:
+    void onEnable() override { _time = 0; }
+    void update() override;
+
+private:
+    float _time = 0;
+};
+
+/// The screen of one hero: its name, rank and figure, and five tabs of upgrades. The arrows walk the hero list of
+/// the screen that opened it; in captain view the captain's page sits in that circle between the last hero and the
+/// first.
+class PageHeroInfo : public UIBase {
+    COMPONENT(PageHeroInfo)
+public:
+    ENUM_NESTED(PanelType, int, LevelUp = 0, Equip = 1, Promote = 2, Awaken = 3, Reveal = 4)
+
+    /// What a screen that opens the page shows of its heroes, in its order; every hero screen of one visit walks it.
+    class IUIHeroInfo {
+    public:
+        virtual ~IUIHeroInfo() = default;
+        virtual const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const = 0;
+    };
+
+    static ParamRef MakeParam(int heroId, IUIHeroInfo* iUIHeroInfo, bool isCaptainView, int captainPresetId,
+                              PanelType panelType);
+
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _jobText);
+    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Label, _roleText);
+    VIEW(ObjHeroGradeGrid, _gradeGrid);
+    VIEW(engine::SkeletonGraphic, _mainSD);
+    VIEW(engine::Button, _mainSDBtn);
+    VIEW(engine::GameObject, _mainSDLoadingObj);
+    VIEW(engine::GameObject, _toggleParent);
+    VIEW(engine::Toggle, _levelUpToggle);
+    VIEW(engine::Toggle, _equipmentToggle);
+    VIEW(engine::Toggle, _promoteToggle);
+    VIEW(engine::Toggle, _awakenToggle);
+    VIEW(engine::Toggle, _revealToggle);
+    VIEW(PanelHeroInfoLevelup, _levelUpPanel);
+    VIEW(engine::GameObject, _equipmentPanel);
+    VIEW(PanelHeroInfoPromote, _promotePanel);
+    VIEW(PanelHeroInfoAwaken, _awakenPanel);
+    VIEW(engine::GameObject, _revealPanel);
+    VIEW(engine::GameObject, _equipmentRedDot);
+    VIEW(engine::GameObject, _promoteRedDot);
+    VIEW(engine::Button, _revealBtn);
+    VIEW(engine::Button, _favoriteBtn);
+    VIEW(UITypeSetting, _favoriteSetting);
+    VIEW(engine::Button, _leftHeroBtn);
+    VIEW(engine::Button, _rightHeroBtn);
+    VIEW(engine::Button, _etcBtn);
+    VIEW(engine::Button, _storyBtn);
+    VIEW(engine::Button, _soulConvertBtn);
+    VIEW(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, Btn_concentrate);
+    VIEW_OPTIONAL(engine::Button, Btn_collect);
+    VIEW_OPTIONAL(engine::GameObject, _collectRewardTip);
+    VIEW_OPTIONAL(engine::GameObject, Bg_ash);
+    VIEW(ObjHeroLevelUpEffect, _levelUpEff);
+    VIEW(engine::GameObject, _levelUp20Eff);
+    VIEW_EVENT(OnChangeLevelUpToggle);
+    VIEW_EVENT(OnChangeEquipmentToggle);
+    VIEW_EVENT(OnChangePromoteToggle);
+    VIEW_EVENT(OnChangeAwakenToggle);
+    VIEW_EVENT(OnChangeRevealToggle);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void onBack() override;
+
+    Ref<HeroModel> heroModel() const { return _heroModel; }
+    Ref<Hero> hero() const { return _hero; }
+    void UpdateHero();
+    void AfterChangeHeroInfo();
+    void AfterAwaken();
+    void Build();
+    void BuildCheckHero();
+    void BuildRedDot();
+    void BuildSD();
+    void BuildPanelByType();
+    void BuildLevelUpEff();
+    void RefreshCollectRewardTip();
+    void BuildConcentrateLock();
+    void OnClickMainSDBtn();
+    void OnClickFavoriteBtn();
+    void AfterPopupStoryHide(const foundation::MM::Args& args);
+    void OnConcentrateHeroChanged(const foundation::MM::Args& args);
+    void AfterSetSkin();
+
+    PanelType panelType() const { return _panelType; }
+    bool isHeroChange() const { return _isHeroChange; }
+    bool isCaptainView() const { return _isCaptainView; }
+    bool isPlayingSDAnim() const { return _isPlayingSDAnim; }
+    bool isFavoriteAfter() const { return _isFavoriteAfter; }
+    IUIHeroInfo* source() const { return _iUIHeroInfo; }
+    LinkedListMove<Ref<HeroModel>>& heroMove() { return *_heroMove; }
+
+    /// The figure's tap reactions: an animation and the quote it says.
+    static inline const std::vector<std::pair<std::string, foundation::QuoteType>> animSoundList = {
+        {"attack", foundation::QuoteType::QUOTE_ATTACK},
+        {"skill", foundation::QuoteType::QUOTE_ATTACK},
+        {"laugh", foundation::QuoteType::QUOTE_TOUCH_POS},
+        {"promote", foundation::QuoteType::QUOTE_MVP},
+        {"stun", foundation::QuoteType::QUOTE_TOUCH_NEG}};
+
+private:
+    struct OwnedHeroes : IUIHeroInfo {
+        std::vector<Ref<HeroModel>> list;
+        const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
+    };
+    static ParamRef ownHeroesParam();
+    void AfterChangeHero(bool isRight);
+    void ApplyConcentrateHeroSwitch(int heroId);
+    void AfterMainSDLoading();
+    void AfterPlayHeroSkeletonAnim();
+    void SendFavorite();
+    void OnClickConcentrateBtn();
+    void OnClickCollectBtn();
+    void togglePanel(PanelType type, bool on);
+    engine::Toggle& toggleOf(PanelType type);
+
+    Ref<HeroModel> _heroModel;
+    Ref<Hero> _hero;
+    PanelType _panelType = PanelType::LevelUp;
+    IUIHeroInfo* _iUIHeroInfo = nullptr;
+    std::vector<Ref<HeroModel>> _sourceList;
+    std::unique_ptr<LinkedListMove<Ref<HeroModel>>> _heroMove;
+    std::unique_ptr<SlotPool<ObjHeroLevelUpEffect>> _levelUpEffPool;
+    bool _isHeroChange = false;
+    bool _isPlayingSDAnim = false;
+    bool _isCaptainView = false;
+    int _captainPresetId = 1;
+    bool _isFavoriteBefore = false;
+    bool _isFavoriteAfter = false;
+    bool _collectRewardChangedAction = false;
+    engine::Lifetime _animLife;
+};
+
+}  // namespace features

@@ -1,0 +1,305 @@
+#include "features/heroes/screens/PanelHeroInfoLevelup.h"
+
+#include "engine/scene/Time.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PopupHeroInfoLevelUp.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CommonEnumUtil;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItem;
+using foundation::ResultItemUtil;
+using foundation::StatType;
+using foundation::ZUtil;
+
+namespace {
+
+BBNumber ownedMagicite() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->magicite : BBNumber(0);
+}
+
+int playerCaptainGrade() {
+    const auto& captain = PlayerDataSet::GetPlayerCaptain();
+    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+}
+
+void showText(engine::GameObject& holder, const std::string& text) {
+    if (auto* label = holder.getComponent<engine::Label>()) label->setText(text);
+    for (auto* label : holder.getComponentsInChildren<engine::Label>()) label->setText(text);
+}
+
+}  // namespace
+
+void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
+    _pageHeroInfo = &page;
+    auto& face = _levelUpBtn->gameObject();
+    if (auto* o = face.findDeep("_needMagiciteText"))
+        _needMagiciteText = o->getComponent<engine::Label>()->handle<engine::Label>();
+    if (auto* o = face.findDeep("_levelUpTextObj")) _levelUpTextObj = o->handle();
+    if (auto* o = face.findDeep("_levelUpLabel"))
+        _levelUpLabel = o->getComponent<engine::Label>()->handle<engine::Label>();
+    _resetBtn->onClick.add(*this, [this] { OnClickResetBtn(); });
+    // TODO(heroes): the status and carrying-effect popups open from these; until they are on screen the buttons
+    // are hidden.
+    _infoBtn->gameObject().setActive(false);
+    _carryingEffectBtn->gameObject().setActive(false);
+    // TODO(battle): the skill toast popup; until it is on screen the skill's name and text show as a toast.
+    _skillBtn->onClick.add(*this, [this] {
+        auto model = _pageHeroInfo->heroModel();
+        auto h = hero();
+        if (!model) return;
+        UIManager::playToast(SkillDataSet::GetCombatSkillName(model->combat_skill_id) + "\n" +
+                             SkillDataSet::GetCombatSkillDesc(model->combat_skill_id, h && h->awake > 0));
+    });
+    // TODO(gear): the weapon, armor and accessory mount slots and the emblem slot, with their toasts.
+    for (auto* ability : _objGradeEffectList.all()) ability->OnCreate();
+    _objAwakenEffect->OnCreate();
+    _levelUpBtn->onClick().add(*this, [this] { OnClickLevelUpBtn(); });
+    _magiciteEnum->OnCreate(ResultItem::Target::Magicite, false);
+}
+
+Ref<Hero> PanelHeroInfoLevelup::hero() const { return _pageHeroInfo ? _pageHeroInfo->hero() : nullptr; }
+
+bool PanelHeroInfoLevelup::IsHave() const {
+    auto model = _pageHeroInfo ? _pageHeroInfo->heroModel() : nullptr;
+    return model && HeroDataSet::IsActiveHero(model->id);
+}
+
+void PanelHeroInfoLevelup::OnActivate() {
+    // Shown first: the button helpers read their looks when they first wake.
+    gameObject().setActive(true);
+    _levelUpPanelEffect->setActive(false);
+    _levelUp20PanelEffect->setActive(false);
+    auto h = hero();
+    BuildHaveLevelInfo(h ? h->GetHeroLevel(0) : 1);
+    BuildSkill();
+    BuildPromote();
+    BuildAwaken();
+    // TODO(starry-coast): the reveal icon of the hero, outside the collection.
+    BuildMagicite();
+    BuildButton();
+    MM::sub(MMKey::ChangeMagicite, this, &PanelHeroInfoLevelup::BuildMagicite);
+}
+
+void PanelHeroInfoLevelup::OnDeactivate() {
+    _levelUpUnityTextObj->setActive(false);
+    _levelUpPercentTextObj->gameObject().setActive(false);
+    gameObject().setActive(false);
+    MM::unsub(MMKey::ChangeMagicite, this, &PanelHeroInfoLevelup::BuildMagicite);
+    _isClick = false;
+    _clickTime = 0;
+}
+
+std::string PanelHeroInfoLevelup::gainText(StatType type) const {
+    auto h = hero();
+    if (!h || h->is_soul_link) return "";
+    return "(+" + CommonEnumUtil::getStatStr(type, h->GetStatValue(type, playerCaptainGrade(), GameMode::Stage, true)) +
+           ")";
+}
+
+void PanelHeroInfoLevelup::BuildHaveLevelInfo(int level) {
+    auto h = hero();
+    if (!h) return;
+    BBNumber cost = HeroDataSet::GetDiffLevelUpCost(level, 1);
+    bool lack = ownedMagicite() < cost;
+    if (auto* text = _needMagiciteText.tryGet())
+        text->setText(ResultItemUtil::getAmountStr(ResultItem::Target::Magicite, cost, true));
+    _levelUpBtn->SetLackResourceColor(lack);
+    auto own = Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(h->GetHeroOriginalLevel()));
+    _levelText->setText(h->is_soul_link ? h->GetDisplayLevelStr() + "(" + own + ")" : own);
+    h->UpdateEquipStat();
+    auto atk = CommonEnumUtil::getStatStr(StatType::Atk, h->CalcBaseAtk(h->GetApplyLevel()));
+    auto hp = CommonEnumUtil::getStatStr(StatType::MaxHp, h->CalcBaseMaxHp(h->GetApplyLevel()));
+    _atkStatText->setText(h->is_soul_link ? HeroDataSet::WrapLinkLevelStr(atk) : atk);
+    _hpStatText->setText(h->is_soul_link ? HeroDataSet::WrapLinkLevelStr(hp) : hp);
+    _atkStatPlusText->setText(gainText(StatType::Atk));
+    _hpStatPlusText->setText(gainText(StatType::MaxHp));
+    _levelUpBtn->gameObject().setActive(true);
+    _levelUpBtn->EnableSettingActive(!lack && !h->is_soul_link);
+    if (auto* obj = _levelUpTextObj.tryGet()) obj->setActive(true);
+}
+
+void PanelHeroInfoLevelup::BuildSkill() {
+    auto model = _pageHeroInfo->heroModel();
+    auto h = hero();
+    if (!model) return;
+    showSprite(*_skillIconImage, SkillDataSet::GetCombatSkillIcon(model->combat_skill_id).name);
+    _skillType->active(h && h->awake > 0);
+}
+
+void PanelHeroInfoLevelup::BuildPromote() {
+    auto model = _pageHeroInfo->heroModel();
+    auto h = hero();
+    if (!model) return;
+    _carryingEffectType->active(std::clamp(model->base_grade - 1, 0, 2));
+    for (size_t i = 0; i < _objGradeEffectList.size() && i < 3; ++i) {
+        int grade = static_cast<int>(i) + 3;
+        _objGradeEffectList[static_cast<long long>(i)].OnActivate(HeroDataSet::GetGradeEffectModel(model->id, grade),
+                                                                  grade, h && h->grade >= grade);
+    }
+}
+
+void PanelHeroInfoLevelup::BuildAwaken() {
+    auto model = _pageHeroInfo->heroModel();
+    auto h = hero();
+    if (!model) return;
+    auto row = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
+    bool awakened = h && h->awake > 0;
+    _objAwakenEffect->OnActivate(row, awakened ? h->awake : 1, awakened);
+}
+
+void PanelHeroInfoLevelup::BuildMagicite() { _magiciteEnum->BuildValue(ownedMagicite()); }
+
+void PanelHeroInfoLevelup::BuildButton() {
+    auto h = hero();
+    // At the nineteenth level of a step the button says that the next level raises the party enhance.
+    bool step = h && h->GetHeroLevel(0) % 20 == 19;
+    if (auto* label = _levelUpLabel.tryGet())
+        label->setText(Locale::get(step ? "TARRANT.LEVELUP.CONFIRM_UNITY" : "TARRANT.LEVELUP.CONFIRM"));
+}
+
+void PanelHeroInfoLevelup::OnClickLevelUpBtn() {
+    if (_holdOpened) {
+        _holdOpened = false;
+        return;
+    }
+    auto h = hero();
+    if (!h) return;
+    int level = h->GetHeroLevel(0);
+    if (h->is_soul_link) {
+        UIManager::playToast(Locale::get("SERVER_soul_link_level_up_unable"));
+        return;
+    }
+    if (ownedMagicite() < HeroDataSet::GetDiffLevelUpCost(level, 1)) {
+        UIManager::playToast(Locale::get("SERVER_lack_magicite"));
+        return;
+    }
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_use_magicite");
+    MM::pub(MMKey::HeroLevelUpEff);
+    std::string gain =
+        "<sprite name=\"icon_status_1\" tint=1> +" +
+        CommonEnumUtil::getStatStr(StatType::Atk,
+                                   h->GetStatValue(StatType::Atk, playerCaptainGrade(), GameMode::Stage, true)) +
+        "\n<sprite name=\"icon_status_2\" tint=1> +" +
+        CommonEnumUtil::getStatStr(StatType::MaxHp,
+                                   h->GetStatValue(StatType::MaxHp, playerCaptainGrade(), GameMode::Stage, true));
+    if (level % 20 == 19) {
+        _levelUpUnityTextObj->setActive(false);
+        _levelUpPercentTextObj->gameObject().setActive(false);
+        _levelUpPanelEffect->setActive(false);
+        _levelUp20PanelEffect->setActive(false);
+        showText(*_levelUpPanelEffect, gain);
+        _levelUpPercentTextObj->setText(gain);
+        _levelUpUnityTextObj->setActive(true);
+        _levelUpPercentTextObj->gameObject().setActive(true);
+        _levelUp20PanelEffect->setActive(true);
+    } else {
+        _levelUpPanelEffect->setActive(false);
+        showText(*_levelUpPanelEffect, gain);
+        _levelUpPercentTextObj->gameObject().setActive(false);
+        _levelUpPercentTextObj->setText(gain);
+        _levelUpPercentTextObj->gameObject().setActive(true);
+    }
+    _levelUpPanelEffect->setActive(true);
+    HeroLogic::levelUp(h->hero_id, level, 1, [this] { AfterOneLevelUp(); }, [this] { AfterLevelUpFailed(); });
+}
+
+void PanelHeroInfoLevelup::AfterOneLevelUp() {
+    _pageHeroInfo->AfterChangeHeroInfo();
+    if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
+    BuildButton();
+}
+
+void PanelHeroInfoLevelup::AfterLevelUpFailed() {
+    _pageHeroInfo->UpdateHero();
+    if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
+}
+
+void PanelHeroInfoLevelup::DownLevelUpBtn() {
+    _isClick = true;
+    _holdOpened = false;
+}
+
+void PanelHeroInfoLevelup::UpLevelUpBtn() { _isClick = false; }
+
+void PanelHeroInfoLevelup::update() {
+    if (!_isClick) {
+        _clickTime = 0;
+        return;
+    }
+    _clickTime += engine::Time::deltaTime;
+    if (_clickTime < minClickTime) return;
+    _isClick = false;
+    auto h = hero();
+    if (!h) return;
+    if (ownedMagicite() < HeroDataSet::GetDiffLevelUpCost(h->GetHeroLevel(0), 1)) return;
+    _holdOpened = true;
+    UIManager::show(UI::Type::HeroLevelUp,
+                    PopupHeroInfoLevelUp::MakeParam(h->hero_id, [this](bool ok) { AfterLevelUp(ok); }), false);
+}
+
+void PanelHeroInfoLevelup::AfterLevelUp(bool isSuccess) {
+    _levelUp20PanelEffect->setActive(false);
+    if (isSuccess) {
+        _pageHeroInfo->AfterChangeHeroInfo();
+        if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
+        BuildButton();
+        _levelUp20PanelEffect->setActive(true);
+        MM::pub(MMKey::HeroLevelUpEff);
+    } else {
+        _pageHeroInfo->UpdateHero();
+        if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
+    }
+}
+
+void PanelHeroInfoLevelup::OnClickResetBtn() {
+    auto h = hero();
+    if (!h) return;
+    if (h->GetHeroLevel(0) <= 1) {
+        UIManager::playToast(Locale::get("SERVER_level_reset_unable"));
+        return;
+    }
+    auto cash = PlayerDataSet::playerCash();
+    UIManager::show(UI::Type::CommonPopupPay, PopupCommonPay::MakeParam(
+                                                  Locale::get("TARRANT.LEVELUP.RESET.NOTICE"), ResultItem::Target::Cash,
+                                                  BBNumber(cash ? cash->totalCash() : 0),
+                                                  BBNumber(HeroDataSet::GetConstModel()->level_reset_cost), nullptr,
+                                                  [this] { AfterResetConfirm(); }, "", true));
+}
+
+void PanelHeroInfoLevelup::AfterResetConfirm() {
+    auto h = hero();
+    if (!h) return;
+    if (!PlayerDataSet::isCashEnough(HeroDataSet::GetConstModel()->level_reset_cost)) {
+        UIManager::showPurchaseInducement();
+        return;
+    }
+    HeroLogic::resetLevel(h->hero_id, [this](Ref<ResultItem> item) { AfterReset(std::move(item)); });
+}
+
+void PanelHeroInfoLevelup::AfterReset(Ref<ResultItem> item) {
+    _pageHeroInfo->AfterChangeHeroInfo();
+    if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
+    BuildButton();
+    // TODO(rewards): the reward list popup of the refund; until it is on screen the refund shows as a toast.
+    if (item) UIManager::playToast(ResultItemUtil::getAmountStr(item->target, item->big_amount, true));
+}
+
+}  // namespace features

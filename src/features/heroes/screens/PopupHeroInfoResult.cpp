@@ -1,0 +1,179 @@
+#include "features/heroes/screens/PopupHeroInfoResult.h"
+
+#include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/HeroManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIObjEnum.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::StatType;
+
+namespace {
+
+Ref<Hero> firstHero() {
+    auto heroes = HeroListManager::HaveHeroList();
+    return heroes.empty() ? nullptr : heroes.front();
+}
+
+}  // namespace
+
+void SlotHeroFootnote::OnActivate(int buffId) {
+    _nameText->setText(SkillDataSet::GetBuffName(buffId));
+    _descText->setText(SkillDataSet::GetBuffDesc(buffId));
+    showSprite(*_iconImage, SkillDataSet::GetBuffSprite(buffId).name);
+    gameObject().setActive(true);
+}
+
+void SlotHeroFootnote::OnDeactivate() { gameObject().setActive(false); }
+
+ParamRef PopupHeroInfoPromoteResult::MakeParam(int heroId, UnitInfoRef unitInfo) {
+    auto p = ::makeParam();
+    p->set("heroId", heroId);
+    p->set("unitInfo", std::move(unitInfo));
+    return p;
+}
+
+void PopupHeroInfoPromoteResult::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    // Opened by name alone, it shows the first hero at its own grade.
+    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : firstHero();
+    _unitInfo = param   ? param->getOr<UnitInfoRef>("unitInfo", nullptr)
+                : _hero ? HeroRecords::FromRow(*_hero->heroModel(), CombatUnitType::hero, _hero->grade, 1, 0, 1, false)
+                        : nullptr;
+    if (!_hero || !_unitInfo) {
+        // Nothing to celebrate without a hero: the popup stays empty.
+        for (auto* label : {&*_heroNameText, &*_abilityNameText, &*_abilityDescText}) label->setText("");
+        _heroSD->gameObject().setActive(false);
+        return;
+    }
+    _heroGridSequentialPlay->BuildGrade(0, 0);
+    auto* sd = &*_heroSD;
+    HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle_armed", 1, false, [sd] {
+        HeroManager::playHeroSkeletonGraphicAnim(*sd, "promote", false);
+        sd->state().addAnimation(0, "idle_armed", true, 0);
+    });
+    _heroNameText->setText(HeroDataSet::GetName(_hero->hero_id));
+    _attackSlot->buildStatStr(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk).toDmgString(0, 2));
+    _hpSlot->buildStatStr(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp).toDmgString(0, 2));
+    auto model = _hero->heroModel();
+    auto effect = model ? model->GetGradeEffectModel(_hero->grade) : nullptr;
+    if (!effect) {
+        _abilityTypeSetting->active(0);
+        _abilityNameText->setText(Locale::get("TARRANT.PROMOTE_NO_EFFECT"));
+        _abilityDescText->setText("");
+        for (auto* row : _footnoteList.all()) row->OnDeactivate();
+    } else {
+        _abilityTypeSetting->active(1);
+        showSprite(*_abilityIcon, HeroDataSet::GetGradeEffectIcon(effect->id).name);
+        _abilityNameText->setText(HeroDataSet::GetGradeEffectName(effect->id));
+        _abilityDescText->setText(HeroDataSet::GetGradeEffectDesc(effect->id));
+        for (size_t i = 0; i < _footnoteList.size(); ++i) {
+            auto& row = _footnoteList[static_cast<long long>(i)];
+            if (i < effect->buffViewList.size())
+                row.OnActivate(effect->buffViewList[i]);
+            else
+                row.OnDeactivate();
+        }
+    }
+    PlayGradeGridSequential("effect_promote_star");
+}
+
+void PopupHeroInfoPromoteResult::PlayGradeGridSequential(const std::string& clip) {
+    // The stars of the grade before light first; the new one is the promotion's own.
+    _heroGridSequentialPlay->BuildGrade(_hero ? _hero->grade : 0, 0);
+    PlaySoundEffect(clip);
+}
+
+void PopupHeroInfoPromoteResult::PlaySoundEffect(const std::string& clip) {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+void PopupHeroInfoPromoteResult::onBack() {
+    UIBase::onBack();
+    MM::pub(MMKey::HeroPromoteResult);
+}
+
+ParamRef PopupHeroInfoAwakenResult::MakeParam(int heroId) {
+    auto p = ::makeParam();
+    p->set("heroId", heroId);
+    return p;
+}
+
+void PopupHeroInfoAwakenResult::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _carryingEffectObj->OnCreate();
+}
+
+void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : firstHero();
+    if (!_hero) {
+        for (auto* label : {&*_heroNameText, &*_carryingEffectNameText, &*_carryingEffectDescText}) label->setText("");
+        _heroSD->gameObject().setActive(false);
+        _skillObj->setActive(false);
+        return;
+    }
+    auto model = _hero->heroModel();
+    _unitInfo = HeroRecords::FromRow(*model, CombatUnitType::hero, HeroDataSet::maxGrade(), 1, _hero->awake, 1, false);
+    _awakenSequentialPlay->BuildGrade(HeroDataSet::maxGrade(), 0);
+    HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle", 1, false, nullptr);
+    _heroNameText->setText(HeroDataSet::GetName(_hero->hero_id));
+    auto effect = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
+    _carryingEffectObj->OnActivate(effect, 1, true);
+    _carryingEffectNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "");
+    _carryingEffectDescText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, _hero->awake)
+                                            : "");
+    _attackSlot->buildStatStr(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk).toDmgString(0, 2));
+    _hpSlot->buildStatStr(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp).toDmgString(0, 2));
+    // Only the first awakening unlocks the awakened skill.
+    bool first = _hero->awake == 1;
+    _skillObj->setActive(first);
+    std::vector<int> buffs;
+    if (first) {
+        showSprite(*_skillIconImage, SkillDataSet::GetCombatSkillIcon(model->combat_skill_id).name);
+        _skililNameText->setText(SkillDataSet::GetCombatSkillName(model->combat_skill_id));
+        _skillDescText->setText(SkillDataSet::GetCombatSkillDesc(model->combat_skill_id, true));
+        if (auto skill = SkillDataSet::GetSkillModel(model->combat_skill_id, CombatSkillType::Awaken))
+            buffs = skill->GetBuffIDList();
+    }
+    for (size_t i = 0; i < _slotFootnoteList.size(); ++i) {
+        auto& row = _slotFootnoteList[static_cast<long long>(i)];
+        if (i < buffs.size())
+            row.OnActivate(buffs[i]);
+        else
+            row.OnDeactivate();
+    }
+    PlayAwakenGridSequential();
+}
+
+void PopupHeroInfoAwakenResult::PlayAwakenGridSequential() {
+    _awakenSequentialPlay->BuildGrade(HeroDataSet::maxGrade(), _hero ? _hero->awake : 0);
+    PlaySoundEffect("effect_promote_star");
+}
+
+void PopupHeroInfoAwakenResult::PlaySoundEffect(const std::string& clip) {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+void PopupHeroInfoAwakenResult::onBack() {
+    UIBase::onBack();
+    MM::pub(MMKey::HeroAwakenResult);
+}
+
+}  // namespace features
