@@ -43,6 +43,17 @@ void shot(Driver& driver, const std::string& name) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
+// Taps the k-th visible node of that name inside the named layout (other screens may show nodes of the same name).
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k) {
+    for (int nth = 0; nth < 200; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (o->path().find(layout) == std::string::npos) continue;
+        if (k-- == 0) return driver.tap(name, nth);
+    }
+    return {false, "no visible " + name + " in " + layout};
+}
+
 // The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
 // level-up button buys one level for its price, kept over a restart.
 TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
@@ -186,15 +197,15 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.until("SoulList").ok);
         driver.wait(0.5);
         shot(driver, "hero-soul-list");
-        ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
-        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-SoulList", 0).ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulList", 0).ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_selectBtn", 1).ok);
         ASSERT_TRUE(driver.until("SoulList").ok);
         driver.wait(0.5);
         // The hero of the first slot is blocked here, so the second is the other fire hero.
-        ASSERT_TRUE(driver.tap("_thisBtn", 1).ok);
-        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-SoulList", 1).ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulList", 0).ok);
         driver.wait(0.5);
         shot(driver, "hero-awaken");
         int soul5 = HeroDataSet::getHero(5)->soul, soul9 = HeroDataSet::getHero(9)->soul;
