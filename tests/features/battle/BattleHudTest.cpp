@@ -12,8 +12,11 @@
 #include "engine/scene/Time.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/battle/stats/CombatStat.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
+#include "features/battle/screens/UIBossMain.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/player/data/PlayerBeans.h"
 #include "foundation/core/Locale.h"
@@ -255,4 +258,81 @@ TEST_F(BattleHudTest, TheEnemyHudFollowsThePlayersModeAndTheSoulDungeonsDoesNot)
     EXPECT_EQ(soul->curInfoMode, Mode::level);
     frames(2);
     EXPECT_GT(soul->m_enemyHpSlider->mainValue(), 0.f);
+}
+
+TEST_F(BattleHudTest, ALevelingBossWearsTheColoursOfItsLevelAndTheNextBehind) {
+    struct Row {
+        int level, front, back;
+    };
+    for (Row r : {Row{0, 4, 0}, Row{1, 0, 1}, Row{4, 3, 4}, Row{5, 4, 0}}) {
+        auto [front, back] = UIBossMain_Wasteland::ColorIndexes(r.level);
+        EXPECT_EQ(front, r.front) << r.level;
+        EXPECT_EQ(back, r.back) << r.level;
+    }
+    fight(1);
+    auto boss = std::make_shared<LevelingBossUnit>();
+    boss->SetUnitInfo(&battle.root->m_enemyGroup, battle.record("golem", CombatUnitType::wasteland_boss, 0, 1, 1e6));
+    boss->curLevel = 1;
+    boss->nextLevelDmg = 1000;
+    boss->totalDmg = 250;
+    boss->ChangeState(CombatUnitState::idle);
+    auto* bar = engine::Layouts::open<UIBossMain_Wasteland>("Battle/UI-BossMain_Wasteland", canvas.get());
+    ASSERT_NE(bar, nullptr);
+    bar->onCreate();
+    bar->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Golem", 0.2f, 0, false));
+    bar->AfterActivate();
+    EXPECT_FALSE(bar->m_playerHpSlider.object().activeSelf()) << "the content hides the crew's health";
+    frames(20);
+    ASSERT_TRUE(bar->isActivated);
+    EXPECT_TRUE(bar->bossHpBg->activeSelf());
+    EXPECT_EQ(bar->m_bossLevelTxt->text(), "Lv.1");
+    EXPECT_EQ(bar->m_bossHpTxt->text(), BBNumber(750).toDmgString(0, 2));
+    auto& colours = UIBossMain_Wasteland::colorList();
+    EXPECT_EQ(bar->m_hpFrontImg->gradient->first.r, colours[0].first.r);
+    EXPECT_EQ(bar->m_hpBackImg->gradient->second.g, colours[1].second.g);
+    EXPECT_FLOAT_EQ(bar->m_hpSlider->curRatio(), 0.75f);
+    // A level-up changes the level and the colours the next frame.
+    boss->curLevel = 2;
+    frames(1);
+    EXPECT_EQ(bar->m_bossLevelTxt->text(), "Lv.2");
+    EXPECT_EQ(bar->m_hpFrontImg->gradient->first.r, colours[1].first.r);
+    boss->ChangeState(CombatUnitState::die);
+    frames(1);
+    EXPECT_EQ(bar->m_bossHpTxt->text(), "");
+    EXPECT_EQ(bar->m_hpBackImg->gradient->first.a, 0.f);
+}
+
+TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSummedHealth) {
+    fight(1);
+    auto& boss = *battle.root->m_enemyGroup.m_unitList.at(0);
+    for (int id : {201, 501}) {
+        CombatBuffInfo b;
+        b.typeId = id;
+        b.duration = b.leftDuration = 2;
+        b.buffCategory = BuffCategory::Buff;
+        b.buffType = BuffType::Stat;
+        boss.stat->AddBuffInfo(b);
+    }
+    auto* bar = engine::Layouts::open<UIBossMain>("Battle/UI-BossMain", canvas.get());
+    ASSERT_NE(bar, nullptr);
+    bar->onCreate();
+    bar->onActivate(UIBossMain::MakeParam(battle.root->m_enemyGroup.m_unitList.at(0), "Slime", 0.2f, 0));
+    bar->AfterActivate();
+    frames(20);
+    ASSERT_TRUE(bar->isActivated);
+    frames(1);
+    auto icons = bar->m_buffList.all();
+    ASSERT_GE(icons.size(), 3u);
+    EXPECT_EQ(icons[0]->shownId(), 201);
+    EXPECT_EQ(icons[1]->shownId(), 501);
+    EXPECT_EQ(icons[2]->shownId(), 0);
+    // The arena fights on the ground: the crew's number is its living units' health.
+    BBNumber sum = BBNumber::Zero;
+    for (auto& u : battle.root->m_playerGroup.GetAllUnitList()) sum = sum + u->GetCurHp();
+    EXPECT_EQ(bar->m_playerHpTxt->text(), sum.toDmgString(0, 2));
+    auto& hero = *battle.root->m_playerGroup.m_unitList.at(1);
+    BBNumber heroHp = hero.GetCurHp();
+    hero.ChangeState(CombatUnitState::die);
+    frames(1);
+    EXPECT_EQ(bar->m_playerHpTxt->text(), (sum - heroHp).toDmgString(0, 2));
 }

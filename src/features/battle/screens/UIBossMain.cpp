@@ -6,9 +6,11 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/battle/view/BattleViewClock.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/session/LoadingManager.h"
 
 namespace features {
@@ -24,7 +26,7 @@ ParamRef UIBossMain::MakeParam(engine::Ref<CombatUnit> bossUnit, const std::stri
 }
 
 void UIBossMain::onCreate() {
-    // TODO(battle): the boss's buff icons join once units list their running buffs by type.
+    for (auto* b : m_buffList.all()) b->Init();
     UIBase::onCreate();
 }
 
@@ -40,8 +42,12 @@ void UIBossMain::onActivate(const ParamRef& param) {
         animPlayTime = param->getOr<float>("anim_time", 0);
         animDelayTime = param->getOr<float>("delay_time", 0);
     }
+    for (auto* b : m_buffList.all()) b->UpdateView(0);
     if (!m_targetBoss) return;
     m_bossNameTxt->setText(desc);
+    if (m_attributeObj && m_targetBoss->unit_info)
+        m_attributeObj->setSprite(
+            foundation::CommonEnumUtil::getAttributeSprite(m_targetBoss->info().m_unitAttribute).name);
     m_bossHpTxt->setText("0");
     m_playerHpTxt->setText("0");
     UIBase::onActivate(param);
@@ -99,23 +105,64 @@ float UIBossMain::TimeLeftRatio() {
                       1.f);
 }
 
+void UIBossMain::FillBuffIcons(const engine::ViewList<SlotBattleBuffView>& icons, const CombatUnit* unit) {
+    auto slots = icons.all();
+    for (auto* b : slots) b->UpdateView(0);
+    if (!unit || !unit->stat) return;
+    size_t i = 0;
+    for (const auto& [typeId, buff] : unit->stat->typeIdDict) {
+        if (i >= slots.size()) break;
+        if (buff && buff->IsAvailableBuff()) slots[i++]->UpdateView(buff->typeId);
+    }
+}
+
+void UIBossMain::UpdateBossBuff() { FillBuffIcons(m_buffList, m_targetBoss.get()); }
+
+BBNumber UIBossMain::UpdateGroundBattlePlayerHp() {
+    auto& bar = *m_playerHpSlider;
+    bar.isActive = false;
+    auto* root = CombatMain::instance();
+    auto* group = root ? &root->m_playerGroup : nullptr;
+    auto show = [&bar](float main, float sub) {
+        if (bar.m_mainSlider) bar.m_mainSlider->setFillAmount(main);
+        if (bar.m_subSlider) bar.m_subSlider->setFillAmount(sub);
+    };
+    if (!group || group->groupState != GroupState::alive) {
+        show(0, 0);
+        return BBNumber::Zero;
+    }
+    BBNumber sum = BBNumber::Zero;
+    for (auto& u : group->GetAllUnitList())
+        if (u && u->IsAlive()) sum = sum + u->GetCurHp();
+    float ratio = group->GetUnitTotalHpRatio();
+    if (ratio >= 1) {
+        show(1, 1);
+        return sum;
+    }
+    float trail = bar.m_subSlider ? bar.m_subSlider->fillAmount() : ratio;
+    show(ratio, TrailStep(trail, ratio, bar.m_spd, engine::Time::deltaTime));
+    return sum;
+}
+
 void UIBossMain::update() {
     if (!isActivated) return;
+    for (auto* b : m_buffList.all()) b->UpdateView(0);
     if (!m_targetBoss || !m_targetBoss->IsAlive()) {
         m_bossHpTxt->setText("");
         return;
     }
     m_hpSlider->SetHpRatio(bossSource());
-    auto* root = CombatMain::instance();
     BBNumber player = BBNumber::Zero;
-    if (root) {
+    if (CombatMain::IsCorvaneBattle()) {
         m_playerHpSlider->SetHpRatio(groupSource());
-        // TODO(battle): a fight on the ground shows the living units' summed health; a ship fight its shared one.
-        player = root->m_playerGroup.GetGroupCurHp();
+        if (auto* root = CombatMain::instance()) player = root->m_playerGroup.GetGroupCurHp();
+    } else {
+        player = UpdateGroundBattlePlayerHp();
     }
+    UpdateBossBuff();
     m_bossHpTxt->setText(m_targetBoss->GetCurHp().toDmgString(0, 2));
     m_playerHpTxt->setText(player.toDmgString(0, 2));
-    m_bossTimeSlider->setValue(TimeLeftRatio());
+    UpdateTimer();
 }
 
 void UIBossMain::onDeactivate() {

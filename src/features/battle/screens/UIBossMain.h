@@ -6,8 +6,11 @@
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/view/HpSliders.h"
+#include "features/battle/view/SlotBattleBuffView.h"
+#include "foundation/core/BBNumber.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIParam.h"
 
@@ -27,6 +30,8 @@ public:
     VIEW(engine::Label, m_bossNameTxt);
     VIEW(engine::Label, m_bossHpTxt);
     VIEW(engine::Label, m_playerHpTxt);
+    VIEW_OPTIONAL(engine::Image, m_attributeObj);
+    engine::ViewList<SlotBattleBuffView> m_buffList{this, "m_buffList", false};
 
     float animPlayTime = 1, animDelayTime = 1;
     bool isActivated = false;
@@ -40,6 +45,13 @@ public:
     void InitTimeSlider(float initTime, float delayTime);
     /// The share of the time limit left, for any of the boss bars.
     static float TimeLeftRatio();
+    /// Fills the buff icons with a unit's running buffs, in the order they came, as far as there are icons.
+    static void FillBuffIcons(const engine::ViewList<SlotBattleBuffView>& icons, const CombatUnit* unit);
+    void UpdateBossBuff();
+    void UpdateTimer() { m_bossTimeSlider->setValue(TimeLeftRatio()); }
+    /// On the ground the crew has no shared health: the bar follows the units' summed health, with its trailing
+    /// bar, and the number is that sum.
+    BBNumber UpdateGroundBattlePlayerHp();
 
 protected:
     void update() override;

@@ -9,6 +9,7 @@
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/FigureProvider.h"
@@ -30,6 +31,8 @@ void installBattleView() {
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();
     engine::ComponentRegistry::add<UIBossMain>();
+    engine::ComponentRegistry::add<UIBossMain_Wasteland>();
+    engine::ComponentRegistry::add<UIBossMainFame>();
     engine::ComponentRegistry::add<SlotBattleBuffView>();
     engine::ComponentRegistry::add<SlotBattleInfo>();
     engine::ComponentRegistry::add<UIBattleInfo>();
