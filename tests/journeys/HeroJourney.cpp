@@ -43,6 +43,16 @@ void shot(Driver& driver, const std::string& name) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
+// A screen's first opening explains it; the player reads through with the tutorial's own button.
+void passTutorial(Driver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        auto* next = driver.find("_nextBtn");
+        if (!next || next->path().find("Tutorial") == std::string::npos) return;
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+}
+
 // Taps the k-th visible node of that name inside the named layout (other screens may show nodes of the same name).
 Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k) {
     for (int nth = 0; nth < 200; ++nth) {
@@ -82,6 +92,7 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         ASSERT_TRUE(tapped.ok) << tapped.output;
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
+        passTutorial(driver);
         shot(driver, "hero-info");
         BBNumber before = PlayerDataSet::playerResource()->magicite;
         BBNumber price = HeroDataSet::GetDiffLevelUpCost(220, 1);
@@ -115,6 +126,7 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
+    passTutorial(driver);
     driver.fail("hero/level_up", 406);
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
@@ -153,6 +165,7 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.tap("_thisBtn", 14).ok);
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
+        passTutorial(driver);
         BBNumber before = PlayerDataSet::playerResource()->magicite;
         ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
         ASSERT_TRUE(driver.until("HeroInfoPartyEnhanceNotice").ok);

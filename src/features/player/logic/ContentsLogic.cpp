@@ -163,6 +163,8 @@ void ContentsLogic::FinishRefreshPlayerContents() {
 }
 
 void ContentsLogic::CheckTutorialId(int tutorialId) {
+    // Before the player's contents arrive nothing says which tutorials were seen, and none can be reported.
+    if (!ContentsDataSet::PlayerContents()) return;
     if (ContentsDataSet::IsTutorialAlreadyView(tutorialId)) return;
     UIManager::PlayTutorial(tutorialId);
 }
