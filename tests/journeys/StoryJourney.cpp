@@ -8,10 +8,12 @@
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/logic/CutsceneLogic.h"
+#include "features/story/screens/PageStory.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "support/Driver.h"
+#include "support/TitleSignIn.h"
 
 using features::ContentsDataSet;
 using features::CutsceneLogic;
@@ -21,17 +23,8 @@ using testing_support::Driver;
 namespace {
 
 bool signIn(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
+    if (!testing_support::signInThroughTitle(driver, why)) return false;
     for (int i = 0; i < 600 && !ContentsDataSet::PlayerContents(); ++i) driver.wait(0.1);
-    driver.wait(1);
     if (!ContentsDataSet::PlayerContents()) *why = "the player's contents did not arrive";
     return ContentsDataSet::PlayerContents() != nullptr;
 }
@@ -96,4 +89,46 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     driver.wait(1);
     EXPECT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom) ||
                 !engine::ComponentRegistry::has(UIMeta::find(UI::Type::TutorialCapatinCustom)->script_class));
+}
+
+// From the quick menu the veteran opens the story page: the whole main story is reached; a chapter picked from the
+// list replays under its dialogue, and the page is there again afterwards.
+TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    auto home = driver.until("Home");
+    ASSERT_TRUE(home.ok) << home.output;
+    ASSERT_TRUE(driver.tap("_menuBtn").ok);
+    ASSERT_TRUE(driver.until("QuickMenu").ok);
+    driver.wait(0.5);
+    auto story = driver.tap("_storyBtn");
+    ASSERT_TRUE(story.ok) << story.output;
+    ASSERT_TRUE(driver.until("Story").ok);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/story-page.png");
+    auto* page = UIManager::get<features::PageStory>(UI::Type::Story);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_progressText->text(), "12/12");
+    // The page's own rows, not the cards of the screens under it.
+    std::vector<int> rows;
+    for (int n = 0; n < 60; ++n)
+        if (auto* o = driver.find("_thisBtn", n); o && o->path().find("Page-Story") != std::string::npos)
+            rows.push_back(n);
+    ASSERT_GE(rows.size(), 3u);
+    auto slot = driver.tap("_thisBtn", rows[2]);
+    ASSERT_TRUE(slot.ok) << slot.output;
+    driver.wait(0.3);
+    EXPECT_EQ(page->selectCutsceneId(), 2);
+    ASSERT_TRUE(driver.tap("_playBtn").ok);
+    for (int i = 0; i < 100 && !driver.find("_coverBtn"); ++i) driver.wait(0.1);
+    EXPECT_TRUE(ContentsDataSet::isCutscenePlaying());
+    readThrough(driver);
+    driver.wait(1);
+    EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Story));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

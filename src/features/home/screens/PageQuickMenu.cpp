@@ -57,8 +57,6 @@ void PageQuickMenu::onCreate() {
     _gachaBtn->gameObject().setActive(false);
     // TODO(platform): the options popup.
     _optionBtn->gameObject().setActive(false);
-    // TODO(story): the story page.
-    _storyBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
     _stampBtn->gameObject().setActive(false);
     // TODO(heroes): HeroLogic::convertPage and the soul conversion popup.
@@ -98,9 +96,7 @@ void PageQuickMenu::OnClickResetBtn() {
                               [] { features::PlayerLogic::resetPlayer(); });
 }
 
-void PageQuickMenu::OnClickStoryBtn() {
-    // TODO(story): show Story.
-}
+void PageQuickMenu::OnClickStoryBtn() { UIManager::show(UI::Type::Story); }
 
 void PageQuickMenu::OnClickStampBtn() {
     // TODO(daily): AdvContentsLogic::getPlayerAdv, then AfterOnClickStampBtn shows EventStamp with

@@ -1,0 +1,30 @@
+#include "support/TitleSignIn.h"
+
+#include "engine/scene/World.h"
+#include "engine/widgets/Toggle.h"
+#include "foundation/session/SceneManager.h"
+#include "support/Driver.h"
+
+namespace testing_support {
+
+bool signInThroughTitle(Driver& driver, std::string* why) {
+    if (!driver.start(why)) return false;
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        if (why) *why = r.output;
+        return false;
+    }
+    using foundation::SceneManager;
+    for (int i = 0; i < 600 && SceneManager::IsSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
+    driver.wait(1);
+    if (SceneManager::IsSceneActive(foundation::SceneType::title)) {
+        if (why) *why = "the title did not give way to the game";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace testing_support
