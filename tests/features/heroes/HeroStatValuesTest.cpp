@@ -9,8 +9,8 @@
 #include "foundation/core/FeatureTypeManager.h"
 
 using namespace features;
-using foundation::StatType;
 using engine::Json;
+using foundation::StatType;
 
 namespace {
 
