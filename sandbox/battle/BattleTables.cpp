@@ -2,7 +2,10 @@
 // effects of stages; and the tuning numbers the stage tables carry.
 #include "battle/BattleTables.h"
 
+#include <iterator>
 #include <string>
+
+#include "battle/HeroKitRows.h"
 
 namespace sandbox {
 namespace {
@@ -175,9 +178,24 @@ json::object skill(int id, const char* type, const char* effects) {
     return json::object{{"id", id}, {"type", type}, {"name", ""}, {"icon", ""}, {"effect_list", effects}, {"desc", ""}};
 }
 
-/// Skills in both forms that between them reach every effect row.
+/// Each sample hero's skill in both forms: a blow and a second effect, and one more effect once awakened.
+void addHeroSkills(json::array& rows) {
+    static const char* kNormal[] = {"1013",      "1014",      "1001 1011", "1016",      "1021",      "1023",
+                                    "1024",      "1025",      "1026",      "1013 1007", "1001 1008", "1027",
+                                    "1015",      "1017",      "1022",      "1012",      "1019 1020", "1001 1003",
+                                    "1013 1004", "1001 1005", "1001 1006", "1001 1009", "1001 1010", "1013 1018"};
+    static const char* kAwakened[] = {"1002", "1011", "1008", "1020", "1004", "1010", "1013"};
+    constexpr int n = static_cast<int>(std::size(kNormal)), m = static_cast<int>(std::size(kAwakened));
+    for (int hero = 1; hero <= kKitHeroCount; ++hero) {
+        std::string normal = kNormal[hero % n];
+        rows.push_back(skill(1000 + hero, "Normal", normal.c_str()));
+        rows.push_back(skill(1000 + hero, "Awaken", (normal + " " + kAwakened[hero % m]).c_str()));
+    }
+}
+
+/// Skills in both forms that between them reach every effect row, and the heroes' skills.
 json::array skillRows() {
-    return json::array{
+    json::array rows{
         skill(1, "Normal", "1001 1002"),
         skill(1, "Awaken", "1001 1002 1011"),
         skill(2, "Normal", "1003 1004 1005 1006"),
@@ -188,6 +206,8 @@ json::array skillRows() {
         skill(4, "Awaken", "1022 1023 1024 1025 1026 1027"),
         skill(100, "Normal", "1001"),
     };
+    addHeroSkills(rows);
+    return rows;
 }
 
 json::object skillTable() {

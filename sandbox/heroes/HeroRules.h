@@ -4,7 +4,7 @@
 
 namespace sandbox {
 
-constexpr int kHeroCount = 24;
+constexpr int kHeroCount = 58;
 constexpr int kMaxGrade = 5;
 /// Awakening levels 0 to 4 have a cost row, so 5 is the highest.
 constexpr int kMaxAwake = 5;

@@ -1,5 +1,8 @@
 // The hero tables and the heroes of the sample accounts. Long tables come from formulas; the figures of
-// content/figures/heroes.tsv give the heroes (ids 1 to 24).
+// content/figures/heroes.tsv give the heroes, and the battle's kit rows their names and grade effects.
+#include <iterator>
+
+#include "battle/HeroKitRows.h"
 #include "heroes/HeroRules.h"
 
 namespace sandbox {
@@ -17,13 +20,22 @@ constexpr int kBaseGrades[] = {3, 2, 1, 2, 3, 1, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 1
 // The ids of the three hidden abilities: a flat attack, a critical chance and a resistance.
 constexpr const char* kRevealStats[] = {"Atk", "CritProb", "ResistAll"};
 
+static_assert(kHeroCount == kKitHeroCount, "every sample hero has a kit row");
+
+int heroBaseGrade(int id) { return id <= static_cast<int>(std::size(kBaseGrades)) ? kBaseGrades[id - 1] : 1 + id % 3; }
+
+/// The first heroes have figures of their own names; the later ones are drawn under their unit names.
+std::string figureKey(int id) {
+    return id <= static_cast<int>(std::size(kFigureKeys)) ? kFigureKeys[id - 1] : heroKitRow(id).name;
+}
+
 json::object heroRow(int id) {
     int i = id - 1;
-    int baseGrade = kBaseGrades[i];
+    int baseGrade = heroBaseGrade(id);
     double scale = 1.0 + 0.15 * baseGrade;
     return json::object{{"id", id},
-                        {"name", kFigureKeys[i]},
-                        {"name_kor", kFigureKeys[i]},
+                        {"name", heroKitRow(id).name},
+                        {"name_kor", figureKey(id)},
                         {"role", kRoles[(i / 4) % 4]},
                         {"attribute", kAttributes[i % 4]},
                         {"base_grade", baseGrade},
@@ -39,7 +51,7 @@ json::object heroRow(int id) {
                         {"base_crit_mag", 1.5},
                         {"base_crit_res", 0.0},
                         {"base_skill_prob", 0.1},
-                        {"combat_skill_id", 1000 + id},
+                        {"combat_skill_id", 1000 + id},  // both forms are in the battle's skill table
                         {"facility_id_1", id * 10 + 1},
                         {"facility_id_2", id * 10 + 2},
                         {"grade_effect_1", id * 10 + 1},
@@ -73,16 +85,16 @@ json::object heroTables() {
                                            {"icon", g == 1   ? "skill_buff_atk"
                                                     : g == 2 ? "skill_buff_def"
                                                              : "skill_buff_crit"},
-                                           {"data", "Atk@0.05"},
+                                           {"data", heroKitRow(id).gradeEffects[g - 1]},
                                            {"islands_data", ""},
                                            {"desc", ""},
                                            {"buff_view", g == 1 ? "1 2" : ""}});
         for (int s = 0; s <= 1; ++s)
             skins.push_back(json::object{{"hero_id", id},
                                          {"skin_id", s},
-                                         {"skin_name", std::string(kFigureKeys[id - 1]) + (s ? "_1" : "")},
+                                         {"skin_name", figureKey(id) + (s ? "_1" : "")},
                                          {"prefab_key", "Hero_" + std::to_string(id)},
-                                         {"skeleton_key", std::string(kFigureKeys[id - 1]) + (s ? "_1" : "")},
+                                         {"skeleton_key", figureKey(id) + (s ? "_1" : "")},
                                          {"is_for_sale", s},
                                          {"idx", id * 100 + s},
                                          {"grade", 1 + s},

@@ -1,6 +1,7 @@
 // The recruitment table, the choose-one and random box tables, and the recruitment and storehouse share of the
 // sample accounts.
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 #include "rewards/RewardRules.h"
@@ -11,7 +12,8 @@ bool isRecruitable(int heroId) { return heroId >= 1 && heroId <= 20; }
 
 int baseGradeOf(int heroId) {
     constexpr int kBaseGrades[] = {3, 2, 1, 2, 3, 1, 2, 3, 3, 1, 2, 1, 2, 3, 1, 2, 1, 2, 3, 1, 2, 2, 3, 1};
-    return heroId >= 1 && heroId <= kHeroCount ? kBaseGrades[heroId - 1] : 1;
+    if (heroId >= 1 && heroId <= static_cast<int>(std::size(kBaseGrades))) return kBaseGrades[heroId - 1];
+    return heroId >= 1 && heroId <= kHeroCount ? 1 + heroId % 3 : 1;
 }
 
 int duplicateSouls(int baseGrade) { return baseGrade >= 3 ? 30 : baseGrade == 2 ? 10 : 5; }
