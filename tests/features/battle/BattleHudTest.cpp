@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "BattleFixture.h"
+#include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -13,11 +14,14 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/player/data/PlayerBeans.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -47,6 +51,7 @@ protected:
         openScreen();
         engine::installWidgets();
         ui::install();
+        installHeroes();
         installBattleView();
         const char* root = std::getenv("CORVANE_ROOT");
         engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
@@ -335,4 +340,64 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
     hero.ChangeState(CombatUnitState::die);
     frames(1);
     EXPECT_EQ(bar->m_playerHpTxt->text(), (sum - heroHp).toDmgString(0, 2));
+}
+
+TEST_F(BattleHudTest, TheStartBannerSpansTheLengthItIsGivenAndClosesOnce) {
+    auto* banner = engine::Layouts::open<PopupBattleStart>("Battle/Popup-BattleStart", canvas.get());
+    ASSERT_NE(banner, nullptr);
+    banner->onCreate();
+    struct Row {
+        float duration;
+        float speed;
+        float wait;
+    };
+    // The banner's clip lasts 1.2 s; a length of 0.5 s plays it 2.4 times as fast.
+    for (Row r : {Row{0.5f, 2.4f, 0.5f}, Row{0, 1, 1.2f}, Row{-3, 1, 1.2f}}) {
+        banner->onActivate(PopupBattleStart::MakeParam(r.duration));
+        EXPECT_NEAR(banner->player()->speed, r.speed, 1e-5) << r.duration;
+        EXPECT_NEAR(banner->_waitDuration, r.wait, 1e-5) << r.duration;
+        banner->onDeactivate();
+        EXPECT_EQ(banner->player()->speed, 1.f);
+    }
+    banner->onActivate(PopupBattleStart::MakeParam(0.5f));
+    banner->AfterActivate();
+    // At double speed half a second of battle time passes in a quarter of a real second.
+    engine::Time::timeScale = 2;
+    frames(14);
+    EXPECT_FALSE(banner->_isHiding);
+    frames(2);
+    EXPECT_TRUE(banner->_isHiding);
+    EXPECT_EQ(banner->player()->speed, 1.f);
+    banner->OnStartAnimationEnd();
+    EXPECT_TRUE(banner->_isHiding);
+}
+
+TEST_F(BattleHudTest, TheSkillToastShowsOneFootnoteABuffAndTheAwakenedForm) {
+    SkillDataSet::initModel(engine::Json::parse(R"({"skill_data_set":{
+      "combat_skill_effect_model":[{"id":1,"type":"BDC","target":"CurTarget","data":"3001","buff_view":"301 501 502"},
+                                   {"id":2,"type":"BDC","target":"CurTarget","data":"3001","buff_view":"201"}],
+      "combat_buff_model":[], "combat_target_model":[{"key":"CurTarget","target_group":"Enemy","target_base":"Target",
+        "target_count":-1,"condition":"NoCond"}], "combat_group_effect_model":[],
+      "combat_skill_model":[{"id":10,"type":"Normal","effect_list":"1","name":"","icon":"","desc":""},
+                            {"id":10,"type":"Awaken","effect_list":"1 2","name":"","icon":"","desc":""}]}})"));
+    foundation::Locale::localeDataSet("SKILL.COMBAT_DESC_10||plain\nSKILL.COMBAT_DESC_10_1||awakened");
+    auto* toast = engine::Layouts::open<PopupToastInfoSkill>("Common/Popup-ToastInfoSkill", canvas.get());
+    ASSERT_NE(toast, nullptr);
+    toast->onCreate();
+    struct Row {
+        int awaken;
+        size_t footnotes;
+        const char* desc;
+    };
+    for (Row r : {Row{0, 3, "plain"}, Row{1, 4, "awakened"}, Row{2, 4, "awakened"}}) {
+        toast->onActivate(PopupToastInfoSkill::MakeParam(10, r.awaken));
+        auto rows = toast->_slotFootnoteList.all();
+        ASSERT_EQ(rows.size(), 5u);
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->gameObject().activeSelf(), i < r.footnotes) << r.awaken << " row " << i;
+        bool awakened = r.awaken >= 1;
+        EXPECT_EQ(toast->_awakenObj->activeSelf(), awakened);
+        EXPECT_EQ(toast->_normalDescText.object().activeSelf(), !awakened);
+        EXPECT_EQ((awakened ? toast->_awakenDescText : toast->_normalDescText)->text(), r.desc);
+    }
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/SlotBattleInfo.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
@@ -31,6 +32,9 @@ void installBattleView() {
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();
     engine::ComponentRegistry::add<UIBossMain>();
+    engine::ComponentRegistry::add<PopupBattleStart>();
+    engine::ComponentRegistry::add<PopupMonsterInfo>();
+    engine::ComponentRegistry::add<PopupToastInfoSkill>();
     engine::ComponentRegistry::add<UIBossMain_Wasteland>();
     engine::ComponentRegistry::add<UIBossMainFame>();
     engine::ComponentRegistry::add<SlotBattleBuffView>();
