@@ -225,6 +225,8 @@ bool Driver::start(std::string* why) {
     // Through the title as a player goes: agree to the terms once, then start.
     for (int i = 0; i < 30 * kFrameRate && !find("_startBtn"); ++i) frames(1);
     if (!find("_startBtn")) return say("the title's start button did not show within 30 s");
+    // As a player would, let the title settle: a second start shows the button before it answers.
+    frames(kFrameRate);
     if (auto* agree = engine::World::findObject("_agreeToggle");
         agree && !agree->getComponent<engine::Toggle>()->isOn())
         if (auto r = tap("_agreeToggle"); !r.ok) return say(r.output);

@@ -6,7 +6,6 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/heroes/data/HeroTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
