@@ -4,6 +4,7 @@
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/player/PlayerFeature.h"
+#include "features/rewards/RewardsInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -22,6 +23,7 @@ constexpr Install kFeatures[] = {
     &stage::install,
     &features::installEvents,
     &features::installStory,
+    &features::installRewards,
 };
 // clang-format on
 }  // namespace

@@ -1,0 +1,37 @@
+#include "features/rewards/logic/ResultItemPopup.h"
+
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::ResultItem;
+
+void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::ResultItemRef>& lines,
+                                             std::function<void()> closeCb) {
+    if (lines.empty() || !lines.front()) return;
+    switch (lines.front()->target) {
+        case ResultItem::Target::Hero:
+            UIManager::show(UI::Type::RewardListHero, PopupRewardListHero::MakeParam(lines, std::move(closeCb)));
+            return;
+        // TODO(gear): equipment opens one equipment reward popup after another. TODO(raid): a familiar opens the
+        // raid search result page. Until those exist, both show in the reward list.
+        default:
+            UIManager::show(UI::Type::RewardList,
+                            PopupRewardList::MakeParam(lines, std::nullopt, std::move(closeCb), false, false, false));
+    }
+}
+
+void ResultItemPopup::ShowPickItemPopup(ResultItem::Target target, int boxId, std::function<void(int)> selectCb) {
+    if (!ResultItem::isPickItem(target)) return;
+    auto p = makeParam();
+    p->set("rewardType", target);
+    p->set("rewardId", boxId);
+    if (selectCb)
+        p->set("selectCb", std::move(selectCb));
+    else
+        p->setNull("selectCb");
+    UIManager::show(UI::Type::ResultItemSelect, p);
+}
+
+}  // namespace features

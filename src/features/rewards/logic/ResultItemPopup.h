@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "foundation/core/ResultItem.h"
+
+namespace features {
+
+/// How gained lines and boxes reach their screens.
+class ResultItemPopup {
+public:
+    /// Nothing for no lines; a list led by a hero goes to the hero reward list, anything else to the reward list.
+    /// The close action runs when that screen closes.
+    static void ShowGetResultItemPopup(const std::vector<foundation::ResultItemRef>& lines,
+                                       std::function<void()> closeCb = nullptr);
+    /// Opens the choose-one popup of a pick box; the action gets the chosen id once the popup has gone. Other kinds
+    /// open nothing.
+    static void ShowPickItemPopup(foundation::ResultItem::Target target, int boxId, std::function<void(int)> selectCb);
+};
+
+}  // namespace features

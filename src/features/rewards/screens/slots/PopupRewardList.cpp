@@ -1,0 +1,293 @@
+#include "features/rewards/screens/slots/PopupRewardList.h"
+
+#include "engine/render/Sprite.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
+
+namespace features {
+
+using foundation::ResultItem;
+using foundation::ResultItemRef;
+
+namespace {
+void playEffect(const char* name) { foundation::SoundManager::playRealSound(foundation::SoundType::Effect, name); }
+}  // namespace
+
+ParamRef PopupRewardList::MakeParam(const RewardLines& lines, std::optional<std::string> msg,
+                                    std::function<void()> closeCb, bool isMail, bool isAdv, bool isGuildAttendance) {
+    auto p = makeParam();
+    p->set("reward_list", lines);
+    if (msg)
+        p->set("msg", *msg);
+    else
+        p->setNull("msg");
+    if (closeCb)
+        p->set("close_cb", std::move(closeCb));
+    else
+        p->setNull("close_cb");
+    p->set("is_mail", isMail);
+    p->set("is_adv", isAdv);
+    p->set("is_guild", isGuildAttendance);
+    return p;
+}
+
+ParamRef PopupRewardList::MakeParam(const ResultItemRef& line, std::optional<std::string> msg,
+                                    std::function<void()> closeCb, bool isMail, bool isAdv) {
+    return MakeParam(RewardLines{line}, std::move(msg), std::move(closeCb), isMail, isAdv, false);
+}
+
+void PopupRewardList::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _sequentialPlay->onCreate();
+    _sequentialPlay->SetSoundName("effect_reward_slot");
+    // The close button waits for the last slot: the layout hides it while the slots come in.
+    _sequentialPlay->addFinishCb([this] { _closeBtn->gameObject().setActive(true); });
+    auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
+    if (content) _slotPool = std::make_unique<SlotPool<SlotResultRewardAnim>>(content->gameObject(), _tempSlot->gameObject(), 1);
+    // TODO(mail): the mail button closes the popup (CloseForOpenMail) before it opens the mailbox; hidden until then.
+    if (_mailBtn) _mailBtn->gameObject().setActive(false);
+}
+
+void PopupRewardList::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _isLateResponse = param && param->getOr<bool>("server_loading_late_response", false);
+    BuildSlots(param ? param->getOr<RewardLines>("reward_list", {}) : RewardLines{});
+    if (param && param->has("msg") && !param->isNull("msg")) {
+        _noticeText->gameObject().setActive(true);
+        _noticeText->setText(param->get<std::string>("msg"));
+    } else {
+        _noticeText->gameObject().setActive(false);
+    }
+    _closeCb = !_isLateResponse && param ? param->getOr<std::function<void()>>("close_cb", nullptr) : nullptr;
+    if (_guildTypeSetting) _guildTypeSetting->active(param && param->getOr<bool>("is_guild", false) ? 1 : 0);
+    _mailNoticeObj->setActive(param && param->getOr<bool>("is_mail", false));
+    _isAdv = !_isLateResponse && param && param->getOr<bool>("is_adv", false);
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+    playEffect("effect_reward_popup");
+}
+
+void PopupRewardList::ClearSlot() {
+    for (auto* slot : _slotList)
+        if (_slotPool) _slotPool->returnObj(*slot);
+    _slotList.clear();
+}
+
+void PopupRewardList::BuildSlots(const RewardLines& lines) {
+    ClearSlot();
+    if (!_slotPool) return;
+    for (auto& line : lines) {
+        if (!line) continue;
+        // TODO(gear): equipment lines take the equipment slot; TODO(companions): familiar lines the familiar slot.
+        auto* slot = _slotPool->getObj();
+        if (!slot) continue;
+        slot->BuildInfo(*line);
+        // Each slot goes to the front, so the reply's last line is the first shown.
+        slot->gameObject().setAsFirstSibling();
+        _slotList.push_back(slot);
+    }
+    _closeBtn->gameObject().setActive(false);
+    _sequentialPlay->setChildTransform();
+    _sequentialPlay->play(static_cast<int>(_slotList.size()));
+}
+
+void PopupRewardList::onBack() {
+    if (_sequentialPlay->isPlaying) return;
+    CloseForOpenMail();
+}
+
+void PopupRewardList::CloseForOpenMail() {
+    auto cb = _closeCb;
+    _closeCb = nullptr;
+    UIBase::onBack();
+    if (cb) cb();
+}
+
+void PopupRewardList::onDeactivate() {
+    UIBase::onDeactivate();
+    _closeBtn->gameObject().setActive(false);
+    if (!_isLateResponse && _isAdv) {
+        // TODO(daily): the advertisement stamp popup (EventStamp, is_view false) opens here.
+    }
+    _isAdv = false;
+}
+
+ParamRef SlotResultItemHero::MakeParam(const Ref<HeroView>& view) {
+    auto p = makeParam();
+    p->set("heroView", view);
+    return p;
+}
+
+void SlotResultItemHero::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotResultItemHero::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _heroView = param.getOr<Ref<HeroView>>("heroView", nullptr);
+    _heroModel = _heroView ? HeroDataSet::getHeroModel(_heroView->hero_id) : nullptr;
+    if (_heroView && _heroView->is_new)
+        BuildNew();
+    else
+        BuildSoul();
+}
+
+void SlotResultItemHero::BuildNew() {
+    _type->active(0);
+    int baseGrade = _heroModel ? _heroModel->base_grade : 1;
+    _baseType->setText(SlotHeroCard::AttributeGlyph(_heroModel ? _heroModel->attribute : foundation::Attribute::NONE));
+    _baseGrade->setText(SlotHeroCard::GradeText(baseGrade, 0));
+    if (_heroModel) showSprite(*_baseRoleImage, foundation::CommonEnumUtil::getRoleSprite(_heroModel->role).name);
+    showSprite(*_baseThumb, _heroView ? "thum_" + std::to_string(_heroView->hero_id) : "");
+    _nameText->setText(_heroView ? HeroDataSet::GetName(_heroView->hero_id) : "");
+}
+
+void SlotResultItemHero::BuildSoul() {
+    _type->active(1);
+    int heroId = _heroView ? _heroView->hero_id : 0;
+    int baseGrade = _heroModel ? _heroModel->base_grade : 1;
+    _soulSlot->BuildInfo(RewardTarget::HeroSoul, heroId, BBNumber(_heroView ? _heroView->stone : 0));
+    _soulGrade->setText(SlotHeroCard::GradeText(baseGrade, 0));
+    _nameText->setText(heroId ? HeroDataSet::GetName(heroId) : "");
+}
+
+void SlotResultItemHero::OnClickThisBtn() {
+    if (!_heroView) return;
+    UIManager::show(UI::Type::RewardInfo,
+                    PopupResultRewardInfo::MakeParam(_heroView->is_new ? RewardTarget::Hero : RewardTarget::HeroSoul,
+                                                     _heroView->hero_id));
+}
+
+ParamRef PopupRewardListHero::MakeParam(const RewardLines& lines, std::function<void()> closeCb) {
+    auto p = makeParam();
+    p->set("rewardList", lines);
+    if (closeCb)
+        p->set("closeCb", std::move(closeCb));
+    else
+        p->setNull("closeCb");
+    return p;
+}
+
+ParamRef PopupRewardListHero::MakeParam(const ResultItemRef& line, std::function<void()> closeCb) {
+    return MakeParam(RewardLines{line}, std::move(closeCb));
+}
+
+void PopupRewardListHero::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _sequentialPlay->onCreate();
+    _sequentialPlay->SetSoundName("effect_reward_slot");
+    // Only the close button leaves this list, so it shows as soon as the last card is in.
+    _sequentialPlay->addFinishCb([this] { _closeBtn->gameObject().setActive(true); });
+    auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
+    if (content) _slotPool = std::make_unique<SlotPool<SlotResultItemHero>>(content->gameObject(), _tempSlot->gameObject(), 1);
+}
+
+void PopupRewardListHero::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _closeBtn->gameObject().setActive(false);
+    _closeCb = param ? param->getOr<std::function<void()>>("closeCb", nullptr) : nullptr;
+    _rewardList = param ? param->getOr<RewardLines>("rewardList", {}) : RewardLines{};
+    ClearSlot();
+}
+
+void PopupRewardListHero::AfterActivate() {
+    UIBase::AfterActivate();
+    BuildSlots(_rewardList);
+}
+
+void PopupRewardListHero::ClearSlot() {
+    for (auto* slot : _slotList)
+        if (_slotPool) _slotPool->returnObj(*slot);
+    _slotList.clear();
+}
+
+void PopupRewardListHero::BuildSlots(const RewardLines& lines) {
+    ClearSlot();
+    if (!_slotPool) return;
+    for (auto& line : lines) {
+        if (!line) continue;
+        auto view = line->HeroView.as<HeroView>();
+        auto* slot = _slotPool->getObj();
+        if (!slot) continue;
+        slot->OnActivate(*SlotResultItemHero::MakeParam(view));
+        slot->gameObject().setAsFirstSibling();
+        _slotList.push_back(slot);
+    }
+    _sequentialPlay->setChildTransform();
+    _sequentialPlay->play(static_cast<int>(_slotList.size()));
+}
+
+void PopupRewardListHero::onBack() {
+    auto cb = _closeCb;
+    _closeCb = nullptr;
+    UIBase::onBack();
+    if (cb) cb();
+}
+
+void PopupRewardListHero::onDeactivate() {
+    UIBase::onDeactivate();
+    _closeBtn->gameObject().setActive(false);
+}
+
+std::string RewardName(RewardTarget target, int id) {
+    // The hero tables live with the heroes, so hero names are filled here.
+    if (target == RewardTarget::Hero) return HeroDataSet::GetName(id);
+    if (target == RewardTarget::HeroSoul && id > 0)
+        return foundation::Locale::getValue("REWARD.NAME_100_VALUE", {HeroDataSet::GetName(id)});
+    return foundation::ResultItemUtil::GetName(target, id);
+}
+
+ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) {
+    auto p = makeParam();
+    p->set("target", target);
+    p->set("id", id);
+    return p;
+}
+
+void PopupResultRewardInfo::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupResultRewardInfo::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    using foundation::ResultItemUtil;
+    auto target = param ? param->getOr<RewardTarget>("target", RewardTarget::Cash) : RewardTarget::Cash;
+    int id = param ? param->getOr<int>("id", 0) : 0;
+    auto oneLine = [](std::string s) {
+        for (size_t p; (p = s.find('\n')) != std::string::npos;) s.replace(p, 1, " ");
+        return s;
+    };
+    if (target == RewardTarget::CaptainEquipment) {
+        _rewardSlot->gameObject().setActive(false);
+        _equipImage->setActive(true);
+        // TODO(captain): the equipment's own icon from the captain tables.
+        _nameText->setText(oneLine(ResultItemUtil::GetName(target, id)));
+        _descText->setText(foundation::Locale::get("REWARD.DESC_1100"));
+        return;
+    }
+    _equipImage->setActive(false);
+    _rewardSlot->gameObject().setActive(true);
+    _rewardSlot->BuildInfo(target, id, BBNumber(0));
+    _rewardSlot->BuildAmountStr("");
+    if (_countObj) _countObj->setActive(false);
+    if (target == RewardTarget::HeroSoul && id == 0) {
+        _nameText->setText(ResultItemUtil::GetName(target, 0, true));
+    } else {
+        _nameText->setText(oneLine(RewardName(target, id)));
+        // TODO(shop): souls of hero 38 opened from the first-purchase popup show "REWARD.DESC_100_38".
+    }
+    _descText->setText(ResultItemUtil::GetDesc(target, id));
+}
+
+}  // namespace features

@@ -1,0 +1,286 @@
+#include "features/rewards/screens/slots/SlotResultReward.h"
+
+#include "engine/render/Sprite.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/ObjSoul.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIWidgets.h"
+
+namespace features {
+
+using foundation::ResultItem;
+using foundation::ResultItemUtil;
+using T = RewardTarget;
+
+namespace {
+ParamRef rewardParam(RewardTarget target, int id, const BBNumber& amount) {
+    auto p = makeParam();
+    p->set("target", target);
+    p->set("id", id);
+    p->set("amount", amount);
+    return p;
+}
+
+BBNumber slotAmount(const ResultItem& line) {
+    return line.amount < 1 ? line.big_amount : BBNumber(line.amount);
+}
+
+BBNumber keptAmount(const ResultItem& line) { return line.amount == 0 ? line.big_amount : BBNumber(line.amount); }
+}  // namespace
+
+ParamRef SlotResultReward::makeParam(RewardTarget target, int id, const BBNumber& amount) {
+    return rewardParam(target, id, amount);
+}
+
+void SlotResultReward::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    BuildInfo(param.get<RewardTarget>("target"), param.get<int>("id"), param.get<BBNumber>("amount"));
+}
+
+void SlotResultReward::showIcon(const foundation::SpriteKey& key) {
+    engine::SpriteRef sprite = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
+    _iconImage->setSprite(sprite);
+    // An image without a sprite would draw a white box, so a missing icon leaves only the frame and the amount.
+    _iconImage->gameObject().setActive(sprite != nullptr);
+}
+
+void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& amount) {
+    if (tBg) tBg->gameObject().setLocalScale({0, 0, 0});
+    if (tBg_seep) tBg_seep->gameObject().setLocalScale({0, 0, 0});
+    _iconImage->gameObject().setActive(false);
+    _iconImage->gameObject().setLocalScale({1, 1, 1});
+    if (_soul) _soul->setActive(false);
+    _amountText->setText(ResultItemUtil::getAmountStr(target, amount, false));
+    int look = 0;
+    switch (target) {
+        case T::HeroSoul:
+            if (_soul && _objSoul) {
+                _objSoul->onActive(ObjSoul::MakeParam(id));
+                _soul->setActive(true);
+                auto row = HeroDataSet::getHeroModel(id);
+                look = row ? std::max(0, row->base_grade - 1) : 0;
+            }
+            break;
+        case T::AbyssRune:
+        case T::RuneQuery:
+            showIcon(ResultItemUtil::getResultItemSprite(target, id));
+            if (tBg) {
+                tBg->gameObject().setLocalScale({1, 1, 1});
+                // TODO(abyss): the rune row's quality colours the frame; the plainest quality until runes exist.
+                UIUtility::SetQualityColor(&*tBg, target == T::RuneQuery ? id : 0);
+            }
+            break;
+        case T::FarmSeed:
+            showIcon(ResultItemUtil::getResultItemSprite(target, id));
+            if (tBg_seep) {
+                tBg_seep->gameObject().setLocalScale({1, 1, 1});
+                // TODO(farm): the seed row's quality; quality 1 until the farm tables exist.
+                tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_1"));
+            }
+            break;
+        case T::CaptainSkinColor:
+            showIcon(ResultItemUtil::getCaptainSkinColorIconSprite(id));
+            _iconImage->gameObject().setLocalScale({1.25f, 1.25f, 1.25f});
+            break;
+        case T::IslMeteorStone: {
+            auto key = ResultItemUtil::getResultItemSprite(target, id);
+            if (!engine::Sprites::tryFind(key.name) && id >= 1)
+                key = {"UIAtlas_Dynamic_ResultReward", "icon_resultitem_3505_" + std::to_string(id)};
+            showIcon(key);
+            break;
+        }
+        case T::Familiar:
+            // TODO(companions): the familiar's cut thumbnail by its index.
+            showIcon(ResultItemUtil::getResultItemSprite(target, id));
+            break;
+        default: {
+            showIcon(ResultItemUtil::getResultItemSprite(target, id));
+            bool large = target == T::CaptainSkin || target == T::Hero || target == T::HeroSkin;
+            if (large) _iconImage->gameObject().setLocalScale({1.25f, 1.25f, 1.25f});
+        }
+    }
+    uITypeSetting->active(look);
+}
+
+void SlotResultReward::BuildInfo(const ResultItem& line) { BuildInfo(line.target, line.reward_id, slotAmount(line)); }
+
+void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& have, const BBNumber& need) {
+    BuildInfo(target, id, have);
+    std::string haveText = ResultItemUtil::getAmountStr(target, have, false);
+    std::string needText = ResultItemUtil::getAmountStr(target, need, false);
+    _amountText->setText((have >= need ? "<color=#6fe39a>" : "<color=#ff4d5e>") + haveText + "</color>/" + needText);
+}
+
+void SlotResultReward::BuildLackCountTextColor(bool isLack) {
+    _amountText->color = foundation::ZUtil::hexToColor(isLack ? "ff4d5e" : "f3f5fb");
+}
+
+void SlotResultReward::SetGray(bool isGray) {
+    engine::Color c = isGray ? engine::Color(0.5f, 0.5f, 0.5f, 1) : engine::Color(1, 1, 1, 1);
+    _iconImage->color = c;
+    if (tBg) tBg->color = c;
+    if (tBg_seep) tBg_seep->color = c;
+}
+
+void SlotResultReward::SetIconSprite(const std::string& atlas, const std::string& icon) { showIcon({atlas, icon}); }
+
+void SlotResultReward::BuildFarmWarehouseFruit(int fruitId, int quality, int count) {
+    if (tBg) tBg->gameObject().setLocalScale({0, 0, 0});
+    if (_soul) _soul->setActive(false);
+    // TODO(farm): the fruit row names its seed and the seed its quality; without farm tables no seed is known.
+    int seedId = 0;
+    int q = quality > 1 ? quality : 1;
+    (void)fruitId;
+    if (tBg_seep) {
+        tBg_seep->gameObject().setLocalScale({1, 1, 1});
+        tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_" + std::to_string(q)));
+    }
+    if (seedId == 0)
+        _iconImage->gameObject().setActive(false);
+    else
+        showIcon(ResultItemUtil::getResultItemSprite(T::FarmSeed, seedId));
+    uITypeSetting->active(0);
+    _amountText->setText(ResultItemUtil::getAmountStr(T::FarmSeed, static_cast<int64_t>(count), false));
+}
+
+ParamRef SlotResultRewardBtn::makeParam(RewardTarget target, int id, const BBNumber& amount) {
+    return rewardParam(target, id, amount);
+}
+
+void SlotResultRewardBtn::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotResultRewardBtn::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _target = param.get<RewardTarget>("target");
+    _itemId = param.get<int>("id");
+    _amount = param.get<BBNumber>("amount");
+    _clickCb = param.getOr<RewardClick>("clickCb", nullptr);
+    _rewardSlot->BuildInfo(_target, _itemId, _amount);
+    bool isLocked = param.getOr<bool>("isLocked", false);
+    bool isOwned = param.getOr<bool>("isOwned", false);
+    std::string lockText = param.getOr<std::string>("lockText", "");
+    _thisBtn->interactable = !isLocked;
+    if (param.has("isOwned")) SetGray(isOwned);
+    SetLockUi(isLocked || isOwned, lockText);
+}
+
+void SlotResultRewardBtn::BuildInfo(RewardTarget target, int id, const BBNumber& amount) {
+    if (!isInit) OnCreate();
+    _target = target;
+    _itemId = id;
+    _amount = amount;
+    _rewardSlot->BuildInfo(target, id, amount);
+}
+
+void SlotResultRewardBtn::BuildInfo(const ResultItem& line) {
+    if (!isInit) OnCreate();
+    _target = line.target;
+    _itemId = line.reward_id;
+    _amount = keptAmount(line);
+    _rewardSlot->BuildInfo(line);
+}
+
+std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget target, int id) {
+    auto box = [&](UI::Type type) {
+        auto p = ::makeParam();
+        p->set("rewardType", target);
+        p->set("rewardId", id);
+        return std::pair{type, p};
+    };
+    switch (target) {
+        case T::RandomHeroCondition: return box(UI::Type::ResultItemRateHero);
+        case T::RandomResource: return box(UI::Type::ResultItemRateEnum);
+        case T::RandomFamiliarCondition: return box(UI::Type::ResultItemRateFamiliar);
+        // TODO(shop): skins open the skin information popup. TODO(abyss): runes open the rune information popup.
+        // TODO(farm): seeds open the crop popup. TODO(gear): equipment boxes by condition open their odds popup.
+        // Until those screens exist, these rewards tell what they are in the reward information popup.
+        default: {
+            auto p = ::makeParam();
+            p->set("target", target);
+            p->set("id", id);
+            return {UI::Type::RewardInfo, p};
+        }
+    }
+}
+
+void SlotResultRewardBtn::OnClickThisBtn() {
+    if (_clickCb) {
+        _clickCb(_target, _itemId, _amount);
+        return;
+    }
+    auto [type, param] = InfoScreenOf(_target, _itemId);
+    UIManager::show(type, param);
+}
+
+void SlotResultRewardBtn::SetLockUi(bool isLocked, const std::string& lockText) {
+    if (_lockObj) _lockObj->setActive(isLocked);
+    if (_lockText) {
+        _lockText->gameObject().setActive(isLocked);
+        if (isLocked && !lockText.empty()) _lockText->setText(lockText);
+    }
+}
+
+void SlotResultRewardBtn::SetRewardScale(float scale) {
+    _rewardSlot->gameObject().setLocalScale({scale, scale, scale});
+}
+
+void SlotResultRewardBtn::SetTypeSetting(int index) {
+    if (_uiTypeSetting) _uiTypeSetting->active(index);
+}
+
+void SlotResultRewardBtn::SetSelectedEffect(bool isSelected) {
+    if (_selectedObj) _selectedObj->setActive(isSelected);
+}
+
+ParamRef SlotResultRewardAnim::makeParam(RewardTarget target, int id, const BBNumber& amount) {
+    return rewardParam(target, id, amount);
+}
+
+void SlotResultRewardAnim::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotResultRewardAnim::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _target = param.get<RewardTarget>("target");
+    _itemId = param.get<int>("id");
+    _amount = param.get<BBNumber>("amount");
+    _rewardSlot->BuildInfo(_target, _itemId, _amount);
+}
+
+void SlotResultRewardAnim::BuildInfo(RewardTarget target, int id, const BBNumber& amount) {
+    if (!isInit) OnCreate();
+    _target = target;
+    _itemId = id;
+    _amount = amount;
+    _rewardSlot->BuildInfo(target, id, amount);
+    if (tFigure) {
+        // TODO(farm): the crop figure of the seed's quality; no seed quality is known without the farm tables.
+        engine::SpriteRef figure =
+            target == T::FarmSeed ? engine::Sprites::tryFind("icon_crop_qualit_b_" + std::to_string((id / 100) % 100))
+                                  : nullptr;
+        tFigure->setSprite(figure);
+        tFigure->gameObject().setActive(figure != nullptr);
+    }
+}
+
+void SlotResultRewardAnim::BuildInfo(const ResultItem& line) {
+    BuildInfo(line.target, line.reward_id, line.amount == 0 ? line.big_amount : BBNumber(line.amount));
+}
+
+void SlotResultRewardAnim::OnClickThisBtn() {
+    // TODO(farm): a seed opens the crop popup; until it exists it tells what it is like any other reward.
+    auto p = ::makeParam();
+    p->set("target", _target);
+    p->set("id", _itemId);
+    UIManager::show(UI::Type::RewardInfo, p);
+}
+
+}  // namespace features
