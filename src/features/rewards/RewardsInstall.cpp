@@ -1,6 +1,16 @@
 #include "features/rewards/RewardsInstall.h"
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Timeline.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/rewards/screens/recruit/PageGachaResult.h"
+#include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIManager.h"
@@ -9,6 +19,10 @@ namespace features {
 
 void installRewards() {
     using engine::ComponentRegistry;
+    // The reveal's layout names the engine's timeline player and fade group.
+    if (!ComponentRegistry::has("TimelineDirector")) ComponentRegistry::add<engine::TimelineDirector>();
+    if (!ComponentRegistry::has("CanvasGroup")) ComponentRegistry::add<engine::CanvasGroup>();
+    if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();
     ComponentRegistry::add<SlotResultReward>();
     ComponentRegistry::add<SlotResultRewardBtn>();
     ComponentRegistry::add<SlotResultRewardAnim>();
@@ -16,6 +30,22 @@ void installRewards() {
     ComponentRegistry::add<SlotResultItemHero>();
     ComponentRegistry::add<PopupRewardListHero>();
     ComponentRegistry::add<PopupResultRewardInfo>();
+    ComponentRegistry::add<SlotResultItemHeroSelect>();
+    ComponentRegistry::add<SlotResultItemSoulSelect>();
+    ComponentRegistry::add<SlotResultItemFamiliarSoulSelect>();
+    ComponentRegistry::add<SlotGachaGradeList>();
+    ComponentRegistry::add<PopupGachaRate>();
+    ComponentRegistry::add<PopupResultItemRateHero>();
+    ComponentRegistry::add<SlotResultItemRate>();
+    ComponentRegistry::add<PopupResultItemRateEnum>();
+    ComponentRegistry::add<SlotFamiliarRateList>();
+    ComponentRegistry::add<PopupResultItemRateFamiliar>();
+    ComponentRegistry::add<SlotGachaList>();
+    ComponentRegistry::add<PageGacha>();
+    ComponentRegistry::add<SlotGachaResultList>();
+    ComponentRegistry::add<PageGachaResult>();
+    ComponentRegistry::add<GachaDirection>();
+    ComponentRegistry::add<PopupGachaMileageHeroSelect>();
 
     using Type = UI::Type;
     using T = foundation::ResultItem::Target;
@@ -25,6 +55,24 @@ void installRewards() {
                                                      foundation::ResultItemUtil::MakeResultItem(T::GachaTicket, 0, 5),
                                                      foundation::ResultItemUtil::MakeResultItem(T::Magicite, 0, 12000)};
         return PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false);
+    });
+    samples.set(Type::GachaRate, [] { return PopupGachaRate::MakeParam(3); });
+    samples.set(Type::ResultItemRateHero, [] { return PopupResultItemRateHero::MakeParam(T::RandomHeroCondition, 2); });
+    samples.set(Type::ResultItemRateEnum, [] { return PopupResultItemRateEnum::MakeParam(T::RandomResource, 3); });
+    samples.set(Type::ResultItemRateFamiliar,
+                [] { return PopupResultItemRateFamiliar::MakeParam(T::RandomFamiliarCondition, 6); });
+    samples.set(Type::GachaMileageHeroSelect, [] { return PopupGachaMileageHeroSelect::MakeParam(3, nullptr); });
+    samples.set(Type::GachaResult, [] {
+        auto heroes = std::make_shared<GachaLogic::Heroes>();
+        for (int id : {5, 3, 14}) {
+            auto v = engine::makeRef<HeroView>();
+            v->hero_id = id;
+            v->grade = HeroDataSet::getHeroModel(id) ? HeroDataSet::getHeroModel(id)->base_grade : 1;
+            v->is_new = id != 3;
+            v->stone = id == 3 ? 5 : 0;
+            heroes->push_back(v);
+        }
+        return PageGachaResult::MakeParam(heroes, 3, nullptr, false, true, false);
     });
     samples.set(Type::RewardInfo, [] { return PopupResultRewardInfo::MakeParam(T::GachaTicket, 0); });
 }

@@ -16,6 +16,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -111,7 +112,8 @@ void UIMain::awake() {
         else
             instance->uiSafeMode->OnDeactivate();
     };
-    // TODO(rewards): GachaDirection::Init; TODO(missions): UIGuideManager::Init with the guide arrow.
+    features::GachaDirection::Create(gameObject());
+    // TODO(missions): UIGuideManager::Init with the guide arrow.
 }
 
 void UIMain::onDestroy() {

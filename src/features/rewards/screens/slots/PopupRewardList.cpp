@@ -50,7 +50,8 @@ void PopupRewardList::onCreate() {
     // The close button waits for the last slot: the layout hides it while the slots come in.
     _sequentialPlay->addFinishCb([this] { _closeBtn->gameObject().setActive(true); });
     auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
-    if (content) _slotPool = std::make_unique<SlotPool<SlotResultRewardAnim>>(content->gameObject(), _tempSlot->gameObject(), 1);
+    if (content)
+        _slotPool = std::make_unique<SlotPool<SlotResultRewardAnim>>(content->gameObject(), _tempSlot->gameObject(), 1);
     // TODO(mail): the mail button closes the popup (CloseForOpenMail) before it opens the mailbox; hidden until then.
     if (_mailBtn) _mailBtn->gameObject().setActive(false);
 }
@@ -188,7 +189,8 @@ void PopupRewardListHero::onCreate() {
     // Only the close button leaves this list, so it shows as soon as the last card is in.
     _sequentialPlay->addFinishCb([this] { _closeBtn->gameObject().setActive(true); });
     auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
-    if (content) _slotPool = std::make_unique<SlotPool<SlotResultItemHero>>(content->gameObject(), _tempSlot->gameObject(), 1);
+    if (content)
+        _slotPool = std::make_unique<SlotPool<SlotResultItemHero>>(content->gameObject(), _tempSlot->gameObject(), 1);
 }
 
 void PopupRewardListHero::onActivate(const ParamRef& param) {

@@ -22,9 +22,7 @@ ParamRef rewardParam(RewardTarget target, int id, const BBNumber& amount) {
     return p;
 }
 
-BBNumber slotAmount(const ResultItem& line) {
-    return line.amount < 1 ? line.big_amount : BBNumber(line.amount);
-}
+BBNumber slotAmount(const ResultItem& line) { return line.amount < 1 ? line.big_amount : BBNumber(line.amount); }
 
 BBNumber keptAmount(const ResultItem& line) { return line.amount == 0 ? line.big_amount : BBNumber(line.amount); }
 }  // namespace
@@ -193,9 +191,12 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
         return std::pair{type, p};
     };
     switch (target) {
-        case T::RandomHeroCondition: return box(UI::Type::ResultItemRateHero);
-        case T::RandomResource: return box(UI::Type::ResultItemRateEnum);
-        case T::RandomFamiliarCondition: return box(UI::Type::ResultItemRateFamiliar);
+        case T::RandomHeroCondition:
+            return box(UI::Type::ResultItemRateHero);
+        case T::RandomResource:
+            return box(UI::Type::ResultItemRateEnum);
+        case T::RandomFamiliarCondition:
+            return box(UI::Type::ResultItemRateFamiliar);
         // TODO(shop): skins open the skin information popup. TODO(abyss): runes open the rune information popup.
         // TODO(farm): seeds open the crop popup. TODO(gear): equipment boxes by condition open their odds popup.
         // Until those screens exist, these rewards tell what they are in the reward information popup.

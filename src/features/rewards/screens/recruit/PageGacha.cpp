@@ -1,0 +1,513 @@
+#include "features/rewards/screens/recruit/PageGacha.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
+#include "features/battle/data/BattleParse.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/recruit/PageGachaResult.h"
+#include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/assets/WebBannerManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::Locale;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemTarget;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using Cost = GachaDataSet::GachaCostType;
+
+namespace {
+int tickets() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->gacha_ticket : 0;
+}
+int cash() {
+    auto c = PlayerDataSet::playerCash();
+    return c ? c->totalCash() : 0;
+}
+int onePrice() {
+    auto c = GachaDataSet::getGachaConstModel();
+    return c ? c->one_gacha_price : 0;
+}
+int multiPrice() {
+    auto c = GachaDataSet::getGachaConstModel();
+    return c ? c->multi_gacha_price : 0;
+}
+bool lateReply() { return foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation(); }
+}  // namespace
+
+ParamRef SlotGachaList::MakeParam(int gachaId, std::function<void()> clickCb) {
+    auto p = makeParam();
+    p->set("gachaId", gachaId);
+    if (clickCb) p->set("clickCb", std::move(clickCb));
+    return p;
+}
+
+void SlotGachaList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _gachaId = param.getOr<int>("gachaId", 0);
+    for (auto* thumb : _thumbObjList.all()) thumb->setActive(false);
+    _currentHeroModelList.clear();
+    auto banner = GachaDataSet::getGachaModel(_gachaId);
+    _bannerTitle->setText(Locale::get(
+        "RECRUIT.GACHA_TITLE_" + std::string(banner && banner->is_event >= 1 ? "EVENT" : std::to_string(_gachaId))));
+    const std::vector<int>* pool = banner ? GachaDataSet::getHeroPoolList(banner->pick_pool_id) : nullptr;
+    if (banner && pool && _gachaId != 1 && pool->size() <= 6) {
+        int place = 0;
+        for (int heroId : *pool) {
+            if (place > 5) break;
+            auto row = HeroDataSet::getHeroModel(heroId);
+            _currentHeroModelList.push_back(row);
+            if (!row || place >= static_cast<int>(_thumbObjList.size())) continue;
+            auto* thumb = &_thumbObjList[place];
+            if (auto* image = thumb->findDeep("_thumbImage"))
+                showSprite(*image->getComponent<engine::Image>(), "thum_" + std::to_string(heroId));
+            if (auto* attr = thumb->findDeep("_attributeText"))
+                attr->getComponent<engine::Label>()->setText(SlotHeroCard::AttributeGlyph(row->attribute));
+            thumb->setActive(true);
+            ++place;
+        }
+    }
+    _thumbRow->setActive(!_currentHeroModelList.empty());
+    _bannerImage->gameObject().setActive(false);
+    if (banner && !banner->banner_img.empty()) {
+        engine::Handle<engine::Image> image = _bannerImage->handle<engine::Image>();
+        WebBannerManager::ImageLoad(banner->getBannerUrl(), [image](engine::SpriteRef sprite) {
+            auto* img = image.tryGet();
+            if (!img || !sprite) return;
+            img->setSprite(sprite);
+            img->gameObject().setActive(true);
+        });
+    }
+}
+
+void SlotGachaList::OnClickInfoBtn(int heroId) {
+    // TODO(collections): the hero collection page with this banner's heroes to page through.
+    Log::i("gacha hero info :", heroId);
+}
+
+PageGacha::Price PageGacha::OnePrice() {
+    if (tickets() >= 1) return {Cost::GachaTicket, 1, true};
+    return {Cost::Cash, onePrice(), cash() >= onePrice()};
+}
+
+PageGacha::Price PageGacha::MultiPrice(bool hundred) {
+    int need = hundred ? GachaLogic::HundredGachaTicketCost : 10;
+    if (tickets() >= need) return {Cost::GachaTicket, need, true};
+    int price = (hundred ? 10 : 1) * multiPrice();
+    return {Cost::Cash, price, cash() >= price};
+}
+
+std::string PageGacha::PriceText(const Price& price) {
+    auto target = price.type == Cost::GachaTicket ? ResultItemTarget::GachaTicket : ResultItemTarget::Cash;
+    return ResultItemUtil::getAmountStr(target, static_cast<int64_t>(price.amount), true);
+}
+
+void PageGacha::onCreate() {
+    UIBase::onCreate();
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _cashEnum->OnCreate(ResultItemTarget::Cash, false);
+    _ticketEnum->OnCreate(ResultItemTarget::GachaTicket, false);
+    _leftBtn->onClick.add(*this, [this] { SetCurrentIdx(std::max(0, _currentIdx - 1)); });
+    _rightBtn->onClick.add(*this, [this] { SetCurrentIdx(std::min(_totalCount - 1, _currentIdx + 1)); });
+    _oneBtn->onClick.add(*this, [this] { OnClickOneGachaBtn(); });
+    _multiBtn->onClick.add(*this, [this] { OnClickMultiGachaBtn(); });
+    _changeBtn->onClick.add(*this, [this] { OnClickChangeBtn(); });
+    _advBtn->onClick.add(*this, [this] { OnClickAdvBtn(); });
+    _mileageBtn->onClick.add(*this, [this] { OnClickMileageBtn(); });
+    _rateBtn->onClick.add(*this, [this] { OnClickRateBtn(); });
+    _skipToggle->onValueChanged.add(*this, [](bool on) {
+        CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, on);
+        CSave::save();
+    });
+}
+
+void PageGacha::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    // TODO(platform): the analytics event "log_ui_open_gacha".
+    _isDirecting = false;
+    _isHundredGacha = false;
+    _lastGachaIsHundred = false;
+    BuildResource();
+    BuildInfo();
+    BuildScroll();
+    _currentIdx = 0;
+    if (param && param->has("eventId")) {
+        int eventId = param->get<int>("eventId");
+        for (int i = 0; i < static_cast<int>(_eventPages.size()); ++i) {
+            if (_eventPages[static_cast<size_t>(i)]->id == eventId) {
+                _currentIdx = i;
+                break;
+            }
+            Log::e("Invalid Gacha Event ID!");
+        }
+    }
+    OnChangeBannerScroll(_currentIdx);
+    BuildAdvBtn();
+    foundation::SoundManager::SetStageMuteState(true);
+    foundation::SoundManager::PlayContentBgm(true, "bgm_gacha_normal");
+    // TODO(platform): the power-saving screen is held off while this page is open (GameSafeModeLogic::SetSafeLock).
+    MM::sub(MMKey::GachaSelect, this, &PageGacha::OnGachaSelect);
+    MM::sub(MMKey::GachaDirectionFinish, this, &PageGacha::AfterGachaDirectionFinish);
+    MM::sub(MMKey::GachaSkipToggleChange, this, &PageGacha::OnSkipToggleChange);
+}
+
+void PageGacha::AfterActivate() {
+    UIBase::AfterActivate();
+    BuildSkipToggle();
+}
+
+void PageGacha::onDeactivate() {
+    UIBase::onDeactivate();
+    foundation::SoundManager::SetStageMuteState(false);
+    MM::unsub(MMKey::GachaSelect, this, &PageGacha::OnGachaSelect);
+    MM::unsub(MMKey::GachaDirectionFinish, this, &PageGacha::AfterGachaDirectionFinish);
+    MM::unsub(MMKey::GachaSkipToggleChange, this, &PageGacha::OnSkipToggleChange);
+    // TODO(daily): AttendanceLogic::attendanceNextDay.
+}
+
+void PageGacha::onBack() {
+    if (_isDirecting) return;
+    foundation::SoundManager::PlayContentBgm(false, "");
+    UIBase::onBack();
+}
+
+void PageGacha::BuildScroll() {
+    _eventPages.clear();
+    // TODO(missions): the pick-up banners and the skip switch wait for the recruitment guide step; until the guide
+    // exists the step counts as passed.
+    bool guidePassed = true;
+    if (guidePassed)
+        if (auto events = EventDataSet::getEventListOrderByStart(GameEventType::PickUp)) {
+            auto list = *events;
+            stableSort(list, [](auto& a, auto& b) {
+                auto ga = GachaDataSet::getGachaModel(a->content_id), gb = GachaDataSet::getGachaModel(b->content_id);
+                return (ga ? ga->order : 0) > (gb ? gb->order : 0);
+            });
+            for (auto& e : list)
+                if (foundation::TimeControl::getRemainTime(e->start_at) <= 0 &&
+                    foundation::TimeControl::getRemainTime(e->end_at) > 0 && GachaDataSet::getGachaModel(e->content_id))
+                    _eventPages.push_back(e);
+        }
+    for (auto& banner : GachaDataSet::getModelListByOrder())
+        if (banner->is_event < 1 && banner->is_collabo < 1 && banner->is_view && (banner->id == 1 || guidePassed))
+            _eventPages.push_back(engine::makeRef<NormalGachaEvent>(*banner));
+    _totalCount = static_cast<int>(_eventPages.size());
+}
+
+int PageGacha::getCurrentGachaId() const {
+    if (_currentIdx < 0 || _currentIdx >= static_cast<int>(_eventPages.size())) return 1;
+    return _eventPages[static_cast<size_t>(_currentIdx)]->content_id;
+}
+
+void PageGacha::SetCurrentIdx(int idx) {
+    if (_totalCount == 0) return;
+    int next = std::clamp(idx, 0, _totalCount - 1);
+    if (next == _currentIdx) return;
+    // The banner slides in from the side it comes from.
+    auto& slot = _bannerSlot->gameObject();
+    float from = next > _currentIdx ? 160.f : -160.f;
+    OnChangeBannerScroll(next);
+    slot.setLocalPosition({from, 0, 0});
+    engine::tween::moveTo(slot, {0, 0, 0}, 0.22f)->play();
+}
+
+void PageGacha::OnChangeBannerScroll(int page) {
+    // One change moves everything: the banner shown is the banner that is paid for, with its texts, arrows and gauge.
+    _currentIdx = std::clamp(page, 0, std::max(0, _totalCount - 1));
+    if (_currentIdx < static_cast<int>(_eventPages.size()))
+        _bannerSlot->OnActivate(
+            *SlotGachaList::MakeParam(_eventPages[static_cast<size_t>(_currentIdx)]->content_id, nullptr));
+    std::string dots;
+    for (int i = 0; i < _totalCount; ++i) dots += i == _currentIdx ? "●" : "○";
+    _pageDots->setText(dots);
+    BuildBannerTexts();
+    BuildMoveBtns();
+    BuildMileage();
+}
+
+void PageGacha::OnGachaSelect(const std::vector<std::any>& args) {
+    int idx = args.empty() ? 0 : std::any_cast<int>(args[0]);
+    if (idx >= _totalCount) Log::e("UIGacha Error!! Lack scroll toggle.");
+    SetCurrentIdx(idx);
+}
+
+void PageGacha::BuildBannerTexts() {
+    if (_currentIdx >= static_cast<int>(_eventPages.size())) return;
+    auto& e = _eventPages[static_cast<size_t>(_currentIdx)];
+    bool standing = dynamic_cast<NormalGachaEvent*>(e.get()) != nullptr;
+    if (standing) {
+        _remainTimeObj->setActive(false);
+        _periodText->setText("");
+        _titleText->setText(Locale::get("RECRUIT.GACHA_TITLE_" + std::to_string(e->content_id)));
+        _descText->setText(Locale::get("RECRUIT.DESC_" + std::to_string(e->content_id)));
+        return;
+    }
+    _titleText->setText(Locale::get("RECRUIT.GACHA_TITLE_EVENT"));
+    _descText->setText(Locale::get("RECRUIT.DESC_EVENT"));
+    auto dots = [](std::string s) {
+        std::replace(s.begin(), s.end(), '-', '.');
+        return s;
+    };
+    _periodText->setText(dots(foundation::TimeControl::getTimeToStrUntilEndNotice(e->start_at)) + " - " +
+                         dots(foundation::TimeControl::getTimeToStrUntilEndNotice(e->end_at)));
+    _remainTimeObj->setActive(true);
+    _remainCaption->setText(Locale::get("COMMON.LIMIT_TIME_NO_COLON"));
+    tickRemain();
+}
+
+void PageGacha::tickRemain() {
+    if (_currentIdx >= static_cast<int>(_eventPages.size())) return;
+    auto& e = _eventPages[static_cast<size_t>(_currentIdx)];
+    _remainTimeText->setText(foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, e->end_at));
+}
+
+void PageGacha::update() {
+    _tickLeft -= static_cast<float>(engine::Time::deltaTime);
+    if (_tickLeft > 0) return;
+    _tickLeft = 1;
+    if (_remainTimeObj->activeSelf()) tickRemain();
+}
+
+void PageGacha::BuildMoveBtns() {
+    if (_totalCount <= 1) {
+        _leftBtn->gameObject().setActive(false);
+        _rightBtn->gameObject().setActive(false);
+        return;
+    }
+    _leftBtn->gameObject().setActive(_currentIdx > 0);
+    _rightBtn->gameObject().setActive(_currentIdx + 1 != _totalCount);
+}
+
+void PageGacha::BuildResource() {
+    _cashEnum->BuildValue(BBNumber(cash()));
+    _ticketEnum->BuildValue(BBNumber(tickets()));
+}
+
+void PageGacha::BuildInfo() {
+    _multiBtn->setText(Locale::get(_isHundredGacha ? "RECRUIT.GACHA_COUNT_110" : "RECRUIT.GACHA_COUNT_11"));
+    _oneBtn->setCost(PriceText(OnePrice()));
+    _multiBtn->setCost(PriceText(MultiPrice(_isHundredGacha)));
+    _oneBtn->setLack(!OnePrice().affordable);
+    _multiBtn->setLack(!MultiPrice(_isHundredGacha).affordable);
+}
+
+void PageGacha::BuildMileage() {
+    auto banner = GachaDataSet::getGachaModel(getCurrentGachaId());
+    int max = banner ? banner->mileage_max : 0;
+    int points = GachaDataSet::mileageOf(getCurrentGachaId());
+    _mileageGauge->setRange(0, static_cast<float>(std::max(1, max)));
+    _mileageGauge->setValue(static_cast<float>(std::min(points, std::max(1, max))));
+    _mileageText->setText(ZUtil::commaNotation(points) + "/" + ZUtil::commaNotation(max));
+    _mileageLook->active(points >= max && max > 0 ? 1 : 0);
+}
+
+void PageGacha::BuildAdvBtn() {
+    auto state = GachaDataSet::getPlayerGacha();
+    // TODO(platform): rewarded advertisements; until they play, the free pull needs no advert and the button shows
+    // only while a free pull is left.
+    _advBtn->setUsableLook(state && state->free_count > 0);
+}
+
+void PageGacha::BuildSkipToggle() {
+    // TODO(missions): hidden and off while the recruitment guide step is not passed.
+    _skipObj->setActive(true);
+    _skipToggle->setOnSilently(CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false));
+}
+
+void PageGacha::OnSkipToggleChange() { BuildSkipToggle(); }
+
+void PageGacha::refreshNumbers() {
+    if (!isActive) return;
+    BuildResource();
+    BuildInfo();
+    BuildMileage();
+    BuildAdvBtn();
+}
+
+void PageGacha::ShowRecruitConfirmPopupThen(const std::string& message, std::function<void()> then) {
+    if (NoEmptySlotPromptSave::ShouldSkipPrompt(PopupCommonTodayNoPromptKind::GachaRecruitConfirm)) {
+        then();
+        return;
+    }
+    auto p = PopupCommon::makeParam(CommonPopupType::YesOrNo, message, std::move(then));
+    p->set("today_no_prompt_kind", PopupCommonTodayNoPromptKind::GachaRecruitConfirm);
+    UIManager::show(UI::Type::CommonPopup, p);
+}
+
+void PageGacha::OnClickOneGachaBtn() {
+    auto price = OnePrice();
+    if (!price.affordable) {
+        UIManager::showPurchaseInducement();
+        return;
+    }
+    int gachaId = getCurrentGachaId();
+    ShowRecruitConfirmPopupThen(Locale::getValue("GACHA.RECRUIT_NOTICE_1", {PriceText(price)}),
+                                [this, gachaId, price] { AfterGachaConfirm(gachaId, 1, price.type); });
+}
+
+void PageGacha::OnClickMultiGachaBtn() {
+    auto price = MultiPrice(_isHundredGacha);
+    if (!price.affordable) {
+        UIManager::showPurchaseInducement();
+        return;
+    }
+    int gachaId = getCurrentGachaId();
+    std::string message = _isHundredGacha ? Locale::get("GACHA.RECRUIT_NOTICE_110", "召集110次")
+                                          : Locale::getValue("GACHA.RECRUIT_NOTICE_11", {PriceText(price)});
+    ShowRecruitConfirmPopupThen(
+        message, [this, gachaId, price] { AfterGachaConfirm(gachaId, GachaLogic::MultiGachaCount, price.type); });
+}
+
+void PageGacha::OnClickChangeBtn() {
+    _isHundredGacha = !_isHundredGacha;
+    BuildInfo();
+}
+
+void PageGacha::OnClickAdvBtn() {
+    auto state = GachaDataSet::getPlayerGacha();
+    if (!state || state->free_count < 1) {
+        UIManager::playToast(Locale::get("SERVER_lack_count"));
+        return;
+    }
+    int gachaId = getCurrentGachaId();
+    UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_ADS"), [this, gachaId] {
+        // TODO(platform): AdsManager::Show of the recruitment advert; its success sends the free pull.
+        AfterGachaConfirm(gachaId, 1, Cost::Adv);
+    });
+}
+
+void PageGacha::AfterGachaConfirm(int gachaId, int count, Cost costType) {
+    _gachaResultList = std::make_shared<GachaHeroes>();
+    _isAdv = costType == Cost::Adv;
+    if (_isHundredGacha && costType != Cost::Adv && count == GachaLogic::MultiGachaCount) {
+        _lastGachaIsHundred = true;
+        GachaLogic::pickGachaHundredProgressive(
+            gachaId, costType, [this](const GachaHeroes& h) { AfterGacha(h); },
+            [this](const GachaHeroes& h) { OnHundredMoreBatch(h); });
+    } else {
+        _lastGachaIsHundred = false;
+        GachaLogic::CancelHundredGacha();
+        GachaLogic::pickGacha(gachaId, count, costType, [this](const GachaHeroes& h) { AfterGacha(h); });
+    }
+}
+
+void PageGacha::AfterGacha(const GachaHeroes& heroes) {
+    if (lateReply()) {
+        refreshNumbers();
+        return;
+    }
+    *_gachaResultList = heroes;
+    if (heroes.empty()) {
+        refreshNumbers();
+        return;
+    }
+    int best = 0;
+    for (auto& h : heroes) best = std::max(best, h->grade);
+    BuildAdvBtn();
+    MM::pub(MMKey::HeroChange);
+    if (_skipToggle->isOn() || _lastGachaIsHundred) {
+        refreshNumbers();
+        ShowGachaResult(true);
+        return;
+    }
+    _isDirecting = true;
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_store_enter");
+    foundation::LoadingManager::startLoading(
+        foundation::LoadingType::CommonWhite,
+        [this, best] {
+            foundation::SoundManager::PlayContentBgm(false, "");
+            refreshNumbers();
+            MM::pub(MMKey::GachaDirectionStart, MM::Args{best});
+        },
+        1.0f);
+}
+
+void PageGacha::AfterGachaDirectionFinish() {
+    _isDirecting = false;
+    foundation::SoundManager::PlayContentBgm(true, "bgm_gacha_normal");
+    ShowGachaResult(false);
+}
+
+void PageGacha::ShowGachaResult(bool skip) {
+    engine::Handle<PageGacha> self = handle<PageGacha>();
+    auto clear = [self] {
+        if (auto* page = self.tryGet()) page->ClearGachaResultList();
+    };
+    UIManager::show(
+        UI::Type::GachaResult,
+        PageGachaResult::MakeParam(_gachaResultList, getCurrentGachaId(), clear, _isAdv, skip, _lastGachaIsHundred),
+        true);
+}
+
+void PageGacha::OnHundredMoreBatch(const GachaHeroes& heroes) {
+    if (lateReply() || heroes.empty()) return;
+    _gachaResultList->insert(_gachaResultList->end(), heroes.begin(), heroes.end());
+    refreshNumbers();
+    // The result page takes the list when it opens; from then on each batch goes to it directly, so that every
+    // batch shows exactly once however late the page opens.
+    if (auto* result = UIManager::get<PageGachaResult>(UI::Type::GachaResult); result && result->acceptsBatches())
+        result->AppendHundredResults(heroes);
+}
+
+void PageGacha::OnClickMileageBtn() {
+    int gachaId = getCurrentGachaId();
+    auto banner = GachaDataSet::getGachaModel(gachaId);
+    int points = GachaDataSet::mileageOf(gachaId);
+    int max = banner ? banner->mileage_max : 0;
+    auto after = [this](const foundation::ResultItemRef& line) { AfterUseMileage(line); };
+    bool standard =
+        gachaId == 1 && dynamic_cast<NormalGachaEvent*>(
+                            _eventPages.empty() ? nullptr : _eventPages[static_cast<size_t>(_currentIdx)].get());
+    if (standard) {
+        if (points >= max)
+            UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_MILEAGE"),
+                                      [after] { GachaLogic::useMileageNormal(after); });
+        else
+            UIManager::playToast(Locale::get("SERVER_not_enough_gacha_mileage"));
+        return;
+    }
+    if (points < max) {
+        UIManager::playToast(Locale::get("SERVER_not_enough_gacha_mileage_pickup"));
+        return;
+    }
+    UIManager::show(UI::Type::GachaMileageHeroSelect,
+                    PopupGachaMileageHeroSelect::MakeParam(gachaId, [gachaId, after](int heroId) {
+                        GachaLogic::useMileageEvent(gachaId, heroId, after);
+                    }));
+}
+
+void PageGacha::AfterUseMileage(const foundation::ResultItemRef& line) {
+    refreshNumbers();
+    if (lateReply() || !line) return;
+    UIManager::show(UI::Type::RewardListHero, PopupRewardListHero::MakeParam(line, nullptr));
+}
+
+void PageGacha::OnClickRateBtn() {
+    UIManager::show(UI::Type::GachaRate, PopupGachaRate::MakeParam(getCurrentGachaId()));
+}
+
+}  // namespace features

@@ -1,0 +1,146 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/events/data/EventDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/logic/GachaLogic.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+using GachaHeroes = GachaLogic::Heroes;
+
+/// One banner of the recruitment carousel: its picture and up to six of its pick-up heroes.
+class SlotGachaList : public CustomSlotInterface {
+    COMPONENT(SlotGachaList)
+public:
+    VIEW(engine::Image, _bannerImage);
+    VIEW(engine::Label, _bannerTitle);
+    VIEW(engine::GameObject, _thumbRow);
+    VIEW_LIST(engine::GameObject, _thumbObjList);
+
+    static ParamRef MakeParam(int gachaId, std::function<void()> clickCb);
+    void OnActivate(const UIParam& param) override;
+    void OnClickInfoBtn(int heroId);
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const { return _currentHeroModelList; }
+    int gachaId() const { return _gachaId; }
+
+private:
+    int _gachaId = 0;
+    std::vector<Ref<HeroModel>> _currentHeroModelList;
+};
+
+/// The recruitment page: the banners as a carousel, the player's cash and tickets, the current banner's texts, time
+/// window and mileage gauge, and the single, 11-hero and 110-hero pulls, the free pull after an advertisement, the
+/// mileage claim, the odds and the switch that skips the reveal.
+class PageGacha : public UIBase {
+    COMPONENT(PageGacha)
+public:
+    VIEW(UIObjEnum, _cashEnum);
+    VIEW(UIObjEnum, _ticketEnum);
+    VIEW(SlotGachaList, _bannerSlot);
+    VIEW(engine::Label, _pageDots);
+    VIEW(engine::Button, _leftBtn);
+    VIEW(engine::Button, _rightBtn);
+    VIEW(engine::Label, _titleText);
+    VIEW(engine::Label, _descText);
+    VIEW(engine::Label, _periodText);
+    VIEW(engine::GameObject, _remainTimeObj);
+    VIEW(engine::Label, _remainCaption);
+    VIEW(engine::Label, _remainTimeText);
+    VIEW(engine::Button, _rateBtn);
+    VIEW(engine::Button, _advBtn);
+    VIEW(engine::CostButton, _oneBtn);
+    VIEW(engine::CostButton, _multiBtn);
+    VIEW(engine::Button, _changeBtn);
+    VIEW(engine::Gauge, _mileageGauge);
+    VIEW(engine::Label, _mileageText);
+    VIEW(UITypeSetting, _mileageLook);
+    VIEW(engine::Button, _mileageBtn);
+    VIEW(engine::Toggle, _skipToggle);
+    VIEW(engine::GameObject, _skipObj);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void onBack() override;
+
+    void BuildScroll();
+    void BuildResource();
+    void BuildInfo();
+    void BuildMileage();
+    void BuildMoveBtns();
+    void BuildAdvBtn();
+    void BuildSkipToggle();
+    void BuildBannerTexts();
+    /// The carousel moved to a page: the banner shown, its texts, arrows and gauge all follow it together.
+    void OnChangeBannerScroll(int page);
+    void SetCurrentIdx(int idx);
+    int getCurrentGachaId() const;
+    int currentIdx() const { return _currentIdx; }
+    int totalCount() const { return _totalCount; }
+
+    void OnClickOneGachaBtn();
+    void OnClickMultiGachaBtn();
+    void OnClickChangeBtn();
+    void OnClickAdvBtn();
+    void OnClickMileageBtn();
+    void OnClickRateBtn();
+    void ShowRecruitConfirmPopupThen(const std::string& message, std::function<void()> then);
+    void AfterGachaConfirm(int gachaId, int count, GachaDataSet::GachaCostType costType);
+    void AfterGacha(const GachaHeroes& heroes);
+    void AfterGachaDirectionFinish();
+    void ShowGachaResult(bool skip);
+    void OnHundredMoreBatch(const GachaHeroes& heroes);
+    void AfterUseMileage(const foundation::ResultItemRef& line);
+    void ClearGachaResultList() { _gachaResultList->clear(); }
+    bool IsHundredGachaMode() const { return _isHundredGacha; }
+    bool isDirecting() const { return _isDirecting; }
+
+    /// What a pull costs with what the player holds: tickets when there are enough, else cash.
+    struct Price {
+        GachaDataSet::GachaCostType type;
+        int amount;
+        bool affordable;
+    };
+    static Price OnePrice();
+    static Price MultiPrice(bool hundred);
+    static std::string PriceText(const Price& price);
+
+    void OnGachaSelect(const std::vector<std::any>& args);
+    void OnSkipToggleChange();
+
+private:
+    void tickRemain();
+    void refreshNumbers();
+    std::vector<Ref<GameEvent>> _eventPages;
+    int _currentIdx = 0;
+    int _totalCount = 0;
+    /// Shared with the result page until it opens, so batches that arrive before it is shown are not lost.
+    std::shared_ptr<GachaHeroes> _gachaResultList = std::make_shared<GachaHeroes>();
+    bool _isDirecting = false;
+    bool _isAdv = false;
+    bool _isHundredGacha = false;
+    bool _lastGachaIsHundred = false;
+    float _tickLeft = 0;
+
+protected:
+    void update() override;
+};
+
+}  // namespace features

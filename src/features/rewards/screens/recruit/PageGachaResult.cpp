@@ -1,0 +1,357 @@
+#include "features/rewards/screens/recruit/PageGachaResult.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/render/Canvas.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ZUtil;
+
+namespace {
+void pop(engine::GameObject& o, float delay) {
+    o.setLocalScale({0.2f, 0.2f, 1});
+    auto t = engine::tween::scaleTo(o, {1, 1, 1}, 0.28f);
+    t->delay = delay;
+    t->play();
+}
+
+/// A result card fades in after the ones before it.
+void fadeIn(engine::GameObject& o, float delay) {
+    o.getOrAddComponent<engine::CanvasGroup>().alpha = 0;
+    auto t = engine::tween::fadeTo(o, 1, 0.25f);
+    t->delay = delay;
+    t->play();
+}
+
+PageGacha* recruitPage() { return UIManager::get<PageGacha>(UI::Type::Gacha); }
+}  // namespace
+
+void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
+    _heroId = hero ? hero->hero_id : 0;
+    auto row = HeroDataSet::getHeroModel(_heroId);
+    auto attribute = row ? row->attribute : foundation::Attribute::NONE;
+    _attributeType->active(std::clamp(static_cast<int>(attribute), 0, 3));
+    showSprite(*_thumbImage, _heroId ? "thum_" + std::to_string(_heroId) : "");
+    _attributeText->setText(SlotHeroCard::AttributeGlyph(attribute));
+    if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
+    _gradeText->setText(SlotHeroCard::GradeText(hero ? hero->grade : 0, 0));
+    bool isNew = hero && hero->is_new;
+    _soulText->setText("👻 " + ZUtil::commaNotation(hero ? hero->stone : 0));
+    _newObj->setActive(isNew);
+    _changeObj->setActive(!isNew);
+    BuildEffect(row ? row->base_grade : 1);
+    gameObject().setActive(true);
+    if (playAnim)
+        fadeIn(gameObject(), 0.05f * static_cast<float>(idx));
+    else
+        gameObject().getOrAddComponent<engine::CanvasGroup>().alpha = 1;
+}
+
+void SlotGachaResultList::BuildEffect(int baseGrade) {
+    _grade4Fx->setActive(baseGrade == 2);
+    _grade5Fx->setActive(baseGrade >= 3);
+    Fx_Base->setActive(true);
+}
+
+void SlotGachaResultList::HideSoulFx() {
+    _newObj->setActive(false);
+    _changeObj->setActive(false);
+}
+
+ParamRef PageGachaResult::MakeParam(std::shared_ptr<Heroes> heroes, int gachaId, std::function<void()> closeCb,
+                                    bool isAdv, bool isSkip, bool isHundred) {
+    auto p = makeParam();
+    p->set("gachaResultList", std::move(heroes));
+    p->set("gachaId", gachaId);
+    if (closeCb) p->set("closeCb", std::move(closeCb));
+    p->set("is_adv", isAdv);
+    p->set("is_skip", isSkip);
+    p->set("is_hundred", isHundred);
+    return p;
+}
+
+void PageGachaResult::onCreate() {
+    UIBase::onCreate();
+    _cashEnum->OnCreate(foundation::ResultItemTarget::Cash, false);
+    _ticketEnum->OnCreate(foundation::ResultItemTarget::GachaTicket, false);
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _nextBtn->onClick.add(*this, [this] { OnClickNextBtn(); });
+    _totalSkipBtn->onClick.add(*this, [this] { OnClickTotalSkip(); });
+    _againOneBtn->onClick.add(*this, [this] { OnClickAgain(false); });
+    _againMultiBtn->onClick.add(*this, [this] { OnClickAgain(true); });
+    _pageLeftBtn->onClick.add(*this, [this] { MovePage(-1); });
+    _pageRightBtn->onClick.add(*this, [this] { MovePage(1); });
+    _skipToggle->onValueChanged.add(*this, [](bool on) {
+        CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, on);
+        CSave::save();
+        MM::pub(MMKey::GachaSkipToggleChange);
+    });
+    for (size_t i = 0; i < _resultCells.size(); ++i) _resultCells[static_cast<long long>(i)].idx = static_cast<int>(i);
+}
+
+void PageGachaResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _lastTrigger.clear();
+    auto list = param ? param->getOr<std::shared_ptr<Heroes>>("gachaResultList", nullptr) : nullptr;
+    // The list is copied now, when the page opens: batches before this moment are in it, later ones are appended.
+    _allResultList = list ? *list : Heroes{};
+    _opened = true;
+    _gachaId = param ? param->getOr<int>("gachaId", 1) : 1;
+    _closeCb = param ? param->getOr<std::function<void()>>("closeCb", nullptr) : nullptr;
+    _isAdv = param && param->getOr<bool>("is_adv", false);
+    _isHundred = param && param->getOr<bool>("is_hundred", false);
+    bool skip = param && param->getOr<bool>("is_skip", false);
+    _resultPageIndex = 0;
+    _hasLeftFirstPage = false;
+    _pageSize = _resultCells.empty() ? 11 : static_cast<int>(_resultCells.size());
+    _totalPages = _isHundred ? GachaLogic::HundredGachaBatchTimes : 1;
+    _gachaResultList.assign(_allResultList.begin(), _allResultList.end());
+    _currentGachaResult = _gachaResultList.begin();
+    BuildResource();
+    BuildMileage();
+    BuildGachaBtn();
+    BuildPagination();
+    _againOneBtn->gameObject().setActive(!_isAdv);
+    _againMultiBtn->gameObject().setActive(!_isAdv);
+    for (auto* cell : _resultCells.all()) cell->gameObject().setActive(false);
+    _singleResult->gameObject().setActive(false);
+    _isSkip = skip || _isHundred;
+    if (!_isSkip) {
+        _revealObj->setActive(true);
+        _gridObj->setActive(false);
+        _totalSkipBtn->gameObject().setActive(IsMultiGacha());
+        BuildCurrent();
+    } else {
+        _revealObj->setActive(false);
+        _gridObj->setActive(true);
+        _totalSkipBtn->gameObject().setActive(false);
+    }
+    foundation::SoundManager::SetGachaResultState(true);
+}
+
+void PageGachaResult::AfterActivate() {
+    UIBase::AfterActivate();
+    if (_isSkip) {
+        if (IsMultiGacha() || _isHundred) {
+            BuildMultiResult(!_isHundred || ShouldPlayFirstPageAnim());
+            Trigger("TotalSkip");
+        } else if (!_allResultList.empty()) {
+            _singleResult->Build(_allResultList.front(), true);
+            Trigger("OnceTotalSkip");
+        }
+    }
+    _skipToggle->setOnSilently(CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false));
+}
+
+void PageGachaResult::Trigger(const std::string& name) {
+    _lastTrigger = name;
+    if (name == "Again") {
+        pop(*_heroImage->gameObject().parent(), 0);
+        return;
+    }
+    // "Touch", "Skip", "OnceTotalSkip": the one hero's card; "TotalSkip": the whole grid.
+    _revealObj->setActive(false);
+    _gridObj->setActive(true);
+    bool single = name != "TotalSkip";
+    _singleResult->gameObject().setActive(single);
+    if (single && !_allResultList.empty()) _singleResult->Build(_allResultList.front(), true);
+    if (!single && !_isHundred) BuildMultiResult(true);
+}
+
+void PageGachaResult::BuildCurrent() {
+    if (_currentGachaResult == _gachaResultList.end()) return;
+    auto hero = *_currentGachaResult;
+    auto row = HeroDataSet::getHeroModel(hero->hero_id);
+    int baseGrade = row ? row->base_grade : 1;
+    _nameText->setText(HeroDataSet::GetName(hero->hero_id));
+    _descText->setText(HeroDataSet::GetHeroComment(hero->hero_id));
+    _gradeText->setText(SlotHeroCard::GradeText(baseGrade, 0));
+    _attributeText->setText(SlotHeroCard::AttributeGlyph(row ? row->attribute : foundation::Attribute::NONE));
+    if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
+    showSprite(*_heroImage, "thum_" + std::to_string(hero->hero_id));
+    for (size_t i = 0; i < _gradeEffList.size(); ++i)
+        _gradeEffList[static_cast<long long>(i)].setActive(static_cast<int>(i) == baseGrade - 1);
+    // The hero's figure comes in with its entrance and then stands by.
+    _heroFigure->gameObject().setActive(false);
+    if (row) {
+        auto data = ResourceManager::loadSkeleton("unit_skeleton/hero/" + row->name + "_SkeletonData.asset");
+        if (data && _heroFigure->setSkeletonData(data)) {
+            auto& state = _heroFigure->state();
+            state.setAnimation(0, baseGrade >= 3 ? "idle" : "promote", baseGrade >= 3);
+            if (baseGrade < 3) state.addAnimation(0, "idle", true);
+            _heroFigure->gameObject().setActive(true);
+        }
+    }
+    foundation::SoundManager::PlayHeroLocaleQuoteSound(foundation::SoundType::GachaEffect,
+                                                       foundation::QuoteType::QUOTE_RECRUIT, row ? row->name : "");
+    pop(*_heroImage->gameObject().parent(), 0);
+}
+
+void PageGachaResult::OnClickNextBtn() {
+    if (!IsMultiGacha()) {
+        Trigger("Touch");
+        return;
+    }
+    auto next = std::next(_currentGachaResult);
+    if (next != _gachaResultList.end()) {
+        _currentGachaResult = next;
+        BuildCurrent();
+        Trigger("Again");
+    } else {
+        _totalSkipBtn->gameObject().setActive(false);
+        Trigger("TotalSkip");
+    }
+}
+
+void PageGachaResult::OnClickTotalSkip() {
+    _totalSkipBtn->gameObject().setActive(false);
+    Trigger("TotalSkip");
+}
+
+void PageGachaResult::BuildMultiResult(bool playAnim) {
+    _singleResult->gameObject().setActive(false);
+    int first = _isHundred ? _resultPageIndex * _pageSize : 0;
+    for (int i = 0; i < static_cast<int>(_resultCells.size()); ++i) {
+        int at = first + i;
+        if (at < static_cast<int>(_allResultList.size()))
+            _resultCells[i].Build(_allResultList[static_cast<size_t>(at)], playAnim);
+        else
+            _resultCells[i].gameObject().setActive(false);
+    }
+}
+
+int PageGachaResult::GetLoadedPageCount() const {
+    if (_allResultList.empty()) return 1;
+    int n =
+        static_cast<int>((_allResultList.size() + static_cast<size_t>(_pageSize) - 1) / static_cast<size_t>(_pageSize));
+    return std::max(1, n);
+}
+
+void PageGachaResult::BuildPagination() {
+    _paginationObj->setActive(_isHundred);
+    _pageText->setText(fmt::format("{}/{}", _resultPageIndex + 1, _totalPages));
+    _pageLeftBtn->setUsableLook(_resultPageIndex > 0);
+    _pageRightBtn->setUsableLook(_resultPageIndex < GetLoadedPageCount() - 1);
+}
+
+void PageGachaResult::MovePage(int delta) {
+    if (!_isHundred) return;
+    int next = _resultPageIndex + delta;
+    if (next < 0 || next > GetLoadedPageCount() - 1) return;
+    if (delta > 0) _hasLeftFirstPage = true;
+    _resultPageIndex = next;
+    BuildMultiResult(ShouldPlayFirstPageAnim());
+    BuildPagination();
+}
+
+void PageGachaResult::AppendHundredResults(const Heroes& batch) {
+    if (!_isHundred || !_opened || batch.empty()) return;
+    int oldCount = static_cast<int>(_allResultList.size());
+    _allResultList.insert(_allResultList.end(), batch.begin(), batch.end());
+    BuildResource();
+    BuildMileage();
+    BuildGachaBtn();
+    BuildPagination();
+    int first = _resultPageIndex * _pageSize;
+    for (int i = 0; i < static_cast<int>(_resultCells.size()); ++i) {
+        int at = first + i;
+        if (at >= oldCount && at < static_cast<int>(_allResultList.size()))
+            _resultCells[i].Build(_allResultList[static_cast<size_t>(at)], ShouldPlayFirstPageAnim());
+    }
+}
+
+void PageGachaResult::BuildResource() {
+    auto res = PlayerDataSet::playerResource();
+    auto cash = PlayerDataSet::playerCash();
+    _cashEnum->BuildValue(BBNumber(cash ? cash->totalCash() : 0));
+    _ticketEnum->BuildValue(BBNumber(res ? res->gacha_ticket : 0));
+}
+
+void PageGachaResult::BuildMileage() {
+    auto banner = GachaDataSet::getGachaModel(_gachaId);
+    auto adjust = GachaDataSet::getGachaAdjust(_gachaId);
+    _mileageText->setText(banner && adjust
+                              ? ZUtil::commaNotation(adjust->mileage) + "/" + ZUtil::commaNotation(banner->mileage_max)
+                              : "0/100");
+}
+
+void PageGachaResult::BuildGachaBtn() {
+    auto* page = recruitPage();
+    bool hundred = page && page->IsHundredGachaMode();
+    _againMultiBtn->setText(Locale::get(hundred ? "RECRUIT.GACHA_COUNT_110" : "RECRUIT.GACHA_COUNT_11"));
+    auto one = PageGacha::OnePrice(), multi = PageGacha::MultiPrice(hundred);
+    _againOneBtn->setCost(PageGacha::PriceText(one));
+    _againMultiBtn->setCost(PageGacha::PriceText(multi));
+    _againOneBtn->setLack(!one.affordable);
+    _againMultiBtn->setLack(!multi.affordable);
+    // A 110-hero pull is offered again only once all its pages have arrived.
+    bool usable = !_isHundred || GetLoadedPageCount() >= _totalPages;
+    _againOneBtn->interactable = usable;
+    _againMultiBtn->interactable = usable;
+    _againOneBtn->setUsableLook(usable);
+    _againMultiBtn->setUsableLook(usable);
+}
+
+void PageGachaResult::OnClickAgain(bool multi) {
+    auto* page = recruitPage();
+    if (!page) return;
+    bool hundred = page->IsHundredGachaMode();
+    auto price = multi ? PageGacha::MultiPrice(hundred) : PageGacha::OnePrice();
+    engine::Handle<PageGachaResult> self = handle<PageGachaResult>();
+    if (!price.affordable) {
+        UIManager::showPurchaseInducement([self] {
+            if (auto* r = self.tryGet()) UIManager::hide(*r);
+        });
+        return;
+    }
+    int gachaId = _gachaId;
+    int count = multi ? GachaLogic::MultiGachaCount : 1;
+    std::string message = multi ? (hundred ? Locale::get("GACHA.RECRUIT_NOTICE_110", "召集110次")
+                                           : Locale::getValue("GACHA.RECRUIT_NOTICE_11", {PageGacha::PriceText(price)}))
+                                : Locale::getValue("GACHA.RECRUIT_NOTICE_1", {PageGacha::PriceText(price)});
+    page->ShowRecruitConfirmPopupThen(message, [self, gachaId, count, price] {
+        if (auto* r = self.tryGet()) UIManager::hide(*r);
+        if (auto* p = recruitPage()) p->AfterGachaConfirm(gachaId, count, price.type);
+    });
+}
+
+void PageGachaResult::onBack() {
+    auto cb = _closeCb;
+    _closeCb = nullptr;
+    UIBase::onBack();
+    // TODO(missions): the mission toasts held back by the pull (MissionDataSet::PlayMissionToast).
+    if (cb) cb();
+}
+
+void PageGachaResult::onDeactivate() {
+    UIBase::onDeactivate();
+    _opened = false;
+    _paginationObj->setActive(false);
+    _allResultList.clear();
+    _gachaResultList.clear();
+    _currentGachaResult = _gachaResultList.end();
+    _closeCb = nullptr;
+    if (_isAdv) {
+        // TODO(daily): refresh the advertisement state (AdvContentsLogic::getPlayerAdv), then the stamp popup.
+    }
+    foundation::SoundManager::SetGachaResultState(false);
+    _isHundred = false;
+}
+
+}  // namespace features

@@ -1,0 +1,137 @@
+#pragma once
+#include <functional>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/Toggle.h"
+#include "features/rewards/logic/GachaLogic.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+
+namespace features {
+
+class PageGacha;
+
+/// One result of a pull: the hero's card, its element and role, the souls it gave and the sparkle of its grade.
+class SlotGachaResultList : public CustomSlotInterface {
+    COMPONENT(SlotGachaResultList)
+public:
+    VIEW(UITypeSetting, _attributeType);
+    VIEW(engine::Image, _thumbImage);
+    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Image, _roleImage);
+    VIEW(engine::Label, _gradeText);
+    VIEW(engine::Label, _soulText);
+    VIEW(engine::GameObject, _newObj);
+    VIEW(engine::GameObject, _changeObj);
+    VIEW(engine::GameObject, Fx_Base);
+    VIEW(engine::GameObject, _grade4Fx);
+    VIEW(engine::GameObject, _grade5Fx);
+
+    void Build(const Ref<HeroView>& hero, bool playAnim);
+    void BuildEffect(int baseGrade);
+    void HideSoulFx();
+    int heroId() const { return _heroId; }
+
+private:
+    int _heroId = 0;
+};
+
+/// What a pull brought. Without skip the heroes are revealed one by one (name, quote, stars, figure), then all of
+/// them in the grid; with skip, or for a 110-hero pull, the grid shows at once, and a 110-hero pull fills ten pages as
+/// its batches arrive. The page offers the same pull again.
+class PageGachaResult : public UIBase {
+    COMPONENT(PageGachaResult)
+public:
+    VIEW(UIObjEnum, _cashEnum);
+    VIEW(UIObjEnum, _ticketEnum);
+    VIEW(engine::GameObject, _revealObj);
+    VIEW(engine::GameObject, _gridObj);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _descText);
+    VIEW(engine::Label, _gradeText);
+    VIEW(engine::Image, _roleImage);
+    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Image, _heroImage);
+    VIEW(engine::SkeletonGraphic, _heroFigure);
+    VIEW(engine::GameObject, _gradeGlow);
+    VIEW_LIST(engine::GameObject, _gradeEffList);
+    VIEW(SlotGachaResultList, _singleResult);
+    VIEW_LIST(SlotGachaResultList, _resultCells);
+    VIEW(engine::Button, _nextBtn);
+    VIEW(engine::Button, _totalSkipBtn);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Label, _mileageText);
+    VIEW(engine::Toggle, _skipToggle);
+    VIEW(engine::CostButton, _againOneBtn);
+    VIEW(engine::CostButton, _againMultiBtn);
+    VIEW(engine::GameObject, _paginationObj);
+    VIEW(engine::Label, _pageText);
+    VIEW(engine::Button, _pageLeftBtn);
+    VIEW(engine::Button, _pageRightBtn);
+
+    using Heroes = GachaLogic::Heroes;
+    /// The heroes come as the recruitment page's list; the page copies it when it opens, so a batch that arrives
+    /// before then is shown once, and later ones through AppendHundredResults.
+    static ParamRef MakeParam(std::shared_ptr<Heroes> heroes, int gachaId, std::function<void()> closeCb, bool isAdv,
+                              bool isSkip, bool isHundred);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void onBack() override;
+
+    void AppendHundredResults(const Heroes& batch);
+    void BuildCurrent();
+    void BuildMultiResult(bool playAnim);
+    void BuildPagination();
+    void BuildMileage();
+    void BuildGachaBtn();
+    void BuildResource();
+    int GetLoadedPageCount() const;
+    bool IsMultiGacha() const { return _gachaResultList.size() > 1; }
+    bool ShouldPlayFirstPageAnim() const { return _isHundred && _resultPageIndex == 0 && !_hasLeftFirstPage; }
+    void OnClickNextBtn();
+    void OnClickTotalSkip();
+    void OnClickAgain(bool multi);
+    void MovePage(int delta);
+    /// A trigger of the reveal's animator; the reveal moves on from it.
+    void Trigger(const std::string& name);
+
+    const Heroes& allResults() const { return _allResultList; }
+    /// True from the moment the page took its copy of the pull's list until it closes: batches from then on come
+    /// through AppendHundredResults.
+    bool acceptsBatches() const { return _opened; }
+    int pageIndex() const { return _resultPageIndex; }
+    int totalPages() const { return _totalPages; }
+    int pageSize() const { return _pageSize; }
+    bool isSkip() const { return _isSkip; }
+    const std::string& lastTrigger() const { return _lastTrigger; }
+
+private:
+    void showGrid();
+    Heroes _allResultList;
+    std::list<Ref<HeroView>> _gachaResultList;
+    std::list<Ref<HeroView>>::iterator _currentGachaResult;
+    std::function<void()> _closeCb;
+    bool _isAdv = false;
+    int _gachaId = 0;
+    bool _isHundred = false;
+    bool _isSkip = false;
+    int _resultPageIndex = 0;
+    int _pageSize = 11;
+    int _totalPages = 1;
+    bool _hasLeftFirstPage = false;
+    std::string _lastTrigger;
+    bool _opened = false;
+};
+
+}  // namespace features

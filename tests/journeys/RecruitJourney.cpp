@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/scene/World.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/logic/GachaLogic.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/rewards/screens/recruit/PageGachaResult.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+bool signIn(Driver& driver, std::string* why) {
+    HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
+    if (!driver.start(why)) return false;
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        *why = r.output;
+        return false;
+    }
+    for (int i = 0; i < 600 && !HeroDataSet::getHero(2); ++i) driver.wait(0.1);
+    // The game scene's own loading cover goes first.
+    // The game scene's own loading cover fades out first.
+    driver.wait(8);
+    if (!HeroDataSet::getHero(2)) *why = "the player's heroes did not arrive";
+    return HeroDataSet::getHero(2) != nullptr;
+}
+
+// The recruitment confirmation: its yes button once the popup has eased in.
+bool confirm(Driver& driver) {
+    if (!driver.until("CommonPopup").ok) return false;
+    driver.wait(0.5);
+    auto r = driver.tap("_yesBtn");
+    if (!r.ok) ADD_FAILURE() << r.output;
+    return r.ok;
+}
+
+int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
+
+void shot(Driver& driver, const char* name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
+}
+
+// The recruitment page loads its data and opens on the running pick-up banner; its odds mark the pick-up heroes.
+// An 11-hero pull plays the reveal (touch, the best grade's burst) and then shows the heroes one by one and in the
+// grid; a 110-hero pull fills ten pages; the full mileage gauge buys a chosen pick-up hero. All of it is kept over
+// a restart.
+TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-recruit-journey";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    int heroCount = 0, ticketsLeft = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        // TODO(home): the bottom menu's recruit tab sends this; until the menu is on screen the journey does.
+        GachaLogic::gachaPage([] { UIManager::show(UI::Type::Gacha); });
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->getCurrentGachaId(), 3) << "the pick-up banner comes first";
+        shot(driver, "recruit-page.png");
+
+        auto rated = driver.tap("_rateBtn");
+        ASSERT_TRUE(rated.ok) << rated.output;
+        ASSERT_TRUE(driver.until("GachaRate").ok);
+        driver.wait(0.5);
+        shot(driver, "recruit-odds.png");
+        auto* rate = UIManager::get<PopupGachaRate>(UI::Type::GachaRate);
+        ASSERT_NE(rate, nullptr);
+        int pickUps = 0;
+        for (auto* row : rate->gradeList(3)) pickUps += row->_isPickUp;
+        EXPECT_EQ(pickUps, 3) << "the three grade-3 pick-up heroes are blue";
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok) << "the odds popup's own close button";
+        driver.wait(0.5);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::GachaRate));
+
+        int before = tickets();
+        int mileage = GachaDataSet::mileageOf(3);
+        auto multi = driver.tap("_multiBtn");
+        ASSERT_TRUE(multi.ok) << multi.output;
+        ASSERT_TRUE(confirm(driver));
+        for (int i = 0; i < 100 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
+            driver.wait(0.1);
+        ASSERT_TRUE(GachaDirection::Instance && GachaDirection::Instance->isPlaying()) << "the reveal plays";
+        driver.wait(1);
+        shot(driver, "recruit-reveal-touch.png");
+        ASSERT_TRUE(driver.tap("_startBtn").ok);
+        driver.wait(1);
+        shot(driver, "recruit-reveal-grade.png");
+        ASSERT_TRUE(driver.until("GachaResult").ok);
+        driver.wait(0.5);
+        auto* result = UIManager::get<PageGachaResult>(UI::Type::GachaResult);
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->isSkip());
+        EXPECT_EQ(result->allResults().size(), 11u);
+        shot(driver, "recruit-result-hero.png");
+        for (int i = 0; i < 11; ++i) ASSERT_TRUE(driver.tap("_nextBtn").ok) << i;
+        EXPECT_EQ(result->lastTrigger(), "TotalSkip");
+        driver.wait(1);
+        shot(driver, "recruit-result-grid.png");
+        EXPECT_EQ(tickets(), before - 10);
+        EXPECT_EQ(GachaDataSet::mileageOf(3), mileage + 11);
+        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+
+        // The 110 mode: ten chained pulls of eleven, the first shown at once and the rest as they arrive.
+        ASSERT_TRUE(driver.tap("_changeBtn").ok);
+        before = tickets();
+        ASSERT_TRUE(driver.tap("_multiBtn").ok);
+        ASSERT_TRUE(confirm(driver));
+        ASSERT_TRUE(driver.until("GachaResult").ok);
+        result = UIManager::get<PageGachaResult>(UI::Type::GachaResult);
+        for (int i = 0; i < 100 && result->allResults().size() < 110; ++i) driver.wait(0.2);
+        EXPECT_EQ(result->allResults().size(), 110u) << "each batch appears exactly once";
+        EXPECT_TRUE(result->isSkip());
+        EXPECT_EQ(result->totalPages(), 10);
+        EXPECT_EQ(tickets(), before - 100);
+        ASSERT_TRUE(driver.tap("_pageRightBtn").ok);
+        EXPECT_EQ(result->pageIndex(), 1);
+        driver.wait(0.5);
+        shot(driver, "recruit-result-110.png");
+        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+
+        // The gauge is full: a pick-up hero of grade 3 is chosen and joins.
+        ASSERT_GE(GachaDataSet::mileageOf(3), 100);
+        ASSERT_TRUE(driver.tap("_mileageBtn").ok);
+        ASSERT_TRUE(driver.until("GachaMileageHeroSelect").ok);
+        driver.wait(0.5);
+        shot(driver, "recruit-mileage.png");
+        ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+        ASSERT_TRUE(driver.tap("_selectBtn").ok);
+        ASSERT_TRUE(confirm(driver));
+        ASSERT_TRUE(driver.until("RewardListHero").ok);
+        driver.wait(2);
+        shot(driver, "recruit-mileage-reward.png");
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok) << "the hero list's own button";
+        EXPECT_LT(GachaDataSet::mileageOf(3), 100);
+        heroCount = static_cast<int>(HeroDataSet::getHeroList().size());
+        ticketsLeft = tickets();
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(static_cast<int>(HeroDataSet::getHeroList().size()), heroCount);
+        EXPECT_EQ(tickets(), ticketsLeft);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+}  // namespace
