@@ -49,6 +49,17 @@ bool confirm(Driver& driver) {
     return r.ok;
 }
 
+// The index among the visible nodes of that name of the first one inside the named screen.
+int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
+    for (int n = 0; n < 200; ++n) {
+        auto* o = driver.find(name, n);
+        if (!o) return -1;
+        for (auto* p = o; p; p = p->parent())
+            if (p->name() == screen) return n;
+    }
+    return -1;
+}
+
 int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 
 void shot(Driver& driver, const char* name) {
@@ -149,7 +160,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_TRUE(driver.until("GachaMileageHeroSelect").ok);
         driver.wait(0.5);
         shot(driver, "recruit-mileage.png");
-        ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-GachaMileageHeroSelect")).ok);
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
         ASSERT_TRUE(confirm(driver));
         ASSERT_TRUE(driver.until("RewardListHero").ok);
