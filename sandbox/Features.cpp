@@ -8,6 +8,7 @@ void installStartup(Server& server);
 void installPlayer(Server& server);
 void installContents(Server& server);
 void installStory(Server& server);
+void installMemoir(Server& server);
 void installBattle(Server& server);
 void installStage(Server& server);
 void installHeroes(Server& server);
@@ -22,6 +23,7 @@ void installFeatures(Server& server) {
     installPlayer(server);
     installContents(server);
     installStory(server);
+    installMemoir(server);
     installBattle(server);
     installStage(server);
     installHeroes(server);

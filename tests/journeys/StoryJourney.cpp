@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
@@ -7,8 +9,12 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
+#include "features/story/data/MemoirTables.h"
 #include "features/story/logic/CutsceneLogic.h"
+#include "features/story/logic/MemoirLogic.h"
+#include "features/story/screens/PageMemoir.h"
 #include "features/story/screens/PageStory.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
@@ -130,5 +136,62 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
     driver.wait(1);
     EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
     EXPECT_TRUE(UIManager::isActive(UI::Type::Story));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The veteran's memoir: open with a dot; the book has three pages as tabs I to III; a tab shows its page; the
+// share card claims the reward once, saves a picture of itself, and a second share sends no claim.
+TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    features::MemoirDataSet::Clear();
+    bool entered = false;
+    features::MemoirLogic::Entry([&] { entered = true; });
+    for (int i = 0; i < 50 && !entered; ++i) driver.wait(0.1);
+    ASSERT_TRUE(features::MemoirDataSet::GetEntryModel());
+    EXPECT_TRUE(features::MemoirDataSet::GetEntryModel()->open);
+    EXPECT_TRUE(features::MemoirDataSet::GetEntryModel()->red_dot);
+    // What the stage display's memoir button does.
+    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+    ASSERT_TRUE(driver.until("PageMemoir").ok);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/memoir.png");
+    auto* page = UIManager::get<features::PageMemoir>(UI::Type::PageMemoir);
+    ASSERT_NE(page, nullptr);
+    auto tabs = page->tSlotMemoirTab.all();
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_TRUE(tabs[2]->gameObject().activeSelf());
+    EXPECT_FALSE(tabs[3]->gameObject().activeSelf());
+    EXPECT_EQ(tabs[2]->Text_num_1->text(), "III");
+    std::vector<int> tabButtons;
+    for (int n = 0; n < 60; ++n)
+        if (auto* o = driver.find("thisBtn", n); o && o->path().find("Page-Memoir") != std::string::npos)
+            tabButtons.push_back(n);
+    ASSERT_GE(tabButtons.size(), 2u);
+    ASSERT_TRUE(driver.tap("thisBtn", tabButtons[1]).ok);
+    driver.wait(0.2);
+    EXPECT_NE(page->Text_Content->text().find(" days in all"), std::string::npos) << page->Text_Content->text();
+    EXPECT_EQ(page->Text_Content->text().find("{2}"), std::string::npos) << "the client fills the date";
+    EXPECT_TRUE(page->Text_eggContent->gameObject().activeSelf()) << "the second page hides a seagull";
+    ASSERT_TRUE(driver.tap("Btn_memoirs").ok);
+    driver.wait(0.3);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/memoir-card.png");
+    ASSERT_TRUE(driver.tap("Btn_share").ok);
+    driver.wait(2);
+    EXPECT_TRUE(page->IsShareClaimed());
+    EXPECT_FALSE(features::MemoirDataSet::GetEntryModel()->red_dot);
+    auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
+    int pictures = 0;
+    if (std::filesystem::exists(folder))
+        for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
+    EXPECT_GE(pictures, 1);
+    auto claimed = features::MemoirDataSet::GetClaimModel();
+    ASSERT_TRUE(driver.tap("Btn_share").ok);
+    driver.wait(2);
+    EXPECT_EQ(features::MemoirDataSet::GetClaimModel(), claimed) << "a second share claims nothing";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -18,6 +18,7 @@
 #include "features/story/cutscene/CutsceneTracks.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/logic/TutorialLogic.h"
+#include "features/story/screens/PageMemoir.h"
 #include "features/story/screens/PageStory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -83,6 +84,8 @@ void installStory() {
     ComponentRegistry::add<SlotStoryList>();
     ComponentRegistry::add<ObjStoryEventGroup>();
     ComponentRegistry::add<PageStory>();
+    ComponentRegistry::add<SlotMemoirTab>();
+    ComponentRegistry::add<PageMemoir>();
     if (!ComponentRegistry::has(ObjTutorialIndicator::kClassName)) ComponentRegistry::add<ObjTutorialIndicator>();
     if (!ComponentRegistry::has(UIGuideIndicatorAnchor::kClassName)) ComponentRegistry::add<UIGuideIndicatorAnchor>();
     // Engine parts that the cutscene templates name.

@@ -5,8 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/story/cutscene/CutsceneTracks.h"
+#include "features/story/data/MemoirTables.h"
 #include "features/story/data/StoryTables.h"
 #include "features/story/logic/TutorialLogic.h"
+#include "features/story/screens/PageMemoir.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
 #include "support/EngineFixture.h"
@@ -129,4 +131,48 @@ TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     std::vector<engine::MixerInput> gap{{&clipOn, &clip, 0.f, 0}};
     mixer.processFrame(d, obj.get(), gap);
     EXPECT_FLOAT_EQ(group.alpha, 0.4f);
+}
+
+// Placeholders are filled from the last to the first, so an argument that holds an earlier placeholder gets it
+// filled too; a placeholder without its argument stays as written.
+TEST_F(StoryTest, MemoirTemplatesFillFromTheLastArgument) {
+    EXPECT_EQ(MemoirDimModel::FormatTemplate("{0} and {1}", {"a", "b"}), "a and b");
+    EXPECT_EQ(MemoirDimModel::FormatTemplate("{0} and {1}", {"a"}), "a and {1}");
+    EXPECT_EQ(MemoirDimModel::FormatTemplate("{1}!", {"x", "<{0}>"}), "<x>!");
+    EXPECT_EQ(MemoirDimModel::FormatTemplate("", {"a"}), "");
+    EXPECT_EQ(MemoirDimModel::FormatTemplate("{0}{0}", {"{0}"}), "{0}{0}");
+    auto list = MemoirDimModel::ParseStringList(Json::parse(R"([null, 5, "five"])"));
+    EXPECT_EQ(list, (std::vector<std::string>{"", "5", "five"}));
+    auto page2 = row<MemoirDimModel>(R"({"id":2,"content":"{0}|{1}|{2}|{3}\\nend","args":["Wren"]})");
+    MemoirPlayerMemoirModel stats;
+    stats.register_duration_sec = 172800;
+    EXPECT_EQ(page2->BuildContentArgs(&stats), (std::vector<std::string>{"Wren", "", "", "2"}));
+    EXPECT_EQ(page2->GetFormattedContent(&stats), "Wren|||2\nend");
+    auto egg = row<MemoirDimModel>(R"({"id":1,"has_egg":true,"egg_text":""})");
+    EXPECT_EQ(egg->GetFormattedEggContent(), "");
+}
+
+TEST_F(StoryTest, MemoirRepliesAreReadWithOrWithoutTheirKey) {
+    MemoirDataSet::Clear();
+    MemoirDataSet::ApplyEntry(Json::parse(R"({"open":true,"red_dot":true})"));
+    ASSERT_TRUE(MemoirDataSet::GetEntryModel());
+    EXPECT_TRUE(MemoirDataSet::GetEntryModel()->open);
+    MemoirDataSet::ApplyPage(Json::parse(
+        R"({"memoir_page":{"dims":[{"id":1},7,{"id":2}],"player_memoir":{"share_claimed":0},"reward_claimed":false}})"));
+    ASSERT_TRUE(MemoirDataSet::GetPageModel());
+    EXPECT_EQ(MemoirDataSet::GetPageModel()->dims.size(), 2u);
+    MemoirDataSet::ApplyClaim(Json::parse(R"({"memoir_claim":{"reward_claimed":true}})"));
+    EXPECT_TRUE(MemoirDataSet::GetPageModel()->reward_claimed);
+    EXPECT_EQ(MemoirDataSet::GetPageModel()->player_memoir->share_claimed, 1);
+    EXPECT_FALSE(MemoirDataSet::GetEntryModel()->red_dot);
+    MemoirDataSet::Clear();
+}
+
+TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
+    EXPECT_EQ(PageMemoir::FormatPercentile(42), "42%");
+    EXPECT_EQ(PageMemoir::FormatPercentile(85.5f), "85.50%");
+    EXPECT_EQ(PageMemoir::FormatPercentile(2.5f), "2.50%");
+    EXPECT_EQ(PageMemoir::FormatPercentile(99.999f), "100.00%");
+    EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
+    EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
 }

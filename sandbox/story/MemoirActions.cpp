@@ -1,0 +1,110 @@
+// The memoir: the book of the player's statistics that opens for a season, and its one-time share reward by mail.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+json::object& memoirOf(Call& call) { return call.state("player_memoir"); }
+
+json::object entryOf(Call& call) {
+    bool claimed = intAt(memoirOf(call), "share_claimed") != 0;
+    return json::object{{"open", true},
+                        {"start_at", call.now() - 86400 * 3},
+                        {"end_at", call.now() + 86400 * 11},
+                        {"reward_claimed", claimed},
+                        {"red_dot", !claimed}};
+}
+
+void entry(Call& call) { call.reply["memoir_entry"] = entryOf(call); }
+
+/// The book, compiled from the account as it stands: three pages (the second leaves the registration date and
+/// the day count to the client, one hides an egg), a summary with a shown and a hidden rank, and the owner.
+void page(Call& call) {
+    auto& player = call.state("player");
+    auto& memoir = memoirOf(call);
+    int64_t level = intAt(player, "level"), stage = intAt(player, "max_stage");
+    int64_t created = intAt(player, "create_at", call.now() - 86400 * 7);
+    json::object stats{{"player_id", intAt(player, "id")},
+                       {"level", level},
+                       {"level_percentile", level >= 50 ? 85.5 : 42},
+                       {"max_stage", stage},
+                       {"stage_percentile", stage >= 500 ? 91.25 : 37},
+                       {"mine_stage", 12},
+                       {"mine_stage_percentile", 64},
+                       {"play_time_sec", intAt(player, "play_time")},
+                       {"play_time_percentile", 50},
+                       {"abyss_max_level", 8},
+                       {"relationship_group_count", 5},
+                       {"awaken_count", 3},
+                       {"register_duration_sec", call.now() - created},
+                       {"create_at_ts", created},
+                       {"summary_text_id", 1},
+                       {"share_claimed", intAt(memoir, "share_claimed")},
+                       {"share_claimed_at", intAt(memoir, "share_claimed_at")}};
+    json::array dims{
+        json::object{{"id", 1},
+                     {"title", "Maiden Voyage"},
+                     {"content", "You took the helm at level {0} and flew to stage {1}.\\nThe clouds remember you."},
+                     {"args", json::array{std::to_string(level), std::to_string(stage)}},
+                     {"has_egg", false},
+                     {"unlocked", true}},
+        json::object{{"id", 2},
+                     {"title", "Days Aloft"},
+                     {"content", "Captain {0} of the {1}: aloft since {2}, {3} days in all."},
+                     {"args", json::array{textAt(player, "name"), "Corvane"}},
+                     {"has_egg", true},
+                     {"egg_text", "A seagull has been riding on your mast for {0} days."},
+                     {"egg_args", json::array{"3"}},
+                     {"unlocked", true}},
+        json::object{{"id", 3},
+                     {"title", "Bonds"},
+                     {"content", "{0} heroes awakened beside you."},
+                     {"args", json::array{"3"}},
+                     {"has_egg", true},
+                     {"egg_text", ""},
+                     {"unlocked", true}},
+    };
+    json::array summary{
+        json::object{{"key", "level_rank"}, {"label", "Level"}, {"value", "85%"}, {"visible", true}},
+        json::object{{"key", "stage_rank"}, {"label", "Stage"}, {"value", "hidden"}, {"visible", false}}};
+    call.reply["memoir_page"] = json::object{{"snapshot_at", call.now()},
+                                             {"snapshot_at_label", "today"},
+                                             {"from_cache", false},
+                                             {"dims", std::move(dims)},
+                                             {"summary", std::move(summary)},
+                                             {"player", json::object{{"name", textAt(player, "name")},
+                                                                     {"guild_name", textAt(player, "guild_name")},
+                                                                     {"level", level},
+                                                                     {"tag_id", intAt(player, "tag")}}},
+                                             {"player_memoir", std::move(stats)},
+                                             {"summary_text_id", 1},
+                                             {"summary_text", "You sailed far."},
+                                             {"reward_claimed", intAt(memoir, "share_claimed") != 0}};
+}
+
+/// The share reward, once: the second claim answers that it was already taken and sends nothing.
+void claim(Call& call) {
+    auto& memoir = memoirOf(call);
+    bool already = intAt(memoir, "share_claimed") != 0;
+    int64_t mailId = 0;
+    if (!already) {
+        memoir["share_claimed"] = 1;
+        memoir["share_claimed_at"] = call.now();
+        mailId = intAt(memoir, "next_mail_id", 9001);
+        memoir["next_mail_id"] = mailId + 1;
+        // TODO(mail): the reward is put in the mailbox once the mail is built; the reply says new mail is waiting.
+    }
+    call.reply["memoir_claim"] =
+        json::object{{"reward_claimed", true}, {"already_claimed", already}, {"mail_id", mailId}};
+    call.reply["mail_is_exist"] = !already;
+}
+
+}  // namespace
+
+void installMemoir(Server& server) {
+    server.on("memoir/entry", entry);
+    server.on("memoir/page", page);
+    server.on("memoir/claim", claim);
+}
+
+}  // namespace sandbox

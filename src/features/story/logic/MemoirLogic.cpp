@@ -1,0 +1,59 @@
+#include "features/story/logic/MemoirLogic.h"
+
+#include "features/story/data/MemoirTables.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+
+namespace {
+void runOnce(MemoirLogic::Callback& cb) {
+    auto call = std::move(cb);
+    cb = nullptr;
+    if (call) call();
+}
+}  // namespace
+
+void MemoirLogic::Entry(Callback cb) {
+    _entryCb = std::move(cb);
+    Comm::request("memoir/entry", &MemoirLogic::AfterEntry);
+}
+
+void MemoirLogic::AfterEntry(Response& res) {
+    MemoirDataSet::ApplyEntry(res.json);
+    runOnce(_entryCb);
+}
+
+void MemoirLogic::Page(Callback cb) {
+    _pageCb = std::move(cb);
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request("memoir/page", &MemoirLogic::AfterPage);
+}
+
+void MemoirLogic::AfterPage(Response& res) {
+    MemoirDataSet::ApplyPage(res.json);
+    LoadingManager::endLoading(LoadingType::Server);
+    runOnce(_pageCb);
+}
+
+void MemoirLogic::Claim(Callback cb) {
+    _claimCb = std::move(cb);
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request("memoir/claim", &MemoirLogic::AfterClaim);
+}
+
+void MemoirLogic::AfterClaim(Response& res) {
+    MemoirDataSet::ApplyClaim(res.json);
+    // TODO(mail): MailDataSet::SetExistNewMail with the reply's "mail_is_exist".
+    foundation::MM::pub(foundation::MM::Key::MemoirRefresh);
+    LoadingManager::endLoading(LoadingType::Server);
+    runOnce(_claimCb);
+}
+
+}  // namespace features
