@@ -151,6 +151,8 @@ StageType UIBattleInfo::StageTypeOf(BattleInfoType type) {
     return StageType::NormalStage;
 }
 
+UIBattleInfoEnemy* UIBattleInfo::enemyInfo() const { return m_enemyInfoObject.tryGet(); }
+
 void UIBattleInfo::onCreate() {
     m_captainSlot->Init();
     for (auto* s : m_heroSlotList.all()) s->Init();

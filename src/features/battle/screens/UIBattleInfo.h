@@ -67,7 +67,7 @@ public:
     void SetRemainTime(int seconds);
     void BindIslandsUnits(std::shared_ptr<CombatUnit> captain, std::shared_ptr<CombatUnit> fighter);
     void ResetInfo();
-    UIBattleInfoEnemy* enemyInfo() const { return m_enemyInfoObject.tryGet(); }
+    UIBattleInfoEnemy* enemyInfo() const;
 
     void onClickRunBtn();
     void onClickRunConfirmBtn();

@@ -9,6 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
@@ -235,7 +237,14 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
         if (m_combatBg) m_combatBg->SetBgFlow(0.1f);
         if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Boss, 2);
         co_await engine::seconds(0.5f);
-        // TODO(battle): the story boss's battle and boss bars (UIBattleInfo, UIBossMain) open here.
+        UIManager::show(
+            UI::Type::BattleInfo,
+            UIBattleInfo::MakeParam(BattleInfoType::StoryBoss, PlayerDataSet::getPlayer(), &m_playerGroup, 2, 1));
+        if (!m_enemyGroup.m_unitList.empty()) {
+            auto boss = m_enemyGroup.m_unitList.front();
+            auto model = boss->unit_info ? StageDataSet::getMonsterModel(boss->info().m_unitModelId) : nullptr;
+            UIManager::show(UI::Type::BossMain, UIBossMain::MakeParam(boss, model ? model->getName() : "", 2, 1));
+        }
         co_await engine::seconds(BOSS_STAGE_WAIT);
     } else {
         MMKey message = MMKey::NormalStageStart;
@@ -253,6 +262,9 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     // TODO(corvane): the kitchen's stage immunity count on the player group.
     CombatBegin();
     SetStagePlay(type);
+    if (bossStage)
+        if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo); hud && hud->isActive)
+            hud->SetBattleInfoUpdate(true);
     stageCoroutineLock = false;
 }
 
