@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -28,6 +30,11 @@ bool enterStage(Driver& driver, std::string* why) {
     }
     using foundation::SceneManager;
     for (int i = 0; i < 600 && SceneManager::checkSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
+    driver.wait(1);
+    if (!driver.until("Home").ok) {
+        *why = "the home screen did not open";
+        return false;
+    }
     for (int i = 0; i < 300 && !CombatMain::isPlaying(); ++i) driver.wait(0.1);
     if (!CombatMain::isPlaying()) {
         *why = "no battle started on the main stage";
@@ -64,16 +71,17 @@ TEST(BattleJourney, APartyHeroFightsWithItsAssembledStatsAndItsKit) {
               hero->CalcBaseAtk(alicia->info().m_level, &alicia->info()).toDouble());
     EXPECT_GT(alicia->info().GetBaseStat(StatType::Atk).toDouble(), hero->heroModel()->base_atk * 2.0);
 
-    int blows = 0, crits = 0;
-    auto count = [&](CombatAttackInfo& b, CombatUnit&) {
-        ++blows;
-        crits += b.IsCritical();
+    // The counts outlive the test: the unit may still swing after it.
+    auto blows = std::make_shared<int>(0), crits = std::make_shared<int>(0);
+    auto count = [blows, crits](CombatAttackInfo& b, CombatUnit&) {
+        ++*blows;
+        *crits += b.IsCritical();
     };
     alicia->RegisterAdditionalAttackAction(count);
     alicia->RegisterAdditionalSkillAction(count);
-    for (int i = 0; i < 100 && blows < 3; ++i) driver.wait(0.1);
-    EXPECT_GE(blows, 1) << "alicia swings at the stage's monsters";
-    EXPECT_EQ(crits, blows);
+    for (int i = 0; i < 100 && *blows < 3; ++i) driver.wait(0.1);
+    EXPECT_GE(*blows, 1) << "alicia swings at the stage's monsters";
+    EXPECT_EQ(*crits, *blows);
 }
 
 }  // namespace
