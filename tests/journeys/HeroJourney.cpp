@@ -7,8 +7,12 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
+#include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
@@ -253,6 +257,138 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Which visible node of that name is the button of the first slot of a kind that is wanted (the slot's own
+// component sits on the button's parent); -1 for none.
+template <class Slot>
+int findSlot(Driver& driver, const std::string& button, const std::function<bool(Slot&)>& wanted) {
+    for (int nth = 0; nth < 300; ++nth) {
+        auto* o = driver.find(button, nth);
+        if (!o) break;
+        auto* slot = o->parent() ? o->parent()->getComponent<Slot>() : nullptr;
+        if (slot && wanted(*slot)) return nth;
+    }
+    return -1;
+}
+
+template <class Slot>
+Driver::Result tapSlot(Driver& driver, const std::string& button, const std::function<bool(Slot&)>& wanted) {
+    int nth = findSlot<Slot>(driver, button, wanted);
+    if (nth < 0) return {false, "no visible slot for " + button};
+    return driver.tap(button, nth);
+}
+
+// The soul link: the automatic fill sets the origins and the link level; a level-1 hero placed in a member slot
+// fights at the link level and cannot level up; removed, its slot waits and turns free by itself; a bought slot
+// costs cash and adds a cell.
+TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
+    using features::PageSoulLink;
+    using features::SlotHeroCardSoulLink;
+    using features::SlotSoulLinkMember;
+    using State = SlotSoulLinkMember::SlotState;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(driver.tap("_autoBtn").ok);
+    driver.wait(1);
+    auto link = HeroDataSet::GetPlayerSoulLink();
+    for (int i = 0; i < HeroDataSet::GetOriginSlotCount(); ++i) EXPECT_NE(link->originList.at(i), 0) << i;
+    int linkLevel = link->link_level;
+    EXPECT_GT(linkLevel, 1);
+    shot(driver, "soul-link");
+
+    auto empty = [](SlotSoulLinkMember& s) { return s.slotState() == State::Empty; };
+    ASSERT_TRUE(tapSlot<SlotSoulLinkMember>(driver, "_thisBtn", empty).ok);
+    driver.wait(0.5);
+    shot(driver, "soul-link-picker");
+    // The level-19 hero, among the first rows of free heroes.
+    auto low = [](SlotHeroCardSoulLink& c) { return c.heroId() == 1; };
+    ASSERT_TRUE(tapSlot<SlotHeroCardSoulLink>(driver, "_thisBtn", low).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    auto hero = HeroDataSet::getHero(1);
+    ASSERT_TRUE(hero->is_soul_link);
+    EXPECT_EQ(hero->GetApplyLevel(), linkLevel);
+    EXPECT_EQ(hero->level, 19);
+    int member = -1;
+    for (auto& m : HeroDataSet::GetPlayerSoulLinkMemberList())
+        if (m->hero_id == 1) member = m->idx;
+    ASSERT_GE(member, 0);
+    shot(driver, "soul-link-member");
+    // On its own page the linked hero shows the link level and refuses a level-up.
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    ASSERT_TRUE(driver.until("HeroListPage").ok);
+    driver.wait(0.5);
+    auto first = [](features::SlotHeroCard& c) { return c.heroId() == 1; };
+    ASSERT_TRUE(tapSlot<features::SlotHeroCard>(driver, "_thisBtn", first).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(HeroDataSet::getHero(1)->level, 19);
+    shot(driver, "soul-link-hero");
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+
+    // Removed, the slot waits; once its time is over it is free again without a tap.
+    auto filled = [](SlotSoulLinkMember& s) { return s.slotState() == State::Fill && s.heroId() == 1; };
+    ASSERT_TRUE(tapSlot<SlotSoulLinkMember>(driver, "_thisBtn", filled).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(HeroDataSet::getHero(1)->is_soul_link);
+    auto* page = UIManager::get<PageSoulLink>(UI::Type::SoulLink);
+    ASSERT_NE(page, nullptr);
+    auto stateOf = [&](int idx) {
+        for (auto& c : page->cells())
+            if (c.idx == idx && c.state != State::CanUnlock && c.state != State::Lock) return c.state;
+        return State::NONE;
+    };
+    EXPECT_EQ(stateOf(member), State::CoolTime);
+    double waited = 0;
+    while (stateOf(member) == State::CoolTime && waited < 120) {
+        driver.wait(1);
+        waited += 1;
+    }
+    EXPECT_EQ(stateOf(member), State::Empty)
+        << "after " << waited << " s; the record says "
+        << static_cast<int>(HeroDataSet::GetPlayerSoulLinkMember(member)->State()) << ", "
+        << foundation::TimeControl::getRemainTimeValue(HeroDataSet::GetPlayerSoulLinkMember(member)->can_link_at)
+               .whole();
+    EXPECT_LE(waited, HeroDataSet::GetSoulLinkConstModel()->wait_member_tick + 2);
+
+    // A bought slot: cash falls by its price and the grid gains a free cell.
+    int slots = HeroDataSet::GetMaxMemberCount();
+    int cash = PlayerDataSet::playerCash()->totalCash();
+    auto canUnlock = [](SlotSoulLinkMember& s) { return s.slotState() == State::CanUnlock; };
+    ASSERT_TRUE(tapSlot<SlotSoulLinkMember>(driver, "_thisBtn", canUnlock).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(HeroDataSet::GetMaxMemberCount(), slots + 1);
+    EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash - HeroDataSet::GetSoulLinkConstModel()->add_member_cost);
+    EXPECT_EQ(stateOf(slots), State::Empty);
+    shot(driver, "soul-link-bought");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

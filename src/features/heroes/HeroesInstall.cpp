@@ -14,6 +14,8 @@
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
+#include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
+#include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/assets/ResourceManager.h"
 
 namespace features {
@@ -45,6 +47,12 @@ void installHeroes() {
     engine::ComponentRegistry::add<PopupHeroInfoAwakenResult>();
     engine::ComponentRegistry::add<SoulListSlot>();
     engine::ComponentRegistry::add<PopupSoulList>();
+    engine::ComponentRegistry::add<SlotSoulLinkPartyEdit>();
+    engine::ComponentRegistry::add<SlotSoulLinkMember>();
+    engine::ComponentRegistry::add<SlotHeroCardSoulLink>();
+    engine::ComponentRegistry::add<ObjHeroListSoulLink>();
+    engine::ComponentRegistry::add<PageSoulLink>();
+    engine::ComponentRegistry::add<PopupSoulLinkSortingOption>();
 }
 
 }  // namespace features

@@ -6,6 +6,7 @@
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
@@ -19,10 +20,7 @@ using foundation::MMKey;
 void PageHeroList::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _soulLinkBtn->onClick.add(*this, [] {
-        // TODO(heroes): the soul-link page opens here once it is on screen; until then the button is hidden.
-    });
-    _soulLinkBtn->gameObject().setActive(false);
+    _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
     _soulConvertBtn->onClick.add(*this, [] {
         // TODO(heroes): the conversion popup opens after the page state arrives; until then the button is hidden.
     });

@@ -1,5 +1,7 @@
 #include "features/heroes/screens/UIHeroList.h"
 
+#include "features/heroes/screens/soul_link/PageSoulLink.h"
+
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -19,9 +21,8 @@ constexpr MMKey kRefreshKeys[] = {MMKey::HeroChange, MMKey::CaptainChange, MMKey
 
 void UIHeroList::onCreate() {
     UIBase::onCreate();
-    // TODO(heroes): the soul-link page and the conversion popup open from here once they are on screen; until then
-    // their buttons are hidden.
-    _soulLinkBtn->gameObject().setActive(false);
+    _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
+    // TODO(heroes): the conversion popup opens from here once it is on screen; until then its button is hidden.
     _soulConvertBtn->gameObject().setActive(false);
     // TODO(shop): the skin shop button.
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
