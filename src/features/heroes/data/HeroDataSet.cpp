@@ -397,6 +397,8 @@ int HeroDataSet::GetPlayerSoulLinkLevel() {
 void HeroDataSet::SetPlayerSoulLinkMember(const Json& json) {
     if (json.isAbsent() || json.isNull()) return;
     if (json.isArray()) {
+        // The login's list is every slot: slots of an earlier session must not linger.
+        _playerSoulLinkMemberDic = {};
         _playerSoulLinkMemberIdList.clear();
         for (auto& member : Bean::makeBeanList<PlayerSoulLinkMember>(json)) {
             _playerSoulLinkMemberDic.set(member->idx, member);
