@@ -6,13 +6,18 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/rewards/screens/purchase/PopupMultiPay.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -46,6 +51,10 @@ void installRewards() {
     ComponentRegistry::add<PageGachaResult>();
     ComponentRegistry::add<GachaDirection>();
     ComponentRegistry::add<PopupGachaMileageHeroSelect>();
+    ComponentRegistry::add<PopupResultItemSelect>();
+    ComponentRegistry::add<PopupMultiPayItem>();
+    ComponentRegistry::add<PopupMultiPay>();
+    ComponentRegistry::add<PopupInventory>();
 
     using Type = UI::Type;
     using T = foundation::ResultItem::Target;
@@ -73,6 +82,13 @@ void installRewards() {
             heroes->push_back(v);
         }
         return PageGachaResult::MakeParam(heroes, 3, nullptr, false, true, false);
+    });
+    samples.set(Type::ResultItemSelect, [] { return PopupResultItemSelect::MakeParam(T::PickHero, 1, nullptr); });
+    samples.set(Type::MultiPayItem, [] { return StorehousePickState::MakeParam(T::PickSoul, 5, 120, 1, nullptr); });
+    samples.set(Type::MultiPay, [] {
+        return PopupMultiPay::MakeParam(T::Cash, T::GachaTicket, 1200, 100, 7, foundation::Locale::get("RECRUIT.TITLE"),
+                                        foundation::Locale::get("RECRUIT.DESC_1"),
+                                        foundation::Locale::get("COMMON.ENUM_AMOUNT"), nullptr, 0, false);
     });
     samples.set(Type::RewardInfo, [] { return PopupResultRewardInfo::MakeParam(T::GachaTicket, 0); });
 }

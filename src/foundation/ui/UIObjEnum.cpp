@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "foundation/ui/UIManager.h"
 
 using foundation::ResultItemUtil;
 using Target = foundation::ResultItem::Target;
@@ -70,7 +71,10 @@ void UIObjEnum::BuildIcon() {
 
 void UIObjEnum::OnClickThisBtn() {
     if (_enumType == Target::HeroSoul && _enumId == 0) return;
-    // TODO(rewards): open RewardInfo with the reward information popup's parameters for this target and id.
+    auto param = makeParam();
+    param->set("target", _enumType);
+    param->set("id", _enumId);
+    UIManager::show(UI::Type::RewardInfo, param);
 }
 
 void UIResourceDirection::start() {

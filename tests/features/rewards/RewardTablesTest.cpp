@@ -8,6 +8,7 @@
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/data/RandomItemTables.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
 
 using namespace features;
 using engine::Json;
@@ -179,6 +180,31 @@ TEST_F(RewardTablesTest, RandomBoxesShowWeightsAsChances) {
     ASSERT_EQ(resources.size(), 2u);
     EXPECT_EQ(resources[1]->rewardType, foundation::ResultItemTarget::None);
     EXPECT_TRUE(RandomItemDataSet::GetResourceModel(4).empty());
+}
+
+TEST(RewardOddsTest, ChancesReadAsPlayersExpect) {
+    // Banner grade chances keep two decimals; every other chance drops trailing zeros.
+    EXPECT_EQ(RatePercent(0.0125f), "1.25%");
+    EXPECT_EQ(RatePercent(0.125f), "12.5%");
+    EXPECT_EQ(RatePercent(1.0f / 3.0f), "33.33%");
+    EXPECT_EQ(RatePercent(1.0f), "100%");
+}
+
+TEST(RewardOddsTest, AFamiliarBoxShowsOnlyTheGradeWhoseWeightIsOne) {
+    struct Case {
+        int g9, g8, g6, g4;
+        int tier;
+    };
+    // A box that names no grade shows no section rather than the grade of the box opened before it.
+    const Case cases[] = {{1, 1, 0, 0, 0}, {0, 1, 1, 0, 1}, {0, 0, 1, 0, 3}, {0, 0, 0, 1, 5}, {0, 2, 3, 0, -1}};
+    for (auto& c : cases) {
+        RandomFamiliarConditionModel row;
+        row.grade9_weight = c.g9;
+        row.grade8_weight = c.g8;
+        row.grade6_weight = c.g6;
+        row.grade4_weight = c.g4;
+        EXPECT_EQ(PopupResultItemRateFamiliar::TierOf(row), c.tier) << c.g9 << c.g8 << c.g6 << c.g4;
+    }
 }
 
 }  // namespace

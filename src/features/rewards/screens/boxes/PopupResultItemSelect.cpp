@@ -1,0 +1,569 @@
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/PickItemDataSet.h"
+#include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::Log;
+using foundation::ResultItemUtil;
+using T = foundation::ResultItemTarget;
+using Models = std::vector<Ref<HeroModel>>;
+
+void PopupItemSelectState::OnBegin(const ParamRef& param) {
+    rewardId = param ? param->getOr<int>("rewardId", 0) : 0;
+    if (isUseFilter) {
+        outer.FilterManager().Init();
+        outer._uiFilter->setActive(true);
+    } else {
+        outer._uiFilter->setActive(false);
+    }
+    outer._titleText->setText(ResultItemUtil::GetName(rewardType, rewardId));
+    outer._descText->setText(ResultItemUtil::GetDesc(rewardType, rewardId));
+}
+
+void PopupItemSelectState::OnClickSlot(int slotIndex, int id) {
+    CurrentId = id;
+    outer.MarkSelected(slotIndex);
+}
+
+ParamRef PopupItemSelectState::MakeParam(int boxId) {
+    auto p = makeParam();
+    p->set("rewardId", boxId);
+    return p;
+}
+
+namespace {
+
+/// The popup before and between openings: nothing listed.
+class InitState : public PopupItemSelectState {
+public:
+    explicit InitState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::None, false) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        outer.BuildList(*outer._commonScroll, {}, false);
+    }
+    void OnEnd() override {
+        PopupItemSelectState::OnEnd();
+        outer._emptyObj->setActive(false);
+        outer._isNoneHaveToggle->setOnSilently(false);
+        outer._noneHaveObj->setActive(false);
+    }
+};
+
+/// Heroes to choose one of: by box offers or by a condition row.
+class HeroState : public PopupItemSelectState {
+public:
+    HeroState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        outer._noneHaveObj->setActive(true);
+        _heroList.clear();
+        if (rewardType == T::PickHero) {
+            for (auto& row : PickItemDataSet::GetHeroList(rewardId))
+                _heroList.push_back(HeroDataSet::getHeroModel(row->hero_id));
+        } else if (auto cond = PickItemDataSet::GetHeroConditionModel(rewardId)) {
+            _heroList = cond->GetHeroModelList();
+        }
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        for (auto& row : HeroListManager::modelFilterSorting(_heroList, outer.FilterManager())) {
+            if (!row || row->role == foundation::Role::NONE) continue;
+            if (_isNoneHave && HeroDataSet::IsActiveHero(row->id)) continue;
+            if (!outer.ShouldShowByAwakenFilter(row->id)) continue;
+            entries.push_back(SlotResultItemHeroSelect::MakeParam(row, [this](int i, int id) { OnClickSlot(i, id); }));
+        }
+        outer.BuildList(*outer._heroScroll, std::move(entries), true);
+    }
+    void OnChangeNoneHaveToggle(bool isOn) override {
+        _isNoneHave = isOn;
+        BuildScroll();
+    }
+    Models _heroList;
+};
+
+/// Souls of a hero to choose: by box offers (each with its own count) or by a condition row (one count for all).
+class SoulState : public PopupItemSelectState {
+public:
+    SoulState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        _heroList.clear();
+        _model = nullptr;
+        if (rewardType == T::PickSoul) {
+            if (auto rows = PickItemDataSet::GetSoulList(rewardId))
+                for (auto& row : *rows) _heroList.push_back(HeroDataSet::getHeroModel(row->hero_id));
+        } else if ((_model = PickItemDataSet::GetSoulConditionModel(rewardId))) {
+            _heroList = _model->GetHeroModelList();
+        }
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        for (auto& row : HeroListManager::modelFilterSorting(_heroList, outer.FilterManager())) {
+            if (!row || row->role == foundation::Role::NONE || !outer.ShouldShowByAwakenFilter(row->id)) continue;
+            int count = 0;
+            if (rewardType == T::PickSoul) {
+                auto offer = PickItemDataSet::GetSoul(rewardId, row->id);
+                count = offer ? offer->soul_count : 0;
+            } else {
+                count = _model ? _model->soul_count : 0;
+            }
+            entries.push_back(
+                SlotResultItemSoulSelect::MakeParam(row, count, [this](int i, int id) { OnClickSlot(i, id); }));
+        }
+        outer.BuildList(*outer._soulScroll, std::move(entries), false);
+    }
+    Models _heroList;
+    Ref<PickSoulConditionModel> _model;
+};
+
+/// Captain colour stones to choose.
+class ColorStoneState : public PopupItemSelectState {
+public:
+    explicit ColorStoneState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::PickCaptainSkinColorStone, false) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        if (auto rows = PickItemDataSet::GetCaptainSkinColorStoneList(rewardId))
+            for (auto& row : *rows) {
+                if (!row || row->captainskincolorstone_id < 1) continue;
+                entries.push_back(SlotResultItemSoulSelect::MakeColorStoneParam(
+                    row->captainskincolorstone_id, row->captainskincolorstone_count,
+                    [this](int i, int id) { OnClickSlot(i, id); }));
+            }
+        outer.BuildList(*outer._soulScroll, std::move(entries), false);
+    }
+};
+
+/// Souls of a familiar to choose.
+class FamiliarSoulState : public PopupItemSelectState {
+public:
+    explicit FamiliarSoulState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::PickFamiliarSoul, false) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        _familiarIds.clear();
+        if (auto rows = PickItemDataSet::GetFamiliarSoulList(rewardId))
+            for (auto& row : *rows) _familiarIds.push_back(row->familiar_id);
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        for (int id : _familiarIds)
+            if (auto row = PickItemDataSet::GetFamiliarSoul(rewardId, id))
+                entries.push_back(SlotResultItemFamiliarSoulSelect::MakeParam(
+                    id, row->soul_count, [this](int i, int fid) { OnClickSlot(i, fid); }, true));
+        outer.BuildList(*outer._familiarScroll, std::move(entries), false);
+    }
+    std::vector<int> _familiarIds;
+};
+
+/// Reward-slot entries: equipment pieces, runes and mixed offers, each handing back its own id.
+class RewardEntriesState : public PopupItemSelectState {
+public:
+    using PopupItemSelectState::PopupItemSelectState;
+    ParamRef entry(T target, int id, int64_t amount, int slotIndex, int handedId, bool locked = false,
+                   const std::string& lockText = "") {
+        auto p = SlotResultRewardBtn::makeParam(target, id, BBNumber(amount));
+        p->set("idx", slotIndex);
+        if (locked) {
+            p->set("isOwned", true);
+            p->set("lockText", lockText);
+        }
+        p->set("clickCb", RewardClick([this, slotIndex, handedId, locked, lockText](T, int, const BBNumber&) {
+                   if (locked) {
+                       UIManager::playToast(lockText);
+                       return;
+                   }
+                   OnClickSlot(slotIndex, handedId);
+               }));
+        return p;
+    }
+};
+
+/// An equipment box: the pieces of its rows (it hands back the row's pick id), or of its condition row.
+class EquipState : public RewardEntriesState {
+public:
+    EquipState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        outer._noneHaveObj->setActive(true);
+        _isNoneHave = false;
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        // TODO(gear): the pieces' own choice slots, filtered by their heroes' elements and by what the player owns
+        // (EquipmentDataSet::IsOwn); until the gear tables exist every piece shows as a reward and counts as not owned.
+        if (rewardType == T::PickEquipment)
+            for (auto& row : PickItemDataSet::GetEquipList(rewardId))
+                entries.push_back(
+                    entry(T::Equipment, row->equipment_id, 1, static_cast<int>(entries.size()), row->pick_id));
+        // TODO(gear): a condition row's pieces come from the equipment tables
+        // (PickEquipConditionModel::GetEquipmentDataList).
+        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+    }
+    void OnChangeNoneHaveToggle(bool isOn) override {
+        _isNoneHave = isOn;
+        BuildScroll();
+    }
+};
+
+/// A rune box: its runes, or every rune of a quality for the abyss conversion; runes of a condition box may wait
+/// for the player's abyss progress.
+class RuneState : public RewardEntriesState {
+public:
+    RuneState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        _quality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
+        outer._noneHaveObj->setActive(_quality.empty());
+        BuildScroll();
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        std::vector<ParamRef> entries;
+        // TODO(abyss): rune rows (AbyssDungeonDataSet::GetRuneModel) name the runes and give the conversion's list;
+        // until they exist the box's runes show as rewards and a conversion lists nothing.
+        if (rewardType == T::PickRune && _quality.empty())
+            for (auto& row : PickItemDataSet::GetRuneList(rewardId))
+                entries.push_back(
+                    entry(T::AbyssRune, row->rune_id, row->rune_count, static_cast<int>(entries.size()), row->rune_id));
+        if (rewardType == T::PickRuneCondition)
+            if (auto cond = PickItemDataSet::GetRuneConditionModel(rewardId)) {
+                // TODO(abyss): the player's abyss floor decides the lock; until the abyss exists a rune behind a
+                // floor objective stays locked and shows its floor.
+                bool locked = !cond->objective.empty() && cond->objective != "NONE";
+                entries.push_back(entry(
+                    T::AbyssRune, cond->rune_id, cond->rune_count, 0, cond->rune_id, locked,
+                    locked ? Locale::getValue("REWARD.RUNE_LOCK_FLOOR", {std::to_string(cond->objective_value)}) : ""));
+            }
+        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+    }
+    void OnChangeNoneHaveToggle(bool isOn) override {
+        _isNoneHave = isOn;
+        BuildScroll();
+    }
+    std::string _quality;
+};
+
+/// The mixed box: any rewards, some owned already and some behind mission objectives.
+class CommonState : public RewardEntriesState {
+public:
+    explicit CommonState(PopupResultItemSelect& o) : RewardEntriesState(o, T::PickCommon, false) {}
+    void OnBegin(const ParamRef& param) override {
+        PopupItemSelectState::OnBegin(param);
+        _commonList = param ? param->getOr<std::vector<Ref<PickMixedModel>>>("commonList", {})
+                            : std::vector<Ref<PickMixedModel>>{};
+        // A box without offers keeps the generic title.
+        std::string key =
+            _commonList.empty() ? "COMMON_SELECT_" : "COMMON_SELECT_" + std::to_string(_commonList.front()->id);
+        outer._titleText->setText(Locale::get(key, "万能自选宝箱"));
+        outer._descText->setText("");
+        outer._noneHaveObj->setActive(false);
+        outer._emptyObj->setActive(false);
+        BuildScroll();
+    }
+    static bool owned(T target, int id) {
+        switch (target) {
+            // TODO(captain): the captain's skins, hair and eye styles; until they are known only the default skin 0.
+            case T::CaptainSkin:
+                return id == 0;
+            case T::HeroSkin: {
+                auto skin = HeroDataSet::GetHeroSkin(id);
+                auto hero = skin ? HeroDataSet::getHero(skin->hero_id) : nullptr;
+                return hero &&
+                       std::find(hero->skinList.begin(), hero->skinList.end(), skin->skin_id) != hero->skinList.end();
+            }
+            // TODO(corvane): the ships the player owns.
+            default:
+                return false;
+        }
+    }
+    static bool met(const std::string& objective, int64_t value) {
+        if (objective.empty() || objective == "NONE") return true;
+        // TODO(missions): MissionDataSet::getMissionTotalCount of the objective; until missions count, nothing is met.
+        (void)value;
+        return false;
+    }
+    void BuildScroll() override {
+        CurrentId = 0;
+        _selectedSlotIndex = -1;
+        std::vector<ParamRef> entries;
+        for (auto& row : _commonList) {
+            T target = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(row->reward_type), T::None);
+            if (target == T::None) continue;
+            int index = static_cast<int>(entries.size());
+            bool isOwned = owned(target, row->reward_id);
+            auto p = SlotResultRewardBtn::makeParam(target, row->reward_id, BBNumber(row->reward_amount));
+            p->set("idx", index);
+            p->set("isOwned", isOwned);
+            if (isOwned) p->set("lockText", Locale::get("COMMON.ALREADY_OWNED", "已拥有"));
+            auto offer = row;
+            p->set("clickCb", RewardClick([this, index, isOwned, offer](T, int, const BBNumber&) {
+                       if (isOwned) {
+                           UIManager::playToast(Locale::get("COMMON.ALREADY_OWNED", "已拥有"));
+                           return;
+                       }
+                       if (met(offer->objective, offer->objective_value) &&
+                           met(offer->objective_ext, offer->objective_ext_value)) {
+                           OnClickSlot(index, offer->pick_id);
+                           return;
+                       }
+                       // TODO(missions): each objective's own text (MissionDataSet::GetObjectiveDesc).
+                       UIManager::playToast(Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
+                   }));
+            entries.push_back(p);
+        }
+        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+    }
+    void OnClickSlot(int slotIndex, int id) override {
+        PopupItemSelectState::OnClickSlot(slotIndex, id);
+        _selectedSlotIndex = slotIndex;
+    }
+    std::vector<Ref<PickMixedModel>> _commonList;
+    int _selectedSlotIndex = -1;
+};
+
+}  // namespace
+
+ParamRef PopupResultItemSelect::MakeParam(T target, int boxId, std::function<void(int)> selectCb) {
+    auto p = makeParam();
+    p->set("rewardType", target);
+    p->set("rewardId", boxId);
+    if (selectCb)
+        p->set("selectCb", std::move(selectCb));
+    else
+        p->setNull("selectCb");
+    return p;
+}
+
+ParamRef PopupResultItemSelect::MakeParamMileageColorStone(std::function<void(int)> selectCb) {
+    return MakeParam(T::PickCaptainSkinColorStone, 101, std::move(selectCb));
+}
+
+ParamRef PopupResultItemSelect::MakeParamAbyssConversion(const std::string& quality, std::function<void(int)> selectCb,
+                                                         int forbiddenRuneId) {
+    auto p = MakeParam(T::PickRune, 0, std::move(selectCb));
+    p->set("abyssConversionQuality", quality);
+    if (forbiddenRuneId > 0) p->set("forbiddenRuneId", forbiddenRuneId);
+    return p;
+}
+
+void PopupResultItemSelect::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
+    _isNoneHaveToggle->onValueChanged.add(*this, [this](bool on) { OnChangeIsNoneHaveToggle(on); });
+    _awakenFilterBtn->onClick.add(*this, [this] { OnClickAwakenFilterBtn(); });
+    _awakenFilterAllBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::All); });
+    _awakenFilterNotFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::NotFullAwaken); });
+    _awakenFilterFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::FullAwaken); });
+    _filter.Init();
+    _initState = std::make_unique<InitState>(*this);
+    _states.set(T::PickHero, std::make_unique<HeroState>(*this, T::PickHero));
+    _states.set(T::PickHeroCondition, std::make_unique<HeroState>(*this, T::PickHeroCondition));
+    _states.set(T::PickEquipment, std::make_unique<EquipState>(*this, T::PickEquipment));
+    _states.set(T::PickEquipmentCondition, std::make_unique<EquipState>(*this, T::PickEquipmentCondition));
+    _states.set(T::PickSoul, std::make_unique<SoulState>(*this, T::PickSoul));
+    _states.set(T::PickSoulCondition, std::make_unique<SoulState>(*this, T::PickSoulCondition));
+    _states.set(T::PickCaptainSkinColorStone, std::make_unique<ColorStoneState>(*this));
+    _states.set(T::PickFamiliarSoul, std::make_unique<FamiliarSoulState>(*this));
+    _states.set(T::PickRune, std::make_unique<RuneState>(*this, T::PickRune));
+    _states.set(T::PickRuneCondition, std::make_unique<RuneState>(*this, T::PickRuneCondition));
+    _states.set(T::PickCommon, std::make_unique<CommonState>(*this));
+    for (auto* list : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_commonScroll}) {
+        list->onFill = [this](engine::GameObject& row, int i) {
+            if (i >= static_cast<int>(_entries.size())) return;
+            auto& p = _entries[static_cast<size_t>(i)];
+            p->set("idx", i);
+            if (auto* slot = row.getComponent<CustomSlotInterface>()) {
+                slot->OnActivate(*p);
+                slot->BuildIsSelect(_shownList && i == _shownList->selected());
+            }
+        };
+    }
+    changeTo(_initState.get(), nullptr);
+}
+
+void PopupResultItemSelect::changeTo(PopupItemSelectState* next, const ParamRef& param) {
+    if (!next || next == _current) return;
+    if (_current) _current->OnEnd();
+    _current = next;
+    _current->OnBegin(param);
+}
+
+void PopupResultItemSelect::ChangeState(T target, const ParamRef& param) {
+    auto* state = _states.find(target);
+    // The familiar kinds without a table have no state: the popup then lists nothing.
+    if (!state) {
+        Log::w("[PopupResultItemSelect] no choose-one list for", engine::enumName(target));
+        return;
+    }
+    changeTo(state->get(), param);
+}
+
+void PopupResultItemSelect::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _noneHaveObj->setActive(false);
+    auto target = param ? param->getOr<T>("rewardType", T::PickHero) : T::PickHero;
+    int boxId = param ? param->getOr<int>("rewardId", 1) : 1;
+    _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
+    _forbiddenRuneId = param ? param->getOr<int>("forbiddenRuneId", 0) : 0;
+    ResetAwakenFilter();
+    _awakenFilterPopup->setActive(false);
+    bool heroKinds = target == T::PickHero || target == T::PickHeroCondition || target == T::PickSoul ||
+                     target == T::PickSoulCondition;
+    _awakenFilterBtn->gameObject().setActive(heroKinds);
+    _awakenFilterParent->setActive(heroKinds || target == T::PickEquipment || target == T::PickEquipmentCondition);
+    _filter.Init();
+    _settingTabs = true;
+    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
+    _allTab->setOnSilently(true);
+    _settingTabs = false;
+    auto stateParam = PopupItemSelectState::MakeParam(boxId);
+    if (target == T::PickCommon) stateParam->set("commonList", PickItemDataSet::GetMixedList(boxId));
+    if (param && param->has("abyssConversionQuality"))
+        stateParam->set("abyssConversionQuality", param->get<std::string>("abyssConversionQuality"));
+    ChangeState(target, stateParam);
+}
+
+void PopupResultItemSelect::onDeactivate() {
+    UIBase::onDeactivate();
+    changeTo(_initState.get(), nullptr);
+    _awakenFilterPopup->setActive(false);
+}
+
+void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark) {
+    _entries = std::move(entries);
+    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_commonScroll})
+        l->gameObject().setActive(l == &list);
+    _shownList = &list;
+    list.select(-1);
+    list.build(static_cast<int>(_entries.size()));
+    if (ownsEmptyMark) _emptyObj->setActive(_entries.empty());
+}
+
+void PopupResultItemSelect::MarkSelected(int index) {
+    if (!_shownList) return;
+    _shownList->select(index);
+    _shownList->refresh();
+}
+
+void PopupResultItemSelect::OnClickSelectBtn() {
+    if (!_current || _current->CurrentId == 0) return;
+    int id = _current->CurrentId;
+    if (_forbiddenRuneId > 0 && id == _forbiddenRuneId) {
+        UIManager::playToast(
+            Locale::get("ABYSS.CONVERT_SAME_TYPE_CANNOT_SELECT", "转换材料为同一类型，不能选择该类型符石"));
+        return;
+    }
+    auto cb = _selectCb;
+    closeThen(
+        [cb, id] {
+            if (cb) cb(id);
+        },
+        UI::Type::NONE);
+}
+
+void PopupResultItemSelect::closeThen(std::function<void()> callback, UI::Type waitFor) {
+    UI::Type self = type;
+    // The hand-back runs on the screen manager's own runner, which outlives this popup.
+    struct Run {
+        static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> callback) {
+            if (auto* popup = UIManager::get(self)) popup->onBack();
+            for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && UIManager::isActive(self); ++i) co_await engine::nextFrame();
+            if (waitFor != UI::Type::NONE)
+                for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && !UIManager::isActive(waitFor); ++i)
+                    co_await engine::nextFrame();
+            if (callback) callback();
+        }
+    };
+    UIManager::run(Run::go(self, waitFor, std::move(callback)));
+}
+
+void PopupResultItemSelect::OnChangeIsNoneHaveToggle(bool isOn) {
+    if (_current) _current->OnChangeNoneHaveToggle(isOn);
+}
+
+void PopupResultItemSelect::OnClickAwakenFilterBtn() {
+    _awakenFilterPopup->setActive(!_awakenFilterPopup->activeSelf());
+}
+
+void PopupResultItemSelect::OnSelectAwakenFilter(AwakenFilterType filter) {
+    _currentAwakenFilter = filter;
+    _awakenFilterBtnText->setText(
+        filter == AwakenFilterType::FullAwaken      ? Locale::get("COMMON.FILTER_FULL_AWAKEN", "已满觉")
+        : filter == AwakenFilterType::NotFullAwaken ? Locale::get("COMMON.FILTER_NOT_FULL_AWAKEN", "未满觉")
+                                                    : Locale::get("COMMON.FILTER_ALL", "全部"));
+    _awakenFilterPopup->setActive(false);
+    _awakenFilterAllSelected->setActive(filter == AwakenFilterType::All);
+    _awakenFilterNotFullSelected->setActive(filter == AwakenFilterType::NotFullAwaken);
+    _awakenFilterFullSelected->setActive(filter == AwakenFilterType::FullAwaken);
+    CompleteFilter();
+}
+
+void PopupResultItemSelect::ResetAwakenFilter() {
+    _currentAwakenFilter = AwakenFilterType::All;
+    _awakenFilterBtnText->setText(Locale::get("COMMON.FILTER_ALL", "全部"));
+    _awakenFilterAllSelected->setActive(true);
+    _awakenFilterNotFullSelected->setActive(false);
+    _awakenFilterFullSelected->setActive(false);
+}
+
+bool PopupResultItemSelect::ShouldShowByAwakenFilter(int heroId) const {
+    if (_currentAwakenFilter == AwakenFilterType::All) return true;
+    auto hero = HeroDataSet::getHero(heroId);
+    if (!hero) return _currentAwakenFilter == AwakenFilterType::NotFullAwaken;
+    bool full = hero->awake >= HeroDataSet::MaxAwake();
+    return _currentAwakenFilter == AwakenFilterType::FullAwaken ? full : !full;
+}
+
+void PopupResultItemSelect::CompleteFilter() {
+    if (_current) _current->BuildScroll();
+}
+
+void PopupResultItemSelect::OnFilterChanged() {
+    if (_settingTabs) return;
+    bool any = false;
+    for (auto& [attribute, tab] : _attributeTabs.items()) {
+        _filter.SelectAttribute(attribute, tab->isOn());
+        any = any || tab->isOn();
+    }
+    _settingTabs = true;
+    _allTab->setOnSilently(!any);
+    _settingTabs = false;
+    CompleteFilter();
+}
+
+void PopupResultItemSelect::OnAllTab() {
+    if (_settingTabs) return;
+    _filter.Init();
+    _settingTabs = true;
+    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
+    _allTab->setOnSilently(true);
+    _settingTabs = false;
+    ResetAwakenFilter();
+    CompleteFilter();
+}
+
+}  // namespace features

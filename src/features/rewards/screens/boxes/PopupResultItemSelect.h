@@ -1,0 +1,119 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Dict.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroTables.h"
+#include "features/rewards/data/PickItemTables.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/ui/FilterManager.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+class PopupResultItemSelect;
+
+/// What one kind of choose-one box lists and which id a chosen entry hands back. The popup keeps one per kind.
+class PopupItemSelectState {
+public:
+    PopupItemSelectState(PopupResultItemSelect& outer, foundation::ResultItemTarget rewardType, bool isUseFilter)
+        : outer(outer), rewardType(rewardType), isUseFilter(isUseFilter) {}
+    virtual ~PopupItemSelectState() = default;
+    virtual void OnBegin(const ParamRef& param);
+    virtual void OnEnd() { _isNoneHave = false; }
+    virtual void BuildScroll() {}
+    virtual void OnClickSlot(int slotIndex, int id);
+    virtual void OnChangeNoneHaveToggle(bool isOn) {}
+    static ParamRef MakeParam(int boxId);
+
+    PopupResultItemSelect& outer;
+    foundation::ResultItemTarget rewardType;
+    int rewardId = 0;
+    bool isUseFilter = true;
+    bool _isNoneHave = false;
+    int CurrentId = 0;
+};
+
+/// A choose-one box: its entries, filtered by element (and for heroes by awakening and by what the player lacks);
+/// the chosen id reaches the caller once the popup has left the screen.
+class PopupResultItemSelect : public UIBase {
+    COMPONENT(PopupResultItemSelect)
+public:
+    enum class AwakenFilterType { All = 0, NotFullAwaken = 1, FullAwaken = 2 };
+    static constexpr int CLOSE_WAIT_MAX_FRAME = 120;
+
+    VIEW(engine::Label, _titleText);
+    VIEW(engine::Label, _descText);
+    VIEW(engine::GameObject, _uiFilter);
+    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
+    VIEW(engine::Toggle, _allTab);
+    VIEW(engine::RecyclingList, _heroScroll);
+    VIEW(engine::RecyclingList, _soulScroll);
+    VIEW(engine::RecyclingList, _familiarScroll);
+    VIEW(engine::RecyclingList, _commonScroll);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _selectBtn);
+    VIEW(engine::GameObject, _noneHaveObj);
+    VIEW(engine::Toggle, _isNoneHaveToggle);
+    VIEW(engine::GameObject, _emptyObj);
+    VIEW(engine::GameObject, _awakenFilterParent);
+    VIEW(engine::Button, _awakenFilterBtn);
+    VIEW(engine::Label, _awakenFilterBtnText);
+    VIEW(engine::GameObject, _awakenFilterPopup);
+    VIEW(engine::Button, _awakenFilterAllBtn);
+    VIEW(engine::Button, _awakenFilterNotFullBtn);
+    VIEW(engine::Button, _awakenFilterFullBtn);
+    VIEW(engine::GameObject, _awakenFilterAllSelected);
+    VIEW(engine::GameObject, _awakenFilterNotFullSelected);
+    VIEW(engine::GameObject, _awakenFilterFullSelected);
+    VIEW_EVENT(OnFilterChanged);
+    VIEW_EVENT(OnAllTab);
+
+    static ParamRef MakeParam(foundation::ResultItemTarget target, int boxId, std::function<void(int)> selectCb);
+    static ParamRef MakeParamMileageColorStone(std::function<void(int)> selectCb);
+    static ParamRef MakeParamAbyssConversion(const std::string& quality, std::function<void(int)> selectCb,
+                                             int forbiddenRuneId);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void OnClickSelectBtn();
+    void closeThen(std::function<void()> callback, UI::Type waitFor);
+    void OnChangeIsNoneHaveToggle(bool isOn);
+    void OnClickAwakenFilterBtn();
+    void OnSelectAwakenFilter(AwakenFilterType type);
+    void ResetAwakenFilter();
+    bool ShouldShowByAwakenFilter(int heroId) const;
+    void CompleteFilter();
+    foundation::FilterManager& FilterManager() { return _filter; }
+    PopupItemSelectState* CurrentState() const { return _current; }
+
+    /// Shows one list with its entries, nothing chosen; the others hide.
+    void BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark);
+    void MarkSelected(int index);
+    void ChangeState(foundation::ResultItemTarget target, const ParamRef& param);
+    const std::vector<ParamRef>& entries() const { return _entries; }
+    engine::RecyclingList* shownList() const { return _shownList; }
+
+private:
+    void changeTo(PopupItemSelectState* next, const ParamRef& param);
+    engine::Dict<foundation::ResultItemTarget, std::unique_ptr<PopupItemSelectState>> _states;
+    std::unique_ptr<PopupItemSelectState> _initState;
+    PopupItemSelectState* _current = nullptr;
+    std::function<void(int)> _selectCb;
+    int _forbiddenRuneId = 0;
+    AwakenFilterType _currentAwakenFilter = AwakenFilterType::All;
+    foundation::FilterManager _filter;
+    std::vector<ParamRef> _entries;
+    engine::RecyclingList* _shownList = nullptr;
+    bool _settingTabs = false;
+};
+
+}  // namespace features

@@ -1,0 +1,318 @@
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+
+#include <algorithm>
+
+#include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/data/PickItemDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ResultItemRef;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using T = foundation::ResultItemTarget;
+using Lines = std::vector<ResultItemRef>;
+
+void PopupMultiPayItemState::OnBegin(const ParamRef&) {
+    outer._costEnumObj->gameObject().setActive(true);
+    outer.Text_EnumName->setText(Locale::get("COMMON.ENUM_AMOUNT"));
+    outer._currentCount = 1;
+    BuildResultItem();
+    BuildSlider();
+    BuildEnum();
+    BuildCost();
+}
+
+namespace {
+/// The popup closed: nothing sold, nothing shown.
+class InitState : public PopupMultiPayItemState {
+public:
+    explicit InitState(PopupMultiPayItem& o) : PopupMultiPayItemState(o, 0) {}
+    void BuildResultItem() override {}
+    void BuildSlider() override {
+        outer._slider->setRange(0, 0);
+        outer._slider->setValueSilently(0);
+        outer._currentCount = 0;
+    }
+    void BuildEnum() override { outer._costEnumObj->BuildValue(BBNumber(0)); }
+    void BuildCost() override { outer.SetPrice("", false); }
+    void OnClickBuy() override {}
+};
+}  // namespace
+
+void PopupMultiPayItem::onCreate() {
+    UIBase::onCreate();
+    _downBtn->onClick.add(*this, [this] { OnClickDownBtn(); });
+    _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _buyBtn->onClick.add(*this, [this] { OnClickBuyBtn(); });
+    _fsmSystem.set(0, std::make_unique<InitState>(*this));
+    // TODO(shop), TODO(event-contents), TODO(guild), TODO(towers), TODO(abyss), TODO(farm), TODO(campaigns): the ten
+    // shop states (Token 1 to GiftShop 11) join here with their contents' shop rows and requests.
+    _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
+    changeTo(_fsmSystem.at(0).get(), nullptr);
+}
+
+void PopupMultiPayItem::changeTo(PopupMultiPayItemState* next, const ParamRef& param) {
+    if (!next || next == _current) return;
+    if (_current) _current->OnEnd();
+    _current = next;
+    _current->OnBegin(param);
+}
+
+void PopupMultiPayItem::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    if (!param) {
+        changeTo(_fsmSystem.at(0).get(), nullptr);
+        return;
+    }
+    int payType = static_cast<int>(param->getOr<PayType>("payType", PayType::NONE));
+    if (auto* state = _fsmSystem.find(payType)) changeTo(state->get(), param);
+}
+
+void PopupMultiPayItem::onDeactivate() {
+    UIBase::onDeactivate();
+    changeTo(_fsmSystem.at(0).get(), nullptr);
+}
+
+void PopupMultiPayItem::SetSliderRange(int max) {
+    _slider->setRange(1, static_cast<float>(max));
+    _slider->setValueSilently(1);
+    _currentCount = 1;
+    BuildCountText();
+}
+
+void PopupMultiPayItem::BuildCountText() {
+    _countText->setText(ZUtil::commaNotation(_currentCount) + "/" + ZUtil::commaNotation(_slider->maxValue(), 2));
+}
+
+void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
+    _buyBtn->setCost(text);
+    _buyBtn->setLack(lacking);
+}
+
+void PopupMultiPayItem::OnChangeSlider() {
+    _currentCount = static_cast<int>(_slider->value());
+    if (_current) _current->BuildCost();
+    BuildCountText();
+}
+
+void PopupMultiPayItem::OnClickDownBtn() {
+    if (_currentCount <= 1) return;
+    _slider->setValue(static_cast<float>(_currentCount - 1));
+}
+
+void PopupMultiPayItem::OnClickUpBtn() {
+    if (_slider->maxValue() <= static_cast<float>(_currentCount)) return;
+    _slider->setValue(static_cast<float>(_currentCount + 1));
+}
+
+void PopupMultiPayItem::OnClickBuyBtn() {
+    if (_current) _current->OnClickBuy();
+}
+
+void PopupMultiPayItem::SetSelectedPickId(int pickId) {
+    if (auto* common = dynamic_cast<PopupMultiPayItemCommonState*>(_current)) common->SetSelectedPickId(pickId);
+}
+
+void PopupMultiPayItem::closeThen(std::function<void()> action, UI::Type waitFor) {
+    UI::Type self = type;
+    // The follow-up runs on the screen manager's runner, which outlives this popup.
+    struct Run {
+        static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> action) {
+            if (auto* popup = UIManager::get(self)) popup->onBack();
+            for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && UIManager::isActive(self); ++i) co_await engine::nextFrame();
+            if (waitFor != UI::Type::NONE)
+                for (int i = 0; i < CLOSE_WAIT_MAX_FRAME && !UIManager::isActive(waitFor); ++i)
+                    co_await engine::nextFrame();
+            if (action) action();
+        }
+    };
+    UIManager::run(Run::go(self, waitFor, std::move(action)));
+}
+
+ParamRef PopupMultiPayItemCommonState::MakeParam(const std::string& title, T rewardTarget, int rewardId,
+                                                 int rewardValue, T costTarget, int costId, int64_t costPerUnit,
+                                                 int maxCount, ResourceFunc getResourceFunc, BuyAction buyAction,
+                                                 int pickId) {
+    auto p = makeParam();
+    p->set("payType", PopupMultiPayItem::PayType::Common);
+    p->set("title", title);
+    p->set("rewardTarget", rewardTarget);
+    p->set("rewardId", rewardId);
+    p->set("rewardValue", rewardValue);
+    p->set("costTarget", costTarget);
+    p->set("costId", costId);
+    p->set("costPerUnit", costPerUnit);
+    p->set("maxCount", maxCount);
+    if (getResourceFunc) p->set("getResourceFunc", std::move(getResourceFunc));
+    if (buyAction) p->set("buyAction", std::move(buyAction));
+    p->set("pickId", pickId);
+    return p;
+}
+
+void PopupMultiPayItemCommonState::OnBegin(const ParamRef& param) {
+    _title = param->get<std::string>("title");
+    _rewardTarget = param->get<T>("rewardTarget");
+    _rewardId = param->get<int>("rewardId");
+    _rewardValue = param->get<int>("rewardValue");
+    _costTarget = param->get<T>("costTarget");
+    _costId = param->getOr<int>("costId", 0);
+    _costPerUnit = param->get<int64_t>("costPerUnit");
+    _maxCount = std::max(1, param->get<int>("maxCount"));
+    _getResourceFunc = param->getOr<ResourceFunc>("getResourceFunc", nullptr);
+    _buyAction = param->getOr<BuyAction>("buyAction", nullptr);
+    _pickId = param->getOr<int>("pickId", 0);
+    _isNoCost = _costTarget == T::None;
+    outer._titleText->setText(_title);
+    PopupMultiPayItemState::OnBegin(param);
+}
+
+void PopupMultiPayItemCommonState::BuildResultItem() {
+    outer._rewardSlot->BuildInfo(_rewardTarget, _rewardId, BBNumber(_rewardValue));
+    outer._rewardName->setText(RewardName(_rewardTarget, _rewardId));
+}
+
+void PopupMultiPayItemCommonState::BuildSlider() {
+    int64_t affordable = _costPerUnit < 1 ? 100 : std::min<int64_t>(owned() / _costPerUnit, 100);
+    int max = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>({_maxCount, affordable, 100})));
+    outer.SetSliderRange(max);
+}
+
+void PopupMultiPayItemCommonState::BuildEnum() {
+    if (_isNoCost) {
+        outer._costEnumObj->gameObject().setActive(false);
+        return;
+    }
+    outer._costEnumObj->OnCreate(_costTarget, _costId, false);
+    outer._costEnumObj->BuildValue(BBNumber(owned()));
+}
+
+void PopupMultiPayItemCommonState::BuildCost() {
+    if (_isNoCost) {
+        outer.SetPrice(Locale::get("COMMON.CONFIRM"), false);
+        return;
+    }
+    _cost = _costPerUnit * outer._currentCount;
+    outer.SetPrice(ResultItemUtil::getAmountStr(_costTarget, _costId, _cost, true), owned() < _cost);
+}
+
+void PopupMultiPayItemCommonState::OnClickBuy() {
+    if (!_isNoCost && owned() < _cost) {
+        UIManager::playToast(Locale::get("SERVER_lack_resource"));
+        return;
+    }
+    if (!_buyAction) return;
+    _buyAction(outer._currentCount, [this](const Lines& lines) { AfterBuy(lines); });
+}
+
+void PopupMultiPayItemCommonState::FillMissingRewardId(Lines& lines) const {
+    T target = T::None;
+    int id = 0;
+    if (_pickId < 1) {
+        if (_rewardId < 1) return;
+        target = T::IslMeteorStone;
+        id = _rewardId;
+    } else if (auto offer = PickItemDataSet::GetMixedByPickId(_pickId)) {
+        target = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(offer->reward_type), T::None);
+        id = offer->reward_id >= 1 ? offer->reward_id : _rewardId;
+    } else {
+        id = _rewardId;
+    }
+    if (id < 1) return;
+    for (auto& line : lines)
+        if (line && line->reward_id < 1 && (target == T::None || line->target == target)) line->reward_id = id;
+}
+
+void PopupMultiPayItemCommonState::AfterBuy(const Lines& given) {
+    Lines lines = given;
+    FillMissingRewardId(lines);
+    Lines shown = lines.empty() ? Lines{} : ResultItemUtil::MergeResultItemList(lines);
+    outer.closeThen(
+        [shown] {
+            if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
+        },
+        UI::Type::NONE);
+}
+
+ParamRef StorehousePickState::MakeParam(T pickTarget, int pickItemId, int maxCount, int version,
+                                        std::function<void()> successCb) {
+    auto p = makeParam();
+    p->set("payType", PopupMultiPayItem::PayType::StorehousePick);
+    p->set("pickTarget", pickTarget);
+    p->set("pickItemId", pickItemId);
+    p->set("maxCount", maxCount);
+    p->set("version", version);
+    if (successCb) p->set("successCb", std::move(successCb));
+    return p;
+}
+
+void StorehousePickState::OnBegin(const ParamRef& param) {
+    _pickTarget = param->get<T>("pickTarget");
+    _pickItemId = param->get<int>("pickItemId");
+    _maxCount = std::max(0, param->get<int>("maxCount"));
+    _version = param->get<int>("version");
+    _successCb = param->getOr<std::function<void()>>("successCb", nullptr);
+    _selectedPickId = 0;
+    outer._titleText->setText(Locale::get("COMMON.USE"));
+    PopupMultiPayItemState::OnBegin(param);
+    outer.Text_EnumName->setText(Locale::get("COMMON.ENUM_USE", "使用道具"));
+}
+
+void StorehousePickState::BuildResultItem() {
+    outer._rewardSlot->BuildInfo(_pickTarget, _pickItemId, BBNumber(1));
+    outer._rewardName->setText(RewardName(_pickTarget, _pickItemId));
+}
+
+void StorehousePickState::BuildSlider() {
+    if (_maxCount < 1) {
+        // Nothing left to use: the popup goes as soon as it came.
+        outer.onBack();
+        return;
+    }
+    outer.SetSliderRange(std::min(_maxCount, PopupMultiPayItem::SLIDER_MAX_VALUE));
+}
+
+void StorehousePickState::BuildEnum() { outer._costEnumObj->gameObject().setActive(false); }
+
+void StorehousePickState::BuildCost() { outer.SetPrice(Locale::get("COMMON.CONFIRM"), false); }
+
+void StorehousePickState::OnClickBuy() {
+    int count = outer._currentCount;
+    auto target = _pickTarget;
+    int item = _pickItemId, version = _version;
+    ResultItemPopup::ShowPickItemPopup(_pickTarget, _pickItemId, [this, target, item, count, version](int chosen) {
+        if (chosen <= 0) return;
+        _selectedPickId = chosen;
+        StorehouseLogic::UsePickItem(
+            target, item, chosen, count, version, [this](const Lines& lines) { AfterUsePickItem(lines); }, nullptr);
+    });
+}
+
+void StorehousePickState::AfterUsePickItem(const Lines& given) {
+    Lines lines = given;
+    if (auto offer = PickItemDataSet::GetMixedByPickId(_selectedPickId); offer && offer->reward_id > 0) {
+        T t = foundation::ZUtil::stringToEnum(std::optional<std::string_view>(offer->reward_type), T::None);
+        if (t == T::IslMeteorStone || t == T::None)
+            for (auto& line : lines)
+                if (line && line->target == T::IslMeteorStone && line->reward_id < 1)
+                    line->reward_id = offer->reward_id;
+    }
+    Lines shown = lines.empty() ? Lines{} : ResultItemUtil::MergeResultItemList(lines);
+    auto success = _successCb;
+    outer.closeThen(
+        [success, shown] {
+            if (success) success();
+            if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
+        },
+        UI::Type::NONE);
+}
+
+}  // namespace features

@@ -1,0 +1,116 @@
+// The recruitment requests against scripted replies: a 110-hero pull is ten pulls of eleven sent one after another,
+// a cancelled chain still applies what arrives but hands nothing on, and a chained refusal ends it quietly.
+#include <gtest/gtest.h>
+
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/logic/GachaLogic.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using namespace foundation;
+
+namespace {
+
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
+
+class GachaLogicTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Comm::reset();
+        MM::reset();
+        GachaDataSet::clear();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        root = engine::GameObject::create("Game");
+        runner = &root->addComponent<Runner>();
+        Comm::init(*runner);
+        Comm::setSite(CommType::main, "http://game.test/game/");
+        LoadingManager::createIn(*root);
+        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
+            auto action = r.url.substr(r.url.find("/game/") + 6);
+            ++sent;
+            engine::InProcessHttpClient::Reply reply;
+            // Each pull raises the banner's mileage by eleven; the refusal number, when set, is refused.
+            if (sent == refuseAt) {
+                reply.status = 406;
+                reply.body = R"({"message":"not_enough_resource"})";
+                return reply;
+            }
+            reply.body = R"({"response":{"gacha_adjust":{"gacha_id":3,"mileage":)" + std::to_string(11 * sent) +
+                         R"(},"hero_view":[{"hero_id":5,"grade":3,"is_new":false,"stone":30}]}})";
+            return reply;
+        }));
+    }
+    void TearDown() override {
+        GachaLogic::CancelHundredGacha();
+        engine::HttpClient::install(nullptr);
+        engine::PreferenceStore::install(nullptr);
+        GachaDataSet::clear();
+        MM::reset();
+        Comm::reset();
+        EngineTest::TearDown();
+    }
+    void settle(int n = 40) { frames(n); }
+    std::shared_ptr<engine::GameObject> root;
+    Runner* runner = nullptr;
+    int sent = 0, refuseAt = -1;
+};
+
+TEST_F(GachaLogicTest, AHundredPullIsTenPullsOneAfterAnother) {
+    int first = 0, more = 0;
+    GachaLogic::pickGachaHundredProgressive(
+        3, GachaDataSet::GachaCostType::GachaTicket, [&](const GachaLogic::Heroes& h) { first += int(h.size()); },
+        [&](const GachaLogic::Heroes& h) { more += int(h.size()); });
+    settle(200);
+    EXPECT_EQ(sent, 10);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(more, 9);
+    EXPECT_EQ(GachaDataSet::mileageOf(3), 110) << "every reply is applied";
+}
+
+TEST_F(GachaLogicTest, ACancelledChainAppliesWhatArrivesAndSendsNoMore) {
+    int first = 0, more = 0;
+    auto onFirst = [&](const GachaLogic::Heroes& h) { first += int(h.size()); };
+    auto onMore = [&](const GachaLogic::Heroes& h) {
+        more += int(h.size());
+        if (more == 3) GachaLogic::CancelHundredGacha();
+    };
+    GachaLogic::pickGachaHundredProgressive(3, GachaDataSet::GachaCostType::GachaTicket, onFirst, onMore);
+    settle(200);
+    EXPECT_EQ(more, 3);
+    EXPECT_EQ(sent, 4) << "cancelled after the fourth reply: nothing more is sent";
+    // Cancelled while its first request is on its way: the reply still counts, but reaches no screen.
+    sent = 0;
+    first = 0;
+    GachaDataSet::updateGachaAdjust(engine::Json::parse(R"({"gacha_adjust":{"gacha_id":3,"mileage":0}})"));
+    GachaLogic::pickGachaHundredProgressive(3, GachaDataSet::GachaCostType::GachaTicket, onFirst, onMore);
+    GachaLogic::CancelHundredGacha();
+    settle(200);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(GachaDataSet::mileageOf(3), 11);
+}
+
+TEST_F(GachaLogicTest, AChainedRefusalEndsTheChainQuietly) {
+    refuseAt = 4;
+    expectErrors();  // the transport logs the refusal
+    int more = 0;
+    GachaLogic::pickGachaHundredProgressive(
+        3, GachaDataSet::GachaCostType::GachaTicket, [](const GachaLogic::Heroes&) {},
+        [&](const GachaLogic::Heroes& h) { more += int(h.size()); });
+    settle(200);
+    EXPECT_EQ(sent, 4);
+    EXPECT_EQ(more, 2);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+}
+
+}  // namespace

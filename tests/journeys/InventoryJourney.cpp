@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/scene/World.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+bool signIn(Driver& driver, std::string* why) {
+    HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
+    if (!driver.start(why)) return false;
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        *why = r.output;
+        return false;
+    }
+    for (int i = 0; i < 600 && !HeroDataSet::getHero(2); ++i) driver.wait(0.1);
+    driver.wait(8);
+    if (!HeroDataSet::getHero(2)) *why = "the player's heroes did not arrive";
+    return HeroDataSet::getHero(2) != nullptr;
+}
+
+int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int id) {
+    for (auto& v : inventory.freeList())
+        if (v.target == target && v.id == id) return v.amount.toInt();
+    return 0;
+}
+
+// The index among the visible nodes of that name of the first one inside the named screen.
+int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
+    for (int n = 0; n < 400; ++n) {
+        auto* o = driver.find(name, n);
+        if (!o) return -1;
+        for (auto* p = o; p; p = p->parent())
+            if (p->name() == screen) return n;
+    }
+    return -1;
+}
+
+void shot(Driver& driver, const char* name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
+}
+
+// The inventory's free tab lists the storehouse's boxes; three units of the soul box go to one fire hero chosen in
+// the box's own list: both popups close, the reward list shows the souls, the box has three fewer, and the souls
+// are kept over a restart.
+TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-inventory-journey";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    int chosen = 0, souls = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        // TODO(stage): the stage screen's inventory button opens it; until it is on screen the journey does.
+        UIManager::show(UI::Type::PopupInventory);
+        ASSERT_TRUE(driver.until("PopupInventory").ok);
+        driver.wait(0.8);
+        shot(driver, "inventory-items.png");
+        auto freeTab = driver.tap("_freeToggle");
+        ASSERT_TRUE(freeTab.ok) << freeTab.output;
+        driver.wait(0.5);
+        shot(driver, "inventory-free.png");
+        auto* inventory = UIManager::get<PopupInventory>(UI::Type::PopupInventory);
+        ASSERT_NE(inventory, nullptr);
+        int before = boxCount(*inventory, foundation::ResultItemTarget::PickSoul, 5);
+        ASSERT_GT(before, 100);
+        // The free boxes come by kind: rune boxes, hero boxes, then the soul box as the fifth.
+        auto& list = inventory->freeList();
+        int soulIndex = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].target == foundation::ResultItemTarget::PickSoul) soulIndex = static_cast<int>(i);
+        ASSERT_GE(soulIndex, 0);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-Inventory") + soulIndex).ok);
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_upBtn").ok);
+        ASSERT_TRUE(driver.tap("_upBtn").ok);
+        auto* pay = UIManager::get<PopupMultiPayItem>(UI::Type::MultiPayItem);
+        EXPECT_EQ(pay->currentCount(), 3);
+        EXPECT_EQ(pay->maxCount(), 100) << "at most 100 units at once";
+        shot(driver, "inventory-use.png");
+        ASSERT_TRUE(driver.tap("_buyBtn").ok);
+        ASSERT_TRUE(driver.until("ResultItemSelect").ok);
+        driver.wait(0.5);
+        auto* select = UIManager::get<PopupResultItemSelect>(UI::Type::ResultItemSelect);
+        size_t all = select->entries().size();
+        ASSERT_TRUE(driver.tap("FireTab").ok) << "the fire tab";
+        driver.wait(0.3);
+        EXPECT_LT(select->entries().size(), all);
+        shot(driver, "inventory-choose.png");
+        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
+        chosen = select->CurrentState()->CurrentId;
+        ASSERT_GT(chosen, 0);
+        auto hero = HeroDataSet::getHero(chosen);
+        int soulsBefore = hero ? hero->soul : 0;
+        ASSERT_TRUE(driver.tap("_selectBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemSelect));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
+        driver.wait(1.5);
+        shot(driver, "inventory-reward.png");
+        auto* rewards = UIManager::get<PopupRewardList>(UI::Type::RewardList);
+        EXPECT_EQ(rewards->shownSlots(), 1);
+        souls = HeroDataSet::getHero(chosen)->soul;
+        EXPECT_GT(souls, soulsBefore);
+        EXPECT_EQ(boxCount(*inventory, foundation::ResultItemTarget::PickSoul, 5), before - 3) << "the list came again";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(HeroDataSet::getHero(chosen)->soul, souls);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+}  // namespace
