@@ -2,25 +2,12 @@
 // and is multiplied by the chosen grade. A cool time from the player's table separates two returns.
 #include <cmath>
 
-#include "server/Sandbox.h"
+#include "captain/CaptainRules.h"
 
 namespace sandbox {
 namespace {
 
-struct Grade {
-    int id, cash, bonus;
-};
-constexpr Grade kGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
 constexpr int64_t kCoolMinutes = 30;
-
-json::object captainTable() {
-    json::array grades, privilege;
-    for (auto& g : kGrades) grades.push_back(json::object{{"id", g.id}, {"cash", g.cash}, {"bonus", g.bonus}});
-    // Privileged players pay less for the double grade.
-    privilege.push_back(json::object{{"id", 1}, {"cash", 50}, {"bonus", 2}});
-    return json::object{{"captain_model_set", json::object{{"return_bonus_model", std::move(grades)},
-                                                           {"privilege_return_bonus_model", std::move(privilege)}}}};
-}
 
 /// The client's base magicite: ten per ten stages and a hundred, growing by 1.15 every hundred of those.
 BBNumber baseMagicite(int64_t stage) {
@@ -39,8 +26,8 @@ void returnBase(Call& call) {
     int64_t best = intAt(player, "max_stage");
     int64_t stage = call.integer("stage");
     if (stage < 1 || stage > best + 10) call.refuse(406, "stage_error");
-    const Grade* grade = nullptr;
-    for (auto& g : kGrades)
+    const ReturnGrade* grade = nullptr;
+    for (auto& g : kReturnGrades)
         if (g.id == type) grade = &g;
     if (!grade) call.refuse(406, "invalid_return_type");
     auto& ret = call.state("player_return");
@@ -69,9 +56,6 @@ void returnBase(Call& call) {
 
 }  // namespace
 
-void installCaptain(Server& server) {
-    server.table("captain", captainTable);
-    server.on("captain/return_base", returnBase);
-}
+void installReturnBase(Server& server) { server.on("captain/return_base", returnBase); }
 
 }  // namespace sandbox

@@ -215,6 +215,19 @@ json::object carryingTables() {
                 {"locale_key_title", "TARRANT.CARRY_TITLE_" + std::string(kStats[(k - 1) % 5])},
                 {"locale_key_desc", "TARRANT.CARRY_DESC_" + std::string(awake ? "AWAKE" : kStats[k - 1])}});
         }
+    // The captain's grades 3 to 5 and its awakening carry theirs.
+    for (int k : {3, 4, 5, 6})
+        rows.push_back(
+            json::object{{"id", 9100 + k},
+                         {"carry_type", k == 6 ? "awaken" : "grade"},
+                         {"feature_type", "NONE"},
+                         {"effect_stat", k == 4 ? "MaxHp" : "Atk"},
+                         {"effect_num", k == 6 ? 0.03 : 0.02},
+                         {"target", "All"},
+                         {"desc", ""},
+                         {"icon", "skill_buff_atk"},
+                         {"locale_key_title", k == 4 ? "TARRANT.CARRY_TITLE_MaxHp" : "TARRANT.CARRY_TITLE_Atk"},
+                         {"locale_key_desc", k == 6 ? "TARRANT.CARRY_DESC_AWAKE" : "TARRANT.CARRY_DESC_Atk"}});
     // Familiars carry theirs too; one row shows the kind.
     rows.push_back(json::object{{"id", 9001},
                                 {"carry_type", "familiar"},

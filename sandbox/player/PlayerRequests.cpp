@@ -24,11 +24,25 @@ void playerInfo(Call& call) {
     auto& me = call.state("player");
     json::object info;
     bool mine = id == intAt(me, "id");
+    // Six entries a party, one per formation slot; an empty slot has hero 0.
     auto view = [&](int64_t seed) {
-        json::array heroes;
-        for (int i = 0; i < 6; ++i) heroes.push_back(json::object{{"hero_id", 1 + (seed + i) % 20}, {"level", 10 + i}});
-        return json::object{{"hero_view_list", std::move(heroes)},
-                            {"battle_power", Amount(1.5e6 * (seed % 7 + 1)).text()}};
+        json::object party;
+        for (int i = 0; i < 6; ++i) {
+            int64_t hero = i == 5 && seed % 2 ? 0 : 1 + (seed + i) % 20;
+            party["hero_" + std::to_string(i + 1)] =
+                json::object{{"hero_id", hero},
+                             {"set_skin", 0},
+                             {"grade", hero ? 1 + (seed + i) % 5 : 0},
+                             {"awake", 0},
+                             {"battle_power", Amount(hero ? 2.0e5 * (i + 1) * (seed % 5 + 1) : 0).text()}};
+        }
+        party["battle_power"] = Amount(1.5e6 * (seed % 7 + 1)).text();
+        party["captain_battle_power"] = Amount(2.0e5 * (seed % 3 + 1)).text();
+        party["familiar_id"] = 0;
+        party["familiar_grade"] = 0;
+        party["role"] = "MeleeDealer";
+        party["attribute"] = "Normal";
+        return party;
     };
     if (mine) {
         info = json::object{{"player_id", id},
@@ -59,7 +73,26 @@ void playerInfo(Call& call) {
                             {"current_abyss_ranking", -1},
                             {"abyss_rune_quality_count", json::object{{"Rare", 3}}}};
     }
-    info["captain_view"] = json::object{{"gender", 1}, {"skin_id", 1}};
+    // One's own captain as it stands; other players' looks come from their id. Ids ending in 2 are strangers who
+    // hide their rarest runes, ids ending in 3 banned players.
+    if (mine)
+        info["captain_view"] = objectAt(call.state("player_captain"), "captain_view");
+    else {
+        info["captain_view"] = json::object{{"player_id", id},
+                                            {"captain_id", 1 + id % 4},
+                                            {"gender", id % 2 ? "Female" : "Male"},
+                                            {"set_skin", id % 3},
+                                            {"hair_idx", id % 2 ? 201 : 101},
+                                            {"hair_color", 302},
+                                            {"eye_idx", id % 2 ? 201 : 101},
+                                            {"eye_color", 402},
+                                            {"grade", 1 + id % 5},
+                                            {"awake", id % 2}};
+        info["abyss_hide_rune"] = id % 10 == 2 ? 1 : 0;
+        info["is_ban"] = id % 10 == 3;
+        info["abyss_rune_quality_count"] =
+            json::object{{"Common", 12}, {"Rare", 3}, {"Epic", 2}, {"Legendary", 1}, {"Peerless", 0}};
+    }
     info["stage_party_view"] = view(id);
     info["arena_party_view"] = view(id + 1);
     info["wasteland_party_view"] = view(id + 2);

@@ -63,11 +63,12 @@ void tutorialCaptainCustom(Call& call) {
     auto& player = call.state("player");
     player["name"] = name;
     auto& captain = call.state("player_captain");
-    captain["gender"] = gender;
-    captain["hair_idx"] = hair;
-    captain["hair_color"] = hairColor;
-    captain["eye_idx"] = eye;
-    captain["eye_color"] = eyeColor;
+    auto& view = objectAt(captain, "captain_view");
+    view["gender"] = gender;
+    view["hair_idx"] = hair;
+    view["hair_color"] = hairColor;
+    view["eye_idx"] = eye;
+    view["eye_color"] = eyeColor;
     call.reply["player"] = player;
     call.reply["player_captain"] = captain;
 }

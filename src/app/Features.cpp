@@ -1,5 +1,6 @@
 #include "app/Features.h"
 
+#include "features/captain/CaptainInstall.h"
 #include "features/events/EventsInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
@@ -20,6 +21,7 @@ constexpr Install kFeatures[] = {
     &home::install,
     &features::installPlayer,
     &features::installHeroes,
+    &features::installCaptain,
     &stage::install,
     &features::installEvents,
     &features::installStory,

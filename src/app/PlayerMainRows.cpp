@@ -1,5 +1,6 @@
 #include "app/StartupTables.h"
 
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -193,12 +194,16 @@ void installPlayerMainRows() {
     // TODO(collections): when ContentsDataSet::IsContentsUnlock(Collection),
     // UniversalCollectionLogic::RefreshBonusDetail (sends "universal_collection/bonus_detail", not awaited)
     rows.push_back({"none", [](J) {}});
-    // TODO(captain): CaptainDataSet::SetPlayerPreset, SetPlayerTrait, SetPlayerAwakenBattle, SetPlayerAwakenBattleStage
     rows.push_back(
         {"player_captain_preset, player_captain_trait, player_captain_awaken_battle, "
          "player_captain_awaken_battle_stage",
-         [](J) {}});
-    // TODO(captain): CaptainSkinColorDataSet::SetPlayerCaptainSkinColor, SetPlayerCaptainSkinColorAlbum,
+         [](J r) {
+             features::CaptainDataSet::SetPlayerPreset(r["player_captain_preset"]);
+             features::CaptainDataSet::SetPlayerTrait(r["player_captain_trait"]);
+             features::CaptainDataSet::SetPlayerAwakenBattle(r["player_captain_awaken_battle"]);
+             features::CaptainDataSet::SetPlayerAwakenBattleStage(r["player_captain_awaken_battle_stage"]);
+         }});
+    // TODO(captain looks): CaptainSkinColorDataSet::SetPlayerCaptainSkinColor, SetPlayerCaptainSkinColorAlbum,
     // SetPlayerCaptainSkinColorStone, SetPlayerCaptainSkinColorEquip
     rows.push_back(
         {"player_captain_skin_color, player_captain_skin_color_album, player_captain_skin_color_stone, "

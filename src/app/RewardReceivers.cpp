@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "features/captain/logic/CaptainRewards.h"
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -10,6 +11,7 @@
 
 namespace app {
 
+using features::CaptainRewards;
 using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
@@ -49,7 +51,11 @@ void installRewardReceivers() {
         // TODO(raid): SummonStone stores the raid state.
         {T::RaidPoint, PlayerRewards::resources},
         {T::GachaTicket, PlayerRewards::resources},
-        // TODO(captain): CaptainEquipment, CaptainSkin (and its bonus), CaptainHair, CaptainColor, CaptainFace.
+        {T::CaptainEquipment, CaptainRewards::equipment},
+        {T::CaptainSkin, CaptainRewards::skin},
+        {T::CaptainHair, CaptainRewards::hair},
+        {T::CaptainColor, CaptainRewards::color},
+        {T::CaptainFace, CaptainRewards::face},
         {T::Core, PlayerRewards::resources},
         {T::Mileage, PlayerRewards::resources},
         {T::IdleReward2H,

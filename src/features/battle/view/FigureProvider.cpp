@@ -27,7 +27,7 @@ std::unordered_map<const UnitFigure*, engine::Handle<CombatUnitView>>& registry(
 }  // namespace
 
 namespace {
-/// A unit's skeleton from the active package: the key as it stands, or as a hero's or monster's figure.
+/// A unit's skeleton from the active package: the key as it stands, or as a hero's, monster's or captain's figure.
 std::shared_ptr<const engine::SkeletonData> fromPackage(const std::string& key) {
     static std::unordered_map<std::string, std::shared_ptr<const engine::SkeletonData>> cache;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -36,8 +36,9 @@ std::shared_ptr<const engine::SkeletonData> fromPackage(const std::string& key) 
     std::shared_ptr<const engine::SkeletonData> data;
     // A figure delivered later as a hot variant wins over the one shipped under the plain key.
     std::vector<std::string> forms;
-    for (const std::string& form : {key, "unit_skeleton/hero/" + key + "_SkeletonData.asset",
-                                    "unit_skeleton/monster/" + key + "_SkeletonData.asset"}) {
+    for (const std::string& form :
+         {key, "unit_skeleton/hero/" + key + "_SkeletonData.asset",
+          "unit_skeleton/monster/" + key + "_SkeletonData.asset", "captain/skeleton/" + key + "_SkeletonData.asset"}) {
         if (auto hot = YooLegacyAddressMap::TryGetHotOverrideLogicalKey(form)) forms.push_back(*hot);
         forms.push_back(form);
     }

@@ -1,16 +1,24 @@
 #include "features/captain/logic/CaptainLogic.h"
 
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroLogic.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
+using engine::Json;
 using foundation::Comm;
 using foundation::CommType;
 using foundation::LoadingManager;
@@ -18,6 +26,338 @@ using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Log;
 using foundation::Response;
+using foundation::ResultItemUtil;
+
+namespace {
+
+void startServer() { LoadingManager::startLoading(LoadingType::Server); }
+void endServer() { LoadingManager::endLoading(LoadingType::Server); }
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+void run(const CaptainLogic::Action& cb) {
+    if (cb) cb();
+}
+// TODO(missions): MissionDataSet::SetCanClearViewList with the reply, toasts on.
+void missions(const Json&) {}
+void setCaptain(const Json& r) { PlayerDataSet::setPlayerCaptain(key(r, "player_captain")); }
+
+}  // namespace
+
+void CaptainLogic::reset() {
+    _returnBaseCb = nullptr;
+    _awakenBattleStartCb = _awakenBattleEndCb = _awakenCb = _jobChangeCb = _presetNameChangeCb = _traitSaveCb =
+        _presetBuyCb = setSkinCb = changeCustomCb = changeNameCb = setTagCb = levelUpCaptainCb = levelUpCaptainFailCb =
+            _promoteCaptainCb = _promoteBattleStartCb = _promoteBattleStartFailCb = _promoteBattleResultCb =
+                _equipMountCb = _equipUnmountCb = nullptr;
+    _resetLevelCb = nullptr;
+}
+
+std::string CaptainLogic::surviveText(const std::vector<int>& heroes) {
+    std::string out;
+    for (size_t i = 0; i < heroes.size(); ++i) out += (i ? " " : "") + std::to_string(heroes[i]);
+    return out;
+}
+
+// ---- level ----
+
+void CaptainLogic::levelUpCaptain(int level, int amount, Action done, Action fail) {
+    levelUpCaptainCb = std::move(done);
+    levelUpCaptainFailCb = std::move(fail);
+    bool isUnity = crossesEnhanceStep(level, amount);
+    startServer();
+    Comm::request(CommType::main, "captain/level_up", [isUnity](Response& res) { afterLevelUpCaptain(res, isUnity); },
+                  &CaptainLogic::afterLevelUpCaptainFailed, {{"amount", amount}});
+}
+
+void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
+    const Json& r = res.json;
+    auto lines = ResultItemUtil::setResultItemList(r);
+    setCaptain(r);
+    missions(r);
+    HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    run(levelUpCaptainCb);
+    if (isUnity && !foundation::CSave::GetBool(HeroLogic::HERO_UNITY, false))
+        UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
+    endServer();
+    // The tracking record: where the gained line says the captain started, and what the cost lines took.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    if (!lines || lines->empty() || !captain) return;
+    int before = 0;
+    std::string cost;
+    for (auto& line : *lines) {
+        if (line->type == foundation::ResultItemType::Acquire)
+            before = captain->level - static_cast<int>(line->amount);
+        else if (line->type == foundation::ResultItemType::Consume)
+            cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
+    }
+    // TODO(platform): send "d0003" through the publisher's tracking with is_status 1, h_up_time, h_up_before_lev,
+    // h_up_after_lev and h_up_cost.
+    Log::d("captain level-up ", before, " -> ", captain->level, " ", cost, " at ",
+           foundation::TimeControl::getCurrentServerTime());
+}
+
+void CaptainLogic::afterLevelUpCaptainFailed(Response&) {
+    run(levelUpCaptainFailCb);
+    endServer();
+}
+
+void CaptainLogic::ResetLevel(ResetAction done) {
+    _resetLevelCb = std::move(done);
+    startServer();
+    Comm::request("captain/reset_level", &CaptainLogic::AfterResetLevel);
+}
+
+void CaptainLogic::AfterResetLevel(Response& res) {
+    const Json& r = res.json;
+    setCaptain(r);
+    HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
+    HeroDataSet::updateHeroList(key(r, "hero_list"));
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    if (_resetLevelCb) _resetLevelCb(gained);
+    endServer();
+}
+
+// ---- promotion ----
+
+void CaptainLogic::promoteCaptain(Action done) {
+    _promoteCaptainCb = std::move(done);
+    startServer();
+    Comm::request("captain/captain_promote", &CaptainLogic::afterPromoteCaptain);
+}
+
+void CaptainLogic::afterPromoteCaptain(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    setCaptain(r);
+    if (key(r, "player_contents").isObject()) ContentsDataSet::SetPlayerContents(key(r, "player_contents"), true);
+    endServer();
+    missions(r);
+    run(_promoteCaptainCb);
+}
+
+void CaptainLogic::PromoteBattleStart(int grade, Action done, Action fail) {
+    _promoteBattleStartCb = std::move(done);
+    _promoteBattleStartFailCb = std::move(fail);
+    Comm::request(CommType::main, "captain/promote_battle_start", &CaptainLogic::AfterPromoteBattleStart,
+                  &CaptainLogic::AfterPromoteBattleStartFail, {{"grade", grade}});
+    startServer();
+}
+
+void CaptainLogic::AfterPromoteBattleStart(Response& res) {
+    setCaptain(res.json);
+    run(_promoteBattleStartCb);
+    endServer();
+}
+
+void CaptainLogic::AfterPromoteBattleStartFail(Response&) {
+    run(_promoteBattleStartFailCb);
+    endServer();
+}
+
+void CaptainLogic::PromoteBattleResult(int battleId, bool isWin, Action done) {
+    _promoteBattleResultCb = std::move(done);
+    Comm::request("captain/promote_battle_result", &CaptainLogic::AfterPromoteBattleResult,
+                  {{"battle_id", battleId}, {"is_win", isWin}});
+    startServer();
+}
+
+void CaptainLogic::AfterPromoteBattleResult(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    setCaptain(r);
+    missions(r);
+    run(_promoteBattleResultCb);
+    endServer();
+}
+
+// ---- awakening ----
+
+void CaptainLogic::Awaken(int heroId1, int heroId2, Action done) {
+    _awakenCb = std::move(done);
+    startServer();
+    Comm::request("captain/awaken", &CaptainLogic::AfterAwaken, {{"hero_id_1", heroId1}, {"hero_id_2", heroId2}});
+}
+
+void CaptainLogic::AfterAwaken(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    setCaptain(r);
+    CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
+    missions(r);
+    run(_awakenCb);
+    endServer();
+}
+
+void CaptainLogic::AwakenBattleStart(int stage, Action done) {
+    _awakenBattleStartCb = std::move(done);
+    startServer();
+    Comm::request("captain/awaken_battle_start", &CaptainLogic::AfterAwakenBattleStart, {{"stage", stage}});
+}
+
+void CaptainLogic::AfterAwakenBattleStart(Response& res) {
+    CaptainDataSet::SetPlayerAwakenBattle(key(res.json, "player_captain_awaken_battle"));
+    run(_awakenBattleStartCb);
+    endServer();
+}
+
+void CaptainLogic::AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done) {
+    _awakenBattleEndCb = std::move(done);
+    startServer();
+    Comm::request("captain/awaken_battle_end", &CaptainLogic::AfterAwakenBattleEnd,
+                  {{"battle_id", battleId}, {"is_win", isWin}, {"survive_hero", surviveText(surviveHero)}});
+}
+
+void CaptainLogic::AfterAwakenBattleEnd(Response& res) {
+    const Json& r = res.json;
+    CaptainDataSet::SetPlayerAwakenBattle(key(r, "player_captain_awaken_battle"));
+    int stage = 0;
+    if (key(r, "player_captain_awaken_battle_stage").isObject()) {
+        auto record =
+            foundation::Bean::makeBean<PlayerCaptainAwakenBattleStage>(key(r, "player_captain_awaken_battle_stage"));
+        CaptainDataSet::SetPlayerAwakenBattleStage(record);
+        stage = record->stage;
+    }
+    setCaptain(r);
+    std::string clearGrade = key(r, "clear_grade").isText() ? key(r, "clear_grade").asText() : std::string();
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    CaptainDataSet::AfterAwakenBattle(stage, gained, clearGrade);
+    missions(r);
+    run(_awakenBattleEndCb);
+    endServer();
+}
+
+// ---- presets, jobs, traits and equipment ----
+
+void CaptainLogic::AfterPresetReply(Response& res, Action& slot) {
+    CaptainDataSet::SetPlayerPreset(key(res.json, "player_captain_preset"));
+    run(slot);
+    endServer();
+}
+
+void CaptainLogic::JobChange(int presetId, foundation::Role role, foundation::Attribute attribute, Action done) {
+    _jobChangeCb = std::move(done);
+    startServer();
+    Comm::request(
+        "captain/job_change", [](Response& res) { AfterPresetReply(res, _jobChangeCb); },
+        {{"preset_id", presetId}, {"role", engine::enumName(role)}, {"attribute", engine::enumName(attribute)}});
+}
+
+void CaptainLogic::PresetNameChange(int presetId, const std::string& presetName, Action done) {
+    _presetNameChangeCb = std::move(done);
+    startServer();
+    Comm::request("captain/preset_name_change", [](Response& res) { AfterPresetReply(res, _presetNameChangeCb); },
+                  {{"preset_id", presetId}, {"preset_name", presetName}});
+}
+
+void CaptainLogic::TraitSave(int presetId, const std::string& traitStr, Action done) {
+    _traitSaveCb = std::move(done);
+    startServer();
+    Comm::request("captain/trait_save", &CaptainLogic::AfterTraitSave,
+                  {{"preset_id", presetId}, {"trait_str", traitStr}});
+}
+
+void CaptainLogic::AfterTraitSave(Response& res) {
+    const Json& r = res.json;
+    if (key(r, "player_captain_preset").isObject()) {
+        auto preset = foundation::Bean::makeBean<PlayerCaptainPreset>(key(r, "player_captain_preset"));
+        CaptainDataSet::SetPlayerPreset(preset);
+        CaptainDataSet::SetPlayerTrait(preset->preset_id, key(r, "player_captain_trait"));
+    }
+    run(_traitSaveCb);
+    endServer();
+}
+
+void CaptainLogic::PresetBuy(Action done) {
+    _presetBuyCb = std::move(done);
+    startServer();
+    Comm::request("captain/preset_buy", &CaptainLogic::AfterPresetBuy);
+}
+
+void CaptainLogic::AfterPresetBuy(Response& res) {
+    const Json& r = res.json;
+    setCaptain(r);
+    CaptainDataSet::SetPlayerPreset(key(r, "player_captain_preset"));
+    ResultItemUtil::setResultItemList(r);
+    run(_presetBuyCb);
+    endServer();
+}
+
+void CaptainLogic::EquipMount(int presetId, int equipId, Action done) {
+    _equipMountCb = std::move(done);
+    startServer();
+    Comm::request("captain/equip_mount", [](Response& res) { AfterPresetReply(res, _equipMountCb); },
+                  {{"preset_id", presetId}, {"equip_id", equipId}});
+}
+
+void CaptainLogic::EquipUnmount(int presetId, int equipId, Action done) {
+    _equipUnmountCb = std::move(done);
+    startServer();
+    Comm::request("captain/equip_unmount", [](Response& res) { AfterPresetReply(res, _equipUnmountCb); },
+                  {{"preset_id", presetId}, {"equip_id", equipId}});
+}
+
+// ---- looks, name and title ----
+
+void CaptainLogic::changeSkin(int skinId, Action done) {
+    setSkinCb = std::move(done);
+    startServer();
+    Comm::request("captain/change_skin", &CaptainLogic::afterChangeSkin, {{"skin_id", skinId}});
+}
+
+void CaptainLogic::afterChangeSkin(Response& res) {
+    setCaptain(res.json);
+    endServer();
+    run(setSkinCb);
+}
+
+void CaptainLogic::changeCustom(const std::string& gender, int hairId, int hairColorId, int eyeId, int eyeColorId,
+                                Action done) {
+    changeCustomCb = std::move(done);
+    startServer();
+    Comm::request(
+        "captain/change_custom", &CaptainLogic::afterChangeCustom,
+        {{"gender", gender}, {"hair", hairId}, {"hair_color", hairColorId}, {"eye", eyeId}, {"eye_color", eyeColorId}});
+}
+
+void CaptainLogic::afterChangeCustom(Response& res) {
+    setCaptain(res.json);
+    missions(res.json);
+    ResultItemUtil::setResultItemList(res.json);
+    endServer();
+    run(changeCustomCb);
+}
+
+void CaptainLogic::changeName(const std::string& name, Action done) {
+    changeNameCb = std::move(done);
+    startServer();
+    Comm::request("captain/change_name", &CaptainLogic::afterChangeName, {{"name", name}});
+}
+
+void CaptainLogic::afterChangeName(Response& res) {
+    PlayerDataSet::setPlayer(res.json);
+    missions(res.json);
+    ResultItemUtil::setResultItemList(res.json);
+    endServer();
+    run(changeNameCb);
+    platform::AmbriskManager::TrackingEvent("A0007", true);
+}
+
+void CaptainLogic::changeTag(int tagId, Action done) {
+    setTagCb = std::move(done);
+    startServer();
+    Comm::request("captain/change_tag", &CaptainLogic::afterChangeTag, {{"tag_id", tagId}});
+}
+
+void CaptainLogic::afterChangeTag(Response& res) {
+    PlayerDataSet::setPlayer(res.json);
+    run(setTagCb);
+    missions(res.json);
+    endServer();
+}
+
+// ---- the return to base ----
 
 void CaptainLogic::returnBase(int returnType, int stage, bool isTutorial, std::function<void()> cb) {
     LoadingManager::startLoading(LoadingType::Server);

@@ -1,24 +1,85 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace foundation {
 struct Response;
-}
+class ResultItem;
+}  // namespace foundation
 
 namespace features {
 
-/// The captain's requests. So far the return to base: the rebirth that resets the stages for magicite.
-// TODO(captain): the captain's own actions.
+/// The captain's requests: one function per action and one after-handler per reply, which feeds the reply to the data
+/// sets before the caller's callback runs. Each call replaces its action's callback slot. Only the level-up and the
+/// start of a promotion battle handle their own failures (no popup); every other failure gets the common popup and
+/// leaves its callback uncalled. It also carries the return to base of the stage loop.
 class CaptainLogic {
 public:
+    using Action = std::function<void()>;
+    using Lines = std::optional<std::vector<engine::Ref<foundation::ResultItem>>>;
+    using ResetAction = std::function<void(const Lines&)>;
+
     /// Sends the return with the chosen grade; the progress sync stops until the reply is in.
     static void returnBase(int returnType, int stage, bool isTutorial, std::function<void()> cb);
     static void afterReturnBase(foundation::Response& res);
     static void AfterReturnBaseFail(foundation::Response& res);
-    static void reset() { _returnBaseCb = nullptr; }
+
+    /// `level` is the captain's level before the request; crossing a step of 20 may open the party-enhance notice.
+    static void levelUpCaptain(int level, int amount, Action done, Action fail);
+    static void ResetLevel(ResetAction done);
+    static void promoteCaptain(Action done);
+    static void PromoteBattleStart(int grade, Action done, Action fail);
+    static void PromoteBattleResult(int battleId, bool isWin, Action done);
+    static void Awaken(int heroId1, int heroId2, Action done);
+    static void AwakenBattleStart(int stage, Action done);
+    static void AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done);
+    static void JobChange(int presetId, foundation::Role role, foundation::Attribute attribute, Action done);
+    static void PresetNameChange(int presetId, const std::string& presetName, Action done);
+    static void TraitSave(int presetId, const std::string& traitStr, Action done);
+    static void PresetBuy(Action done);
+    static void EquipMount(int presetId, int equipId, Action done);
+    static void EquipUnmount(int presetId, int equipId, Action done);
+    static void changeSkin(int skinId, Action done);
+    static void changeCustom(const std::string& gender, int hairId, int hairColorId, int eyeId, int eyeColorId,
+                             Action done);
+    static void changeName(const std::string& name, Action done);
+    static void changeTag(int tagId, Action done);
+
+    static bool crossesEnhanceStep(int level, int amount) { return (level + amount) / 20 > level / 20; }
+    /// The surviving heroes as the server reads them: ids joined by single blanks, empty for none.
+    static std::string surviveText(const std::vector<int>& heroes);
+    static void reset();
 
 private:
+    static void afterLevelUpCaptain(foundation::Response& res, bool isUnity);
+    static void afterLevelUpCaptainFailed(foundation::Response& res);
+    static void AfterResetLevel(foundation::Response& res);
+    static void afterPromoteCaptain(foundation::Response& res);
+    static void AfterPromoteBattleStart(foundation::Response& res);
+    static void AfterPromoteBattleStartFail(foundation::Response& res);
+    static void AfterPromoteBattleResult(foundation::Response& res);
+    static void AfterAwaken(foundation::Response& res);
+    static void AfterAwakenBattleStart(foundation::Response& res);
+    static void AfterAwakenBattleEnd(foundation::Response& res);
+    static void AfterPresetReply(foundation::Response& res, Action& slot);
+    static void AfterTraitSave(foundation::Response& res);
+    static void AfterPresetBuy(foundation::Response& res);
+    static void afterChangeSkin(foundation::Response& res);
+    static void afterChangeCustom(foundation::Response& res);
+    static void afterChangeName(foundation::Response& res);
+    static void afterChangeTag(foundation::Response& res);
+
     static inline std::function<void()> _returnBaseCb;
+    static inline Action _awakenBattleStartCb, _awakenBattleEndCb, _awakenCb, _jobChangeCb, _presetNameChangeCb,
+        _traitSaveCb, _presetBuyCb, setSkinCb, changeCustomCb, changeNameCb, setTagCb, levelUpCaptainCb,
+        levelUpCaptainFailCb, _promoteCaptainCb, _promoteBattleStartCb, _promoteBattleStartFailCb,
+        _promoteBattleResultCb, _equipMountCb, _equipUnmountCb;
+    static inline ResetAction _resetLevelCb;
 };
 
 }  // namespace features

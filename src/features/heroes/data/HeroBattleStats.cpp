@@ -1,6 +1,8 @@
 // A hero's battle stats: what the hero and the account bring to each stat, handed to the battle record's formulas.
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -26,7 +28,9 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.gradeCarryBonus = BBNumber(CombatUnitInfo::GetCarryBonus(&info, CarrySource::grade, ratio));
     t.awakeCarryBonus = BBNumber(CombatUnitInfo::GetCarryBonus(&info, CarrySource::awaken, ratio));
     t.familiarCarryBonus = BBNumber(CombatUnitInfo::GetCarryBonus(&info, CarrySource::familiar, ratio));
-    // TODO(captain): the captain grade effect at the record's captain grade, the costume and colour bonuses.
+    t.captainGradeBonus = BBNumber(CaptainDataSet::GetCaptainGradeEffect(info, info.m_captainGrade, ratio));
+    t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(s);
+    // TODO(captain looks): the owned colour variants' bonus.
     t.captainEquipOwnBonus = CombatUnitInfo::GetCaptainEquipOwnBonus(info, ratio);
     t.captainEquipWearBonus = t.captainEquipmentsBonus = CombatUnitInfo::GetCaptainEquipWearBonus(info, ratio);
     t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(info, s);

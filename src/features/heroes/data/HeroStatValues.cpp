@@ -3,6 +3,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -12,8 +13,8 @@ namespace features {
 namespace {
 
 int playerCaptainGrade() {
-    const auto& captain = PlayerDataSet::GetPlayerCaptain();
-    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain ? captain->grade : 0;
 }
 
 bool isMainStat(StatType s) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -127,7 +128,7 @@ void HeroLogic::Awake(int heroId, int otherHeroId1, int otherHeroId2, Action don
 void HeroLogic::AfterAwake(Response& res) {
     const Json& r = res.json;
     CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
-    // TODO(captain): "player_captain_preset" to the captain's presets.
+    CaptainDataSet::SetPlayerPreset(key(r, "player_captain_preset"));
     ResultItemUtil::setResultItemList(r);
     HeroDataSet::updateHeroList(key(r, "hero"));
     // TODO(collections): "player_relationship" to the collection.

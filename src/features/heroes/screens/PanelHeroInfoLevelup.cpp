@@ -2,6 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -36,8 +37,8 @@ BBNumber ownedMagicite() {
 }
 
 int playerCaptainGrade() {
-    const auto& captain = PlayerDataSet::GetPlayerCaptain();
-    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain ? captain->grade : 0;
 }
 
 void showText(engine::GameObject& holder, const std::string& text) {

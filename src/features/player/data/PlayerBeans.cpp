@@ -1,6 +1,8 @@
 #include "features/player/data/PlayerBeans.h"
 
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -27,10 +29,16 @@ bool Player::IsSecondDay() const {
 
 void PlayerInfo::setdata(const Json& json) {
     Bean::setdata(json);
-    captainView = json["captain_view"];
-    stagePartyView = json["stage_party_view"];
-    arenaPartyView = json["arena_party_view"];
-    wastelandPartyView = json["wasteland_party_view"];
+    captainView = engine::makeRef<CaptainView>();
+    if (json["captain_view"].isObject()) captainView->setdata(json["captain_view"]);
+    auto party = [&](const char* key) {
+        auto view = engine::makeRef<PartyView>();
+        if (json[key].isObject()) view->setdata(json[key]);
+        return view;
+    };
+    stagePartyView = party("stage_party_view");
+    arenaPartyView = party("arena_party_view");
+    wastelandPartyView = party("wasteland_party_view");
     abyss_rune_quality_count.clear();
     Json counts = json["abyss_rune_quality_count"];
     if (counts.isObject())
@@ -53,7 +61,8 @@ void PlayerInfo::ChangePlayerInfo(const Player& player) {
 void PlayerInfo::CreatePlayerInfo(const Player& player) {
     ChangePlayerInfo(player);
     // TODO(guild): name and level of the player's guild.
-    // TODO(captain): the captain's view; TODO(stage): the three party views.
+    if (auto captain = PlayerDataSet::GetPlayerCaptain()) captainView = engine::makeRef<CaptainView>(*captain);
+    // TODO(stage): the three party views of the player's own parties.
     // TODO(heroes): the number of heroes and of awakened ones.
     return_count = player.return_count;
     best_stage = player.max_stage;

@@ -14,7 +14,10 @@
 
 namespace features {
 
+using engine::Ref;
 using foundation::Bean;
+class CaptainView;
+class PartyView;
 
 /// The signed-in account.
 class Player : public Bean {
@@ -80,9 +83,9 @@ public:
                 current_tower_ranking, abyss_max_floor, current_abyss_ranking, is_ban, collector_level, collector_exp,
                 abyss_hide_rune)
 
-    // TODO(captain): the captain's looks become a CaptainView; TODO(stage): the parties become PartyViews. Until
-    // then the four views are kept as they came.
-    engine::Json captainView, stagePartyView, arenaPartyView, wastelandPartyView;
+    /// The captain's looks and the stage, arena and wasteland parties; never empty once filled.
+    Ref<CaptainView> captainView;
+    Ref<PartyView> stagePartyView, arenaPartyView, wastelandPartyView;
     std::map<std::string, int> abyss_rune_quality_count;
 
     void setdata(const engine::Json& json) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
@@ -55,7 +56,7 @@ void PlayerDataSet::reset() {
     _playerCash = nullptr;
     _playerResource = nullptr;
     playerStageInfo = nullptr;
-    _playerCaptain = Json();
+    _playerCaptain = nullptr;
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     _playerComeback = nullptr;
@@ -106,8 +107,7 @@ void PlayerDataSet::initModel(const Json& json) {
     }
     _playerCash = nullptr;
     _playerResource = nullptr;
-    _playerCaptain = Json();
-    // TODO(captain): reset the captain's assembled combat data.
+    _playerCaptain = nullptr;
     _playerReturn = nullptr;
     _playerNewbie = nullptr;
     tagDict.clear();
@@ -155,7 +155,7 @@ void PlayerDataSet::SetPlayerResource(const Json& resource) {
 }
 
 void PlayerDataSet::setPlayerCaptain(const Json& captain) {
-    if (present(captain)) _playerCaptain = captain;
+    if (captain.isObject()) _playerCaptain = Bean::makeBean<PlayerCaptain>(captain);
 }
 
 void PlayerDataSet::SetPlayerReturn(const Json& json) {
@@ -486,9 +486,9 @@ BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool
     // TODO(event-contents): the return-magicite boost event and the growth diary's seasonal buff.
     BBNumber boost = BBNumber::One;
     BBNumber growth = BBNumber::Zero;
-    // TODO(shop): the privilege card's return bonus row; TODO(captain): the captain's return bonus row.
-    BBNumber bonus = BBNumber::One;
-    (void)bonusType;
+    // TODO(shop): the privilege card's row in place of the captain's for a privileged player.
+    auto bonusRow = CaptainDataSet::GetReturnBonusModel(bonusType);
+    BBNumber bonus = bonusRow ? BBNumber(bonusRow->bonus) : BBNumber::One;
     (void)isMagiciteMine;
     BBNumber m = containPioneer ? BBNumber::One + GetPioneerBuffBonus() * BBNumber(0.01) : BBNumber::One;
     return v * bonus * m * (containEventBoost ? boost : BBNumber::One) *

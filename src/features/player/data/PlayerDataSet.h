@@ -20,6 +20,7 @@ struct Response;
 namespace features {
 
 using engine::Ref;
+class PlayerCaptain;
 
 ENUM(UserInfoBuffType, int, Stat = 0, IncMetalEarn = 1, IdleRewardMetal = 2, IdleRewardMagicite = 3,
      IdleRewardEssence = 4)
@@ -45,7 +46,7 @@ public:
     static void setCsId(const engine::Json& reply);
     static void setPlayerCash(const engine::Json& cash);
     static void SetPlayerResource(const engine::Json& resource);
-    // TODO(captain): the captain record and its lists of skins, hairs, colours and faces.
+    /// Replaces the captain with a new bean; screens holding the old one keep it.
     static void setPlayerCaptain(const engine::Json& captain);
     static void SetPlayerReturn(const engine::Json& json);
     static void SetPlayerNewbie(const engine::Json& json);
@@ -79,7 +80,7 @@ public:
     static Ref<PlayerReturn> playerReturn() { return _playerReturn; }
     static Ref<PlayerNewbie> playerNewbie() { return _playerNewbie; }
     static Ref<PlayerComeback> playerComeback() { return _playerComeback; }
-    static const engine::Json& GetPlayerCaptain() { return _playerCaptain; }
+    static Ref<PlayerCaptain> GetPlayerCaptain() { return _playerCaptain; }
     static Ref<ReturnConstModel> getReturnConstModel() { return returnConstModel; }
     static std::vector<Ref<TagModel>> getTagModelList();
     static std::vector<Ref<Tag>> getTagList();
@@ -137,7 +138,7 @@ private:
     static inline Ref<PlayerCash> _playerCash;
     static inline Ref<PlayerResource> _playerResource;
     static inline Ref<PlayerStageInfo> playerStageInfo;
-    static inline engine::Json _playerCaptain;
+    static inline Ref<PlayerCaptain> _playerCaptain;
     static inline Ref<PlayerReturn> _playerReturn;
     static inline Ref<PlayerNewbie> _playerNewbie;
     static inline Ref<PlayerComeback> _playerComeback;

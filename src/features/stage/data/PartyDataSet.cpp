@@ -3,9 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/data/HeroTables.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -83,19 +89,19 @@ void PartyView::setdata(const engine::Json& json) {
         attribute = ZUtil::stringToEnum(json["attribute"].asNullableText(), foundation::Attribute::Normal);
 }
 
-Ref<PartyView> PartyView::GetPlayerPartyView(const Ref<Party>& party, const engine::Json& playerCaptain) {
+Ref<PartyView> PartyView::GetPlayerPartyView(const Ref<Party>& party, const Ref<PlayerCaptain>& playerCaptain) {
     auto view = engine::makeRef<PartyView>();
     Ref<Party> p = party ? party : engine::makeRef<Party>();
     for (auto& [slot, id] : p->heroMap) {
         // TODO(heroes): the hero's current skin and battle power from HeroDataSet::getHero.
         view->heroViewList.push_back(engine::makeRef<PartyHeroView>(id, 0, 0, 0));
     }
-    // TODO(captain): the captain's battle power from the player captain.
-    (void)playerCaptain;
-    view->captain_battle_power = BBNumber::Zero;
+    view->captain_battle_power = playerCaptain ? playerCaptain->battle_power : BBNumber::Zero;
     view->battle_power = view->battle_power + view->captain_battle_power;
-    view->role = foundation::Role::MeleeDealer;
-    view->attribute = foundation::Attribute::Normal;
+    view->captain_preset_id = p->captain_preset_id;
+    auto preset = CaptainDataSet::GetPlayerPreset(p->captain_preset_id);
+    view->role = preset ? preset->role : foundation::Role::MeleeDealer;
+    view->attribute = preset ? preset->attribute : foundation::Attribute::Normal;
     return view;
 }
 
@@ -164,7 +170,10 @@ std::vector<Ref<Hero>> PartyDataSet::GetPartyHeroList(PartyType type) {
 
 std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
     std::vector<UnitInfoRef> out;
-    // TODO(captain): the captain's unit first, from the party's captain preset and its traits.
+    // The captain comes first, from the party's captain preset and its traits.
+    if (auto captain = CaptainCombatData::ForPlayer(GetPartyPresetId(type)))
+        out.push_back(
+            captain->MakeUnitInfo(captain->playerCaptain->GetCaptainLevel(type), CombatUnitType::player_captain));
     auto heroes = GetPartyHeroList(type);
     for (size_t k = 0; k < heroes.size(); ++k) {
         auto& hero = heroes[k];
@@ -261,10 +270,10 @@ bool PartyDataSet::IsGroundBattle(PartyType type) {
 
 BBNumber PartyDataSet::GetBattlePower(const std::vector<int>& heroIdList, int captainPresetId) {
     // TODO(heroes): each owned hero's battle_power times the preset's battlePowerForHero.
-    // TODO(captain): plus the captain's battle_power times battlePowerForCaptain of CaptainDataSet::GetPlayerPreset.
     (void)heroIdList;
-    (void)captainPresetId;
-    return BBNumber::Zero;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    auto preset = CaptainDataSet::GetPlayerPreset(captainPresetId);
+    return captain && preset ? captain->battle_power * preset->battlePowerForCaptain : BBNumber::Zero;
 }
 
 BBNumber PartyDataSet::GetBattlePower(PartyType type) {
@@ -274,9 +283,9 @@ BBNumber PartyDataSet::GetBattlePower(PartyType type) {
 
 int PartyDataSet::GetPartyEnhanceValue(const std::vector<int>& heroIdList) {
     // TODO(heroes): add each owned hero's Hero::GetApplyLevel / 20.
-    // TODO(captain): add PlayerCaptain::GetCaptainLevel(None) / 20.
     (void)heroIdList;
-    return 0;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain ? captain->GetCaptainLevel(PartyType::None) / 20 : 0;
 }
 
 int PartyDataSet::GetPartyEnhanceValue(PartyType type) { return GetPartyEnhanceValue(GetParty(type)->heroIdList()); }

@@ -96,7 +96,7 @@ public:
 
     void setdata(const engine::Json& json) override;
     /// The view of one of the player's own parties: plain sums of the battle powers, without the preset's factors.
-    static Ref<PartyView> GetPlayerPartyView(const Ref<Party>& party, const engine::Json& playerCaptain);
+    static Ref<PartyView> GetPlayerPartyView(const Ref<Party>& party, const Ref<class PlayerCaptain>& playerCaptain);
 };
 
 /// The player's parties by content, the party presets, the slot rules, and a party's battle power and enhance

@@ -11,6 +11,7 @@
 #include "engine/widgets/Image.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -36,12 +37,9 @@ using foundation::SoundType;
 namespace {
 /// The captain's gender as the captain record names it: "Male", "Female" or nothing.
 std::string captainGender() {
-    // TODO(captain): the captain record's gender; the raw record carries it as "gender" until then.
-    const auto& captain = PlayerDataSet::GetPlayerCaptain();
-    if (!captain.isObject() || !captain.contains("gender")) return {};
-    auto g = captain["gender"];
-    if (g.isText()) return g.asText();
-    return g.isNumber() ? (g.asInt() == 2 ? "Female" : g.asInt() == 1 ? "Male" : "") : "";
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    if (!captain || captain->captainView->gender == CaptainGender::NONE) return {};
+    return engine::enumName(captain->captainView->gender);
 }
 }  // namespace
 

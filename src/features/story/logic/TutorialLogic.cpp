@@ -1,6 +1,7 @@
 #include "features/story/logic/TutorialLogic.h"
 
 #include "engine/core/Enum.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
@@ -49,25 +50,16 @@ void TutorialLogic::TutorialCaptainCustom(Callback cb) {
     LoadingManager::startLoading(LoadingType::Server);
     s_returnCb = std::move(cb);
     auto player = PlayerDataSet::getPlayer();
-    // TODO(captain): the captain look record (CaptainView); the raw captain record names the same fields.
-    const auto& captain = PlayerDataSet::GetPlayerCaptain();
-    auto field = [&](const char* key) -> std::string {
-        if (!captain.isObject() || !captain.contains(key)) return "0";
-        auto v = captain[key];
-        return v.isText() ? v.asText() : std::to_string(v.asInt());
-    };
-    std::string gender = "NONE";
-    if (captain.isObject() && captain.contains("gender")) {
-        auto g = captain["gender"];
-        gender = g.isText() ? g.asText() : g.asInt() == 2 ? "Female" : g.asInt() == 1 ? "Male" : "NONE";
-    }
+    // The captain's looks as the customisation left them on the local captain.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    CaptainView view = captain ? *captain->captainView : CaptainView();
     Comm::request("contents/tutorial_captain_custom", &TutorialLogic::AfterTutorialCaptainCustom,
                   {{"name", player ? player->name : std::string()},
-                   {"gender", gender},
-                   {"hair", field("hair_idx")},
-                   {"hair_color", field("hair_color")},
-                   {"eye", field("eye_idx")},
-                   {"eye_color", field("eye_color")}});
+                   {"gender", engine::enumName(view.gender)},
+                   {"hair", view.hair_idx},
+                   {"hair_color", view.hair_color},
+                   {"eye", view.eye_idx},
+                   {"eye_color", view.eye_color}});
 }
 
 void TutorialLogic::AfterTutorialCaptainCustom(Response& res) {

@@ -8,6 +8,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -140,13 +141,16 @@ float CombatMain::GetStageExpireTime(StageType type) {
         // TODO(raid): the raid constants' battle_time.
         // TODO(guild-boss): the guild boss constants' battle_time.
         // TODO(islands): the magicite mine constants' battle_time.
-        // TODO(captain): the captain constants' battle_time.
         // Until those contents exist, their battles take the normal limit rather than none.
         case StageType::Raid:
         case StageType::GuildBoss:
         case StageType::MagiciteMine:
-        case StageType::AwakenBattle:
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::AwakenBattle: {
+            auto constants = CaptainDataSet::GetConst();
+            return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
+                                                           : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        }
         // TODO(farm): the farm constants' battle_time when above 0.
         case StageType::FarmBoss:
             return CombatValue::WASTELAND_EXPIRE_TIME();

@@ -7,9 +7,12 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -298,14 +301,23 @@ void CombatUnitInfo::CalcBaseBBCResist(const Hero& hero) {
 
 // ---- bonus sources ----
 
-BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo&, StatType) {
-    // TODO(captain): the wear bonus of the equipment the captain's preset wears (the opponent's for its units).
-    return Z;
+BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo& info, StatType type) {
+    // TODO(arena): the opponent's worn pieces for its units.
+    if (!info.ShouldUsePlayerCombatData()) return Z;
+    auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(PartyType::Basic));
+    BBNumber sum = Z;
+    if (captain)
+        for (auto& equip : captain->GetCaptainWearEquipList()) sum += equip->GetEquipWearBonusStat(&info, type);
+    return sum;
 }
 
-BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo&, StatType) {
-    // TODO(captain): the ownership bonus of every captain equipment owned.
-    return Z;
+BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo& info, StatType type) {
+    // TODO(arena): the opponent's owned pieces for its units.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    if (!info.ShouldUsePlayerCombatData() || !captain) return Z;
+    BBNumber sum = Z;
+    for (auto& equip : captain->GetCaptainEquipList()) sum += equip->GetEquipOwnBonusStat(&info, type);
+    return sum;
 }
 
 float CombatUnitInfo::GetCarryBonus(const CombatUnitInfo* info, CarrySource carryType, StatType type) {

@@ -1,6 +1,7 @@
 #include "features/battle/battle/records/HeroRecords.h"
 
 #include "features/battle/data/SkillDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -43,9 +44,8 @@ void addRowResists(CombatUnitInfo& i, const HeroModel& row) {
 }  // namespace
 
 int HeroRecords::PlayerCaptainGrade() {
-    // TODO(captain): the captain bean's grade once the player's captain is a bean of its own.
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain.isObject() && captain["grade"].isInteger() ? captain["grade"].asInt() : 0;
+    return captain ? captain->grade : 0;
 }
 
 engine::Ref<CombatSkillModel> HeroRecords::SkillFor(const HeroModel& row, int awake) {

@@ -1,0 +1,36 @@
+#pragma once
+// What the captain's tables and actions share: the sizes of the tables and the prices.
+#include <cmath>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+constexpr int kEquipmentCount = 6;
+constexpr int kPromoteBattleCount = 10;
+constexpr int kAwakenStageCount = 8;
+constexpr int kTraitTierCount = 5;
+constexpr int kTraitMaxLevel = 3;
+constexpr int kCaptainMaxGrade = 5;
+/// Awakening levels 0 to 4 cost something; 5 is the highest.
+constexpr int kCaptainMaxAwaken = 5;
+constexpr int kAwakenHeroSoul = 20;
+constexpr int kMaxPresets = 3;
+constexpr int kPresetCost = 100;
+/// The carried effects of the captain's grades 3 to 5 and its awakening: this base plus the grade, plus 6.
+constexpr int kCaptainCarryBase = 9100;
+
+struct ReturnGrade {
+    int id, cash, bonus;
+};
+constexpr ReturnGrade kReturnGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
+
+/// The pure souls that promoting from a grade costs: 1 to 4, ten in all, as many as the trials give.
+inline int promoteCost(int grade) { return grade; }
+
+json::object captainTable();
+json::object presetRow(int64_t playerId, int presetId);
+void makeCaptain(json::object& account, SampleContext& sample);
+void refreshCaptainPower(json::object& account);
+
+}  // namespace sandbox

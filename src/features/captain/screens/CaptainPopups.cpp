@@ -1,0 +1,606 @@
+#include "features/captain/screens/CaptainPopups.h"
+
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/data/SkillTables.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CommonEnumUtil;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemUtil;
+using foundation::StatType;
+using foundation::ZUtil;
+using Target = foundation::ResultItem::Target;
+
+namespace {
+
+Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
+std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)); }
+void closeWith(UIBase& screen, engine::Button* close) {
+    if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
+}
+
+}  // namespace
+
+std::string CaptainTexts::Stars(int grade, int awake) { return SlotHeroCard::GradeText(grade, awake); }
+
+std::string CaptainTexts::StatLine(StatType type, const BBNumber& value) {
+    return CommonEnumUtil::getStatTypeLocaleShort(type) + "  " + value.toDmgString();
+}
+
+std::string CaptainTexts::Gain(const BBNumber& now, const BBNumber& before) {
+    return " <color=#6fe39a>(+" + (now - before).toDmgString() + ")</color>";
+}
+
+// ---- several levels at once ----
+
+ParamRef PopupCaptainInfoLevelUp::MakeParam(AfterLevelUp panel) {
+    auto p = makeParam();
+    p->set("panel_captain_info_levelup", std::move(panel));
+    return p;
+}
+
+void PopupCaptainInfoLevelUp::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _downBtn->onClick.add(*this, [this] {
+        if (_amount - 1 > 0) SetAmount(_amount - 1);
+    });
+    _down10Btn->onClick.add(*this, [this] { SetAmount(1); });
+    _upBtn->onClick.add(*this, [this] {
+        if (_amount + 1 <= _maxLevel) SetAmount(_amount + 1);
+    });
+    _up10Btn->onClick.add(*this, [this] { SetAmount(std::max(1, _maxLevel)); });
+    _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+}
+
+void PopupCaptainInfoLevelUp::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _panel = param ? param->getOr<AfterLevelUp>("panel_captain_info_levelup", nullptr) : nullptr;
+    BuildMax();
+}
+
+void PopupCaptainInfoLevelUp::BuildMax() {
+    auto c = captain();
+    auto res = PlayerDataSet::playerResource();
+    BBNumber owned = res ? res->magicite : BBNumber::Zero;
+    int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
+    _objEnum->setText("✨ " + owned.toSimpleString());
+    // Each further level is priced on its own until the magicite runs out; one request sells at most MAX_AMOUNT.
+    BBNumber sum = BBNumber::Zero;
+    int n = -1;
+    while (sum <= owned && n < MAX_AMOUNT) {
+        sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
+        ++n;
+    }
+    if (sum <= owned) n = MAX_AMOUNT;
+    _maxLevel = n;
+    _slider->setRange(1, static_cast<float>(std::max(1, n)));
+    _slider->setValueSilently(static_cast<float>(std::max(1, n)));
+    _amount = std::max(1, n);
+    _currLevel->setText(levelText(level));
+    _confirmBtn->setUsableLook(n >= 1);
+    BuildText();
+}
+
+void PopupCaptainInfoLevelUp::BuildText() {
+    auto c = captain();
+    int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
+    _nextLevel->setText(levelText(level + _amount));
+    _unityText->setText(Locale::getValue("UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
+                                                           ZUtil::commaNotation((level + _amount) / 20 - level / 20) +
+                                                           ")</color>"));
+    _cost = HeroDataSet::GetDiffLevelUpCost(level, _amount);
+    _levelValueText->setText("+ " + ZUtil::commaNotation(static_cast<float>(_slider->value()), 2));
+    _confirmBtn->setCost(ResultItemUtil::getAmountStr(Target::Magicite, _cost, true));
+    _confirmBtn->setLack(_maxLevel < 1);
+}
+
+void PopupCaptainInfoLevelUp::OnSlider() {
+    _amount = static_cast<int>(_slider->value());
+    BuildText();
+}
+
+void PopupCaptainInfoLevelUp::SetAmount(int amount) {
+    _amount = amount;
+    _slider->setValueSilently(static_cast<float>(amount));
+    BuildText();
+}
+
+void PopupCaptainInfoLevelUp::OnConfirm() {
+    auto c = captain();
+    if (!c || _maxLevel < 1) return;
+    auto panel = _panel;
+    CaptainLogic::levelUpCaptain(
+        c->GetCaptainLevel(PartyType::None), _amount,
+        [panel] {
+            if (panel) panel(true);
+        },
+        [panel] {
+            if (panel) panel(false);
+        });
+    UIManager::hide(*this);
+}
+
+// ---- one piece of equipment ----
+
+ParamRef PopupCaptainEquipInfo::MakeParam(std::shared_ptr<CaptainCombatData> data, int equipId, bool isEquipPage) {
+    auto p = makeParam();
+    p->set("captainCombatData", std::move(data));
+    p->set("equipId", equipId);
+    p->set("isEquipPage", isEquipPage);
+    return p;
+}
+
+void PopupCaptainEquipInfo::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _mountBtn->onClick.add(*this, [this] {
+        if (_captainCombatData && _model)
+            CaptainLogic::EquipMount(_captainCombatData->playerPreset->preset_id, _model->id, [this] { AfterMount(); });
+    });
+    _unmountBtn->onClick.add(*this, [this] {
+        if (_captainCombatData && _model)
+            CaptainLogic::EquipUnmount(_captainCombatData->playerPreset->preset_id, _model->id,
+                                       [this] { AfterMount(); });
+    });
+}
+
+void PopupCaptainEquipInfo::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _captainCombatData = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
+                               : CaptainCombatData::ForPlayer(1);
+    int equipId = param ? param->getOr<int>("equipId", 1) : 1;
+    _isEquipPage = param && param->getOr<bool>("isEquipPage", false);
+    _model = CaptainDataSet::GetEquipmentModel(equipId);
+    _mountBtn->gameObject().setActive(false);
+    _unmountBtn->gameObject().setActive(false);
+    if (!_model || !_captainCombatData) return;
+    auto& c = _captainCombatData->playerCaptain;
+    _equipImage->setSprite(CaptainDataSet::GetEquipIcon(_model->id).name);
+    _gradeObj->setText(CaptainTexts::Stars(c->grade, c->awake));
+    _nameText->setText(CaptainDataSet::GetEquipName(_model->id));
+    auto grade = CaptainDataSet::GetEquipGradeModel(_model->id, c->grade);
+    auto line = [&](StatType type, float value) {
+        return CommonEnumUtil::getStatTypeLocaleShort(type) + "  " + CommonEnumUtil::getStatStr(type, BBNumber(value));
+    };
+    _mainStatSlot->setText(grade ? line(_model->statMain, grade->stat_main) : "-");
+    _subStatSlot1->setText(grade ? line(_model->statSub1, grade->stat_sub_1) : "-");
+    _subStatSlot2->setText(grade ? line(_model->statSub2, grade->stat_sub_2) : "-");
+    _ownEffectText->setText(CaptainDataSet::GetEquipEffectText(_model->own_effect, 0));
+    _wearEffectText->setText(CaptainDataSet::GetEquipEffectText(_model->wear_effect, 0));
+    if (_captainCombatData->GetCaptainEquip(_model->id) && _isEquipPage) {
+        bool worn = _captainCombatData->IsMountCaptainEquip(_model->id);
+        _unmountBtn->gameObject().setActive(worn);
+        _mountBtn->gameObject().setActive(!worn);
+    }
+}
+
+void PopupCaptainEquipInfo::AfterMount() {
+    MM::pub(MMKey::CaptainEquipChangeMount);
+    onBack();
+}
+
+// ---- the promotion's result ----
+
+ParamRef PopupCaptainInfoPromoteResult::MakeParam(std::shared_ptr<CombatUnitInfo> unitInfo) {
+    auto p = makeParam();
+    p->set("unitInfo", std::move(unitInfo));
+    return p;
+}
+
+void PopupCaptainInfoPromoteResult::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+}
+
+void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto unit = param ? param->getOr<std::shared_ptr<CombatUnitInfo>>("unitInfo", nullptr) : nullptr;
+    auto c = captain();
+    // TODO(captain looks): the dressed figure playing "idle_general".
+    _captainSD->setSprite("captain_thum_playable_captain_male");
+    int grade = c ? c->grade : 1;
+    _gradeText->setText(CaptainTexts::Stars(grade, c ? c->awake : 0));
+    _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(grade));
+    _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(grade));
+    _attackSlot->setText(unit ? CaptainTexts::StatLine(StatType::Atk, unit->GetBaseStat(StatType::Atk)) : "-");
+    _hpSlot->setText(unit ? CaptainTexts::StatLine(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp)) : "-");
+}
+
+void PopupCaptainInfoPromoteResult::onBack() {
+    UIManager::hide(*this);
+    // TODO(story): the contents-open popup for the special contents the new grade opened.
+    MM::pub(MMKey::CaptainPromoteResult);
+}
+
+// ---- the awakening's result ----
+
+ParamRef PopupCaptainInfoAwakenResult::MakeParam(int presetId) {
+    auto p = makeParam();
+    p->set("presetId", presetId);
+    return p;
+}
+
+void PopupCaptainInfoAwakenResult::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+}
+
+void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto data = CaptainCombatData::ForPlayer(param ? param->getOr<int>("presetId", 1) : 1);
+    auto c = captain();
+    _captainSD->setSprite("captain_thum_playable_captain_male");
+    _skillObj->setActive(false);
+    if (!data || !c) return;
+    _gradeText->setText(CaptainTexts::Stars(c->grade, c->awake));
+    auto row = data->playerPreset->GetCaptainModel();
+    auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
+    _abilityNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
+    _abilityDescText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, c->awake) : "");
+    auto unit = data->MakeUnitInfo(1, c->grade, c->awake, CombatUnitType::player_captain);
+    _attackSlot->setText(CaptainTexts::StatLine(StatType::Atk, unit->GetBaseStat(StatType::Atk)));
+    _hpSlot->setText(CaptainTexts::StatLine(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp)));
+    bool first = c->awake == 1;
+    _unlockContentsText->setActive(first);
+    if (first) {
+        auto skill = data->playerPreset->GetCombatSkillModel(true);
+        int id = skill ? skill->id : 0;
+        _skillIcon->setSprite(SkillDataSet::GetCombatSkillIcon(id).name);
+        _skillNameText->setText(SkillDataSet::GetCombatSkillName(id));
+        _skillDescText->setText(SkillDataSet::GetCombatSkillDesc(id, true));
+        _skillObj->setActive(true);
+    }
+}
+
+void PopupCaptainInfoAwakenResult::onBack() {
+    UIManager::hide(*this);
+    MM::pub(MMKey::CaptainAwakenResult);
+}
+
+// ---- the job ----
+
+ParamRef PopupCaptainInfoJob::MakeParam(int presetId) {
+    auto p = makeParam();
+    p->set("presetId", presetId);
+    return p;
+}
+
+void PopupCaptainInfoJob::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    for (auto& [role, toggle] : _roleToggleDic.items())
+        toggle.tryGet()->onValueChanged.add(*this, [this, role = role](bool on) {
+            if (!on) return;
+            _currentRole = role;
+            BuildRole();
+        });
+    for (auto& [attribute, toggle] : _attributeToggleDic.items())
+        toggle.tryGet()->onValueChanged.add(*this, [this, attribute = attribute](bool on) {
+            if (!on) return;
+            _currentAttribute = attribute;
+            BuildAttribute();
+        });
+    _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+}
+
+void PopupCaptainInfoJob::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _playerPreset = CaptainDataSet::GetPlayerPreset(param ? param->getOr<int>("presetId", 1) : 1);
+    _currentRole = _playerPreset ? _playerPreset->role : foundation::Role::Tanker;
+    _currentAttribute = _playerPreset ? _playerPreset->attribute : foundation::Attribute::Normal;
+}
+
+void PopupCaptainInfoJob::AfterActivate() {
+    UIBase::AfterActivate();
+    auto role = _currentRole;
+    auto attribute = _currentAttribute;
+    if (auto* t = _roleToggleDic.find(role); t && !t->isOn())
+        t->setOn(true);
+    else
+        BuildRole();
+    if (auto* t = _attributeToggleDic.find(attribute); t && !t->isOn())
+        t->setOn(true);
+    else
+        BuildAttribute();
+}
+
+void PopupCaptainInfoJob::onDeactivate() {
+    if (auto* t = _roleToggleDic.find(foundation::Role::Tanker)) t->setOn(true);
+    if (auto* t = _attributeToggleDic.find(foundation::Attribute::Normal)) t->setOn(true);
+    UIBase::onDeactivate();
+}
+
+void PopupCaptainInfoJob::BuildRole() {
+    auto row = CaptainDataSet::GetCaptainModelByRole(_currentRole);
+    _roleText->setText(CommonEnumUtil::GetRoleStr(_currentRole));
+    _roleDescText->setText(CommonEnumUtil::GetRoleDesc(_currentRole));
+    int skill = row ? row->combat_skill_id : 0;
+    auto c = captain();
+    _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(skill).name);
+    _skillNameText->setText(SkillDataSet::GetCombatSkillName(skill));
+    _skillDescText->setText(SkillDataSet::GetCombatSkillDesc(skill, c && c->awake != 0));
+}
+
+void PopupCaptainInfoJob::BuildAttribute() {
+    _attributeText->setText(std::string(SlotHeroCard::AttributeGlyph(_currentAttribute)) + " " +
+                            CommonEnumUtil::GetAttributeStr(_currentAttribute));
+    _attributeDescText->setText(CommonEnumUtil::GetAttributeDesc(_currentAttribute));
+}
+
+void PopupCaptainInfoJob::OnConfirm() {
+    auto c = captain();
+    if (!c || c->awake < 1) {
+        UIManager::playToast(Locale::get("SERVER_not_awaken"));
+        return;
+    }
+    if (!_playerPreset) return;
+    if (_currentAttribute != foundation::Attribute::Normal)
+        foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false);
+    CaptainLogic::JobChange(_playerPreset->preset_id, _currentRole, _currentAttribute, [this] {
+        UIManager::playToast(Locale::get("CAPTAIN.ROLE_CHANGE_COMPLETE"));
+        onBack();
+        MM::pub(MMKey::CaptainChangeJob);
+    });
+}
+
+// ---- the presets ----
+
+ParamRef PopupCaptainInfoPreset::MakeParam(int currentPresetId) {
+    auto p = makeParam();
+    p->set("currentPresetId", currentPresetId);
+    return p;
+}
+
+void PopupCaptainInfoPreset::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _confirmBtn->onClick.add(*this, [this] {
+        if (_selectPresetId == 0) return;
+        UIManager::hide(*this);
+        MM::pub(MMKey::CaptainInfoPresetChange, {std::any(_selectPresetId)});
+    });
+    _infoBtn->onClick.add(*this, [] {
+        UIManager::show(UI::Type::CommonPopupTitle,
+                        PopupCommonTitle::makeParam(Locale::get("CAPTAIN.PRESET_TITLE"), "CAPTAIN.PRESET_DESC", false));
+    });
+    for (auto* slot : _slotList.all()) slot->OnCreate();
+}
+
+void PopupCaptainInfoPreset::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _currentPresetId = _selectPresetId = param ? param->getOr<int>("currentPresetId", 1) : 1;
+    MM::sub(MMKey::CaptainInfoPresetSelect, this, &PopupCaptainInfoPreset::AfterSelect);
+    MM::sub(MMKey::CaptainInfoPresetBuy, this, &PopupCaptainInfoPreset::BuildSlots);
+    BuildSlots();
+}
+
+void PopupCaptainInfoPreset::onDeactivate() {
+    MM::unsub(MMKey::CaptainInfoPresetSelect, this, &PopupCaptainInfoPreset::AfterSelect);
+    MM::unsub(MMKey::CaptainInfoPresetBuy, this, &PopupCaptainInfoPreset::BuildSlots);
+    for (auto* slot : _slotList.all()) slot->OnDeactivate();
+    UIBase::onDeactivate();
+}
+
+void PopupCaptainInfoPreset::BuildSlots() {
+    int keep = _selectPresetId;
+    for (size_t i = 0; i < _slotList.size(); ++i) {
+        int id = static_cast<int>(i) + 1;
+        _slotList[i].OnActivate(SlotCaptainInfoPreset::MakeParam(id, id == keep));
+    }
+    _selectPresetId = keep;
+}
+
+void PopupCaptainInfoPreset::AfterSelect(const MM::Args& args) {
+    if (!args.empty()) _selectPresetId = std::any_cast<int>(args[0]);
+    for (size_t i = 0; i < _slotList.size(); ++i)
+        if (static_cast<int>(i) + 1 != _selectPresetId) _slotList[i].OnDeactivate();
+}
+
+// ---- the traits ----
+
+ParamRef PopupCaptainInfoTrait::MakeParam(int presetId) {
+    auto p = makeParam();
+    p->set("presetId", presetId);
+    return p;
+}
+
+void PopupCaptainInfoTrait::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _infoBtn->onClick.add(*this, [] {
+        UIManager::show(UI::Type::CommonPopupTitle,
+                        PopupCommonTitle::makeParam(Locale::get("CAPTAIN.TRAIT_TITLE"), "CAPTAIN.TRAIT_DESC", false));
+    });
+    _resetBtn->onClick.add(*this, [this] {
+        _data.Reset();
+        BuildAll();
+    });
+    _minusBtn->onClick.add(*this, [this] {
+        _data.MinusTraitLevel();
+        AfterLevelChange();
+    });
+    _addBtn->onClick.add(*this, [this] {
+        _data.AddTraitLevel();
+        AfterLevelChange();
+    });
+    _minBtn->onClick.add(*this, [this] {
+        _data.SetTraitMinLevel();
+        AfterLevelChange();
+    });
+    _maxBtn->onClick.add(*this, [this] {
+        _data.SetTraitMaxLevel();
+        AfterLevelChange();
+    });
+    _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+    for (auto& [tier, list] : _traitListDic.items()) list.tryGet()->OnCreate(&_data, tier);
+}
+
+void PopupCaptainInfoTrait::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _presetId = param ? param->getOr<int>("presetId", 1) : 1;
+    _data.Init(_presetId);
+    BuildAll();
+    MM::sub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::BuildAll);
+}
+
+void PopupCaptainInfoTrait::onDeactivate() {
+    MM::unsub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::BuildAll);
+    UIBase::onDeactivate();
+}
+
+void PopupCaptainInfoTrait::BuildAll() {
+    BuildStar();
+    BuildTierLists();
+    BuildSelected();
+}
+
+void PopupCaptainInfoTrait::BuildStar() {
+    auto c = captain();
+    _pureStarText->setText("⭐ " + std::to_string(_data.GetTotalPureStar()) + "/" +
+                           ZUtil::commaNotation(c ? c->pure_star : 0));
+}
+
+void PopupCaptainInfoTrait::BuildTierLists() {
+    for (auto& [tier, list] : _traitListDic.items()) list.tryGet()->OnActivate(_presetId);
+}
+
+void PopupCaptainInfoTrait::AfterLevelChange() {
+    BuildStar();
+    if (auto row = _data.CurrentTraitModel()) {
+        if (auto* list = _traitListDic.find(row->tier)) list->OnActivate(_presetId);
+        if (auto* next = _traitListDic.find(row->tier + 1)) next->OnActivate(_presetId);
+    }
+    BuildSelected();
+}
+
+void PopupCaptainInfoTrait::BuildSelected() {
+    auto row = _data.CurrentTraitModel();
+    _emptyObj->setActive(!row);
+    _traitIcon->gameObject().setActive(static_cast<bool>(row));
+    if (!row) {
+        _traitLevelText->setText("-");
+        _traitNameText->setText("-");
+        _traitEffectText->setText("");
+        _tierType->active(0);
+        return;
+    }
+    int level = _data.GetTraitLevel(row->id);
+    _traitIcon->setSprite(CaptainDataSet::GetTraitIcon(row->id).name);
+    _traitNameText->setText(CaptainDataSet::GetTraitName(row->id));
+    _traitLevelText->setText(levelText(level) + "/" + ZUtil::commaNotation(CaptainDataSet::GetTraitMaxLevel(row->id)));
+    _traitEffectText->setText(CaptainDataSet::GetTraitEffect(row->id, level));
+    _tierType->active(level > 0 ? CaptainDataSet::GetTraitTierUIType(row->tier) : 0);
+}
+
+void PopupCaptainInfoTrait::OnConfirm() {
+    auto c = captain();
+    if (!c || !c->IsAwaken()) {
+        UIManager::playToast(Locale::get("SERVER_not_awaken"));
+        return;
+    }
+    if (!_data.CanSave()) {
+        UIManager::playToast(Locale::get("SERVER_lack_tier_consume_pure_star"));
+        return;
+    }
+    CaptainLogic::TraitSave(_presetId, _data.MakeParam(), [this] { AfterSave(); });
+}
+
+void PopupCaptainInfoTrait::AfterSave() {
+    _data.Init(_presetId);
+    BuildAll();
+    UIManager::playToast(Locale::get("CAPTAIN.TRAIT_APPLY_COMPLETE"));
+    MM::pub(MMKey::CaptainInfoTraitChange);
+}
+
+// ---- the numbers ----
+
+ParamRef PopupCaptainInfoStatus::MakeParam(std::shared_ptr<CaptainCombatData> data) {
+    auto p = makeParam();
+    p->set("captainCombatData", std::move(data));
+    return p;
+}
+
+void PopupCaptainInfoStatus::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+}
+
+void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto data = param ? param->getOr<std::shared_ptr<CaptainCombatData>>("captainCombatData", nullptr)
+                      : CaptainCombatData::ForPlayer(1);
+    if (!data) return;
+    _levelText->setText(levelText(data->playerCaptain->GetCaptainLevel(PartyType::None)));
+    auto indoor = data->GetIndoorStatValue();
+    for (size_t i = 0; i < _slotStatList.size(); ++i) {
+        auto t = static_cast<StatType>(i + 1);
+        auto it = indoor.find(t);
+        _slotStatList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " +
+                                 CommonEnumUtil::getStatStr(t, data->GetPlayerCaptainStat(t)) + "  🚢 " +
+                                 CommonEnumUtil::getStatStr(t, it == indoor.end() ? BBNumber::Zero : it->second));
+    }
+    for (size_t i = 0; i < _slotResistList.size(); ++i) {
+        int n = static_cast<int>(i) + 15;
+        auto t = static_cast<StatType>(n < 20 ? n : n + 1);
+        _slotResistList[i].setText(CommonEnumUtil::getStatTypeLocaleShort(t) + "  " +
+                                   CommonEnumUtil::getStatStrPercent(t, data->GetPlayerCaptainStat(t)));
+    }
+}
+
+void PopupToastInfoCaptainRole::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+ParamRef PopupCaptainInfoBattlePower::MakeParam(Ref<PartyView> view) {
+    auto p = makeParam();
+    p->set("curPartyView", std::move(view));
+    return p;
+}
+
+void PopupCaptainInfoBattlePower::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+}
+
+void PopupCaptainInfoBattlePower::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto view = param ? param->getOr<Ref<PartyView>>("curPartyView", nullptr) : nullptr;
+    if (!view)
+        view =
+            PartyView::GetPlayerPartyView(PartyDataSet::GetParty(PartyType::Basic), PlayerDataSet::GetPlayerCaptain());
+    _battlePowerText->setText(view->battle_power.toBattlePowerString());
+    _captainBattlePowerText->setText(view->captain_battle_power.toBattlePowerString());
+    _captainNameText->setText(std::string(SlotHeroCard::AttributeGlyph(view->attribute)) +
+                              CommonEnumUtil::getRoleIcon(view->role) + Locale::get("USERINFO.BATTLE_POWER_CAPTAIN"));
+    for (size_t i = 0; i < _heroNameTextList.size(); ++i) {
+        auto hero = i < view->heroViewList.size() ? view->heroViewList[i] : nullptr;
+        auto row = hero && hero->hero_id ? HeroDataSet::getHeroModel(hero->hero_id) : nullptr;
+        _heroNameTextList[i].setText(row ? std::string(SlotHeroCard::AttributeGlyph(row->attribute)) +
+                                               CommonEnumUtil::getRoleIcon(row->role) + " " +
+                                               HeroDataSet::GetName(hero->hero_id)
+                                         : "-");
+        if (i < _heroBPTextList.size())
+            _heroBPTextList[i].setText(hero && hero->hero_id ? hero->battle_power.toBattlePowerString() : "-");
+    }
+}
+
+}  // namespace features

@@ -1,0 +1,259 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/screens/CaptainSlots.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+/// Buys several captain levels at once: a slider and four step buttons choose how many, up to what the owned
+/// magicite pays for. It closes at once; the outcome reaches the opener through its callback.
+class PopupCaptainInfoLevelUp : public UIBase {
+    COMPONENT(PopupCaptainInfoLevelUp)
+public:
+    using AfterLevelUp = std::function<void(bool success)>;
+    static constexpr int MAX_AMOUNT = 10000;
+    VIEW(engine::Label, _objEnum);
+    VIEW(engine::Label, _currLevel);
+    VIEW(engine::Label, _nextLevel);
+    VIEW(engine::Label, _unityText);
+    VIEW(engine::Label, _levelValueText);
+    VIEW(engine::Slider, _slider);
+    VIEW(engine::Button, _downBtn);
+    VIEW(engine::Button, _down10Btn);
+    VIEW(engine::Button, _upBtn);
+    VIEW(engine::Button, _up10Btn);
+    VIEW(engine::CostButton, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_EVENT(OnSlider);
+
+    static ParamRef MakeParam(AfterLevelUp panel);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void BuildMax();
+    void BuildText();
+    void SetAmount(int amount);
+    void OnConfirm();
+    int maxLevel() const { return _maxLevel; }
+    int amount() const { return _amount; }
+
+private:
+    AfterLevelUp _panel;
+    int _maxLevel = 0, _amount = 1;
+    BBNumber _cost;
+};
+
+/// One piece of captain equipment: its stats at the captain's grade and its two effects, with the buttons that put
+/// it on or take it off the shown preset when opened from the equipment list.
+class PopupCaptainEquipInfo : public UIBase {
+    COMPONENT(PopupCaptainEquipInfo)
+public:
+    VIEW(engine::Image, _equipImage);
+    VIEW(engine::Label, _gradeObj);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _mainStatSlot);
+    VIEW(engine::Label, _subStatSlot1);
+    VIEW(engine::Label, _subStatSlot2);
+    VIEW(engine::Label, _ownEffectText);
+    VIEW(engine::Label, _wearEffectText);
+    VIEW(engine::Button, _mountBtn);
+    VIEW(engine::Button, _unmountBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(std::shared_ptr<CaptainCombatData> data, int equipId, bool isEquipPage);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+
+private:
+    void AfterMount();
+    std::shared_ptr<CaptainCombatData> _captainCombatData;
+    Ref<CaptainEquipmentModel> _model;
+    bool _isEquipPage = false;
+};
+
+/// The new grade after a promotion: the stars, the grade's effect and the unit's attack and health.
+class PopupCaptainInfoPromoteResult : public UIBase {
+    COMPONENT(PopupCaptainInfoPromoteResult)
+public:
+    VIEW(engine::Image, _captainSD);
+    VIEW(engine::Label, _gradeText);
+    VIEW(engine::Label, _abilityNameText);
+    VIEW(engine::Label, _abilityDescText);
+    VIEW(engine::Label, _attackSlot);
+    VIEW(engine::Label, _hpSlot);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(std::shared_ptr<CombatUnitInfo> unitInfo);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onBack() override;
+};
+
+/// The awakening just made: the marks, the awakening effect, attack and health, and on the first awakening the
+/// skill it wakes and the contents it opens.
+class PopupCaptainInfoAwakenResult : public UIBase {
+    COMPONENT(PopupCaptainInfoAwakenResult)
+public:
+    VIEW(engine::Image, _captainSD);
+    VIEW(engine::Label, _gradeText);
+    VIEW(engine::Label, _abilityNameText);
+    VIEW(engine::Label, _abilityDescText);
+    VIEW(engine::Label, _attackSlot);
+    VIEW(engine::Label, _hpSlot);
+    VIEW(engine::GameObject, _skillObj);
+    VIEW(engine::Image, _skillIcon);
+    VIEW(engine::Label, _skillNameText);
+    VIEW(engine::Label, _skillDescText);
+    VIEW(engine::GameObject, _unlockContentsText);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(int presetId);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onBack() override;
+};
+
+/// The role and element of a preset, chosen by an awakened captain.
+class PopupCaptainInfoJob : public UIBase {
+    COMPONENT(PopupCaptainInfoJob)
+public:
+    VIEW_MAP(foundation::Role, engine::Toggle, _roleToggleDic);
+    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeToggleDic);
+    VIEW(engine::Label, _roleText);
+    VIEW(engine::Label, _roleDescText);
+    VIEW(engine::Image, _skillIconImage);
+    VIEW(engine::Label, _skillNameText);
+    VIEW(engine::Label, _skillDescText);
+    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Label, _attributeDescText);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(int presetId);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void OnConfirm();
+    foundation::Role currentRole() const { return _currentRole; }
+    foundation::Attribute currentAttribute() const { return _currentAttribute; }
+
+private:
+    void BuildRole();
+    void BuildAttribute();
+    Ref<PlayerCaptainPreset> _playerPreset;
+    foundation::Role _currentRole = foundation::Role::Tanker;
+    foundation::Attribute _currentAttribute = foundation::Attribute::Normal;
+};
+
+/// The preset slots: pick one to show, buy the next, rename an owned one.
+class PopupCaptainInfoPreset : public UIBase {
+    COMPONENT(PopupCaptainInfoPreset)
+public:
+    VIEW_LIST(SlotCaptainInfoPreset, _slotList);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW(engine::Button, _infoBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(int currentPresetId);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void BuildSlots();
+    int selectPresetId() const { return _selectPresetId; }
+
+private:
+    void AfterSelect(const foundation::MM::Args& args);
+    int _currentPresetId = 1, _selectPresetId = 1;
+};
+
+/// Where the stars of one preset go: a tier list per tier, the selected trait with its effect, and the buttons that
+/// plan levels; confirm saves the plan.
+class PopupCaptainInfoTrait : public UIBase {
+    COMPONENT(PopupCaptainInfoTrait)
+public:
+    VIEW(engine::Button, _infoBtn);
+    VIEW(engine::Label, _pureStarText);
+    VIEW(engine::Button, _resetBtn);
+    VIEW_MAP(int, SlotCaptainInfoTraitList, _traitListDic);
+    VIEW(engine::Image, _traitIcon);
+    VIEW(UITypeSetting, _tierType);
+    VIEW(engine::Label, _traitNameText);
+    VIEW(engine::Label, _traitEffectText);
+    VIEW(engine::Label, _traitLevelText);
+    VIEW(engine::GameObject, _emptyObj);
+    VIEW(engine::Button, _minusBtn);
+    VIEW(engine::Button, _addBtn);
+    VIEW(engine::Button, _minBtn);
+    VIEW(engine::Button, _maxBtn);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(int presetId);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void OnConfirm();
+    PopupCaptainInfoTraitData& data() { return _data; }
+
+private:
+    void BuildAll();
+    void BuildStar();
+    void BuildTierLists();
+    void BuildSelected();
+    void AfterLevelChange();
+    void AfterSave();
+    PopupCaptainInfoTraitData _data;
+    int _presetId = 1;
+};
+
+/// The captain's level, main stats (its own and aboard the ship) and resistances.
+class PopupCaptainInfoStatus : public UIBase {
+    COMPONENT(PopupCaptainInfoStatus)
+public:
+    VIEW(engine::Label, _levelText);
+    VIEW_LIST(engine::Label, _slotStatList);
+    VIEW_LIST(engine::Label, _slotResistList);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(std::shared_ptr<CaptainCombatData> data);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+};
+
+/// What the captain's roles do; a fixed explanation.
+class PopupToastInfoCaptainRole : public UIBase {
+    COMPONENT(PopupToastInfoCaptainRole)
+public:
+    VIEW(engine::Button, _dimBtn);
+    void onCreate() override;
+};
+
+/// A party's battle power, split into the captain's share and each hero's.
+class PopupCaptainInfoBattlePower : public UIBase {
+    COMPONENT(PopupCaptainInfoBattlePower)
+public:
+    VIEW(engine::Label, _battlePowerText);
+    VIEW(engine::Label, _captainBattlePowerText);
+    VIEW(engine::Label, _captainNameText);
+    VIEW_LIST(engine::Label, _heroNameTextList);
+    VIEW_LIST(engine::Label, _heroBPTextList);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(Ref<PartyView> view);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+};
+
+/// Texts shared by the captain's screens.
+struct CaptainTexts {
+    static std::string Stars(int grade, int awake);
+    static std::string StatLine(foundation::StatType type, const BBNumber& value);
+    static std::string Gain(const BBNumber& now, const BBNumber& before);
+};
+
+}  // namespace features

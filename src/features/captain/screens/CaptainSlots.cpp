@@ -1,0 +1,332 @@
+#include "features/captain/screens/CaptainSlots.h"
+
+#include <algorithm>
+
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainPopups.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ZUtil;
+
+std::string captainPureStars(const PlayerCaptainAwakenBattleStage* record) {
+    std::string out;
+    for (int g = 1; g <= CaptainDataSet::AWAKEN_BATTLE_STAGE_TOTAL_GRADE; ++g)
+        out += record && record->IsClearGrade(g) ? "★" : "☆";
+    return out;
+}
+
+// ---- equipment ----
+
+void SlotCaptainEquipBase::OnActivate(int equipmentId) {
+    if (auto row = CaptainDataSet::GetEquipmentModel(equipmentId)) Build(*row);
+}
+
+void SlotCaptainEquipBase::Build(const CaptainEquipmentModel& row) {
+    _equipIcon->setSprite(CaptainDataSet::GetEquipIcon(row.id).name);
+    _attributeIcon->setText(SlotHeroCard::AttributeGlyph(row.attribute));
+}
+
+void SlotCaptainEquipList::OnCreate() {
+    if (_created) return;
+    _created = true;
+    _thisBtn->onClick.add(*this, [this] {
+        if (_equipModel && _combatData)
+            UIManager::show(UI::Type::CaptainEquipInfo,
+                            PopupCaptainEquipInfo::MakeParam(_combatData, _equipModel->id, true));
+    });
+}
+
+void SlotCaptainEquipList::OnActivate(const Ref<CaptainEquipmentModel>& row,
+                                      const std::shared_ptr<CaptainCombatData>& data) {
+    OnCreate();
+    _equipModel = row;
+    _combatData = data;
+    _slotBase->Build(*row);
+    bool owned = data && data->GetCaptainEquip(row->id);
+    bool worn = owned && data->IsMountCaptainEquip(row->id);
+    _objMount->setActive(worn);
+    _activeTypeSetting->active(owned ? 1 : 0);
+    _nameText->setText(CaptainDataSet::GetEquipName(row->id));
+}
+
+void SlotCaptainEquipMount::OnActivate(const Ref<CaptainEquipment>& equip) {
+    _captainEquip = equip;
+    _objEmpty->setActive(!equip);
+    _objMount->setActive(static_cast<bool>(equip));
+    if (equip) _slotBase->OnActivate(equip->equipment_id);
+}
+
+// ---- presets ----
+
+ParamRef SlotCaptainInfoPreset::MakeParam(int presetId, bool isCurrent) {
+    auto p = makeParam();
+    p->set("presetId", presetId);
+    p->set("isCurrent", isCurrent);
+    return p;
+}
+
+void SlotCaptainInfoPreset::OnCreate() {
+    if (_created) return;
+    _created = true;
+    _selectToggle->onValueChanged.add(*this, [this](bool on) {
+        if (on && _preset) MM::pub(MMKey::CaptainInfoPresetSelect, {std::any(_presetId)});
+    });
+    _editNameBtn->onClick.add(*this, [this] {
+        if (!_preset) return;
+        UIManager::show(UI::Type::CommonPopupChangeText,
+                        PopupCommonChangeText::MakeParam(
+                            Locale::get("FORMATION.PRESET_TITLE_DESC"),
+                            [this](const std::string& text) { Rename(text); }, _preset->name));
+    });
+    _unlockBtn->onClick.add(*this, [this] { OnClickUnlock(); });
+}
+
+void SlotCaptainInfoPreset::OnActivate(const ParamRef& param) {
+    OnCreate();
+    _presetId = param ? param->getOr<int>("presetId", 1) : 1;
+    bool isCurrent = param && param->getOr<bool>("isCurrent", false);
+    _presetIdText->setText(ZUtil::commaNotation(_presetId));
+    _preset = CaptainDataSet::GetPlayerPreset(_presetId);
+    if (!_preset) {
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        int next = captain ? captain->preset_count + 1 : 2;
+        _lockType->active(_presetId == next ? 1 : 2);
+        return;
+    }
+    _activeType->active(isCurrent ? 1 : 0);
+    _attributeText->setText(SlotHeroCard::AttributeGlyph(_preset->attribute));
+    _lockType->active(0);
+    _roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(_preset->role).name);
+    _nameText->setText(_preset->GetName());
+    if (isCurrent && !_selectToggle->isOn())
+        _selectToggle->setOn(true);
+    else if (!isCurrent && _selectToggle->isOn())
+        _selectToggle->setOnSilently(false);
+}
+
+void SlotCaptainInfoPreset::OnDeactivate() { _selectToggle->setOnSilently(false); }
+
+void SlotCaptainInfoPreset::Rename(const std::string& text) {
+    if (ZUtil::getBytesLength(text) > NAME_LIMIT) {
+        UIManager::playToast(Locale::get("FORMATION.PRESET_TEXT_LENGTH_LIMIT"));
+        return;
+    }
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); })) {
+        UIManager::playToast(Locale::get("COMMON.ENTER_TEXT_TOAST"));
+        return;
+    }
+    int id = _presetId;
+    CaptainLogic::PresetNameChange(id, text, [this, id] {
+        _preset = CaptainDataSet::GetPlayerPreset(id);
+        if (_preset) _nameText->setText(_preset->GetName());
+        MM::pub(MMKey::CaptainInfoPresetChange, {std::any(id)});
+        UIManager::hide(UI::Type::CommonPopupChangeText);
+    });
+}
+
+void SlotCaptainInfoPreset::OnClickUnlock() {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    if (!captain || _preset) return;
+    if (_presetId > captain->preset_count + 1) {
+        UIManager::playToast(Locale::get("SOULLINK.LOCKED_CANNOT_OPEN"));
+        return;
+    }
+    auto cash = PlayerDataSet::playerCash();
+    auto constants = CaptainDataSet::GetConst();
+    UIManager::show(
+        UI::Type::CommonPopupPay,
+        PopupCommonPay::MakeParam(
+            Locale::get("CAPTAIN.PRESET_UNLOCK_DIA_DESC"), foundation::ResultItem::Target::Cash,
+            BBNumber(cash ? cash->totalCash() : 0), BBNumber(constants ? constants->buy_preset_cost : 0), nullptr,
+            [] { CaptainLogic::PresetBuy([] { MM::pub(MMKey::CaptainInfoPresetBuy); }); }, "", true));
+}
+
+// ---- traits ----
+
+void PopupCaptainInfoTraitData::Init(int presetId) {
+    currentTraitId = 0;
+    _traitLevelDic.clear();
+    for (auto& trait : CaptainDataSet::GetPlayerTraitList(presetId)) _traitLevelDic.set(trait->trait_id, trait->level);
+    _pureStarDic.clear();
+    if (auto preset = CaptainDataSet::GetPlayerPreset(presetId))
+        for (auto& [tier, stars] : preset->traitPureStarDic) _pureStarDic.set(tier, stars);
+}
+
+int PopupCaptainInfoTraitData::GetTotalPureStar() const {
+    int sum = 0;
+    for (auto& [tier, stars] : _pureStarDic) sum += stars;
+    return sum;
+}
+
+int PopupCaptainInfoTraitData::budget() const {
+    auto c = captain ? captain : PlayerDataSet::GetPlayerCaptain();
+    return c ? c->pure_star : 0;
+}
+
+void PopupCaptainInfoTraitData::change(int traitId, int delta) {
+    auto row = CaptainDataSet::GetTraitModel(traitId);
+    if (!row) return;
+    _traitLevelDic.set(traitId, GetTraitLevel(traitId) + delta);
+    _pureStarDic.set(row->tier, GetPureStar(row->tier) + delta);
+}
+
+void PopupCaptainInfoTraitData::AddTraitLevel() {
+    if (!currentTraitId) return;
+    int level = GetTraitLevel(currentTraitId);
+    if (level + 1 > CaptainDataSet::GetTraitMaxLevel(currentTraitId) || GetTotalPureStar() + 1 > budget()) return;
+    change(currentTraitId, 1);
+}
+
+void PopupCaptainInfoTraitData::MinusTraitLevel() {
+    if (!currentTraitId || GetTraitLevel(currentTraitId) - 1 < 0) return;
+    change(currentTraitId, -1);
+}
+
+void PopupCaptainInfoTraitData::SetTraitMinLevel() {
+    if (!currentTraitId) return;
+    change(currentTraitId, -GetTraitLevel(currentTraitId));
+}
+
+void PopupCaptainInfoTraitData::SetTraitMaxLevel() {
+    if (!currentTraitId) return;
+    int level = GetTraitLevel(currentTraitId), max = CaptainDataSet::GetTraitMaxLevel(currentTraitId);
+    int total = GetTotalPureStar(), stars = budget();
+    int step = stars < max + total - level ? stars - total : max - level;
+    if (step > 0) change(currentTraitId, step);
+}
+
+void PopupCaptainInfoTraitData::Reset() {
+    _traitLevelDic.clear();
+    _pureStarDic.clear();
+    currentTraitId = 0;
+}
+
+bool PopupCaptainInfoTraitData::CanSave() const {
+    for (int t = 0; t + 1 <= CaptainDataSet::TraitMaxTier(); ++t) {
+        auto row = CaptainDataSet::GetTraitTierModel(t);
+        if (row && GetPureStar(t + 1) >= 1 && GetPureStar(t) < row->next_tier_pure_star) return false;
+    }
+    return true;
+}
+
+std::string PopupCaptainInfoTraitData::MakeParam() const {
+    std::string out;
+    for (auto& [id, level] : _traitLevelDic)
+        if (level != 0) out += std::to_string(id) + "_" + std::to_string(level) + " ";
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+void SlotCaptainInfoTrait::OnCreate(PopupCaptainInfoTraitData* data, int traitId) {
+    _traitData = data;
+    _traitModel = CaptainDataSet::GetTraitModel(traitId);
+    _traitIcon->setSprite(CaptainDataSet::GetTraitIcon(traitId).name);
+    if (_wired) return;
+    _wired = true;
+    _thisBtn->onClick.add(*this, [this] {
+        if (!_traitData || !_traitModel) return;
+        _traitData->currentTraitId = _traitModel->id;
+        MM::pub(MMKey::CaptainTraitSelect);
+    });
+}
+
+void SlotCaptainInfoTrait::OnActivate() {
+    gameObject().setActive(static_cast<bool>(_traitModel));
+    if (!_traitData || !_traitModel) return;
+    int id = _traitModel->id, level = _traitData->GetTraitLevel(id);
+    _selectType->active(_traitData->currentTraitId == id ? 1 : 0);
+    _haveType->active(level > 0 ? CaptainDataSet::GetTraitTierUIType(_traitModel->tier) : 0);
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)) + "/" +
+                        ZUtil::commaNotation(CaptainDataSet::GetTraitMaxLevel(id)));
+}
+
+void SlotCaptainInfoTraitList::OnCreate(PopupCaptainInfoTraitData* data, int tier) {
+    _traitData = data;
+    _tier = tier;
+    _tierText->setText(CaptainDataSet::GetTraitTierStr(tier));
+    _tierModel = CaptainDataSet::GetTraitTierModel(tier);
+    _beforeTierModel = CaptainDataSet::GetTraitTierModel(tier - 1);
+    _nextTierModel = CaptainDataSet::GetTraitTierModel(tier + 1);
+    auto traits = CaptainDataSet::GetTraitModelListByTier(tier);
+    for (size_t i = 0; i < _traitSlotList.size(); ++i)
+        _traitSlotList[i].OnCreate(data, i < traits.size() ? traits[i]->id : 0);
+    _unlockInfoText->setText(
+        _nextTierModel ? Locale::getValue("CAPTAIN.TRAIT_PURESTAR_CONDITION", ZUtil::commaNotation(tier + 1)) : "");
+}
+
+void SlotCaptainInfoTraitList::OnActivate(int presetId) {
+    _presetId = presetId;
+    if (!_traitData) return;
+    int stars = _traitData->GetPureStar(_tier);
+    int need = _tierModel ? _tierModel->next_tier_pure_star : 0;
+    _pureStarText->setText(ZUtil::commaNotation(stars) + (need ? "/" + ZUtil::commaNotation(need) : ""));
+    bool locked = _beforeTierModel && _traitData->GetPureStar(_tier - 1) < _beforeTierModel->next_tier_pure_star;
+    _checkConditionType->active(locked ? 1 : 0);
+    for (auto* slot : _traitSlotList.all()) slot->OnActivate();
+}
+
+// ---- captain battles ----
+
+namespace {
+
+void thumb(engine::Image& image, int heroId, bool awaken) {
+    image.gameObject().setActive(heroId != 0);
+    if (heroId) image.setSprite("thum_" + std::to_string(heroId));
+    (void)awaken;  // TODO(heroes): the awakened hero's thumbnail frame.
+}
+
+}  // namespace
+
+void SlotCaptainBattleEnemy::BuildPromote(int bossId, const std::vector<int>& monsters, int promoteBattleId) {
+    PromoteBattleId = promoteBattleId;
+    BuildSlotList(bossId, monsters, false, false);
+}
+
+void SlotCaptainBattleEnemy::BuildSlotList(int bossId, const std::vector<int>& monsters, bool bossAwaken,
+                                           bool monsterAwaken) {
+    for (auto* slot : _slotEnemyList.all()) slot->gameObject().setActive(false);
+    thumb(*_slotBoss, bossId, bossAwaken);
+    for (size_t i = 0; i < monsters.size() && i < _slotEnemyList.size(); ++i)
+        if (monsters[i] != 0) thumb(_slotEnemyList[i], monsters[i], monsterAwaken);
+}
+
+void SlotCaptainBattleEnemy::OnActivate(bool isActive) {
+    _slotBoss->grey = !isActive;
+    for (auto* slot : _slotEnemyList.all()) slot->grey = !isActive;
+}
+
+void SlotCaptainAwakenBattleResultProgress::Build(int gradeModelId, bool cleared) {
+    _clearType->active(cleared ? 1 : 0);
+    _descText->setText(CaptainDataSet::GetCaptainAwakenBattleGradeDesc(gradeModelId));
+}
+
+void SlotCaptainAwakenBattleStage::OnActivate(int index, int stage, bool isSelected) {
+    _index = index;
+    if (!_wired) {
+        _wired = true;
+        _thisBtn->onClick.add(*this, [this] { MM::pub(MMKey::CaptainAwakenBattleStageSelect, {std::any(_index)}); });
+    }
+    auto state = CaptainDataSet::GetPlayerAwakenBattle();
+    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(stage);
+    _stageText->setText(ZUtil::commaNotation(stage));
+    _pureStarObj->setText(captainPureStars(record.tryGet()));
+    int best = state ? state->best_stage : 0;
+    _gradeType->active(best + 1 < stage ? 1 : 0);
+    BuildIsSelect(isSelected);
+}
+
+void SlotCaptainAwakenBattleStage::BuildIsSelect(bool isSelected) { _thisBtn->setUsableLook(isSelected); }
+
+}  // namespace features

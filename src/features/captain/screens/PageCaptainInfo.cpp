@@ -1,0 +1,759 @@
+#include "features/captain/screens/PageCaptainInfo.h"
+
+#include <algorithm>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/data/SkillTables.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainPopups.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CommonEnumUtil;
+using foundation::EquipPart;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemUtil;
+using foundation::StatType;
+using foundation::ZUtil;
+using Target = foundation::ResultItem::Target;
+
+namespace {
+
+Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
+
+BBNumber owned(Target t) {
+    auto res = PlayerDataSet::playerResource();
+    if (!res) return BBNumber::Zero;
+    switch (t) {
+        case Target::Magicite:
+            return res->magicite;
+        case Target::PureSoul:
+            return BBNumber(res->pure_soul);
+        case Target::AwakenStone:
+            return BBNumber(res->awaken_stone);
+        default:
+            return BBNumber::Zero;
+    }
+}
+
+std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)); }
+
+}  // namespace
+
+// ---- the level-up tab ----
+
+void PanelCaptainInfoLevelup::Setup(PageCaptainInfo* page) {
+    _captainInfo = page;
+    _infoBtn->onClick.add(*this, [this] {
+        if (_captainInfo->CaptainCombatData())
+            UIManager::show(UI::Type::CaptainInfoStatus,
+                            PopupCaptainInfoStatus::MakeParam(_captainInfo->CaptainCombatData()));
+    });
+    _resetBtn->onClick.add(*this, [this] { OnClickResetLevelBtn(); });
+    _weaponBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Weapon); });
+    _armorBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Armor); });
+    _accessoryBtn->onClick.add(*this, [this] { OpenEquip(EquipPart::Accessory); });
+    _levelUpBtn->onClick.add(*this, [this] { OnClickLevelupBtn(); });
+}
+
+void PanelCaptainInfoLevelup::OnActivate() {
+    UIPanel::OnActivate();
+    _levelUpPercentText->gameObject().setActive(false);
+    _levelUpUnityTextObj->setActive(false);
+    BuildEquip();
+    BuildSkill();
+    BuildEffects();
+    BuildMagicite();
+    BuildInfo(Level());
+    MM::sub(MMKey::ChangeMagicite, this, &PanelCaptainInfoLevelup::BuildMagicite);
+    MM::sub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoLevelup::BuildSkill);
+}
+
+void PanelCaptainInfoLevelup::OnDeactivate() {
+    MM::unsub(MMKey::ChangeMagicite, this, &PanelCaptainInfoLevelup::BuildMagicite);
+    MM::unsub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoLevelup::BuildSkill);
+    isClick = false;
+    UIPanel::OnDeactivate();
+}
+
+int PanelCaptainInfoLevelup::Level() const {
+    auto c = captain();
+    return c ? c->GetCaptainLevel(PartyType::None) : 1;
+}
+
+void PanelCaptainInfoLevelup::BuildEquip() {
+    auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
+    _weaponSlot->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Weapon) : nullptr);
+    _armorSlot->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Armor) : nullptr);
+    _accessorySlot->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Accessory) : nullptr);
+}
+
+void PanelCaptainInfoLevelup::BuildSkill() {
+    auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
+    auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
+    int id = skill ? skill->id : 0;
+    _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(id).name);
+    _skillNameText->setText(id ? SkillDataSet::GetCombatSkillName(id) : "-");
+    auto c = captain();
+    _skillType->active(c && c->IsAwaken() ? 1 : 0);
+}
+
+void PanelCaptainInfoLevelup::BuildEffects() {
+    auto c = captain();
+    int grade = c ? c->grade : 1;
+    for (size_t i = 0; i < _objGradeEffectList.size(); ++i) {
+        int g = static_cast<int>(i) + 2;
+        _objGradeEffectList[i].setText((grade >= g ? "★ " : "☆ ") + CaptainDataSet::GradeEffectTitle(g));
+        _objGradeEffectList[i].color =
+            grade >= g ? engine::Color{0.95f, 0.96f, 0.98f, 1} : engine::Color{0.65f, 0.69f, 0.81f, 1};
+    }
+    auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
+    auto row = data ? data->playerPreset->GetCaptainModel() : nullptr;
+    auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
+    bool awake = c && c->IsAwaken();
+    _objAwakenEffect->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, awake ? c->awake : 1)
+                                     : std::string("-"));
+    _objAwakenEffect->color = awake ? engine::Color{0.44f, 0.89f, 0.6f, 1} : engine::Color{0.65f, 0.69f, 0.81f, 1};
+}
+
+void PanelCaptainInfoLevelup::BuildMagicite() {
+    _magiciteText->setText("✨ " + owned(Target::Magicite).toSimpleString());
+}
+
+void PanelCaptainInfoLevelup::BuildInfo(int level) {
+    BBNumber cost = HeroDataSet::GetDiffLevelUpCost(level, 1);
+    bool lacking = owned(Target::Magicite) < cost;
+    _levelUpBtn->setCost(ResultItemUtil::getAmountStr(Target::Magicite, cost, true));
+    _levelUpBtn->setLack(lacking);
+    _levelText->setText(levelText(level));
+    auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr;
+    if (data) {
+        BBNumber atk = data->CalcBaseAtk(level, nullptr), hp = data->CalcBaseMaxHp(level, nullptr);
+        _atkStatText->setText(CommonEnumUtil::getStatStr(StatType::Atk, atk));
+        _hpStatText->setText(CommonEnumUtil::getStatStr(StatType::MaxHp, hp));
+        _atkStatPlusText->setText(
+            "(+" + CommonEnumUtil::getStatStr(StatType::Atk, data->CalcBaseAtk(level + 1, nullptr) - atk) + ")");
+        _hpStatPlusText->setText(
+            "(+" + CommonEnumUtil::getStatStr(StatType::MaxHp, data->CalcBaseMaxHp(level + 1, nullptr) - hp) + ")");
+    }
+    _levelUpBtn->gameObject().setActive(true);
+    _levelUpBtn->setUsableLook(!lacking);
+}
+
+void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
+    int level = Level();
+    if (owned(Target::Magicite) < HeroDataSet::GetDiffLevelUpCost(level, 1)) {
+        UIManager::playToast(Locale::get("SERVER_lack_magicite"));
+        return;
+    }
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_use_magicite");
+    MM::pub(MMKey::CaptainLevelUpEff);
+    if (auto data = _captainInfo->CaptainCombatData()) {
+        auto atk = data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr);
+        auto hp = data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr);
+        _levelUpPercentText->setText("⚔️ +" + CommonEnumUtil::getStatStr(StatType::Atk, atk) + "\n❤️ +" +
+                                     CommonEnumUtil::getStatStr(StatType::MaxHp, hp));
+    }
+    _levelUpUnityTextObj->setActive(level % 20 == 19);
+    _levelUpPercentText->gameObject().setActive(false);
+    _levelUpPercentText->gameObject().setActive(true);
+    CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(true); }, [this] { BuildInfo(Level()); });
+}
+
+void PanelCaptainInfoLevelup::AfterLevelUp(bool isSuccess) {
+    if (!isSuccess) {
+        BuildInfo(Level());
+        return;
+    }
+    _captainInfo->AfterChangeCaptain();
+    BuildInfo(Level());
+}
+
+void PanelCaptainInfoLevelup::DownLevelUpBtn() { isClick = true; }
+void PanelCaptainInfoLevelup::UpLevelUpBtn() { isClick = false; }
+
+void PanelCaptainInfoLevelup::update() {
+    if (!isClick) {
+        clickTime = 0;
+        return;
+    }
+    clickTime += engine::Time::deltaTime;
+    if (clickTime < minClickTime) return;
+    isClick = false;
+    if (owned(Target::Magicite) >= HeroDataSet::GetDiffLevelUpCost(Level(), 1))
+        UIManager::show(UI::Type::CaptainInfoLevelup, PopupCaptainInfoLevelUp::MakeParam([this](bool ok) {
+                            AfterLevelUp(ok);
+                            if (ok) MM::pub(MMKey::CaptainLevelUpEff);
+                        }));
+}
+
+void PanelCaptainInfoLevelup::OpenEquip(EquipPart part) {
+    auto data = _captainInfo->CaptainCombatData();
+    auto worn = data ? data->GetMountCaptainEquip(part) : nullptr;
+    if (!worn) {
+        UIManager::playToast(Locale::get("TARRANT.EQUIPMENT_IS_EMPTY"));
+        return;
+    }
+    UIManager::show(UI::Type::CaptainEquipInfo, PopupCaptainEquipInfo::MakeParam(data, worn->equipment_id, false));
+}
+
+void PanelCaptainInfoLevelup::OnClickResetLevelBtn() {
+    auto c = captain();
+    if (!c || c->level == 1) {
+        UIManager::playToast(Locale::get("SERVER_level_reset_unable"));
+        return;
+    }
+    auto cost = HeroDataSet::GetConstModel();
+    int price = cost ? cost->level_reset_cost : 0;
+    auto cash = PlayerDataSet::playerCash();
+    UIManager::show(UI::Type::CommonPopupPay,
+                    PopupCommonPay::MakeParam(
+                        Locale::get("CAPTAIN.LEVELUP.RESET.NOTICE"), Target::Cash,
+                        BBNumber(cash ? cash->totalCash() : 0), BBNumber(price), nullptr,
+                        [this, price] {
+                            if (!PlayerDataSet::isCashEnough(price)) {
+                                UIManager::showPurchaseInducement();
+                                return;
+                            }
+                            CaptainLogic::ResetLevel([this](const CaptainLogic::Lines& lines) {
+                                _captainInfo->RefreshCaptainCombatData();
+                                _captainInfo->SetIsChangeTrue();
+                                BuildInfo(Level());
+                                // TODO(rewards): the reward list popup with the refunded lines.
+                                if (lines && !lines->empty())
+                                    UIManager::playToast(ResultItemUtil::getNameAmount(*lines->front()));
+                            });
+                        },
+                        "", true));
+}
+
+// ---- the equipment tab ----
+
+void PanelCaptainInfoEquip::Setup(PageCaptainInfo* page) {
+    _page = page;
+    _toggleWeapon->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Weapon, on); });
+    _toggleArmor->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Armor, on); });
+    _toggleAccessory->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Accessory, on); });
+    for (auto* slot : _slotEquipList.all()) slot->OnCreate();
+}
+
+void PanelCaptainInfoEquip::OnActivate() {
+    UIPanel::OnActivate();
+    _currentEquipPart = EquipPart::Weapon;
+    BuildCurrentEquip();
+    if (_toggleWeapon->isOn())
+        OnChanageMountToggle(EquipPart::Weapon, true);
+    else
+        _toggleWeapon->setOn(true);
+    MM::sub(MMKey::CaptainEquipChangeMount, this, &PanelCaptainInfoEquip::AfterChangeMount);
+    MM::sub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoEquip::AfterPresetChange);
+}
+
+void PanelCaptainInfoEquip::OnDeactivate() {
+    MM::unsub(MMKey::CaptainEquipChangeMount, this, &PanelCaptainInfoEquip::AfterChangeMount);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoEquip::AfterPresetChange);
+    UIPanel::OnDeactivate();
+}
+
+void PanelCaptainInfoEquip::OnChanageMountToggle(EquipPart part, bool isOn) {
+    if (!isOn) return;
+    _currentEquipPart = part;
+    static const char* glyphs[] = {"", "🗡️", "🛡️", "💍"};
+    _currentInfoText->setText(std::string(glyphs[static_cast<int>(part)]) + " " +
+                              CommonEnumUtil::GetEquipPartName(part));
+    BuildEquipList();
+}
+
+void PanelCaptainInfoEquip::BuildCurrentEquip() {
+    auto data = _page ? _page->CaptainCombatData() : nullptr;
+    _slotWeapon->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Weapon) : nullptr);
+    _slotArmor->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Armor) : nullptr);
+    _slotAccessory->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Accessory) : nullptr);
+}
+
+void PanelCaptainInfoEquip::BuildEquipList() {
+    auto rows = CaptainDataSet::GetEquipmentModelList(_currentEquipPart);
+    for (size_t k = 0; k < _slotEquipList.size(); ++k) {
+        bool has = k < rows.size();
+        _slotEquipList[k].gameObject().setActive(has);
+        if (has) _slotEquipList[k].OnActivate(rows[k], _page->CaptainCombatData());
+    }
+}
+
+void PanelCaptainInfoEquip::AfterChangeMount() {
+    _page->SetIsChangeTrue();
+    _page->RefreshCaptainCombatData();
+    BuildCurrentEquip();
+    BuildEquipList();
+}
+
+void PanelCaptainInfoEquip::AfterPresetChange(const MM::Args&) {
+    BuildCurrentEquip();
+    BuildEquipList();
+}
+
+// ---- the promotion tab ----
+
+void PanelCaptainInfoPromote::Setup(PageCaptainInfo* page) {
+    _page = page;
+    _promoteBtn->onClick.add(*this, [this] { OnClickPromote(); });
+}
+
+void PanelCaptainInfoPromote::OnActivate() {
+    UIPanel::OnActivate();
+    Build();
+}
+
+void PanelCaptainInfoPromote::Build() {
+    auto c = captain();
+    auto data = _page ? _page->CaptainCombatData() : nullptr;
+    if (!c || !data) return;
+    _isMaxGrade = c->grade >= HeroDataSet::maxGrade();
+    _currentGrade = _isMaxGrade ? c->grade : c->grade + 1;
+    _gradeGrid->setText(CaptainTexts::Stars(_currentGrade, 0));
+    for (size_t i = 0; i < _gradeEffectObjList.size(); ++i)
+        _gradeEffectObjList[i].setActive(!_isMaxGrade && static_cast<int>(i) + 2 == _currentGrade);
+    _promoteBtn->setUsableLook(!_isMaxGrade);
+    auto row = CaptainDataSet::GetPromoteModel(c->grade);
+    _promoteBtn->setCost(row ? "x " + ResultItemUtil::getAmountStr(Target::PureSoul, row->pure_soul, false) : "-");
+    _promoteBtn->setLack(!row || owned(Target::PureSoul) < BBNumber(row->pure_soul));
+    _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(_currentGrade));
+    _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(_currentGrade));
+    _currentUnitInfo = data->MakeUnitInfo(1, _currentGrade, 1, CombatUnitType::player_captain);
+    std::shared_ptr<CombatUnitInfo> before =
+        _isMaxGrade ? nullptr : data->MakeUnitInfo(1, _currentGrade - 1, 1, CombatUnitType::player_captain);
+    const std::pair<engine::Label*, StatType> slots[] = {{&*_attackSlot, StatType::Atk},
+                                                         {&*_maxHpSlot, StatType::MaxHp},
+                                                         {&*_defenceSlot, StatType::Def},
+                                                         {&*_penetrationSlot, StatType::Penetration}};
+    for (auto& [label, stat] : slots) {
+        BBNumber now = _currentUnitInfo->GetBaseStat(stat);
+        std::string text = CaptainTexts::StatLine(stat, now);
+        if (before) text += CaptainTexts::Gain(now, before->GetBaseStat(stat));
+        label->setText(text);
+    }
+    _pureSoulText->setText("🕊️ " +
+                           ZUtil::commaNotation(static_cast<int64_t>(static_cast<double>(owned(Target::PureSoul)))));
+}
+
+void PanelCaptainInfoPromote::OnClickPromote() {
+    if (_isMaxGrade) {
+        UIManager::playToast(Locale::get("SERVER_already_max_grade"));
+        return;
+    }
+    auto res = PlayerDataSet::playerResource();
+    if (!res || res->pure_soul <= 0) {
+        UIManager::playToast(Locale::get("SERVER_lack_pure_soul"));
+        return;
+    }
+    CaptainLogic::promoteCaptain([this] {
+        platform::PluginManager::LogEvent("log_captain_promote", false);
+        MM::sub(MMKey::CaptainPromoteResult, this, &PanelCaptainInfoPromote::AfterPromoteResult);
+        UIManager::show(UI::Type::CaptainPromoteResult, PopupCaptainInfoPromoteResult::MakeParam(_currentUnitInfo));
+    });
+}
+
+void PanelCaptainInfoPromote::AfterPromoteResult() {
+    MM::unsub(MMKey::CaptainPromoteResult, this, &PanelCaptainInfoPromote::AfterPromoteResult);
+    _page->RefreshCaptainCombatData();
+    _page->AfterChangeCaptain();
+    Build();
+}
+
+// ---- the awakening tab ----
+
+void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Init() {
+    auto c = captain();
+    _awakenModel = CaptainDataSet::GetAwakenModel(c ? c->awake : 0);
+    _heroSoulList.clear();
+    for (auto& row : HeroListManager::ActiveHeroModelList())
+        if (row->base_grade > 2) _heroSoulList.push_back(row);
+    std::sort(_heroSoulList.begin(), _heroSoulList.end(), [](auto& a, auto& b) { return a->id < b->id; });
+    HeroId = 0;
+    Build();
+}
+
+void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
+    auto hero = HeroId ? HeroDataSet::getHero(HeroId) : nullptr;
+    bool lack = !hero || hero->soul < needCount();
+    _soulText->setText(HeroId ? "👻 " + HeroDataSet::GetName(HeroId) + " " + ZUtil::commaNotation(hero ? hero->soul : 0)
+                              : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
+    _needCountText->setText("x " + ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
+    _selectBtn->setUsableLook(HeroId == 0 || !lack);
+}
+
+void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
+    HeroId = heroId;
+    Build();
+    if (heroId) _outer->RefreshAwakenButton();
+}
+
+void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectNext() {
+    // TODO(heroes): the soul list popup picks the hero (selected 0 would clear the pick: it opens with this pick);
+    // until it exists each tap offers the next candidate, never the other picker's hero.
+    std::vector<int> ids;
+    for (auto& row : _heroSoulList)
+        if (!_otherSlot || row->id != _otherSlot->HeroId) ids.push_back(row->id);
+    if (ids.empty()) return;
+    auto it = std::find(ids.begin(), ids.end(), HeroId);
+    SelectHero(it == ids.end() || std::next(it) == ids.end() ? ids.front() : *std::next(it));
+}
+
+void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
+    _info = page;
+    _slotAwakenSelect1 = {};
+    _slotAwakenSelect1._otherSlot = &_slotAwakenSelect2;
+    _slotAwakenSelect2._otherSlot = &_slotAwakenSelect1;
+    for (auto [slot, text, need, btn] :
+         {std::tuple{&_slotAwakenSelect1, &*_soulText1, &*_needCountText1, &*_selectBtn1},
+          std::tuple{&_slotAwakenSelect2, &*_soulText2, &*_needCountText2, &*_selectBtn2}}) {
+        slot->_outer = this;
+        slot->_soulText = text;
+        slot->_needCountText = need;
+        slot->_selectBtn = btn;
+        btn->onClick.add(*this, [slot] { slot->SelectNext(); });
+    }
+    _awakenBtn->onClick.add(*this, [this] { OnClickAwaken(); });
+    _awakenBattleBtn->onClick.add(*this, [this] { OnClickAwakenBattle(); });
+}
+
+void PanelCaptainInfoAwaken::OnActivate() {
+    UIPanel::OnActivate();
+    Build();
+    MM::sub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoAwaken::BuildSkill);
+    MM::sub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterPresetChange);
+}
+
+void PanelCaptainInfoAwaken::OnDeactivate() {
+    MM::unsub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoAwaken::BuildSkill);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterPresetChange);
+    UIPanel::OnDeactivate();
+}
+
+void PanelCaptainInfoAwaken::Build() {
+    auto c = captain();
+    auto data = _info ? _info->CaptainCombatData() : nullptr;
+    if (!c || !data) return;
+    int max = CaptainDataSet::MaxAwaken();
+    bool atMax = c->awake >= max;
+    if (c->grade == CaptainDataSet::MAX_GRADE || c->IsAwaken()) {
+        _nextText->setText(Locale::get("TARRANT.PROMOTE_NEXT"));
+        _gradeGrid->setText(CaptainTexts::Stars(5, atMax ? HeroDataSet::MaxAwake() : c->awake + 1));
+    } else {
+        _nextText->setText(Locale::get("TARRANT.AWAKENING_CONDITION"));
+        _gradeGrid->setText(CaptainTexts::Stars(5, 0));
+    }
+    auto res = PlayerDataSet::playerResource();
+    _resourceText->setText("🌟 " + ZUtil::commaNotation(res ? res->awaken_stone : 0) + "   💫 " +
+                           ZUtil::commaNotation(res ? res->mutate_awaken_stone : 0) + "   🕊️ " +
+                           ZUtil::commaNotation(res ? res->pure_soul : 0));
+    auto row = data->playerPreset->GetCaptainModel();
+    auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
+    _carryingEffectNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
+    auto now = data->MakeUnitInfo(1, CaptainDataSet::MAX_GRADE, c->awake, CombatUnitType::player_captain);
+    bool plain = atMax || c->grade < CaptainDataSet::MAX_GRADE;
+    auto next = plain ? nullptr
+                      : data->MakeUnitInfo(1, CaptainDataSet::MAX_GRADE, c->awake + 1, CombatUnitType::player_captain);
+    const std::pair<engine::Label*, StatType> slots[] = {{&*_atkSlot, StatType::Atk},
+                                                         {&*_maxHpSlot, StatType::MaxHp},
+                                                         {&*_defenceSlot, StatType::Def},
+                                                         {&*_penetrationSlot, StatType::Penetration}};
+    for (auto& [label, stat] : slots) {
+        if (plain) {
+            label->setText(CaptainTexts::StatLine(stat, now->GetBaseStat(stat)));
+        } else {
+            BBNumber v = next->GetBaseStat(stat);
+            label->setText(CaptainTexts::StatLine(stat, v) + CaptainTexts::Gain(v, now->GetBaseStat(stat)));
+        }
+    }
+    _carryingEffectDescText->setText(
+        effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, atMax ? max : c->awake + 1) : "");
+    BuildSkill();
+    auto cost = CaptainDataSet::GetAwakenModel(c->awake);
+    _awakenObj->setActive(!atMax);
+    _awakenBtn->gameObject().setActive(!atMax);
+    if (!atMax && cost) {
+        _needPureSoulText->setText("🕊️ " + ResultItemUtil::getAmountStr(Target::PureSoul, cost->pure_soul, false));
+        _needAwakenStoneText->setText("🌟 " +
+                                      ResultItemUtil::getAmountStr(Target::AwakenStone, cost->awaken_stone, false));
+    }
+    _slotAwakenSelect1.Init();
+    _slotAwakenSelect2.Init();
+    _awakenBtn->setUsableLook(CanAwake(false));
+    _awakenBattleBtn->setUsableLook(c->grade >= CaptainDataSet::MAX_GRADE);
+}
+
+void PanelCaptainInfoAwaken::BuildSkill() {
+    auto data = _info ? _info->CaptainCombatData() : nullptr;
+    auto skill = data ? data->playerPreset->GetCombatSkillModel() : nullptr;
+    _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(skill ? skill->id : 0).name);
+}
+
+bool PanelCaptainInfoAwaken::CanAwake(bool isPlayToast) {
+    auto fail = [isPlayToast](const char* key) {
+        if (isPlayToast) UIManager::playToast(Locale::get(key));
+        return false;
+    };
+    auto c = captain();
+    auto res = PlayerDataSet::playerResource();
+    auto row = c ? CaptainDataSet::GetAwakenModel(c->awake) : nullptr;
+    if (!row || row->awaken == CaptainDataSet::MaxAwaken()) return fail("SERVER_already_max_awake");
+    if (!res || res->totalAwakenStone() < row->awaken_stone) return fail("SERVER_lack_resource");
+    if (res->pure_soul < row->pure_soul) return fail("SERVER_lack_pure_soul");
+    int id1 = _slotAwakenSelect1.HeroId, id2 = _slotAwakenSelect2.HeroId;
+    auto h1 = id1 ? HeroDataSet::getHero(id1) : nullptr;
+    if (id1 && id2 && h1) {
+        if (h1->soul < row->hero_soul) return fail("SERVER_not_enough_soul");
+        if (auto h2 = HeroDataSet::getHero(id2)) {
+            if (h2->soul >= row->hero_soul) return true;
+            return fail("SERVER_not_enough_soul");
+        }
+    }
+    return fail("TARRANT.AWAKE_SELECT_HERO_DESC");
+}
+
+void PanelCaptainInfoAwaken::RefreshAwakenButton() { _awakenBtn->setUsableLook(CanAwake(false)); }
+
+void PanelCaptainInfoAwaken::OnClickAwaken() {
+    if (!CanAwake(true)) return;
+    auto c = captain();
+    if (c && c->awake == 0) foundation::CSave::SetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, true);
+    CaptainLogic::Awaken(_slotAwakenSelect1.HeroId, _slotAwakenSelect2.HeroId, [this] {
+        MM::sub(MMKey::CaptainAwakenResult, this, &PanelCaptainInfoAwaken::AfterAwakenResult);
+        UIManager::show(UI::Type::CaptainInfoAwakenResult, PopupCaptainInfoAwakenResult::MakeParam(_info->presetId()));
+    });
+}
+
+void PanelCaptainInfoAwaken::AfterAwakenResult() {
+    MM::unsub(MMKey::CaptainAwakenResult, this, &PanelCaptainInfoAwaken::AfterAwakenResult);
+    _info->AfterAwaken();
+    Build();
+}
+
+void PanelCaptainInfoAwaken::OnClickAwakenBattle() {
+    auto c = captain();
+    if (!c || c->grade < CaptainDataSet::MAX_GRADE) {
+        UIManager::playToast(Locale::get("CONTENTS.CAPTAIN_GRADE_LOCKED"));
+        return;
+    }
+    // TODO(battle): through the battle lobby (CaptainAwakeReady, party CaptainAwaken) once it exists.
+    UIManager::show(UI::Type::CaptainAwakenBattle, nullptr, true);
+}
+
+void PanelCaptainInfoAwaken::AfterPresetChange(const MM::Args&) {
+    _info->RefreshCaptainCombatData();
+    BuildSkill();
+}
+
+// ---- the page ----
+
+ParamRef PageCaptainInfo::MakeParam(int presetId, bool openSkinTab) {
+    auto p = makeParam();
+    // TODO(heroes): the hero list the page was opened from, which its arrows walk.
+    p->setNull("iUIHeroInfo");
+    p->set("presetId", presetId);
+    p->set(KeyOpenSkinTab, openSkinTab);
+    return p;
+}
+
+void PageCaptainInfo::onCreate() {
+    UIBase::onCreate();
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _jobInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CaptainInfoToastRole); });
+    _jobChangeBtn->onClick.add(
+        *this, [this] { UIManager::show(UI::Type::CaptainInfoJob, PopupCaptainInfoJob::MakeParam(_presetId)); });
+    _traitBtn->onClick.add(
+        *this, [this] { UIManager::show(UI::Type::CaptainInfoTrait, PopupCaptainInfoTrait::MakeParam(_presetId)); });
+    _presetBtn->onClick.add(
+        *this, [this] { UIManager::show(UI::Type::CaptainInfoPreset, PopupCaptainInfoPreset::MakeParam(_presetId)); });
+    // TODO(heroes): the arrows step to the heroes of the list the page came from.
+    _heroLeftBtn->gameObject().setActive(false);
+    _heroRightBtn->gameObject().setActive(false);
+    _panelLevelup->Setup(this);
+    _panelEquip->Setup(this);
+    _panelPromote->Setup(this);
+    _panelAwaken->Setup(this);
+    const std::pair<engine::Toggle*, UIPanel*> tabs[] = {{&*_levelUpToggle, &*_panelLevelup},
+                                                         {&*_equipToggle, &*_panelEquip},
+                                                         {&*_promoteToggle, &*_panelPromote},
+                                                         {&*_awakenToggle, &*_panelAwaken}};
+    for (auto [toggle, panel] : tabs) {
+        panel->gameObject().setActive(false);
+        toggle->onValueChanged.add(*this, [this, panel = panel](bool on) { OnTab(panel, on); });
+    }
+}
+
+void PageCaptainInfo::OnTab(UIPanel* panel, bool isOn) {
+    if (!isOn) {
+        if (_activePanel == panel) {
+            panel->OnDeactivate();
+            _activePanel = nullptr;
+        }
+        return;
+    }
+    if (_activePanel && _activePanel != panel) _activePanel->OnDeactivate();
+    _activePanel = panel;
+    panel->OnActivate();
+}
+
+void PageCaptainInfo::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _isChange = false;
+    _presetId = param ? param->getOr<int>("presetId", 1) : 1;
+    UpdateCaptainCombatData(_presetId);
+    _levelUpEff->setActive(false);
+    BuildJobBtn();
+    BuildCaptainInfo();
+    BuildRedDot();
+    BuildPreset();
+    MM::sub(MMKey::captain_custom_change, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::sub(MMKey::change_name, this, &PageCaptainInfo::BuildName);
+    MM::sub(MMKey::CaptainLevelUpEff, this, &PageCaptainInfo::BuildLevelUpEff);
+    MM::sub(MMKey::CaptainChangeJob, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::sub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
+    MM::sub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
+    MM::sub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
+}
+
+void PageCaptainInfo::AfterActivate() {
+    UIBase::AfterActivate();
+    // TODO(captain looks): the skin tab, which opens first when asked.
+    if (_levelUpToggle->isOn())
+        OnTab(&*_panelLevelup, true);
+    else
+        _levelUpToggle->setOn(true);
+}
+
+void PageCaptainInfo::onDeactivate() {
+    MM::unsub(MMKey::captain_custom_change, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::unsub(MMKey::change_name, this, &PageCaptainInfo::BuildName);
+    MM::unsub(MMKey::CaptainLevelUpEff, this, &PageCaptainInfo::BuildLevelUpEff);
+    MM::unsub(MMKey::CaptainChangeJob, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
+    MM::unsub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
+    MM::unsub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
+    if (_activePanel) _activePanel->OnDeactivate();
+    _activePanel = nullptr;
+    if (_isChange) MM::pub(MMKey::CaptainChange);
+    UIBase::onDeactivate();
+}
+
+void PageCaptainInfo::UpdateCaptainCombatData(int presetId) {
+    _presetId = presetId;
+    _captainCombatData = CaptainCombatData::ForPlayer(presetId);
+}
+
+void PageCaptainInfo::AfterChangeCaptain() {
+    SetIsChangeTrue();
+    UpdateCaptainCombatData(_presetId);
+    BuildName();
+    BuildCaptainInfo();
+    BuildRedDot();
+}
+
+void PageCaptainInfo::AfterAwaken() {
+    SetIsChangeTrue();
+    UpdateCaptainCombatData(_presetId);
+    BuildCaptainInfo();
+    BuildRedDot();
+    BuildJobBtn();
+}
+
+void PageCaptainInfo::BuildCaptainSD() {
+    auto c = captain();
+    // TODO(captain looks): the captain's dressed figure; its portrait stands in.
+    bool female = c && c->captainView->gender == CaptainGender::Female;
+    _captainSD->setSprite(female ? "captain_thum_playable_captain_female" : "captain_thum_playable_captain_male");
+}
+
+void PageCaptainInfo::BuildName() {
+    auto player = PlayerDataSet::getPlayer();
+    _nameText->setText(player && !player->name.empty() ? player->name : Locale::get("CAPTAIN.NO_NAME"));
+}
+
+void PageCaptainInfo::BuildCaptainInfo() {
+    BuildCaptainSD();
+    BuildName();
+    auto c = captain();
+    _gradeText->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
+}
+
+void PageCaptainInfo::BuildJobBtn() {
+    auto c = captain();
+    bool awake = c && c->IsAwaken();
+    _jobChangeBtn->gameObject().setActive(awake);
+    _traitBtn->gameObject().setActive(awake);
+    _jobInfoBtn->gameObject().setActive(!awake);
+}
+
+void PageCaptainInfo::BuildRedDot() {
+    auto c = captain();
+    _promoteRedDot->setActive(c && c->CanPromote());
+    auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
+    _jobRedDot->setActive(c && c->IsAwaken() &&
+                          foundation::CSave::GetBool(CaptainDataSet::CAPTAIN_ATTRIBUTE_NOTICE, false));
+    _traitRedDot->setActive(c && c->IsAwaken() && preset && preset->IsRemainPureStar());
+}
+
+void PageCaptainInfo::BuildPreset() {
+    auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
+    _presetIdText->setText(ZUtil::commaNotation(_presetId));
+    _presetNameText->setText(preset ? preset->GetName() : "");
+    _roleText->setText(preset ? CommonEnumUtil::GetRoleStr(preset->role) : "");
+    _attributeText->setText(preset ? std::string(SlotHeroCard::AttributeGlyph(preset->attribute)) + " " +
+                                         CommonEnumUtil::GetAttributeStr(preset->attribute)
+                                   : "");
+}
+
+void PageCaptainInfo::BuildLevelUpEff() {
+    _levelUpEff->setActive(false);
+    _levelUpEff->setActive(true);
+}
+
+void PageCaptainInfo::AfterChangeCaptainInfo() {
+    SetIsChangeTrue();
+    UpdateCaptainCombatData(_presetId);
+    BuildCaptainInfo();
+    BuildRedDot();
+    BuildPreset();
+}
+
+void PageCaptainInfo::AfterPresetChange(const MM::Args& args) {
+    int id = args.empty() ? _presetId : std::any_cast<int>(args[0]);
+    SetIsChangeTrue();
+    UpdateCaptainCombatData(id);
+    BuildPreset();
+    BuildRedDot();
+    // The panels subscribed after the page, so they read the new preset's data; the shown one is built again.
+    if (_activePanel) {
+        _activePanel->OnDeactivate();
+        _activePanel->OnActivate();
+    }
+}
+
+void PageCaptainInfo::AfterTraitChange() {
+    SetIsChangeTrue();
+    UpdateCaptainCombatData(_presetId);
+    BuildRedDot();
+}
+
+}  // namespace features

@@ -1,0 +1,262 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/screens/CaptainSlots.h"
+#include "features/heroes/data/HeroTables.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+class PageCaptainInfo;
+
+/// The level-up tab: the worn pieces, the skill, the grade and awakening effects, and the level with its price. A
+/// tap buys one level; holding the button for 1.5 seconds opens the popup that buys several.
+class PanelCaptainInfoLevelup : public UIPanel {
+    COMPONENT(PanelCaptainInfoLevelup)
+public:
+    static constexpr float minClickTime = 1.5f;
+    VIEW(engine::Button, _infoBtn);
+    VIEW(engine::Button, _resetBtn);
+    VIEW(engine::Label, _levelText);
+    VIEW(engine::Label, _magiciteText);
+    VIEW(engine::Label, _atkStatText);
+    VIEW(engine::Label, _hpStatText);
+    VIEW(engine::Label, _atkStatPlusText);
+    VIEW(engine::Label, _hpStatPlusText);
+    VIEW(engine::CostButton, _levelUpBtn);
+    VIEW(engine::Label, _levelUpPercentText);
+    VIEW(engine::GameObject, _levelUpUnityTextObj);
+    VIEW(SlotCaptainEquipMount, _weaponSlot);
+    VIEW(SlotCaptainEquipMount, _armorSlot);
+    VIEW(SlotCaptainEquipMount, _accessorySlot);
+    VIEW(engine::Button, _weaponBtn);
+    VIEW(engine::Button, _armorBtn);
+    VIEW(engine::Button, _accessoryBtn);
+    VIEW(engine::Image, _skillIconImage);
+    VIEW(engine::Label, _skillNameText);
+    VIEW(UITypeSetting, _skillType);
+    VIEW_LIST(engine::Label, _objGradeEffectList);
+    VIEW(engine::Label, _objAwakenEffect);
+    VIEW_EVENT(DownLevelUpBtn);
+    VIEW_EVENT(UpLevelUpBtn);
+
+    void Setup(PageCaptainInfo* page);
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void update() override;
+    int Level() const;
+    void BuildInfo(int level);
+    void BuildEquip();
+    void BuildSkill();
+    void BuildEffects();
+    void BuildMagicite();
+    void OnClickLevelupBtn();
+    void AfterLevelUp(bool isSuccess);
+    void OnClickResetLevelBtn();
+    bool isClick = false;
+    float clickTime = 0;
+
+private:
+    void OpenEquip(foundation::EquipPart part);
+    PageCaptainInfo* _captainInfo = nullptr;
+};
+
+/// The equipment tab: the three worn pieces and every piece of the chosen part, owned or not.
+class PanelCaptainInfoEquip : public UIPanel {
+    COMPONENT(PanelCaptainInfoEquip)
+public:
+    VIEW(engine::Toggle, _toggleWeapon);
+    VIEW(engine::Toggle, _toggleArmor);
+    VIEW(engine::Toggle, _toggleAccessory);
+    VIEW(SlotCaptainEquipMount, _slotWeapon);
+    VIEW(SlotCaptainEquipMount, _slotArmor);
+    VIEW(SlotCaptainEquipMount, _slotAccessory);
+    VIEW(engine::Label, _currentInfoText);
+    VIEW_LIST(SlotCaptainEquipList, _slotEquipList);
+
+    void Setup(PageCaptainInfo* page);
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnChanageMountToggle(foundation::EquipPart part, bool isOn);
+    void BuildCurrentEquip();
+    void BuildEquipList();
+    void AfterChangeMount();
+    void AfterPresetChange(const foundation::MM::Args&);
+    foundation::EquipPart currentPart() const { return _currentEquipPart; }
+
+private:
+    PageCaptainInfo* _page = nullptr;
+    foundation::EquipPart _currentEquipPart = foundation::EquipPart::Weapon;
+};
+
+/// The promotion tab: the next grade, its effect, the stat gains it brings and its price in pure souls.
+class PanelCaptainInfoPromote : public UIPanel {
+    COMPONENT(PanelCaptainInfoPromote)
+public:
+    VIEW(engine::Label, _pureSoulText);
+    VIEW(engine::Label, _gradeGrid);
+    VIEW_LIST(engine::GameObject, _gradeEffectObjList);
+    VIEW(engine::CostButton, _promoteBtn);
+    VIEW(engine::Label, _abilityNameText);
+    VIEW(engine::Label, _abilityDescText);
+    VIEW(engine::Label, _attackSlot);
+    VIEW(engine::Label, _maxHpSlot);
+    VIEW(engine::Label, _defenceSlot);
+    VIEW(engine::Label, _penetrationSlot);
+
+    void Setup(PageCaptainInfo* page);
+    void OnActivate() override;
+    void Build();
+    void OnClickPromote();
+    void AfterPromoteResult();
+
+private:
+    PageCaptainInfo* _page = nullptr;
+    bool _isMaxGrade = false;
+    int _currentGrade = 1;
+    std::shared_ptr<CombatUnitInfo> _currentUnitInfo;
+};
+
+/// The awakening tab: the marks to come, the awakening effect with its gains, the skill, the costs and two pickers
+/// of the heroes whose souls it takes.
+class PanelCaptainInfoAwaken : public UIPanel {
+    COMPONENT(PanelCaptainInfoAwaken)
+public:
+    /// One hero picker: the hero whose souls an awakening takes; the other picker's hero is not offered.
+    class SlotAwakenSelectSoul {
+    public:
+        void Init();
+        std::vector<Ref<HeroModel>> heroSoulList() const { return _heroSoulList; }
+        int needCount() const { return _awakenModel ? _awakenModel->hero_soul : 0; }
+        void SelectHero(int heroId);
+        void SelectNext();
+        void Build();
+        int HeroId = 0;
+        SlotAwakenSelectSoul* _otherSlot = nullptr;
+        PanelCaptainInfoAwaken* _outer = nullptr;
+        engine::Label* _soulText = nullptr;
+        engine::Label* _needCountText = nullptr;
+        engine::Button* _selectBtn = nullptr;
+
+    private:
+        Ref<CaptainAwakenModel> _awakenModel;
+        std::vector<Ref<HeroModel>> _heroSoulList;
+    };
+
+    VIEW(engine::Button, _awakenBattleBtn);
+    VIEW(engine::Label, _resourceText);
+    VIEW(engine::Label, _nextText);
+    VIEW(engine::Label, _gradeGrid);
+    VIEW(engine::Label, _atkSlot);
+    VIEW(engine::Label, _maxHpSlot);
+    VIEW(engine::Label, _defenceSlot);
+    VIEW(engine::Label, _penetrationSlot);
+    VIEW(engine::Label, _carryingEffectNameText);
+    VIEW(engine::Label, _carryingEffectDescText);
+    VIEW(engine::Image, _skillIconImage);
+    VIEW(engine::GameObject, _awakenObj);
+    VIEW(engine::Label, _needPureSoulText);
+    VIEW(engine::Label, _needAwakenStoneText);
+    VIEW(engine::Label, _soulText1);
+    VIEW(engine::Label, _soulText2);
+    VIEW(engine::Label, _needCountText1);
+    VIEW(engine::Label, _needCountText2);
+    VIEW(engine::Button, _selectBtn1);
+    VIEW(engine::Button, _selectBtn2);
+    VIEW(engine::CostButton, _awakenBtn);
+
+    void Setup(PageCaptainInfo* page);
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void Build();
+    void BuildSkill();
+    /// The client's check, in the order the servers' refusals come; toasts the first failing rule when asked.
+    bool CanAwake(bool isPlayToast);
+    void RefreshAwakenButton();
+    void OnClickAwaken();
+    void AfterAwakenResult();
+    void OnClickAwakenBattle();
+    SlotAwakenSelectSoul _slotAwakenSelect1, _slotAwakenSelect2;
+
+private:
+    void AfterPresetChange(const foundation::MM::Args&);
+    PageCaptainInfo* _info = nullptr;
+};
+
+/// The captain within one preset: the figure, name, grade and job in the header, and the level-up, equipment,
+/// promotion and awakening tabs. Panels read the captain through the page's combat data, which the page builds anew
+/// after every change; closing the page after a change tells the other screens.
+class PageCaptainInfo : public UIBase {
+    COMPONENT(PageCaptainInfo)
+public:
+    static constexpr const char* KeyOpenSkinTab = "openSkinTab";
+    VIEW(engine::Image, _captainSD);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _gradeText);
+    VIEW(engine::Label, _roleText);
+    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Label, _presetNameText);
+    VIEW(engine::Label, _presetIdText);
+    VIEW(engine::GameObject, _promoteRedDot);
+    VIEW(engine::GameObject, _jobRedDot);
+    VIEW(engine::GameObject, _traitRedDot);
+    VIEW(engine::Button, _jobInfoBtn);
+    VIEW(engine::Button, _jobChangeBtn);
+    VIEW(engine::Button, _traitBtn);
+    VIEW(engine::Button, _presetBtn);
+    VIEW(engine::Button, _heroLeftBtn);
+    VIEW(engine::Button, _heroRightBtn);
+    VIEW(engine::GameObject, _levelUpEff);
+    VIEW(engine::Toggle, _levelUpToggle);
+    VIEW(engine::Toggle, _equipToggle);
+    VIEW(engine::Toggle, _promoteToggle);
+    VIEW(engine::Toggle, _awakenToggle);
+    VIEW(PanelCaptainInfoLevelup, _panelLevelup);
+    VIEW(PanelCaptainInfoEquip, _panelEquip);
+    VIEW(PanelCaptainInfoPromote, _panelPromote);
+    VIEW(PanelCaptainInfoAwaken, _panelAwaken);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+
+    static ParamRef MakeParam(int presetId, bool openSkinTab = false);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+
+    const std::shared_ptr<features::CaptainCombatData>& CaptainCombatData() const { return _captainCombatData; }
+    int presetId() const { return _presetId; }
+    void UpdateCaptainCombatData(int presetId);
+    void RefreshCaptainCombatData() { UpdateCaptainCombatData(_presetId); }
+    void SetIsChangeTrue() { _isChange = true; }
+    bool isChange() const { return _isChange; }
+    void AfterChangeCaptain();
+    void AfterAwaken();
+    void BuildCaptainSD();
+    void BuildName();
+    void BuildJobBtn();
+    void BuildCaptainInfo();
+    void BuildRedDot();
+    void BuildPreset();
+    void BuildLevelUpEff();
+
+private:
+    void AfterChangeCaptainInfo();
+    void AfterPresetChange(const foundation::MM::Args& args);
+    void AfterTraitChange();
+    void OnTab(UIPanel* panel, bool isOn);
+    std::shared_ptr<features::CaptainCombatData> _captainCombatData;
+    int _presetId = 1;
+    bool _isChange = false;
+    UIPanel* _activePanel = nullptr;
+};
+
+}  // namespace features

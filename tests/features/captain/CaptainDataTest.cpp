@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "engine/storage/PreferenceStore.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainPrefabResolver.h"
+#include "features/captain/data/TestUnitData.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+
+using namespace features;
+using engine::Json;
+using foundation::StatType;
+
+namespace {
+
+/// A small table set: the parts each test needs, in the shape the server sends.
+const char* kTables = R"({"captain_model_set":{
+  "captain_model":[{"id":1,"role":"Tanker"},{"id":2,"role":"MeleeDealer"},{"id":3,"role":"MeleeDealer"}],
+  "captain_grade_effect_model":[
+    {"id":1,"grade":2,"effect_stat":"Atk","effect_num":0.1,"target":"All"},
+    {"id":2,"grade":3,"effect_stat":"Atk","effect_num":0.2,"target":"Captain"},
+    {"id":3,"grade":4,"effect_stat":"MaxHp","effect_num":0.3,"target":"RoleTK"}],
+  "captain_equipment_model":[],"captain_equipment_grade_model":[],"captain_equipment_effect_model":[],
+  "captain_skin_effect_model":[{"id":10,"effect_type":"Atk","effect_value":"100"},
+                               {"id":11,"effect_type":"Def","effect_value":"50"}],
+  "captain_skin_model":[{"id":0},{"id":3,"effect_list":"10 x 77"},{"id":5,"effect_list":"10 11","is_colorful":1},
+                        {"id":6,"effect_list":"10","is_colorful":false}],
+  "return_bonus_model":[],
+  "promote_battle_model":[{"id":1,"boss_id":5,"monster_list":"11 12"}],
+  "promote_model":[{"grade":1,"pure_soul":1}],
+  "const_model":{"buy_preset_cost":100},
+  "awaken_model":[{"awaken":1},{"awaken":3},{"awaken":2}],
+  "awaken_battle_grade_model":[],
+  "awaken_battle_stage_model":[{"stage":1,"boss_id":7,"monster_list":""},{"stage":2,"boss_id":7,"monster_list":"8"}],
+  "trait_model":[{"id":12,"tier":1,"data":"","base_group":"PlayerGroup","target_base":"All"}],
+  "trait_level_model":[{"trait_id":12,"level":1},{"trait_id":12,"level":5},{"trait_id":12,"level":3}],
+  "trait_tier_model":[{"tier":1,"next_tier_pure_star":5},{"tier":2,"next_tier_pure_star":0}]}})";
+
+class CaptainDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        CaptainDataSet::reset();
+        PlayerDataSet::reset();
+        CaptainDataSet::initModel(Json::parse(kTables));
+    }
+    void TearDown() override {
+        CaptainDataSet::reset();
+        PlayerDataSet::reset();
+        engine::PreferenceStore::install(nullptr);
+    }
+    static void captainOwning(const char* skins) {
+        PlayerDataSet::setPlayerCaptain(
+            Json::parse(std::string(R"({"level":40,"grade":3,"skin_list":")") + skins + R"("})"));
+    }
+    static CombatUnitInfo unit(CombatUnitType type, foundation::Role role) {
+        CombatUnitInfo i;
+        i.m_unitType = type;
+        i.m_unitRole = role;
+        return i;
+    }
+};
+
+TEST_F(CaptainDataTest, RowsAreIndexedAsTheTablesSay) {
+    // A later row of a role replaces the earlier one; a role without a row falls back to row 1.
+    EXPECT_EQ(CaptainDataSet::GetCaptainModelByRole(foundation::Role::MeleeDealer)->id, 3);
+    EXPECT_EQ(CaptainDataSet::GetCaptainModelByRole(foundation::Role::Supporter)->id, 1);
+    EXPECT_EQ(CaptainDataSet::MaxAwaken(), 3);
+    EXPECT_EQ(CaptainDataSet::GetTraitMaxLevel(12), 5);
+    EXPECT_EQ(CaptainDataSet::GetTraitMaxLevel(99), 0);
+    EXPECT_EQ(CaptainDataSet::TraitMaxTier(), 2);
+    EXPECT_EQ(CaptainDataSet::GetTotalPureStar(), 6);
+    // A skin sums its effects by stat and lists only the ids that have a row.
+    auto skin3 = CaptainDataSet::GetCaptainSkinModel(3);
+    EXPECT_EQ(skin3->effectList, std::vector<int>{10});
+    EXPECT_EQ(CaptainDataSet::GetCaptainSkinModel(5)->GetCostumeStatBonus(StatType::Def), BBNumber(50));
+    EXPECT_TRUE(CaptainDataSet::GetCaptainSkinModel(5)->is_colorful);
+    EXPECT_FALSE(CaptainDataSet::GetCaptainSkinModel(6)->is_colorful);
+    // A stage without monsters gets the stand-by set, whatever boss it named.
+    auto standBy = CaptainDataSet::GetAwakenBattleStageModel(1);
+    EXPECT_EQ(standBy->boss_id, 24);
+    EXPECT_EQ(standBy->boss_level, 10000);
+    EXPECT_EQ(standBy->monsterList, (std::vector<int>{61, 62, 63, 64}));
+    EXPECT_EQ(CaptainDataSet::GetAwakenBattleStageModel(2)->GetGradeModelId(4), 0);
+}
+
+TEST_F(CaptainDataTest, GradeEffectsCountTheRowsUpToTheGradeForTheUnitsTheyTarget) {
+    auto tanker = unit(CombatUnitType::hero, foundation::Role::Tanker);
+    auto captain = unit(CombatUnitType::player_captain, foundation::Role::MeleeDealer);
+    struct Case {
+        const CombatUnitInfo* unit;
+        int grade;
+        StatType stat;
+        float expected;
+    };
+    // Asked in both orders: the caches must not depend on who asked first.
+    for (auto order : {0, 1}) {
+        CaptainDataSet::initModel(Json::parse(kTables));
+        std::vector<Case> cases{{&tanker, 3, StatType::Atk, 0.1f},  {&tanker, 3, StatType::MaxHp, 0.0f},
+                                {&captain, 3, StatType::Atk, 0.3f}, {&tanker, 4, StatType::MaxHp, 0.3f},
+                                {&captain, 1, StatType::Atk, 0.0f}, {&tanker, 0, StatType::Atk, 0.0f}};
+        if (order) std::reverse(cases.begin(), cases.end());
+        for (auto& c : cases)
+            EXPECT_FLOAT_EQ(CaptainDataSet::GetCaptainGradeEffect(*c.unit, c.grade, c.stat), c.expected)
+                << c.grade << " " << engine::enumName(c.stat);
+    }
+}
+
+TEST_F(CaptainDataTest, TheCostumeBonusFollowsTheOwnedSkinsAndATableLoadDropsBothCaches) {
+    captainOwning("3 5");
+    EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Atk), BBNumber(200));
+    EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Def), BBNumber(50));
+    EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::MaxHp), BBNumber::Zero);
+    auto captain = unit(CombatUnitType::player_captain, foundation::Role::Tanker);
+    EXPECT_FLOAT_EQ(CaptainDataSet::GetCaptainGradeEffect(captain, 3, StatType::Atk), 0.3f);
+
+    // Another login with new tables and as many skins, of other kinds: nothing of the old sums may stay.
+    std::string next = kTables;
+    next.replace(next.find(R"("effect_value":"100")"), 20, R"("effect_value":"7")");
+    next.replace(next.find(R"("effect_num":0.2)"), 16, R"("effect_num":0.5)");
+    CaptainDataSet::initModel(Json::parse(next));
+    captainOwning("3 6");
+    EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Atk), BBNumber(14));
+    EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Def), BBNumber::Zero);
+    EXPECT_FLOAT_EQ(CaptainDataSet::GetCaptainGradeEffect(captain, 3, StatType::Atk), 0.6f);
+}
+
+TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {
+    CaptainDataSet::SetPlayerPreset(Json::parse(R"([{"preset_id":1,"trait_pure_star":"5 2"},{"preset_id":2}])"));
+    auto one = CaptainDataSet::GetPlayerPreset(1);
+    EXPECT_EQ(one->GetTraitPureStar(1), 5);
+    EXPECT_EQ(one->GetTraitPureStar(2), 2);
+    EXPECT_EQ(one->traitPureStarDic.size(), 2u);
+    EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->GetTotalTraitPureStar(), 0);
+    EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->traitPureStarDic.size(), 2u);
+    EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->role, foundation::Role::MeleeDealer);
+    // An absent array keeps the presets; an absent trait array empties the traits.
+    CaptainDataSet::SetPlayerPreset(Json());
+    EXPECT_TRUE(CaptainDataSet::GetPlayerPreset(2));
+    auto made = CaptainDataSet::GetPlayerTrait(2, 7);
+    EXPECT_EQ(made->level, 0);
+    EXPECT_EQ(CaptainDataSet::GetPlayerTrait(2, 7), made);
+    CaptainDataSet::SetPlayerTrait(Json::parse(R"([{"preset_id":1,"trait_id":12,"level":3}])"));
+    EXPECT_TRUE(CaptainDataSet::GetPlayerTraitList(2).empty());
+    // Saving one preset's traits leaves the other presets' traits alone, and stores each under its own preset.
+    CaptainDataSet::SetPlayerTrait(3, Json::parse(R"([{"preset_id":4,"trait_id":12,"level":1}])"));
+    EXPECT_EQ(CaptainDataSet::GetPlayerTraitList(1).size(), 1u);
+    EXPECT_EQ(CaptainDataSet::GetPlayerTraitList(4).size(), 1u);
+    CaptainDataSet::AfterAwakenBattle(2, std::nullopt, "1 3");
+    EXPECT_EQ(CaptainDataSet::AwakenBattleNewGrade(), (std::vector<int>{1, 3}));
+    CaptainDataSet::AfterAwakenBattle(2, std::nullopt, "");
+    EXPECT_TRUE(CaptainDataSet::AwakenBattleNewGrade().empty());
+}
+
+TEST_F(CaptainDataTest, TheCaptainsLevelDependsOnTheContent) {
+    struct Case {
+        int level;
+        PartyType party;
+        int expected;
+    };
+    for (auto c : {Case{1, PartyType::Arena, 1}, Case{20, PartyType::Arena, 1}, Case{21, PartyType::ArenaDefense, 2},
+                   Case{100, PartyType::Arena, 5}, Case{100, PartyType::Tower, 1}, Case{100, PartyType::Basic, 100}}) {
+        PlayerCaptain captain;
+        captain.level = c.level;
+        EXPECT_EQ(captain.GetCaptainLevel(c.party), c.expected) << c.level;
+    }
+    PlayerCaptain captain;
+    EXPECT_TRUE(captain.isHaveSkin(0));
+    EXPECT_FALSE(captain.isHaveHair(101));
+}
+
+TEST(CaptainPrefabResolverTest, SkinsShareTemplatesUnlessNamedOtherwise) {
+    CaptainPrefabResolver::ReloadFromText("");
+    struct Case {
+        const char* key;
+        std::string expected;
+    };
+    for (auto c :
+         {Case{"unit_prefab/captain/player_captain_male_xmas.prefab", CaptainPrefabResolver::SharedSmashKey},
+          Case{"unit_prefab/captain/player_captain_female_zongzi_color07.prefab",
+               CaptainPrefabResolver::SharedSmashKey},
+          Case{"unit_prefab/captain/player_captain_female_school_color7.prefab", CaptainPrefabResolver::SharedSmashKey},
+          Case{"unit_prefab/captain/player_captain_male_plain.prefab", CaptainPrefabResolver::SharedKey},
+          Case{"other/player_captain_test.prefab", "other/player_captain_test.prefab"},
+          Case{"ui/Player_Captain_UI.prefab", "ui/Player_Captain_UI.prefab"},
+          Case{"a\\b\\captain_shared.prefab", "a/b/captain_shared.prefab"},
+          Case{"a\\b\\captain_shared", "unit_prefab/captain/captain_shared.prefab"}, Case{"", ""}})
+        EXPECT_EQ(CaptainPrefabResolver::Resolve(c.key), c.expected) << c.key;
+    EXPECT_EQ(CaptainPrefabResolver::BuiltinSmash().size(), 122u);
+    // A catalogue's text "special" adds nothing; its shared key still applies.
+    CaptainPrefabResolver::ReloadFromText(R"({"shared":"x/Shared2.prefab","special":"player_captain_male_plain"})");
+    EXPECT_EQ(CaptainPrefabResolver::Resolve("unit_prefab/captain/player_captain_male_plain.prefab"),
+              "x/Shared2.prefab");
+    CaptainPrefabResolver::ReloadFromText("");
+}
+
+TEST(TestUnitDataTest, TheTextFormNamesTheUnitAndItsGear) {
+    TestUnitData player("captain|id:3 level:10 grade:2 awake:1,weapon|tier:2,armor|x:1", GroupType::player);
+    EXPECT_EQ(player.unitType, CombatUnitType::player_captain);
+    EXPECT_EQ(player.modelId, 3);
+    EXPECT_EQ(player.level, 10);
+    EXPECT_EQ(player.grade, 2);
+    EXPECT_EQ(player.awake, 1);
+    EXPECT_EQ(player.weaponTier, 2);
+    EXPECT_EQ(player.armorTier, 0);
+    EXPECT_EQ(TestUnitData("captain|id:3", GroupType::enemy_player).unitType, CombatUnitType::enemy_captain);
+    EXPECT_EQ(player.GetIntValue("acc", "tier"), 0);
+    EXPECT_THROW(TestUnitData("hero|level:3", GroupType::player), engine::GameError);
+    EXPECT_THROW(TestUnitData("hero|id:1 id:2", GroupType::player), engine::GameError);
+}
+
+TEST(CaptainLogicTest, RequestTextsAndTheEnhanceStep) {
+    EXPECT_EQ(CaptainLogic::surviveText({12, 7, 30}), "12 7 30");
+    EXPECT_EQ(CaptainLogic::surviveText({}), "");
+    EXPECT_TRUE(CaptainLogic::crossesEnhanceStep(39, 1));
+    EXPECT_FALSE(CaptainLogic::crossesEnhanceStep(40, 19));
+    EXPECT_TRUE(CaptainLogic::crossesEnhanceStep(38, 25));
+}
+
+}  // namespace
