@@ -218,8 +218,9 @@ void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
     _captainSD->setSprite("captain_thum_playable_captain_male");
     int grade = c ? c->grade : 1;
     _gradeText->setText(CaptainTexts::Stars(grade, c ? c->awake : 0));
-    _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(grade));
-    _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(grade));
+    // Grade 1 has no grade effect.
+    _abilityNameText->setText(grade >= 2 ? CaptainDataSet::GradeEffectTitle(grade) : "-");
+    _abilityDescText->setText(grade >= 2 ? CaptainDataSet::GradeEffectDesc(grade) : "");
     _attackSlot->setText(unit ? CaptainTexts::StatLine(StatType::Atk, unit->GetBaseStat(StatType::Atk)) : "-");
     _hpSlot->setText(unit ? CaptainTexts::StatLine(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp)) : "-");
 }
@@ -335,8 +336,8 @@ void PopupCaptainInfoJob::BuildRole() {
     int skill = row ? row->combat_skill_id : 0;
     auto c = captain();
     _skillIconImage->setSprite(SkillDataSet::GetCombatSkillIcon(skill).name);
-    _skillNameText->setText(SkillDataSet::GetCombatSkillName(skill));
-    _skillDescText->setText(SkillDataSet::GetCombatSkillDesc(skill, c && c->awake != 0));
+    _skillNameText->setText(skill ? SkillDataSet::GetCombatSkillName(skill) : "-");
+    _skillDescText->setText(skill ? SkillDataSet::GetCombatSkillDesc(skill, c && c->awake != 0) : "");
 }
 
 void PopupCaptainInfoJob::BuildAttribute() {
