@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/SoulLinkLogic.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -49,8 +50,8 @@ std::string levelText(int level) {
 }
 
 int captainLevel() {
-    const auto& captain = PlayerDataSet::GetPlayerCaptain();
-    return captain.isObject() && captain["level"].isInteger() ? captain["level"].asInt() : 1;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain ? captain->level : 1;
 }
 
 /// Linked heroes first, by their first key, awakening (higher first), their other key and id; then free slots by
