@@ -76,8 +76,9 @@ TEST(StoryJourney, AReplayedChapterReadsThroughAndLeavesNoTrace) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The prologue for a new player: its lines, a choice, then the report makes it seen while the story ladder stays
-// at the start, and the captain's creation follows.
+// The prologue for a new player: its lines and a choice; the report makes it seen while the story ladder stays at
+// the start; the captain's creation follows (or, while it is not built, the first chapter at once), and the first
+// chapter's report moves the ladder to 1.
 TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     testing_support::DriverOptions options;
     options.account = "new";
@@ -89,12 +90,19 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     for (int i = 0; i < 100 && !driver.find("_coverBtn"); ++i) driver.wait(0.1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/prologue.png");
     readThrough(driver);
-    EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
-    EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));
-    EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 0);
     driver.wait(1);
-    EXPECT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom) ||
-                !engine::ComponentRegistry::has(UIMeta::find(UI::Type::TutorialCapatinCustom)->script_class));
+    EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));
+    bool creationBuilt = engine::ComponentRegistry::has(UIMeta::find(UI::Type::TutorialCapatinCustom)->script_class);
+    if (creationBuilt) {
+        EXPECT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 0);
+    } else {
+        for (int i = 0; i < 100 && !ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
+        readThrough(driver);
+        driver.wait(1);
+        EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(1));
+        EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 1);
+    }
 }
 
 // From the quick menu the veteran opens the story page: the whole main story is reached; a chapter picked from the

@@ -234,6 +234,7 @@ bool Driver::start(std::string* why) {
     // The main stage runs when its heads-up display is shown; then the entry popups are closed.
     for (int i = 0; i < 120 * kFrameRate; ++i) {
         frames(1);
+        if (!m.options.watchOpening) skipCutscene();
         if (UIManager::isActive(UI::Type::StageMain)) {
             UIManager::HideAllPopup();
             frames(kFrameRate);
@@ -245,6 +246,17 @@ bool Driver::start(std::string* why) {
         for (auto& n : screens()) s += n + " ";
         return s;
     }());
+}
+
+bool Driver::skipCutscene() {
+    auto inCutscene = [this](const char* name) -> engine::GameObject* {
+        for (int n = 0; n < 8; ++n)
+            if (auto* o = find(name, n); o && o->path().find("CutsceneScene") != std::string::npos) return o;
+        return nullptr;
+    };
+    if (!inCutscene("_skipBtn") || !tap("_skipBtn").ok) return false;
+    for (int i = 0; i < kFrameRate && !inCutscene("_yesBtn"); ++i) frames(1);
+    return inCutscene("_yesBtn") && tap("_yesBtn").ok;
 }
 
 void Driver::stop() {

@@ -26,6 +26,9 @@ struct DriverOptions {
     uint64_t seed = 1;
     /// Stop at the first scene instead of the running main stage.
     bool title = false;
+    /// Sit through the story's opening on the way to the stage; otherwise its cutscenes are skipped with their skip
+    /// button, as a player may.
+    bool watchOpening = false;
     /// Talk to the servers over real HTTP on a loopback port instead of in process.
     bool realHttp = false;
     /// Sanitizer runs are slower; the driver only notes it for its messages.
@@ -65,6 +68,8 @@ public:
 
     // The commands, for journey tests in C++.
     Result tap(const std::string& name, int nth = 0);
+    /// Skips a cutscene that is playing with its skip button and the question's yes; false when none plays.
+    bool skipCutscene();
     Result hold(const std::string& name, double seconds);
     Result drag(const std::string& name, float dx, float dy);
     Result type(const std::string& text);

@@ -1,6 +1,7 @@
 #include "features/story/logic/CutsceneLogic.h"
 
 #include "engine/routines/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/platform/AmbriskManager.h"
@@ -13,6 +14,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -77,32 +79,42 @@ void CutsceneLogic::AfterSave(Response& res) {
 }
 
 void CutsceneLogic::CutsceneFinish() {
-    if (!ContentsDataSet::isReplay) {
-        switch (ContentsDataSet::playCutsceneId) {
-            case ContentsDataSet::PROLOGUE_ID:
-                AfterPrologue();
-                break;
-            case ContentsDataSet::NEXT_PROLOGUE_ID:
-                AfterFirstCutscene();
-                break;
-            case 3:
-            case 11:
-                // TODO(platform): InAppReviewManager::CanShowReview and the store number decide on the review
-                // popup after these two chapters; until the platform layer has them it does not show.
-                AfterCutscene();
-                break;
-            default:
-                AfterCutscene();
-                break;
-        }
-    }
+    // The cutscene is over before its follow-ups run: one of them may start the next cutscene at once.
+    int id = ContentsDataSet::playCutsceneId;
+    bool replay = ContentsDataSet::isReplay;
     ContentsDataSet::SetCutsceneFinish();
+    if (replay) return;
+    switch (id) {
+        case ContentsDataSet::PROLOGUE_ID:
+            AfterPrologue();
+            break;
+        case ContentsDataSet::NEXT_PROLOGUE_ID:
+            AfterFirstCutscene();
+            break;
+        case 3:
+        case 11:
+            // TODO(platform): InAppReviewManager::CanShowReview and the store number decide on the review popup
+            // after these two chapters; until the platform layer has them it does not show.
+            AfterCutscene();
+            break;
+        default:
+            AfterCutscene();
+            break;
+    }
 }
 
 void CutsceneLogic::AfterPrologue() {
     lockBattle();
     MM::sub(MM::Key::TutorialFinishCustom, &CutsceneLogic::AfterCaptainCustomChange);
     PluginManager::LogEvent("intro_customize_start");
+    auto* row = UIMeta::find(UI::Type::TutorialCapatinCustom);
+    if (!row || !engine::ComponentRegistry::has(row->script_class)) {
+        // TODO(captain): the captain's creation (PopupTutoCaptain) names and dresses the captain; until it is built
+        // the opening goes on to the first chapter with the captain as the account has it.
+        foundation::Log::w("[CutsceneLogic] the captain's creation is not built; the opening goes on");
+        MM::pub(MM::Key::TutorialFinishCustom);
+        return;
+    }
     UIManager::show(UI::Type::TutorialCapatinCustom);
 }
 
@@ -113,13 +125,7 @@ void CutsceneLogic::AfterCaptainCustomChange() {
     CutscenePlay(ContentsDataSet::NEXT_PROLOGUE_ID, false);
 }
 
-void CutsceneLogic::AfterFirstCutscene() {
-    PluginManager::LogEvent("intro_cutscene_01_end");
-    if (startFirstStage)
-        startFirstStage();
-    else
-        foundation::Log::e("[CutsceneLogic] nothing starts the first stage");
-}
+void CutsceneLogic::AfterFirstCutscene() { CombatMain::AfterFirstCutscene(); }
 
 void CutsceneLogic::AfterCutscene() {
     auto open = ContentsDataSet::GetNewSpecialContentsOpenList();

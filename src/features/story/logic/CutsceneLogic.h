@@ -26,10 +26,6 @@ public:
     static void AfterCaptainCustomChange();
     static void AfterFirstCutscene();
     static void AfterCutscene();
-
-    /// The battle's step after the first cutscene: to the stage mode, the logo, one second, stage 1 from its start.
-    /// The stage loop sets it.
-    static inline std::function<void()> startFirstStage;
 };
 
 }  // namespace features

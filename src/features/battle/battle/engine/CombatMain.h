@@ -95,6 +95,10 @@ public:
     /// The opening of a session: the saved stage (never an elite or boss one) with its place, ship and crew, then
     /// the first fight. Runs once, when the battle scene first becomes active.
     engine::Routine OpeningRoutine();
+    /// Whether the session opens with the story: no name yet, or the first chapter not seen.
+    static bool NeedsOpening();
+    /// The end of the opening's first chapter: back to the stage mode, and the first voyage begins.
+    static void AfterFirstCutscene();
     /// Plays main stage `stageIdx`, covered by the stage overlay when it goes back or changes place.
     void StartStage(int stageIdx, bool isPartyChanged);
     /// Plays the progress's current stage again, rebuilding the crew.
@@ -177,6 +181,7 @@ public:
     static inline float stageAtkBuffValue = 0, stageAtkSpdBuffValue = 0, stageManaBuffValue = 0,
                         stageMetalBuffValue = 0, corvaneSpdBuffValue = 0;
     static inline bool playStateLock = false;
+    static inline bool s_openingDone = true;
     static inline bool isTestCombatMode = false;
     static inline bool boss_stage_available = false, try_boss_state = false, IsReadyBossBattle = false;
     static inline bool stageCoroutineLock = false;

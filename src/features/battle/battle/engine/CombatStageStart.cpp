@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
@@ -15,12 +16,14 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/UIMain.h"
+#include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
@@ -28,6 +31,7 @@
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -105,9 +109,15 @@ engine::Routine CombatMain::OpeningRoutine() {
         Log::e("[CombatMain] the stage tables have no stage {}; the battle cannot start", m_curStageIdx());
         co_return;
     }
-    // TODO(story): a player without a name or cutscene watches the prologue first, and the stage starts after it.
     // Ambrisk builds go straight in; the others wait for touch-to-start on the title logo.
     bool touchToStart = foundation::Setting::buildType != foundation::BuildType::ambrisk;
+    // A player without a name watches the prologue and makes the captain; one who has not seen the first chapter
+    // watches that. The stage behind waits, and the voyage then begins at stage 1.
+    bool opening = NeedsOpening();
+    if (opening) {
+        ChangeCurrentStageIdx(1);
+        if (auto first = StageDataSet::GetStageData(1)) data = first;
+    }
     int stageIdx = data->stageIdx();
     auto* ui = startup::UIMain::instance;
     endOverlay(LoadingType::Common);
@@ -127,6 +137,16 @@ engine::Routine CombatMain::OpeningRoutine() {
     logEvent("title_hero_load_start");
     UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::Basic), true);
     logEvent("title_hero_load_end");
+    if (opening) {
+        s_openingDone = false;
+        auto player = PlayerDataSet::getPlayer();
+        if (!player || player->name.empty())
+            CutsceneLogic::PlayPrologue();
+        else
+            CutsceneLogic::CutscenePlay(ContentsDataSet::NEXT_PROLOGUE_ID, false);
+        co_await engine::whileTrue([] { return !s_openingDone; });
+        co_await engine::seconds(1.f);
+    }
     logEvent("title_touch_to_start_show");
     if (ui && touchToStart) ui->PlayTitleLogoStart();
     if (ui && !touchToStart) ui->logoTrigger = "logo_onlyfade";
@@ -156,6 +176,23 @@ engine::Routine CombatMain::OpeningRoutine() {
     SetStagePlay(m_curStageType);
     isFirst = false;
     if (auto* game = startup::GameMain::instance) game->PlayOnGameStart();
+}
+
+bool CombatMain::NeedsOpening() {
+    // TODO(captain): the opening names the captain in its creation (PopupTutoCaptain); until that screen is built
+    // a nameless player would see the opening at every start, so the voyage begins at once.
+    auto* creation = UIMeta::find(UI::Type::TutorialCapatinCustom);
+    if (!creation || !engine::ComponentRegistry::has(creation->script_class)) return false;
+    auto player = PlayerDataSet::getPlayer();
+    auto contents = ContentsDataSet::PlayerContents();
+    if (!player || !contents) return false;
+    return player->name.empty() || contents->cutscene_id < ContentsDataSet::NEXT_PROLOGUE_ID;
+}
+
+void CombatMain::AfterFirstCutscene() {
+    logEvent("intro_cutscene_01_end");
+    if (auto* main = instance()) main->changeFSMState(GameMode::Stage);
+    s_openingDone = true;
 }
 
 // ---- one stage ----
