@@ -161,10 +161,9 @@ BBNumber CombatStageState::GetCurrentBossMaxHp() const {
 void CombatStageState::recordBattle(bool isWin, int stage) const {
     auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
     if (!log) return;
-    // TODO(battle): the wound and frostbite extra damage totals of the battle log.
     StageBattleRecordLogic::TryRecordMainStageBattle(
         isWin, stage, log->GetBattleSeconds(), log->getTotalDmg(), GetCurrentBossMaxHp(),
-        PartyDataSet::GetBattlePower(PartyType::Basic), BBNumber::Zero, BBNumber::Zero);
+        PartyDataSet::GetBattlePower(PartyType::Basic), log->getTotalWoundExtra(), log->getTotalFrostbiteExtra());
 }
 
 }  // namespace features

@@ -7,6 +7,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "foundation/core/Log.h"
 
 namespace features {
 
@@ -39,14 +40,14 @@ void CombatLogManager::AddSkillCount(CombatGroup& group) {
     if (auto* l = getCurLog(&group)) ++l->totalSkillCount;
 }
 
-void CombatLogManager::AddAttackLog(CombatUnit& a, CombatUnit& t, const CombatAttackInfo& r, const BBNumber& s,
+void CombatLogManager::AddActionLog(CombatUnit& a, CombatUnit& t, const CombatAttackInfo& r, const BBNumber& s,
                                     const BBNumber& m) {
     BBNumber x = m > BBNumber::Zero ? m : (s > BBNumber::Zero ? BBNumber::Zero : r.actionAmount);
     if (&a != &t)
         if (auto* l = getCurLog(a.unit_group)) {
             if (x > BBNumber::Zero) l->dealt(a, x);
-            if (r.woundExtraThisCalc > BBNumber::Zero) l->totalWoundExtraDeal += r.woundExtraThisCalc;
-            if (r.frostbiteExtraThisCalc > BBNumber::Zero) l->totalFrostbiteExtraDeal += r.frostbiteExtraThisCalc;
+            if (r.WoundExtraDealt() > BBNumber::Zero) l->totalWoundExtraDeal += r.WoundExtraDealt();
+            if (r.FrostbiteExtraDealt() > BBNumber::Zero) l->totalFrostbiteExtraDeal += r.FrostbiteExtraDealt();
             if (r.IsCritical()) ++l->totalCriticalCount;
         }
     if (auto* l = getCurLog(t.unit_group); l && x > BBNumber::Zero) {
@@ -55,7 +56,7 @@ void CombatLogManager::AddAttackLog(CombatUnit& a, CombatUnit& t, const CombatAt
     }
 }
 
-void CombatLogManager::AddDeferredLog(CombatUnit& a, CombatUnit& t, const BBNumber& d) {
+void CombatLogManager::AddDeferredReleaseLog(CombatUnit& a, CombatUnit& t, const BBNumber& d) {
     if (&a == &t || d <= BBNumber::Zero) return;
     if (auto* l = getCurLog(a.unit_group)) l->dealt(a, d);
     if (auto* l = getCurLog(t.unit_group)) {
@@ -143,6 +144,23 @@ std::pair<int, BBNumber> CombatLogManager::GetBestMaxDeal() const {
     for (auto& [k, v] : unitMaxDealDict)
         if (v > best.second) best = {k->unit_info ? k->info().m_unitModelId : 0, v};
     return best;
+}
+
+void CombatLogManager::printLog() const {
+    BBNumber atk = BBNumber::Zero, dmg = BBNumber::Zero;
+    for (auto& [u, v] : unitDealingDict) atk += v;
+    for (auto& [u, v] : unitTankingDict) dmg += v;
+    std::string text = "----------[" + engine::enumName(static_cast<GroupType>(groupType)) + "] log----------\n";
+    text += "TOTAL_ATK|" + atk.toSimpleString(0, 2) + "\tTOTAL_DMG|" + dmg.toSimpleString(0, 2) + "\n";
+    for (auto& [u, v] : unitDealingDict)
+        if (u) text += u->GetUnitLogData(v, GetTaken(*u));
+    foundation::Log::i(text);
+}
+
+void CombatLogManager::printSubLog() const {
+    foundation::Log::i("total skill count : " + std::to_string(totalSkillCount) +
+                       "\ntotal critical count : " + std::to_string(totalCriticalCount) +
+                       "\ntotal hit count : " + std::to_string(totalHitCount) + "\n");
 }
 
 }  // namespace features

@@ -27,14 +27,20 @@ public:
     static void StartLog(const std::vector<CombatGroup*>& groups);
     static void EndLog();
     static void AddSkillCount(CombatGroup& group);
-    static void AddAttackLog(CombatUnit& a, CombatUnit& t, const CombatAttackInfo& r, const BBNumber& deferred,
+    static void AddActionLog(CombatUnit& a, CombatUnit& t, const CombatAttackInfo& r, const BBNumber& deferred,
                              const BBNumber& dealt);
-    static void AddDeferredLog(CombatUnit& a, CombatUnit& t, const BBNumber& amount);
+    /// Held-back damage reaching its target: counted then, not when the blow stored it.
+    static void AddDeferredReleaseLog(CombatUnit& a, CombatUnit& t, const BBNumber& amount);
     static void AddFamiliarDmg(CombatGroup& group, const BBNumber& amount);
     static CombatLogManager* getCurLog(const CombatGroup* group);
     static BBNumber GetCurDps(CombatUnit& unit);
 
     const BBNumber& getTotalDmg() const { return totalDealAmount; }
+    const BBNumber& getTotalWoundExtra() const { return totalWoundExtraDeal; }
+    const BBNumber& getTotalFrostbiteExtra() const { return totalFrostbiteExtraDeal; }
+    /// Developer dumps of the side's log to the info log.
+    void printLog() const;
+    void printSubLog() const;
     int skillCount() const { return totalSkillCount; }
     int hitCount() const { return totalHitCount; }
     int critCount() const { return totalCriticalCount; }

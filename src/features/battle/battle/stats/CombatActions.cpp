@@ -150,7 +150,7 @@ void CombatAttackInfo::ExecAction() {
     BBNumber hpBefore = t.stat->curHp();
     bool dead = dealt > zero ? t.TakeDmgAndCheckDie(&a, dealt, true) : false;
     targetDeadResult = dead;
-    CombatLogManager::AddAttackLog(a, t, *this, deferred, dealt);
+    CombatLogManager::AddActionLog(a, t, *this, deferred, dealt);
     if (dead) {
         t.CheckTriggerAction(CheckTrigger::OnDeadlyDamage);
         dead = t.stat->curHp() <= zero;
@@ -300,7 +300,7 @@ void CombatDeferredDmgReleaseInfo::ExecAction() {
     BBNumber hpBefore = t.stat->curHp();
     bool dead = t.TakeDmgAndCheckDie(attacker, actionAmount, false);
     targetDeadResult = dead;
-    CombatLogManager::AddDeferredLog(*attacker, t, actionAmount);
+    CombatLogManager::AddDeferredReleaseLog(*attacker, t, actionAmount);
     if (actionAmount > zero) t.PrintDmgFont(DmgTxtType::Skill, actionAmount.toDmgString(), false, false);
     t.CheckBuffTurn(CheckTurnType::OnDamage);
     t.CheckTriggerAction(CheckTrigger::TakeDamage);

@@ -52,6 +52,9 @@ public:
     bool IsSkill() const { return isSkill; }
     bool IsCritical() const { return isCrit; }
     bool IsExecution() const { return isExecution; }
+    const BBNumber& WoundExtraDealt() const { return woundExtraThisCalc; }
+    const BBNumber& FrostbiteExtraDealt() const { return frostbiteExtraThisCalc; }
+    const BBNumber& ResonanceExtraDealt() const { return resonanceExtraThisCalc; }
     BBNumber GetDeferExcludedExtraDmg() const { return woundExtraThisCalc + frostbiteExtraThisCalc; }
     /// The damage formula; it fills the three extra parts and may decide an execution.
     BBNumber Calc();
