@@ -30,6 +30,7 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TickGenerator.h"
 
 namespace app {
 namespace {
@@ -127,6 +128,8 @@ void Game::shutdown() {
     engine::PreferenceStore::current().save();
     engine::PreferenceStore::install(nullptr);
     engine::World::reset();
+    // The tick's host went with the scenes; the next start ticks afresh, with no handler of this one.
+    foundation::TickGenerator::reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
     ResourceManager::forgetLoadedAssets();

@@ -133,9 +133,15 @@ LoadingManager& LoadingManager::createIn(engine::GameObject& root) {
     auto& serverLoading = server->addComponent<UIServerLoading>();
     auto visual = engine::GameObject::create("Tween", server.get());
     fullScreen(*visual, engine::Color::hex(0x0e1326, 0.6f));
+    // The countdown's dim covers the whole screen around its centred text.
+    visual->getComponent<engine::SolidRect>()->setRect({-360, -640, 720, 1280});
     auto text = engine::GameObject::create("Text_point", visual.get());
     auto& label = text->addComponent<engine::Label>();
-    label.setRect({60, 560, 600, 160});
+    label.setRect({-300, -80, 600, 160});
+    engine::TextStyle style;
+    style.size = 26;
+    style.align = engine::TextAlign::Center;
+    label.setStyle(style);
     visual->setActive(false);
     serverLoading._tweenObj = visual.get();
     serverLoading.Text_point = &label;

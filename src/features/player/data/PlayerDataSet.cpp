@@ -76,7 +76,6 @@ void PlayerDataSet::reset() {
     _beforeReturnData = {};
     _beforeReturnLevel = 0;
     _serverSaveSyncCb = nullptr;
-    _subscribedToDay = false;
     PlayerStageInfo::SyncStop = false;
 }
 
@@ -100,11 +99,10 @@ void PlayerDataSet::initModel(const Json& json) {
         for (auto& row : Bean::makeBeanList<NewbieRankingRewardModel>(set["newbie_ranking_reward_model"]))
             newbieRankingRewardDict[row->rankingType()].push_back(row);
     }
-    // Once per run: subscribing at every table load would move the daily reset on by a day per login.
-    if (!_subscribedToDay) {
-        MM::sub(MMKey::DailyTimerComplete, &PlayerDataSet::PlayerBuffRefresh);
-        _subscribedToDay = true;
-    }
+    // Exactly once: subscribing at every table load would move the daily reset on by a day per login, and the
+    // bus may have been emptied since the last load, so the handler is put back rather than remembered.
+    MM::unsub(MMKey::DailyTimerComplete, &PlayerDataSet::PlayerBuffRefresh);
+    MM::sub(MMKey::DailyTimerComplete, &PlayerDataSet::PlayerBuffRefresh);
     _playerCash = nullptr;
     _playerResource = nullptr;
     _playerCaptain = nullptr;

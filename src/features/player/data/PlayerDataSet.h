@@ -160,7 +160,6 @@ private:
     static inline std::function<void()> _serverSaveSyncCb;
     /// The stage battle record that the sync on its way carries.
     static inline std::string _sentStageRecord;
-    static inline bool _subscribedToDay = false;
 };
 
 }  // namespace features
