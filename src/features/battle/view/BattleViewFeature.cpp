@@ -13,6 +13,9 @@
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatMovers.h"
+#include "features/battle/view/CombatTextObjects.h"
+#include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
 #include "features/battle/view/SlotBattleBuffView.h"
@@ -27,6 +30,7 @@ void installBattleView() {
     FigureProvider::install();
     // Stages whose background ships no template of its own fly through the open sky.
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
+    SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;
     CombatMain::plainBackground = &CombatBgManager::MakeSkyBackground;
     engine::ComponentRegistry::add<HpSlider>();
     engine::ComponentRegistry::add<GroupHpSlider>();
@@ -38,6 +42,13 @@ void installBattleView() {
     engine::ComponentRegistry::add<UIBossMain_Wasteland>();
     engine::ComponentRegistry::add<UIBossMainFame>();
     engine::ComponentRegistry::add<SlotBattleBuffView>();
+    engine::ComponentRegistry::add<MovingObject>();
+    engine::ComponentRegistry::add<ProjectileObject>();
+    engine::ComponentRegistry::add<DropItemObject>();
+    engine::ComponentRegistry::add<SpineEffectObject>();
+    engine::ComponentRegistry::add<RelativeAdjuster>();
+    engine::ComponentRegistry::add<ScaleAdjuster>();
+    engine::ComponentRegistry::add<SkillManager>();
     engine::ComponentRegistry::add<SlotBattleInfo>();
     engine::ComponentRegistry::add<UIBattleInfo>();
     engine::ComponentRegistry::add<UIBattleInfoBottom>();
@@ -51,6 +62,15 @@ void installBattleView() {
             if (auto& rig = CombatCameraManager::battleRig) rig->ShakeCamera(seconds, power);
         });
     }
+}
+
+void ClearBattlePools() {
+    CombatUnitView::ClearPools();
+    CombatUnitRagdoll::ClearPool();
+    CombatTextBase::ClearPools();
+    ProjectileObject::ClearPools();
+    DropItemObject::ClearPools();
+    SpineEffectObject::ClearPools();
 }
 
 }  // namespace features

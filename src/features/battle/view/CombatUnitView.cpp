@@ -159,8 +159,6 @@ void CombatUnitView::ReturnToEntryQueue(CombatUnitView& view) {
     view.gameObject().setActive(false);
 }
 
-void CombatUnitView::onDestroy() { ClearPools(); }
-
 void CombatUnitView::SetUnit(std::shared_ptr<CombatUnitViewTarget> unit) {
     isDummy = false;
     if (m_spineObj) m_spineObj->setActive(true);

@@ -116,7 +116,6 @@ public:
 
 protected:
     void update() override;
-    void onDestroy() override;
 
 private:
     void InitTarrantAnimController();

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/StageCell.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
@@ -108,6 +109,8 @@ void CombatRoot::update() {
 void CombatRoot::onDestroy() {
     stopAllRoutines();
     _combat.reset();
+    // Nothing pooled outlives the battle scene.
+    ClearBattlePools();
 }
 
 }  // namespace features
