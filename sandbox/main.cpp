@@ -12,14 +12,15 @@ namespace {
 void usage(FILE* out) {
     std::fputs(
         "usage: corvane-sandbox [--port N] [--port-file FILE] [--data DIR] [--account NAME] [--content DIR]\n"
-        "                       [--root DIR] [--client-key KEY] [--seed N] [--quiet]\n\n"
+        "                       [--root DIR] [--client-key KEY] [--seed N] [--offer-update] [--quiet]\n\n"
         "  --port N         listen on 127.0.0.1:N (0, the default, picks a free port)\n"
         "  --port-file F    write the port there once listening\n"
         "  --data DIR       keep the accounts there (default: in memory, gone at exit)\n"
         "  --account NAME   the sample account a sign-in gets: new, veteran, returning, banned, suspended\n"
         "  --content DIR    the asset package the content server serves\n"
         "  --root DIR       the repository, whose content/**/texts.tsv are the service server's texts\n"
-        "  --client-key K   the key the service server expects (default: sandbox-client-key)\n",
+        "  --client-key K   the key the service server expects (default: sandbox-client-key)\n"
+        "  --offer-update   offer the package's next version, as the packer wrote it under samples/\n",
         out);
 }
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
             options.clientKey = value();
         else if (arg == "--seed")
             options.seed = std::stoull(value());
+        else if (arg == "--offer-update")
+            options.offerUpdate = true;
         else if (arg == "--quiet")
             options.verbose = false;
         else if (arg == "--help" || arg == "-h") {

@@ -321,9 +321,10 @@ void Sandbox::startDay(Call& call) {
 
 /// The package the packer wrote is also the version the content server offers: the channel's version pointer under
 /// a platform folder names it, and its version folder holds its files. Real files of those names go first.
-static std::string mappedContentPath(const std::filesystem::path& base, const std::string& relative) {
+static std::string mappedContentPath(const std::filesystem::path& base, const std::string& relative, bool offerUpdate) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(base / relative, ec)) return relative;
+    if (offerUpdate && std::filesystem::is_regular_file(base / "samples" / relative, ec)) return "samples/" + relative;
     const std::string shipped = "yoo/DefaultPackage/";
     static const std::regex pointer(R"((test_)?PC/DefaultPackage_2\.10\.version)");
     static const std::regex versioned(R"((test_)?PC/(v[0-9.]+)/([^/]+))");
@@ -352,7 +353,7 @@ HttpResponse Sandbox::serveContent(const std::string& relative, const HttpReques
     std::error_code ec;
     auto base = std::filesystem::canonical(_options.contentDir, ec);
     if (ec) return refusal(404, "not_found");
-    auto file = std::filesystem::weakly_canonical(base / mappedContentPath(base, relative), ec);
+    auto file = std::filesystem::weakly_canonical(base / mappedContentPath(base, relative, _options.offerUpdate), ec);
     auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
     if (ec || b != base.end()) return refusal(403, "forbidden");
     if (!std::filesystem::is_regular_file(file, ec)) {

@@ -28,6 +28,8 @@ struct SandboxOptions {
     std::string account = "new";
     /// The asset package the content server serves.
     std::filesystem::path contentDir;
+    /// Offer the package's next version (the packer's "samples" folder) instead of the shipped one.
+    bool offerUpdate = false;
     /// The repository, for the texts of content/**/texts.tsv.
     std::filesystem::path root;
     /// The key the service server expects from the client.
@@ -104,6 +106,8 @@ public:
     void spoilContent(const std::string& file, ContentFault fault, int times = 0);
     /// The body of the access file; empty takes the file away (404).
     void setAccessText(std::string text);
+    /// Offer the package's next version from now on (see SandboxOptions::offerUpdate).
+    void setOfferUpdate(bool on) { _options.offerUpdate = on; }
     /// The requests since the last call.
     std::vector<RequestRecord> takeRequests();
     /// Gives a table a new checksum, as a server update would.

@@ -179,3 +179,17 @@ TEST_F(AssetJourney, APatchAppliesOnlyWithItsDigestAndAClosedGateAsksForNothing)
         EXPECT_TRUE(driver.find("_startBtn"));
     }
 }
+
+// The next version the packer leaves for the content server: asked to offer it, the servers make a fresh start
+// fetch only its changed and its added bundle, and the banner takes its hot picture.
+TEST_F(AssetJourney, TheStandingNextVersionIsFetchedWhenTheServersOfferIt) {
+    auto o = options();
+    o.beforeBoot = [](sandbox::Sandbox& s) { s.setOfferUpdate(true); };
+    Driver driver(o);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_EQ(count(driver.servers().takeRequests(), ".bundle"), 2);
+    EXPECT_EQ(ResourceManagerYoo::Instance().ActivePackageVersion(), "v2.10.2.1");
+    EXPECT_EQ(bannerShown(driver), kHotBanner);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

@@ -188,6 +188,7 @@ public:
             _new.units[unit.name] = std::move(stored);
         }
         writePackage(manifest);
+        writeNextVersion(manifest);
         writeOut(_statePath, _new.write());
         return report;
     }
@@ -693,6 +694,63 @@ private:
             if (e.is_regular_file() && !keep.count(e.path().filename().string())) stale.push_back(e.path());
         std::error_code ec;
         for (auto& p : stale) fs::remove(p, ec);
+    }
+
+    // --- the content server's sample versions ---------------------------------------------------------------
+    /// The version the content server offers when it is asked to offer an update, under "samples/": the next
+    /// version of the package, made of the shipped one with the pictures of every `<feature>/next/` folder added to
+    /// the bundle of their plain folder's pictures (so that bundle changes), a bundle of its own that only it has,
+    /// and the version pointers of this channel and of another one.
+    void writeNextVersion(engine::package::Manifest manifest) {
+        namespace pkg = engine::package;
+        auto root = _o.out / "samples";
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        auto next = featureFiles("next");
+        if (next.empty()) return;
+        const std::string version = "v2.10.2.1";
+        auto folder = root / "PC" / version;
+        fs::create_directories(folder);
+        manifest.version = version;
+        auto shipped = packageFolder(_o);
+        for (auto& f : next) {
+            fs::path inner(f.inner);
+            if (inner.extension() != ".svg") throw ContentError(f.in.shown, 0, "a picture is an .svg file");
+            std::string path = (inner.parent_path() / inner.stem()).generic_string() + ".png";
+            // The bundle of the plain pictures of that folder: ".../banner_hot/x" joins the bundle of ".../banner/".
+            std::string plain = inner.parent_path().generic_string();
+            if (plain.size() > 4 && plain.ends_with("_hot")) plain.resize(plain.size() - 4);
+            int index = -1;
+            for (auto& a : manifest.assets)
+                if (a.kind == AssetKind::Image && a.path.rfind(plain + "/", 0) == 0) index = a.bundle;
+            if (index < 0) throw ContentError(f.in.shown, 0, "no shipped picture lies in " + plain);
+            auto& bundle = manifest.bundles[static_cast<size_t>(index)];
+            std::string error;
+            auto from = fs::exists(folder / bundle.file) ? folder / bundle.file : shipped / bundle.file;
+            auto bytes = pkg::readFile(from.string(), &error);
+            auto entries = bytes ? pkg::readBundle(*bytes, &error) : std::nullopt;
+            if (!entries) throw ContentError(bundle.file, 0, "cannot be read: " + error);
+            entries->push_back({path, encodePng(rasteriseSvg(readAll(f.in.path, f.in.shown), f.in.shown, 1))});
+            manifest.assets.push_back({path, "", AssetKind::Image, index});
+            auto written = pkg::writeBundle(*entries);
+            bundle.sha256 = pkg::sha256Hex(written);
+            bundle.size = written.size();
+            bundle.file = bundle.name + "_" + bundle.sha256.substr(0, 16) + ".bundle";
+            writeOut(folder / bundle.file, written);
+        }
+        auto note = pkg::writeBundle({{"texts/next_version.txt", "v2.10.2.1"}});
+        manifest.bundles.push_back({"next_version", "next_version_" + pkg::sha256Hex(note).substr(0, 16) + ".bundle",
+                                    note.size(), pkg::sha256Hex(note)});
+        manifest.assets.push_back(
+            {"texts/next_version.txt", "", AssetKind::Text, static_cast<int>(manifest.bundles.size() - 1)});
+        writeOut(folder / manifest.bundles.back().file, note);
+        auto text = manifest.write();
+        writeOut(folder / pkg::manifestFileName(_o.package, version), text);
+        writeOut(folder / pkg::hashFileName(_o.package, version), pkg::sha256Hex(text));
+        writeOut(root / "PC" / (_o.package + "_2.10.version"), version + "\n");
+        // The test channel points at a version of another line, which the client must not take.
+        fs::create_directories(root / "test_PC");
+        writeOut(root / "test_PC" / (_o.package + "_2.10.version"), "v2.9.3.1\n");
     }
 
     const Options& _o;
