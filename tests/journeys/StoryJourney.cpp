@@ -152,19 +152,15 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
 TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     testing_support::DriverOptions options;
     options.account = "veteran";
-    options.title = true;
     Driver driver(options);
     std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    features::MemoirDataSet::Clear();
-    bool entered = false;
-    features::MemoirLogic::Entry([&] { entered = true; });
-    for (int i = 0; i < 50 && !entered; ++i) driver.wait(0.1);
+    ASSERT_TRUE(driver.start(&why)) << why;
+    // The stage display asks for the memoir's entry as it opens and shows the button with its dot.
+    for (int i = 0; i < 100 && !driver.find("Btn_memoir"); ++i) driver.wait(0.1);
     ASSERT_TRUE(features::MemoirDataSet::GetEntryModel());
     EXPECT_TRUE(features::MemoirDataSet::GetEntryModel()->open);
-    EXPECT_TRUE(features::MemoirDataSet::GetEntryModel()->red_dot);
-    // What the stage display's memoir button does.
-    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+    EXPECT_TRUE(driver.find("Obj_memoirReddot"));
+    ASSERT_TRUE(driver.tap("Btn_memoir").ok);
     ASSERT_TRUE(driver.until("PageMemoir").ok);
     driver.wait(0.5);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/memoir.png");
@@ -192,12 +188,19 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     driver.wait(2);
     EXPECT_TRUE(page->IsShareClaimed());
     EXPECT_FALSE(features::MemoirDataSet::GetEntryModel()->red_dot);
+    UIManager::hide(UI::Type::PageMemoir);
+    driver.wait(0.5);
+    EXPECT_FALSE(driver.find("Obj_memoirReddot")) << "the dot goes with the claim";
+    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+    ASSERT_TRUE(driver.until("PageMemoir").ok);
     auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
     int pictures = 0;
     if (std::filesystem::exists(folder))
         for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
     EXPECT_GE(pictures, 1);
     auto claimed = features::MemoirDataSet::GetClaimModel();
+    ASSERT_TRUE(driver.tap("Btn_memoirs").ok);
+    driver.wait(0.3);
     ASSERT_TRUE(driver.tap("Btn_share").ok);
     driver.wait(2);
     EXPECT_EQ(features::MemoirDataSet::GetClaimModel(), claimed) << "a second share claims nothing";

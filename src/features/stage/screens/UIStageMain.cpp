@@ -5,6 +5,8 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/story/data/MemoirTables.h"
+#include "features/story/logic/MemoirLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -20,11 +22,29 @@ using foundation::MMKey;
 void UIStageMain::onCreate() {
     UIBase::onCreate();
     _menuBtn->onClick.add(*this, [this] { OnClickMenuBtn(); });
+    Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
     // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
     // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
 }
 
 void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
+
+void UIStageMain::RequestMemoirEntry() {
+    Btn_memoir->gameObject().setActive(false);
+    Obj_memoirReddot->setActive(false);
+    features::MemoirLogic::Entry([this] { BuildMemoirEntry(); });
+}
+
+void UIStageMain::BuildMemoirEntry() {
+    auto entry = features::MemoirDataSet::GetEntryModel();
+    bool open = entry && entry->open;
+    Btn_memoir->gameObject().setActive(open);
+    Obj_memoirReddot->setActive(open && entry->red_dot);
+}
+
+void UIStageMain::OnClickMemoirBtn() {
+    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+}
 
 void UIStageMain::onActivate(const ParamRef&) {
     BuildStagePanel();
@@ -37,8 +57,10 @@ void UIStageMain::onActivate(const ParamRef&) {
     MM::sub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
     MM::sub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
     MM::sub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
-    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "memoir/entry" and "abyss/relationship_pass_page";
-    // TODO(shop): "money_spent/page".
+    MM::sub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
+    RequestMemoirEntry();
+    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page"; TODO(shop):
+    // "money_spent/page".
 }
 
 void UIStageMain::AfterActivate() {
@@ -56,6 +78,7 @@ void UIStageMain::onDeactivate() {
     MM::unsub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
     MM::unsub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
     MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
+    MM::unsub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
     if (_countdown.valid()) _countdown.stop();
     _countdown = {};
     UIBase::onDeactivate();

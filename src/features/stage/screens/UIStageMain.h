@@ -23,6 +23,8 @@ public:
     VIEW(engine::Gauge, _stageTimeGauge);
     VIEW(engine::Label, Text_Countdown);
     VIEW(engine::Button, _menuBtn);
+    VIEW(engine::Button, Btn_memoir);
+    VIEW(engine::GameObject, Obj_memoirReddot);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -31,6 +33,10 @@ public:
 
     /// The quick menu.
     void OnClickMenuBtn();
+    /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
+    void RequestMemoirEntry();
+    void BuildMemoirEntry();
+    void OnClickMemoirBtn();
     void SetNormalStageMode();
     void SetStoryBossReady();
     void SetEliteStageMode();
