@@ -199,7 +199,9 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
         for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
     EXPECT_GE(pictures, 1);
     auto claimed = features::MemoirDataSet::GetClaimModel();
-    ASSERT_TRUE(driver.tap("Btn_memoirs").ok);
+    driver.wait(0.5);
+    auto card = driver.tap("Btn_memoirs");
+    ASSERT_TRUE(card.ok) << card.output;
     driver.wait(0.3);
     ASSERT_TRUE(driver.tap("Btn_share").ok);
     driver.wait(2);
