@@ -32,6 +32,7 @@ void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
 void UIStageMain::RequestMemoirEntry() {
     Btn_memoir->gameObject().setActive(false);
     Obj_memoirReddot->setActive(false);
+    if (!PlayerDataSet::getPlayer()) return;  // the entry queries need a signed-in player
     features::MemoirLogic::Entry([this] { BuildMemoirEntry(); });
 }
 
