@@ -1,6 +1,8 @@
 #include "features/captain/CaptainInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/captain/battle/CaptainBattleStates.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PageCaptainInfo.h"
@@ -33,6 +35,11 @@ void installCaptain() {
     ComponentRegistry::add<PopupCaptainInfoStatus>();
     ComponentRegistry::add<PopupToastInfoCaptainRole>();
     ComponentRegistry::add<PopupCaptainInfoBattlePower>();
+    ComponentRegistry::add<PageCaptainPromoteBattle>();
+    ComponentRegistry::add<PageCaptainAwakenBattle>();
+    ComponentRegistry::add<PopupBattleResultCaptainAwaken>();
+    ComponentRegistry::add<PopupBattleResultCaptainPromote>();
+    registerCaptainBattleStates();
 }
 
 }  // namespace features

@@ -309,7 +309,7 @@ void SlotCaptainBattleEnemy::OnActivate(bool isActive) {
 
 void SlotCaptainAwakenBattleResultProgress::Build(int gradeModelId, bool cleared) {
     _clearType->active(cleared ? 1 : 0);
-    _descText->setText(CaptainDataSet::GetCaptainAwakenBattleGradeDesc(gradeModelId));
+    _descText->setText(gradeModelId ? CaptainDataSet::GetCaptainAwakenBattleGradeDesc(gradeModelId) : "-");
 }
 
 void SlotCaptainAwakenBattleStage::OnActivate(int index, int stage, bool isSelected) {

@@ -1,0 +1,248 @@
+#include "features/captain/battle/CaptainBattleStates.h"
+
+#include <memory>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+
+namespace {
+
+int intParam(const foundation::FSMParam* param, const char* key) {
+    if (!param) return 0;
+    auto* v = param->find(key);
+    if (!v) return 0;
+    if (auto* i = std::any_cast<int>(v)) return *i;
+    return 0;
+}
+
+void endWhite() {
+    if (LoadingManager::GetNowLoading(LoadingType::CommonWhite)) LoadingManager::endLoading(LoadingType::CommonWhite);
+}
+
+void applySpeed(bool fast) {
+    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
+}
+
+void showResult(UI::Type type, bool isWin) { UIManager::show(type, UIBattleResultBase::makeParam(isWin)); }
+
+}  // namespace
+
+// ---- the promotion trial ----
+
+void CombatCaptainPromoteReadyState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    challangeGrade = intParam(param, "grade");
+    LoadingManager::startLoading(LoadingType::CommonWhite, [this] { AfterLoading(); });
+}
+
+void CombatCaptainPromoteReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->startRoutine(ReadyRoutine(this, challangeGrade));
+}
+
+engine::Routine CombatCaptainPromoteReadyState::ReadyRoutine(CombatCaptainPromoteReadyState* self, int grade) {
+    co_await engine::seconds(0);
+    self->combatMain->m_enemyGroup.ResetCombatGroup();
+    foundation::FSMParam next;
+    next.set("grade", std::any(grade));
+    self->combatMain->changeFSMState(GameMode::CaptainPromote, &next);
+}
+
+void CombatCaptainPromoteReadyState::AfterBattle() {
+    CombatState::AfterBattle();
+    UIManager::hide(UI::Type::BattleResultCaptainPromote);
+}
+
+void CombatCaptainPromoteReadyState::OnEnd() {
+    CombatState::OnEnd();
+    // TODO(battle): leave the battle lobby once it exists.
+}
+
+void CombatCaptainPromoteState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_promote_combat", false);
+    CombatState::OnBegin(param);
+    Log::d("CombatCaptainPromoteState :: OnBegin()");
+    auto row = CaptainDataSet::GetPromoteBattleModel(intParam(param, "grade"));
+    CaptainUnitList enemies = row ? row->MakePromoteBattleEnemyInfo() : CaptainUnitList{};
+    combatMain->startRoutine(StartRoutine(this, std::move(enemies)));
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");
+}
+
+engine::Routine CombatCaptainPromoteState::StartRoutine(CombatCaptainPromoteState* self, CaptainUnitList enemies) {
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    co_await engine::seconds(1);
+    // TODO(battle): the temple field ("field/field_temple") and no background object.
+    self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainPromote), true);
+    self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    UIManager::hide(UI::Type::CaptainPromoteBattle);
+    endWhite();
+    co_await engine::seconds(2);
+    self->combatMain->CombatBegin();
+    co_await engine::seconds(1);
+    self->combatMain->SetStagePlay(StageType::Souldungeon);
+    self->SetFastMode(useFastMode);
+}
+
+void CombatCaptainPromoteState::report(bool isWin) {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    int battleId = captain ? captain->promote_battle_id : 0;
+    CaptainLogic::PromoteBattleResult(battleId, isWin,
+                                      [isWin] { showResult(UI::Type::BattleResultCaptainPromote, isWin); });
+}
+
+void CombatCaptainPromoteState::clear(bool isTestCombatMode) {
+    Log::d("CombatCaptainPromoteState :: clear");
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) report(true);
+}
+
+void CombatCaptainPromoteState::defeat(bool isTestCombatMode) {
+    Log::d("CombatCaptainPromoteState :: defeat");
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) report(false);
+}
+
+void CombatCaptainPromoteState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BattleInfo);
+    UIManager::hide(UI::Type::BattleInfo_Enemy);
+    UIManager::hide(UI::Type::BattleResultCaptainPromote);
+}
+
+void CombatCaptainPromoteState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+// ---- the awaken battles ----
+
+foundation::FSMParam CombatCaptainAwakeReadyState::MakeParam(int stage) {
+    foundation::FSMParam p;
+    p.set("stage_id", std::any(stage));
+    return p;
+}
+
+void CombatCaptainAwakeReadyState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    stageId = intParam(param, "stage_id");
+    LoadingManager::startLoading(LoadingType::CommonWhite, [this] { AfterLoading(); });
+}
+
+void CombatCaptainAwakeReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->startRoutine(ReadyRoutine(this, stageId));
+}
+
+engine::Routine CombatCaptainAwakeReadyState::ReadyRoutine(CombatCaptainAwakeReadyState* self, int stage) {
+    co_await engine::seconds(0);
+    self->combatMain->m_enemyGroup.ResetCombatGroup();
+    auto next = MakeParam(stage);
+    self->combatMain->changeFSMState(GameMode::CaptainAwakeBattle, &next);
+}
+
+void CombatCaptainAwakeReadyState::AfterBattle() {
+    CombatState::AfterBattle();
+    UIManager::hide(UI::Type::BattleResultCaptainAwakenBattle);
+}
+
+void CombatCaptainAwakeReadyState::OnEnd() {
+    CombatState::OnEnd();
+    // TODO(battle): leave the battle lobby once it exists.
+}
+
+void CombatCaptainAwakeBattleState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_captain_awake_combat", false);
+    CombatState::OnBegin(param);
+    Log::d("CombatCaptainAwakeBattleState :: OnBegin()");
+    auto row = CaptainDataSet::GetAwakenBattleStageModel(intParam(param, "stage_id"));
+    CaptainUnitList enemies = row ? row->MakeAwakenBattleEnemyInfo() : CaptainUnitList{};
+    combatMain->startRoutine(StartRoutine(this, std::move(enemies)));
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");
+}
+
+engine::Routine CombatCaptainAwakeBattleState::StartRoutine(CombatCaptainAwakeBattleState* self,
+                                                            CaptainUnitList enemies) {
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    co_await engine::seconds(1);
+    // TODO(battle): the awakening temple field ("field/field_temple_awaken") and no background object.
+    self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainAwaken), true);
+    self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    UIManager::hide(UI::Type::CaptainAwakenBattle);
+    endWhite();
+    co_await engine::seconds(2);
+    self->combatMain->CombatBegin();
+    co_await engine::seconds(1);
+    self->combatMain->SetStagePlay(StageType::AwakenBattle);
+    self->SetFastMode(useFastMode);
+}
+
+std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {
+    std::vector<int> out;
+    for (auto& unit : combatMain->m_playerGroup.GetAliveUnitList())
+        if (unit->unit_info && unit->unit_info->isHero()) out.push_back(unit->unit_info->m_unitModelId);
+    return out;
+}
+
+void CombatCaptainAwakeBattleState::report(bool isWin) {
+    auto state = CaptainDataSet::GetPlayerAwakenBattle();
+    CaptainLogic::AwakenBattleEnd(state ? state->battle_id : 0, isWin, Survivors(),
+                                  [isWin] { showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin); });
+}
+
+void CombatCaptainAwakeBattleState::clear(bool isTestCombatMode) {
+    Log::d("CombatCaptainAwakeBattle :: clear");
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) report(true);
+}
+
+void CombatCaptainAwakeBattleState::defeat(bool isTestCombatMode) {
+    Log::d("CombatCaptainAwakeBattle :: defeat");
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) report(false);
+}
+
+void CombatCaptainAwakeBattleState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BattleInfo);
+    UIManager::hide(UI::Type::BattleInfo_Enemy);
+    UIManager::hide(UI::Type::BattleResultCaptainAwakenBattle);
+}
+
+void CombatCaptainAwakeBattleState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+void registerCaptainBattleStates() {
+    CombatMain::RegisterState(GameMode::CaptainPromoteReady,
+                              [](CombatMain& root) { return std::make_shared<CombatCaptainPromoteReadyState>(root); });
+    CombatMain::RegisterState(GameMode::CaptainPromote,
+                              [](CombatMain& root) { return std::make_shared<CombatCaptainPromoteState>(root); });
+    CombatMain::RegisterState(GameMode::CaptainAwakeReady,
+                              [](CombatMain& root) { return std::make_shared<CombatCaptainAwakeReadyState>(root); });
+    CombatMain::RegisterState(GameMode::CaptainAwakeBattle,
+                              [](CombatMain& root) { return std::make_shared<CombatCaptainAwakeBattleState>(root); });
+}
+
+}  // namespace features
