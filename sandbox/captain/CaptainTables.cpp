@@ -153,14 +153,17 @@ json::array skinRows() {
 json::array promoteBattleRows() {
     json::array rows;
     for (int id = 1; id <= kPromoteBattleCount; ++id)
-        rows.push_back(json::object{{"id", id},
-                                    {"battle_power", 1500 * id * id},
-                                    {"boss_id", 1 + (id * 5) % 20},
-                                    {"boss_grade", 1 + (id - 1) / 2},
-                                    {"boss_level", 3 + 8 * id},
-                                    {"monster_list", std::to_string(1 + id % 20) + " " + std::to_string(2 + id % 19)},
-                                    {"monster_grade", 1 + (id - 1) / 3},
-                                    {"monster_level", 2 + 6 * id}});
+        rows.push_back(
+            json::object{{"id", id},
+                         {"battle_power", 1500 * id * id},
+                         // The first trial is a gentle one: a weak hero and one monster at level 1.
+                         {"boss_id", id == 1 ? 6 : 1 + (id * 5) % 20},
+                         {"boss_grade", 1 + (id - 1) / 2},
+                         {"boss_level", id == 1 ? 1 : 3 + 8 * id},
+                         {"monster_list", id == 1 ? std::string("10")
+                                                  : std::to_string(1 + id % 20) + " " + std::to_string(2 + id % 19)},
+                         {"monster_grade", 1 + (id - 1) / 3},
+                         {"monster_level", id == 1 ? 1 : 2 + 6 * id}});
     return rows;
 }
 
@@ -337,6 +340,8 @@ void makeCaptain(json::object& account, SampleContext& sample) {
     account["player_captain_trait"] = json::array{};
     account["player_captain_awaken_battle"] = json::object{{"best_stage", 0}, {"battle_id", 0}, {"battle_stage", 0}};
     account["player_captain_awaken_battle_stage"] = json::array{};
+    // The veteran has seen the awaken battles' opening.
+    if (vet) objectAt(account, "player_contents")["cutscene_list"] = "10004";
 }
 
 void refreshCaptainPower(json::object& account) {

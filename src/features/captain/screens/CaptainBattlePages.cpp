@@ -190,6 +190,12 @@ void PageCaptainAwakenBattle::onActivate(const ParamRef& param) {
         CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_START_CUTSCENE, false);
 }
 
+void PageCaptainAwakenBattle::AfterActivate() {
+    UIBase::AfterActivate();
+    // The list knows its height once the page is laid out.
+    BuildStageScroll();
+}
+
 void PageCaptainAwakenBattle::onDeactivate() {
     MM::unsub(MMKey::CaptainAwakenBattleStageSelect, this, &PageCaptainAwakenBattle::AfterStageSelect);
     UIBase::onDeactivate();

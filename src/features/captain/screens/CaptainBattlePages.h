@@ -64,6 +64,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
     void OnClickBattleStartBtn();

@@ -41,7 +41,10 @@ void closeWith(UIBase& screen, engine::Button* close) {
 std::string CaptainTexts::Stars(int grade, int awake) { return SlotHeroCard::GradeText(grade, awake); }
 
 std::string CaptainTexts::StatLine(StatType type, const BBNumber& value) {
-    return CommonEnumUtil::getStatTypeLocaleShort(type) + "  " + value.toDmgString();
+    static const char* glyphs[] = {"", "⚔️", "❤️", "🛡️", "🎯", "💨", "😠", "💥", "🔥", "🧱", "✨"};
+    int n = static_cast<int>(type);
+    std::string glyph = n >= 1 && n <= 10 ? glyphs[n] : "🧿";
+    return glyph + "  " + (n >= 1 && n <= 4 ? value.toDmgString() : CommonEnumUtil::getStatStr(type, value));
 }
 
 std::string CaptainTexts::Gain(const BBNumber& now, const BBNumber& before) {
@@ -177,9 +180,7 @@ void PopupCaptainEquipInfo::onActivate(const ParamRef& param) {
     _gradeObj->setText(CaptainTexts::Stars(c->grade, c->awake));
     _nameText->setText(CaptainDataSet::GetEquipName(_model->id));
     auto grade = CaptainDataSet::GetEquipGradeModel(_model->id, c->grade);
-    auto line = [&](StatType type, float value) {
-        return CommonEnumUtil::getStatTypeLocaleShort(type) + "  " + CommonEnumUtil::getStatStr(type, BBNumber(value));
-    };
+    auto line = [&](StatType type, float value) { return CaptainTexts::StatLine(type, BBNumber(value)); };
     _mainStatSlot->setText(grade ? line(_model->statMain, grade->stat_main) : "-");
     _subStatSlot1->setText(grade ? line(_model->statSub1, grade->stat_sub_1) : "-");
     _subStatSlot2->setText(grade ? line(_model->statSub2, grade->stat_sub_2) : "-");

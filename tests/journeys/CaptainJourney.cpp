@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Toggle.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using features::CaptainDataSet;
+using features::PlayerDataSet;
+using testing_support::Driver;
+
+namespace {
+
+// Through the title as a player goes, until the captain has arrived with the player's data.
+bool signIn(Driver& driver, std::string* why) {
+    if (!driver.start(why)) return false;
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        *why = r.output;
+        return false;
+    }
+    for (int i = 0; i < 600 && !(PlayerDataSet::GetPlayerCaptain() && CaptainDataSet::GetPlayerPreset(1)); ++i)
+        driver.wait(0.1);
+    // The home screen and the day's popups come after the data; the journey starts on a quiet home.
+    driver.until("Home");
+    driver.wait(2);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    if (!PlayerDataSet::GetPlayerCaptain()) *why = "the player's captain did not arrive";
+    return PlayerDataSet::GetPlayerCaptain() != nullptr;
+}
+
+/// The first visit of the trials plays their cutscene; the player skips it.
+void skipCutscene(Driver& driver) {
+    driver.wait(1);
+    // A screen's first visit may walk through its tutorial: each tap moves the talk on.
+    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.4);
+    }
+    for (int i = 0; i < 3 && driver.find("_skipBtn"); ++i) {
+        driver.tap("_skipBtn");
+        driver.wait(0.5);
+        if (driver.find("_yesBtn")) driver.tap("_yesBtn");
+        driver.wait(1);
+    }
+}
+
+/// Starts a battle, agreeing to fight with an open party slot when asked.
+void start(Driver& driver, const char* button) {
+    ASSERT_TRUE(driver.tap(button).ok);
+    driver.wait(0.5);
+    if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+}
+
+/// Waits, as long as a battle may take, for a screen.
+bool waitFor(Driver& driver, const std::string& screen) {
+    for (int i = 0; i < 6; ++i)
+        if (driver.until(screen).ok) return true;
+    return false;
+}
+
+void shot(Driver& driver, const char* name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+int pureSouls() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->pure_soul : -1;
+}
+
+// A new captain wins the first trial for one pure soul and spends it on a new star; both survive a restart.
+TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-captain-journey-new";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "new";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        // TODO(stage): the world map's entry leads here once the world map is on screen.
+        ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
+        skipCutscene(driver);
+        shot(driver, "captain-trials");
+        int souls = pureSouls();
+        start(driver, "_battleBtn");
+        ASSERT_TRUE(waitFor(driver, "BattleResultCaptainPromote")) << "the trial never ended";
+        driver.wait(0.5);
+        shot(driver, "captain-trial-result");
+        ASSERT_EQ(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1) << "the first trial was lost";
+        EXPECT_EQ(pureSouls(), souls + 1);
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("CaptainPromoteBattle").ok);
+        driver.wait(1);
+        auto toCaptain = driver.tap("_captainBtn");
+        ASSERT_TRUE(toCaptain.ok) << toCaptain.output;
+        ASSERT_TRUE(driver.until("CaptainInfo").ok);
+        skipCutscene(driver);
+        driver.wait(0.5);
+        shot(driver, "captain-page");
+        ASSERT_TRUE(driver.tap("_promoteToggle").ok);
+        driver.wait(0.3);
+        shot(driver, "captain-promote");
+        ASSERT_TRUE(driver.tap("_promoteBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainPromoteResult").ok);
+        driver.wait(0.5);
+        shot(driver, "captain-promote-result");
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 2);
+        EXPECT_EQ(pureSouls(), souls);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.find("_gradeText")->getComponent<engine::Label>()->plainText().find("★★"), 0u);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 2);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The veteran's grade-5 captain awakens with two heroes' souls, which opens the job and the traits; the job
+// changes, the first awaken stage is won for stars, a star goes into a trait and a weapon is worn; a second preset
+// is bought. All of it is still there after a restart.
+TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-captain-journey-veteran";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(driver.open("CaptainInfo").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.find("_jobChangeBtn"), nullptr) << "the job button shows before the awakening";
+        ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_selectBtn1").ok);
+        ASSERT_TRUE(driver.tap("_selectBtn2").ok);
+        shot(driver, "captain-awaken");
+        ASSERT_TRUE(driver.tap("_awakenBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainInfoAwakenResult").ok);
+        driver.wait(0.5);
+        shot(driver, "captain-awaken-result");
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->awake, 1);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.3);
+        ASSERT_NE(driver.find("_jobChangeBtn"), nullptr);
+        ASSERT_NE(driver.find("_traitBtn"), nullptr);
+
+        driver.wait(0.5);
+        auto job = driver.tap("_jobChangeBtn");
+        ASSERT_TRUE(job.ok) << job.output;
+        driver.wait(0.5);
+        shot(driver, "captain-after-awaken");
+        ASSERT_TRUE(driver.until("CaptainInfoJob").ok);
+        skipCutscene(driver);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_jobRangeDealer").ok);
+        ASSERT_TRUE(driver.tap("_jobFire").ok);
+        shot(driver, "captain-job");
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->role, foundation::Role::RangeDealer);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->attribute, foundation::Attribute::Fire);
+
+        ASSERT_TRUE(driver.tap("_awakenBattleBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+        skipCutscene(driver);
+        shot(driver, "captain-awaken-battles");
+        start(driver, "_battleStartBtn");
+        ASSERT_TRUE(waitFor(driver, "BattleResultCaptainAwakenBattle")) << "the awaken battle never ended";
+        driver.wait(0.5);
+        shot(driver, "captain-awaken-battle-result");
+        ASSERT_EQ(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, 1) << "the first awaken stage was lost";
+        int stars = PlayerDataSet::GetPlayerCaptain()->pure_star;
+        EXPECT_GE(stars, 1);
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+        driver.wait(0.5);
+        EXPECT_NE(driver.find("_lockMark"), nullptr) << "stage 2 and later stay locked";
+
+        ASSERT_TRUE(driver.tap("_captainBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainInfo").ok);
+        skipCutscene(driver);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_traitBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainInfoTrait").ok);
+        skipCutscene(driver);
+        driver.wait(0.5);
+        shot(driver, "captain-traits-open");
+        // The first trait's slot; the cells of the screens below are covered.
+        bool tapped = false;
+        for (int n = 0; n < 30 && !tapped; ++n) tapped = driver.tap("_thisBtn", n).ok;
+        ASSERT_TRUE(tapped);
+        ASSERT_TRUE(driver.tap("_addBtn").ok);
+        shot(driver, "captain-traits");
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(1);
+        ASSERT_EQ(CaptainDataSet::GetPlayerTraitList(1).size(), 1u);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->GetTotalTraitPureStar(), 1);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.3);
+
+        ASSERT_TRUE(driver.tap("_equipToggle").ok);
+        driver.wait(0.3);
+        shot(driver, "captain-equipment");
+        bool piece = false;
+        for (int n = 0; n < 30 && !piece; ++n) piece = driver.tap("_thisBtn", n).ok;
+        ASSERT_TRUE(piece);
+        ASSERT_TRUE(driver.until("CaptainEquipInfo").ok);
+        skipCutscene(driver);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_mountBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->equipDic[foundation::EquipPart::Weapon], 1);
+
+        ASSERT_TRUE(driver.tap("_presetBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+        skipCutscene(driver);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_unlockBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopupPay").ok);
+        driver.wait(0.3);
+        bool paid = false;
+        for (int n = 0; n < 5 && !paid; ++n) paid = driver.tap("_confirmBtn", n).ok;
+        ASSERT_TRUE(paid);
+        driver.wait(1);
+        ASSERT_TRUE(CaptainDataSet::GetPlayerPreset(2));
+        EXPECT_TRUE(CaptainDataSet::GetPlayerTraitList(2).empty());
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->equipDic[foundation::EquipPart::Weapon], 0);
+        shot(driver, "captain-presets");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        EXPECT_EQ(captain->awake, 1);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->role, foundation::Role::RangeDealer);
+        EXPECT_EQ(CaptainDataSet::GetPlayerTraitList(1).size(), 1u);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->equipDic[foundation::EquipPart::Weapon], 1);
+        EXPECT_TRUE(CaptainDataSet::GetPlayerPreset(2));
+        EXPECT_EQ(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, 1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
