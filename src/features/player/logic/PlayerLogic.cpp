@@ -1,6 +1,7 @@
 #include "features/player/logic/PlayerLogic.h"
 
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -9,6 +10,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -183,9 +185,11 @@ void PlayerLogic::AfterRewardNewbieRanking(Response& res) {
     // TODO(mail): the new-mail mark of the reply.
     if (_newbieRewardCb) _newbieRewardCb();
     overlayOff();
-    auto lines = newbieRewardLines(stageRank, heroRank);
-    // TODO(rewards): show `lines` in the reward list with its mail notice.
-    (void)lines;
+    // The rewards arrive by mail, which the reward list's notice says.
+    UIManager::show(
+        UI::Type::RewardList,
+        PopupRewardList::MakeParam(newbieRewardLines(stageRank, heroRank), std::nullopt, nullptr, true, false, false),
+        false);
     MM::pub(MMKey::NewbieRankingRefresh);
 }
 
