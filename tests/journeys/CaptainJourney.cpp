@@ -249,6 +249,29 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_TRUE(CaptainDataSet::GetPlayerTraitList(2).empty());
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->equipDic[foundation::EquipPart::Weapon], 0);
         shot(driver, "captain-presets");
+
+        // The own profile from the home's captain room; a new nickname for cash.
+        UIManager::HideAllPopup();
+        UIManager::hide(UI::Type::CaptainInfo);
+        UIManager::hide(UI::Type::CaptainAwakenBattle);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+        ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+        skipCutscene(driver);
+        shot(driver, "captain-profile");
+        EXPECT_EQ(driver.find("_nameText")->getComponent<engine::Label>()->plainText(), "Aldric");
+        ASSERT_TRUE(driver.tap("_editBtn").ok);
+        ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+        skipCutscene(driver);
+        auto name = driver.tap("_nameBtn");
+        ASSERT_TRUE(name.ok) << name.output;
+        ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+        skipCutscene(driver);
+        ASSERT_TRUE(driver.tap("_nicknameInput").ok);
+        ASSERT_TRUE(driver.type("Corsair").ok);
+        ASSERT_TRUE(driver.tap("_changeBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Corsair");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -262,6 +285,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->equipDic[foundation::EquipPart::Weapon], 1);
         EXPECT_TRUE(CaptainDataSet::GetPlayerPreset(2));
         EXPECT_EQ(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, 1);
+        EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Corsair");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
 
 namespace features {
 
@@ -39,6 +40,11 @@ void installCaptain() {
     ComponentRegistry::add<PageCaptainAwakenBattle>();
     ComponentRegistry::add<PopupBattleResultCaptainAwaken>();
     ComponentRegistry::add<PopupBattleResultCaptainPromote>();
+    ComponentRegistry::add<PopupUserInfo>();
+    ComponentRegistry::add<PopupUserInfoBuff>();
+    ComponentRegistry::add<PopupUserInfoEdit>();
+    ComponentRegistry::add<PopupUserInfoNameChange>();
+    ComponentRegistry::add<PopupUserInfoTag>();
     registerCaptainBattleStates();
 }
 

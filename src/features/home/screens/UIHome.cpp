@@ -1,7 +1,10 @@
 #include "features/home/screens/UIHome.h"
 
+#include "features/captain/screens/user_info/PopupUserInfo.h"
+
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -40,8 +43,6 @@ void UIHome::onCreate() {
     _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
     _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
-    // TODO(captain): the own profile popup (PopupUserInfo) after PlayerLogic::GetPlayerInfo.
-    _captainRoomBtn->gameObject().setActive(false);
     // TODO(shop): the token shop page.
     _shopTokenBtn->gameObject().setActive(false);
     // TODO(guild): the guild lobby and the page for joining one.
@@ -91,8 +92,11 @@ void UIHome::onDeactivate() {
 }
 
 void UIHome::OnClickCaptainRoomBtn() {
-    // TODO(captain): PlayerLogic::GetPlayerInfo of the player's own id, then UserInfoPopup with
-    // PopupUserInfo::MakeParam(info, true).
+    auto player = features::PlayerDataSet::getPlayer();
+    if (!player) return;
+    features::PlayerLogic::GetPlayerInfo(player->id, [](engine::Ref<features::PlayerInfo> info) {
+        UIManager::show(UI::Type::UserInfoPopup, features::PopupUserInfo::MakeParam(info, true));
+    });
 }
 
 void UIHome::OnClickShopTokenBtn() {

@@ -1,0 +1,329 @@
+#include "features/captain/screens/user_info/PopupUserInfo.h"
+
+#include <algorithm>
+
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainPopups.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ZUtil;
+
+namespace {
+
+void closeWith(UIBase& screen, engine::Button* close) {
+    if (close) close->onClick.add(screen, [&screen] { screen.onBack(); });
+}
+
+std::string rank(int value) {
+    return value == -1 ? "-" : Locale::getValue("COMMON.RANK_PLACE", ZUtil::commaNotation(value));
+}
+
+}  // namespace
+
+// ---- the profile ----
+
+ParamRef PopupUserInfo::MakeParam(Ref<PlayerInfo> info, bool isEdit) {
+    auto p = makeParam();
+    p->set("player_info", std::move(info));
+    p->set("is_edit", isEdit);
+    return p;
+}
+
+void PopupUserInfo::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _editBtn->onClick.add(*this, [this] {
+        if (_canEdit) UIManager::show(UI::Type::UserInfoEdit);
+    });
+    _buffBtn->onClick.add(*this, [this] {
+        if (_canEdit) UIManager::show(UI::Type::UserInfoBuff);
+    });
+    _partyPowerBtn->onClick.add(*this, [this] {
+        if (_curPartyView)
+            UIManager::show(UI::Type::CaptainInfoBattlePower, PopupCaptainInfoBattlePower::MakeParam(_curPartyView));
+    });
+    _stagePartyTab->onValueChanged.add(*this, [this](bool on) {
+        if (on) BuildPartyInfo(static_cast<int>(PartyType::Basic));
+    });
+    _arenaPartyTab->onValueChanged.add(*this, [this](bool on) {
+        if (on) BuildPartyInfo(static_cast<int>(PartyType::Arena));
+    });
+    _wastelandPartyTab->onValueChanged.add(*this, [this](bool on) {
+        if (on) BuildPartyInfo(static_cast<int>(PartyType::Wasteland));
+    });
+}
+
+void PopupUserInfo::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _playerInfo = param ? param->getOr<Ref<PlayerInfo>>("player_info", nullptr) : nullptr;
+    _isEdit = param && param->getOr<bool>("is_edit", false);
+    if (!_playerInfo) {
+        // Opened without a profile (by a tool), it shows the signed-in player's own.
+        _playerInfo = engine::makeRef<PlayerInfo>();
+        if (auto player = PlayerDataSet::getPlayer()) _playerInfo->CreatePlayerInfo(*player);
+    }
+    _banType->active(_playerInfo->is_ban ? 1 : 0);
+    _curPartyView = nullptr;
+    BuildUserInfo();
+    BuildCaptainSD();
+    BuildFootPrints();
+    if (_stagePartyTab->isOn())
+        BuildPartyInfo(static_cast<int>(PartyType::Basic));
+    else
+        _stagePartyTab->setOn(true);
+    bool own = _playerInfo->isMyPlayerInfo();
+    // TODO(friends): the add-friend button for a stranger (FriendDataSet::isFriend); TODO(farm): the farm visit.
+    _addFriendBtn->gameObject().setActive(false);
+    _visitFarmBtn->gameObject().setActive(false);
+    (void)own;
+    BuildRedDot();
+    MM::sub(MMKey::captain_custom_change, this, &PopupUserInfo::AfterCustomChange);
+    MM::sub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
+    MM::sub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
+    MM::sub(MMKey::ChangeCaptainCostumeRedDot, this, &PopupUserInfo::BuildRedDot);
+}
+
+void PopupUserInfo::onDeactivate() {
+    MM::unsub(MMKey::captain_custom_change, this, &PopupUserInfo::AfterCustomChange);
+    MM::unsub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
+    MM::unsub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
+    MM::unsub(MMKey::ChangeCaptainCostumeRedDot, this, &PopupUserInfo::BuildRedDot);
+    UIBase::onDeactivate();
+}
+
+void PopupUserInfo::BuildUserInfo() {
+    auto player = PlayerDataSet::getPlayer();
+    _canEdit = _isEdit && player && _playerInfo->player_id == player->id;
+    _editBtn->gameObject().setActive(_canEdit);
+    _buffBtn->gameObject().setActive(_canEdit);
+    _channelText->setText(PlayerDataSet::GetPlayerChannelName(_playerInfo->channel));
+    _nameText->setText(_playerInfo->player_name.empty() ? "-" : _playerInfo->player_name);
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->player_level)));
+    _tagText->setText(PlayerDataSet::GetTagName(_playerInfo->tag_id));
+    _guildText->setText(_playerInfo->guild_name.empty()
+                            ? Locale::get("USERINFO.NO_GUILD")
+                            : _playerInfo->guild_name + " " +
+                                  Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->guild_level)));
+}
+
+void PopupUserInfo::BuildCaptainSD() {
+    // TODO(captain looks): the profile's captain dressed in its look; its portrait stands in.
+    bool female = _playerInfo->captainView && _playerInfo->captainView->gender == CaptainGender::Female;
+    _captainSD->setSprite(female ? "captain_thum_playable_captain_female" : "captain_thum_playable_captain_male");
+}
+
+void PopupUserInfo::BuildFootPrints() {
+    auto& i = *_playerInfo;
+    // The rarest runes of a stranger who hides them show as "?".
+    bool hide = !i.isMyPlayerInfo() && i.abyss_hide_rune == 1;
+    auto runes = [&](const char* quality, bool hideable) {
+        auto it = i.abyss_rune_quality_count.find(quality);
+        int n = it == i.abyss_rune_quality_count.end() ? 0 : it->second;
+        return hideable && hide ? std::string("?") : ZUtil::commaNotation(n);
+    };
+    const std::vector<std::string> lines{
+        "🦸 " + ZUtil::commaNotation(i.hero_count), "✨ " + ZUtil::commaNotation(i.hero_awake_count),
+        "🔄 " + ZUtil::commaNotation(i.return_count), "🏁 " + ZUtil::commaNotation(i.best_stage),
+        "🏷️ " + ZUtil::commaNotation(i.tag_count),
+        // TODO(arena): the league's name (ArenaDataSet::GetLeagueName).
+        "🏟️ " + ZUtil::commaNotation(i.current_arena_league), "🕳️ " + ZUtil::commaNotation(i.abyss_max_floor),
+        "🏆 " + rank(i.current_stage_ranking) + " / " + rank(i.current_arena_ranking) + " / " +
+            rank(i.current_hero_ranking) + " / " + rank(i.current_tower_ranking) + " / " +
+            rank(i.current_abyss_ranking),
+        "🔯 " + runes("Common", false) + " · " + runes("Rare", false) + " · " + runes("Epic", false) + " · " +
+            runes("Legendary", true) + " · " + runes("Peerless", true)};
+    auto list = _footprintList.all();
+    for (size_t k = 0; k < list.size(); ++k) list[k]->setText(k < lines.size() ? lines[k] : "");
+}
+
+void PopupUserInfo::BuildPartyInfo(int partyType) {
+    auto type = static_cast<PartyType>(partyType);
+    _curPartyView = type == PartyType::Arena       ? _playerInfo->arenaPartyView
+                    : type == PartyType::Wasteland ? _playerInfo->wastelandPartyView
+                                                   : _playerInfo->stagePartyView;
+    if (!_curPartyView) _curPartyView = engine::makeRef<PartyView>();
+    _battlePowerText->setText(_curPartyView->battle_power.toBattlePowerString());
+    _partyTitleText->setText(Locale::get(type == PartyType::Arena       ? "USERINFO.PARTY_ARENA"
+                                         : type == PartyType::Wasteland ? "USERINFO.PARTY_WASTELAND"
+                                                                        : "USERINFO.PARTY_STAGE"));
+    auto slots = _partySlotList.all();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        auto hero = k < _curPartyView->heroViewList.size() ? _curPartyView->heroViewList[k] : nullptr;
+        slots[k]->setText(std::to_string(k + 1) + " " +
+                          (hero && hero->hero_id ? HeroDataSet::GetName(hero->hero_id) : std::string("-")));
+    }
+    // TODO(companions): the party's familiar with its icon and name.
+}
+
+void PopupUserInfo::BuildRedDot() {
+    _editRedDot->setActive(CaptainDataSet::isExistCustomizeRedDot(CaptainGender::NONE));
+}
+
+void PopupUserInfo::AfterCustomChange() {
+    if (!_playerInfo->isMyPlayerInfo()) return;
+    if (auto captain = PlayerDataSet::GetPlayerCaptain()) _playerInfo->captainView = captain->captainView;
+    BuildCaptainSD();
+}
+
+void PopupUserInfo::AfterNameChange() {
+    if (!_playerInfo->isMyPlayerInfo()) return;
+    if (auto player = PlayerDataSet::getPlayer()) _playerInfo->ChangePlayerInfo(*player);
+    BuildUserInfo();
+}
+
+void PopupUserInfoBuff::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupUserInfoBuff::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    // TODO(stage): the player-level bonus texts of the return-to-base info slot.
+    auto player = PlayerDataSet::getPlayer();
+    _buffText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(player ? player->level : 1)));
+}
+
+// ---- editing ----
+
+void PopupUserInfoEdit::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    // TODO(captain looks): the customisation popup.
+    _customBtn->gameObject().setActive(false);
+    _nameBtn->onClick.add(*this, [this] {
+        onBack();
+        UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(false));
+    });
+    _tagBtn->onClick.add(*this, [this] {
+        onBack();
+        UIManager::show(UI::Type::UserInfoTag);
+    });
+}
+
+void PopupUserInfoEdit::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _customRedDot->setActive(CaptainDataSet::isExistCustomizeRedDot(CaptainGender::NONE));
+}
+
+ParamRef PopupUserInfoNameChange::makeParam(bool isTutorial) {
+    auto p = ::makeParam();
+    p->set("is_tutorial", isTutorial);
+    return p;
+}
+
+void PopupUserInfoNameChange::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _changeBtn->onClick.add(*this, [this] { OnChange(); });
+    _tutorialChangeBtn->onClick.add(*this, [this] { OnChange(); });
+}
+
+void PopupUserInfoNameChange::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    isTutorial = param && param->getOr<bool>("is_tutorial", false);
+    _nicknameInput->setTextSilently("");
+    int cost = foundation::Setting::GetInteger("name_change_cost");
+    _costText->setText("<sprite name=icon_resultitem_0_s> " + ZUtil::commaNotation(cost));
+    _changeBtn->gameObject().setActive(!isTutorial);
+    _tutorialChangeBtn->gameObject().setActive(isTutorial);
+    if (_closeBtn) _closeBtn->gameObject().setActive(!isTutorial);
+    _descText->setText(
+        Locale::get(isTutorial ? "USERINFO.TUTORIAL_NICKNAME_EDIT_MESSAGE" : "USERINFO.NICKNAME_EDIT_MESSAGE"));
+    auto cash = PlayerDataSet::playerCash();
+    _cashText->gameObject().setActive(!isTutorial);
+    _cashText->setText("💎 " + ZUtil::commaNotation(cash ? cash->totalCash() : 0));
+}
+
+void PopupUserInfoNameChange::onBack() {
+    if (isTutorial) {
+        UIManager::showYesPopup(Locale::get("TUTORIAL.CLOSE_NAME_POPUP"));
+        return;
+    }
+    UIBase::onBack();
+}
+
+void PopupUserInfoNameChange::OnChange() {
+    foundation::SoundManager::playClickSound(foundation::SoundClickType::Button);
+    nickname = _nicknameInput->text();
+    auto player = PlayerDataSet::getPlayer();
+    if (isTutorial) {
+        // TODO(story): the tutorial name goes with the captain's look through TutorialLogic::TutorialCaptainCustom.
+        return;
+    }
+    if (player && nickname == player->name) {
+        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CAN_NOT_USE_SAME_NAME"));
+        return;
+    }
+    if (!PlayerDataSet::isCashEnough(foundation::Setting::GetInteger("name_change_cost"))) {
+        UIManager::showPurchaseInducement();
+        return;
+    }
+    CaptainLogic::changeName(nickname, [this] {
+        MM::pub(MMKey::change_name);
+        UIManager::playToast(Locale::get("CAPTAIN.NICKNAME_CHANGE_NAME_SUCCESS"));
+        UIManager::hide(*this);
+    });
+}
+
+void PopupUserInfoTag::onCreate() {
+    UIBase::onCreate();
+    closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    auto slots = _tagSlotList.all();
+    for (size_t k = 0; k < slots.size(); ++k)
+        slots[k]->onClick.add(*this, [this, k] {
+            if (k >= _tagIds.size()) return;
+            _curSelect = _tagIds[k];
+            BuildCurrent();
+            BuildList();
+        });
+    _confirmBtn->onClick.add(*this, [this] {
+        CaptainLogic::changeTag(_curSelect, [this] {
+            MM::pub(MMKey::change_tag);
+            onBack();
+        });
+    });
+}
+
+void PopupUserInfoTag::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto player = PlayerDataSet::getPlayer();
+    _curSelect = player ? player->tag : 0;
+    _tagIds.clear();
+    for (auto& tag : PlayerDataSet::getTagList()) _tagIds.push_back(tag->tag_id);
+    BuildCurrent();
+    BuildList();
+}
+
+void PopupUserInfoTag::BuildCurrent() {
+    _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
+    // TODO(missions): the achievement whose reward is this title.
+    _currentTagDesc->setText(
+        PlayerDataSet::getTagLimitModel(_curSelect) ? Locale::get("TAG_LIMIT_DESC_" + std::to_string(_curSelect)) : "");
+}
+
+void PopupUserInfoTag::BuildList() {
+    auto slots = _tagSlotList.all();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        bool has = k < _tagIds.size();
+        slots[k]->gameObject().setActive(has);
+        if (!has) continue;
+        if (auto* label = slots[k]->gameObject().getComponentInChildren<engine::Label>())
+            label->setText((_tagIds[k] == _curSelect ? "✔ " : "") + PlayerDataSet::GetTagName(_tagIds[k]));
+    }
+}
+
+}  // namespace features

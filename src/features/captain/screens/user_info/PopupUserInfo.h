@@ -1,0 +1,124 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Toggle.h"
+#include "features/player/data/PlayerBeans.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+class PartyView;
+
+/// One player's public profile: the captain, name, channel, level, title, guild, footprints and three parties. The
+/// player's own profile, opened for editing, offers the edit and buff buttons; another's the add-friend and visit.
+class PopupUserInfo : public UIBase {
+    COMPONENT(PopupUserInfo)
+public:
+    VIEW(engine::Image, _captainSD);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _channelText);
+    VIEW(engine::Label, _levelText);
+    VIEW(engine::Label, _tagText);
+    VIEW(engine::Label, _guildText);
+    VIEW(UITypeSetting, _banType);
+    VIEW_LIST(engine::Label, _footprintList);
+    VIEW(engine::Label, _partyTitleText);
+    VIEW(engine::Label, _battlePowerText);
+    VIEW_LIST(engine::Label, _partySlotList);
+    VIEW(engine::Toggle, _stagePartyTab);
+    VIEW(engine::Toggle, _arenaPartyTab);
+    VIEW(engine::Toggle, _wastelandPartyTab);
+    VIEW(engine::Button, _editBtn);
+    VIEW(engine::GameObject, _editRedDot);
+    VIEW(engine::Button, _buffBtn);
+    VIEW(engine::Button, _partyPowerBtn);
+    VIEW(engine::Button, _addFriendBtn);
+    VIEW(engine::Button, _visitFarmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef MakeParam(Ref<PlayerInfo> info, bool isEdit);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    bool canEdit() const { return _canEdit; }
+
+private:
+    void BuildUserInfo();
+    void BuildCaptainSD();
+    void BuildFootPrints();
+    void BuildPartyInfo(int partyType);
+    void BuildRedDot();
+    void AfterCustomChange();
+    void AfterNameChange();
+    Ref<PlayerInfo> _playerInfo;
+    Ref<PartyView> _curPartyView;
+    bool _isEdit = false, _canEdit = false;
+};
+
+/// The player-level bonuses of the own profile.
+class PopupUserInfoBuff : public UIBase {
+    COMPONENT(PopupUserInfoBuff)
+public:
+    VIEW(engine::Button, _dimBtn);
+    VIEW(engine::Label, _buffText);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+};
+
+/// The edit menu of the own profile: the looks, the nickname and the title.
+class PopupUserInfoEdit : public UIBase {
+    COMPONENT(PopupUserInfoEdit)
+public:
+    VIEW(engine::Button, _customBtn);
+    VIEW(engine::GameObject, _customRedDot);
+    VIEW(engine::Button, _nameBtn);
+    VIEW(engine::Button, _tagBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+};
+
+/// A new nickname for cash; in the opening's tutorial the first one, free, which cannot be left without one.
+class PopupUserInfoNameChange : public UIBase {
+    COMPONENT(PopupUserInfoNameChange)
+public:
+    VIEW(engine::InputField, _nicknameInput);
+    VIEW(engine::Label, _costText);
+    VIEW(engine::Label, _descText);
+    VIEW(engine::Label, _cashText);
+    VIEW(engine::Button, _changeBtn);
+    VIEW(engine::Button, _tutorialChangeBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    static ParamRef makeParam(bool isTutorial);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onBack() override;
+    void OnChange();
+    bool isTutorial = false;
+    std::string nickname;
+};
+
+/// The owned titles; confirm wears the chosen one.
+class PopupUserInfoTag : public UIBase {
+    COMPONENT(PopupUserInfoTag)
+public:
+    VIEW(engine::Label, _currentTagText);
+    VIEW(engine::Label, _currentTagDesc);
+    VIEW_LIST(engine::Button, _tagSlotList);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    int curSelect() const { return _curSelect; }
+
+private:
+    void BuildCurrent();
+    void BuildList();
+    int _curSelect = 0;
+    std::vector<int> _tagIds;
+};
+
+}  // namespace features
