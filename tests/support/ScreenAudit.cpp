@@ -66,7 +66,15 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         auto* rt = o.getComponent<engine::RectTransform>();
         if (!rt) return;
         auto r = rt->worldRect();
+        const auto full = r;
         if (r.w <= 0 || r.h <= 0) return;
+        // Inside a scroll view only the part in its viewport shows; rows scrolled out of it are not off the screen.
+        for (auto* p = o.parent(); p; p = p->parent()) {
+            if (!p->getComponent<engine::RectMask>()) continue;
+            if (auto* mrt = p->getComponent<engine::RectTransform>()) r = r.intersect(mrt->worldRect());
+            if (r.w <= 0 || r.h <= 0) return;
+            break;
+        }
         if (r.x < screen.x - 1 || r.y < screen.y - 1 || r.xMax() > screen.xMax() + 1 || r.yMax() > screen.yMax() + 1) {
             // Only widgets the player would miss count: something that draws or takes a tap.
             if (o.getComponent<engine::Graphic>() || o.getComponent<engine::Button>())
@@ -76,8 +84,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
             auto plain = label->plainText();
             if (looksLikeTextKey(plain)) faults.push_back({"raw text key", o.path(), plain});
             if (!plain.empty()) {
-                auto want = label->preferredSize(label->style().wrap ? r.w : 0);
-                bool tooBig = want.y > r.h + 2 || (!label->style().wrap && want.x > r.w + 2);
+                auto want = label->preferredSize(label->style().wrap ? full.w : 0);
+                bool tooBig = want.y > full.h + 2 || (!label->style().wrap && want.x > full.w + 2);
                 bool shrunk = label->style().shrink && label->fittedSize() > label->style().minSize;
                 if (tooBig && !shrunk) faults.push_back({"clipped text", o.path(), plain});
                 texts.push_back({&o, r});
