@@ -11,6 +11,7 @@
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
@@ -47,6 +48,13 @@ void installHeroes() {
     engine::ComponentRegistry::add<PopupHeroInfoAwakenResult>();
     engine::ComponentRegistry::add<SoulListSlot>();
     engine::ComponentRegistry::add<PopupSoulList>();
+    engine::ComponentRegistry::add<SlotStatLevel>();
+    engine::ComponentRegistry::add<PopupHeroInfoStatus>();
+    engine::ComponentRegistry::add<PopupHeroInfoAtk>();
+    engine::ComponentRegistry::add<PopupHeroInfoCarryingEffect>();
+    engine::ComponentRegistry::add<PopupHeroInfoBasicStatus>();
+    engine::ComponentRegistry::add<PopupToastInfoAtk>();
+    engine::ComponentRegistry::add<PopupToastInfoHeroRole>();
     engine::ComponentRegistry::add<SlotSoulLinkPartyEdit>();
     engine::ComponentRegistry::add<SlotSoulLinkMember>();
     engine::ComponentRegistry::add<SlotHeroCardSoulLink>();

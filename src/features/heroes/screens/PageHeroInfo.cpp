@@ -64,9 +64,9 @@ void PageHeroInfo::onCreate() {
     _equipmentToggle->gameObject().setActive(false);
     _equipmentPanel->setActive(false);
     _revealPanel->setActive(false);
-    // TODO(heroes): the role toast, the story popup and the soul conversion open from here once they are on
-    // screen; until then their buttons are hidden.
-    _etcBtn->gameObject().setActive(false);
+    _etcBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastRole); });
+    // TODO(heroes): the story popup and the soul conversion open from here once they are on screen; until then
+    // their buttons are hidden.
     _storyBtn->gameObject().setActive(false);
     _soulConvertBtn->gameObject().setActive(false);
     _revealBtn->onClick.add(*this, [] { ContentsDataSet::PlayToastContentsUnlock(ContentsType::StarryCoast); });

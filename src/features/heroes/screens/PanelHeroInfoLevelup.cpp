@@ -8,6 +8,7 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -57,10 +58,16 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
     if (auto* o = face.findDeep("_levelUpLabel"))
         _levelUpLabel = o->getComponent<engine::Label>()->handle<engine::Label>();
     _resetBtn->onClick.add(*this, [this] { OnClickResetBtn(); });
-    // TODO(heroes): the status and carrying-effect popups open from these; until they are on screen the buttons
-    // are hidden.
-    _infoBtn->gameObject().setActive(false);
-    _carryingEffectBtn->gameObject().setActive(false);
+    _infoBtn->onClick.add(*this, [this] {
+        if (auto h = hero()) UIManager::show(UI::Type::HeroInfoStatus, PopupHeroInfoStatus::MakeParam(h->hero_id));
+    });
+    _carryingEffectBtn->onClick.add(*this, [this] {
+        auto model = _pageHeroInfo->heroModel();
+        auto h = hero();
+        if (model)
+            UIManager::show(UI::Type::HeroInfoCarryingEffect,
+                            PopupHeroInfoCarryingEffect::MakeParam(model->id, h ? h->grade : 0));
+    });
     // TODO(battle): the skill toast popup; until it is on screen the skill's name and text show as a toast.
     _skillBtn->onClick.add(*this, [this] {
         auto model = _pageHeroInfo->heroModel();

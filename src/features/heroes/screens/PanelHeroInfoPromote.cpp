@@ -5,6 +5,7 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
+#include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/platform/AmbriskManager.h"
 #include "foundation/core/Locale.h"
@@ -37,8 +38,13 @@ void PanelHeroInfoPromote::OnCreate(PageHeroInfo& page) {
     _pageHeroInfo = &page;
     if (auto* o = _promoteBtn->gameObject().findDeep("_promoteCostText"))
         _promoteCostText = o->getComponent<engine::Label>()->handle<engine::Label>();
-    // TODO(heroes): the carrying-effect popup opens from here once it is on screen; until then it is hidden.
-    _carryingEffectBtn->gameObject().setActive(false);
+    _carryingEffectBtn->onClick.add(*this, [this] {
+        auto model = _pageHeroInfo->heroModel();
+        auto h = hero();
+        if (model)
+            UIManager::show(UI::Type::HeroInfoCarryingEffect,
+                            PopupHeroInfoCarryingEffect::MakeParam(model->id, h ? h->grade : 0));
+    });
     _promoteBtn->onClick().add(*this, [this] { OnClickPromoteBtn(); });
     _objAbility->OnCreate();
     _soulEnum->OnCreate(foundation::ResultItem::Target::HeroSoul, false);
