@@ -105,37 +105,6 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         driver.wait(1);
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
         EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble() / price.toDouble(), 1.0, 1e-4);
-        // The numbers explained: the status popup, the attack breakdown and its toast, the carried effects and
-        // the role toast, each closed by a tap beside it.
-        ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
-        ASSERT_TRUE(driver.until("HeroInfoStatus").ok);
-        driver.wait(0.5);
-        shot(driver, "hero-status");
-        ASSERT_TRUE(driver.tap("_atkInfoBtn").ok);
-        ASSERT_TRUE(driver.until("HeroInfoAtk").ok);
-        driver.wait(0.5);
-        shot(driver, "hero-atk");
-        ASSERT_TRUE(tapIn(driver, "_infoBtn", "Popup-HeroInfoAtk", 0).ok);
-        ASSERT_TRUE(driver.until("ToastInfoATK").ok);
-        for (int i = 0; i < 3; ++i) {
-            driver.back();
-            driver.wait(0.3);
-        }
-        EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoStatus));
-        ASSERT_TRUE(tapIn(driver, "_carryingEffectBtn", "_levelUpPanel", 0).ok);
-        ASSERT_TRUE(driver.until("HeroInfoCarryingEffect").ok);
-        driver.wait(0.5);
-        shot(driver, "hero-carrying");
-        driver.back();
-        driver.wait(0.3);
-        auto role = driver.tap("_etcBtn");
-        ASSERT_TRUE(role.ok) << role.output;
-        auto shown = driver.until("HeroInfoToastRole", 5);
-        std::string open;
-        for (auto& name : driver.screens()) open += name + " ";
-        ASSERT_TRUE(shown.ok) << open;
-        driver.back();
-        driver.wait(0.3);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -146,6 +115,55 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The numbers explained: from the hero page the status popup, the attack breakdown and its toast, the carried
+// effects and the role toast, each closed again.
+TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    // The numbers explained: the status popup, the attack breakdown and its toast, the carried effects and
+    // the role toast, each closed by a tap beside it.
+    ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfoStatus").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-status");
+    ASSERT_TRUE(driver.tap("_atkInfoBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoAtk").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-atk");
+    ASSERT_TRUE(tapIn(driver, "_infoBtn", "Popup-HeroInfoAtk", 0).ok);
+    ASSERT_TRUE(driver.until("ToastInfoATK").ok);
+    for (int i = 0; i < 3; ++i) {
+        driver.back();
+        driver.wait(0.3);
+    }
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoStatus));
+    ASSERT_TRUE(tapIn(driver, "_carryingEffectBtn", "_levelUpPanel", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfoCarryingEffect").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-carrying");
+    driver.back();
+    driver.wait(0.3);
+    auto role = driver.tap("_etcBtn");
+    ASSERT_TRUE(role.ok) << role.output;
+    auto shown = driver.until("HeroInfoToastRole", 5);
+    std::string open;
+    for (auto& name : driver.screens()) open += name + " ";
+    ASSERT_TRUE(shown.ok) << open;
+    driver.back();
+    driver.wait(0.3);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // A refused level-up leaves the hero as it was, shows no popup, and the page shows the level it still has.
