@@ -7,6 +7,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/data/MemoirTables.h"
@@ -14,7 +15,10 @@
 #include "features/story/logic/MemoirLogic.h"
 #include "features/story/screens/PageMemoir.h"
 #include "features/story/screens/PageStory.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
@@ -47,6 +51,12 @@ int readThrough(Driver& driver, double timeout = 120) {
         driver.wait(0.2);
     }
     return taps;
+}
+
+std::vector<int> tutorialsEnded;
+void noteTutorialEnd(const std::vector<std::any>& args) {
+    if (!args.empty())
+        if (auto* id = std::any_cast<int>(&args[0])) tutorialsEnded.push_back(*id);
 }
 
 }  // namespace
@@ -207,4 +217,47 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     driver.wait(2);
     EXPECT_EQ(features::MemoirDataSet::GetClaimModel(), claimed) << "a second share claims nothing";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A screen's first opening plays its tutorial: a refused report shows the error and leaves the screen usable
+// with the tutorial unseen; the next opening reports it, the steps go by with the overlay's own button, and the
+// tutorial never plays again.
+TEST(StoryJourney, ATutorialPlaysOnceAndSurvivesARefusedReport) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_FALSE(ContentsDataSet::IsTutorialAlreadyView(9));
+    driver.fail("contents/view_tutorial", 500);
+    features::ContentsLogic::CheckTutorialId(9);  // what the hero page does when it first opens
+    driver.wait(1);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent))
+        << "the veil over the touches goes with the refusal";
+    EXPECT_FALSE(features::UITutorial::isPlaying());
+    EXPECT_FALSE(ContentsDataSet::IsTutorialAlreadyView(9));
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    tutorialsEnded.clear();
+    foundation::MM::sub(foundation::MM::Key::TutorialEnd, &noteTutorialEnd);
+    features::ContentsLogic::CheckTutorialId(9);
+    for (int i = 0; i < 50 && !features::UITutorial::isPlaying(); ++i) driver.wait(0.1);
+    ASSERT_TRUE(features::UITutorial::isPlaying());
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/tutorial.png");
+    EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(9));
+    int steps = 0;
+    while (features::UITutorial::isPlaying() && steps < 10) {
+        ASSERT_TRUE(driver.tap("_nextBtn").ok);
+        driver.wait(0.2);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 2) << "tutorial 9 has two steps";
+    EXPECT_EQ(tutorialsEnded, std::vector<int>{9});
+    driver.requests();
+    features::ContentsLogic::CheckTutorialId(9);
+    driver.wait(0.5);
+    EXPECT_EQ(driver.requests().find("view_tutorial"), std::string::npos) << "a seen tutorial sends nothing";
+    foundation::MM::unsub(foundation::MM::Key::TutorialEnd, &noteTutorialEnd);
 }

@@ -149,23 +149,28 @@ void CutsceneSoundMixerBehaviour::processFrame(engine::TimelineDirector&, engine
     if (source->loop != m_AssignedLoop) m_DefaultLoop = source->loop;
     if (source->clip != m_AssingedAudioClip) m_DefaultAudioClip = source->clip;
 
-    // The heaviest clip so far sets the loop and the clip; the volumes blend with what the source had before.
+    // The heaviest clip sets the loop and the clip, once it is known: a clip blending in does not restart the
+    // source on every frame it is the heaviest so far. The volumes blend with what the source had before.
     float greatest = 0, total = 0, volume = 0;
     int live = 0;
+    CutsceneSoundBehaviour* heaviest = nullptr;
     for (auto& in : inputs) {
         auto* b = static_cast<CutsceneSoundBehaviour*>(in.behaviour);
         float w = in.weight;
         if (w > greatest) {
-            source->loop = m_AssignedLoop = b->loop;
-            if (!source->clip || source->clip != b->audioClip) {
-                source->clip = m_AssingedAudioClip = b->audioClip;
-                source->play();
-            }
             greatest = w;
+            heaviest = b;
         }
         if (!approximately(w, 0)) ++live;
         total += w;
         volume += w * b->volume;
+    }
+    if (heaviest) {
+        source->loop = m_AssignedLoop = heaviest->loop;
+        if (!source->clip || source->clip != heaviest->audioClip) {
+            source->clip = m_AssingedAudioClip = heaviest->audioClip;
+            source->play();
+        }
     }
     float heard =
         foundation::SoundManager::isInit() && foundation::SoundManager::GetMute(foundation::SoundType::Cutscene)

@@ -36,7 +36,10 @@ int TutorialManager::GetTutorialMeta(UI::Type type) {
 
 void TutorialLogic::ViewTutorial(int tutorialId, Callback cb) {
     tutoCb = std::move(cb);
-    Comm::request("contents/view_tutorial", &TutorialLogic::AfterViewTutorial,
+    // A refused or lost report plays nothing and leaves the tutorial unseen; the veil over the touches goes with
+    // the transport's error popup, so the screen stays usable and tries again at its next opening.
+    Comm::request(foundation::CommType::main, "contents/view_tutorial", &TutorialLogic::AfterViewTutorial,
+                  [](Response&) { LoadingManager::endLoading(LoadingType::Transparent); },
                   {{"tutorial_id", std::to_string(tutorialId)}});
 }
 
