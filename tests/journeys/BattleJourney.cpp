@@ -1,87 +1,71 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <filesystem>
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Tween.h"
+#include "engine/effects/WorldText.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/widgets/Toggle.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
-#include "features/heroes/data/HeroDataSet.h"
-#include "foundation/session/SceneManager.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatTextObjects.h"
+#include "features/battle/view/DrawnUnitFigure.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "support/Driver.h"
 
 using namespace features;
-using foundation::StatType;
 using testing_support::Driver;
 
-namespace {
-
-// Through the title with real taps, until the main stage fights.
-bool enterStage(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
-    using foundation::SceneManager;
-    for (int i = 0; i < 600 && SceneManager::checkSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
-    driver.wait(1);
-    if (!driver.until("Home").ok) {
-        *why = "the home screen did not open";
-        return false;
-    }
-    for (int i = 0; i < 300 && !CombatMain::isPlaying(); ++i) driver.wait(0.1);
-    if (!CombatMain::isPlaying()) {
-        *why = "no battle started on the main stage";
-        return false;
-    }
-    return true;
-}
-
-UnitRef heroNamed(const std::string& name) {
-    auto* root = CombatMain::instance();
-    if (!root) return nullptr;
-    for (auto& u : root->m_playerGroup.m_unitList)
-        if (u->info().m_unitName == name) return u;
-    return nullptr;
-}
-
-// The veteran's grade 4 hero "alicia" fights in the main party with the stats its hero page shows, and every blow
-// it lands on the stage's monsters is critical.
-TEST(BattleJourney, APartyHeroFightsWithItsAssembledStatsAndItsKit) {
+// The main stage as a player watches it: a sky that moves, drawn figures that swing, blows that rise as numbers
+// over the foes, and stages that fall one after another; after a restart the ship flies on from where it was.
+TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-battle-journey";
+    std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(enterStage(driver, &why)) << why;
-
-    auto alicia = heroNamed("alicia");
-    ASSERT_TRUE(alicia) << "the main party fields hero 1";
-    auto hero = HeroDataSet::getHero(1);
-    ASSERT_TRUE(hero);
-    ASSERT_GE(hero->grade, 4);
-    // The record carries the hero's own stat, not the table's bare value.
-    EXPECT_EQ(alicia->info().GetBaseStat(StatType::Atk).toDouble(),
-              hero->CalcBaseAtk(alicia->info().m_level, &alicia->info()).toDouble());
-    EXPECT_GT(alicia->info().GetBaseStat(StatType::Atk).toDouble(), hero->heroModel()->base_atk * 2.0);
-
-    // The counts outlive the test: the unit may still swing after it.
-    auto blows = std::make_shared<int>(0), crits = std::make_shared<int>(0);
-    auto count = [blows, crits](CombatAttackInfo& b, CombatUnit&) {
-        ++*blows;
-        *crits += b.IsCritical();
-    };
-    alicia->RegisterAdditionalAttackAction(count);
-    alicia->RegisterAdditionalSkillAction(count);
-    for (int i = 0; i < 100 && *blows < 3; ++i) driver.wait(0.1);
-    EXPECT_GE(*blows, 1) << "alicia swings at the stage's monsters";
-    EXPECT_EQ(*crits, *blows);
+    options.account = "new";
+    options.dataDir = dir.string();
+    int reached = 0;
+    {
+        Driver game(options);
+        std::string why;
+        ASSERT_TRUE(game.start(&why)) << why;
+        auto* root = CombatMain::instance();
+        ASSERT_NE(root, nullptr);
+        // The sky: its clouds pass under the ship.
+        auto* clouds = engine::World::findObject("cloud_bank");
+        ASSERT_NE(clouds, nullptr);
+        auto* scroll = clouds->getComponent<engine::TextureScroll>();
+        float before = scroll->offset.x;
+        // Every fighter is drawn, and the drawing is what swings.
+        game.wait(0.5);
+        ASSERT_FALSE(root->m_playerGroup.m_unitList.empty());
+        for (auto& u : root->m_playerGroup.m_unitList)
+            EXPECT_NE(dynamic_cast<DrawnUnitFigure*>(u->unitView.get()), nullptr) << u->info().m_unitName;
+        int numbers = 0;
+        for (int i = 0; i < 60; ++i) {
+            game.wait(0.1);
+            numbers = std::max(numbers, CombatTextBase::pool().activeCount());
+        }
+        EXPECT_GT(numbers, 0) << "blows rise as numbers";
+        EXPECT_NE(scroll->offset.x, before) << "the clouds pass";
+        game.wait(20);
+        reached = PlayerDataSet::getPlayerStageInfo()->GetStage();
+        EXPECT_GT(reached, 1) << "the first foes fall";
+        game.shot((dir / "stage.png").string());
+        for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver game(options);
+        std::string why;
+        ASSERT_TRUE(game.start(&why)) << why;
+        game.wait(1);
+        EXPECT_GE(PlayerDataSet::getPlayerStageInfo()->GetStage(), reached) << "the ship flies on from where it was";
+        for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }
-
-}  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -41,7 +42,9 @@ void UIBattleResultBase::onActivate(const ParamRef& param) {
 }
 
 void UIBattleResultBase::BuildMvpCaptainSD() {
-    // TODO(captain): the player's captain in the set skin stands here as the most valuable fighter.
+    if (!_mvpSD) return;
+    // TODO(captain): the player's captain in its look's set skin, playing "idle_general", once captain looks are
+    // assembled from their atlases.
 }
 
 engine::Routine UIBattleResultBase::PlayAnimEnumerator() {

@@ -11,6 +11,7 @@ class Animator;
 class Button;
 class CanvasGroup;
 class Label;
+class SkeletonGraphic;
 class Toggle;
 }  // namespace engine
 
@@ -28,6 +29,8 @@ public:
     engine::Handle<engine::Toggle> _autoContinueTog;
     engine::Handle<engine::Label> _autoContinueNoticeText;
     engine::Handle<engine::CanvasGroup> _autoContinueBtns;
+    /// The captain as the most valuable fighter, on popups that have the figure.
+    engine::Handle<engine::SkeletonGraphic> _mvpSD;
     bool _isWin = false;
 
     void onActivate(const ParamRef& param) override;

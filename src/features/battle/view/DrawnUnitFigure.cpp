@@ -21,6 +21,8 @@ std::shared_ptr<engine::AnimationState> stateOf(CombatUnitView& view) {
 DrawnUnitFigure::DrawnUnitFigure(CombatUnitView& view)
     : UnitFigure(stateOf(view), true), _view(view.handle<CombatUnitView>()) {}
 
+CombatUnitView* DrawnUnitFigure::view() const { return _view.tryGet(); }
+
 DrawnUnitFigure::~DrawnUnitFigure() {
     stopPresenting();
     // A unit that leaves takes its calls with it; the pooled view may be bound again to another unit.

@@ -18,7 +18,7 @@ public:
     explicit DrawnUnitFigure(CombatUnitView& view);
     ~DrawnUnitFigure() override;
 
-    CombatUnitView* view() const { return _view.tryGet(); }
+    CombatUnitView* view() const;
 
     void Bind(CombatUnit* unit) override;
     void Unbind() override;
