@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -80,7 +81,7 @@ int pureSouls() {
 
 // A new captain wins the first trial for one pure soul and spends it on a new star; both survive a restart.
 TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-captain-journey-new";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-captain-journey-new-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "new";
@@ -139,7 +140,8 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
 // changes, the first awaken stage is won for stars, a star goes into a trait and a weapon is worn; a second preset
 // is bought. All of it is still there after a restart.
 TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-captain-journey-veteran";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("corvane-captain-journey-veteran-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";

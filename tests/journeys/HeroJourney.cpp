@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,7 +72,7 @@ Driver::Result tapIn(Driver& driver, const std::string& name, const std::string&
 // The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
 // level-up button buys one level for its price, kept over a restart.
 TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-hero-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";
@@ -200,7 +201,7 @@ namespace {
 // grade 5 and awakened with the souls of two other fire heroes, the hero keeps it all over a restart and hits
 // harder.
 TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-hero-journey-upgrades";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-upgrades-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -59,7 +60,7 @@ void shot(Driver& driver, const char* name) {
 // the box's own list: both popups close, the reward list shows the souls, the box has three fewer, and the souls
 // are kept over a restart.
 TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-inventory-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-inventory-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,7 +72,7 @@ void shot(Driver& driver, const char* name) {
 // grid; a 110-hero pull fills ten pages; the full mileage gauge buys a chosen pick-up hero. All of it is kept over
 // a restart.
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-recruit-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-recruit-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "veteran";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,7 @@ bool has(const std::string& log, const std::string& line) { return log.find(line
 // synced as the stage after it. A relaunch opens on the saved stage with the metal kept, and once the monsters
 // outgrow the crew a stage that runs out of time sends the ship five stages back.
 TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResumes) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-stage-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-stage-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.dataDir = dir.string();
