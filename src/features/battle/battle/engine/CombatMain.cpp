@@ -8,7 +8,9 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -212,12 +214,19 @@ void CombatMain::SetFastMode(bool on) {
     if (auto s = _fsm.currentState) s->SetFastMode(on);
 }
 
-void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged) {
+void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
+    auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(party));
+    UpdateHeroGroup(PartyDataSet::MakeInfoList(party), partyChanged,
+                    captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
+}
+
+void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
+                                 const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits) {
     m_playState = false;
     m_playerGroup.ClearReservedData();
     m_enemyGroup.ClearReservedData();
     m_playerGroup.UpdateCombatGroup(party, partyChanged);
-    // TODO(captain): the captain's traits on the player's side.
+    m_playerGroup.ApplyCaptainTraitEffect(captainTraits);
     // TODO(companions): the familiar and the pet.
     m_playerGroup.InitFirstHp();
     m_playerGroup.UpdatePartyAlarm();

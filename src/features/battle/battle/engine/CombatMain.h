@@ -22,6 +22,8 @@ class GameObject;
 namespace features {
 
 class CombatUnit;
+class PlayerCaptainTrait;
+enum class PartyType : int;
 class StageCell;
 class StageData;
 class CombatBgManager;
@@ -82,7 +84,10 @@ public:
     void AddStageExpireTime(float seconds);
     bool CheckTimeOut() const { return m_stageExpireAt > 0 && m_gameTime >= m_stageExpireAt; }
     /// The set-up every fight does: both sides rebuilt from their records, then begun.
-    void UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged);
+    /// A content's party as the player fields it: the records of its captain and heroes and its captain's traits.
+    void UpdateHeroGroup(PartyType party, bool partyChanged);
+    void UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
+                         const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits = {});
     void UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type);
     void CombatBegin();
     void ForceRestartStage();

@@ -135,7 +135,7 @@ engine::Routine CombatMain::OpeningRoutine() {
         m_combatBg->SetStartView(true);
     }
     logEvent("title_hero_load_start");
-    UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::Basic), true);
+    UpdateHeroGroup(PartyType::Basic, true);
     logEvent("title_hero_load_end");
     if (opening) {
         s_openingDone = false;
@@ -261,7 +261,7 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
         UIManager::hide(UI::Type::BossMain);
         UIManager::hide(UI::Type::BattleInfo);
     }
-    UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::Basic), isPartyUpdate);
+    UpdateHeroGroup(PartyType::Basic, isPartyUpdate);
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
     co_await engine::endOfFrame();
     endOverlay(LoadingType::Stage);

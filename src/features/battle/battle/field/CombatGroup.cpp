@@ -12,6 +12,8 @@
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -125,6 +127,19 @@ void CombatGroup::ApplyCombatGroupEffect(const CombatGroupEffectModel& row) {
     for (auto& d : row.effectDataList)
         for (auto& u : units)
             if (CombatTargetModel::CheckTargetBaseSatisfy(u->info(), row.targetBase)) d->ApplyCombatEffect(*this, *u);
+}
+
+void CombatGroup::ApplyCaptainTraitEffect(const std::vector<engine::Ref<PlayerCaptainTrait>>& traits) {
+    auto units = m_unitList;
+    for (auto& trait : traits) {
+        if (!trait) continue;
+        auto row = CaptainDataSet::GetTraitModel(trait->trait_id);
+        if (!row) continue;
+        for (auto& d : trait->GetTraitData())
+            for (auto& u : units)
+                if (CombatTargetModel::CheckTargetBaseSatisfy(u->info(), row->targetBase))
+                    d->ApplyCombatEffect(*this, *u);
+    }
 }
 
 void CombatGroup::ReserveCycleEffect(const std::vector<engine::Ref<CombatGroupEffectModel>>& rows) {

@@ -14,6 +14,8 @@
 
 namespace features {
 
+class PlayerCaptainTrait;
+
 class CombatUnit;
 class CombatAura;
 class StageCell;
@@ -71,6 +73,8 @@ public:
     void SetGroupUnitLayer(std::vector<StageCell*> cells) { groupCellList = std::move(cells); }
     /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).
     void UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset);
+    /// Each trait's effects go on the units its row targets, for this side.
+    void ApplyCaptainTraitEffect(const std::vector<engine::Ref<PlayerCaptainTrait>>& traits);
     void InitFirstHp();
     void InitGroupHp();
     void ChangeGroupState(GroupState s) { groupState = s; }
