@@ -6,6 +6,8 @@
 #include "engine/app/Application.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/InfoToasts.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -150,6 +152,48 @@ TEST(HomeJourney, ALockedTabShowsItsLockAndStaysPut) {
     EXPECT_FALSE(lockText.empty());
     EXPECT_NE(driver.tree().find(lockText), std::string::npos) << "the toast says " << lockText;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+namespace {
+
+// The ability toast lists a grade effect's two buffs in the first two of its three footnote rows; a carrying
+// effect shown next hides them all. Its close button and the back key close it.
+TEST(HomeJourney, TheAbilityToastShowsAGradeEffectsBuffs) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(enterGame(driver, &why)) << why;
+    auto effect = features::HeroDataSet::GetGradeEffectModel(1, features::HeroModel::EFFECT_GRADE_1);
+    ASSERT_TRUE(effect);
+    ASSERT_EQ(effect->buffViewList.size(), 2u);
+    using Ability = PopupToastInfoAbility;
+    UIManager::show(UI::Type::HeroInfoToastAbility,
+                    Ability::MakeParam(Ability::EffectType::HeroGradeEffect, effect->id, 3));
+    ASSERT_TRUE(driver.until("HeroInfoToastAbility").ok);
+    driver.wait(0.5);
+    shot(driver, "ability-toast");
+    auto* toast = UIManager::get<Ability>(UI::Type::HeroInfoToastAbility);
+    auto rows = toast->_footnoteList.all();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0]->activeSelf());
+    EXPECT_TRUE(rows[1]->activeSelf());
+    EXPECT_FALSE(rows[2]->activeSelf());
+    EXPECT_TRUE(toast->_gradeRoot->activeSelf());
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoToastAbility));
+
+    UIManager::show(UI::Type::HeroInfoToastAbility, Ability::MakeParam(Ability::EffectType::CarryingEffect, 1, 0));
+    ASSERT_TRUE(driver.until("HeroInfoToastAbility").ok);
+    for (auto* row : rows) EXPECT_FALSE(row->activeSelf());
+    EXPECT_FALSE(toast->_gradeRoot->activeSelf());
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoToastAbility));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/home/logic/HomeEntryChain.h"
+#include "features/home/screens/InfoToasts.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/home/screens/PageQuickMenu.h"
 #include "features/home/screens/PopupGameReview.h"
@@ -12,12 +14,14 @@
 #include "features/home/screens/UIHome.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
@@ -34,6 +38,23 @@ void install() {
     engine::ComponentRegistry::add<UIBottomMenu>();
     engine::ComponentRegistry::add<UIHome>();
     engine::ComponentRegistry::add<PageQuickMenu>();
+    engine::ComponentRegistry::add<PopupToastInfoAbility>();
+    engine::ComponentRegistry::add<PopupToastInfoLevel>();
+    engine::ComponentRegistry::add<PopupToastInfoAtk>();
+    engine::ComponentRegistry::add<PopupToastInfoEtc>();
+    // The toasts need a hero: the first of the table, its first grade effect.
+    UIManager::sampleParams().set(UI::Type::HeroInfoToastAbility, [] {
+        auto heroes = features::HeroDataSet::getHeroModelList();
+        auto effect = heroes.empty() ? nullptr
+                                     : features::HeroDataSet::GetGradeEffectModel(heroes.front()->id,
+                                                                                  features::HeroModel::EFFECT_GRADE_1);
+        return PopupToastInfoAbility::MakeParam(SpecialAbilityEffectType::HeroGradeEffect, effect ? effect->id : 0,
+                                                features::HeroModel::EFFECT_GRADE_1);
+    });
+    UIManager::sampleParams().set(UI::Type::HeroInfoToastLevel, [] {
+        auto heroes = features::HeroDataSet::getHeroModelList();
+        return PopupToastInfoLevel::MakeParam(heroes.empty() ? 0 : heroes.front()->id, true);
+    });
     engine::ComponentRegistry::add<SlotUnitThumb>();
 
     NoEmptySlotPromptSave::accountIdSource = [] {
@@ -55,6 +76,19 @@ void install() {
 
     features::ContentsDataSet::playToast = [](const std::string& text) { UIManager::playToast(text); };
     foundation::Locale::showConfirm = [](const std::string& text) { UIManager::showYesPopup(text); };
+
+    auto& stat = SlotStat::sources();
+    stat.partyEnhanceName = [](int type) {
+        return features::PartyDataSet::GetPartyTypeStatNameStr(static_cast<features::PartyType>(type));
+    };
+    stat.partyEnhanceValue = [](int type) {
+        return features::PartyDataSet::GetPartyEnhanceEffectValue(static_cast<features::PartyType>(type));
+    };
+    stat.accountAtkBuff = [] {
+        auto buff = features::PlayerDataSet::GetPlayerBuff(1);
+        return buff && buff->IsBuffActive() ? buff->GetCombatBuffStat(foundation::StatType::Atk) : 0.f;
+    };
+    // TODO(gear): stat.enchantStat is EnchantLogic::GetEnchantStat of the role.
 
     auto& h = UIManager::hooks();
     h.eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;

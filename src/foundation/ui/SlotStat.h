@@ -1,12 +1,15 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
+#include "foundation/core/BBNumber.h"
 #include "foundation/core/CommonEnum.h"
 
-/// One stat row of a screen: the stat's icon and name, and its value as the caller wrote it.
+/// One name-and-value line of a stat panel (hero, captain, gear, ship parts, runes), with the stat's icon where
+/// the panel has one. Each build writes both labels and decides whether the line shows; a line of no stat is empty.
 class SlotStat : public engine::Component {
     COMPONENT(SlotStat)
 public:
@@ -14,5 +17,40 @@ public:
     VIEW(engine::Label, _statNameText);
     VIEW(engine::Label, _statValueText);
 
-    void buildStatStr(foundation::StatType type, const std::string& value);
+    void buildStat(foundation::StatType statType, const BBNumber& value);
+    void BuildCrestStatStr(foundation::StatType statType, const BBNumber& value);
+    /// The value as the caller wrote it; shown even for no stat, with both labels empty.
+    void buildStatStr(foundation::StatType statType, const std::string& valueStr);
+    /// The value is a percentage already: 12.5 reads +12.5%.
+    void buildStatPercent(foundation::StatType statType, const BBNumber& value);
+    /// One source of a hero's attack: flat amounts for the first three, multipliers after.
+    void BuildAtkStat(int idx, const BBNumber& value);
+    void BuildCorvaneAtkStat(int idx, const BBNumber& value);
+    /// The party-enhance line of a party type (the party's type number).
+    void BuildPartyEnhance(int partyType);
+    void BuildMainStageBuff(bool isEnchant, foundation::Role role);
+    void BuildFeatureType(foundation::FeatureType featureType, const BBNumber& value);
+    void BuildRuneValue(const std::string& effectName, float percentValue);
+    void BuildRuneValueFixed(const std::string& effectName, float fixedValue);
+    void BuildRuneValueFullLine(const std::string& line);
+
+    /// The name of an attack source's line (six of them fall back to texts of their contents).
+    static std::string atkStatName(int idx);
+
+    /// What the lines read from the features, set in their install(): a party type's enhance name and value (a
+    /// percentage), the enchant stat of a role, and the attack of account buff 1 while it runs (0 when it does
+    /// not). Unset, the name is empty and the values add nothing.
+    struct Sources {
+        std::function<std::string(int)> partyEnhanceName;
+        std::function<BBNumber(int)> partyEnhanceValue;
+        std::function<BBNumber(foundation::Role)> enchantStat;
+        std::function<float()> accountAtkBuff;
+    };
+    static Sources& sources();
+
+private:
+    void set(const std::string& name, const std::string& value);
+    void setIcon(foundation::StatType statType);
+    /// Both labels empty and the line hidden; true when the stat is none.
+    bool hideWhenNone(foundation::StatType statType);
 };

@@ -1,0 +1,209 @@
+#include "features/home/screens/InfoToasts.h"
+
+#include "engine/core/Log.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ZUtil.h"
+
+using features::CarryingEffectDataSet;
+using features::HeroDataSet;
+using foundation::StatType;
+
+namespace {
+/// The icon, or none at all (not a blank square) when there is no picture for it.
+void setIcon(engine::Image& image, const foundation::SpriteKey& key) {
+    auto sprite = key.empty() ? nullptr : ResourceManager::getSpriteFromAtlas(key.atlas, key.name);
+    image.setSprite(sprite);
+    image.gameObject().setActive(sprite != nullptr);
+}
+}  // namespace
+
+// The ability toast.
+
+ParamRef PopupToastInfoAbility::MakeParam(EffectType effectType, int gradeEffectId, int grade) {
+    auto p = makeParam();
+    p->set("effect_type", effectType);
+    p->set("grade_effect_id", gradeEffectId);
+    p->set("grade", grade);
+    return p;
+}
+
+void PopupToastInfoAbility::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupToastInfoAbility::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    if (!param) engine::fail("the ability toast needs its effect");
+    auto type = param->get<EffectType>("effect_type");
+    int id = param->get<int>("grade_effect_id");
+    int grade = param->get<int>("grade");
+    switch (type) {
+        case EffectType::HeroGradeEffect: {
+            buildGrade(grade, 0);
+            setIcon(*_iconImage, HeroDataSet::GetGradeEffectIcon(id));
+            bool known = HeroDataSet::GetGradeEffectModel(id) != nullptr;
+            if (!known) engine::Log::w("[PopupToastInfoAbility] no grade effect {}", id);
+            _nameText->setText(known ? HeroDataSet::GetGradeEffectName(id) : "");
+            _descText->setText(known ? HeroDataSet::GetGradeEffectDesc(id) : "");
+            _activeTypeSetting->active(1);
+            BuildFootnote(id);
+            break;
+        }
+        case EffectType::CarryingEffect: {
+            _gradeRoot->setActive(false);
+            auto row = CarryingEffectDataSet::GetModel(id);
+            setIcon(*_iconImage, CarryingEffectDataSet::GetIcon(id));
+            _nameText->setText(CarryingEffectDataSet::GetCarryingEffectName(row));
+            _descText->setText(CarryingEffectDataSet::GetCarryingEffectDesc(row));
+            _activeTypeSetting->active(2);
+            hideFootnotes();
+            break;
+        }
+        case EffectType::CaptainGradeEffect:
+            buildGrade(grade, 0);
+            // TODO(captain): CaptainDataSet::GradeEffectIcon, GradeEffectTitle and GradeEffectDesc of the grade.
+            setIcon(*_iconImage, {});
+            _nameText->setText("");
+            _descText->setText("");
+            _activeTypeSetting->active(2);
+            hideFootnotes();
+            break;
+        case EffectType::HeroAwakenCarryingEffect: {
+            buildGrade(5, grade);
+            auto row = CarryingEffectDataSet::GetModel(id);
+            setIcon(*_iconImage, CarryingEffectDataSet::GetIcon(id));
+            _nameText->setText(CarryingEffectDataSet::GetCarryingEffectName(row));
+            _descText->setText(CarryingEffectDataSet::GetCarryingEffectDescByAwake(row, grade));
+            _activeTypeSetting->active(2);
+            hideFootnotes();
+            break;
+        }
+    }
+}
+
+void PopupToastInfoAbility::buildGrade(int grade, int awaken) {
+    // TODO(heroes): ObjHeroGradeGrid::BuildGrade draws the marks; until then they are a line of stars.
+    std::string marks;
+    for (int i = 0; i < grade; ++i) marks += i < awaken ? "🌟" : "★";
+    _gradeObj->setText(marks);
+    _gradeRoot->setActive(true);
+}
+
+void PopupToastInfoAbility::hideFootnotes() {
+    for (auto* row : _footnoteList.all()) row->setActive(false);
+}
+
+void PopupToastInfoAbility::BuildFootnote(int gradeEffectId) {
+    auto model = HeroDataSet::GetGradeEffectModel(gradeEffectId);
+    const std::vector<int> none;
+    const auto& buffs = model ? model->buffViewList : none;
+    size_t i = 0;
+    for (auto* row : _footnoteList.all()) {
+        bool shown = i < buffs.size();
+        row->setActive(shown);
+        if (shown) {
+            // TODO(heroes): SlotHeroFootnote::OnActivate, with the buff's icon.
+            int buff = buffs[i];
+            if (auto* name = row->find("Name"))
+                name->getComponent<engine::Label>()->setText(features::SkillDataSet::GetBuffName(buff));
+            if (auto* desc = row->find("Desc"))
+                desc->getComponent<engine::Label>()->setText(features::SkillDataSet::GetBuffDesc(buff));
+        }
+        ++i;
+    }
+}
+
+// The level toast.
+
+ParamRef PopupToastInfoLevel::MakeParam(int heroId, bool isCollection) {
+    auto p = makeParam();
+    p->set("hero_id", heroId);
+    p->set("is_collection", isCollection);
+    return p;
+}
+
+void PopupToastInfoLevel::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _slotDic.set(StatType::Atk, _atkSlot.get());
+    _slotDic.set(StatType::MaxHp, _hpSlot.get());
+    _slotDic.set(StatType::Def, _defSlot.get());
+    _slotDic.set(StatType::Penetration, _penetrationSlot.get());
+    _slotDic.set(StatType::AtkSpd, _atkSpeedSlot.get());
+    _slotDic.set(StatType::Threat, _threatSlot.get());
+    _slotDic.set(StatType::CritProb, _critProbSlot.get());
+    _slotDic.set(StatType::CritMag, _critMagSlot.get());
+    _slotDic.set(StatType::CritRes, _critResSlot.get());
+    _slotDic.set(StatType::SkillProb, _skillProbSlot.get());
+}
+
+namespace {
+/// The hero's own value of a stat at its level.
+// TODO(heroes): Hero::GetStatValue with the captain's grade in the Stage mode adds the hero's bonuses; until
+// then the line shows the hero's base at its level.
+BBNumber ownStat(const features::Hero& hero, StatType type, int level) {
+    switch (type) {
+        case StatType::Atk:
+            return hero.CalcBaseAtk(level);
+        case StatType::MaxHp:
+            return hero.CalcBaseMaxHp(level);
+        case StatType::Def:
+            return hero.CalcBaseDef();
+        case StatType::Penetration:
+            return hero.CalcBasePen();
+        case StatType::AtkSpd:
+            return hero.CalcBaseAtkSpd();
+        case StatType::Threat:
+            return hero.CalcBaseThreat();
+        case StatType::CritProb:
+            return hero.CalcBaseCritProb();
+        case StatType::CritMag:
+            return hero.CalcBaseCritMag();
+        case StatType::CritRes:
+            return hero.CalcBaseCritRes();
+        case StatType::SkillProb:
+            return hero.CalcBaseSkillProb();
+        default:
+            return BBNumber(0);
+    }
+}
+}  // namespace
+
+void PopupToastInfoLevel::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    if (!param) engine::fail("the level toast needs its hero");
+    int heroId = param->get<int>("hero_id");
+    bool isCollection = param->get<bool>("is_collection");
+    if (heroId == CAPTAIN_ID) {
+        // TODO(captain): PlayerCaptain::GetCaptainLevel of the party type None.
+        _levelText->setText(foundation::ZUtil::commaNotation(1));
+        return;
+    }
+    if (isCollection || !HeroDataSet::IsActiveHero(heroId)) {
+        auto model = HeroDataSet::getHeroModel(heroId);
+        if (!model) engine::Log::w("[PopupToastInfoLevel] no hero {} in the tables", heroId);
+        _levelText->setText("1");
+        for (auto& [type, slot] : _slotDic) slot->buildStat(type, BBNumber(model ? model->getBaseStat(type) : 0.f));
+    } else {
+        auto hero = HeroDataSet::getHero(heroId);
+        int level = hero->GetHeroLevel(features::PartyType::None);
+        _levelText->setText(foundation::ZUtil::commaNotation(level));
+        for (auto& [type, slot] : _slotDic) slot->buildStat(type, ownStat(*hero, type, level));
+    }
+    _informationText->setActive(true);
+}
+
+void PopupToastInfoAtk::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupToastInfoEtc::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
