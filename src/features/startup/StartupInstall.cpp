@@ -26,6 +26,7 @@
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/PopupSystem.h"
+#include "foundation/ui/UIConstValue.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
 
@@ -91,6 +92,8 @@ void buildGame(engine::Scene&) {
 void install() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<StartMain>();
+    // The UI scene's palette.
+    if (!ComponentRegistry::has(UIConstValue::kClassName)) ComponentRegistry::add<UIConstValue>();
     ComponentRegistry::add<TopBgResourcesLoding>();
     ComponentRegistry::add<GameInit>();
     ComponentRegistry::add<TitleMain>();

@@ -1,5 +1,4 @@
 #include "foundation/ui/UIInstall.h"
-#include "foundation/ui/UIConstValue.h"
 
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
@@ -82,7 +81,6 @@ void install() {
     ComponentRegistry::add<VibrationScript>();
     ComponentRegistry::add<UIController>();
     ComponentRegistry::add<UIObjFilter>();
-    ComponentRegistry::add<UIConstValue>();
     installTypeSettingLooks();
 
     using Type = UI::Type;
