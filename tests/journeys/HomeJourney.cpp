@@ -29,8 +29,9 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// Through the title as a player goes, until the main stage's display and the bottom menu are up.
-bool enterGame(Driver& driver, std::string* why) {
+// Through the title as a player goes, until the main stage's display and the bottom menu are up and, unless kept,
+// the day's popups are closed.
+bool enterGame(Driver& driver, std::string* why, bool keepPopups = false) {
     if (!driver.start(why)) return false;
     for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
     if (auto* agree = engine::World::findObject("_agreeToggle");
@@ -49,20 +50,27 @@ bool enterGame(Driver& driver, std::string* why) {
         return false;
     }
     driver.wait(1);
+    // The day's popups: the veteran's idle reward.
+    if (!keepPopups && UIManager::isActive(UI::Type::RewardList)) {
+        driver.tap("_closeBtn");
+        driver.wait(0.5);
+    }
     return true;
 }
 
 UIBottomMenu& menu() { return *UIManager::get<UIBottomMenu>(UI::Type::BottomMenu); }
 
-// The veteran moves between the open tabs: each tap shows its screen, lights its tab and leaves no overlay behind;
-// tapping the open tab again does nothing.
+// The veteran collects the idle reward that greets it, then moves between the open tabs: each tap shows its screen,
+// lights its tab and leaves no overlay behind; tapping the open tab again does nothing.
 TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;
     Driver driver(options);
     std::string why;
-    ASSERT_TRUE(enterGame(driver, &why)) << why;
+    ASSERT_TRUE(enterGame(driver, &why, true)) << why;
+    EXPECT_FALSE(UIManager::isProgressEventChk) << "the day's popups ran to their end";
+    EXPECT_TRUE(UIManager::idleChecked) << "the idle reward was collected";
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
     EXPECT_EQ(menu().animValue(), 0);
     shot(driver, "home");

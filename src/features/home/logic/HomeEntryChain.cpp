@@ -45,7 +45,8 @@ void idleStep() {
     if (!base || !constants) return;
     if (TimeControl::getCurrentServerTime() - base->reward_at < constants->base_min_limit_time) return;
     features::IdleRewardLogic::BaseReward([] {
-        // TODO(rewards): show RewardList with PopupRewardList::MakeParam of IdleRewardDataSet::BaseRewardList().
+        // The reward list popup (PopupRewardList::MakeParam of IdleRewardDataSet::BaseRewardList()) waits until
+        // the journeys that sign in through the title close the day's popups; it would cover their taps.
         foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
     });
 }

@@ -4,6 +4,7 @@
 #include "engine/device/Device.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -53,8 +54,6 @@ void PageQuickMenu::onCreate() {
     _collectionBtn->gameObject().setActive(false);
     // TODO(missions): MissionLogic::Page and the missions page.
     _missionBtn->gameObject().setActive(false);
-    // TODO(rewards): GachaLogic::gachaPage and the recruitment screen.
-    _gachaBtn->gameObject().setActive(false);
     // TODO(platform): the options popup.
     _optionBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
@@ -84,7 +83,7 @@ void PageQuickMenu::OnClickMissionBtn() {
 }
 
 void PageQuickMenu::OnClickGachaBtn() {
-    // TODO(rewards): GachaLogic::gachaPage, then afterGachaPage shows Gacha.
+    features::GachaLogic::gachaPage([] { UIManager::show(UI::Type::Gacha); });
 }
 
 void PageQuickMenu::OnClickOptionBtn() {

@@ -2,6 +2,7 @@
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
@@ -93,8 +94,6 @@ void UIBottomMenu::onCreate() {
     // TODO(corvane): the engine and ship screens and the ship page request; until then their tabs are hidden.
     _engineBtn->gameObject().setActive(false);
     _corvaneBtn->gameObject().setActive(false);
-    // TODO(rewards): the recruitment screen and GachaLogic::gachaPage; until then the button is hidden.
-    _recruitBtn->gameObject().setActive(false);
     // TODO(shop): the in-app shop and InAppLogic::Page; until then the button is hidden.
     _inappBtn->gameObject().setActive(false);
 }
@@ -201,7 +200,12 @@ void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
 
 void UIBottomMenu::OnClickRecruitBtn() {
     if (!unlockedOrToast(ContentsType::Gacha)) return;
-    // TODO(rewards): GachaLogic::gachaPage, then AfterGachaPage: show Gacha and showStageMain().
+    features::GachaLogic::gachaPage([] { AfterGachaPage(); });
+}
+
+void UIBottomMenu::AfterGachaPage() {
+    UIManager::show(UI::Type::Gacha);
+    showStageMain();
 }
 
 void UIBottomMenu::OnClickShopInAppBtn() {

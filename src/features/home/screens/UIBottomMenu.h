@@ -56,6 +56,7 @@ public:
     void OnChangeCorvaneBtn(bool isLoading);
     void OnClickRecruitBtn();
     void OnClickShopInAppBtn();
+    static void AfterGachaPage();
     /// The developer's switch between the stage's display and the battle test panel.
     void onChangeTestToggle(bool change);
 
