@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/EventSystem.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/startup/UIMain.h"
 #include "features/story/cutscene/CutsceneManager.h"
@@ -24,6 +25,7 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UITutorialData.h"
@@ -93,6 +95,7 @@ void installStory() {
     if (!ComponentRegistry::has(BGScroll::kClassName)) ComponentRegistry::add<BGScroll>();
     if (!engine::Layouts::hasTag("timeline")) engine::Layouts::addTag("timeline", timelineTag);
     engine::World::registerScene("CutsceneTest", buildCutscene);
+    foundation::SoundManager::isCutscenePlaying = [] { return ContentsDataSet::isCutscenePlaying(); };
     auto& overlays = startup::UIMain::overlays;
     if (std::find(overlays.begin(), overlays.end(), "story/UITutorial") == overlays.end())
         overlays.push_back("story/UITutorial");

@@ -224,7 +224,8 @@ void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallba
 void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!S().isInit || clip.empty() || type == SoundType::Cutscene) return;
-    // TODO(story): battle sounds and voices are dropped while a cutscene plays (ContentsDataSet::isCutscenePlaying).
+    // While a cutscene plays, the battle behind it and the heroes' quotes are silent.
+    if ((type == SoundType::Battle || type == SoundType::Quote) && isCutscenePlaying && isCutscenePlaying()) return;
     if (auto sound = loadSound(clip); sound && source(type)) source(type)->playOneShot(sound);
 }
 void SoundManager::PlayHeroLocaleQuoteSound(Type type, QuoteType quote, const std::string& heroName) {

@@ -111,6 +111,8 @@ public:
     static bool GetMute(Type type);
     static void SetVolume(Type type, float decibels);
     static void SetMute(Type type, bool mute, bool save);
+    /// Whether a cutscene plays; the story sets it.
+    static inline std::function<bool()> isCutscenePlaying;
     static void SetVolumeSetting();
     static void MuteOn() {}
     static void MuteOff() {}

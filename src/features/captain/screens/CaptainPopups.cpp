@@ -1,4 +1,5 @@
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/player/logic/ContentsLogic.h"
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
@@ -228,7 +229,7 @@ void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
 
 void PopupCaptainInfoPromoteResult::onBack() {
     UIManager::hide(*this);
-    // TODO(story): the contents-open popup for the special contents the new grade opened.
+    ContentsLogic::ShowNewSpecialContents();
     MM::pub(MMKey::CaptainPromoteResult);
 }
 

@@ -1,4 +1,5 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/story/logic/TutorialLogic.h"
 
 #include <algorithm>
 
@@ -261,7 +262,14 @@ void PopupUserInfoNameChange::OnChange() {
     nickname = _nicknameInput->text();
     auto player = PlayerDataSet::getPlayer();
     if (isTutorial) {
-        // TODO(story): the tutorial name goes with the captain's look through TutorialLogic::TutorialCaptainCustom.
+        // The first name is the player's at once; a yes sends it with the look made in the customisation.
+        if (player) player->name = nickname;
+        UIManager::showYesnoPopup(Locale::getValue("TUTORIAL.CONFIRM_NAME_POPUP", nickname), [this] {
+            TutorialLogic::TutorialCaptainCustom([this] {
+                MM::pub(MMKey::change_name);
+                UIManager::hide(*this);
+            });
+        });
         return;
     }
     if (player && nickname == player->name) {
