@@ -83,8 +83,10 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
-        // TODO(home): the bottom menu's recruit tab sends this; until the menu is on screen the journey does.
-        GachaLogic::gachaPage([] { UIManager::show(UI::Type::Gacha); });
+        // The bottom menu's recruit tab asks for the page's data and opens it.
+        ASSERT_TRUE(driver.until("BottomMenu").ok);
+        auto recruit = driver.tap("_recruitBtn");
+        ASSERT_TRUE(recruit.ok) << recruit.output;
         ASSERT_TRUE(driver.until("Gacha").ok);
         driver.wait(0.5);
         auto* page = UIManager::get<PageGacha>(UI::Type::Gacha);
