@@ -36,7 +36,8 @@ constexpr Monster kMonsters[] = {
     {105, "Storm Eagle", "storm_eagle", 9, "Wind"},   {106, "Ash Wolf", "grey_wolf", 3, "Fire"},
     {107, "Night Spider", "cave_spider", 6, "Chaos"}, {108, "Frost Snake", "vine_snake", 5, "Water"},
     {109, "Bone Walker", "bone_walker", 14, "Earth"}, {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
-    {202, "Reef Titan", "kraken", 20, "Water"},       {203, "Void Herald", "ghost_king", 19, "Chaos"},
+    {202, "Reef Titan", "kraken", 20, "Water"},       {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
+    {203, "Void Herald", "ghost_king", 19, "Chaos"},
 };
 
 json::array stageRows() {
@@ -59,15 +60,21 @@ json::array monsterRows() {
     json::array rows;
     for (auto& m : kMonsters) {
         bool boss = m.id >= 200;
+        // The first boss is a lesson: a new crew of one can beat it.
+        bool gentle = m.id == 204;
         // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time.
         rows.push_back(json::object{{"id", m.id},
                                     {"monster_id", m.id},
                                     {"scale", 1.0},
                                     {"boss_scale", 1.4},
                                     {"attribute", m.attribute},
-                                    {"base_atk", boss ? 30.0 : 12.0},
+                                    {"base_atk", gentle ? 2.0
+                                                 : boss ? 30.0
+                                                        : 12.0},
                                     {"base_def", 2.0},
-                                    {"base_life", boss ? 900.0 : 160.0},
+                                    {"base_life", gentle ? 200.0
+                                                  : boss ? 900.0
+                                                         : 160.0},
                                     {"base_penetration", 0.0},
                                     {"base_atkspd", 200.0},
                                     {"atk_cooltime", 1.5},
@@ -108,7 +115,7 @@ json::array stageBossRows() {
         rows.push_back(json::object{{"id", i},
                                     {"unlock_stage", i == 6 ? 5000 : 10 * i},
                                     {"level", 10 * i},
-                                    {"boss_id", 200 + (i - 1) % 3 + 1},
+                                    {"boss_id", i == 1 ? 204 : 200 + (i - 1) % 3 + 1},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},
                                     {"group_effect_id_1", i == 2 ? 1 : 0},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
@@ -87,4 +88,80 @@ TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResume
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+// Once the main stage has passed the first boss's stage, the HUD's boss button opens the list; the battle opens on
+// the server's word, the boss falls, the level-up popup shows the new level, and the back key closes it and sends
+// the ship back to its endless stages.
+TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(playUntil(driver, 11, 120)) << "the ship is still on stage " << stageNow();
+    int level = PlayerDataSet::getPlayer()->level;
+    ASSERT_TRUE(driver.tap("_bossBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss").ok);
+    // The first visit explains the bosses.
+    driver.wait(1);
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-bosses.png");
+    auto battle = driver.tap("_battleBtn");
+    ASSERT_TRUE(battle.ok) << battle.output;
+    driver.wait(0.5);
+    // A crew of one leaves slots empty: the player is asked first.
+    if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    ASSERT_TRUE(driver.until("BossMain", 10).ok);
+    EXPECT_TRUE(CombatMain::IsBossMode());
+    ASSERT_TRUE(driver.until("ReturnLevelUp", 60).ok);
+    auto log = driver.requests();
+    EXPECT_TRUE(has(log, "game stage/boss_start stage_id=1 -> 200")) << log;
+    EXPECT_TRUE(has(log, "game stage/boss_end battle_id=1 is_win=True")) << log;
+    EXPECT_EQ(PlayerDataSet::getPlayer()->level, level + 1);
+    EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/boss-level-up.png");
+    driver.back();
+    driver.wait(3);
+    // The story goes on after the first boss: its scene is read through before the stages resume.
+    for (double t = 0; t < 120 && features::ContentsDataSet::isCutscenePlaying(); t += 0.2) {
+        if (driver.find("_choiceBtn"))
+            driver.tap("_choiceBtn");
+        else if (driver.find("_coverBtn"))
+            driver.tap("_coverBtn");
+        driver.wait(0.2);
+    }
+    driver.wait(2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnLevelUp));
+    EXPECT_TRUE(CombatMain::IsStageMode());
+    EXPECT_TRUE(CombatMain::isPlaying());
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    int resumed = stageNow();
+    driver.wait(15);
+    EXPECT_GT(stageNow(), resumed) << "the stages did not go on after the boss";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A boss whose result the server refuses still sends the ship back to its stages, after the error's popup.
+TEST(StageJourney, ARefusedBossResultStillReturnsToTheStages) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(playUntil(driver, 11, 120)) << "the ship is still on stage " << stageNow();
+    ASSERT_TRUE(driver.tap("_bossBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss").ok);
+    driver.wait(1);
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+    auto battle = driver.tap("_battleBtn");
+    ASSERT_TRUE(battle.ok) << battle.output;
+    driver.wait(0.5);
+    if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    ASSERT_TRUE(driver.until("BossMain", 10).ok);
+    driver.fail("stage/boss_end", 500);
+    for (int i = 0; i < 600 && CombatMain::IsBossMode(); ++i) driver.wait(0.1);
+    driver.wait(2);
+    EXPECT_TRUE(CombatMain::IsStageMode());
+    EXPECT_TRUE(CombatMain::isPlaying());
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnLevelUp));
+    EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 0);
 }

@@ -5,8 +5,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/engine/CombatRoot.h"
+#include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/battle/CombatStageState.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/screens/PopupReturnLevelUp.h"
+#include "features/stage/screens/PopupStageMainBoss.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "foundation/session/Comm.h"
 
@@ -14,6 +17,9 @@ namespace stage {
 
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
+    engine::ComponentRegistry::add<PopupStageMainBoss>();
+    engine::ComponentRegistry::add<SlotStageMainBossList>();
+    engine::ComponentRegistry::add<PopupReturnLevelUp>();
     // The main stage hosts the battle: the game scene loads the battle scene, whose root opens the session's stage.
     if (!engine::ComponentRegistry::has(features::CombatRoot::kClassName))
         engine::ComponentRegistry::add<features::CombatRoot>();
@@ -21,6 +27,10 @@ void install() {
     features::CombatMain::RegisterState(features::GameMode::Stage, [](features::CombatMain& root) {
         return std::make_shared<features::CombatStageState>(root, features::CombatStateType::Combat,
                                                             features::CombatType::CorvaneBattle);
+    });
+    features::CombatMain::RegisterState(features::GameMode::StageBoss, [](features::CombatMain& root) {
+        return std::make_shared<features::CombatStageBossState>(root, features::CombatStateType::Combat,
+                                                                features::CombatType::CorvaneBattle);
     });
     // A session that the servers end stops the progress sync, so nothing stale is sent after it.
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };

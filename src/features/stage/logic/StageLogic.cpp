@@ -56,17 +56,22 @@ void StageLogic::AfterBossStart(Response& res) {
 }
 
 void StageLogic::BossEnd(bool isWin, int skillCount, int criticalCount, int hitCount, bool isTimeOut,
-                         bool isFirstHitKill, LinesCallback cb) {
+                         bool isFirstHitKill, LinesCallback cb, std::function<void()> failed) {
     _bossEndCb = std::move(cb);
     overlayOn();
-    Comm::request(CommType::main, "stage/boss_end", [isWin](Response& res) { AfterBossEnd(res, isWin); },
-                  {{"battle_id", StageDataSet::BossBattleId},
-                   {"is_win", isWin},
-                   {"skill_count", skillCount},
-                   {"critical_count", criticalCount},
-                   {"hit_count", hitCount},
-                   {"is_time_out", isTimeOut},
-                   {"is_first_hit_kill", isFirstHitKill}});
+    Comm::request(
+        CommType::main, "stage/boss_end", [isWin](Response& res) { AfterBossEnd(res, isWin); },
+        [failed = std::move(failed)](Response&) {
+            _bossEndCb = nullptr;
+            if (failed) failed();
+        },
+        {{"battle_id", StageDataSet::BossBattleId},
+         {"is_win", isWin},
+         {"skill_count", skillCount},
+         {"critical_count", criticalCount},
+         {"hit_count", hitCount},
+         {"is_time_out", isTimeOut},
+         {"is_first_hit_kill", isFirstHitKill}});
 }
 
 void StageLogic::AfterBossEnd(Response& res, bool isWin) {

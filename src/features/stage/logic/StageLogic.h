@@ -23,8 +23,9 @@ public:
     static constexpr int ELITE_RETRY_LIMIT = 3;
 
     static void BossStart(int stageBossId, std::function<void()> cb);
+    /// `failed` runs when the report does not go through, after the common error handling has shown its popup.
     static void BossEnd(bool isWin, int skillCount, int criticalCount, int hitCount, bool isTimeOut,
-                        bool isFirstHitKill, LinesCallback cb);
+                        bool isFirstHitKill, LinesCallback cb, std::function<void()> failed = nullptr);
     static void EliteProgression(int stage, bool isWin, std::function<void()> cb);
     static void stageProgression(int stage, bool isWin, std::function<void()> cb);
 

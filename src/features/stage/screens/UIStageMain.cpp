@@ -85,6 +85,12 @@ void UIStageMain::onDeactivate() {
     UIBase::onDeactivate();
 }
 
+void UIStageMain::OnClickBossBtn() {
+    // The bosses wait while a boss is fought or a stage is changing.
+    if (!CombatMain::IsStageMode()) return;
+    UIManager::show(UI::Type::StageMainBoss);
+}
+
 void UIStageMain::setMode(Mode mode) {
     _mode = mode;
     _uiTypeSetting->active(static_cast<int>(mode));

@@ -22,6 +22,9 @@ public:
     VIEW(engine::Label, _stageIdxText);
     VIEW(engine::Gauge, _stageTimeGauge);
     VIEW(engine::Label, Text_Countdown);
+    VIEW(engine::Button, _bossBtn);
+    /// Opens the stage bosses.
+    VIEW_EVENT(OnClickBossBtn);
     VIEW(engine::Button, _menuBtn);
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);

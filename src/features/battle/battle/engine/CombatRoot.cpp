@@ -81,6 +81,9 @@ void CombatRoot::awake() {
     foundation::SceneManager::checkInit();
     _combat = std::make_unique<CombatMain>();
     auto& c = *_combat;
+    // A battle scene is loaded once a session: nothing of an earlier session's stage flow holds this one back.
+    c.ResetSessionCombatFlags();
+    CombatMain::IsReadyBossBattle = false;
     c.m_host = handle<engine::Component>();
     GameObject::create("etc_obj_layer", &gameObject());
     auto units = GameObject::create("unit_layer", &gameObject());

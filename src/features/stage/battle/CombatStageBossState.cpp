@@ -1,0 +1,187 @@
+#include "features/stage/battle/CombatStageBossState.h"
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/records/MonsterRecords.h"
+#include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "engine/camera/CameraRig.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleInfoEnemy.h"
+#include "features/battle/screens/UIBossMain.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "features/stage/logic/StageLogic.h"
+#include "features/stage/screens/PopupReturnLevelUp.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+// TODO(corvane): CorvaneDataSet::GetCurrentCorvanePrefab; until the ships exist every player flies the first.
+const std::string kCurrentShip = "corvane/corvane_1";
+}  // namespace
+
+foundation::FSMParam CombatStageBossState::MakeParam(int bossId) {
+    foundation::FSMParam p;
+    p.set("bossId", std::any(bossId));
+    return p;
+}
+
+bool CombatStageBossState::UseFastMode() { return foundation::CSave::GetBool(FAST_MODE_KEY, false); }
+
+void CombatStageBossState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    int bossId = 0;
+    if (param)
+        if (auto* v = param->find("bossId"); v && v->type() == typeid(int)) bossId = std::any_cast<int>(*v);
+    combatMain->startRoutine(StartProc(bossId));
+}
+
+engine::Routine CombatStageBossState::StartProc(int bossId) {
+    auto* root = combatMain;
+    bool fast = UseFastMode();
+    bossModel = StageDataSet::GetStageBossModel(bossId);
+    auto monster = bossModel ? StageDataSet::getMonsterModel(bossModel->boss_id) : nullptr;
+    auto place = bossModel ? StageDataSet::GetStageData(std::max(1, bossModel->unlock_stage)) : nullptr;
+    if (!bossModel || !monster || !place) {
+        Log::e("[CombatStageBossState] stage boss {} has no row, monster or stage; back to the stages", bossId);
+        backToStages(nullptr);
+        co_return;
+    }
+    co_await root->loadBgObject(place->bgResKey());
+    // TODO(battle): the music "bgm_battle_boss" and the sound "effect_boss_enter".
+    co_await root->loadFieldObject(kCurrentShip);
+    root->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::StageBoss), true);
+    UIManager::hide(UI::Type::EnumInfo);
+    UIManager::hide(UI::Type::BottomMenu);
+    auto record = MonsterRecords::StageMonster(*monster, bossModel->level, 0, true, 0);
+    root->UpdateEnemyGroup({record}, GroupType::enemy_monster);
+    // Effects with no interval act once, now; the others come back on their period, each on its own side.
+    std::vector<engine::Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
+    for (int id : bossModel->EffectIdList()) {
+        auto row = SkillDataSet::GetCombatGroupEffectModel(id);
+        if (!row) continue;
+        bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
+        auto& group = onPlayers ? root->m_playerGroup : root->m_enemyGroup;
+        if (row->interval <= 0)
+            group.ApplyCombatGroupEffect(*row);
+        else
+            (onPlayers ? playerCycle : enemyCycle).push_back(row);
+    }
+    if (!playerCycle.empty()) root->m_playerGroup.ReserveCycleEffect(playerCycle);
+    if (!enemyCycle.empty()) root->m_enemyGroup.ReserveCycleEffect(enemyCycle);
+    root->m_playerGroup.RefreshGroup();
+    root->m_playerGroup.RestoreHeroGradeEffectCalcs();
+    co_await engine::nextFrame();
+    root->m_curStageType = StageType::BossStage;
+    if (root->m_combatBg) root->m_combatBg->SetBgFlow(0.1f);
+    if (root->stageCameraManager) root->stageCameraManager->SetCamMode(CamMode::Boss, 2);
+    UIManager::show(UI::Type::BattleInfo, UIBattleInfo::MakeParam(BattleInfoType::StoryBoss, PlayerDataSet::getPlayer(),
+                                                                  &root->m_playerGroup, 2, 1));
+    if (!root->m_enemyGroup.m_unitList.empty())
+        UIManager::show(UI::Type::BossMain,
+                        UIBossMain::MakeParam(root->m_enemyGroup.m_unitList.front(), monster->getName(), 2, 1));
+    co_await engine::nextFrame();
+    if (LoadingManager::GetNowLoading(LoadingType::Common)) LoadingManager::endLoading(LoadingType::Common);
+    co_await engine::seconds(3.f);
+    // TODO(corvane): the kitchen's stage immunity count on the player group.
+    root->CombatBegin();
+    root->SetStagePlay(StageType::BossStage);
+    SetFastMode(fast);
+    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
+}
+
+void CombatStageBossState::SetFastMode(bool on) {
+    CombatState::SetFastMode(on);
+    foundation::CSave::SetBool(FAST_MODE_KEY, on);
+    if (CombatMain::isPlaying()) engine::Time::timeScale = on ? 2.f : 1.f;
+}
+
+bool CombatStageBossState::firstHitKill() const {
+    auto* log = CombatLogManager::getCurLog(&combatMain->m_enemyGroup);
+    return log && log->hitCount() == 1;
+}
+
+void CombatStageBossState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    if (isTestCombatMode) return;
+    PlayerDataSet::SaveData(true, false);
+    PlayerDataSet::setBeforeReturnPlayerLevel();
+    auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
+    StageLogic::BossEnd(
+        true, log ? log->skillCount() : 0, log ? log->critCount() : 0, log ? log->hitCount() : 0, false, firstHitKill(),
+        [this](const std::vector<foundation::ResultItemRef>& lines) { AfterClear(lines); },
+        [this] { AfterReportFailed(); });
+}
+
+void CombatStageBossState::AfterClear(const std::vector<foundation::ResultItemRef>& lines) {
+    UIManager::show(UI::Type::ReturnLevelUp, PopupReturnLevelUp::MakeParam([this] { AfterLevelUpFinished(); }, lines));
+    MM::pub(MMKey::StageBossFinish);
+}
+
+void CombatStageBossState::AfterLevelUpFinished() {
+    int bossId = bossModel ? bossModel->id : 0;
+    backToStages([bossId] {
+        ContentsLogic::AfterStageClear(bossId, true);
+        // TODO(shop): level 6 opens the first chain package after the catalogue, level 4 the first purchase, any
+        // other level the shop's suggestion check.
+        // TODO(daily): the newbie attendance row unlocked at this level.
+    });
+}
+
+void CombatStageBossState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    if (isTestCombatMode) return;
+    bool timeOut = combatMain->m_stageExpireAt > 0 && combatMain->m_gameTime >= combatMain->m_stageExpireAt;
+    auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
+    StageLogic::BossEnd(
+        false, log ? log->skillCount() : 0, log ? log->critCount() : 0, log ? log->hitCount() : 0, timeOut,
+        firstHitKill(), [this](const std::vector<foundation::ResultItemRef>& lines) { AfterDefeat(lines); },
+        [this] { AfterReportFailed(); });
+}
+
+void CombatStageBossState::AfterDefeat(const std::vector<foundation::ResultItemRef>&) {
+    MM::pub(MMKey::StageBossFinish);
+    // TODO(stage): the defeat tip once the boss is lost (DefeatTipManager::SetDefeatFlag, ShowDefeatTip).
+    backToStages(nullptr);
+}
+
+void CombatStageBossState::AfterReportFailed() {
+    Log::w("[CombatStageBossState] the boss's result was not taken; back to the stages");
+    MM::pub(MMKey::StageBossFinish);
+    backToStages(nullptr);
+}
+
+void CombatStageBossState::backToStages(std::function<void()> then) {
+    LoadingManager::startLoading(LoadingType::Common, [then = std::move(then)] {
+        if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
+        if (then) then();
+    });
+}
+
+void CombatStageBossState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BossMain);
+    UIManager::hide(UI::Type::BattleInfo);
+    UIManager::show(UI::Type::EnumInfo);
+    // TODO(ui): the bottom menu comes back with UIBottomMenu::MakeParam(true).
+    UIManager::show(UI::Type::BottomMenu);
+}
+
+}  // namespace features

@@ -1,0 +1,65 @@
+#include "features/stage/screens/PopupReturnLevelUp.h"
+
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+using features::PlayerDataSet;
+using foundation::ResultItem;
+using foundation::ZUtil;
+
+ParamRef PopupReturnLevelUp::MakeParam(std::function<void()> closeCb,
+                                       const std::vector<foundation::ResultItemRef>& rewards) {
+    auto param = makeParam();
+    param->set("closeCb", std::move(closeCb));
+    param->set("rewardList", rewards);
+    return param;
+}
+
+void PopupReturnLevelUp::onCreate() {
+    UIBase::onCreate();
+    _btn->onClick.add(*this, [this] { onBack(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupReturnLevelUp::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _closeCb = param ? param->getOr<std::function<void()>>("closeCb", nullptr) : nullptr;
+    auto player = PlayerDataSet::getPlayer();
+    _beforeLevelText->setText(ZUtil::commaNotation(PlayerDataSet::beforeReturnLevel()));
+    _afterLevelText->setText(ZUtil::commaNotation(player ? player->level : 0));
+    _essenceSlot->gameObject().setActive(false);
+    _magiciteSlot->gameObject().setActive(false);
+    auto rewards = param ? param->getOr<std::vector<foundation::ResultItemRef>>("rewardList", {})
+                         : std::vector<foundation::ResultItemRef>{};
+    for (auto& line : rewards) {
+        if (!line) continue;
+        engine::RewardSlot* slot = line->target == ResultItem::Target::Magicite  ? _magiciteSlot.get()
+                                   : line->target == ResultItem::Target::Essence ? _essenceSlot.get()
+                                                                                 : nullptr;
+        if (!slot) continue;
+        slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id).name);
+        // Small rewards come as a plain amount, large ones as a big one.
+        BBNumber amount = line->big_amount > BBNumber::Zero ? line->big_amount : BBNumber(line->amount);
+        slot->setAmount(foundation::ResultItemUtil::getAmountStr(line->target, amount, false));
+        slot->gameObject().setActive(true);
+    }
+}
+
+void PopupReturnLevelUp::onBack() {
+    UIBase::onBack();
+    runClose();
+}
+
+void PopupReturnLevelUp::onDeactivate() {
+    // However the popup goes, the game must not stay in the boss's mode.
+    runClose();
+    UIBase::onDeactivate();
+}
+
+void PopupReturnLevelUp::runClose() {
+    auto cb = std::move(_closeCb);
+    _closeCb = nullptr;
+    if (cb) cb();
+    // TODO(story): the ending of the first return when the player's return count is 1.
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Ref.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+class StageBossModel;
+class MonsterModel;
+}  // namespace features
+
+/// One stage boss in the boss list: its face, its stage and name, and whether it is beaten, fightable now, waiting
+/// for an earlier boss, or still out of reach of the main stage.
+class SlotStageMainBossList : public engine::Component {
+    COMPONENT(SlotStageMainBossList)
+public:
+    ENUM(OpenType, int, CanClear = 0, CanOpen = 1, Open = 2, Clear = 3)
+    using SelectCb = std::function<void(int index, int bossId)>;
+
+    VIEW(engine::Image, _bossThumb);
+    VIEW(engine::Label, _stageNameText);
+    VIEW(engine::Label, _bossNameText);
+    VIEW(engine::Label, _unlockText);
+    VIEW(engine::Button, _thisBtn);
+    VIEW(engine::GameObject, _selectObj);
+    VIEW(UITypeSetting, _typeSetting);
+
+    void OnCreate();
+    void OnActivate(int index, int bossId, SelectCb selectCb);
+    void BuildBossInfo();
+    void BuildOpenType();
+    void BuildIsSelect(bool selected);
+    void OnClickThisBtn();
+    /// The state of a boss row for the player as the list shows it.
+    static OpenType OpenTypeOf(const features::StageBossModel& row);
+
+private:
+    engine::Ref<features::StageBossModel> _bossModel;
+    engine::Ref<features::MonsterModel> _bossMonsterModel;
+    OpenType _openType = OpenType::CanOpen;
+    SelectCb _selectCb;
+    int _index = 0;
+    bool _created = false;
+};
+
+/// The list of stage bosses with the chosen boss's battle effects and rewards; its button opens the chosen boss's
+/// battle once the server has allowed it.
+class PopupStageMainBoss : public UIBase {
+    COMPONENT(PopupStageMainBoss)
+public:
+    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Label, _effectText);
+    VIEW(engine::RewardSlot, _essenceSlot);
+    VIEW(engine::RewardSlot, _magiciteSlot);
+    VIEW(engine::Button, _battleBtn);
+    VIEW(engine::Button, _closeBtn);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+
+    void BuildBossInfo();
+    void BuildScroll(bool refresh);
+    void AfterSelectBossSlot(int index, int bossId);
+    void OnClickBattleBtn();
+    void StageBossStart();
+    void AfterBossStart();
+    int selectedBossId() const { return _selectedBossId; }
+
+private:
+    std::vector<engine::Ref<features::StageBossModel>> _rows;
+    int _selectedBossId = 0;
+};
