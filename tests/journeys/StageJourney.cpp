@@ -7,6 +7,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/ui/UIManager.h"
@@ -164,4 +165,36 @@ TEST(StageJourney, ARefusedBossResultStillReturnsToTheStages) {
     EXPECT_TRUE(CombatMain::isPlaying());
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnLevelUp));
     EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 0);
+}
+
+// The party button opens the main stage's line-up; Auto fills the open places from the heroes the player owns,
+// Save sends it, and the stage being fought restarts with the new crew.
+TEST(StageJourney, AnAutoFilledPartyIsSavedAndTheStageRestartsWithIt) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(3);
+    size_t before = CombatMain::instance()->m_playerGroup.m_unitList.size();
+    ASSERT_TRUE(driver.tap("_partyBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    // The first visit explains the line-up.
+    driver.wait(1);
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+    auto autoSet = driver.tap("_autoSetBtn");
+    ASSERT_TRUE(autoSet.ok) << autoSet.output;
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/party-edit.png");
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_saveBtn").ok);
+    driver.wait(3);
+    auto log = driver.requests();
+    EXPECT_TRUE(has(log, "game party/change party_type=Basic hero_id_arr=")) << log;
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    auto party = features::PartyDataSet::GetParty(features::PartyType::Basic);
+    int heroes = 0;
+    for (int id : party->heroIdList()) heroes += id != 0;
+    EXPECT_GT(heroes, 1) << log;
+    EXPECT_GT(CombatMain::instance()->m_playerGroup.m_unitList.size(), before);
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

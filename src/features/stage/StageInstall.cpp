@@ -11,6 +11,7 @@
 #include "features/stage/screens/PopupReturnLevelUp.h"
 #include "features/stage/screens/PopupStageMainBoss.h"
 #include "features/stage/screens/UIStageMain.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/session/Comm.h"
 
 namespace stage {
@@ -20,6 +21,10 @@ void install() {
     engine::ComponentRegistry::add<PopupStageMainBoss>();
     engine::ComponentRegistry::add<SlotStageMainBossList>();
     engine::ComponentRegistry::add<PopupReturnLevelUp>();
+    engine::ComponentRegistry::add<PagePartyEdit>();
+    engine::ComponentRegistry::add<SlotPartyEdit>();
+    engine::ComponentRegistry::add<SlotPartyEditHero>();
+    engine::ComponentRegistry::add<ObjPartyEditList>();
     // The main stage hosts the battle: the game scene loads the battle scene, whose root opens the session's stage.
     if (!engine::ComponentRegistry::has(features::CombatRoot::kClassName))
         engine::ComponentRegistry::add<features::CombatRoot>();

@@ -5,6 +5,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/core/Locale.h"
@@ -89,6 +90,10 @@ void UIStageMain::OnClickBossBtn() {
     // The bosses wait while a boss is fought or a stage is changing.
     if (!CombatMain::IsStageMode()) return;
     UIManager::show(UI::Type::StageMainBoss);
+}
+
+void UIStageMain::OnClickPartyBtn() {
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
 }
 
 void UIStageMain::setMode(Mode mode) {

@@ -23,6 +23,9 @@ public:
     VIEW(engine::Gauge, _stageTimeGauge);
     VIEW(engine::Label, Text_Countdown);
     VIEW(engine::Button, _bossBtn);
+    VIEW(engine::Button, _partyBtn);
+    /// Opens the main stage's line-up.
+    VIEW_EVENT(OnClickPartyBtn);
     /// Opens the stage bosses.
     VIEW_EVENT(OnClickBossBtn);
     VIEW(engine::Button, _menuBtn);

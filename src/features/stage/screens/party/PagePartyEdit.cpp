@@ -1,0 +1,359 @@
+#include "features/stage/screens/party/PagePartyEdit.h"
+
+#include "features/heroes/data/Hero.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/data/HeroTables.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/stage/logic/PartyLogic.h"
+#include "features/stage/screens/party/PartyUtil.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+using features::Hero;
+using features::HeroDataSet;
+using features::PartyDataSet;
+using features::PartyType;
+using features::PartyUtil;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Role;
+
+namespace {
+
+bool isMelee(Role r) { return r == Role::Tanker || r == Role::MeleeDealer; }
+bool isRange(Role r) { return r == Role::RangeDealer || r == Role::Supporter; }
+
+Role roleOf(const Hero& hero) {
+    auto row = HeroDataSet::getHeroModel(hero.hero_id);
+    return row ? row->role : Role::NONE;
+}
+
+/// The page's texts of a party type: title, description, and whether the enhance bonus shows.
+struct TypeTexts {
+    PartyType type;
+    const char* title;
+    const char* desc;
+};
+constexpr TypeTexts kTexts[] = {
+    {PartyType::Basic, "FORMATION.TITLE_MAINSTAGE", "FORMATION.DESC_MAINSTAGE"},
+    {PartyType::Arena, "FORMATION.TITLE_ARENA_ATTACK", "FORMATION.DESC_ARENA"},
+    {PartyType::ArenaDefense, "FORMATION.TITLE_ARENA_DEFENSE", "FORMATION.DESC_ARENA"},
+    {PartyType::Tower, "FORMATION.TITLE_TOWER", "FORMATION.DESC_TOWER"},
+    {PartyType::TowerInfinite, "FORMATION.TITLE_TOWER_INFINITE", "FORMATION.DESC_TOWER_INFINITE"},
+    {PartyType::SoulDungeon, "FORMATION.TITLE_SOULDUNGEON", "FORMATION.DESC_SOULDUNGEON"},
+    {PartyType::Raid, "FORMATION.TITLE_RAID", "FORMATION.DESC_RAID"},
+    {PartyType::CaptainPromote, "FORMATION.TITLE_TEMPLE", "FORMATION.DESC_TEMPLE"},
+    {PartyType::Wasteland, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND"},
+    {PartyType::Farm, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND"},
+    {PartyType::GVG, "FORMATION.TITLE_GVG", "FORMATION.DESC_GVG"},
+    {PartyType::MagiciteMine, "FORMATION.TITLE_MAGICITEMINE", "FORMATION.DESC_MAGICITEMINE"},
+    {PartyType::CaptainAwaken, "FORMATION.TITLE_SANCTUARY", "FORMATION.DESC_SANCTUARY"},
+    {PartyType::LevelTower, "FORMATION.TITLE_LEVELTOWER", "FORMATION.DESC_LEVELTOWER"},
+    {PartyType::StageBoss, "FORMATION.TITLE_BOSSSTAGE", "FORMATION.DESC_BOSSSTAGE"},
+};
+
+void setTexts(PagePartyEdit& page, PartyType type) {
+    for (auto& t : kTexts)
+        if (t.type == type) {
+            page._titleText->setText(Locale::get(t.title));
+            page._descText->setText(Locale::get(t.desc));
+            return;
+        }
+    // TODO(event-contents): the event dungeon's texts carry the running dungeon's id.
+}
+
+using State = PagePartyEdit::PagePartyEditState;
+
+/// The page when no content's party is open.
+class PagePartyEditInitState : public State {
+public:
+    explicit PagePartyEditInitState(PagePartyEdit& p) : State(p, PartyType::None) {}
+    void OnBegin() override {}
+};
+
+/// The rules most contents share: every usable hero may stand, and a save announces the party change.
+class PagePartyEditBaseState : public State {
+public:
+    using State::State;
+    void OnBegin() override {
+        State::OnBegin();
+        BuildInfo();
+    }
+    void InitHeroList() override {
+        CurrentHeroList = features::HeroListManager::HaveHeroList();
+        SeperateHeroList();
+    }
+    void AutoSet() override { State::AutoSet(CurrentHeroList); }
+    void Save() override { StandardSave(); }
+    void AfterPartyChange() override { MM::pub(MMKey::PartyChange); }
+    void BuildInfo() override { setTexts(*outer, partyType); }
+};
+
+/// The stage boss's party: the base rules, and a save that announces nothing (the boss list reads it again).
+class PagePartyEditStageBossState : public PagePartyEditBaseState {
+public:
+    explicit PagePartyEditStageBossState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::StageBoss) {}
+    void AfterPartyChange() override {}
+};
+
+}  // namespace
+
+// ---- the states' shared work ----
+
+void State::OnBegin() {
+    Party = PartyDataSet::GetParty(partyType);
+    BeforePartyMember = Party ? Party->heroIdList() : std::vector<int>(6, 0);
+    if (Party)
+        PartyUtil::SetPartyData(*Party);
+    else
+        PartyUtil::Clear();
+    InitHeroList();
+}
+
+void State::AutoSet(const std::vector<engine::Ref<Hero>>& heroList) {
+    PartyUtil::ClearHero();
+    int melee = MELEE_START, range = RANGE_START;
+    auto open = [](int slot, int last) { return slot <= last && PartyDataSet::IsSlotUnlock(slot); };
+    for (auto& hero : heroList) {
+        if (!hero) continue;
+        Role role = roleOf(*hero);
+        if (isMelee(role) && open(melee, MELEE_FINISH))
+            PartyUtil::SetPartyMember(melee++, hero->hero_id);
+        else if (isRange(role) && open(range, RANGE_FINISH))
+            PartyUtil::SetPartyMember(range++, hero->hero_id);
+        // A row whose next place is locked takes no more heroes, even if later places are open.
+        if (!open(melee, MELEE_FINISH) && !open(range, RANGE_FINISH)) break;
+    }
+}
+
+void State::SeperateHeroList() {
+    MeleeHeroModelList.clear();
+    RangeHeroModelList.clear();
+    for (auto& hero : CurrentHeroList) {
+        auto row = hero ? HeroDataSet::getHeroModel(hero->hero_id) : nullptr;
+        if (!row) continue;
+        if (isMelee(row->role)) MeleeHeroModelList.push_back(row);
+        if (isRange(row->role)) RangeHeroModelList.push_back(row);
+    }
+}
+
+void State::StandardSave() {
+    int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
+    if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar)) {
+        if (PartyUtil::CheckPartyChanged())
+            outer->AfterChange();
+        else
+            outer->onBack();
+        return;
+    }
+    auto* page = outer;
+    auto handle = page->handle<PagePartyEdit>();
+    features::PartyLogic::Change(partyType, PartyUtil::heroList(), PartyUtil::captainPresetId, PartyUtil::familiarId,
+                                 [handle] {
+                                     if (auto* p = handle.tryGet()) p->AfterChange();
+                                 });
+}
+
+// ---- the place ----
+
+void SlotPartyEdit::OnCreate(PagePartyEdit& page, int slotId) {
+    _page = &page;
+    _slotId = slotId;
+    // The page makes its places once; a second creation must not add a second listener.
+    if (_created) return;
+    _created = true;
+    _changeBtn->onClick.add(*this, [this] {
+        if (!PartyDataSet::IsSlotUnlock(_slotId)) {
+            UIManager::playToast(
+                features::ContentsDataSet::GetLockToastMessage(PartyDataSet::GetSlotContentsType(_slotId)));
+            return;
+        }
+        if (_page) _page->ShowPartyEditList(_slotId);
+    });
+}
+
+void SlotPartyEdit::OnActivate(int heroId) {
+    bool unlocked = PartyDataSet::IsSlotUnlock(_slotId);
+    auto hero = heroId ? HeroDataSet::getHero(heroId) : nullptr;
+    _slotIdText->setText(std::to_string(_slotId));
+    _lockObj->setActive(!unlocked);
+    _emptyObj->setActive(unlocked && !hero);
+    _heroThumbnail->gameObject().setActive(hero != nullptr);
+    _levelText->gameObject().setActive(hero != nullptr);
+    if (!hero) return;
+    _heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, hero->set_skin));
+    _levelText->setText(Locale::getValue(
+        "COMMON.LEVEL_TEXT", foundation::ZUtil::commaNotation(
+                                 hero->GetHeroLevel(_page ? _page->CurrentState()->partyType : PartyType::None))));
+}
+
+// ---- the picker ----
+
+void ObjPartyEditList::OnCreate(PagePartyEdit& page) {
+    _page = &page;
+    _removeBtn->onClick.add(*this, [this] {
+        if (_page && _slotId) _page->PartyRemoveMember(_slotId);
+        Hide();
+    });
+    _closeListBtn->onClick.add(*this, [this] { Hide(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotPartyEditHero>();
+        if (!slot || i < 0 || i >= static_cast<int>(_heroes.size())) return;
+        auto& hero = _heroes[i];
+        auto model = HeroDataSet::getHeroModel(hero->hero_id);
+        slot->_heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, hero->set_skin));
+        slot->_nameText->setText(model ? Locale::get(model->name) : std::string());
+        slot->_levelText->setText(Locale::getValue(
+            "COMMON.LEVEL_TEXT", foundation::ZUtil::commaNotation(hero->GetHeroLevel(PartyType::None))));
+        slot->_inPartyObj->setActive(PartyUtil::IsContainHero(hero->hero_id));
+        int heroId = hero->hero_id;
+        slot->_thisBtn->onClick.clear();
+        slot->_thisBtn->onClick.add(*slot, [this, heroId] {
+            auto* state = _page ? _page->CurrentState() : nullptr;
+            if (!state || !state->CanSet(heroId)) return;
+            _page->PartySetMember(_slotId, heroId);
+            Hide();
+        });
+    };
+    Hide();
+}
+
+void ObjPartyEditList::OnActivate(int slotId) {
+    _slotId = slotId;
+    auto* state = _page ? _page->CurrentState() : nullptr;
+    _heroes.clear();
+    if (state) {
+        bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
+        for (auto& hero : state->CurrentHeroList)
+            if (hero && (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))) _heroes.push_back(hero);
+    }
+    gameObject().setActive(true);
+    _removeBtn->gameObject().setActive(PartyUtil::GetPartyMember(slotId) != 0);
+    _scroll->build(static_cast<int>(_heroes.size()));
+}
+
+void ObjPartyEditList::Hide() { gameObject().setActive(false); }
+
+// ---- the page ----
+
+ParamRef PagePartyEdit::MakeParam(PartyType partyType) {
+    auto param = makeParam();
+    param->set("partyType", partyType);
+    return param;
+}
+
+void PagePartyEdit::onCreate() {
+    UIBase::onCreate();
+    _autoSetBtn->onClick.add(*this, [this] { OnClickAutoSet(); });
+    _saveBtn->onClick.add(*this, [this] {
+        if (_current) _current->Save();
+    });
+    _cancelBtn->onClick.add(*this, [this] { OnClickCancel(); });
+    _closeBtn->onClick.add(*this, [this] { OnClickCancel(); });
+    _resetBtn->onClick.add(*this, [this] { OnClickReset(); });
+    _partyEditList->OnCreate(*this);
+    for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
+    _states[PartyType::None] = std::make_unique<PagePartyEditInitState>(*this);
+    for (auto t : {PartyType::Basic, PartyType::Arena, PartyType::ArenaDefense, PartyType::Tower,
+                   PartyType::TowerInfinite, PartyType::LevelTower, PartyType::SoulDungeon, PartyType::Raid,
+                   PartyType::CaptainPromote, PartyType::Wasteland, PartyType::GVG, PartyType::MagiciteMine,
+                   PartyType::CaptainAwaken, PartyType::EventDungeon, PartyType::PetDungeon, PartyType::Farm})
+        _states[t] = std::make_unique<PagePartyEditBaseState>(*this, t);
+    _states[PartyType::StageBoss] = std::make_unique<PagePartyEditStageBossState>(*this);
+    // TODO(abyss): the abyss dungeon's state; TODO(dungeons): the fly island ladders'; TODO(guild-boss): the guild
+    // bosses'; TODO(islands): the islands duel's.
+    _current = _states[PartyType::None].get();
+}
+
+void PagePartyEdit::changeState(PartyType type) {
+    auto it = _states.find(type);
+    if (it == _states.end()) {
+        foundation::Log::w("[PagePartyEdit] no edit rules for the party " + std::string(engine::enumName(type)));
+        it = _states.find(PartyType::None);
+    }
+    if (_current == it->second.get()) return;
+    if (_current) _current->OnEnd();
+    _current = it->second.get();
+    _current->OnBegin();
+}
+
+void PagePartyEdit::onActivate(const ParamRef& param) {
+    platform::PluginManager::LogEvent("log_ui_open_partyedit", false);
+    UIBase::onActivate(param);
+    changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None);
+    BuildSlots();
+    BuildBattlePower();
+    // TODO(captain): the captain panel (figure and preset); TODO(companions): the familiar and pet icons.
+}
+
+void PagePartyEdit::onDeactivate() {
+    UIBase::onDeactivate();
+    _partyEditList->Hide();
+    changeState(PartyType::None);
+    PartyUtil::Clear();
+    MM::pub(MMKey::PartyEditClose);
+}
+
+void PagePartyEdit::BuildSlots() {
+    for (size_t i = 0; i < _slotPartyList.size(); ++i)
+        _slotPartyList[i].OnActivate(PartyUtil::GetPartyMember(_slotPartyList[i].SlotId()));
+}
+
+void PagePartyEdit::BuildBattlePower() {
+    auto type = _current ? _current->partyType : PartyType::None;
+    if (type == PartyType::Arena || type == PartyType::ArenaDefense) {
+        _battlePowerText->setText("-");
+        return;
+    }
+    _battlePowerText->setText(
+        PartyDataSet::GetBattlePower(PartyUtil::heroList(), PartyUtil::captainPresetId).toBattlePowerString());
+}
+
+void PagePartyEdit::ShowPartyEditList(int slotId) { _partyEditList->OnActivate(slotId); }
+
+void PagePartyEdit::PartySetMember(int slotId, int heroId) {
+    for (int changed : PartyUtil::SetPartyMember(slotId, heroId))
+        if (changed >= 1 && changed <= static_cast<int>(_slotPartyList.size()))
+            _slotPartyList[changed - 1].OnActivate(PartyUtil::GetPartyMember(changed));
+    BuildBattlePower();
+}
+
+void PagePartyEdit::PartyRemoveMember(int slotId) {
+    PartyUtil::RemovePartyMember(slotId);
+    if (slotId >= 1 && slotId <= static_cast<int>(_slotPartyList.size())) _slotPartyList[slotId - 1].OnActivate(0);
+    BuildBattlePower();
+}
+
+void PagePartyEdit::OnClickAutoSet() {
+    if (!_current) return;
+    auto before = PartyUtil::heroList();
+    _current->AutoSet();
+    auto after = PartyUtil::heroList();
+    for (size_t i = 0; i < _slotPartyList.size() && i < after.size(); ++i)
+        if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
+    BuildBattlePower();
+}
+
+void PagePartyEdit::OnClickReset() {
+    PartyUtil::ClearHero();
+    BuildSlots();
+    BuildBattlePower();
+}
+
+void PagePartyEdit::OnClickCancel() {
+    if (_current && PartyUtil::heroList() == _current->BeforePartyMember && PartyUtil::CheckPartyChanged()) {
+        AfterChange();
+        return;
+    }
+    onBack();
+}
+
+void PagePartyEdit::AfterChange() {
+    if (_current) _current->AfterPartyChange();
+    onBack();
+}
