@@ -1,12 +1,12 @@
 #include "features/stage/battle/CombatStageBossState.h"
 
+#include "engine/camera/CameraRig.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/MonsterRecords.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
-#include "engine/camera/CameraRig.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
