@@ -37,7 +37,8 @@ void install() {
         return std::make_shared<features::CombatStageBossState>(root, features::CombatStateType::Combat,
                                                                 features::CombatType::CorvaneBattle);
     });
-    // A session that the servers end stops the progress sync, so nothing stale is sent after it.
+    // A session that the servers end stops the progress sync, so nothing stale is sent after it; a new start syncs.
+    features::PlayerStageInfo::SyncStop = false;
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };
 }
 
