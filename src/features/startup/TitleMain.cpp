@@ -1,4 +1,6 @@
 #include "features/startup/TitleMain.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "foundation/assets/WebBannerManager.h"
 
 #include <fmt/format.h>
 
@@ -232,10 +234,19 @@ engine::Routine TitleMain::toastRoutine(std::string text) {
 void TitleMain::PreloadBanner() {
     // TODO(shop): every shop product's new_banner_link_global, and every chain pack's banner_key.
     // TODO(missions): every pass season's picture.
-    // TODO(rewards): the recruitment constants' default banner and every recruitment row's banners.
     // TODO(events): every event's banner picture.
     // TODO(daily): every version-news row's banner_key.
     // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
+    if (auto constants = features::GachaDataSet::getGachaConstModel();
+        constants && !constants->default_banner_image.empty())
+        WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + constants->default_banner_image,
+                                    nullptr);
+    for (auto& banner : features::GachaDataSet::getModelList()) {
+        if (banner->banner_img.empty()) continue;
+        WebBannerManager::ImageLoad(banner->getBannerUrl(), nullptr);
+        WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + banner->getEventBannerUrl(),
+                                    nullptr);
+    }
 }
 
 // The login bar.

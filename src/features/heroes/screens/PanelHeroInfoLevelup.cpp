@@ -1,4 +1,5 @@
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 
 #include "engine/scene/Time.h"
 #include "features/battle/data/SkillDataSet.h"
@@ -306,8 +307,8 @@ void PanelHeroInfoLevelup::AfterReset(Ref<ResultItem> item) {
     _pageHeroInfo->AfterChangeHeroInfo();
     if (auto h = hero()) BuildHaveLevelInfo(h->GetHeroLevel(0));
     BuildButton();
-    // TODO(rewards): the reward list popup of the refund; until it is on screen the refund shows as a toast.
-    if (item) UIManager::playToast(ResultItemUtil::getAmountStr(item->target, item->big_amount, true));
+    if (item)
+        UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(item, std::nullopt, nullptr, false, false));
 }
 
 }  // namespace features

@@ -1,4 +1,5 @@
 #include "features/home/screens/PageQuickMenu.h"
+#include "features/rewards/logic/GachaLogic.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
