@@ -86,9 +86,12 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         // The bottom menu's recruit tab asks for the page's data and opens it.
         ASSERT_TRUE(driver.until("BottomMenu").ok);
         // The entry popups of the login (the idle reward among them) go first, as a player closes them.
-        UIManager::HideAllPopup();
-        driver.wait(0.5);
         auto recruit = driver.tap("_recruitBtn");
+        for (int i = 0; i < 100 && !recruit.ok; ++i) {
+            UIManager::HideAllPopup();
+            driver.wait(0.2);
+            recruit = driver.tap("_recruitBtn");
+        }
         ASSERT_TRUE(recruit.ok) << recruit.output;
         ASSERT_TRUE(driver.until("Gacha").ok);
         driver.wait(0.5);
