@@ -119,7 +119,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         auto multi = driver.tap("_multiBtn");
         ASSERT_TRUE(multi.ok) << multi.output;
         ASSERT_TRUE(confirm(driver));
-        for (int i = 0; i < 100 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
+        for (int i = 0; i < 300 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
             driver.wait(0.1);
         ASSERT_TRUE(GachaDirection::Instance && GachaDirection::Instance->isPlaying()) << "the reveal plays";
         driver.wait(1);

@@ -61,9 +61,9 @@ public:
 };
 
 /// Heroes to choose one of: by box offers or by a condition row.
-class HeroState : public PopupItemSelectState {
+class PopupItemSelectHeroState : public PopupItemSelectState {
 public:
-    HeroState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
+    PopupItemSelectHeroState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         outer._noneHaveObj->setActive(true);
@@ -95,9 +95,9 @@ public:
 };
 
 /// Souls of a hero to choose: by box offers (each with its own count) or by a condition row (one count for all).
-class SoulState : public PopupItemSelectState {
+class PopupItemSelectSoulState : public PopupItemSelectState {
 public:
-    SoulState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
+    PopupItemSelectSoulState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _heroList.clear();
@@ -132,9 +132,10 @@ public:
 };
 
 /// Captain colour stones to choose.
-class ColorStoneState : public PopupItemSelectState {
+class PopupItemSelectCaptainSkinColorStoneState : public PopupItemSelectState {
 public:
-    explicit ColorStoneState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::PickCaptainSkinColorStone, false) {}
+    explicit PopupItemSelectCaptainSkinColorStoneState(PopupResultItemSelect& o)
+        : PopupItemSelectState(o, T::PickCaptainSkinColorStone, false) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         BuildScroll();
@@ -154,9 +155,10 @@ public:
 };
 
 /// Souls of a familiar to choose.
-class FamiliarSoulState : public PopupItemSelectState {
+class PopupItemSelectFamiliarSoulState : public PopupItemSelectState {
 public:
-    explicit FamiliarSoulState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::PickFamiliarSoul, false) {}
+    explicit PopupItemSelectFamiliarSoulState(PopupResultItemSelect& o)
+        : PopupItemSelectState(o, T::PickFamiliarSoul, false) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _familiarIds.clear();
@@ -200,9 +202,9 @@ public:
 };
 
 /// An equipment box: the pieces of its rows (it hands back the row's pick id), or of its condition row.
-class EquipState : public RewardEntriesState {
+class PopupItemSelectEquipState : public RewardEntriesState {
 public:
-    EquipState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    PopupItemSelectEquipState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         outer._noneHaveObj->setActive(true);
@@ -230,9 +232,9 @@ public:
 
 /// A rune box: its runes, or every rune of a quality for the abyss conversion; runes of a condition box may wait
 /// for the player's abyss progress.
-class RuneState : public RewardEntriesState {
+class PopupItemSelectRuneState : public RewardEntriesState {
 public:
-    RuneState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    PopupItemSelectRuneState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _quality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
@@ -267,9 +269,9 @@ public:
 };
 
 /// The mixed box: any rewards, some owned already and some behind mission objectives.
-class CommonState : public RewardEntriesState {
+class PopupItemSelectCommonState : public RewardEntriesState {
 public:
-    explicit CommonState(PopupResultItemSelect& o) : RewardEntriesState(o, T::PickCommon, false) {}
+    explicit PopupItemSelectCommonState(PopupResultItemSelect& o) : RewardEntriesState(o, T::PickCommon, false) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _commonList = param ? param->getOr<std::vector<Ref<PickMixedModel>>>("commonList", {})
@@ -344,6 +346,34 @@ public:
     int _selectedSlotIndex = -1;
 };
 
+/// The hero box by condition; it lists like the hero box.
+class PopupItemSelectHeroConditionState : public PopupItemSelectHeroState {
+public:
+    explicit PopupItemSelectHeroConditionState(PopupResultItemSelect& o)
+        : PopupItemSelectHeroState(o, T::PickHeroCondition) {}
+};
+
+/// The soul box by condition; it lists like the soul box, with one count for every hero.
+class PopupItemSelectSoulConditionState : public PopupItemSelectSoulState {
+public:
+    explicit PopupItemSelectSoulConditionState(PopupResultItemSelect& o)
+        : PopupItemSelectSoulState(o, T::PickSoulCondition) {}
+};
+
+/// The equipment box by condition; it hands back the equipment model id.
+class PopupItemSelectEquipConditionState : public PopupItemSelectEquipState {
+public:
+    explicit PopupItemSelectEquipConditionState(PopupResultItemSelect& o)
+        : PopupItemSelectEquipState(o, T::PickEquipmentCondition) {}
+};
+
+/// The rune box by condition, whose runes may wait for the abyss.
+class PopupItemSelectRuneConditionState : public PopupItemSelectRuneState {
+public:
+    explicit PopupItemSelectRuneConditionState(PopupResultItemSelect& o)
+        : PopupItemSelectRuneState(o, T::PickRuneCondition) {}
+};
+
 }  // namespace
 
 ParamRef PopupResultItemSelect::MakeParam(T target, int boxId, std::function<void(int)> selectCb) {
@@ -380,17 +410,17 @@ void PopupResultItemSelect::onCreate() {
     _awakenFilterFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::FullAwaken); });
     _filter.Init();
     _initState = std::make_unique<InitState>(*this);
-    _states.set(T::PickHero, std::make_unique<HeroState>(*this, T::PickHero));
-    _states.set(T::PickHeroCondition, std::make_unique<HeroState>(*this, T::PickHeroCondition));
-    _states.set(T::PickEquipment, std::make_unique<EquipState>(*this, T::PickEquipment));
-    _states.set(T::PickEquipmentCondition, std::make_unique<EquipState>(*this, T::PickEquipmentCondition));
-    _states.set(T::PickSoul, std::make_unique<SoulState>(*this, T::PickSoul));
-    _states.set(T::PickSoulCondition, std::make_unique<SoulState>(*this, T::PickSoulCondition));
-    _states.set(T::PickCaptainSkinColorStone, std::make_unique<ColorStoneState>(*this));
-    _states.set(T::PickFamiliarSoul, std::make_unique<FamiliarSoulState>(*this));
-    _states.set(T::PickRune, std::make_unique<RuneState>(*this, T::PickRune));
-    _states.set(T::PickRuneCondition, std::make_unique<RuneState>(*this, T::PickRuneCondition));
-    _states.set(T::PickCommon, std::make_unique<CommonState>(*this));
+    _states.set(T::PickHero, std::make_unique<PopupItemSelectHeroState>(*this, T::PickHero));
+    _states.set(T::PickHeroCondition, std::make_unique<PopupItemSelectHeroConditionState>(*this));
+    _states.set(T::PickEquipment, std::make_unique<PopupItemSelectEquipState>(*this, T::PickEquipment));
+    _states.set(T::PickEquipmentCondition, std::make_unique<PopupItemSelectEquipConditionState>(*this));
+    _states.set(T::PickSoul, std::make_unique<PopupItemSelectSoulState>(*this, T::PickSoul));
+    _states.set(T::PickSoulCondition, std::make_unique<PopupItemSelectSoulConditionState>(*this));
+    _states.set(T::PickCaptainSkinColorStone, std::make_unique<PopupItemSelectCaptainSkinColorStoneState>(*this));
+    _states.set(T::PickFamiliarSoul, std::make_unique<PopupItemSelectFamiliarSoulState>(*this));
+    _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
+    _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
+    _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
     for (auto* list : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_commonScroll}) {
         list->onFill = [this](engine::GameObject& row, int i) {
             if (i >= static_cast<int>(_entries.size())) return;
