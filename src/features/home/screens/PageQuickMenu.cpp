@@ -1,5 +1,4 @@
 #include "features/home/screens/PageQuickMenu.h"
-#include "features/rewards/logic/GachaLogic.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
