@@ -1,6 +1,7 @@
 #include "features/stage/screens/PopupReturnLevelUp.h"
 
 #include "features/player/data/PlayerDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -61,5 +62,10 @@ void PopupReturnLevelUp::runClose() {
     auto cb = std::move(_closeCb);
     _closeCb = nullptr;
     if (cb) cb();
-    // TODO(story): the ending of the first return when the player's return count is 1.
+    // The account's first return ends on the first home screen's sequence.
+    auto player = PlayerDataSet::getPlayer();
+    if (player && player->return_count == 1) {
+        UIManager::isTutorialReturnChk = false;
+        if (auto* ui = startup::UIMain::instance) ui->firstPage();
+    }
 }
