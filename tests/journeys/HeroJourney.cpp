@@ -16,6 +16,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/TitleSignIn.h"
 
 using features::HeroDataSet;
 using features::PlayerDataSet;
@@ -23,25 +24,7 @@ using testing_support::Driver;
 
 namespace {
 
-// Through the title as a player goes, until the heroes have arrived with the player's data.
-// TODO(stage): start on the running main stage once it is on screen.
-bool signIn(Driver& driver, std::string* why) {
-    // The heroes of an earlier run in this process must not pass for this one's.
-    HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
-    for (int i = 0; i < 600 && !HeroDataSet::getHero(2); ++i) driver.wait(0.1);
-    driver.wait(1);
-    if (!HeroDataSet::getHero(2)) *why = "the player's heroes did not arrive";
-    return HeroDataSet::getHero(2) != nullptr;
-}
+bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 1); }
 
 // A shot of the screen when CORVANE_SHOTS names a folder.
 void shot(Driver& driver, const std::string& name) {

@@ -12,28 +12,14 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/TitleSignIn.h"
 
 using namespace features;
 using testing_support::Driver;
 
 namespace {
 
-bool signIn(Driver& driver, std::string* why) {
-    HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
-    for (int i = 0; i < 600 && !HeroDataSet::getHero(2); ++i) driver.wait(0.1);
-    driver.wait(8);
-    if (!HeroDataSet::getHero(2)) *why = "the player's heroes did not arrive";
-    return HeroDataSet::getHero(2) != nullptr;
-}
+bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 8); }
 
 int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int id) {
     for (auto& v : inventory.freeList())

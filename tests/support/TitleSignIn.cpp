@@ -2,12 +2,14 @@
 
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "foundation/session/SceneManager.h"
 #include "support/Driver.h"
 
 namespace testing_support {
 
-bool signInThroughTitle(Driver& driver, std::string* why) {
+namespace {
+bool tapThroughTitle(Driver& driver, std::string* why) {
     if (!driver.start(why)) return false;
     for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
     if (auto* agree = engine::World::findObject("_agreeToggle");
@@ -17,11 +19,29 @@ bool signInThroughTitle(Driver& driver, std::string* why) {
         if (why) *why = r.output;
         return false;
     }
+    return true;
+}
+}  // namespace
+
+bool signInThroughTitle(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
     using foundation::SceneManager;
     for (int i = 0; i < 600 && SceneManager::IsSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
     driver.wait(1);
     if (SceneManager::IsSceneActive(foundation::SceneType::title)) {
         if (why) *why = "the title did not give way to the game";
+        return false;
+    }
+    return true;
+}
+
+bool signInForHeroes(Driver& driver, std::string* why, double settle) {
+    features::HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && !features::HeroDataSet::getHero(2); ++i) driver.wait(0.1);
+    driver.wait(settle);
+    if (!features::HeroDataSet::getHero(2)) {
+        if (why) *why = "the player's heroes did not arrive";
         return false;
     }
     return true;

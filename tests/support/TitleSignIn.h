@@ -9,4 +9,8 @@ class Driver;
 /// the title scene has gone, so that nothing of an earlier run in the process passes for this one's data.
 bool signInThroughTitle(Driver& driver, std::string* why);
 
+/// The same until the player's heroes have arrived with the player's data (the heroes of an earlier run in the
+/// process are dropped first, so they cannot pass for this one's), then `settle` seconds more.
+bool signInForHeroes(Driver& driver, std::string* why, double settle);
+
 }  // namespace testing_support
