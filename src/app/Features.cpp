@@ -4,6 +4,7 @@
 #include "features/events/EventsInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
+#include "features/missions/MissionsInstall.h"
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/stage/StageInstall.h"
@@ -26,6 +27,7 @@ constexpr Install kFeatures[] = {
     &features::installEvents,
     &features::installStory,
     &features::installRewards,
+    &features::installMissions,
 };
 // clang-format on
 }  // namespace

@@ -4,6 +4,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
@@ -47,16 +49,16 @@ void installModelInitializers() {
     t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
-    t.set("mission", [](J) {});       // TODO(missions): MissionDataSet::InitModel
-    t.set("raid", [](J) {});          // TODO(raid): RaidDataSet::InitModel
-    t.set("friend", [](J) {});        // TODO(friends): FriendDataSet::initModel
+    t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
+    t.set("raid", [](J) {});    // TODO(raid): RaidDataSet::InitModel
+    t.set("friend", [](J) {});  // TODO(friends): FriendDataSet::initModel
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
     t.set("shop", [](J) {});  // TODO(shop): ShopDataSet::InitModel
     t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });
     t.set("random_item", [](J j) { features::RandomItemDataSet::InitModel(j); });
     t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
-    t.set("period_mission", [](J) {});        // TODO(missions): PeriodMissionDataSet::InitModel
+    t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
     t.set("pass", [](J) {});                  // TODO(missions): PassDataSet::InitModel
     t.set("refferal", [](J) {});              // TODO(referral): RefferalDataSet::InitModel
     t.set("wasteland", [](J) {});             // TODO(dungeons): WastelandDataSet::InitModel

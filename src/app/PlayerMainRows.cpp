@@ -3,6 +3,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -108,17 +110,28 @@ void installPlayerMainRows() {
                     }});
     // TODO(gear): AlchemyDataSet::SetPlayerAlchemy
     rows.push_back({"player_alchemy", [](J) {}});
-    // TODO(missions): MissionDataSet::SetPlayerMissionManager, SetPlayerMissionCount, SetPlayerMissionLimit,
-    // SetPlayerMissionRepeat, SetPlayerAchievement, SetPlayerMissionSeasonalEvent, SetPlayerMissionDungeonEvent,
-    // SetMissionEventShort
     rows.push_back(
         {"mission_manager, mission_count_list, mission_limit_list, mission_repeat_list, mission_achievement_list, "
          "mission_event_seasonal_list, mission_event_dungeon_list, player_mission_event_short",
-         [](J) {}});
+         [](J r) {
+             using features::MissionDataSet;
+             MissionDataSet::SetPlayerMissionManager(r["mission_manager"]);
+             MissionDataSet::SetPlayerMissionCount(r["mission_count_list"]);
+             MissionDataSet::SetPlayerMissionLimit(r["mission_limit_list"]);
+             MissionDataSet::SetPlayerMissionRepeat(r["mission_repeat_list"]);
+             MissionDataSet::SetPlayerAchievement(r["mission_achievement_list"]);
+             MissionDataSet::SetPlayerMissionSeasonalEvent(r["mission_event_seasonal_list"]);
+             MissionDataSet::SetPlayerMissionDungeonEvent(r["mission_event_dungeon_list"]);
+             MissionDataSet::SetMissionEventShort(r[MissionDataSet::SHORT_EVENT_KEY]);
+         }});
     // TODO(guild): GuildMissionDataSet::SetPlayerMission
     rows.push_back({"guild_mission_list", [](J) {}});
-    // TODO(missions): MissionDataSet::SetPlayerMissionBingo, CheckExistCanClear, CheckAlreadyToast
-    rows.push_back({"player_mission_bingo", [](J) {}});
+    // Missions claimable at login show their red dots but never toast.
+    rows.push_back({"player_mission_bingo", [](J r) {
+                        features::MissionDataSet::SetPlayerMissionBingo(r["player_mission_bingo"]);
+                        features::MissionDataSet::CheckExistCanClear();
+                        features::MissionDataSet::CheckAlreadyToast();
+                    }});
     // TODO(abyss): AbyssLogic::MissionPageForRedDot (sends "abyss/mission_page"), AbyssLogic::DuckPagePreload (sends
     // "abyss/duck_page")
     rows.push_back({"none", [](J) {}});
@@ -148,8 +161,10 @@ void installPlayerMainRows() {
     rows.push_back({"none", [](J) {}});
     rows.push_back({"player_idle_reward_base",
                     [](J r) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(r["player_idle_reward_base"]); }});
-    // TODO(missions): PeriodMissionDataSet::SetPlayerMission, SetPlayerDetail
-    rows.push_back({"player_period_mission, player_period_mission_detail", [](J) {}});
+    rows.push_back({"player_period_mission, player_period_mission_detail", [](J r) {
+                        features::PeriodMissionDataSet::SetPlayerMission(r["player_period_mission"]);
+                        features::PeriodMissionDataSet::SetPlayerDetail(r["player_period_mission_detail"]);
+                    }});
     // TODO(missions): PassDataSet::SetPlayerPassContents, SetPlayerPassSeasonList
     rows.push_back({"player_pass_contents, player_pass_season", [](J) {}});
     // TODO(dungeons): WastelandDataSet::SetPlayerWasteland, SetCorvaneParts, SetPlayerWastelandParty
@@ -168,8 +183,13 @@ void installPlayerMainRows() {
         {"player_event_seasonal, player_event_seasonal_shop, player_event_dungeon, player_event_dungeon_shop, "
          "player_event_hot_time",
          [](J) {}});
-    // TODO(missions): MissionDataSet::DeletePlayerMissionSeasonalEvent, DeletePlayerMissionDungeonEvent
-    rows.push_back({"seasonal_mission_is_delete, dungeon_mission_is_delete", [](J) {}});
+    rows.push_back(
+        {"seasonal_mission_is_delete, dungeon_mission_is_delete", [](J r) {
+             if (r["seasonal_mission_is_delete"].isBool())
+                 features::MissionDataSet::DeletePlayerMissionSeasonalEvent(r["seasonal_mission_is_delete"].asBool());
+             if (r["dungeon_mission_is_delete"].isBool())
+                 features::MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
+         }});
     // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
     rows.push_back({"player_relic, player_starry_coast", [](J) {}});
     // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished

@@ -22,7 +22,7 @@ void UIBase::baseOnCreate() {
     if (!gameObject().getComponentsInChildren<UIGuideIndicatorAnchor>(true).empty()) {
         auto& guide = gameObject().getOrAddComponent<UIGuideIndicatorData>();
         guide.OnCreate(type);
-        // TODO(missions): UIGuideManager::AddIndicatorData files the anchors for the guide arrow.
+        if (auto& hook = UIManager::hooks().guideIndicatorCreated) hook(guide);
     }
 }
 
@@ -39,14 +39,14 @@ void UIBase::showTutorial() {
 
 void UIBase::baseAfterActivate() {
     if (_uiDirectionManager) _uiDirectionManager->onActivate();
-    // TODO(missions): show the screen's guide arrow.
+    if (auto& hook = UIManager::hooks().guideScreenShown) hook(type);
 }
 
 void UIBase::onDeactivate() { baseOnDeactivate(); }
 
 void UIBase::baseOnDeactivate() {
     if (_uiDirectionManager) _uiDirectionManager->onDeactivate();
-    // TODO(missions): hide the screen's guide arrow.
+    if (auto& hook = UIManager::hooks().guideScreenHidden) hook(type);
 }
 
 void UIBase::onBack() {

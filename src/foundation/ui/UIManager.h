@@ -22,6 +22,7 @@ class UIBase;
 class UIPopupLayer;
 
 class UITutorialData;
+class UIGuideIndicatorData;
 
 /// Opens and closes every screen by type. Each screen is made once from its row of the screen table and kept; a
 /// layer has one current screen, popups stack on popup depths with a dim behind the top one only, and a screen
@@ -72,6 +73,9 @@ public:
         /// The tutorial bound to a screen type, 0 for none; plays the tutorial unless the player has seen it.
         std::function<int(UI::Type)> tutorialIdOf;
         std::function<void(int tutorialId)> checkTutorialId;
+        /// The guide arrow: a screen with anchors for it was created; a screen was shown or hidden.
+        std::function<void(UIGuideIndicatorData&)> guideIndicatorCreated;
+        std::function<void(UI::Type)> guideScreenShown, guideScreenHidden;
     };
     static Hooks& hooks();
 

@@ -4,6 +4,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -36,8 +37,7 @@ Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json
 void run(const CaptainLogic::Action& cb) {
     if (cb) cb();
 }
-// TODO(missions): MissionDataSet::SetCanClearViewList with the reply, toasts on.
-void missions(const Json&) {}
+void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
 void setCaptain(const Json& r) { PlayerDataSet::setPlayerCaptain(key(r, "player_captain")); }
 
 }  // namespace
@@ -389,7 +389,7 @@ void CaptainLogic::afterReturnBase(Response& res) {
     if (gained && gained->target == foundation::ResultItemTarget::Magicite)
         CaptainDataSet::returnMagicite =
             gained->big_amount > BBNumber::Zero ? gained->big_amount : BBNumber(gained->amount);
-    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    MissionDataSet::SetCanClearViewList(r, true);
     if (r.contains("player_buff")) PlayerDataSet::SetPlayerBuff(r["player_buff"]);
     if (r.contains("player_return")) PlayerDataSet::SetPlayerReturn(r["player_return"]);
     // TODO(corvane): EngineDataSet::SetPlayerEngine with "player_engine".

@@ -5,6 +5,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -34,10 +35,9 @@ namespace {
 void startServer() { LoadingManager::startLoading(LoadingType::Server); }
 void endServer() { LoadingManager::endLoading(LoadingType::Server); }
 
-// TODO(missions): MissionDataSet::SetCanClearViewList with the reply, toasts on.
 using Action = HeroLogic::Action;
 
-void missions(const Json&) {}
+void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
 
 Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
 

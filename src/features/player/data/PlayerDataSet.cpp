@@ -4,6 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
@@ -313,7 +314,8 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     MM::pub(MMKey::PlayerDataUpdate);
     if (res.json.isObject() && res.json.contains("has_vip_privilege") && _player)
         _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();
-    // TODO(mail): new mail; TODO(missions): the missions that can be cleared; TODO(raid): "is_my_raid_finished";
+    MissionDataSet::SetCanClearViewList(res, true);
+    // TODO(mail): new mail; TODO(raid): "is_my_raid_finished";
     // TODO(collections): the relationship pass and the universal collection of the reply.
     MM::pub(MMKey::RelationshipPassUpdate);
     if (_serverSaveSyncCb) _serverSaveSyncCb();

@@ -1,5 +1,6 @@
 #include "features/player/logic/PlayerLogic.h"
 
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CSave.h"
@@ -119,7 +120,8 @@ void PlayerLogic::GetPlayerBuff(int buffId, std::function<void()> cb) {
 
 void PlayerLogic::AfterGetPlayerBuff(Response& res) {
     PlayerDataSet::SetPlayerBuff(res.json["player_buff"]);
-    // TODO(daily): the advert counters under "player_adv"; TODO(missions): the missions that can be cleared.
+    // TODO(daily): the advert counters under "player_adv".
+    MissionDataSet::SetCanClearViewList(res, true);
     if (_playerBuffCb) _playerBuffCb();
     overlayOff();
     MM::pub(MMKey::PlayerBuffUpdate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -83,7 +84,8 @@ std::optional<GachaLogic::Heroes> GachaLogic::ApplyPickGachaResponse(Response& r
     auto lines = ResultItemUtil::setResultItemList(res.json);
     HeroDataSet::updateHeroList(res.json["hero"]);
     PlayerDataSet::setPlayerCaptain(res.json["player_captain"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts off; the result page plays them when it closes.
+    // The result page comes first; it plays the toasts when it closes.
+    MissionDataSet::SetCanClearViewList(res, false);
     auto heroes = HeroDataSet::setHeroViewList(res.json);
     // TODO(platform): the recruitment record "d0001" goes to the publisher's tracking with these fields.
     auto fields =
@@ -150,7 +152,7 @@ void GachaLogic::afterUseMileage(Response& res) {
     GachaDataSet::setPlayerGacha(res.json);
     GachaDataSet::updateGachaAdjust(res.json);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     if (mileageCb) mileageCb(line);
     overlayOff();
 }

@@ -1,5 +1,6 @@
 #include "features/stage/logic/IdleRewardLogic.h"
 
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/session/Comm.h"
@@ -52,7 +53,7 @@ void IdleRewardLogic::BaseReward(std::function<void()> cb) {
 
 void IdleRewardLogic::AfterBaseReward(Response& res) {
     applyCollection(res);
-    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardCb) _baseRewardCb();
     LoadingManager::endLoading(LoadingType::Server);
 }
@@ -66,7 +67,7 @@ void IdleRewardLogic::AfterBaseRewardAdv(Response& res) {
     IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
     // TODO(daily): AdvContentsDataSet::SetPlayerAdv with "player_adv".
     applyCollection(res);
-    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardAdvCb) _baseRewardAdvCb();
     LoadingManager::endLoading(LoadingType::Server);
 }
@@ -82,7 +83,7 @@ void IdleRewardLogic::AfterBaseRewardItem(Response& res) {
     applyCollection(res);
     if (_baseRewardItemCb) _baseRewardItemCb();
     LoadingManager::endLoading(LoadingType::Server);
-    // TODO(missions): MissionDataSet::SetCanClearViewList(true).
+    MissionDataSet::SetCanClearViewList(res, true);
 }
 
 }  // namespace features

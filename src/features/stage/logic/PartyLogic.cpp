@@ -1,5 +1,6 @@
 #include "features/stage/logic/PartyLogic.h"
 
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -43,8 +44,7 @@ void PartyLogic::Change(PartyType partyType, const std::vector<int>& heroIdArr, 
 
 void PartyLogic::AfterChange(PartyType partyType, Response& res) {
     PartyDataSet::SetParty(res.json[Party::KEY]);
-    // TODO(missions): for the Basic party, MissionDataSet::SetCanClearViewList with toasts.
-    (void)partyType;
+    if (partyType == PartyType::Basic) MissionDataSet::SetCanClearViewList(res, true);
     if (_changeCb) _changeCb();
     overlayOff();
 }

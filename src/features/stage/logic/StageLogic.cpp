@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/json/Json.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -81,7 +82,7 @@ void StageLogic::AfterBossEnd(Response& res, bool isWin) {
     if (res.json.contains("player_contents")) ContentsDataSet::SetPlayerContents(res.json["player_contents"], true);
     if (res.json.contains("ambrisk_event_tracking"))
         platform::AmbriskManager::SetEventTracking(res.json["ambrisk_event_tracking"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply's mission keys.
+    MissionDataSet::SetCanClearViewList(res, true);
     auto lines =
         ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<foundation::ResultItemRef>{});
     if (_bossEndCb) _bossEndCb(lines);
@@ -110,7 +111,7 @@ void StageLogic::AfterEliteProgression(int stage, bool isWin, Response& res) {
     Comm::ResetServerDisconnectCount();
     _eliteFailures = 0;
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply's mission keys.
+    MissionDataSet::SetCanClearViewList(res, true);
     if (isWin) ContentsLogic::AfterStageClear(stage, false);
     if (res.json.contains("player")) PlayerDataSet::updatePlayer(res.json["player"]);
     if (res.json.contains("player_return")) PlayerDataSet::SetPlayerReturn(res.json["player_return"]);
@@ -163,7 +164,7 @@ void StageLogic::stageProgression(int stage, bool isWin, std::function<void()> c
 
 void StageLogic::afterStageProgression(int stage, Response& res) {
     (void)res;
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply's mission keys.
+    MissionDataSet::SetCanClearViewList(res, true);
     ContentsLogic::AfterStageClear(stage, false);
     if (_stageCb) _stageCb();
 }

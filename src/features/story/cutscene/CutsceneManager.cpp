@@ -12,6 +12,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -158,7 +159,7 @@ void CutsceneManager::cutsceneFinish() {
     UIManager::setAllUIActive(true);
     CutsceneLogic::CutsceneFinish();
     SoundManager::SetMute(SoundType::BGM, _isBeforeBGMState, false);
-    // TODO(missions): MissionDataSet::PlayMissionToast shows the toasts held back while the cutscene played.
+    MissionDataSet::PlayMissionToast();
 }
 
 bool CutsceneManager::PlayDialogueVoice(int dialogueId) {

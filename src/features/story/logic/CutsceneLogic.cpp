@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
@@ -74,7 +75,8 @@ void CutsceneLogic::Save(int cutsceneId) {
 void CutsceneLogic::AfterSave(Response& res) {
     if (res.json.isObject() && res.json.contains(PlayerContents::KEY))
         ContentsDataSet::SetPlayerContents(res.json[PlayerContents::KEY], false);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply's mission states.
+    // The cutscene still plays: its completion toasts wait for its end.
+    MissionDataSet::SetCanClearViewList(res, false);
     LoadingManager::endLoading(LoadingType::Server);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Canvas.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "foundation/assets/ResourceManager.h"
@@ -335,7 +336,7 @@ void PageGachaResult::onBack() {
     auto cb = _closeCb;
     _closeCb = nullptr;
     UIBase::onBack();
-    // TODO(missions): the mission toasts held back by the pull (MissionDataSet::PlayMissionToast).
+    MissionDataSet::PlayMissionToast();
     if (cb) cb();
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Dict.h"
+#include "engine/scene/Handle.h"
+#include "foundation/ui/UI.h"
+#include "foundation/ui/UITutorialData.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace features {
+
+/// Keeps the one guide arrow on the button that leads towards the current guide step: screens carry anchors by
+/// indicator id, and whenever a screen with an anchor for the current id shows or hides, the arrow moves to the
+/// top-most shown one (by layer rank, then by order of first showing), or hides.
+class UIGuideManager {
+public:
+    /// Rank of a layer when two shown screens both hold the anchor; layers not listed rank 0.
+    static int LayerOrder(UI::Layer layer);
+
+    static void Init(engine::GameObject* arrow);
+    static void AddIndicatorData(UIGuideIndicatorData& data);
+    static engine::Dict<UI::Type, engine::Handle<UIGuideIndicatorData>>& GetGuideIdDataDic(int indicatorId);
+    static void ShowUI(UI::Type uiType);
+    static void HideUI(UI::Type uiType);
+    static void UpdateGuide();
+    /// Hides the arrow when the chain is finished or its step is waiting for its claim.
+    static void CheckGuideProcessing();
+    /// The screen the arrow sits on now, NONE while hidden; for tests and the driver.
+    static UI::Type shownOn() { return _shownOn; }
+    static engine::GameObject* arrow() { return _arrowTransform.get(); }
+    /// Forgets every registration (a fresh UI scene).
+    static void Reset();
+
+private:
+    static int currentIndicatorId();
+    static void hideArrow();
+    static void mark(UI::Type uiType, bool shown);
+
+    static inline engine::Handle<engine::GameObject> _arrowTransform;
+    static inline engine::Dict<int, engine::Dict<UI::Type, engine::Handle<UIGuideIndicatorData>>> _loadDataDic;
+    static inline engine::Dict<UI::Type, bool> _activeUIDic;
+    static inline UI::Type _shownOn = UI::Type::NONE;
+};
+
+}  // namespace features
