@@ -76,7 +76,7 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         driver.wait(0.5);
         shot(driver, "hero-list");
         ASSERT_EQ(HeroDataSet::getHero(2)->level, 220);
-        auto tapped = driver.tap("_thisBtn", 0);
+        auto tapped = driver.tap("Page-HeroList/_thisBtn", 0);
         ASSERT_TRUE(tapped.ok) << tapped.output;
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);

@@ -118,7 +118,9 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         EXPECT_FALSE(result->isSkip());
         EXPECT_EQ(result->allResults().size(), 11u);
         shot(driver, "recruit-result-hero.png");
-        for (int i = 0; i < 11; ++i) ASSERT_TRUE(driver.tap("_nextBtn").ok) << i;
+        // One touch a hero, then the grid; a touch that a passing stage fade takes is simply made again.
+        for (int i = 0; i < 20 && result->lastTrigger() != "TotalSkip"; ++i)
+            ASSERT_TRUE(driver.tap("_nextBtn").ok) << i;
         EXPECT_EQ(result->lastTrigger(), "TotalSkip");
         driver.wait(1);
         shot(driver, "recruit-result-grid.png");

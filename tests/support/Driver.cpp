@@ -26,6 +26,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/SandboxLink.h"
@@ -281,12 +282,22 @@ void Driver::frames(int count) {
 void Driver::wait(double seconds) { frames(std::max(1, static_cast<int>(seconds * kFrameRate + 0.5))); }
 
 GameObject* Driver::find(const std::string& name, int nth) const {
+    // "Screen/name" looks only under a node called Screen, for names that several screens use.
+    auto slash = name.rfind('/');
+    std::string within = slash == std::string::npos ? "" : name.substr(0, slash);
+    std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+    auto under = [&](GameObject& o) {
+        if (within.empty()) return true;
+        for (auto* p = o.parent(); p; p = p->parent())
+            if (p->name() == within) return true;
+        return false;
+    };
     std::vector<GameObject*> found;
     for (auto* scene : engine::World::scenes())
         for (auto& root : scene->roots())
             root->visit([&](GameObject& o) {
                 if (!shows(o)) return false;
-                if (o.name() == name && o.getComponent<engine::RectTransform>()) found.push_back(&o);
+                if (o.name() == leaf && o.getComponent<engine::RectTransform>() && under(o)) found.push_back(&o);
                 return true;
             });
     // Drawing order is depth-first hierarchy order; what is drawn later lies on top.
@@ -315,9 +326,19 @@ std::optional<engine::Vec2> pressPoint(GameObject& o, std::string& why) {
     }
     return c;
 }
+
+/// Whether a fading cover (a scene change, a stage change) lies over the whole screen just now.
+bool fadeCovers() {
+    auto* hit = engine::EventSystem::hit(kScreen.center());
+    for (auto* p = hit; p; p = p->parent())
+        if (p->getComponent<foundation::UICommonLoading>()) return true;
+    return false;
+}
 }  // namespace
 
 Driver::Result Driver::tap(const std::string& name, int nth) {
+    // A player waits for a fade to pass before touching what lies under it.
+    for (int i = 0; i < 5 * kFrameRate && fadeCovers(); ++i) frames(1);
     auto* o = find(name, nth);
     if (!o) return {false, "tap: no visible " + name + (nth ? " #" + std::to_string(nth) : "")};
     std::string why;

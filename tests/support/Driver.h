@@ -89,7 +89,8 @@ public:
 
     /// Runs whole frames of game time.
     void frames(int count);
-    /// The visible node of that name (the nth in drawing order), or null.
+    /// The visible node of that name (the nth in drawing order), or null. "Parent/name" takes only nodes that lie
+    /// under a node called Parent.
     engine::GameObject* find(const std::string& name, int nth = 0) const;
     /// Error lines that no spoiled reply explains, and texts seen on screen still showing their key, since the start.
     const std::vector<std::string>& unexpectedErrors() const;

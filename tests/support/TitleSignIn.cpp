@@ -1,5 +1,6 @@
 #include "support/TitleSignIn.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -21,6 +22,19 @@ bool tapThroughTitle(Driver& driver, std::string* why) {
     }
     return true;
 }
+
+// The start fade covers the screen and takes the taps until it has faded out over the game scene.
+bool waitForTheStartFade(Driver& driver, std::string* why) {
+    auto covering = [] {
+        auto* fade = engine::World::findObject("GameStartLoading");
+        auto* canvas = fade ? fade->getComponent<engine::Canvas>() : nullptr;
+        return canvas && canvas->enabled();
+    };
+    for (int i = 0; i < 300 && covering(); ++i) driver.wait(0.1);
+    if (!covering()) return true;
+    if (why) *why = "the start fade still covers the screen";
+    return false;
+}
 }  // namespace
 
 bool signInThroughTitle(Driver& driver, std::string* why) {
@@ -32,7 +46,7 @@ bool signInThroughTitle(Driver& driver, std::string* why) {
         if (why) *why = "the title did not give way to the game";
         return false;
     }
-    return true;
+    return waitForTheStartFade(driver, why);
 }
 
 bool signInForHeroes(Driver& driver, std::string* why, double settle) {
@@ -44,7 +58,7 @@ bool signInForHeroes(Driver& driver, std::string* why, double settle) {
         if (why) *why = "the player's heroes did not arrive";
         return false;
     }
-    return true;
+    return waitForTheStartFade(driver, why);
 }
 
 }  // namespace testing_support

@@ -105,7 +105,7 @@ LoadingManager& LoadingManager::createIn(engine::GameObject& root) {
     auto& manager = holder->addComponent<LoadingManager>();
     auto fullScreen = [](engine::GameObject& o, engine::Color color) {
         auto& dim = o.addComponent<engine::SolidRect>();
-        dim.setRect({0, 0, 720, 1280});
+        dim.setRect({-360, -640, 720, 1280});
         dim.color = color;
     };
     auto canvasFade = [&](const char* name, LoadingType type, engine::Color color) {
@@ -128,7 +128,7 @@ LoadingManager& LoadingManager::createIn(engine::GameObject& root) {
     auto server = engine::GameObject::create("ServerLoading", holder.get());
     server->addComponent<engine::Canvas>().setEnabled(false);
     auto& blocker = server->addComponent<engine::SolidRect>();  // invisible, but it takes the taps
-    blocker.setRect({0, 0, 720, 1280});
+    blocker.setRect({-360, -640, 720, 1280});
     blocker.color = engine::Color(0, 0, 0, 0);
     auto& serverLoading = server->addComponent<UIServerLoading>();
     auto visual = engine::GameObject::create("Tween", server.get());
@@ -149,7 +149,7 @@ LoadingManager& LoadingManager::createIn(engine::GameObject& root) {
 
     auto transparent = engine::GameObject::create("TransparentLoading", holder.get());
     auto& blocking = transparent->addComponent<engine::SolidRect>();
-    blocking.setRect({0, 0, 720, 1280});
+    blocking.setRect({-360, -640, 720, 1280});
     blocking.color = engine::Color(0, 0, 0, 0);
     manager.setOverlay(LoadingType::Transparent, transparent->addComponent<UITransparentLoading>());
     return manager;
