@@ -1,6 +1,8 @@
 // The captain's tables and the captain's share of the sample accounts. A new player meets the first trial within
 // minutes; the veteran stands at the top grade with the awakening ahead, so that every captain screen has something
 // to show.
+#include <span>
+
 #include "captain/CaptainRules.h"
 
 namespace sandbox {
@@ -82,22 +84,27 @@ json::array equipmentRows(json::array& grades, json::array& effects) {
     return rows;
 }
 
-json::array looks(const char* type, std::initializer_list<int> ids) {
+/// Hair and eye colours: the key names the dressing regions ("front_brown"), the code tints the thumbnails.
+json::array looks(const char* type) {
+    struct Look {
+        int id;
+        const char* key;
+        const char* code;
+    };
+    static const Look hair[] = {{301, "brown", "6B4A2E"}, {302, "black", "2B2A3A"}, {303, "red", "E8473C"},
+                                {309, "blond", "F2CF5A"}, {310, "pink", "F59AC4"},  {311, "blue", "8FC3F5"}};
+    static const Look eye[] = {{401, "brown", "6B4A2E"},  {402, "blue", "2C5A8A"},  {403, "green", "2F6B3A"},
+                               {409, "violet", "7A4BB0"}, {410, "amber", "C98A1E"}, {411, "grey", "6D7687"}};
     json::array rows;
     int order = 0;
-    for (int id : ids)
-        rows.push_back(json::object{{"color_id", id},
-                                    {"key", std::string(type) + "_" + std::to_string(id)},
-                                    {"code", id % 10 == 1   ? "3A2A20"
-                                             : id % 10 == 2 ? "E0B16F"
-                                             : id % 10 == 3 ? "C9463D"
-                                             : id % 10 == 9 ? "F3F5FB"
-                                                            : "5A78D6"},
-                                    {"type", type},
-                                    {"order", order++}});
+    for (auto& l : std::string(type) == "hair" ? std::span<const Look>(hair) : std::span<const Look>(eye))
+        rows.push_back(
+            json::object{{"color_id", l.id}, {"key", l.key}, {"code", l.code}, {"type", type}, {"order", order++}});
     return rows;
 }
 
+/// Hair and eye styles of each gender: the base ones (below 10 in the hundreds), one more the veteran owns, one
+/// for sale and one hidden. Each style has its own dressing atlas.
 json::array styles(bool hair) {
     json::array rows;
     int order = 0;
@@ -106,12 +113,12 @@ json::array styles(bool hair) {
         json::object row{{"id", id},
                          {"gender", gender},
                          {"name", kind + "_" + std::to_string(id)},
-                         {"asset_key", "captain/skeleton/" + kind + "_" + std::to_string(id) + "_Atlas.asset"},
+                         {"asset_key", "captain/skeleton/" + kind + "_" + std::to_string(id) + "_Atlas"},
                          {"region_key", kind},
                          {"img_key", kind + "_" + std::to_string(id)},
-                         {"is_for_sale", 0},
+                         {"is_for_sale", id % 100 == 11 ? 1 : 0},
                          {"order", order++},
-                         {"is_hide", false}};
+                         {"is_hide", id % 100 == 12}};
         if (hair) {
             row["region_front_key"] = "front";
             row["region_back_key"] = "back";
@@ -119,11 +126,11 @@ json::array styles(bool hair) {
         rows.push_back(std::move(row));
     };
     if (hair) {
-        for (int id : {101, 102, 103, 105, 107, 110}) add(id, "Male");
-        for (int id : {201, 203, 205, 207, 209, 210}) add(id, "Female");
+        for (int id : {101, 102, 103, 105, 107, 110, 111, 112}) add(id, "Male");
+        for (int id : {201, 203, 205, 207, 209, 210, 211, 212}) add(id, "Female");
     } else {
-        for (int id : {101, 102, 103, 104, 105, 106, 110}) add(id, "Male");
-        for (int id : {201, 202, 203, 204, 205, 206, 210}) add(id, "Female");
+        for (int id : {101, 102, 103, 104, 105, 106, 110, 111, 112}) add(id, "Male");
+        for (int id : {201, 202, 203, 204, 205, 206, 210, 211, 212}) add(id, "Female");
     }
     return rows;
 }
@@ -260,15 +267,15 @@ json::object captainTable() {
         {"privilege_return_bonus_model", json::array{json::object{{"id", 1}, {"cash", 50}, {"bonus", 2}}}},
         {"color_model",
          [] {
-             auto rows = looks("hair", {301, 302, 303, 309, 310});
-             for (auto& r : looks("eye", {401, 402, 403, 409, 410})) rows.push_back(r);
+             auto rows = looks("hair");
+             for (auto& r : looks("eye")) rows.push_back(r);
              return rows;
          }()},
         {"style_weapon_model", json::array{json::object{{"id", 1},
                                                         {"name", "sabre"},
-                                                        {"asset_key", "captain/skeleton/weapon_1_Atlas.asset"},
-                                                        {"region_weapon_key", "weapon"},
-                                                        {"region_effect_key", ""},
+                                                        {"asset_key", "captain/skeleton/captain_male_weapon_Atlas"},
+                                                        {"region_weapon_key", "weapon_01"},
+                                                        {"region_effect_key", "fx_atk_effect_01"},
                                                         {"region_key", "weapon"},
                                                         {"is_for_sale", 0}}}},
         {"style_hair_model", styles(true)},
@@ -309,32 +316,33 @@ void makeCaptain(json::object& account, SampleContext& sample) {
     json::array equips;
     if (vet)
         for (int e : {1, 2, 3, 5}) equips.push_back(json::object{{"equipment_id", e}, {"refine", e == 1 ? 1 : 0}});
-    account["player_captain"] = json::object{{"player_id", id},
-                                             {"level", vet ? 80 : 1},
-                                             {"grade", grade},
-                                             {"awake", 0},
-                                             {"skin_list", vet ? "0 1 2" : "0"},
-                                             {"battle_power", "0"},
-                                             {"promote_battle_id", 0},
-                                             {"clear_promote_battle", vet ? kPromoteBattleCount : 0},
-                                             {"captain_view", json::object{{"player_id", id},
-                                                                           {"captain_id", 2},
-                                                                           {"gender", "Male"},
-                                                                           {"set_skin", 0},
-                                                                           {"skin_color_id", 0},
-                                                                           {"hair_idx", 101},
-                                                                           {"hair_color", 301},
-                                                                           {"eye_idx", 101},
-                                                                           {"eye_color", 401},
-                                                                           {"grade", grade},
-                                                                           {"awake", 0},
-                                                                           {"corvane_id", 0}}},
-                                             {"equip_list", std::move(equips)},
-                                             {"hair_list", vet ? "101 102 110" : "101"},
-                                             {"eye_list", vet ? "101 102 110" : "101"},
-                                             {"color_list", vet ? "301 302 310 401 402 410" : "301 401"},
-                                             {"preset_count", 1},
-                                             {"pure_star", 0}};
+    account["player_captain"] =
+        json::object{{"player_id", id},
+                     {"level", vet ? 80 : 1},
+                     {"grade", grade},
+                     {"awake", 0},
+                     {"skin_list", vet ? "0 1 2" : "0"},
+                     {"battle_power", "0"},
+                     {"promote_battle_id", 0},
+                     {"clear_promote_battle", vet ? kPromoteBattleCount : 0},
+                     {"captain_view", json::object{{"player_id", id},
+                                                   {"captain_id", 2},
+                                                   {"gender", "Male"},
+                                                   {"set_skin", 0},
+                                                   {"skin_color_id", 0},
+                                                   {"hair_idx", 101},
+                                                   {"hair_color", 301},
+                                                   {"eye_idx", 101},
+                                                   {"eye_color", 401},
+                                                   {"grade", grade},
+                                                   {"awake", 0},
+                                                   {"corvane_id", 0}}},
+                     {"equip_list", std::move(equips)},
+                     {"hair_list", vet ? "101 102 110 201 203 210" : "101 201 203"},
+                     {"eye_list", vet ? "101 102 110 201 202 210" : "101 201"},
+                     {"color_list", vet ? "301 302 303 310 401 402 403 410" : "301 302 401 402"},
+                     {"preset_count", 1},
+                     {"pure_star", 0}};
     refreshCaptainPower(account);
     account["player_captain_preset"] = json::array{presetRow(id, 1)};
     account["player_captain_trait"] = json::array{};

@@ -1,6 +1,7 @@
 #include "app/StartupTables.h"
 
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -223,12 +224,16 @@ void installPlayerMainRows() {
              features::CaptainDataSet::SetPlayerAwakenBattle(r["player_captain_awaken_battle"]);
              features::CaptainDataSet::SetPlayerAwakenBattleStage(r["player_captain_awaken_battle_stage"]);
          }});
-    // TODO(captain looks): CaptainSkinColorDataSet::SetPlayerCaptainSkinColor, SetPlayerCaptainSkinColorAlbum,
-    // SetPlayerCaptainSkinColorStone, SetPlayerCaptainSkinColorEquip
     rows.push_back(
         {"player_captain_skin_color, player_captain_skin_color_album, player_captain_skin_color_stone, "
          "player_captain_skin_color_equip",
-         [](J) {}});
+         [](J r) {
+             using features::CaptainSkinColorDataSet;
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColor(r["player_captain_skin_color"]);
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorAlbum(r["player_captain_skin_color_album"]);
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(r["player_captain_skin_color_stone"]);
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorEquip(r["player_captain_skin_color_equip"]);
+         }});
     // TODO(gear): EmblemDataSet::SetPlayerEmblem
     rows.push_back({"player_emblem", [](J) {}});
     // TODO(chat): ChatDataSet::setCurChatChannel, SetPlayerChatStamp, InitCheckTime

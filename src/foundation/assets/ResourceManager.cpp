@@ -88,7 +88,9 @@ engine::SpriteRef spriteOf(const engine::Ref<engine::Package>& package, std::str
     engine::SpriteRef found;
     for (auto& asset : ResourceManager::textSpriteChain())
         if (!found) found = asset->find(name);
-    if (auto slash = name.find('/'); !found && slash != std::string_view::npos) {
+    // The atlas's own name may hold slashes too ("captain/skeleton/hair_Atlas/front"): the first slash, then the last.
+    for (size_t slash : {name.find('/'), name.rfind('/')}) {
+        if (found || slash == std::string_view::npos) continue;
         if (auto* record = package->find(name.substr(0, slash));
             record && (record->kind == engine::package::AssetKind::Atlas ||
                        record->kind == engine::package::AssetKind::SpriteAsset))

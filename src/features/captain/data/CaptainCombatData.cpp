@@ -9,6 +9,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -50,7 +51,6 @@ BBNumber levelBonus(int level) {
 }
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
-// TODO(captain looks): the owned colour variants' stat bonus.
 // TODO(companions): the familiars' carried bonus and transcendence, and the pets' effects.
 // TODO(gear): the equipment collection bonus.
 // TODO(starry-coast): the relic bonus.
@@ -153,7 +153,8 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
     return base * levelBonus(level) *
            product({carry(u, CarryType::grade, S::Atk), carry(u, CarryType::awaken, S::Atk),
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Atk)), ownBonus, wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk), none(), none(), none(),
+                    CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk), none(), none(),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(), none(),
                     PlayerDataSet::GetTagEffectBonus(S::Atk), none()});
 }
@@ -174,7 +175,8 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
     return base * levelBonus(level) *
            product({carry(u, CarryType::grade, S::MaxHp), carry(u, CarryType::awaken, S::MaxHp),
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::MaxHp)), ownBonus, wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp), none(), none(), none(),
+                    CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp),
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp), none(), none(),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)), none(), none(), none(),
                     PlayerDataSet::GetTagEffectBonus(S::MaxHp), none()});
 }
@@ -193,7 +195,8 @@ BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
                     GetEquipStat(S::Def);
     return base * product({carry(u, CarryType::grade, S::Def), carry(u, CarryType::awaken, S::Def),
                            BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Def)), ownBonus,
-                           CaptainDataSet::GetCaptainCostumeStatBonus(S::Def), none(), none(),
+                           CaptainDataSet::GetCaptainCostumeStatBonus(S::Def),
+                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def), none(),
                            BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), none(), none(), none()});
 }
 
@@ -210,7 +213,8 @@ BBNumber CaptainCombatData::CalcBasePen(const CombatUnitInfo* unit) const {
                         (BBNumber::One + GetPassiveStat(S::Penetration)) +
                     GetEquipStat(S::Penetration);
     return base * product({carry(u, CarryType::grade, S::Penetration), carry(u, CarryType::awaken, S::Penetration),
-                           ownBonus, CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration), none(),
+                           ownBonus, CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration),
+                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration),
                            BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), none(), none(),
                            PlayerDataSet::GetTagEffectBonus(S::Penetration), none()});
 }
@@ -226,7 +230,8 @@ BBNumber CaptainCombatData::CalcBaseAtkSpd(const CombatUnitInfo* unit) const {
            product({carry(u, CarryType::grade, S::AtkSpdRatio),
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::AtkSpdRatio)),
                     carry(u, CarryType::awaken, S::AtkSpdRatio), wearBonus,
-                    CaptainDataSet::GetCaptainCostumeStatBonus(S::AtkSpd), none(), none()});
+                    CaptainDataSet::GetCaptainCostumeStatBonus(S::AtkSpd),
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::AtkSpd), none()});
 }
 
 BBNumber CaptainCombatData::CalcBaseThreat(const CombatUnitInfo*) const {
@@ -246,7 +251,8 @@ BBNumber CaptainCombatData::CalcBaseCritProb(const CombatUnitInfo* unit) const {
     return sum({BBNumber(row->base_crit_prob), GetEquipStat(S::CritProb), carry(u, CarryType::grade, S::CritProb),
                 carry(u, CarryType::awaken, S::CritProb),
                 BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::CritProb)), wearBonus,
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritProb), none(),
+                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritProb),
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritProb),
                 BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritProb)), none()});
 }
 
@@ -256,8 +262,8 @@ BBNumber CaptainCombatData::CalcBaseCritMag(const CombatUnitInfo* unit) const {
     auto row = playerPreset->GetCaptainModel();
     if (!row) return BBNumber::Zero;
     return sum({BBNumber(row->base_crit_mag), GetEquipStat(S::CritMag), carry(u, CarryType::grade, S::CritMag),
-                carry(u, CarryType::awaken, S::CritMag), CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag), none(),
-                none(), none(), none()});
+                carry(u, CarryType::awaken, S::CritMag), CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag),
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag), none(), none(), none()});
 }
 
 BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {
@@ -269,7 +275,8 @@ BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {
     for (auto& e : _wearEquipList) wearBonus += e->GetEquipWearBonusStat(&u, S::CritRes);
     return sum({BBNumber(row->base_crit_res), GetEquipStat(S::CritRes), carry(u, CarryType::grade, S::CritRes),
                 carry(u, CarryType::awaken, S::CritRes), wearBonus,
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritRes), none(),
+                CaptainDataSet::GetCaptainCostumeStatBonus(S::CritRes),
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritRes),
                 BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritRes)), none()});
 }
 
@@ -280,7 +287,8 @@ BBNumber CaptainCombatData::CalcBaseSkillProb(const CombatUnitInfo* unit) const 
     if (!row) return BBNumber::Zero;
     return sum({BBNumber(row->base_skill_prob), GetEquipStat(S::SkillProb),
                 BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::SkillProb)),
-                CaptainDataSet::GetCaptainCostumeStatBonus(S::SkillProb), none(), none()});
+                CaptainDataSet::GetCaptainCostumeStatBonus(S::SkillProb),
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::SkillProb), none()});
 }
 
 BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* unit) const {

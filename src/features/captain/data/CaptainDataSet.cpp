@@ -4,6 +4,7 @@
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
@@ -179,7 +180,7 @@ void CaptainDataSet::initModel(const Json& json) {
         _traitTierModelDic.set(row->tier, row);
         _traitMaxTier = std::max(_traitMaxTier, row->tier);
     }
-    // TODO(captain looks): hand the same payload to the colour variants' data set.
+    CaptainSkinColorDataSet::initModel(json);
 
     // New tables, or another account, must not keep the sums of the last ones.
     gradeEffectStatDict.clear();
@@ -462,7 +463,7 @@ void CaptainDataSet::initTestCutscene() {
     eye->id = 101;
     eye->gender = CaptainGender::Male;
     eye->name = "eye_01_brightness";
-    eye->asset_key = "captain/skeleton/eye_female_02_Atlas.asset";
+    eye->asset_key = "captain/skeleton/eye_female_02_Atlas";
     eye->region_key = "eye";
     eyeStyleModelDict.emplace();
     (*eyeStyleModelDict)[CaptainGender::Male].set(101, eye);
@@ -470,7 +471,7 @@ void CaptainDataSet::initTestCutscene() {
     hair->id = 101;
     hair->gender = CaptainGender::Male;
     hair->name = "hair_01";
-    hair->asset_key = "captain/skeleton/hair_female_02_Atlas.asset";
+    hair->asset_key = "captain/skeleton/hair_female_02_Atlas";
     hair->region_back_key = "back";
     hair->region_front_key = "front";
     hairStyleModelDict.emplace();

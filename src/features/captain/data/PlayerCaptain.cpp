@@ -10,6 +10,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainPrefabResolver.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -168,19 +169,35 @@ int PlayerCaptain::GetCaptainLevel(PartyType partyType) const {
     }
 }
 
+namespace {
+/// The colour variant worn with the captain's current skin, when one is set and known.
+Ref<CaptainSkinColorModel> wornVariant(const CaptainView& view) {
+    auto equip = CaptainSkinColorDataSet::GetPlayerEquip(view.set_skin);
+    if (!equip || equip->equipped_captainskincolor_id <= 0) return nullptr;
+    return CaptainSkinColorDataSet::GetColorModel(equip->equipped_captainskincolor_id);
+}
+}  // namespace
+
 std::string PlayerCaptain::GetPrefabKey() const {
-    // TODO(captain looks): the equipped colour variant's template key comes first when it has one.
+    bool male = captainView->gender == CaptainGender::Male;
+    if (auto variant = wornVariant(*captainView)) {
+        const std::string& key = male ? variant->prefab_male_key : variant->prefab_female_key;
+        if (!key.empty()) return CaptainPrefabResolver::Resolve(key);
+    }
     auto skin = GetCaptainSkinModel();
     if (!skin) return {};
-    return CaptainPrefabResolver::Resolve(captainView->gender == CaptainGender::Male ? skin->prefab_male_key
-                                                                                     : skin->prefab_female_key);
+    return CaptainPrefabResolver::Resolve(male ? skin->prefab_male_key : skin->prefab_female_key);
 }
 
 std::string PlayerCaptain::GetSkeletonKey() const {
-    // TODO(captain looks): the equipped colour variant's skeleton key comes first when it has one.
+    bool male = captainView->gender == CaptainGender::Male;
+    if (auto variant = wornVariant(*captainView)) {
+        const std::string& key = male ? variant->skeleton_male_key : variant->skeleton_female_key;
+        if (!key.empty()) return key;
+    }
     auto skin = GetCaptainSkinModel();
     if (!skin) return {};
-    return captainView->gender == CaptainGender::Male ? skin->skeleton_male_key : skin->skeleton_female_key;
+    return male ? skin->skeleton_male_key : skin->skeleton_female_key;
 }
 
 bool PlayerCaptain::CanPromote() const {

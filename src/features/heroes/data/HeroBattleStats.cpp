@@ -2,6 +2,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -30,7 +31,7 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.familiarCarryBonus = BBNumber(CombatUnitInfo::GetCarryBonus(&info, CarrySource::familiar, ratio));
     t.captainGradeBonus = BBNumber(CaptainDataSet::GetCaptainGradeEffect(info, info.m_captainGrade, ratio));
     t.captainCostumeCarryBonus = CaptainDataSet::GetCaptainCostumeStatBonus(s);
-    // TODO(captain looks): the owned colour variants' bonus.
+    t.captainSkinColorBonus = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(s);
     t.captainEquipOwnBonus = CombatUnitInfo::GetCaptainEquipOwnBonus(info, ratio);
     t.captainEquipWearBonus = t.captainEquipmentsBonus = CombatUnitInfo::GetCaptainEquipWearBonus(info, ratio);
     t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(info, s);

@@ -3,6 +3,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -153,8 +154,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
             // TODO(farm): 1 + the atlas attack bonus.
             return BBNumber::One;
         case 22:
-            // TODO(captain): 1 + the captain skin colour bonus.
-            return BBNumber::One;
+            return onePlus(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(atk));
         case 23:
             // TODO(farm): 1 + the dress-up attack bonus.
             return BBNumber::One;

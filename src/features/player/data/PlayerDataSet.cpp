@@ -4,6 +4,7 @@
 
 #include "engine/device/Device.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/stage/logic/StageLogic.h"
@@ -123,7 +124,7 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
     // TODO(battle): reset the session's combat flags.
-    // TODO(captain): clear the captain skin colours of the session.
+    CaptainSkinColorDataSet::ClearPlayerSessionData();
     // TODO(islands): invalidate the islands session and clear its player data.
 }
 

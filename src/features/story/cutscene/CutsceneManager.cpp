@@ -11,7 +11,9 @@
 #include "engine/widgets/Image.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -264,9 +266,9 @@ void CutsceneController::testCaptainSD() {
 
 void CutsceneSkeletonObject::awake() {
     std::string key = *figure;
-    // TODO(captain looks): SDManager::loadCutsceneCaptainAsset dresses the captain's figure in the player's own
-    // look; until the looks are built it wears the captain of the player's gender.
-    if (gameObject().name() == CAPTAIN_OBJ_NAME)
+    // The captain stands in its gender's plain figure at once and is dressed in the player's look a frame later.
+    bool captain = gameObject().name() == CAPTAIN_OBJ_NAME;
+    if (captain)
         key = captainGender() == "Female" ? "captain/skeleton/playable_captain_female_SkeletonData.asset"
                                           : "captain/skeleton/playable_captain_male_SkeletonData.asset";
     if (key.empty()) return;
@@ -281,6 +283,15 @@ void CutsceneSkeletonObject::awake() {
     skel->scale = figureScale;
     skel->animationName = data->findAnimation(*startAnimation) ? *startAnimation : std::string();
     skel->initialize(true);
+    if (!captain) return;
+    if (PlayerDataSet::GetPlayerCaptain()) {
+        SDManager::loadCutsceneCaptainAsset(skel);
+    } else if (!SDManager::testLoad) {
+        // A cutscene played before anyone signed in (the developer scenes) dresses a stand-in captain once a run.
+        CaptainDataSet::initTestCutscene();
+        SDManager::setTestCutsceneCpatain(skel);
+        SDManager::testLoad = true;
+    }
 }
 
 void CutsceneSkeletonObject::start() {

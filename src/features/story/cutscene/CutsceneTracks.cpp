@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "features/captain/screens/SDManager.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SoundManager.h"
@@ -330,10 +331,10 @@ std::unique_ptr<SkeletonControlBehaviour> SkeletonClip::CreatePlayable() const {
 
 namespace {
 /// Puts the captain's own eyes and hair back after a reset to the set-up pose.
-void captainReset(bool isCaptain, engine::SkeletonAnimation&) {
+void captainReset(bool isCaptain, engine::SkeletonAnimation& skel) {
     if (!isCaptain) return;
-    // TODO(captain looks): SDManager::setCutsceneCaptainFaceIdle and setCutsceneCaptainHairIdle re-dress the
-    // captain; the cutscene's captain figure is dressed once when it is made, so its set-up pose is its look.
+    SDManager::setCutsceneCaptainFaceIdle(&skel);
+    SDManager::setCutsceneCaptainHairIdle(&skel);
 }
 }  // namespace
 

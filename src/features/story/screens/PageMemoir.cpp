@@ -9,6 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -121,16 +123,12 @@ void PageMemoir::RefreshCaptainAndLevel() {
     if (tag == 0)
         if (auto me = PlayerDataSet::getPlayer()) tag = me->tag;
     tag_Name->setText(PlayerDataSet::GetTagName(tag));
-    // TODO(captain looks): SDManager::loadCaptainAssetUI dresses the figure in the owner's captain view; until the
-    // looks are built it wears the default captain of the view's gender.
-    bool female = page.player && page.player->captain_view.isObject() && page.player->captain_view["gender"].isText() &&
-                  page.player->captain_view["gender"].asText() == "Female";
-    auto key = female ? "captain/skeleton/playable_captain_female_SkeletonData.asset"
-                      : "captain/skeleton/playable_captain_male_SkeletonData.asset";
-    if (auto data = FigureProvider::skeletonSource ? FigureProvider::skeletonSource(key) : nullptr) {
-        _captainSD->setSkeletonData(data);
-        if (_captainSD->hasAnimation("idle")) _captainSD->state().setAnimation(0, "idle", true);
-    }
+    Ref<CaptainView> view;
+    if (page.player && page.player->captain_view.isObject())
+        view = Bean::makeBean<CaptainView>(page.player->captain_view);
+    // The memoir is the player's own: its captain wears the variants the player has equipped.
+    auto me = PlayerDataSet::getPlayer();
+    SDManager::loadCaptainAssetUI(&*_captainSD, view, SDManager::ANIM_IDLE, nullptr, me ? me->id : 0);
 }
 
 std::string PageMemoir::GetSummaryValue(const std::string& key, const std::string& fallback) const {

@@ -1,0 +1,583 @@
+#include "features/captain/screens/SDManager.h"
+
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/package/Atlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::Log;
+
+namespace {
+
+using Graphic = SDManager::Graphic;
+using Renderer = SDManager::Renderer;
+using AtlasRef = SDManager::AtlasRef;
+using SkeletonRef = std::shared_ptr<const engine::SkeletonData>;
+
+bool isMale(CaptainGender g) { return g == CaptainGender::Male; }
+
+Ref<CaptainView> orDefault(const Ref<CaptainView>& view) { return view ? view : SDManager::DefaultView(); }
+
+Ref<CaptainView> localView() {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return captain && captain->captainView ? captain->captainView : SDManager::DefaultView();
+}
+
+std::string localSkeletonKey(const Ref<CaptainView>& view) {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    std::string key = captain ? captain->GetSkeletonKey() : std::string();
+    return key.empty()
+               ? SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(view->set_skin), isMale(view->gender))
+               : key;
+}
+
+std::string skinName(const Ref<CaptainSkinModel>& skin) {
+    return skin ? skin->skin_name : SDManager::CAPTAIN_SKIN_NORMAL;
+}
+
+/// Loads a skeleton for a target held weakly; the completion runs only while the target lives.
+template <class Target>
+void loadSkeleton(const std::string& key, engine::Handle<Target> target, std::function<void(Target&, SkeletonRef)> done,
+                  std::function<void()> failed) {
+    ResourceManager::loadAsset<engine::SkeletonData>(
+        key, {},
+        [target, done](ResourceManager::Param, SkeletonRef data) {
+            if (auto* t = target.tryGet()) done(*t, std::move(data));
+        },
+        [failed](std::string) {
+            if (failed) failed();
+        });
+}
+
+/// The slot of a part kind and the atlas cache it is kept in.
+void dressFromAtlas(engine::Handle<Renderer> target, std::unordered_map<std::string, AtlasRef>& cache,
+                    const std::string& key, const char* what, std::function<void(Renderer&, const AtlasRef&)> apply) {
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (auto* t = target.tryGet()) apply(*t, it->second);
+        return;
+    }
+    ResourceManager::loadAsset<engine::Atlas>(
+        key, {},
+        [target, &cache, key, what, apply](ResourceManager::Param, AtlasRef atlas) {
+            if (!atlas) {
+                Log::e("no ", what, " atlas was loaded for ", key);
+                return;
+            }
+            // Two loads of one key may run side by side; the first fills the cache, each dresses its own target.
+            cache.emplace(key, atlas);
+            if (auto* t = target.tryGet()) apply(*t, cache.at(key));
+        },
+        [](std::string failedKey) { Log::e(failedKey, " load asset is failed. check."); });
+}
+
+void dressHair(Renderer* target, int hairStyleId, int hairColorId, CaptainGender gender, int skinId) {
+    if (!target) return;
+    auto style = CaptainDataSet::getHairStyleModel(gender, hairStyleId);
+    if (!style) {
+        Log::i("no hair style");
+        style = CaptainDataSet::getHairStyleModel(gender, isMale(gender) ? SDManager::CUSTOM_STYLE_MALE_HAIR_DEFAULT
+                                                                         : SDManager::CUSTOM_STYLE_FEMALE_HAIR_DEFAULT);
+    }
+    auto color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_HAIR_KEY, hairColorId);
+    if (!color) {
+        Log::i("no hair color");
+        color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_HAIR_KEY, SDManager::CUSTOM_COLOR_HAIR_DEFAULT);
+    }
+    if (!style || !color) return;
+    auto skin = CaptainDataSet::GetCaptainSkinModel(skinId);
+    std::string key = style->getAssetKey(skin.tryGet());
+    dressFromAtlas(
+        target->handle<Renderer>(), SDManager::hairAssetDict, key, "hair",
+        [style, color, key](Renderer& r, const AtlasRef& atlas) {
+            SDManager::ApplyAsset(r, SDManager::FRONT_HAIR_SLOT_KEY, atlas, style->region_front_key + "_" + color->key);
+            SDManager::ApplyAsset(r, SDManager::BACK_HAIR_SLOT_KEY, atlas, style->region_back_key + "_" + color->key);
+        });
+}
+
+void dressEye(Renderer* target, int eyeStyleId, int eyeColorId, CaptainGender gender) {
+    if (!target) return;
+    auto color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_EYE_KEY, eyeColorId);
+    if (!color) {
+        Log::i("no eye color");
+        color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_EYE_KEY, SDManager::CUSTOM_COLOR_EYE_DEFAULT);
+    }
+    auto style = CaptainDataSet::getEyeStyleModel(gender, eyeStyleId);
+    if (!style) {
+        Log::i("no eye style");
+        style = CaptainDataSet::getEyeStyleModel(gender, isMale(gender) ? SDManager::CUSTOM_STYLE_MALE_EYE_DEFAULT
+                                                                        : SDManager::CUSTOM_STYLE_FEMALE_EYE_DEFAULT);
+    }
+    if (!style || !color) return;
+    std::string key = style->asset_key;
+    dressFromAtlas(target->handle<Renderer>(), SDManager::eyeAssetDict, key, "eye",
+                   [style, color, key](Renderer& r, const AtlasRef& atlas) {
+                       SDManager::ApplyAsset(r, SDManager::EYE_SLOT_KEY, atlas, style->region_key + "_" + color->key);
+                   });
+}
+
+void dressLook(Renderer& r, const Ref<CaptainView>& view, bool weapon) {
+    dressHair(&r, view->hair_idx, view->hair_color, view->gender, view->set_skin);
+    dressEye(&r, view->eye_idx, view->eye_color, view->gender);
+    if (weapon) SDManager::setCaptainWeaponCustom(&r, 1);
+}
+
+/// A familiar's, monster's or facility's figure: set, rebuilt and playing its idle loop, or still.
+void playIdle(Graphic& g, SkeletonRef data, bool loop, const char* warning) {
+    g.setSkeletonData(std::move(data));
+    try {
+        if (loop)
+            g.state().setAnimation(0, "idle", true);
+        else
+            g.state().setEmptyAnimation(0, 0);
+    } catch (const std::exception& e) {
+        Log::w(warning, e.what());
+    }
+}
+
+}  // namespace
+
+Ref<CaptainView> SDManager::DefaultView() {
+    auto view = engine::makeRef<CaptainView>();
+    view->gender = CaptainGender::Male;
+    view->set_skin = 0;
+    view->skin_color_id = 0;
+    view->hair_idx = CUSTOM_STYLE_MALE_HAIR_DEFAULT;
+    view->hair_color = CUSTOM_COLOR_HAIR_DEFAULT;
+    view->eye_idx = CUSTOM_STYLE_MALE_EYE_DEFAULT;
+    view->eye_color = CUSTOM_COLOR_EYE_DEFAULT;
+    return view;
+}
+
+std::string SDManager::SkinSkeletonKey(const Ref<CaptainSkinModel>& skin, bool male) {
+    if (!skin) return male ? DEFAULT_MALE_CAPTAIN_SPINE_NAME : DEFAULT_FEMALE_CAPTAIN_SPINE_NAME;
+    return male ? skin->skeleton_male_key : skin->skeleton_female_key;
+}
+
+// ---- whose captain
+
+bool SDManager::IsLocalCaptainView(const Ref<CaptainView>& captainView) {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    if (!captainView || !captain || !captain->captainView) return false;
+    auto& local = captain->captainView;
+    if (captainView->player_id > 0 && local->player_id > 0) return captainView->player_id == local->player_id;
+    return captainView.tryGet() == local.tryGet();
+}
+
+bool SDManager::IsLocalPlayerId(int playerId) {
+    auto player = PlayerDataSet::getPlayer();
+    return playerId >= 1 && player && player->id == playerId;
+}
+
+int SDManager::ResolveEquippedChromaId(const Ref<CaptainView>& captainView, int skinId, int ownerPlayerId) {
+    if (IsLocalCaptainView(captainView) || IsLocalPlayerId(ownerPlayerId)) {
+        auto equip = CaptainSkinColorDataSet::GetPlayerEquip(skinId);
+        if (equip && equip->equipped_captainskincolor_id > 0) return equip->equipped_captainskincolor_id;
+    }
+    if (!captainView) return 0;
+    // The variant a view carries belongs to the skin it wears: another skin's preview shows none of it.
+    if (skinId != captainView->set_skin) return 0;
+    return std::max(0, captainView->skin_color_id);
+}
+
+std::optional<std::string> SDManager::ResolveEquippedChromaSkeletonKey(const Ref<CaptainView>& captainView,
+                                                                       int ownerPlayerId) {
+    if (!captainView) return std::nullopt;
+    int id = ResolveEquippedChromaId(captainView, captainView->set_skin, ownerPlayerId);
+    if (id <= 0) return std::nullopt;
+    auto row = CaptainSkinColorDataSet::GetColorModel(id);
+    if (!row) return std::nullopt;
+    const std::string& key = isMale(captainView->gender) ? row->skeleton_male_key : row->skeleton_female_key;
+    if (key.empty()) return std::nullopt;
+    return key;
+}
+
+// ---- a captain on a screen
+
+void SDManager::loadCaptainAssetUI(Graphic* graphic, const Ref<CaptainView>& captainView, const std::string& animKey,
+                                   Callback finishCb, int ownerPlayerId) {
+    int skin = captainView ? captainView->set_skin : 0;
+    loadCaptainAssetUI(graphic, captainView, skin, animKey, std::move(finishCb), true, ownerPlayerId);
+}
+
+void SDManager::loadCaptainAssetUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
+                                   const std::string& animKey, Callback finishCb, bool useColorfulSkin,
+                                   int ownerPlayerId) {
+    if (!graphic) {
+        if (finishCb) finishCb();
+        return;
+    }
+    if (useColorfulSkin && TryLoadEquippedColorSkinUI(graphic, captainView, skinId, animKey, finishCb, ownerPlayerId))
+        return;
+    loadCaptainBaseSkinAssetUI(graphic, captainView, skinId, animKey, std::move(finishCb));
+}
+
+void SDManager::loadCaptainEquippedSkinPreviewUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
+                                                 const std::string& animKey, Callback finishCb) {
+    loadCaptainAssetUI(graphic, captainView, skinId, animKey, std::move(finishCb), true, 0);
+}
+
+bool SDManager::TryLoadEquippedColorSkinUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
+                                           const std::string& animKey, Callback finishCb, int ownerPlayerId) {
+    int id = ResolveEquippedChromaId(captainView, skinId, ownerPlayerId);
+    if (id < 1) return false;
+    auto row = CaptainSkinColorDataSet::GetColorModel(id);
+    if (!row) return false;
+    loadCaptainSkinColorAssetUI(graphic, captainView, skinId, row,
+                                captainView ? captainView->gender : CaptainGender::Female, animKey,
+                                std::move(finishCb));
+    return true;
+}
+
+namespace {
+/// What a loaded captain skeleton does to a screen's figure: set, rebuilt, animated, dressed and shown.
+void afterLoadUI(Graphic& g, SkeletonRef data, const std::string& skin, const std::string& anim,
+                 const Ref<CaptainView>& view, int skinId) {
+    if (!data) {
+        Log::e("[SDManager] no skeleton data asset was loaded");
+        return;
+    }
+    g.initialSkinName = skin;
+    g.skeletonData = std::move(data);
+    g.initialize(true);
+    SDManager::setCaptainSDAnimation(g, anim, true);
+    if (view) SDManager::buildCaptainCustomSD(&g, view, skinId);
+    g.gameObject().setActive(true);
+}
+}  // namespace
+
+void SDManager::loadCaptainBaseSkinAssetUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
+                                           const std::string& animKey, Callback finishCb) {
+    if (!graphic) {
+        if (finishCb) finishCb();
+        return;
+    }
+    auto view = orDefault(captainView);
+    auto skin = CaptainDataSet::GetCaptainSkinModel(skinId);
+    std::string key = SkinSkeletonKey(skin, isMale(view->gender));
+    std::string name = skinName(skin);
+    // The base load keeps showing what the figure had until the new skeleton is in.
+    loadSkeleton<Graphic>(
+        key, graphic->handle<Graphic>(),
+        [name, animKey, view, skinId, finishCb](Graphic& g, SkeletonRef data) {
+            afterLoadUI(g, std::move(data), name, animKey, view, skinId);
+            if (finishCb) finishCb();
+        },
+        [finishCb] {
+            if (finishCb) finishCb();
+        });
+}
+
+void SDManager::loadCaptainSkinColorAssetUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
+                                            const Ref<CaptainSkinColorModel>& colorModel, CaptainGender gender,
+                                            const std::string& animKey, Callback finishCb) {
+    (void)skinId;  // the variant's own skin names and dresses the figure
+    if (!colorModel || !graphic) {
+        if (finishCb) finishCb();
+        return;
+    }
+    auto skin = CaptainDataSet::GetCaptainSkinModel(colorModel->id);
+    std::string name = skinName(skin);
+    int dressSkin = skin ? skin->id : 0;
+    std::string key = isMale(gender) ? colorModel->skeleton_male_key : colorModel->skeleton_female_key;
+    if (key.empty()) key = SkinSkeletonKey(skin, isMale(gender));
+    graphic->gameObject().setActive(false);
+    loadSkeleton<Graphic>(
+        key, graphic->handle<Graphic>(),
+        [name, animKey, captainView, dressSkin, finishCb](Graphic& g, SkeletonRef data) {
+            afterLoadUI(g, std::move(data), name, animKey, captainView, dressSkin);
+            if (finishCb) finishCb();
+        },
+        [finishCb] {
+            if (finishCb) finishCb();
+        });
+}
+
+void SDManager::setCaptainSDAnimation(Renderer& graphic, const std::string& animationName, bool isLoop) {
+    if (!graphic.valid()) return;
+    if (animationName.empty()) {
+        graphic.state().setEmptyAnimation(0, 0);
+        return;
+    }
+    try {
+        graphic.state().setAnimation(0, animationName, isLoop);
+    } catch (const std::exception& e) {
+        // A skeleton without that clip stands in its setup pose; the dressing goes on.
+        Log::w("[SDManager] ", e.what());
+        graphic.state().setEmptyAnimation(0, 0);
+    }
+}
+
+void SDManager::buildCaptainCustomSD(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId) {
+    if (!graphic) return;
+    auto view = orDefault(captainView);
+    setCaptainHairCustomUI(graphic, view->hair_idx, view->hair_color, view->gender, skinId);
+    setCaptainEyeCustomUI(graphic, view->eye_idx, view->eye_color, view->gender);
+}
+
+void SDManager::setCaptainHairCustomUI(Graphic* graphic, int hairStyleId, int hairColorId, CaptainGender gender,
+                                       int skinId) {
+    dressHair(graphic, hairStyleId, hairColorId, gender, skinId);
+}
+
+void SDManager::setCaptainEyeCustomUI(Graphic* graphic, int eyeStyleId, int eyeColorId, CaptainGender gender) {
+    dressEye(graphic, eyeStyleId, eyeColorId, gender);
+}
+
+// ---- the attachment swap
+
+void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
+                           const std::string& regionKey) {
+    if (!atlasAsset) {
+        Log::w("Head Asset is Null.");
+        return;
+    }
+    if (!renderer.valid()) return;
+    auto& skeleton = renderer.skeleton();
+    auto sprite = atlasAsset->find(regionKey);
+    if (!sprite) {
+        // A region the atlas lacks empties the slot rather than keeping the old picture.
+        engine::dressSlot(skeleton, slot, std::string(), {}, false, false, 1);
+        return;
+    }
+    float scale = atlasAsset->scale() > 0 ? 1.f / atlasAsset->scale() : 1.f;
+    // The attachment names its region with the atlas, so that two atlases with the same region names never mix.
+    engine::dressSlot(skeleton, slot, atlasAsset->name() + "/" + regionKey, sprite->size(), inheritProperties,
+                      useOrgSize, scale);
+}
+
+// ---- a captain in the world
+
+void SDManager::loadCaptainAsset(Renderer* renderer) {
+    if (!renderer) return;
+    auto view = localView();
+    std::string key = localSkeletonKey(view);
+    loadSkeleton<Renderer>(
+        key, renderer->handle<Renderer>(),
+        [view](Renderer& r, SkeletonRef data) {
+            if (!data) {
+                Log::i("[SDManager] no skeleton data asset was loaded");
+                return;
+            }
+            r.setSkeletonData(std::move(data));
+            setCaptainSkin(r, view->set_skin);
+            dressLook(r, view, true);
+        },
+        nullptr);
+}
+
+void SDManager::loadTargetCaptainAsset(Renderer* renderer, const Ref<CaptainView>& captainView, bool needInitialize,
+                                       Callback afterAction) {
+    loadTargetCaptainAsset(renderer, captainView, std::string(), needInitialize, std::move(afterAction));
+}
+
+void SDManager::loadTargetCaptainAsset(Renderer* renderer, const Ref<CaptainView>& captainView,
+                                       const std::string& skeletonKey, bool needInitialize, Callback afterAction) {
+    if (!renderer) return;
+    auto view = orDefault(captainView);
+    std::string key = skeletonKey;
+    if (key.empty())
+        key = IsLocalCaptainView(view)
+                  ? localSkeletonKey(view)
+                  : SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(view->set_skin), isMale(view->gender));
+    loadSkeleton<Renderer>(
+        key, renderer->handle<Renderer>(),
+        [view, needInitialize, afterAction](Renderer& r, SkeletonRef data) {
+            if (!data) {
+                Log::i("[SDManager] no skeleton data asset was loaded");
+                return;
+            }
+            r.skeletonData = std::move(data);
+            if (needInitialize || !r.valid()) r.initialize(true);
+            setCaptainSkin(r, view->set_skin);
+            dressLook(r, view, true);
+            if (afterAction) afterAction();
+        },
+        nullptr);
+}
+
+void SDManager::setCaptainSkin(Renderer& renderer, int setSkin) {
+    if (!renderer.valid()) return;
+    auto& skeleton = renderer.skeleton();
+    skeleton.setSkin(skinName(CaptainDataSet::GetCaptainSkinModel(setSkin)));
+    skeleton.setSlotsToSetupPose();
+}
+
+void SDManager::setCaptainHairCustom(Renderer* renderer, int hairStyleId, int hairColorId, CaptainGender gender,
+                                     int skinId) {
+    dressHair(renderer, hairStyleId, hairColorId, gender, skinId);
+}
+
+void SDManager::setCaptainEyeCustom(Renderer* renderer, int eyeStyleId, int eyeColorId, CaptainGender gender) {
+    dressEye(renderer, eyeStyleId, eyeColorId, gender);
+}
+
+void SDManager::setCaptainWeaponCustom(Renderer* renderer, int weaponId) {
+    if (!renderer) return;
+    auto row = CaptainDataSet::getWeaponStyleModel(weaponId);
+    if (!row) {
+        Log::i("no weapon style");
+        row = CaptainDataSet::getWeaponStyleModel(1);
+    }
+    if (!row) return;
+    std::string key = row->asset_key;
+    dressFromAtlas(renderer->handle<Renderer>(), weaponAssetDict, key, "weapon",
+                   [row, key](Renderer& r, const AtlasRef& atlas) {
+                       ApplyAsset(r, WEAPON_SLOT_KEY, atlas, row->region_weapon_key);
+                       ApplyAsset(r, WEAPON_EFF_SLOT_KEY, atlas, row->region_effect_key);
+                   });
+}
+
+// ---- cutscenes
+
+void SDManager::loadCutsceneCaptainAsset(Renderer* animation) {
+    if (!animation) return;
+    auto view = localView();
+    std::string key = localSkeletonKey(view);
+    loadSkeleton<Renderer>(
+        key, animation->handle<Renderer>(),
+        [view](Renderer& r, SkeletonRef data) {
+            if (!data) {
+                Log::i("[SDManager] no skeleton data asset was loaded");
+                return;
+            }
+            r.skeletonData = std::move(data);
+            r.initialize(true);
+            setCaptainSkin(r, view->set_skin);
+            dressLook(r, view, true);
+        },
+        nullptr);
+}
+
+void SDManager::setCutsceneCaptainFaceIdle(Renderer* animation) {
+    auto view = localView();
+    dressEye(animation, view->eye_idx, view->eye_color, view->gender);
+}
+
+void SDManager::setCutsceneCaptainHairIdle(Renderer* animation) {
+    auto view = localView();
+    dressHair(animation, view->hair_idx, view->hair_color, view->gender, view->set_skin);
+}
+
+// ---- other figures
+
+void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool isAvailable) {
+    (void)graphic;
+    (void)isAvailable;
+    // TODO(companions): FamiliarDataSet::getSkinModel gives the skin's skeleton key, loaded as a monster's figure
+    // is; until the familiars' tables exist no skin is known.
+    Log::w(skinId, " is null. check this out");
+}
+
+void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, int monsterId, bool isAvailable, Callback cb) {
+    auto monster = StageDataSet::getMonsterModel(monsterId);
+    if (!monster) {
+        Log::w(monsterId, " is null. check this out");
+        return;
+    }
+    SetMonsterSkeletonGraphic(graphic, monster->GetResourceModel(), isAvailable, std::move(cb));
+}
+
+void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, const Ref<MonsterResourceModel>& resourceModel,
+                                          bool isAvailable, Callback cb) {
+    if (!graphic || !resourceModel) return;
+    graphic->gameObject().setActive(false);
+    loadSkeleton<Graphic>(
+        resourceModel->skeleton_key, graphic->handle<Graphic>(),
+        [isAvailable, cb](Graphic& g, SkeletonRef data) {
+            if (!data) return;
+            playIdle(g, std::move(data), isAvailable, "playHeroSkeletonGraphicAnim Exception. ");
+            g.gameObject().setActive(true);
+            if (cb) cb();
+        },
+        nullptr);
+}
+
+std::string SDManager::FacilitySkeletonKey(int facilityType) {
+    static const char* const names[] = {"facility_bridge_SkeletonData",      "facility_engineroom_SkeletonData",
+                                        "facility_steelmill_SkeletonData",   "facility_laboratory_SkeletonData",
+                                        "facility_remodelroom_SkeletonData", "facility_trainingroom_SkeletonData",
+                                        "facility_kitchen_SkeletonData",     "facility_strategyroom_SkeletonData"};
+    std::string folder = "unit_skeleton/facility/";
+    if (facilityType < 1 || facilityType > 8) return folder;
+    return folder + names[facilityType - 1] + ".asset";
+}
+
+void SDManager::SetFacilitySkeletonGraphic(Graphic* graphic, int facilityType, Callback cb) {
+    if (!graphic) return;
+    graphic->gameObject().setActive(false);
+    loadSkeleton<Graphic>(
+        FacilitySkeletonKey(facilityType), graphic->handle<Graphic>(),
+        [cb](Graphic& g, SkeletonRef data) {
+            if (!data) return;
+            playIdle(g, std::move(data), true, "Facility skeleton graphic anim Exception. ");
+            g.gameObject().setActive(true);
+            if (cb) cb();
+        },
+        nullptr);
+}
+
+void SDManager::buildPos(Graphic& graphic, float scale) {
+    graphic.gameObject().setLocalPosition({0, 0, 0});
+    if (!graphic.valid()) return;
+    auto* bone = graphic.skeleton().findBone("thumbnail");
+    if (!bone) return;
+    graphic.skeleton().updateWorldTransform();
+    // One skeleton unit is one design unit of the canvas here.
+    graphic.gameObject().setLocalPosition({-bone->worldX * scale, -bone->worldY * scale, 0});
+}
+
+// ---- developer paths
+
+void SDManager::testLoadCaptainAsset(Renderer* renderer, const Ref<CaptainView>& captainView,
+                                     std::shared_ptr<const engine::SkeletonData> skeletonDataAsset) {
+    if (!renderer || !skeletonDataAsset) return;
+    auto view = orDefault(captainView);
+    renderer->skeletonData = std::move(skeletonDataAsset);
+    renderer->initialize(true);
+    setCaptainSkin(*renderer, view->set_skin);
+    dressLook(*renderer, view, true);
+}
+
+void SDManager::setTestCutsceneCpatain(Renderer* renderer) {
+    if (!renderer) return;
+    renderer->initialSkinName = CAPTAIN_SKIN_NORMAL;
+    renderer->initialize(true);
+    // The built-in atlases stand in under the keys the test rows name.
+    const std::string hairKey = "captain/skeleton/hair_male_01_Atlas", eyeKey = "captain/skeleton/eye_male_01_Atlas",
+                      weaponKey = "captain/skeleton/captain_male_weapon_Atlas";
+    auto handle = renderer->handle<Renderer>();
+    auto served = [handle](std::unordered_map<std::string, AtlasRef>& cache, const std::string& builtIn,
+                           const std::string& key, std::function<void(Renderer&, const AtlasRef&)> apply) {
+        ResourceManager::loadAsset<engine::Atlas>(
+            builtIn, {},
+            [handle, &cache, key, apply](ResourceManager::Param, AtlasRef atlas) {
+                if (!atlas) return;
+                cache.emplace(key, atlas);
+                if (auto* r = handle.tryGet()) apply(*r, cache.at(key));
+            },
+            [](std::string k) { Log::e(k, " load asset is failed. check."); });
+    };
+    served(hairAssetDict, "captain/skeleton/hair_female_02_Atlas", hairKey, [hairKey](Renderer& r, const AtlasRef& a) {
+        ApplyAsset(r, FRONT_HAIR_SLOT_KEY, a, "front_brown");
+        ApplyAsset(r, BACK_HAIR_SLOT_KEY, a, "back_brown");
+    });
+    served(eyeAssetDict, "captain/skeleton/eye_female_02_Atlas", eyeKey,
+           [eyeKey](Renderer& r, const AtlasRef& a) { ApplyAsset(r, EYE_SLOT_KEY, a, "eye_brown"); });
+    served(weaponAssetDict, weaponKey, weaponKey, [weaponKey](Renderer& r, const AtlasRef& a) {
+        ApplyAsset(r, WEAPON_SLOT_KEY, a, "weapon_01");
+        ApplyAsset(r, WEAPON_EFF_SLOT_KEY, a, "fx_atk_effect_01");
+    });
+}
+
+}  // namespace features
