@@ -17,6 +17,7 @@ void installIdleReward(Server& server);
 void installCaptain(Server& server);
 void installEvents(Server& server);
 void installRewards(Server& server);
+void installCorvane(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -32,6 +33,7 @@ void installFeatures(Server& server) {
     installCaptain(server);
     installEvents(server);
     installRewards(server);
+    installCorvane(server);
 }
 
 }  // namespace sandbox

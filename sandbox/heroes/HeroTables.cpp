@@ -6,6 +6,26 @@
 #include "heroes/HeroRules.h"
 
 namespace sandbox {
+
+namespace {
+struct RoomSkill {
+    const char* room;
+    const char* stat;
+    const char* feature;
+};
+
+/// What a hero adds to a room: the kitchen and the strategy room raise the party's health and attack, the others
+/// an account bonus.
+RoomSkill roomSkillOf(int room) {
+    static const RoomSkill kSkills[] = {
+        {"Bridge", "None", "DecFacilityCost"},      {"Engine", "None", "IncEngineManaEarn"},
+        {"SteelMill", "None", "IncMetalEarn"},      {"Laboratory", "None", "IncLaboratorySpeed"},
+        {"RemodelRoom", "None", "IncMagiciteEarn"}, {"TrainingRoom", "None", "IncTrainingSpeed"},
+        {"Kitchen", "IncStageMaxHp", "NONE"},       {"StrategyRoom", "IncStageAtk", "NONE"}};
+    return kSkills[(room - 1) % 8];
+}
+}  // namespace
+
 namespace {
 
 constexpr const char* kAttributes[] = {"Fire", "Water", "Earth", "Wind"};
@@ -110,12 +130,16 @@ json::object heroTables() {
                                       {"is_gacha", id != kGuildHero && id != kArenaHero},
                                       {"is_arena", id == kArenaHero},
                                       {"is_soul_dungeon", false}});
-        for (int f = 1; f <= 2; ++f)
+        // Two room skills a hero, spread over the eight rooms so that several heroes share each room.
+        for (int f = 1; f <= 2; ++f) {
+            int room = f == 1 ? (id - 1) % 8 + 1 : (id + 2) % 8 + 1;
+            auto skill = roomSkillOf(room);
             facilities.push_back(json::object{{"id", id * 10 + f},
-                                              {"value", 1.05},
-                                              {"facility_type", f == 1 ? "Engine" : "Laboratory"},
-                                              {"feature_type", "NONE"},
-                                              {"stat_type", f == 1 ? "Atk" : "MaxHp"}});
+                                              {"value", 1.05 + (id % 5) * 0.01},
+                                              {"facility_type", skill.room},
+                                              {"feature_type", skill.feature},
+                                              {"stat_type", skill.stat}});
+        }
     }
     // One hero has more looks: an owned one, one not owned, a hidden one and one not out yet.
     for (int s = 2; s <= 5; ++s)

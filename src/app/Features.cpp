@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "features/captain/CaptainInstall.h"
+#include "features/corvane/CorvaneInstall.h"
 #include "features/events/EventsInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
@@ -28,6 +29,7 @@ constexpr Install kFeatures[] = {
     &features::installStory,
     &features::installRewards,
     &features::installMissions,
+    &features::installCorvane,
 };
 // clang-format on
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -36,12 +41,12 @@ void installModelInitializers() {
     t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel
     t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
     t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });
-    t.set("corvane", [](J) {});     // TODO(corvane): CorvaneDataSet::initModel
-    t.set("facility", [](J) {});    // TODO(corvane): FacilityDataSet::InitModel
-    t.set("engine", [](J) {});      // TODO(corvane): EngineDataSet::InitModel
-    t.set("familiar", [](J) {});    // TODO(companions): FamiliarDataSet::initModel
-    t.set("laboratory", [](J) {});  // TODO(corvane): LaboratoryDataSet::initModel
-    t.set("training", [](J) {});    // TODO(corvane): TrainingDataSet::initModel
+    t.set("corvane", [](J j) { features::CorvaneDataSet::initModel(j); });
+    t.set("facility", [](J j) { features::FacilityDataSet::InitModel(j); });
+    t.set("engine", [](J j) { features::EngineDataSet::InitModel(j); });
+    t.set("familiar", [](J) {});  // TODO(companions): FamiliarDataSet::initModel
+    t.set("laboratory", [](J j) { features::LaboratoryDataSet::initModel(j); });
+    t.set("training", [](J j) { features::TrainingDataSet::initModel(j); });
     t.set("captain", [](J j) { features::CaptainDataSet::initModel(j); });
     t.set("equipment", [](J) {});   // TODO(gear): EquipmentDataSet::initModel
     t.set("alchemy", [](J) {});     // TODO(gear): AlchemyDataSet::InitModel
@@ -59,23 +64,23 @@ void installModelInitializers() {
     t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
-    t.set("pass", [](J) {});                  // TODO(missions): PassDataSet::InitModel
-    t.set("refferal", [](J) {});              // TODO(referral): RefferalDataSet::InitModel
-    t.set("wasteland", [](J) {});             // TODO(dungeons): WastelandDataSet::InitModel
-    t.set("adv_contents", [](J) {});          // TODO(daily): AdvContentsDataSet::InitModel
-    t.set("holiday_event", [](J) {});         // TODO(event-contents): HolidayEventDataSet::InitModel
-    t.set("event", [](J) {});                 // TODO(events): EventDataSet::InitModel
-    t.set("starry_coast", [](J) {});          // TODO(starry-coast): StarryCoastDataSet::InitModel
-    t.set("relic", [](J) {});                 // TODO(starry-coast): RelicDataSet::InitModel
-    t.set("guild_boss", [](J) {});            // TODO(guild-boss): GuildBossDataSet::InitModel
-    t.set("guild_cash_boss", [](J) {});       // TODO(guild-boss): GuildCashBossDataSet::InitModel
-    t.set("guild_mission", [](J) {});         // TODO(guild): GuildMissionDataSet::InitModel
-    t.set("abyss_dungeon", [](J) {});         // TODO(abyss): AbyssDungeonDataSet::initModel
-    t.set("magicite_mine", [](J) {});         // TODO(dungeons): MagiciteMineDataSet::InitModel
-    t.set("chat", [](J) {});                  // TODO(chat): ChatDataSet::InitModel
-    t.set("emblem", [](J) {});                // TODO(gear): EmblemDataSet::InitModel
-    t.set("bingo", [](J) {});                 // TODO(daily): BingoDataSet::InitModel
-    t.set("corvane_component", [](J) {});     // TODO(corvane): CorvaneComponentDataSet::InitModel
+    t.set("pass", [](J) {});             // TODO(missions): PassDataSet::InitModel
+    t.set("refferal", [](J) {});         // TODO(referral): RefferalDataSet::InitModel
+    t.set("wasteland", [](J) {});        // TODO(dungeons): WastelandDataSet::InitModel
+    t.set("adv_contents", [](J) {});     // TODO(daily): AdvContentsDataSet::InitModel
+    t.set("holiday_event", [](J) {});    // TODO(event-contents): HolidayEventDataSet::InitModel
+    t.set("event", [](J) {});            // TODO(events): EventDataSet::InitModel
+    t.set("starry_coast", [](J) {});     // TODO(starry-coast): StarryCoastDataSet::InitModel
+    t.set("relic", [](J) {});            // TODO(starry-coast): RelicDataSet::InitModel
+    t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
+    t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
+    t.set("guild_mission", [](J) {});    // TODO(guild): GuildMissionDataSet::InitModel
+    t.set("abyss_dungeon", [](J) {});    // TODO(abyss): AbyssDungeonDataSet::initModel
+    t.set("magicite_mine", [](J) {});    // TODO(dungeons): MagiciteMineDataSet::InitModel
+    t.set("chat", [](J) {});             // TODO(chat): ChatDataSet::InitModel
+    t.set("emblem", [](J) {});           // TODO(gear): EmblemDataSet::InitModel
+    t.set("bingo", [](J) {});            // TODO(daily): BingoDataSet::InitModel
+    t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});      // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J) {});                   // TODO(companions): PetDataSet::InitModel
     t.set("farm", [](J) {});                  // TODO(farm): FarmDataSet::InitModel

@@ -2,6 +2,11 @@
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -88,20 +93,23 @@ void installPlayerMainRows() {
     rows.push_back({"mail_is_exist", [](J) {}});
     // TODO(gear): EquipmentDataSet::SetEquipmentList, SetEquipmentCollectionList, UpdateCanEquip
     rows.push_back({"player_equipment, player_equipment_collection", [](J) {}});
-    // TODO(corvane): CorvaneDataSet::SetPlayerCorvane
-    rows.push_back({"corvane", [](J) {}});
-    // TODO(corvane): FacilityDataSet::SetPlayerFacilityList, SetHeroFacilityInfo
-    rows.push_back({"facility_list", [](J) {}});
+    rows.push_back({"corvane", [](J r) { features::CorvaneDataSet::SetPlayerCorvane(r["corvane"]); }});
+    rows.push_back({"facility_list", [](J r) {
+                        features::FacilityDataSet::SetPlayerFacilityList(r["facility_list"]);
+                        features::FacilityDataSet::SetHeroFacilityInfo();
+                    }});
     rows.push_back({"facility_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::Facility, r["facility_feature_data"]);
                     }});
-    // TODO(corvane): LaboratoryDataSet::setPlayerLaboratory
-    rows.push_back({"laboratory_list", [](J) {}});
+    rows.push_back(
+        {"laboratory_list", [](J r) { features::LaboratoryDataSet::setPlayerLaboratory(r["laboratory_list"]); }});
     rows.push_back({"laboratory_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::Laboratory, r["laboratory_feature_data"]);
                     }});
-    // TODO(corvane): TrainingDataSet::setPlayerTraining, EngineDataSet::SetPlayerEngine
-    rows.push_back({"training_list, player_engine", [](J) {}});
+    rows.push_back({"training_list, player_engine", [](J r) {
+                        features::TrainingDataSet::setPlayerTraining(r["training_list"]);
+                        features::EngineDataSet::SetPlayerEngine(r["player_engine"]);
+                    }});
     // TODO(dungeons): FlyIslandDataSet::SetPlayerFlyIsland
     rows.push_back({"player_fly_island", [](J) {}});
     // TODO(companions): FamiliarDataSet::setFamiliarList, setFamiliarSkinList, SetFamiliarTranscendEffect
@@ -250,8 +258,12 @@ void installPlayerMainRows() {
     // SetPlayerShopRepeatPurchaseMission
     rows.push_back(
         {"player_shop_first_purchase, player_shop_repeat_purchase, player_shop_repeat_purchase_mission", [](J) {}});
-    // TODO(corvane): CorvaneComponentDataSet::SetPlayerComponent, SetComponent, SetComponentTemp
-    rows.push_back({"player_corvane_component, corvane_component, corvane_component_temp", [](J) {}});
+    rows.push_back({"player_corvane_component, corvane_component, corvane_component_temp", [](J r) {
+                        using features::CorvaneComponentDataSet;
+                        CorvaneComponentDataSet::SetPlayerComponent(r["player_corvane_component"]);
+                        CorvaneComponentDataSet::SetComponent(r["corvane_component"]);
+                        CorvaneComponentDataSet::SetComponentTemp(r["corvane_component_temp"]);
+                    }});
     rows.push_back({"corvane_component_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::CorvaneComponent,
                                                            r["corvane_component_feature_data"]);

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "features/captain/logic/CaptainRewards.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/stage/data/IdleRewardDataSet.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 
 namespace app {
@@ -64,7 +67,11 @@ void installRewardReceivers() {
         // TODO(event-contents): HolidayEventToken; TODO(guild): GVGEventToken and GVGEventEntry.
         // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin. TODO(dungeons): MineTicket, MineSweepBonusTicket.
         // TODO(event-contents): the seasonal, dungeon and short event tokens and tickets (and their mini-game kinds).
-        // TODO(corvane): ComponentBox stores the ship components.
+        {T::ComponentBox,
+         [](ResultItem&, const engine::Json& bean) {
+             features::CorvaneComponentDataSet::SetPlayerComponent(bean);
+             foundation::MM::pub(foundation::MMKey::CorvaneComponentBoxChange);
+         }},
         {T::CorvaneComponentMetal, PlayerRewards::resources},
         {T::AwakenOrb, PlayerRewards::resources},
         // TODO(abyss): AbyssRune. TODO(islands): the islands wallet targets.
@@ -75,7 +82,11 @@ void installRewardReceivers() {
         // TODO(daily): AdsRemove and AdvRemovePeriod.
         {T::Hero, HeroRewards::hero},
         {T::HeroSkin, HeroRewards::heroSkin},
-        // TODO(corvane): Corvane. TODO(companions): Familiar and FamiliarSoul.
+        {T::Corvane,
+         [](ResultItem&, const engine::Json& bean) {
+             if (bean.isObject()) features::CorvaneDataSet::AddCorvane(foundation::Bean::GetJsonInt(bean, "id", 0));
+         }},
+        // TODO(companions): Familiar and FamiliarSoul.
         {T::FamiliarMagicite, PlayerRewards::resources},
         // TODO(gear): Equipment.
     };

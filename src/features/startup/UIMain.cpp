@@ -1,5 +1,7 @@
 #include "features/startup/UIMain.h"
 
+#include "features/corvane/logic/EngineLogic.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/device/Device.h"
@@ -331,7 +333,8 @@ void GameMain::onApplicationQuit() {
 }
 
 void GameMain::PlayOnGameStart() {
-    // TODO(corvane): EngineLogic::AddMana on this root, EngineLogic::initAutoReinforce.
+    startRoutine(features::EngineLogic::AddMana());
+    features::EngineLogic::initAutoReinforce();
     // TODO(gear): EnchantLogic::initAutoEnchant.
     // TODO(chat): ChatLogic::ChatLoadFirst.
     features::PlayerLogic::startAutoSave(60);

@@ -75,6 +75,10 @@ CalculateType CommonEnumUtil::getCalculateType(FeatureType f) {
     }
 }
 
+std::string CommonEnumUtil::getFeatureTypeName(FeatureType f) {
+    return Locale::get(fmt::format("CORVANE.FACILITY_FEATURE_TYPE_{}", static_cast<int>(f)));
+}
+
 std::string CommonEnumUtil::getRoleName(Role r) { return Locale::get(fmt::format("COMMON.ROLE_{}", n(r))); }
 std::string CommonEnumUtil::getRoleIcon(Role r) { return Locale::get(fmt::format("COMMON.ROLE_ICON_{}", n(r))); }
 std::string CommonEnumUtil::GetRoleStr(Role r) {
@@ -274,8 +278,7 @@ std::string CommonEnumUtil::getFeatureTypeValueStr(FeatureType f, const BBNumber
 
 std::pair<std::string, std::string> CommonEnumUtil::getLocaleData(StatType s, FeatureType f, const BBNumber& value) {
     if (s != StatType::None) return {getStatTypeLocaleFull(s), getStatStr(s, value)};
-    // TODO(corvane): the bonus kind's name comes from the facility tables.
-    if (f != FeatureType::NONE) return {"", getFeatureTypeValueStr(f, value, false)};
+    if (f != FeatureType::NONE) return {getFeatureTypeName(f), getFeatureTypeValueStr(f, value, false)};
     return {"", ""};
 }
 

@@ -92,6 +92,8 @@ public:
     static std::string getStatStr(StatType s, const BBNumber& value);
     static std::string getStatStrPercent(StatType s, const BBNumber& value);
     static std::string GetCrestStatStr(StatType s, const BBNumber& value);
+    /// The name of a bonus kind, as the ship's rooms and their texts call it.
+    static std::string getFeatureTypeName(FeatureType f);
     static std::string getFeatureTypeValueStr(FeatureType f, const BBNumber& value, bool isOnlyValue);
     /// (name, value text) of a stat, else of a bonus kind, else two empty texts.
     static std::pair<std::string, std::string> getLocaleData(StatType s, FeatureType f, const BBNumber& value);

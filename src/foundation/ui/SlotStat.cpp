@@ -119,8 +119,8 @@ void SlotStat::BuildMainStageBuff(bool isEnchant, foundation::Role role) {
 
 void SlotStat::BuildFeatureType(foundation::FeatureType featureType, const BBNumber& value) {
     gameObject().setActive(true);
-    // TODO(corvane): the name is FacilityDataSet::GetFeatureTypeName; until the ship's tables exist it is empty.
-    set("", CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
+    set(CommonEnumUtil::getFeatureTypeName(featureType),
+        CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
 }
 
 void SlotStat::BuildRuneValue(const std::string& effectName, float percentValue) {

@@ -1,4 +1,7 @@
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/logic/EngineLogic.h"
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -381,7 +384,7 @@ void CaptainLogic::afterReturnBase(Response& res) {
     auto& r = res.json;
     if (r.contains("player")) PlayerDataSet::setPlayer(r);
     PlayerDataSet::setPlayerStageInfoAfterReturnBase(r["player_stage_info"]);
-    // TODO(corvane): FacilityDataSet::SetNewPlayerFacilityList with "new_facility_list".
+    FacilityDataSet::SetNewPlayerFacilityList(r["new_facility_list"]);
     if (r.contains("feature_data"))
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::Facility, r["feature_data"]);
     auto gained = foundation::ResultItemUtil::setResultItemAndGetAcquireOne(r);
@@ -392,7 +395,8 @@ void CaptainLogic::afterReturnBase(Response& res) {
     MissionDataSet::SetCanClearViewList(r, true);
     if (r.contains("player_buff")) PlayerDataSet::SetPlayerBuff(r["player_buff"]);
     if (r.contains("player_return")) PlayerDataSet::SetPlayerReturn(r["player_return"]);
-    // TODO(corvane): EngineDataSet::SetPlayerEngine with "player_engine".
+    EngineDataSet::SetPlayerEngine(r["player_engine"]);
+    EngineLogic::autoLevelUpRestart();
     PlayerStageInfo::SyncStop = false;
     LoadingManager::endLoading(LoadingType::Server);
     if (_returnBaseCb) _returnBaseCb();

@@ -12,6 +12,8 @@
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -31,11 +33,6 @@ using foundation::LoadingType;
 using foundation::Log;
 using foundation::MM;
 using foundation::MMKey;
-
-namespace {
-// TODO(corvane): CorvaneDataSet::GetCurrentCorvanePrefab; until the ships exist every player flies the first.
-const std::string kCurrentShip = "corvane/corvane_1";
-}  // namespace
 
 foundation::FSMParam CombatStageBossState::MakeParam(int bossId) {
     foundation::FSMParam p;
@@ -66,7 +63,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     }
     co_await root->loadBgObject(place->bgResKey());
     // TODO(battle): the music "bgm_battle_boss" and the sound "effect_boss_enter".
-    co_await root->loadFieldObject(kCurrentShip);
+    co_await root->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     root->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::StageBoss), true);
     UIManager::hide(UI::Type::EnumInfo);
     UIManager::hide(UI::Type::BottomMenu);
@@ -100,7 +97,8 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     co_await engine::nextFrame();
     if (LoadingManager::GetNowLoading(LoadingType::Common)) LoadingManager::endLoading(LoadingType::Common);
     co_await engine::seconds(3.f);
-    // TODO(corvane): the kitchen's stage immunity count on the player group.
+    if (int immune = FacilityDataSet::GetKitchenStageImmune(); immune > 0)
+        root->m_playerGroup.SetGroupImmuneCount(immune);
     root->CombatBegin();
     root->SetStagePlay(StageType::BossStage);
     SetFastMode(fast);

@@ -1,5 +1,7 @@
 #include "features/stage/data/PartyDataSet.h"
 
+#include "features/corvane/data/FacilityDataSet.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -153,9 +155,9 @@ void PartyDataSet::RemoveParty(PartyType type) { _partyDic.erase(type); }
 void PartyDataSet::AfterChangePartyMember(const engine::Json& partyJson, const engine::Json& heroList,
                                           const engine::Json& facilityList) {
     SetParty(partyJson);
-    // TODO(heroes): HeroDataSet::updateHeroList(heroList); TODO(corvane): FacilityDataSet::SetPlayerFacilityList.
+    // TODO(heroes): HeroDataSet::updateHeroList(heroList).
     (void)heroList;
-    (void)facilityList;
+    FacilityDataSet::SetPlayerFacilityList(facilityList);
 }
 
 void PartyDataSet::AfterChangePartyFamiliar(const engine::Json& partyJson) { SetParty(partyJson); }

@@ -62,7 +62,6 @@ void CombatSkillAction::ProcSkillAction(bool makeTarget) {
     for (auto& r : rows) {
         if (r->effType == ET::ManaEarn) {
             if (addMana) addMana(r->effect_num());
-            // TODO(corvane): the engine's mana for its grade; without the engine no mana is earned.
             continue;
         }
         if (makeTarget) MakeTargetList();

@@ -15,6 +15,8 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -45,9 +47,6 @@ using foundation::MM;
 using foundation::MMKey;
 
 namespace {
-// TODO(corvane): CorvaneDataSet::GetCurrentCorvanePrefab; until the ships exist every player flies the first.
-const std::string kCurrentShip = "corvane/corvane_1";
-
 void logEvent(const char* name) { platform::PluginManager::LogEvent(name, false); }
 
 /// Whether the package has the template of a place or ship; the path's last part names it.
@@ -128,7 +127,7 @@ engine::Routine CombatMain::OpeningRoutine() {
     co_await loadBgObject(data->bgResKey());
     logEvent("title_bg_load_end");
     logEvent("title_ship_load_start");
-    co_await loadFieldObject(kCurrentShip);
+    co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     logEvent("title_ship_load_end");
     if (m_combatBg) {
         m_combatBg->SetBgFlow(GetCorvaneSpd());
@@ -256,7 +255,7 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     bool bossStage = data->stageType() == StageType::BossStage;
     // TODO(battle): "bgm_battle_boss" and "effect_boss_enter" on a boss stage.
     if (!bossStage && m_combatBg) m_combatBg->PlayBgm();
-    co_await loadFieldObject(kCurrentShip);
+    co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     if (m_curStageType == StageType::BossStage && !bossStage) {
         UIManager::hide(UI::Type::BossMain);
         UIManager::hide(UI::Type::BattleInfo);
@@ -296,7 +295,7 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
         if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
         co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
     }
-    // TODO(corvane): the kitchen's stage immunity count on the player group.
+    if (int immune = FacilityDataSet::GetKitchenStageImmune(); immune > 0) m_playerGroup.SetGroupImmuneCount(immune);
     CombatBegin();
     SetStagePlay(type);
     if (bossStage)

@@ -1,0 +1,65 @@
+#include "features/corvane/data/ComponentTables.h"
+
+#include <cmath>
+
+#include "foundation/core/FeatureTypeManager.h"
+
+namespace features {
+
+using foundation::ZUtil;
+
+namespace {
+/// Sorts ability i into the stat or the bonus dictionary by its name; a name of neither kind is skipped.
+template <class V, class Parse>
+void readAbilities(const engine::Json& json, engine::Dict<StatType, V>& stats, engine::Dict<FeatureType, V>& features,
+                   Parse parse) {
+    stats = {};
+    features = {};
+    for (int i = 1; i <= 3; ++i) {
+        std::string n = std::to_string(i);
+        if (!json.contains("ability_value_" + n)) continue;
+        V value = parse(json["ability_value_" + n]);
+        auto name = json.contains("ability_type_" + n) ? json["ability_type_" + n].asNullableText() : std::nullopt;
+        if (!name || name->empty()) continue;
+        auto stat = ZUtil::stringToEnum(std::optional<std::string_view>(*name), StatType::None);
+        if (stat != StatType::None) {
+            stats.set(stat, value);
+            continue;
+        }
+        auto feature = ZUtil::stringToEnum(std::optional<std::string_view>(*name), FeatureType::NONE);
+        if (feature != FeatureType::NONE) features.set(feature, value);
+    }
+}
+}  // namespace
+
+void CorvaneComponent::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (json.contains("type")) type = ZUtil::stringToEnum(json["type"].asNullableText(), CorvaneComponentType::NONE);
+    readAbilities(json, statDic, featureTypeDic, [](const engine::Json& v) { return BBNumber(v.asText()); });
+    if (json.contains("sub_stat_type"))
+        subStatType = ZUtil::stringToEnum(json["sub_stat_type"].asNullableText(), StatType::None);
+    if (json.contains("sub_stat_value") && !json["sub_stat_value"].isNull())
+        subStatValue = BBNumber(json["sub_stat_value"].asText());
+}
+
+int CorvaneComponent::SellMetal() const {
+    if (IsEmpty()) return 0;
+    float base = std::pow(static_cast<float>(grade), 2.2f) * static_cast<float>(level) + 100.0f;
+    BBNumber value =
+        foundation::FeatureTypeManager::getResultValue(FeatureType::IncMetalEarn, BBNumber::fromFloat(base));
+    double d = value.toDouble();
+    if (d >= 2147483647.0) return 2147483647;
+    return static_cast<int>(d);
+}
+
+void CorvaneComponentModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (json.contains("type")) type = ZUtil::stringToEnum(json["type"].asNullableText(), CorvaneComponentType::NONE);
+    readAbilities(json, statDic, featureTypeDic, [](const engine::Json& v) { return v.asFloat(); });
+    if (json.contains("sub_stat_type"))
+        subStatType = ZUtil::stringToEnum(json["sub_stat_type"].asNullableText(), StatType::None);
+    if (json.contains("sub_stat_value") && !json["sub_stat_value"].isNull())
+        subStatValue = json["sub_stat_value"].asFloat();
+}
+
+}  // namespace features

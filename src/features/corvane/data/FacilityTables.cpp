@@ -1,0 +1,64 @@
+#include "features/corvane/data/FacilityTables.h"
+
+#include "features/corvane/data/FacilityDataSet.h"
+
+namespace features {
+
+using foundation::ZUtil;
+
+namespace {
+template <class E>
+E enumAt(const engine::Json& json, std::string_view key, E fallback) {
+    if (!json.contains(key)) return fallback;
+    return ZUtil::stringToEnum(json[key].asNullableText(), fallback);
+}
+
+BBNumber bigAt(const engine::Json& json, std::string_view key) {
+    if (!json.contains(key) || json[key].isNull()) return BBNumber::Zero;
+    return BBNumber(json[key].asText());
+}
+}  // namespace
+
+void FacilityModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    facility_type = enumAt(json, "facility_type", FacilityType::NONE);
+    statType1 = enumAt(json, "stat_type_1", StatType::None);
+    statType2 = enumAt(json, "stat_type_2", StatType::None);
+    featureType1 = enumAt(json, "feature_type_1", FeatureType::NONE);
+    featureType2 = enumAt(json, "feature_type_2", FeatureType::NONE);
+}
+
+std::string FacilityModel::getAbilityName1() const {
+    return statType1 != StatType::None ? foundation::CommonEnumUtil::getStatTypeLocaleFull(statType1)
+                                       : FacilityDataSet::GetFeatureTypeName(featureType1);
+}
+
+std::string FacilityModel::getAbilityName2() const {
+    return statType2 != StatType::None ? foundation::CommonEnumUtil::getStatTypeLocaleFull(statType2)
+                                       : FacilityDataSet::GetFeatureTypeName(featureType2);
+}
+
+void FacilityLevelModel::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    facility_type = enumAt(json, "facility_type", FacilityType::NONE);
+    stat_value_1 = bigAt(json, "stat_value_1");
+    stat_value_2 = bigAt(json, "stat_value_2");
+    feature_value_1 = bigAt(json, "feature_value_1");
+    feature_value_2 = bigAt(json, "feature_value_2");
+}
+
+void PlayerFacility::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    facility_type = enumAt(json, "facility_type", FacilityType::NONE);
+    heroes = {Bean::GetJsonInt(json, "hero1", 0), Bean::GetJsonInt(json, "hero2", 0)};
+}
+
+Ref<FacilityModel> PlayerFacility::getModel() const { return FacilityDataSet::GetFacilityModel(facility_type); }
+Ref<FacilityLevelModel> PlayerFacility::getFacilityLevelModel() const {
+    return FacilityDataSet::GetFacilityLevelModel(facility_type, level);
+}
+Ref<FacilityLevelModel> PlayerFacility::getFacilityNextLevelModel() const {
+    return FacilityDataSet::GetFacilityLevelModel(facility_type, level + 1);
+}
+
+}  // namespace features

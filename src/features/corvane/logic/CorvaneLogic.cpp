@@ -1,0 +1,87 @@
+#include "features/corvane/logic/CorvaneLogic.h"
+
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::FeatureListType;
+using foundation::FeatureTypeManager;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+}  // namespace
+
+void CorvaneLogic::Page(Action cb) {
+    _pageCb = std::move(cb);
+    overlayOn();
+    Comm::request("corvane/page", &CorvaneLogic::AfterPage);
+}
+
+void CorvaneLogic::AfterPage(Response& res) {
+    CorvaneDataSet::SetPlayerCorvane(res.json["corvane"]);
+    FacilityDataSet::SetPlayerFacilityList(res.json["facility_list"]);
+    if (_pageCb) _pageCb();
+    overlayOff();
+}
+
+void CorvaneLogic::Change(int corvaneId, Action cb) {
+    _changeCb = std::move(cb);
+    overlayOn();
+    Comm::request("corvane/change", &CorvaneLogic::AfterChange, {{"corvane_id", corvaneId}});
+}
+
+void CorvaneLogic::AfterChange(Response& res) {
+    CorvaneDataSet::SetPlayerCorvane(res.json["player_corvane"]);
+    overlayOff();
+    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    if (_changeCb) _changeCb();
+    foundation::MM::pub(foundation::MMKey::CorvaneChange);
+}
+
+void FacilityLogic::levelUp(int facilityType, Action cb) {
+    _levelUpCb = std::move(cb);
+    overlayOn();
+    Comm::request("facility/level_up", &FacilityLogic::AfterLevelUp,
+                  {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))}});
+}
+
+void FacilityLogic::AfterLevelUp(Response& res) {
+    FacilityDataSet::SetPlayerFacility(res.json["player_facility"]);
+    if (res.json["facility_feature_data"].isObject())
+        FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["facility_feature_data"]);
+    foundation::ResultItemUtil::setResultItemList(res.json);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    overlayOff();
+    if (_levelUpCb) _levelUpCb();
+}
+
+void FacilityLogic::setHero(int facilityType, int heroId1, int heroId2, Action cb) {
+    _setHeroCb = std::move(cb);
+    overlayOn();
+    Comm::request("facility/set_hero", &FacilityLogic::AfterSetHero,
+                  {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))},
+                   {"hero_id_1", heroId1},
+                   {"hero_id_2", heroId2}});
+}
+
+void FacilityLogic::AfterSetHero(Response& res) {
+    FacilityDataSet::SetPlayerFacilityList(res.json["player_facility_list"]);
+    if (res.json["feature_data"].isObject())
+        FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["feature_data"]);
+    FacilityDataSet::SetHeroFacilityInfo();
+    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    overlayOff();
+    if (_setHeroCb) _setHeroCb();
+}
+
+}  // namespace features

@@ -1,0 +1,163 @@
+// The ship, engine, room, research and component rules read from their tables: the ships' effect, the engine's
+// steps and prices, the rooms' neutral bonuses, the research costs and cash price, and the components' prices and
+// odds.
+#include <gtest/gtest.h>
+
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class CorvaneTablesTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        foundation::FeatureTypeManager::clear();
+    }
+    void TearDown() override {
+        CorvaneDataSet::clear();
+        EngineDataSet::clear();
+        FacilityDataSet::clear();
+        LaboratoryDataSet::clear();
+        TrainingDataSet::clear();
+        CorvaneComponentDataSet::clear();
+        foundation::FeatureTypeManager::clear();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(CorvaneTablesTest, OwnedShipsAddTheirEffectWhetherFlownOrNot) {
+    CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{"corvane_const":{},"corvane_model":[
+        {"id":1,"acquire_type":"CaptainLevel","stat_value":5},{"id":3,"acquire_type":"nonsense","stat_value":7.5}]}})"));
+    expectErrors();  // the unknown acquisition name is a warning
+    EXPECT_EQ(CorvaneDataSet::getCorvaneModel(3)->acquireType, CorvaneModel::AcquireType::NONE);
+    CorvaneDataSet::SetPlayerCorvane(
+        Json::parse(R"({"corvane_id":1,"have_corvane_list":"1 3  9","laboratory_id":0,"laboratory_level_up_at":0})"));
+    auto ship = CorvaneDataSet::playerCorvane();
+    EXPECT_EQ(ship->have_corvane_id, (std::vector<int>{1, 3, 9})) << "an id without a row is kept and adds nothing";
+    EXPECT_FLOAT_EQ(ship->TotalEffectValue, 12.5f);
+    EXPECT_FLOAT_EQ(CorvaneDataSet::GetCorvaneAtkEffect(), 0.125f) << "no battle running: the ships count";
+    EXPECT_FALSE(ship->IsLaboratoryLevelingFinish()) << "no research runs, whatever the end time";
+    CorvaneDataSet::AddCorvane(1);
+    EXPECT_FLOAT_EQ(CorvaneDataSet::playerCorvane()->TotalEffectValue, 17.5f) << "a won ship counts at once";
+    CorvaneDataSet::SetPlayerCorvane(Json());
+    EXPECT_TRUE(CorvaneDataSet::playerCorvane()) << "an absent record changes nothing";
+    CorvaneDataSet::initModel(Json::parse(R"({"corvane_model_set":{"corvane_model":[]}})"));
+    EXPECT_FALSE(CorvaneDataSet::playerCorvane()) << "a table load forgets the fleet until the player data comes";
+}
+
+class EngineTablesTest : public CorvaneTablesTest {
+protected:
+    void SetUp() override {
+        CorvaneTablesTest::SetUp();
+        EngineDataSet::InitModel(Json::parse(R"({"engine_model_set":{"engine_const":{"get_mana_time":3},
+            "engine_model":[{"grade":1,"reinforce_count":3},{"grade":2,"reinforce_count":5},
+                            {"grade":3,"reinforce_count":0},{"grade":4,"reinforce_count":2}]}})"));
+    }
+    Ref<PlayerEngine> engineAt(int grade, int reinforce) {
+        EngineDataSet::SetPlayerEngine(Json::parse(fmt::format(R"({{"grade":{},"reinforce":{}}})", grade, reinforce)));
+        return EngineDataSet::playerEngine();
+    }
+};
+
+TEST_F(EngineTablesTest, StepsCountFromTheFirstGradeAndPricesGrowByTheSinglePrecisionFactor) {
+    struct Case {
+        int grade, reinforce, total;
+        double price, pass;
+    };
+    // Step 1 is 1200 x 1.2999999523; at the last step of a grade the price doubles and the pass price equals it.
+    const double step1 = 1559.9999427, step2 = 3041.9997768, upgrade3 = 2 * 6151.5993231;
+    const Case cases[] = {{1, 0, 0, 1000, 1000 + step1 + step2 + upgrade3},
+                          {1, 1, 1, step1, step1 + step2 + upgrade3},
+                          {1, 3, 3, upgrade3, upgrade3}};
+    for (auto& c : cases) {
+        auto e = engineAt(c.grade, c.reinforce);
+        EXPECT_EQ(e->TotalReinforce, c.total);
+        EXPECT_NEAR(EngineDataSet::GetUpPrice(*e).toDouble(), c.price, 0.01) << c.reinforce;
+        EXPECT_NEAR(EngineDataSet::GetUpGradePrice(*e).toDouble(), c.pass, 0.05) << c.reinforce;
+    }
+    EXPECT_EQ(engineAt(3, 0)->TotalReinforce, 4 + 6) << "grades below count their steps and their upgrade";
+    EXPECT_TRUE(engineAt(3, 0)->upgradeNext()) << "a grade without reinforce steps always offers the upgrade";
+    EXPECT_TRUE(EngineDataSet::IsMaxGrade(4));
+    EXPECT_NEAR(EngineDataSet::CreateManaAmount(1, 0).toDouble(), 100, 1e-9);
+    EXPECT_NEAR(EngineDataSet::CreateManaAmount(2, 4).toDouble(), 16000, 1e-6);
+    EXPECT_EQ(EngineDataSet::CreateManaAmount(9, 4).toDouble(), 0) << "a grade without a row makes nothing";
+}
+
+TEST_F(CorvaneTablesTest, RoomsGiveTheirNeutralValuesUntilThePlayerHasThem) {
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp","stat_type_2":"IncStageImmune"}],
+        "facility_level_model":[{"facility_type":"Kitchen","level":1,"level_up_cost":100,"stat_value_1":"1.1","stat_value_2":"2.7"},
+                                {"facility_type":"Kitchen","level":2,"level_up_cost":0,"stat_value_1":"1.2","stat_value_2":"3"}]}})"));
+    EXPECT_EQ(FacilityDataSet::GetKitchenMaxHpBonus().toDouble(), 1);
+    EXPECT_EQ(FacilityDataSet::GetKitchenStageImmune(), 0);
+    EXPECT_EQ(FacilityDataSet::GetStrategyAtkBonus().toDouble(), 1);
+    EXPECT_EQ(FacilityDataSet::GetFamiliarAtkBonus().toDouble(), 0);
+    EXPECT_EQ(FacilityDataSet::GetFamiliarAtkSpdBonus().toDouble(), 1);
+    FacilityDataSet::SetPlayerFacilityList(
+        Json::parse(R"([{"facility_type":"kitchen","level":1,"hero1":0,"hero2":0}])"));
+    EXPECT_NEAR(FacilityDataSet::GetKitchenMaxHpBonus().toDouble(), 1.1, 1e-9) << "empty slots add nothing";
+    EXPECT_EQ(FacilityDataSet::GetKitchenStageImmune(), 2) << "truncated toward zero";
+    EXPECT_FALSE(FacilityDataSet::GetFacility(FacilityType::Kitchen)->isMaxLevel());
+    EXPECT_NEAR(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 1).toDouble(), 100, 1e-9);
+    FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":2})"));
+    EXPECT_TRUE(FacilityDataSet::GetFacility(FacilityType::Kitchen)->isMaxLevel()) << "no row for level 3";
+    expectErrors();
+    EXPECT_EQ(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 7).toDouble(), 0);
+}
+
+TEST_F(CorvaneTablesTest, ResearchRowsHoldTheNextStepAndTheCashPriceIsAMinuteACash) {
+    LaboratoryDataSet::initModel(Json::parse(R"({"laboratory_model_set":{
+        "laboratory_model":[{"id":5,"limit_level":1,"max_level":1,"feature_type":"IncStartStage"}],
+        "laboratory_level_model":[{"id":5,"level":0,"time":600,"cost":100,"feature_value":"1"},
+                                  {"id":5,"level":1,"time":-1,"cost":0,"feature_value":"1.1"}]}})"));
+    EXPECT_EQ(LaboratoryDataSet::levelOf(5), 0) << "never researched";
+    EXPECT_EQ(LaboratoryDataSet::getLevelUpTime(5, 0), 600);
+    EXPECT_EQ(LaboratoryDataSet::getLevelUpCost(5, 1).toDouble(), 0) << "a row with time -1 starts nothing";
+    EXPECT_TRUE(LaboratoryDataSet::getLevelModel(5, 1)->IsMaxLevel);
+    for (auto [left, price] : {std::pair{0, 0}, {60, 0}, {61, 1}, {119, 1}, {120, 2}, {3600, 60}})
+        EXPECT_EQ(LaboratoryDataSet::GetCashCost(left), price) << left;
+}
+
+TEST_F(CorvaneTablesTest, ComponentsSortTheirAbilitiesAndShowTheirPriceAndOdds) {
+    CorvaneComponentDataSet::InitModel(Json::parse(R"({"corvane_component_model_set":{"model":[],
+        "level_model":[{"level":1,"level_up_metal":300},{"level":2,"level_up_metal":0}],
+        "grade_model":[{"level":1,"grade":1,"prob":1},{"level":1,"grade":2,"prob":2}]}})"));
+    EXPECT_NEAR(CorvaneComponentDataSet::GetGradePercent(1, 1), 33.333f, 0.001);
+    EXPECT_NEAR(CorvaneComponentDataSet::GetGradePercent(1, 2), 66.667f, 0.001);
+    EXPECT_EQ(CorvaneComponentDataSet::GetGradePercent(1, 3), 0);
+    EXPECT_TRUE(CorvaneComponentDataSet::IsMaxLevel(2));
+    EXPECT_TRUE(CorvaneComponentDataSet::IsMaxLevel(3));
+    auto c = CorvaneComponentDataSet::SetComponentTemp(Json::parse(R"({"id":9000000000,"type":"Gear",
+        "corvane_component_id":3,"grade":3,"level":2,"battle_power":"123",
+        "ability_type_1":"MaxHp","ability_value_1":"0.05","ability_type_2":"IncMetalEarn","ability_value_2":"1.1",
+        "ability_type_3":"","ability_value_3":"0","sub_stat_type":"","sub_stat_value":"0"})"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->id, 9000000000LL) << "ids are 64-bit";
+    EXPECT_EQ(c->statDic.size(), 1u);
+    EXPECT_EQ(c->featureTypeDic.size(), 1u);
+    EXPECT_EQ(c->subStatType, foundation::StatType::None);
+    struct Price {
+        int grade, level, metal;
+    };
+    for (auto p : {Price{3, 2, 122}, {1, 1, 101}, {7, 10, 823}}) {
+        c->grade = p.grade;
+        c->level = p.level;
+        EXPECT_EQ(c->SellMetal(), p.metal) << p.grade << " " << p.level;
+    }
+    c->corvane_component_id = 0;
+    EXPECT_EQ(c->SellMetal(), 0) << "an empty component sells for nothing";
+    EXPECT_EQ(CorvaneComponentDataSet::GetContentsType(CorvaneComponentType::Dessert),
+              ContentsType::CorvaneComponentDessert);
+    EXPECT_EQ(CorvaneComponentDataSet::GetContentsType(static_cast<CorvaneComponentType>(9)), ContentsType::NONE);
+}
+
+}  // namespace
