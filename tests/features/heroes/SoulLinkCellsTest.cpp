@@ -41,6 +41,8 @@ protected:
         HeroDataSet::initModel(Json::parse(kTables));
         HeroDataSet::setHeroList(Json::parse("{\"hero\":[" + hero(31, 50, 0) + "," + hero(32, 40, 2) + "," +
                                              hero(33, 60, 0) + "," + hero(34, 1, 0) + "]}"));
+        // The server clock is set here, so that a clock another test left behind cannot shift the waits.
+        foundation::TimeControl::setServerTime(1'800'000'000);
         now = foundation::TimeControl::getCurrentServerTime();
     }
     // The player's bought slots and member records ("idx hero wait" triples, the wait in seconds from now).

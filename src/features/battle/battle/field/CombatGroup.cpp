@@ -50,6 +50,10 @@ void CombatGroupCycleEffect::Update(CombatGroup& group, float dt) {
 
 CombatGroup::CombatGroup(int id, GroupType type, GroupSide side) : group_id(id), groupType(type), groupSide(side) {}
 
+CombatGroup::~CombatGroup() {
+    for (auto& u : m_unitList) u->ReleaseLinks();
+}
+
 void CombatGroup::UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset) {
     groupState = GroupState::init;
     m_auraStatDict.clear();

@@ -45,6 +45,9 @@ public:
 class CombatGroup {
 public:
     CombatGroup(int id, GroupType type, GroupSide side);
+    ~CombatGroup();
+    CombatGroup(const CombatGroup&) = delete;
+    CombatGroup& operator=(const CombatGroup&) = delete;
 
     int group_id = 0;
     std::vector<UnitRef> m_unitList;

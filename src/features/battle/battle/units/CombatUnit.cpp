@@ -95,9 +95,16 @@ void CombatUnit::uninit() {
         unitView->Unbind();
     }
     unitView.reset();
+    ReleaseLinks();
+    Reset();
+}
+
+void CombatUnit::ReleaseLinks() {
     target_unit.reset();
     deferredDmgPool.clear();
-    Reset();
+    triggerActionDict.clear();
+    ResetSpecialEffect();
+    if (m_skillAction) m_skillAction->targetListDict.clear();
 }
 
 void CombatUnit::InitUnitView(std::shared_ptr<UnitFigure> view) {

@@ -126,6 +126,9 @@ public:
     void InitFirstHp() { stat->InitFirstHp(); }
     void Reset();
     void uninit();
+    /// Lets go of every other unit this one holds (its target, pending damage, kit hooks and skill targets), which
+    /// would otherwise keep the two alive after their battle ends.
+    void ReleaseLinks();
     void ChangeState(UnitState s) {
         if (unit_state != s) unit_state = s;
     }
