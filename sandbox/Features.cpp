@@ -18,6 +18,7 @@ void installCaptain(Server& server);
 void installEvents(Server& server);
 void installRewards(Server& server);
 void installCorvane(Server& server);
+void installShop(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -34,6 +35,7 @@ void installFeatures(Server& server) {
     installEvents(server);
     installRewards(server);
     installCorvane(server);
+    installShop(server);
 }
 
 }  // namespace sandbox

@@ -16,6 +16,9 @@
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/data/RandomItemTables.h"
+#include "features/shop/data/MoneySpentDataSet.h"
+#include "features/shop/data/PrivilegeDataSet.h"
+#include "features/shop/data/ShopDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -58,7 +61,7 @@ void installModelInitializers() {
     t.set("raid", [](J) {});    // TODO(raid): RaidDataSet::InitModel
     t.set("friend", [](J) {});  // TODO(friends): FriendDataSet::initModel
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
-    t.set("shop", [](J) {});  // TODO(shop): ShopDataSet::InitModel
+    t.set("shop", [](J j) { features::ShopDataSet::InitModel(j); });
     t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });
     t.set("random_item", [](J j) { features::RandomItemDataSet::InitModel(j); });
     t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
@@ -81,16 +84,16 @@ void installModelInitializers() {
     t.set("emblem", [](J) {});           // TODO(gear): EmblemDataSet::InitModel
     t.set("bingo", [](J) {});            // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
-    t.set("version_hot_news", [](J) {});      // TODO(daily): VersionHotNewsDataSet::InitModel
-    t.set("pet", [](J) {});                   // TODO(companions): PetDataSet::InitModel
-    t.set("farm", [](J) {});                  // TODO(farm): FarmDataSet::InitModel
-    t.set("ambrisk", [](J) {});               // TODO(platform): AmbriskDataSet::InitModel
-    t.set("privilege", [](J) {});             // TODO(shop): PrivilegeDataSet::initModel
+    t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
+    t.set("pet", [](J) {});               // TODO(companions): PetDataSet::InitModel
+    t.set("farm", [](J) {});              // TODO(farm): FarmDataSet::InitModel
+    t.set("ambrisk", [](J) {});           // TODO(platform): AmbriskDataSet::InitModel
+    t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
     t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
     t.set("islands", [](J) {});               // TODO(islands): IslandsDataSet::InitModel
-    t.set("money_spent", [](J) {});           // TODO(shop): MoneySpentDataSet::InitModel
+    t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -16,6 +17,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/data/ShopDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -248,16 +251,21 @@ void installPlayerMainRows() {
     rows.push_back({"chat_channel, player_chat_stamp", [](J) {}});
     // TODO(platform): PlatformDataSet::clearPlatformList, setPlatformList
     rows.push_back({"user_platform_list", [](J) {}});
-    // TODO(shop): ShopDataSet::SetPlayerShopSkin, SetPlayerShopMileageRoulette
-    rows.push_back({"player_shop_skin, player_shop_mileage_roulette", [](J) {}});
-    // TODO(shop): InAppDataSet::InitModel, setInappUserList
-    rows.push_back({"in_app_data_set, inapp_user", [](J) {}});
-    // TODO(daily): AdvContentsDataSet::SetPlayerAdv
-    rows.push_back({"player_adv", [](J) {}});
-    // TODO(shop): InAppDataSet::SetPlayerShopFirstPurchase, SetPlayerShopRepeatPurchase,
-    // SetPlayerShopRepeatPurchaseMission
+    rows.push_back({"player_shop_skin, player_shop_mileage_roulette", [](J r) {
+                        features::ShopDataSet::SetPlayerShopSkin(r["player_shop_skin"]);
+                        features::ShopDataSet::SetPlayerShopMileageRoulette(r["player_shop_mileage_roulette"]);
+                    }});
+    rows.push_back({"in_app_data_set, inapp_user", [](J r) {
+                        features::InAppDataSet::InitModel(r);
+                        features::InAppDataSet::setInappUserList(r);
+                    }});
+    rows.push_back({"player_adv", [](J r) { features::AdvContentsDataSet::SetPlayerAdv(r["player_adv"]); }});
     rows.push_back(
-        {"player_shop_first_purchase, player_shop_repeat_purchase, player_shop_repeat_purchase_mission", [](J) {}});
+        {"player_shop_first_purchase, player_shop_repeat_purchase, player_shop_repeat_purchase_mission", [](J r) {
+             features::InAppDataSet::SetPlayerShopFirstPurchase(r["player_shop_first_purchase"]);
+             features::InAppDataSet::SetPlayerShopRepeatPurchase(r["player_shop_repeat_purchase"]);
+             features::InAppDataSet::SetPlayerShopRepeatPurchaseMission(r["player_shop_repeat_purchase_mission"]);
+         }});
     rows.push_back({"player_corvane_component, corvane_component, corvane_component_temp", [](J r) {
                         using features::CorvaneComponentDataSet;
                         CorvaneComponentDataSet::SetPlayerComponent(r["player_corvane_component"]);

@@ -7,6 +7,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/data/PrivilegeDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -487,9 +488,13 @@ BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool
     // TODO(event-contents): the return-magicite boost event and the growth diary's seasonal buff.
     BBNumber boost = BBNumber::One;
     BBNumber growth = BBNumber::Zero;
-    // TODO(shop): the privilege card's row in place of the captain's for a privileged player.
+    // A privileged player's row replaces the normal one of the same choice.
+    auto privilegeRow =
+        _player && _player->has_vip_privilege ? PrivilegeDataSet::GetReturnBonusModel(bonusType) : nullptr;
     auto bonusRow = CaptainDataSet::GetReturnBonusModel(bonusType);
-    BBNumber bonus = bonusRow ? BBNumber(bonusRow->bonus) : BBNumber::One;
+    BBNumber bonus = privilegeRow ? BBNumber(privilegeRow->bonus)
+                     : bonusRow   ? BBNumber(bonusRow->bonus)
+                                  : BBNumber::One;
     (void)isMagiciteMine;
     BBNumber m = containPioneer ? BBNumber::One + GetPioneerBuffBonus() * BBNumber(0.01) : BBNumber::One;
     return v * bonus * m * (containEventBoost ? boost : BBNumber::One) *

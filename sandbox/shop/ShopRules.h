@@ -1,0 +1,21 @@
+// What the shop's actions and tables share: the catalogue, which the server builds from its clock because the sale
+// windows are relative to now, and the ids the sample accounts refer to.
+#pragma once
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+/// The ad remover, the premium products and the timed content offer whose personal window the samples open.
+constexpr int kAdRemoverEntry = 200;
+constexpr int kPremiumEntry = 300, kFarmPremiumEntry = 305;
+constexpr int kTimedOfferEntry = 500;
+
+/// "in_app_data_set" as "player/main" and "in_app/page" send it.
+json::object inAppCatalogue(int64_t now);
+/// The catalogue entry of an id, or null.
+const json::object* inAppEntry(const json::object& catalogue, int64_t id);
+const json::object* inAppProduct(const json::object& catalogue, int64_t productId);
+/// The rows of one table of the catalogue.
+const json::array& inAppRows(const json::object& catalogue, std::string_view table);
+
+}  // namespace sandbox

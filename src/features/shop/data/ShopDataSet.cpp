@@ -1,0 +1,108 @@
+#include "features/shop/data/ShopDataSet.h"
+
+#include "foundation/core/Log.h"
+
+namespace features {
+
+namespace {
+template <class Row>
+std::vector<Ref<Row>> rowsOf(const engine::Json& set, std::string_view key) {
+    engine::Json array = set[key];
+    if (!array.isArray()) return {};
+    return Bean::makeBeanList<Row>(array);
+}
+}  // namespace
+
+void ShopDataSet::InitModel(const engine::Json& json) {
+    if (!json.isObject() || !json["shop_data_set"].isObject()) return;
+    engine::Json set = json["shop_data_set"];
+    _const = set["shop_const_model"].isObject() ? Bean::makeBean<ShopConstModel>(set["shop_const_model"])
+                                                : engine::makeRef<ShopConstModel>();
+    _tokenModels = {};
+    for (auto& row : rowsOf<ShopTokenModel>(set, "shop_token_model")) _tokenModels[row->shopType].set(row->id, row);
+    _skinByTab = {};
+    _skinModels = {};
+    if (set["shop_skin_model"].exists())
+        foundation::Log::i("[ShopDataSet] shop_skin_model", set["shop_skin_model"].dump());
+    for (auto& row : rowsOf<ShopSkinModel>(set, "shop_skin_model")) {
+        _skinByTab[row->tabType].set(row->id, row);
+        _skinModels.set(row->id, row);
+    }
+    _skinItems = {};
+    for (auto& row : rowsOf<ShopSkinItemModel>(set, "shop_skin_item_model")) _skinItems[row->shop_id].push_back(row);
+    _roulette = {};
+    _rouletteWeight = {};
+    for (auto& row : rowsOf<MileageRouletteModel>(set, "mileage_roulette_model")) {
+        _roulette[row->id].set(row->idx, row);
+        _rouletteWeight[row->id] += row->weight;
+    }
+    _playerTokens = {};
+    _playerSkins = {};
+}
+
+std::vector<Ref<ShopTokenModel>> ShopDataSet::GetTokenModelList(ShopTokenType type) {
+    auto* rows = _tokenModels.find(type);
+    return rows ? rows->values() : std::vector<Ref<ShopTokenModel>>{};
+}
+
+Ref<ShopTokenModel> ShopDataSet::GetTokenModel(ShopTokenType type, int id) {
+    auto* rows = _tokenModels.find(type);
+    return rows ? rows->get(id, nullptr) : nullptr;
+}
+
+Ref<PlayerShopToken> ShopDataSet::GetPlayerShopToken(ShopTokenType type, int id) {
+    return _playerTokens.get(tokenKey(type, id), nullptr);
+}
+
+void ShopDataSet::SetPlayerShopToken(const Ref<PlayerShopToken>& state) {
+    if (state) _playerTokens.set(tokenKey(state->shopType, state->id), state);
+}
+
+void ShopDataSet::SetPlayerShopToken(const engine::Json& json) {
+    if (json.isObject()) {
+        SetPlayerShopToken(Bean::makeBean<PlayerShopToken>(json));
+    } else if (json.isArray()) {
+        for (auto& row : Bean::makeBeanList<PlayerShopToken>(json)) SetPlayerShopToken(row);
+    }
+}
+
+std::vector<Ref<ShopSkinModel>> ShopDataSet::GetShopSkinModelListByTab(ShopSkinTabType tab) {
+    auto* rows = _skinByTab.find(tab);
+    return rows ? rows->values() : std::vector<Ref<ShopSkinModel>>{};
+}
+
+void ShopDataSet::SetPlayerShopSkin(const Ref<PlayerShopSkin>& state) {
+    if (state) _playerSkins.set(state->shop_id, state);
+}
+
+void ShopDataSet::SetPlayerShopSkin(const engine::Json& json) {
+    if (json.isObject()) {
+        SetPlayerShopSkin(Bean::makeBean<PlayerShopSkin>(json));
+    } else if (json.isArray()) {
+        for (auto& row : Bean::makeBeanList<PlayerShopSkin>(json)) SetPlayerShopSkin(row);
+    }
+}
+
+std::vector<Ref<MileageRouletteModel>> ShopDataSet::GetMileageRouletteModelList(int rouletteId) {
+    auto* rows = _roulette.find(rouletteId);
+    return rows ? rows->values() : std::vector<Ref<MileageRouletteModel>>{};
+}
+
+void ShopDataSet::SetPlayerShopMileageRoulette(const engine::Json& json) {
+    if (json.isObject()) _playerRoulette = Bean::makeBean<PlayerShopMileageRoulette>(json);
+}
+
+void ShopDataSet::clear() {
+    _const = nullptr;
+    _tokenModels = {};
+    _playerTokens = {};
+    _skinByTab = {};
+    _skinModels = {};
+    _skinItems = {};
+    _playerSkins = {};
+    _roulette = {};
+    _rouletteWeight = {};
+    _playerRoulette = nullptr;
+}
+
+}  // namespace features
