@@ -4,6 +4,7 @@
 
 #include "features/battle/data/BattleParse.h"
 
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -218,8 +219,10 @@ int InAppDataSet::boughtOf(int shopInappId) {
 
 int64_t InAppDataSet::objectiveTotal(const std::string& objective) {
     if (!ShopInAppModel::hasObjective(objective)) return 0;
-    // TODO(missions): MissionDataSet::GetMissionCount of the objective, its total_count. Until the mission counts
-    // arrive, the player's level is the one total the client knows for itself; every other total is 0.
+    auto parsed = foundation::ZUtil::parseEnum<MissionObjective>(objective);
+    if (parsed)
+        if (auto count = MissionDataSet::GetMissionCount(*parsed)) return count->total_count;
+    // The level total is the player's level when the server has not counted it yet.
     if (objective == "PlayerLevelTotal") {
         auto player = PlayerDataSet::getPlayer();
         return player ? player->level : 0;
