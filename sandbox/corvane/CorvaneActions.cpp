@@ -42,7 +42,6 @@ bool researching(Call& call, std::string_view type) {
 }
 
 void page(Call& call) {
-    deliverNewRooms(call);
     call.reply["corvane"] = call.state("corvane");
     call.reply["facility_list"] = call.list("facility_list");
 }

@@ -1,5 +1,6 @@
 #include "features/corvane/CorvaneInstall.h"
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/records/StatLayers.h"
@@ -8,10 +9,22 @@
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
+#include "features/corvane/screens/component/UIComponent.h"
+#include "features/corvane/screens/engine/UIEngine.h"
+#include "features/corvane/screens/hub/FacilityHeroObj.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
+#include "features/corvane/screens/hub/UICorvane.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/corvane/screens/ship/CorvaneAnimation.h"
+#include "features/corvane/screens/ship/PopupCorvaneInfo.h"
+#include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
-void installCorvane() {
+namespace {
+void lendBattleTerms() {
     auto& terms = StatLayers::terms();
     terms.trainingBonus = [](const CombatUnitInfo& info, foundation::StatType stat) {
         // TODO(arena): an opponent's snapshot carries its own training list.
@@ -25,6 +38,62 @@ void installCorvane() {
     };
     terms.corvaneAtkEffect = [] { return CorvaneDataSet::GetCorvaneAtkEffect(); };
     CombatSkillAction::addMana = [](float factor) { EngineLogic::AddMana(factor); };
+}
+}  // namespace
+
+void installCorvane() {
+    lendBattleTerms();
+    using engine::ComponentRegistry;
+    if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();
+    ComponentRegistry::add<UIEngineReinforceObj>();
+    ComponentRegistry::add<UIEngine>();
+    ComponentRegistry::add<PopupEngineInfo>();
+    ComponentRegistry::add<FacilityHeroObj>();
+    ComponentRegistry::add<SlotCorvaneFacilityBtn>();
+    ComponentRegistry::add<UICorvane>();
+    ComponentRegistry::add<UICorvaneFacility>();
+    ComponentRegistry::add<SlotFacilityStat>();
+    ComponentRegistry::add<PopupCorvaneFacilityInfo>();
+    ComponentRegistry::add<PopupCorvaneFacilityLevelUp>();
+    ComponentRegistry::add<PopupCorvaneFacilityLevelUpResult>();
+    ComponentRegistry::add<SlotCorvaneFacilityFormationMount>();
+    ComponentRegistry::add<SlotCorvaneFacilityFormationList>();
+    ComponentRegistry::add<PopupCorvaneFacilityFormation>();
+    ComponentRegistry::add<SlotCorvaneFacilityResearch>();
+    ComponentRegistry::add<PopupFacilityResearch>();
+    ComponentRegistry::add<PopupCorvaneFacilityResearchDesc>();
+    ComponentRegistry::add<ObjComponent>();
+    ComponentRegistry::add<SlotComponentBase>();
+    ComponentRegistry::add<SlotComponentInfo>();
+    ComponentRegistry::add<UIComponent>();
+    ComponentRegistry::add<PopupComponentGet>();
+    ComponentRegistry::add<PopupComponentChange>();
+    ComponentRegistry::add<PopupComponentInfo>();
+    ComponentRegistry::add<SlotComponentInventory>();
+    ComponentRegistry::add<PopupComponentInventory>();
+    ComponentRegistry::add<SlotComponentGradeRate>();
+    ComponentRegistry::add<PopupComponentLevel>();
+    ComponentRegistry::add<PopupComponentAutoPick>();
+    ComponentRegistry::add<SlotCorvaneThumbnail>();
+    ComponentRegistry::add<PopupCorvaneInfo>();
+    ComponentRegistry::add<PopupHeroInfoCorvaneStatus>();
+    ComponentRegistry::add<PopupToastInfoCorvaneAtk>();
+    ComponentRegistry::add<PopupHeroInfoCorvaneAtk>();
+    ComponentRegistry::add<CorvaneAnimation>();
+
+    // What the every-screen check and the gallery open each screen with.
+    using Type = UI::Type;
+    auto& samples = UIManager::sampleParams();
+    samples.set(Type::CorvaneFacility, [] { return UICorvaneFacility::MakeParam(FacilityType::Kitchen); });
+    for (auto t : {Type::FacilityInfo, Type::FacilityLevelUp, Type::FacilityFormation, Type::FacilityLevelUpResult})
+        samples.set(t, [] { return PopupCorvaneFacilityLevelUp::MakeParam(FacilityType::Kitchen); });
+    samples.set(Type::FacilityResearch, [] { return PopupFacilityResearch::MakeParam(FacilityType::Laboratory); });
+    samples.set(Type::FacilityResearchDesc, [] {
+        return PopupCorvaneFacilityResearchDesc::MakeParam(
+            FacilityType::Laboratory, SlotCorvaneFacilityResearch::ResearchState::Done,
+            std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory), nullptr);
+    });
+    samples.set(Type::CorvaneComponentInfo, [] { return PopupComponentInfo::MakeParam(CorvaneComponentType::Engine); });
 }
 
 }  // namespace features

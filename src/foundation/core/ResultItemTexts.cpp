@@ -61,7 +61,9 @@ std::string ResultItemUtil::GetName(T t, int rewardId, bool isDefault) {
         case T::IslMeteorStone:
             return Locale::get(rewardId >= 1 ? key2("REWARD.NAME_", t, rewardId) : key1("REWARD.NAME_", t));
         // TODO(captain): equipment, skin and skin-colour item names come from the captain tables.
-        // TODO(heroes): hero and skin names; TODO(corvane): ship names; TODO(companions): familiar name and grade.
+        case T::Corvane:
+            return Locale::get(fmt::format("CORVANE.NAME_{}", rewardId));
+        // TODO(heroes): hero and skin names; TODO(companions): familiar name and grade.
         default:
             break;
     }
@@ -84,7 +86,9 @@ std::string ResultItemUtil::GetDesc(T t, int rewardId) {
             return Locale::get(fmt::format("REWARD.DESC_FarmToken_{}", rewardId));
         case T::Hero:
             return Locale::get(fmt::format("TARRANT.QUOTE_{}", rewardId));
-        // TODO(captain): the skin's description; TODO(heroes): the hero skin's; TODO(corvane): the ship's.
+        case T::Corvane:
+            return Locale::get(fmt::format("CORVANE.DESC_{}", rewardId));
+        // TODO(captain): the skin's description; TODO(heroes): the hero skin's.
         default:
             break;
     }
@@ -177,10 +181,11 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
             return getCaptainSkinColorIconSprite(id);
         case T::PassSeasonScore:
             return reward(id == 5 ? "icon_resultitem_5005" : "icon_resultitem_5002");
-        // TODO(heroes): hero and skin thumbnails; TODO(corvane): ship thumbnails; TODO(companions): soul icons.
+        case T::Corvane:
+            return {"UIAtlas_Dynamic_ImgCorvane", fmt::format("Img_corvane_{}", id)};
+        // TODO(heroes): hero and skin thumbnails; TODO(companions): soul icons.
         case T::Hero:
         case T::HeroSkin:
-        case T::Corvane:
         case T::FamiliarSoul:
             return {};
         default:

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -45,7 +46,7 @@ void CorvaneComponentLogic::Pick(std::function<void(int64_t)> cb) {
     Comm::request("corvane_component/pick", [](Response& res) {
         auto temp = DS::SetComponentTemp(res.json[CorvaneComponent::KEY_TEMP]);
         foundation::ResultItemUtil::setResultItemList(res.json);
-        // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+        MissionDataSet::SetCanClearViewList(res.json, true);
         if (_pickCb && temp) _pickCb(temp->id);
         overlayOff();
     });
@@ -74,7 +75,7 @@ void CorvaneComponentLogic::LevelUp(std::function<void()> cb) {
     Comm::request("corvane_component/level_up", [](Response& res) {
         DS::SetPlayerComponent(res.json[PlayerCorvaneComponent::KEY]);
         foundation::ResultItemUtil::setResultItemList(res.json);
-        // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+        MissionDataSet::SetCanClearViewList(res.json, true);
         if (_levelUpCb) _levelUpCb();
         overlayOff();
     });
@@ -138,7 +139,8 @@ engine::Routine CorvaneComponentLogic::AutoPick() {
         engine::Json r = **reply;
         DS::SetComponentTemp(r[CorvaneComponent::KEY_TEMP]);
         foundation::ResultItemUtil::setResultItemList(r);
-        // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts off; the toasts wait.
+        // The mission toasts wait: an automatic draw plays none of them.
+        MissionDataSet::SetCanClearViewList(r, false);
         MM::pub(MMKey::CorvaneComponentAutoResult);
         while (clock < 1.8f) {
             clock += engine::Time::deltaTime;

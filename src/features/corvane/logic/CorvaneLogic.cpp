@@ -2,6 +2,7 @@
 
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -43,7 +44,7 @@ void CorvaneLogic::Change(int corvaneId, Action cb) {
 void CorvaneLogic::AfterChange(Response& res) {
     CorvaneDataSet::SetPlayerCorvane(res.json["player_corvane"]);
     overlayOff();
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    MissionDataSet::SetCanClearViewList(res.json, true);
     if (_changeCb) _changeCb();
     foundation::MM::pub(foundation::MMKey::CorvaneChange);
 }
@@ -60,7 +61,7 @@ void FacilityLogic::AfterLevelUp(Response& res) {
     if (res.json["facility_feature_data"].isObject())
         FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["facility_feature_data"]);
     foundation::ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    MissionDataSet::SetCanClearViewList(res.json, true);
     overlayOff();
     if (_levelUpCb) _levelUpCb();
 }
@@ -79,7 +80,7 @@ void FacilityLogic::AfterSetHero(Response& res) {
     if (res.json["feature_data"].isObject())
         FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["feature_data"]);
     FacilityDataSet::SetHeroFacilityInfo();
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    MissionDataSet::SetCanClearViewList(res.json, true);
     overlayOff();
     if (_setHeroCb) _setHeroCb();
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/corvane/data/EngineDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
@@ -73,7 +74,7 @@ void EngineLogic::AfterStep(Step step, Response& res) {
         // Given back without the gain's announcement: the player earned nothing.
         if (resource) resource->setMetal(resource->Metal() + price);
     }
-    // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
+    MissionDataSet::SetCanClearViewList(res.json, true);
     FinishRequest(step == Step::Reinforce ? _reinforceCb : _upgradeCb);
 }
 

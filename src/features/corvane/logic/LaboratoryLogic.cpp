@@ -4,6 +4,7 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/LoadingManager.h"

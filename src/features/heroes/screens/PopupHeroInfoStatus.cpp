@@ -1,5 +1,6 @@
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 
+#include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -61,10 +62,10 @@ void PopupHeroInfoStatus::onCreate() {
     _atkInfoBtn->onClick.add(*this, [this] {
         if (_hero) UIManager::show(UI::Type::HeroInfoAtk, PopupHeroInfoAtk::MakeParam(_hero));
     });
-    // TODO(corvane): the ship status explanation and the ship attack breakdown; until they are on screen their
-    // buttons are hidden.
-    _corvaneStatBtn->gameObject().setActive(false);
-    _corvaneAtkInfoBtn->gameObject().setActive(false);
+    _corvaneStatBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoCorvaneStatus); });
+    _corvaneAtkInfoBtn->onClick.add(*this, [this] {
+        if (_hero) UIManager::show(UI::Type::HeroInfoCorvaneAtk, PopupHeroInfoCorvaneAtk::MakeParam(_hero));
+    });
 }
 
 void PopupHeroInfoStatus::onActivate(const ParamRef& param) {

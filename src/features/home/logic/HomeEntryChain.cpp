@@ -1,5 +1,8 @@
 #include "features/home/logic/HomeEntryChain.h"
 
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/logic/LaboratoryLogic.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
@@ -52,6 +55,23 @@ void idleStep() {
 }
 
 /// Newly opened contents flagged special, in list order.
+/// Completes a research that is due and shows what it reached; closing the result runs the check again.
+void completeResearch(features::FacilityType type) {
+    using features::PopupCorvaneFacilityResearchDesc;
+    using State = features::SlotCorvaneFacilityResearch::ResearchState;
+    auto summary = std::make_shared<features::SlotCorvaneFacilityResearch::SlotState>(type);
+    auto show = [summary, type] {
+        UIManager::show(UI::Type::FacilityResearchDesc,
+                        PopupCorvaneFacilityResearchDesc::MakeParam(type, State::Done, summary,
+                                                                    [] { UIManager::onResearchResultAfter(); }));
+    };
+    if (type == features::FacilityType::Laboratory)
+        features::LaboratoryLogic::complete(show);
+    else
+        features::TrainingLogic::complete(show);
+    foundation::MM::pub(foundation::MMKey::FacilityResearchChange);
+}
+
 void lastStep() {
     UIManager::isProgressEventChk = false;
     std::vector<features::ContentsType> special;
@@ -85,13 +105,21 @@ void HomeEntryChain::eventUpdateCheck() {
     }
     if (!UIManager::researchChecked) {
         UIManager::researchChecked = true;
-        // TODO(corvane): a finished laboratory research: LaboratoryLogic::complete, then FacilityResearchDesc with
-        // the research summary and UIManager::onResearchResultAfter; publish FacilityResearchChange; stop.
+        auto ship = features::CorvaneDataSet::playerCorvane();
+        if (ship && ship->IsLaboratoryLevelingFinish()) {
+            // The summary names the level being reached, so it is made before the reply moves the level on.
+            completeResearch(features::FacilityType::Laboratory);
+            return;
+        }
     }
     if (!UIManager::trainingChecked) {
         UIManager::trainingChecked = true;
-        // TODO(corvane): a finished training research, the same with TrainingLogic::complete, then
-        // UIManager::onResearchResultAfter at once; stop.
+        auto ship = features::CorvaneDataSet::playerCorvane();
+        if (ship && ship->IsTrainingLevelingFinish()) {
+            completeResearch(features::FacilityType::TrainingRoom);
+            UIManager::onResearchResultAfter();
+            return;
+        }
     }
     lastStep();
 }

@@ -1,5 +1,7 @@
 #include "features/home/screens/UIBottomMenu.h"
 
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/logic/CorvaneLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
@@ -91,9 +93,6 @@ void UIBottomMenu::onCreate() {
     _inappBtn->onClick.add(*this, [this] { OnClickShopInAppBtn(); });
     // TODO(gear): the enchant screen; until it is on screen its tab is hidden.
     _enchantBtn->gameObject().setActive(false);
-    // TODO(corvane): the engine and ship screens and the ship page request; until then their tabs are hidden.
-    _engineBtn->gameObject().setActive(false);
-    _corvaneBtn->gameObject().setActive(false);
     // TODO(shop): the in-app shop and InAppLogic::Page; until then the button is hidden.
     _inappBtn->gameObject().setActive(false);
 }
@@ -193,9 +192,12 @@ void UIBottomMenu::showTabScreen(UI::Type screen, bool isLoading) {
 void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
     if (UIManager::isActive(UI::Type::Corvane)) return;
     if (!unlockedOrToast(ContentsType::CorvaneTab)) return;
-    // TODO(corvane): _currentType = Corvane before CorvaneLogic::Page, then AfterCorvanePage: highlight 4,
-    // showStageMain() and the ship screen shown as showTabScreen does. The tab is hidden until then.
-    (void)isLoading;
+    _currentType = BottomMenuType::Corvane;
+    features::CorvaneLogic::Page([this, isLoading] {
+        _buttonAnim->active(4);
+        showStageMain();
+        showTabScreen(UI::Type::Corvane, isLoading);
+    });
 }
 
 void UIBottomMenu::OnClickRecruitBtn() {
@@ -265,6 +267,6 @@ void UIBottomMenu::BuildHomeRedDot() {
 }
 
 void UIBottomMenu::BuildCorvaneRedDot() {
-    // TODO(corvane): PlayerCorvane's IsLaboratoryLevelingFinish or IsTrainingLevelingFinish.
-    _corvaneRedDot->setActive(false);
+    auto ship = features::CorvaneDataSet::playerCorvane();
+    _corvaneRedDot->setActive(ship && (ship->IsLaboratoryLevelingFinish() || ship->IsTrainingLevelingFinish()));
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSVReader.h"
 #include "foundation/core/CSave.h"
@@ -331,8 +333,18 @@ std::string ContentsDataSet::GetCorvaneAcquireDesc(int shipId) {
             return Locale::getValue("CORVANE.ACQUIRE_CONDITION_1", {grouped(row->unlock_value)});
         }
     }
-    // TODO(corvane): the ship row's way of acquiring it (captain level, store, event).
-    return "";
+    auto ship = CorvaneDataSet::getCorvaneModel(shipId);
+    if (!ship) return "";
+    switch (ship->acquireType) {
+        case CorvaneModel::AcquireType::CaptainLevel:
+            return Locale::getValue("CORVANE.ACQUIRE_LEVEL", {grouped(ship->acquire_value)});
+        case CorvaneModel::AcquireType::Store:
+            return Locale::get("CORVANE.ACQUIRE_STORE");
+        case CorvaneModel::AcquireType::Event:
+            return Locale::get("CORVANE.ACQUIRE_EVENT");
+        default:
+            return "";
+    }
 }
 
 namespace {
@@ -391,25 +403,39 @@ const std::map<C, ContentText>& contentTexts() {
     return t;
 }
 bool isShipOrFacility(C t) { return static_cast<int>(t) >= 1 && (static_cast<int>(t) <= 11 || t == C::Kitchen); }
+
+/// The ship of the contents Corvane1 to Corvane4, or 0.
+int shipOf(C t) {
+    int v = static_cast<int>(t) - static_cast<int>(C::Corvane1) + 1;
+    return v >= 1 && v <= 4 ? v : 0;
+}
+
+/// A ship's or a room's name, from the ship and room tables' texts.
+std::string shipOrRoomName(C t) {
+    if (int ship = shipOf(t)) return CorvaneDataSet::GetCorvaneName(ship);
+    for (int f = 1; f <= 8; ++f)
+        if (FacilityDataSet::GetContentsType(static_cast<FacilityType>(f)) == t)
+            return FacilityDataSet::GetFacilityName(static_cast<FacilityType>(f));
+    return "";
+}
 }  // namespace
 
 std::string ContentsDataSet::GetContentsName(ContentsType t) {
-    // TODO(corvane): ships and facilities are named by the ship and facility tables.
-    if (isShipOrFacility(t)) return "";
+    if (isShipOrFacility(t)) return shipOrRoomName(t);
     auto it = contentTexts().find(t);
     if (it == contentTexts().end()) return engine::enumName(t);
     return it->second.nameDefault ? Locale::get(it->second.name, it->second.nameDefault) : Locale::get(it->second.name);
 }
 
 std::string ContentsDataSet::GetContentsDesc(ContentsType t) {
-    // TODO(corvane): the ships' descriptions come from the ship table.
+    if (int ship = shipOf(t)) return CorvaneDataSet::GetCorvaneDesc(ship);
     auto it = contentTexts().find(t);
     if (it == contentTexts().end() || !it->second.desc) return "";
     return it->second.descDefault ? Locale::get(it->second.desc, it->second.descDefault) : Locale::get(it->second.desc);
 }
 
 foundation::SpriteKey ContentsDataSet::GetContentsIcon(ContentsType t) {
-    // TODO(corvane): a ship's icon is its thumbnail.
+    if (int ship = shipOf(t)) return {CorvaneDataSet::IMAGE_CORVANE, "Img_corvane_" + std::to_string(ship)};
     auto it = contentTexts().find(t);
     if (it == contentTexts().end() || !it->second.icon) return {};
     return {foundation::AtlasName::BASE_POINT, it->second.icon};

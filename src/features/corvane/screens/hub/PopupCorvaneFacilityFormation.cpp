@@ -1,0 +1,197 @@
+#include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
+
+#include <algorithm>
+
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/logic/CorvaneLogic.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/MM.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+bool skillFor(const HeroFacilityModel* row, FacilityType type) {
+    return row && FacilityDataSet::facilityTypeOf(*row) == type;
+}
+
+PopupCorvaneFacilityFormation* openPopup() {
+    return UIManager::get<PopupCorvaneFacilityFormation>(UI::Type::FacilityFormation);
+}
+}  // namespace
+
+void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
+    _heroId = heroId;
+    _facilityType = type;
+    auto hero = HeroDataSet::getHeroModel(heroId);
+    if (auto sprite = ResourceManager::getHeroThumbnail(heroId, false)) _thumbnail->setSprite(sprite);
+    auto r1 = hero ? hero->getFacilityModel1() : nullptr;
+    auto r2 = hero ? hero->getFacilityModel2() : nullptr;
+    if (r1)
+        _statSlot1->onActivate(FacilityUtil::getLocaleData(*r1));
+    else
+        _statSlot1->gameObject().setActive(false);
+    if (r2)
+        _statSlot2->onActivate(FacilityUtil::getLocaleData(*r2));
+    else
+        _statSlot2->gameObject().setActive(false);
+    if (r1)
+        if (auto icon = FacilityDataSet::GetIcon(FacilityDataSet::facilityTypeOf(*r1))) _abilityIcon1->setSprite(icon);
+    if (r2)
+        if (auto icon = FacilityDataSet::GetIcon(FacilityDataSet::facilityTypeOf(*r2))) _abilityIcon2->setSprite(icon);
+    _typeSetting->active(skillFor(r1.get(), type) ? 1 : skillFor(r2.get(), type) ? 2 : 0);
+    FacilityType standing = FacilityDataSet::GetHeroFacilityInfo(heroId);
+    _facilityIcon->gameObject().setActive(standing != FacilityType::NONE);
+    if (standing != FacilityType::NONE)
+        if (auto icon = FacilityDataSet::GetIcon(standing)) _facilityIcon->setSprite(icon);
+}
+
+void SlotCorvaneFacilityFormationMount::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _removeBtn->onClick.add(*this, [this] {
+        if (auto* popup = openPopup()) popup->removeHero(_heroId);
+    });
+}
+
+void SlotCorvaneFacilityFormationMount::Show(int heroId, FacilityType type) {
+    if (heroId == 0) {
+        _heroId = 0;
+        _facilityIcon->gameObject().setActive(false);
+        _statSlot1->gameObject().setActive(false);
+        _statSlot2->gameObject().setActive(false);
+        _removeBtn->gameObject().setActive(false);
+        _abilityIcon1->gameObject().setActive(false);
+        _abilityIcon2->gameObject().setActive(false);
+        _typeSetting->active(3);
+        return;
+    }
+    _removeBtn->gameObject().setActive(true);
+    _thumbnail->gameObject().setActive(true);
+    _abilityIcon1->gameObject().setActive(true);
+    _abilityIcon2->gameObject().setActive(true);
+    ShowHero(heroId, type);
+}
+
+ParamRef SlotCorvaneFacilityFormationList::makeParam(FacilityType type, int heroId) {
+    auto p = ::makeParam();
+    p->set("facility_type", type);
+    p->set("hero_id", heroId);
+    return p;
+}
+
+void SlotCorvaneFacilityFormationList::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] {
+        if (auto* popup = openPopup()) popup->setHero(_heroId);
+    });
+}
+
+void SlotCorvaneFacilityFormationList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    ShowHero(param.getOr<int>("hero_id", 0), param.getOr<FacilityType>("facility_type", FacilityType::NONE));
+}
+
+ParamRef PopupCorvaneFacilityFormation::makeParam(FacilityType type) {
+    auto p = ::makeParam();
+    p->set("facility_type", type);
+    return p;
+}
+
+void PopupCorvaneFacilityFormation::onCreate() {
+    UIBase::onCreate();
+    _autoBtn->onClick.add(*this, [this] { OnClickAuto(); });
+    _saveBtn->onClick.add(*this, [this] { OnClickSave(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _mountSlot1->OnCreate();
+    _mountSlot2->OnCreate();
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotCorvaneFacilityFormationList>();
+        if (!slot || i < 0 || i >= static_cast<int>(_listed.size())) return;
+        if (!slot->isInit) slot->OnCreate();
+        slot->OnActivate(*SlotCorvaneFacilityFormationList::makeParam(_facilityType, _listed[static_cast<size_t>(i)]));
+    };
+}
+
+void PopupCorvaneFacilityFormation::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _facilityType = param ? param->getOr<FacilityType>("facility_type", FacilityType::NONE) : FacilityType::NONE;
+    auto room = FacilityDataSet::GetFacility(_facilityType);
+    _currentHero = room ? std::pair{room->heroes[0], room->heroes[1]} : std::pair{0, 0};
+    _titleText->setText(FacilityDataSet::GetFacilityName(_facilityType));
+    BuildMounts();
+    BuildList(true);
+}
+
+void PopupCorvaneFacilityFormation::BuildMounts() {
+    _mountSlot1->Show(_currentHero.first, _facilityType);
+    _mountSlot2->Show(_currentHero.second, _facilityType);
+}
+
+void PopupCorvaneFacilityFormation::BuildList(bool first) {
+    struct Entry {
+        bool match;
+        int id;
+    };
+    std::vector<Entry> entries;
+    for (auto& hero : HeroDataSet::getHeroList()) {
+        int id = hero->hero_id;
+        if (!HeroDataSet::IsActiveHero(id) || id == _currentHero.first || id == _currentHero.second) continue;
+        auto model = HeroDataSet::getHeroModel(id);
+        bool match = model && (skillFor(model->getFacilityModel1().get(), _facilityType) ||
+                               skillFor(model->getFacilityModel2().get(), _facilityType));
+        entries.push_back({match, id});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.match != b.match ? a.match : a.id < b.id; });
+    _listed.clear();
+    for (auto& e : entries) _listed.push_back(e.id);
+    if (first)
+        _scroll->build(static_cast<int>(_listed.size()));
+    else
+        _scroll->refresh(static_cast<int>(_listed.size()));
+}
+
+void PopupCorvaneFacilityFormation::setHero(int heroId) {
+    if (_currentHero.first == 0)
+        _currentHero.first = heroId;
+    else if (_currentHero.second == 0)
+        _currentHero.second = heroId;
+    else
+        return;
+    BuildMounts();
+    BuildList(false);
+}
+
+void PopupCorvaneFacilityFormation::removeHero(int heroId) {
+    if (heroId == 0) return;
+    if (_currentHero.first == heroId)
+        _currentHero.first = 0;
+    else if (_currentHero.second == heroId)
+        _currentHero.second = 0;
+    BuildMounts();
+    BuildList(false);
+}
+
+void PopupCorvaneFacilityFormation::OnClickAuto() {
+    _currentHero = FacilityUtil::autoSetHero(_facilityType);
+    BuildMounts();
+    BuildList(false);
+}
+
+void PopupCorvaneFacilityFormation::OnClickSave() {
+    auto room = FacilityDataSet::GetFacility(_facilityType);
+    if (!room || (room->heroes[0] == _currentHero.first && room->heroes[1] == _currentHero.second)) {
+        onBack();
+        return;
+    }
+    FacilityLogic::setHero(static_cast<int>(_facilityType), _currentHero.first, _currentHero.second, [this] {
+        onBack();
+        MM::pub(MMKey::FacilityHeroChange);
+    });
+}
+
+}  // namespace features

@@ -1,0 +1,249 @@
+// The ship's systems played with real taps: the engine makes mana and takes its steps for metal, by hand and by
+// itself; a room takes its crew by the automatic choice and rises to the Bridge's level; a short research is
+// started, comes due and is completed; component boxes are drawn, kept, drawn automatically until none are left and
+// sold. All of it is kept over a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/scene/GameObject.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/logic/EngineLogic.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+void passTutorial(Driver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        auto* next = driver.find("_nextBtn");
+        if (!next || next->path().find("Tutorial") == std::string::npos) return;
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+}
+
+// Taps the k-th visible node of that name inside the named layout.
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
+    for (int nth = 0; nth < 200; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (o->path().find(layout) == std::string::npos) continue;
+        if (k-- == 0) return driver.tap(name, nth);
+    }
+    return {false, "no visible " + name + " in " + layout};
+}
+
+// The bottom menu's tab, once the login's entry popups are out of the way.
+Driver::Result tab(Driver& driver, const std::string& name) {
+    auto r = tapIn(driver, name, "BottomMenu");
+    for (int i = 0; i < 50 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = tapIn(driver, name, "BottomMenu");
+    }
+    return r;
+}
+
+// Moving between the hub and a room goes through the two overlays, which the screen ends once its figures are in.
+void settle(Driver& driver) {
+    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.3);
+}
+
+int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
+
+TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-ship-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    int grade = 0, labLevel = 0;
+    std::pair<int, int> crew;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 6)) << why;
+        EngineLogic::autoLevelUp(false);
+
+        // The engine: the bar fills and mana rises each period; the up button passes to the next grade for metal.
+        auto r = tab(driver, "_engineBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(driver.until("Engine").ok);
+        driver.wait(0.5);
+        passTutorial(driver);
+        BBNumber mana = PlayerDataSet::playerResource()->mana();
+        driver.wait(4);
+        EXPECT_GT(PlayerDataSet::playerResource()->mana(), mana) << "a production every period";
+        shot(driver, "engine");
+        grade = EngineDataSet::playerEngine()->grade;
+        // Metal the steps' prices show against: the stage progress keeps six significant digits.
+        PlayerDataSet::playerResource()->setMetal(BBNumber(2e6));
+        driver.wait(0.2);
+        BBNumber metal = PlayerDataSet::playerResource()->Metal();
+        BBNumber price = EngineDataSet::GetUpGradePrice(*EngineDataSet::playerEngine());
+        r = driver.tap("_upBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        driver.wait(1);
+        EXPECT_EQ(EngineDataSet::playerEngine()->grade, grade + 1) << "enough metal for every step passes the grade";
+        EXPECT_NEAR((metal - PlayerDataSet::playerResource()->Metal()).toDouble() / price.toDouble(), 1.0, 1e-4);
+        PlayerDataSet::playerResource()->setMetal(BBNumber(4e12));
+        // Switched on, the automatic mode takes steps while the player is elsewhere.
+        r = driver.tap("_autoToggle");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(tab(driver, "_homeBtn").ok);
+        driver.wait(3);
+        EXPECT_GT(EngineDataSet::playerEngine()->grade, grade + 1) << "the automatic mode raised the engine";
+        EngineLogic::autoLevelUp(false);
+        grade = EngineDataSet::playerEngine()->grade;
+
+        // The ship: the Kitchen's crew by the automatic choice, saved; then a level-up up to the Bridge's level.
+        r = tab(driver, "_corvaneBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        settle(driver);
+        passTutorial(driver);
+        shot(driver, "ship-hub");
+        r = tapIn(driver, "_thisBtn", "_kitchenBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+        settle(driver);
+        passTutorial(driver);
+        BBNumber hpBefore = FacilityDataSet::GetKitchenMaxHpBonus();
+        ASSERT_TRUE(driver.tap("_formationBtn").ok);
+        ASSERT_TRUE(driver.until("FacilityFormation").ok);
+        driver.wait(0.5);
+        passTutorial(driver);
+        ASSERT_TRUE(driver.tap("_autoBtn").ok);
+        shot(driver, "formation");
+        ASSERT_TRUE(driver.tap("_saveBtn").ok);
+        driver.wait(1.5);
+        crew = {FacilityDataSet::GetFacility(FacilityType::Kitchen)->heroes[0],
+                FacilityDataSet::GetFacility(FacilityType::Kitchen)->heroes[1]};
+        EXPECT_NE(crew.first, 0);
+        EXPECT_NE(crew.second, 0);
+        EXPECT_GT(FacilityDataSet::GetKitchenMaxHpBonus(), hpBefore) << "the crew's skills raise the party's health";
+        EXPECT_EQ(FacilityDataSet::GetHeroFacilityInfo(crew.first), FacilityType::Kitchen);
+        shot(driver, "kitchen");
+        int level = FacilityDataSet::GetFacility(FacilityType::Kitchen)->level;
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
+        EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(0.5);
+        // Now at the Bridge's level: the next level-up is refused on the client and sends nothing.
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
+        driver.wait(0.5);
+        driver.requests();
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.requests().find("facility/level_up"), std::string::npos);
+        EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        // The laboratory: a ten-second research, started, due, completed; the result shows the new level.
+        ASSERT_TRUE(driver.tap("_backBtn").ok);
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        settle(driver);
+        r = tapIn(driver, "_thisBtn", "_laboraotryBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+        ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+        settle(driver);
+        ASSERT_TRUE(driver.tap("_abilityBtn").ok);
+        ASSERT_TRUE(driver.until("FacilityResearch").ok);
+        driver.wait(0.5);
+        passTutorial(driver);
+        labLevel = LaboratoryDataSet::levelOf(1);
+        ASSERT_TRUE(tapIn(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_payBtn").ok);
+        driver.wait(1);
+        ASSERT_EQ(CorvaneDataSet::playerCorvane()->laboratory_id, 1);
+        shot(driver, "research");
+        driver.wait(11);
+        EXPECT_TRUE(CorvaneDataSet::playerCorvane()->IsLaboratoryLevelingFinish());
+        ASSERT_TRUE(tapIn(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
+        driver.wait(0.5);
+        shot(driver, "research-done");
+        EXPECT_EQ(LaboratoryDataSet::levelOf(1), labLevel + 1);
+        labLevel = LaboratoryDataSet::levelOf(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        // The components: a draw kept fills its slot; the automatic draw runs until the boxes are gone; selling
+        // every undecided draw pays metal.
+        ASSERT_TRUE(driver.open("CorvaneComponent").ok);
+        driver.wait(1);
+        passTutorial(driver);
+        int64_t power = CorvaneComponentDataSet::TotalBattlePower();
+        int before = boxes();
+        ASSERT_TRUE(driver.tap("_pickBtn").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_selectBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(boxes(), before - 1);
+        EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+        EXPECT_NE(CorvaneComponentDataSet::TotalBattlePower(), power) << "the kept component counts";
+        shot(driver, "components");
+        ASSERT_TRUE(driver.tap("_autoBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapIn(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
+        for (int i = 0; i < 60 && CorvaneComponentDataSet::IsAutoPick; ++i) driver.wait(1);
+        EXPECT_FALSE(CorvaneComponentDataSet::IsAutoPick);
+        EXPECT_EQ(boxes(), 0);
+        if (CorvaneComponentDataSet::IsExistTemp()) {
+            int metal = PlayerDataSet::playerResource()->corvane_component_metal;
+            ASSERT_TRUE(driver.tap("_pickBtn").ok);
+            ASSERT_TRUE(driver.until("CorvaneComponentInventory").ok);
+            driver.wait(0.5);
+            ASSERT_TRUE(tapIn(driver, "_sellBtn", "Popup-ComponentInventory").ok);
+            driver.wait(1);
+            EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+            EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);
+        }
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+        EngineLogic::autoLevelUp(false);
+        EXPECT_GE(EngineDataSet::playerEngine()->grade, grade);
+        auto kitchen = FacilityDataSet::GetFacility(FacilityType::Kitchen);
+        EXPECT_EQ(kitchen->heroes[0], crew.first);
+        EXPECT_EQ(kitchen->heroes[1], crew.second);
+        EXPECT_EQ(LaboratoryDataSet::levelOf(1), labLevel);
+        EXPECT_EQ(boxes(), 0);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+}  // namespace
