@@ -164,6 +164,38 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
         UIManager::HideAllPopup();
         driver.wait(0.5);
+        // The Bridge raised, the Kitchen may follow, and the party's health rises with it.
+        int bridge = FacilityDataSet::GetFacility(FacilityType::Bridge)->level;
+        ASSERT_TRUE(driver.tap("_backBtn").ok);
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        settle(driver);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "_bridgeBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+        settle(driver);
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
+        EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Bridge)->level, bridge + 1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_backBtn").ok);
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        settle(driver);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "_kitchenBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+        settle(driver);
+        BBNumber hp = FacilityDataSet::GetKitchenMaxHpBonus();
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
+        EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 2);
+        EXPECT_GT(FacilityDataSet::GetKitchenMaxHpBonus(), hp);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
 
         // The laboratory: a ten-second research, started, due, completed; the result shows the new level.
         ASSERT_TRUE(driver.tap("_backBtn").ok);

@@ -11,12 +11,14 @@
 #include "features/corvane/logic/EngineLogic.h"
 #include "features/corvane/screens/component/UIComponent.h"
 #include "features/corvane/screens/engine/UIEngine.h"
+#include "features/corvane/screens/engine/UIEngineObj.h"
 #include "features/corvane/screens/hub/FacilityHeroObj.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/corvane/screens/ship/CorvaneAnimation.h"
+#include "features/corvane/screens/ship/CorvaneToggle.h"
 #include "features/corvane/screens/ship/PopupCorvaneInfo.h"
 #include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
 #include "foundation/ui/UIManager.h"
@@ -80,6 +82,8 @@ void installCorvane() {
     ComponentRegistry::add<PopupToastInfoCorvaneAtk>();
     ComponentRegistry::add<PopupHeroInfoCorvaneAtk>();
     ComponentRegistry::add<CorvaneAnimation>();
+    ComponentRegistry::add<CorvaneToggle>();
+    ComponentRegistry::add<UIEngineObj>();
 
     // What the every-screen check and the gallery open each screen with.
     using Type = UI::Type;

@@ -149,11 +149,12 @@ engine::Routine CorvaneComponentLogic::AutoPick() {
     }
 }
 
-void CorvaneComponentLogic::StartAutoPick() {
+void CorvaneComponentLogic::StartAutoPick(engine::Component* host) {
+    if (!host) host = startup::UIMain::instance;
     if (_autoHandle.valid()) _autoHandle.stop();
     Lock::end(LockKey::CorvaneComponentAuto);
     DS::IsAutoPick = true;
-    if (startup::UIMain::instance) _autoHandle = startup::UIMain::instance->startRoutine(AutoPick());
+    if (host) _autoHandle = host->startRoutine(AutoPick());
 }
 
 void CorvaneComponentLogic::reset() {

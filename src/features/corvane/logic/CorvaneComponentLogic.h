@@ -22,7 +22,7 @@ public:
     static engine::Routine AutoPick();
     /// Starts the automatic draw on the UI root; a draw still running from before is stopped first, so at most one
     /// spends the boxes.
-    static void StartAutoPick();
+    static void StartAutoPick(engine::Component* host = nullptr);
     static bool autoPickRunning() { return _autoHandle.valid() && !_autoHandle.done(); }
 
     static void reset();

@@ -123,7 +123,7 @@ public:
         unlockLocaleKey = K::lockKey;
         if (!outer) return;
         outer->BuildBase(*this);
-        auto room = FacilityDataSet::GetFacility(K::room);
+        auto room = Facility();
         auto ship = PlayerCorvane();
         if (!room || room->level < K::limit(researchId))
             outer->BuildImpossible(*this, K::limit(researchId));
@@ -138,6 +138,10 @@ public:
             outer->BuildResearching(*this);
         }
     }
+    /// The room whose level unlocks the item: the laboratory or the training room.
+    Ref<PlayerFacility> Facility() const { return FacilityDataSet::GetFacility(K::room); }
+    Ref<PlayerFacility> LaboratoryFacility() const { return FacilityDataSet::GetFacility(FacilityType::Laboratory); }
+    Ref<PlayerFacility> TrainingFacility() const { return FacilityDataSet::GetFacility(FacilityType::TrainingRoom); }
     void OnUpdate() override {
         if (!outer || outer->researchState() != RS::Researching) return;
         auto ship = PlayerCorvane();
@@ -177,6 +181,10 @@ private:
         };
     }
 };
+
+/// The states of a laboratory and of a training item.
+using LaboratoryState = KindState<LaboratoryKind>;
+using TrainingState = KindState<TrainingKind>;
 
 class SlotInitState : public SlotCorvaneFacilityResearch::SlotState {
 public:
@@ -229,8 +237,8 @@ void SlotCorvaneFacilityResearch::OnCreate() {
     _researchBtn->onClick.add(*this, [this] { OnClickResearchBtn(); });
     _fsmSystem = std::make_unique<foundation::FSMSystem<FacilityType, SlotState>>();
     _fsmSystem->AddState(std::make_shared<SlotInitState>());
-    _fsmSystem->AddState(std::make_shared<KindState<TrainingKind>>(this));
-    _fsmSystem->AddState(std::make_shared<KindState<LaboratoryKind>>(this));
+    _fsmSystem->AddState(std::make_shared<TrainingState>(this));
+    _fsmSystem->AddState(std::make_shared<LaboratoryState>(this));
 }
 
 void SlotCorvaneFacilityResearch::OnActivate(const UIParam& param) {
