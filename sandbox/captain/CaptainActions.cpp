@@ -12,6 +12,7 @@
 namespace sandbox {
 
 void installReturnBase(Server& server);
+void installCaptainColors(Server& server);
 json::object& heroOf(Call& call, int64_t heroId);
 
 namespace {
@@ -375,7 +376,14 @@ void changeSkin(Call& call) {
     int64_t skin = call.integer("skin_id");
     auto& c = captainOf(call);
     if (skin != 0 && !owns(textAt(c, "skin_list"), skin)) call.refuse(406, "not_have_skin");
-    objectAt(c, "captain_view")["set_skin"] = skin;
+    auto& view = objectAt(c, "captain_view");
+    view["set_skin"] = skin;
+    // The view carries the colour variant worn with the new outfit, which is what other players see.
+    int64_t variant = 0;
+    for (auto& e : call.list("player_captain_skin_color_equip"))
+        if (intAt(e.as_object(), "captainskin_id") == skin)
+            variant = intAt(e.as_object(), "equipped_captainskincolor_id");
+    view["skin_color_id"] = variant;
     answerCaptain(call);
 }
 
@@ -463,6 +471,7 @@ void installCaptain(Server& server) {
                                 return std::nullopt;
                             }});
     installReturnBase(server);
+    installCaptainColors(server);
     server.on("captain/level_up", levelUp);
     server.on("captain/reset_level", resetLevel);
     server.on("captain/captain_promote", promote);

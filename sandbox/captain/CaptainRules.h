@@ -28,7 +28,16 @@ constexpr ReturnGrade kReturnGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
 /// The pure souls that promoting from a grade costs: 1 to 4, ten in all, as many as the trials give.
 inline int promoteCost(int grade) { return grade; }
 
+/// The seven kinds of colour stone: 1 to 3 basic, the rest exclusive.
+constexpr int kColorStoneKinds = 7;
+constexpr int kColorRepeatCash = 50;
+constexpr int64_t kColorPityCycle = 7 * 86400;
+
 json::object captainTable();
+void addColorTables(json::object& set);
+void makeCaptainColors(json::object& account, SampleContext& sample);
+/// The variant of an outfit's colour number; 0 when the outfit has no such colour.
+int colorVariantId(int skin, int color);
 json::object presetRow(int64_t playerId, int presetId);
 void makeCaptain(json::object& account, SampleContext& sample);
 void refreshCaptainPower(json::object& account);

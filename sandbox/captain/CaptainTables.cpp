@@ -135,24 +135,38 @@ json::array styles(bool hair) {
     return rows;
 }
 
+/// The outfits: the plain coat, three with colour variants (the third not owned by anyone at the start), one
+/// hidden that nobody owns and one not yet released. The first cuts hair styles 101 and 201 its own way.
 json::array skinRows() {
+    struct Outfit {
+        int id;
+        const char* effects;
+        bool hidden, active;
+    };
+    static const Outfit outfits[] = {{0, "", false, true},  {1, "1", false, true}, {2, "2 4", false, true},
+                                     {3, "3", false, true}, {4, "5", true, true},  {5, "1", false, false}};
     json::array rows;
-    for (int id = 0; id <= 2; ++id)
+    for (auto& o : outfits) {
+        auto key = [&o](const char* gender) {
+            return std::string("playable_captain_") + gender +
+                   (o.id == 0 ? std::string() : "_s" + std::to_string(o.id));
+        };
         rows.push_back(json::object{
-            {"id", id},
-            {"skin_name", "outfit_" + std::to_string(id)},
-            {"prefab_female_key", "unit_prefab/captain/player_captain_female_" + std::to_string(id) + ".prefab"},
-            {"prefab_male_key", "unit_prefab/captain/player_captain_male_" + std::to_string(id) + ".prefab"},
-            {"skeleton_female_key", "playable_captain_female"},
-            {"skeleton_male_key", "playable_captain_male"},
-            {"is_for_sale", id == 0 ? 0 : 1},
-            {"order", id},
-            {"effect_list", id == 0 ? "" : std::to_string(id)},
-            {"is_active", true},
-            {"active_time", 0},
-            {"is_hide", false},
-            {"is_colorful", 0},
-            {"costume_hair_list", id == 1 ? "101,0" : ""}});
+            {"id", o.id},
+            {"skin_name", "default"},
+            {"prefab_female_key", "unit_prefab/captain/player_captain_female_" + std::to_string(o.id) + ".prefab"},
+            {"prefab_male_key", "unit_prefab/captain/player_captain_male_" + std::to_string(o.id) + ".prefab"},
+            {"skeleton_female_key", key("female")},
+            {"skeleton_male_key", key("male")},
+            {"is_for_sale", o.id == 0 ? 0 : 1},
+            {"order", o.id},
+            {"effect_list", o.effects},
+            {"is_active", o.active},
+            {"active_time", o.active ? 0 : 4102444800},
+            {"is_hide", o.hidden},
+            {"is_colorful", o.id >= 1 && o.id <= 3 ? 1 : 0},
+            {"costume_hair_list", o.id == 1 ? "101,0 201,0" : ""}});
+    }
     return rows;
 }
 
@@ -217,7 +231,26 @@ json::object captainTable() {
                                          {"effect_target", "All"},
                                          {"feature_type", "IncMagiciteEarn"},
                                          {"feature_value", "1.05"},
-                                         {"locale_key", "CAPTAIN.SKIN_EFFECT_MAGICITE"}}};
+                                         {"locale_key", "CAPTAIN.SKIN_EFFECT_MAGICITE"}},
+                            // What colour variants lend: attack, health and defence.
+                            json::object{{"id", 3},
+                                         {"effect_type", "Atk"},
+                                         {"effect_target", "All"},
+                                         {"effect_value", "0.1"},
+                                         {"feature_type", "NONE"},
+                                         {"locale_key", "CAPTAIN.SKIN_EFFECT_ATK"}},
+                            json::object{{"id", 4},
+                                         {"effect_type", "MaxHp"},
+                                         {"effect_target", "All"},
+                                         {"effect_value", "0.08"},
+                                         {"feature_type", "NONE"},
+                                         {"locale_key", "CAPTAIN.SKIN_EFFECT_HP"}},
+                            json::object{{"id", 5},
+                                         {"effect_type", "Def"},
+                                         {"effect_target", "All"},
+                                         {"effect_value", "0.05"},
+                                         {"feature_type", "NONE"},
+                                         {"locale_key", "CAPTAIN.SKIN_EFFECT_DEF"}}};
     json::array promotes;
     for (int g = 1; g <= 4; ++g) promotes.push_back(json::object{{"grade", g}, {"pure_soul", promoteCost(g)}});
     json::array awakens;
@@ -292,6 +325,7 @@ json::object captainTable() {
         {"trait_model", std::move(traits)},
         {"trait_level_model", std::move(traitLevels)},
         {"trait_tier_model", std::move(tiers)}};
+    addColorTables(set);
     return json::object{{"captain_model_set", std::move(set)}};
 }
 
@@ -348,6 +382,7 @@ void makeCaptain(json::object& account, SampleContext& sample) {
     account["player_captain_trait"] = json::array{};
     account["player_captain_awaken_battle"] = json::object{{"best_stage", 0}, {"battle_id", 0}, {"battle_stage", 0}};
     account["player_captain_awaken_battle_stage"] = json::array{};
+    makeCaptainColors(account, sample);
     // The veteran has seen the awaken battles' opening.
     if (vet) objectAt(account, "player_contents")["cutscene_list"] = "10004";
 }

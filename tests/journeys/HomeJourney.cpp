@@ -45,6 +45,7 @@ bool enterGame(Driver& driver, std::string* why, bool keepPopups = false) {
     using foundation::SceneManager;
     for (int i = 0; i < 600 && SceneManager::checkSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);
     driver.wait(1);
+    if (!driver.passOpening(why)) return false;
     if (!driver.until("Home").ok) {
         *why = "the home screen did not open";
         return false;

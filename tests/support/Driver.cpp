@@ -236,6 +236,10 @@ bool Driver::start(std::string* why) {
     for (int i = 0; i < 120 * kFrameRate; ++i) {
         frames(1);
         if (!m.options.watchOpening) skipCutscene();
+        if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) {
+            std::string why;
+            if (!createCaptain("Captain", &why)) return say("the captain's card could not be filled in: " + why);
+        }
         if (UIManager::isActive(UI::Type::StageMain)) {
             UIManager::HideAllPopup();
             frames(kFrameRate);
@@ -247,6 +251,46 @@ bool Driver::start(std::string* why) {
         for (auto& n : screens()) s += n + " ";
         return s;
     }());
+}
+
+bool Driver::createCaptain(const std::string& name, std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    // Each step waits, as a player does, until its button shows and nothing eases over it.
+    auto step = [&](const std::string& node) -> bool {
+        Result r{false, "tap: no visible " + node};
+        for (int i = 0; i < 30 * kFrameRate && !r.ok; ++i) {
+            frames(1);
+            if (find(node)) r = tap(node);
+        }
+        if (!r.ok) fail(r.output);
+        return r.ok;
+    };
+    // The looks: the customisation opens from the card and is confirmed as it stands.
+    if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
+    for (int i = 0; i < kFrameRate; ++i) frames(1);
+    // The name: typed into the field, then sent with the looks.
+    if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
+    if (auto r = type(name); !r.ok) return fail(r.output);
+    if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    // The stamp, and the card closes a second after it settles.
+    if (!step("_confirmBtn")) return false;
+    for (int i = 0; i < 3 * kFrameRate && UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) frames(1);
+    if (UIManager::isActive(UI::Type::TutorialCapatinCustom)) return fail("the card stayed open after the stamp");
+    return true;
+}
+
+bool Driver::passOpening(std::string* why) {
+    for (int i = 0; i < 120 * kFrameRate; ++i) {
+        if (UIManager::isActive(UI::Type::StageMain) || UIManager::isActive(UI::Type::Home)) return true;
+        if (!_impl->options.watchOpening) skipCutscene();
+        if (UIManager::isActive(UI::Type::TutorialCapatinCustom) && !createCaptain("Captain", why)) return false;
+        frames(1);
+    }
+    if (why) *why = "the opening did not reach the main stage within 120 s of game time";
+    return false;
 }
 
 bool Driver::skipCutscene() {

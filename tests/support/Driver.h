@@ -70,6 +70,12 @@ public:
     Result tap(const std::string& name, int nth = 0);
     /// Skips a cutscene that is playing with its skip button and the question's yes; false when none plays.
     bool skipCutscene();
+    /// Fills in the new captain's card of the opening with real taps: the looks as they are, the given name, the
+    /// stamp. False, with the reason in `why`, when a step does not answer.
+    bool createCaptain(const std::string& name, std::string* why = nullptr);
+    /// After the title, plays a new account's opening through to the main stage: cutscenes skipped (unless
+    /// `watchOpening`), the captain's card filled in. True at once for an account that has had its opening.
+    bool passOpening(std::string* why = nullptr);
     Result hold(const std::string& name, double seconds);
     Result drag(const std::string& name, float dx, float dy);
     Result type(const std::string& text);

@@ -6,6 +6,15 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/PanelCaptainSkin.h"
+#include "features/captain/screens/colorful/PageColorful.h"
+#include "features/captain/screens/colorful/PopupColorfulChoice.h"
+#include "features/captain/screens/colorful/PopupColorfulGamut.h"
+#include "features/captain/screens/colorful/PopupColorfulIllustration.h"
+#include "features/captain/screens/colorful/PopupColorfulInventory.h"
+#include "features/captain/screens/colorful/PopupColorfulSmelt.h"
+#include "features/captain/screens/user_info/PopupCustomize.h"
+#include "features/captain/screens/user_info/PopupTutoCaptain.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 
 namespace features {
@@ -45,6 +54,29 @@ void installCaptain() {
     ComponentRegistry::add<PopupUserInfoEdit>();
     ComponentRegistry::add<PopupUserInfoNameChange>();
     ComponentRegistry::add<PopupUserInfoTag>();
+    ComponentRegistry::add<SlotCaptainSkin>();
+    ComponentRegistry::add<PanelCaptainSkin>();
+    ComponentRegistry::add<ObjSkinJewel>();
+    ComponentRegistry::add<PageColorful>();
+    ComponentRegistry::add<JewelStageSet>();
+    ComponentRegistry::add<SlotColorfulSkinBag>();
+    ComponentRegistry::add<PopupColorfulSmelt>();
+    ComponentRegistry::add<PopupColorfulCreate>();
+    ComponentRegistry::add<SlotColorfulChoiceSkin>();
+    ComponentRegistry::add<PopupColorfulChoice>();
+    ComponentRegistry::add<SlotColorfulGamut>();
+    ComponentRegistry::add<PopupColorfulGamut>();
+    ComponentRegistry::add<ObjClothesItem>();
+    ComponentRegistry::add<ObjClothesName>();
+    ComponentRegistry::add<ColorfulFilterOption>();
+    ComponentRegistry::add<SlotColorfulClothing>();
+    ComponentRegistry::add<PopupColorfulIllustration>();
+    ComponentRegistry::add<PopupColorfulInventory>();
+    ComponentRegistry::add<SlotCaptainCustomColor>();
+    ComponentRegistry::add<SlotCaptainCustomHair>();
+    ComponentRegistry::add<SlotCaptainCustomEye>();
+    ComponentRegistry::add<PopupCustomize>();
+    ComponentRegistry::add<PopupTutoCaptain>();
     registerCaptainBattleStates();
 }
 

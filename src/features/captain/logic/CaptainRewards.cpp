@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
@@ -55,6 +56,18 @@ void CaptainRewards::face(Line& line, const engine::Json&) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     if (captain && line.type == foundation::ResultItemType::Acquire)
         own(captain->eyeList, captain->eye_list, line.reward_id);
+}
+
+void CaptainRewards::colorStone(Line&, const engine::Json& bean) {
+    if (!bean.isObject()) return;
+    // The stock of every other stone stays: only this record is merged in.
+    auto json = engine::Json::parse("[" + bean.dump() + "]");
+    CaptainSkinColorDataSet::MergePlayerCaptainSkinColorStone(json);
+}
+
+void CaptainRewards::skinColor(Line&, const engine::Json& bean) {
+    if (bean.isObject())
+        CaptainSkinColorDataSet::MergePlayerCaptainSkinColor(engine::Json::parse("[" + bean.dump() + "]"));
 }
 
 }  // namespace features

@@ -13,6 +13,9 @@ struct CaptainRewards {
     static void hair(Line& line, const engine::Json& bean);
     static void color(Line& line, const engine::Json& bean);
     static void face(Line& line, const engine::Json& bean);
+    /// A colour stone line's record replaces the stock of that stone; a colour variant's joins the owned ones.
+    static void colorStone(Line& line, const engine::Json& bean);
+    static void skinColor(Line& line, const engine::Json& bean);
 };
 
 }  // namespace features

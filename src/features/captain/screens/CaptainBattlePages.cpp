@@ -8,6 +8,7 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -30,11 +31,9 @@ namespace {
 
 Ref<PlayerCaptain> captain() { return PlayerDataSet::GetPlayerCaptain(); }
 
-void portrait(engine::Image& image) {
+void portrait(engine::SkeletonGraphic& figure) {
     auto c = captain();
-    // TODO(captain looks): the dressed figure playing "idle_general".
-    image.setSprite(c && c->captainView->gender == CaptainGender::Female ? "captain_thum_playable_captain_female"
-                                                                         : "captain_thum_playable_captain_male");
+    SDManager::loadCaptainAssetUI(&figure, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
 }
 
 /// Back to the stage loop once a captain battle's page is left.

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "engine/animation/SkeletonAnimation.h"
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -18,7 +19,7 @@ namespace features {
 class PageCaptainPromoteBattle : public UIBase {
     COMPONENT(PageCaptainPromoteBattle)
 public:
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
     VIEW(engine::GameObject, _captainReddotObj);
@@ -48,7 +49,7 @@ private:
 class PageCaptainAwakenBattle : public UIBase {
     COMPONENT(PageCaptainAwakenBattle)
 public:
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
     VIEW(engine::GameObject, _captainReddotObj);

@@ -6,6 +6,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -216,8 +217,7 @@ void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto unit = param ? param->getOr<std::shared_ptr<CombatUnitInfo>>("unitInfo", nullptr) : nullptr;
     auto c = captain();
-    // TODO(captain looks): the dressed figure playing "idle_general".
-    _captainSD->setSprite("captain_thum_playable_captain_male");
+    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
     int grade = c ? c->grade : 1;
     _gradeText->setText(CaptainTexts::Stars(grade, c ? c->awake : 0));
     // Grade 1 has no grade effect.
@@ -250,7 +250,7 @@ void PopupCaptainInfoAwakenResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto data = CaptainCombatData::ForPlayer(param ? param->getOr<int>("presetId", 1) : 1);
     auto c = captain();
-    _captainSD->setSprite("captain_thum_playable_captain_male");
+    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
     _skillObj->setActive(false);
     if (!data || !c) return;
     _gradeText->setText(CaptainTexts::Stars(c->grade, c->awake));

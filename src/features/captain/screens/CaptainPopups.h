@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include "engine/animation/SkeletonAnimation.h"
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -86,7 +87,7 @@ private:
 class PopupCaptainInfoPromoteResult : public UIBase {
     COMPONENT(PopupCaptainInfoPromoteResult)
 public:
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _gradeText);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);
@@ -104,7 +105,7 @@ public:
 class PopupCaptainInfoAwakenResult : public UIBase {
     COMPONENT(PopupCaptainInfoAwakenResult)
 public:
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _gradeText);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);

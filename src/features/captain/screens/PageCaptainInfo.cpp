@@ -9,6 +9,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -595,7 +596,9 @@ void PageCaptainInfo::onCreate() {
     const std::pair<engine::Toggle*, UIPanel*> tabs[] = {{&*_levelUpToggle, &*_panelLevelup},
                                                          {&*_equipToggle, &*_panelEquip},
                                                          {&*_promoteToggle, &*_panelPromote},
-                                                         {&*_awakenToggle, &*_panelAwaken}};
+                                                         {&*_awakenToggle, &*_panelAwaken},
+                                                         {&*_skinToggle, &*_panelSkin}};
+    _panelSkin->OnCreate(this);
     for (auto [toggle, panel] : tabs) {
         panel->gameObject().setActive(false);
         toggle->onValueChanged.add(*this, [this, panel = panel](bool on) { OnTab(panel, on); });
@@ -619,6 +622,7 @@ void PageCaptainInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isChange = false;
     _presetId = param ? param->getOr<int>("presetId", 1) : 1;
+    _openSkinTab = param && param->getOr<bool>(KeyOpenSkinTab, false);
     UpdateCaptainCombatData(_presetId);
     _levelUpEff->setActive(false);
     BuildJobBtn();
@@ -636,7 +640,13 @@ void PageCaptainInfo::onActivate(const ParamRef& param) {
 
 void PageCaptainInfo::AfterActivate() {
     UIBase::AfterActivate();
-    // TODO(captain looks): the skin tab, which opens first when asked.
+    if (_openSkinTab) {
+        if (_skinToggle->isOn())
+            OnTab(&*_panelSkin, true);
+        else
+            _skinToggle->setOn(true);
+        return;
+    }
     if (_levelUpToggle->isOn())
         OnTab(&*_panelLevelup, true);
     else
@@ -680,9 +690,7 @@ void PageCaptainInfo::AfterAwaken() {
 
 void PageCaptainInfo::BuildCaptainSD() {
     auto c = captain();
-    // TODO(captain looks): the captain's dressed figure; its portrait stands in.
-    bool female = c && c->captainView->gender == CaptainGender::Female;
-    _captainSD->setSprite(female ? "captain_thum_playable_captain_female" : "captain_thum_playable_captain_male");
+    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
 }
 
 void PageCaptainInfo::BuildName() {

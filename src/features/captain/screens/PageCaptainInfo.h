@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/screens/CaptainSlots.h"
+#include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/heroes/data/HeroTables.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIBase.h"
@@ -199,7 +201,7 @@ class PageCaptainInfo : public UIBase {
     COMPONENT(PageCaptainInfo)
 public:
     static constexpr const char* KeyOpenSkinTab = "openSkinTab";
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _gradeText);
     VIEW(engine::Label, _roleText);
@@ -220,10 +222,12 @@ public:
     VIEW(engine::Toggle, _equipToggle);
     VIEW(engine::Toggle, _promoteToggle);
     VIEW(engine::Toggle, _awakenToggle);
+    VIEW(engine::Toggle, _skinToggle);
     VIEW(PanelCaptainInfoLevelup, _panelLevelup);
     VIEW(PanelCaptainInfoEquip, _panelEquip);
     VIEW(PanelCaptainInfoPromote, _panelPromote);
     VIEW(PanelCaptainInfoAwaken, _panelAwaken);
+    VIEW(PanelCaptainSkin, _panelSkin);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(int presetId, bool openSkinTab = false);
@@ -257,6 +261,7 @@ private:
     int _presetId = 1;
     bool _isChange = false;
     UIPanel* _activePanel = nullptr;
+    bool _openSkinTab = false;
 };
 
 }  // namespace features

@@ -46,12 +46,19 @@ std::string skinName(const Ref<CaptainSkinModel>& skin) {
     return skin ? skin->skin_name : SDManager::CAPTAIN_SKIN_NORMAL;
 }
 
+/// A captain figure's key as the tables write it ("playable_captain_male") is the name of a figure in the
+/// captain's folder; a key with a folder is taken as it stands.
+std::string assetKey(const std::string& key) {
+    if (key.empty() || key.find('/') != std::string::npos) return key;
+    return "captain/skeleton/" + key + "_SkeletonData.asset";
+}
+
 /// Loads a skeleton for a target held weakly; the completion runs only while the target lives.
 template <class Target>
 void loadSkeleton(const std::string& key, engine::Handle<Target> target, std::function<void(Target&, SkeletonRef)> done,
                   std::function<void()> failed) {
     ResourceManager::loadAsset<engine::SkeletonData>(
-        key, {},
+        assetKey(key), {},
         [target, done](ResourceManager::Param, SkeletonRef data) {
             if (auto* t = target.tryGet()) done(*t, std::move(data));
         },
@@ -247,6 +254,8 @@ void afterLoadUI(Graphic& g, SkeletonRef data, const std::string& skin, const st
         Log::e("[SDManager] no skeleton data asset was loaded");
         return;
     }
+    // A figure on a screen is a picture: the button or card it stands on takes the taps.
+    g.raycastTarget = false;
     g.initialSkinName = skin;
     g.skeletonData = std::move(data);
     g.initialize(true);

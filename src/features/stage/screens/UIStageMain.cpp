@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/captain/logic/ColorSkinLogic.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -24,6 +26,11 @@ void UIStageMain::onCreate() {
     UIBase::onCreate();
     _menuBtn->onClick.add(*this, [this] { OnClickMenuBtn(); });
     Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
+    if (Btn_colorful)
+        Btn_colorful->onClick.add(*this, [] {
+            if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor)) return;
+            features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
+        });
     // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
     // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
 }
@@ -61,6 +68,9 @@ void UIStageMain::onActivate(const ParamRef&) {
     MM::sub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
     MM::sub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
     RequestMemoirEntry();
+    if (Btn_colorful)
+        Btn_colorful->gameObject().setActive(
+            features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor));
     // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page"; TODO(shop):
     // "money_spent/page".
 }

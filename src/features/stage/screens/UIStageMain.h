@@ -31,6 +31,8 @@ public:
     VIEW(engine::Button, _menuBtn);
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
+    /// The captain's colour workshop, shown once that content is open.
+    VIEW_OPTIONAL(engine::Button, Btn_colorful);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

@@ -1,7 +1,6 @@
 #include "features/story/logic/CutsceneLogic.h"
 
 #include "engine/routines/Routine.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -15,7 +14,6 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -109,14 +107,6 @@ void CutsceneLogic::AfterPrologue() {
     lockBattle();
     MM::sub(MM::Key::TutorialFinishCustom, &CutsceneLogic::AfterCaptainCustomChange);
     PluginManager::LogEvent("intro_customize_start");
-    auto* row = UIMeta::find(UI::Type::TutorialCapatinCustom);
-    if (!row || !engine::ComponentRegistry::has(row->script_class)) {
-        // TODO(captain): the captain's creation (PopupTutoCaptain) names and dresses the captain; until it is built
-        // the opening goes on to the first chapter with the captain as the account has it.
-        foundation::Log::w("[CutsceneLogic] the captain's creation is not built; the opening goes on");
-        MM::pub(MM::Key::TutorialFinishCustom);
-        return;
-    }
     UIManager::show(UI::Type::TutorialCapatinCustom);
 }
 

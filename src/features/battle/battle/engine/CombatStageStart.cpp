@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
@@ -33,7 +32,6 @@
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -178,10 +176,6 @@ engine::Routine CombatMain::OpeningRoutine() {
 }
 
 bool CombatMain::NeedsOpening() {
-    // TODO(captain): the opening names the captain in its creation (PopupTutoCaptain); until that screen is built
-    // a nameless player would see the opening at every start, so the voyage begins at once.
-    auto* creation = UIMeta::find(UI::Type::TutorialCapatinCustom);
-    if (!creation || !engine::ComponentRegistry::has(creation->script_class)) return false;
     auto player = PlayerDataSet::getPlayer();
     auto contents = ContentsDataSet::PlayerContents();
     if (!player || !contents) return false;

@@ -6,6 +6,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/SDManager.h"
+#include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -122,9 +124,8 @@ void PopupUserInfo::BuildUserInfo() {
 }
 
 void PopupUserInfo::BuildCaptainSD() {
-    // TODO(captain looks): the profile's captain dressed in its look; its portrait stands in.
-    bool female = _playerInfo->captainView && _playerInfo->captainView->gender == CaptainGender::Female;
-    _captainSD->setSprite(female ? "captain_thum_playable_captain_female" : "captain_thum_playable_captain_male");
+    SDManager::loadCaptainAssetUI(&*_captainSD, _playerInfo->captainView, SDManager::ANIM_IDLE, nullptr,
+                                  static_cast<int>(_playerInfo->player_id));
 }
 
 void PopupUserInfo::BuildFootPrints() {
@@ -203,8 +204,10 @@ void PopupUserInfoBuff::onActivate(const ParamRef& param) {
 void PopupUserInfoEdit::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
-    // TODO(captain looks): the customisation popup.
-    _customBtn->gameObject().setActive(false);
+    _customBtn->onClick.add(*this, [this] {
+        onBack();
+        UIManager::show(UI::Type::Customize, PopupCustomize::makeParam(false));
+    });
     _nameBtn->onClick.add(*this, [this] {
         onBack();
         UIManager::show(UI::Type::UserInfoNameChange, PopupUserInfoNameChange::makeParam(false));

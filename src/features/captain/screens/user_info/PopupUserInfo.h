@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -18,7 +19,7 @@ class PartyView;
 class PopupUserInfo : public UIBase {
     COMPONENT(PopupUserInfo)
 public:
-    VIEW(engine::Image, _captainSD);
+    VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _channelText);
     VIEW(engine::Label, _levelText);

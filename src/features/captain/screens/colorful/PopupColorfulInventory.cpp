@@ -1,0 +1,73 @@
+#include "features/captain/screens/colorful/PopupColorfulInventory.h"
+
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/ResultItem.h"
+
+namespace features {
+
+UIParam SlotColorfulSkinBag::MakeParam(int itemId, int count, std::function<void(int)> clickCb, bool isLocked) {
+    UIParam p;
+    p.set("itemId", itemId);
+    p.set("count", count);
+    p.set("clickCb", std::move(clickCb));
+    p.set("isLocked", isLocked);
+    return p;
+}
+
+void SlotColorfulSkinBag::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotColorfulSkinBag::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _itemId = param.getOr<int>("itemId", 0);
+    _clickCb = param.getOr<std::function<void(int)>>("clickCb", nullptr);
+    _isLocked = param.getOr<bool>("isLocked", false);
+    item->BuildInfo(foundation::ResultItem::Target::CaptainSkinColorStone, _itemId,
+                    BBNumber(static_cast<double>(param.getOr<int>("count", 0))));
+    ApplyLocked(_isLocked);
+}
+
+void SlotColorfulSkinBag::ApplyLocked(bool locked) {
+    _isLocked = locked;
+    tlock->setActive(locked);
+}
+
+void SlotColorfulSkinBag::OnClickThisBtn() {
+    if (_clickCb) _clickCb(_itemId);
+}
+
+void PopupColorfulInventory::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        if (auto* slot = row.getComponent<SlotColorfulSkinBag>()) {
+            if (!slot->isInit) slot->OnCreate();
+            slot->OnActivate(_rows.at(static_cast<size_t>(i)));
+        }
+    };
+}
+
+void PopupColorfulInventory::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id) {
+        auto stone = CaptainSkinColorDataSet::GetPlayerStone(id);
+        _bagCounts[static_cast<size_t>(id)] = stone ? stone->count : 0;
+    }
+    BuildStoneScroll();
+}
+
+void PopupColorfulInventory::BuildStoneScroll() {
+    _rows.clear();
+    for (int id = ColorStoneItemIdMin; id <= ColorStoneItemIdMax; ++id)
+        if (int n = _bagCounts[static_cast<size_t>(id)]; n > 0)
+            _rows.push_back(SlotColorfulSkinBag::MakeParam(id, n, [this](int i) { OnClickStoneBag(i); }, false));
+    _emptyText->setActive(_rows.empty());
+    _scroll->build(static_cast<int>(_rows.size()));
+}
+
+}  // namespace features

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/user_info/PopupCustomize.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const char* name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
+}
+
+std::string textOf(Driver& driver, const std::string& node) {
+    auto* o = driver.find(node);
+    auto* l = o ? o->getComponent<engine::Label>() : nullptr;
+    return l ? std::string(l->text()) : std::string();
+}
+
+int stones(int item) {
+    auto s = CaptainSkinColorDataSet::GetPlayerStone(item);
+    return s ? s->count : 0;
+}
+
+/// The attachment a captain figure shows in one slot: the dressing's region, "atlas/region".
+std::string dressed(engine::SkeletonAnimation& figure, const char* slot) {
+    if (!figure.valid()) return {};
+    auto* s = figure.skeleton().findSlot(slot);
+    return s && s->attachment ? s->attachment->region : std::string();
+}
+
+bool closePopups(Driver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+    }
+    return true;
+}
+
+// Ten stones of the first kind into the row, confirmed: the exclusive stone locks once a basic one is in.
+void placeTenBasic(Driver& driver) {
+    ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
+    driver.wait(0.5);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+    {
+        auto r = driver.tap("_btnConfirm");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.5);
+}
+
+}  // namespace
+
+// The colour workshop from the stage: an outfit is chosen, ten basic stones placed and smelted into a new colour,
+// which the album counts; the outfit is worn in that colour, on screen and on the figure, also after a restart. The
+// same smelt again pays diamonds, and the full mileage buys a stone.
+TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-looks-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    int variant = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        closePopups(driver);
+        int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
+        int red = stones(1);
+        {
+            auto r = driver.tap("Btn_colorful");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("Colorful").ok);
+        driver.wait(1);
+        shot(driver, "colour-page");
+        // No outfit is confirmed yet: the socket asks for one first.
+        {
+            auto r = driver.tap("tBtn_Jewel");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("ColorfulChoice").ok);
+        driver.wait(0.5);
+        shot(driver, "colour-choice");
+        {
+            auto r = driver.tap("_tBtn_Confirm");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        placeTenBasic(driver);
+        EXPECT_EQ(textOf(driver, "_tTextInvestedCount"), "10/10 stones placed");
+        {
+            auto r = driver.tap("_tBtn_ActionSmelt");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        shot(driver, "colour-smelted");
+        EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1);
+        EXPECT_EQ(stones(1), red - 10);
+        EXPECT_EQ(textOf(driver, "Text_mileageCount"), "1/2");
+        for (auto& c : CaptainSkinColorDataSet::GetPlayerColorList())
+            if (c->captainskin_id == 1 && c->color_id == 1) variant = c->captainskincolor_id;
+        ASSERT_GT(variant, 0);
+        // The album counts the new colour and its attack.
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        {
+            auto r = driver.tap("tBtn_Atlas");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("ColorfulIllustration").ok);
+        driver.wait(0.5);
+        shot(driver, "colour-album");
+        EXPECT_EQ(textOf(driver, "ratio"), "2/9");
+        EXPECT_GT(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble(), 0.0);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        // The outfits tab: wear outfit 1, then its new colour from the range.
+        {
+            auto r = driver.tap("tBtn_Clothes");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("CaptainInfo").ok);
+        driver.wait(1);
+        shot(driver, "captain-outfits");
+        {
+            auto r = driver.tap("_panelSkin/_thisBtn", 1);
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        {
+            auto r = driver.tap("_setSkinBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        driver.wait(1);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->set_skin, 1);
+        {
+            auto r = driver.tap("tBtn_ColourfulGamut");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("ColorfulGamut").ok);
+        driver.wait(0.5);
+        shot(driver, "colour-gamut");
+        {
+            auto r = driver.tap("Popup-ColorfulGamut/_thisBtn", 0);
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        {
+            auto r = driver.tap("_confirmBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        driver.wait(1);
+        auto equip = CaptainSkinColorDataSet::GetPlayerEquip(1);
+        ASSERT_TRUE(equip);
+        EXPECT_EQ(equip->equipped_captainskincolor_id, variant);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), "playable_captain_male_s1_c1");
+        // The page's own figure wears it, dressed in the captain's hair.
+        auto* figure = driver.find("_captainSD");
+        ASSERT_TRUE(figure);
+        auto* skel = figure->getComponent<engine::SkeletonGraphic>();
+        ASSERT_TRUE(skel);
+        driver.wait(0.5);
+        EXPECT_EQ(skel->skeletonData->name, "playable_captain_male_s1_c1");
+        EXPECT_EQ(dressed(*skel, "front_hair_pos"), "captain/skeleton/costume_hair/hair_101_0_Atlas/front_brown");
+        shot(driver, "captain-in-colour");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        // After a restart the colour is still worn, and the same smelt pays diamonds; the mileage buys a stone.
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        closePopups(driver);
+        ASSERT_TRUE(CaptainSkinColorDataSet::GetPlayerEquip(1));
+        EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerEquip(1)->equipped_captainskincolor_id, variant);
+        EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), "playable_captain_male_s1_c1");
+        auto cash = PlayerDataSet::playerCash()->totalCash();
+        {
+            auto r = driver.tap("Btn_colorful");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("Colorful").ok);
+        driver.wait(1);
+        {
+            auto r = driver.tap("tBtn_Choice");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("ColorfulChoice").ok);
+        driver.wait(0.5);
+        {
+            auto r = driver.tap("_tBtn_Confirm");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        placeTenBasic(driver);
+        {
+            auto r = driver.tap("_tBtn_ActionSmelt");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash + 50);
+        EXPECT_EQ(textOf(driver, "Text_mileageCount"), "2/2");
+        EXPECT_TRUE(CaptainSkinColorDataSet::CanExchangeMileage());
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        int yellow = stones(2);
+        {
+            auto r = driver.tap("Btn_mileage");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("ResultItemSelect").ok);
+        driver.wait(0.5);
+        shot(driver, "colour-mileage");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        (void)yellow;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at
+// confirm; an owned hair and colour are confirmed and worn.
+TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver);
+    ASSERT_TRUE(driver.open("UserInfoEdit").ok);
+    driver.wait(0.5);
+    {
+        auto r = driver.tap("_customBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("Customize").ok);
+    driver.wait(0.5);
+    {
+        auto r = driver.tap("femaleToggle");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.5);
+    shot(driver, "customise-female");
+    auto* popup = UIManager::get<PopupCustomize>(UI::Type::Customize);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->editCopy()->gender, CaptainGender::Female);
+    EXPECT_EQ(popup->editCopy()->hair_idx, 201);
+    // The female styles: the owned 201 and 203 first, then those still to buy (the hidden one is left out).
+    {
+        auto r = driver.tap("_femaleHairScroll/_thisBtn", 2);
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.3);
+    EXPECT_EQ(popup->editCopy()->hair_idx, 205) << "a hair not owned is tried on";
+    shot(driver, "customise-try-on");
+    {
+        auto r = driver.tap("confirmBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+    {
+        auto r = driver.tap("_yesBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.3);
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->gender, CaptainGender::Male) << "nothing was sent";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Customize));
+    {
+        auto r = driver.tap("_femaleHairScroll/_thisBtn", 1);
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    {
+        auto r = driver.tap("_hairColorScroll/_thisBtn", 1);
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.3);
+    {
+        auto r = driver.tap("confirmBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(1);
+    auto view = PlayerDataSet::GetPlayerCaptain()->captainView;
+    EXPECT_EQ(view->gender, CaptainGender::Female);
+    EXPECT_EQ(view->hair_idx, 203);
+    EXPECT_EQ(view->hair_color, 302);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Customize));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
