@@ -325,9 +325,7 @@ json::object facilityFeatures(Call& call) {
                 if (auto* skill = rowWhere(heroSkills, "id", hero * 10 + f);
                     skill && textAt(*skill, "facility_type") == type) {
                     std::string feature = textAt(*skill, "feature_type");
-                    double v = skill->at("value").to_number<double>();
-                    if (feature.starts_with("Dec") || feature.ends_with("Speed")) v = 2 - v;
-                    multiplyInto(list, feature, v);
+                    multiplyInto(list, feature, skill->at("value").to_number<double>());
                 }
         }
     }

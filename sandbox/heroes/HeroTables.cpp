@@ -134,8 +134,11 @@ json::object heroTables() {
         for (int f = 1; f <= 2; ++f) {
             int room = f == 1 ? (id - 1) % 8 + 1 : (id + 2) % 8 + 1;
             auto skill = roomSkillOf(room);
+            // A skill that lowers a cost or a time is a factor below one.
+            std::string_view feature = skill.feature;
+            bool lowers = feature.starts_with("Dec") || feature.ends_with("Speed");
             facilities.push_back(json::object{{"id", id * 10 + f},
-                                              {"value", 1.05 + (id % 5) * 0.01},
+                                              {"value", lowers ? 0.95 - (id % 5) * 0.01 : 1.05 + (id % 5) * 0.01},
                                               {"facility_type", skill.room},
                                               {"feature_type", skill.feature},
                                               {"stat_type", skill.stat}});

@@ -107,6 +107,11 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_NEAR((metal - PlayerDataSet::playerResource()->Metal()).toDouble() / price.toDouble(), 1.0, 1e-4);
         PlayerDataSet::playerResource()->setMetal(BBNumber(4e12));
         // Switched on, the automatic mode takes steps while the player is elsewhere.
+        ASSERT_TRUE(tapIn(driver, "_infoBtn", "UI-Engine").ok);
+        ASSERT_TRUE(driver.until("EngineInfo").ok);
+        driver.wait(0.5);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
         r = driver.tap("_autoToggle");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(tab(driver, "_homeBtn").ok);
@@ -180,10 +185,28 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Bridge)->level, bridge + 1);
         UIManager::HideAllPopup();
         driver.wait(0.5);
+        // The Bridge leads to the ships: the second one is owned and becomes the flown one.
+        ASSERT_TRUE(tapIn(driver, "_corvaneBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("CorvaneInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-CorvaneInfo", 1).ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_changeBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(CorvaneDataSet::playerCorvane()->corvane_id, 2);
+        shot(driver, "ships");
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        ASSERT_TRUE(tapIn(driver, "_infoBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(driver.until("FacilityInfo").ok);
+        driver.wait(0.5);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "_kitchenBtn").ok);
+        r = tapIn(driver, "_thisBtn", "_kitchenBtn");
+        ASSERT_TRUE(r.ok) << r.output << driver.tree();
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settle(driver);
         BBNumber hp = FacilityDataSet::GetKitchenMaxHpBonus();
@@ -243,6 +266,16 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
         EXPECT_NE(CorvaneComponentDataSet::TotalBattlePower(), power) << "the kept component counts";
         shot(driver, "components");
+        // The box's level: its odds now and after, and one level bought with component metal.
+        ASSERT_TRUE(driver.tap("_probBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneComponentLevel").ok);
+        driver.wait(0.5);
+        shot(driver, "box-level");
+        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-ComponentLevel").ok);
+        driver.wait(1);
+        EXPECT_EQ(CorvaneComponentDataSet::GetPlayerComponent()->level, 2);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
         driver.wait(0.5);

@@ -335,4 +335,10 @@ void CombatGroup::UpdatePartyAlarm() {
     for (auto* c : groupCellList) c->PlayEmptyCellEffect(false);
 }
 
+void CombatGroup::SetGroupUnitLayer(std::vector<StageCell*> cells) {
+    for (auto& u : m_unitList)
+        if (u) u->unit_cell = nullptr;
+    groupCellList = std::move(cells);
+}
+
 }  // namespace features

@@ -73,7 +73,8 @@ public:
     std::function<void(CombatGroup&)> onShipDestroyed;
 
     void SetOppoGroup(CombatGroup* g) { oppoGroup = g; }
-    void SetGroupUnitLayer(std::vector<StageCell*> cells) { groupCellList = std::move(cells); }
+    /// The cells of a new field: the units let go of the old field's cells, which go with the old ship.
+    void SetGroupUnitLayer(std::vector<StageCell*> cells);
     /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).
     void UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool isReset);
     /// Each trait's effects go on the units its row targets, for this side.

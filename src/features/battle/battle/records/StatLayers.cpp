@@ -17,7 +17,8 @@ BattleStatTerms& StatLayers::terms() {
         // TODO(islands): the ship parts' bonuses come with the wasteland parts.
         n.shipPartsBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
         n.shipPartsStageBonus = [](StatType) { return 0.0f; };
-        // TODO(corvane): training research, the strategy room, the kitchen, ship components and the ships' attack.
+        // The ship's systems set these at install: training research, the strategy room, the kitchen, ship
+        // components and the ships' attack. Without them each term is neutral.
         n.trainingBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
         n.strategyAtkFactor = [] { return BBNumber(1); };
         n.kitchenMaxHpFactor = [] { return BBNumber(1); };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/battle/battle/records/StatLayers.h"
+
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
@@ -96,8 +98,10 @@ BBNumber CombatAttackInfo::Calc() {
     d = BBNumber::Max(one, d * (one / divisor) * bonus);
     if (CombatMain::IsStageBonusMode()) {
         // TODO(islands): the ship parts' stage bonus against monsters and bosses (neutral: 0).
-        // TODO(corvane): the ship components' stage bonus against monsters and bosses (neutral: 0).
-        if (t.info().isNormalMonster() || t.info().isBossMonster()) d *= one;
+        // The ship components' stage bonus against monsters and against bosses.
+        auto& component = StatLayers::terms().componentStat;
+        if (t.info().isNormalMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageMonster));
+        if (t.info().isBossMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageBoss));
     }
     d = d * attackerAdditionalRatio * targetAdditionalRatio;
     d = BBNumber::Max(d * (one - t.GetStat(StatType::HitDmgDec)), one);

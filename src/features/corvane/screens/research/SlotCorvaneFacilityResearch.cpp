@@ -51,7 +51,7 @@ struct LaboratoryKind {
     static std::string value(int id, int level) {
         auto row = LaboratoryDataSet::getLevelModel(id, level);
         auto m = LaboratoryDataSet::getModel(id);
-        return row && m ? foundation::CommonEnumUtil::getFeatureTypeValueStr(m->featureType, row->featureValue, true)
+        return row && m ? foundation::CommonEnumUtil::getFeatureTypeValueStr(m->featureType, row->featureValue, false)
                         : "";
     }
     static bool atMax(int id, int level) {

@@ -1,5 +1,6 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -296,7 +297,10 @@ public:
                 return hero &&
                        std::find(hero->skinList.begin(), hero->skinList.end(), skin->skin_id) != hero->skinList.end();
             }
-            // TODO(corvane): the ships the player owns.
+            case T::Corvane: {
+                auto ship = CorvaneDataSet::playerCorvane();
+                return ship && ship->IsHaveCorvane(id);
+            }
             default:
                 return false;
         }
