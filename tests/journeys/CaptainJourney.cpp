@@ -33,9 +33,8 @@ bool signIn(Driver& driver, std::string* why) {
         driver.wait(0.1);
     // The home screen and the day's popups come after the data; the journey starts on a quiet home.
     driver.until("Home");
-    driver.wait(2);
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
+    driver.wait(1);
+    driver.closeDayPopups();
     if (!PlayerDataSet::GetPlayerCaptain()) *why = "the player's captain did not arrive";
     return PlayerDataSet::GetPlayerCaptain() != nullptr;
 }

@@ -112,7 +112,7 @@ TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_TRUE(driver.open("HeroListPage").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
     passTutorial(driver);
@@ -160,7 +160,7 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_TRUE(driver.open("HeroListPage").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_thisBtn", 0).ok);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
     passTutorial(driver);
@@ -199,7 +199,7 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.open("HeroListPage").ok);
         driver.wait(0.5);
         // Hero 1 (level 19) is the fifteenth card of the veteran's list.
-        ASSERT_TRUE(driver.tap("_thisBtn", 14).ok);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 14).ok);
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
         passTutorial(driver);

@@ -51,12 +51,16 @@ bool enterGame(Driver& driver, std::string* why, bool keepPopups = false) {
         return false;
     }
     driver.wait(1);
-    // The day's popups: the veteran's idle reward.
-    if (!keepPopups && UIManager::isActive(UI::Type::RewardList)) {
-        driver.tap("_closeBtn");
-        driver.wait(0.5);
-    }
+    // The day's popups: the veteran's time away and idle reward.
+    if (!keepPopups) driver.closeDayPopups();
     return true;
+}
+
+/// An overlay of a tab switch left up. The battle's own stage-change cover comes and goes with the stages.
+bool tabOverlay() {
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    return LoadingManager::GetNowLoading(LoadingType::Below) || LoadingManager::GetNowLoading(LoadingType::Transparent);
 }
 
 UIBottomMenu& menu() { return *UIManager::get<UIBottomMenu>(UI::Type::BottomMenu); }
@@ -70,6 +74,13 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(enterGame(driver, &why, true)) << why;
+    // The time away greets the veteran first; closing it goes on to the collected voyage.
+    ASSERT_TRUE(driver.until("PopupIdleRewardOffline", 5).ok);
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 5).ok);
+    driver.wait(2);
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.closeDayPopups();
     EXPECT_FALSE(UIManager::isProgressEventChk) << "the day's popups ran to their end";
     EXPECT_TRUE(UIManager::idleChecked) << "the idle reward was collected";
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
@@ -82,7 +93,7 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::Home));
     EXPECT_EQ(menu().currentType(), UIBottomMenu::BottomMenuType::Tarrant);
     EXPECT_EQ(menu().animValue(), 3);
-    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading());
+    EXPECT_FALSE(tabOverlay());
     shot(driver, "heroes-tab");
 
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
@@ -93,7 +104,7 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     // Again on the open tab: no overlay, no change.
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
     driver.frames(2);
-    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading());
+    EXPECT_FALSE(tabOverlay());
     EXPECT_EQ(menu().currentType(), UIBottomMenu::BottomMenuType::Home);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -33,6 +33,7 @@ bool signIn(Driver& driver, std::string* why) {
          ++i)
         driver.wait(0.1);
     driver.wait(1);
+    driver.closeDayPopups();
     if (!PlayerDataSet::GetPlayerBuff(1)) *why = "the player's buffs did not arrive";
     return PlayerDataSet::GetPlayerBuff(1) != nullptr;
 }

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatField.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
@@ -194,7 +199,114 @@ TEST(StageJourney, AnAutoFilledPartyIsSavedAndTheStageRestartsWithIt) {
     int heroes = 0;
     for (int id : party->heroIdList()) heroes += id != 0;
     EXPECT_GT(heroes, 1) << log;
+    // The stage being fought restarts with the new crew once its change has come through.
+    for (int i = 0; i < 100 && CombatMain::instance()->m_playerGroup.m_unitList.size() <= before; ++i) driver.wait(0.1);
     EXPECT_GT(CombatMain::instance()->m_playerGroup.m_unitList.size(), before);
     EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+struct Purse {
+    BBNumber metal, magicite;
+    int64_t essence = 0;
+};
+Purse purse() {
+    Purse p;
+    if (auto info = PlayerDataSet::getPlayerStageInfo()) p.metal = info->getMetal();
+    if (auto res = PlayerDataSet::playerResource()) p.magicite = res->magicite, p.essence = res->essence;
+    return p;
+}
+/// Taps through the explanation that a screen's first visit shows.
+void readTutorial(Driver& driver) {
+    driver.wait(1);
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+}
+}  // namespace
+
+// The veteran's voyage gathers while the clock runs on: the voyage log collects metal, magicite and essence and
+// starts its time again. The return home at the double grade flies the ship off behind a white fade, pays magicite
+// and starts the stages over; a second try within the cool time only toasts.
+TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesOver) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.clock(2 * 3600);
+    driver.wait(1);
+    auto before = purse();
+    ASSERT_TRUE(driver.tap("_voyageLogBtn").ok);
+    ASSERT_TRUE(driver.until("PopupIdleRewardBase").ok);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/voyage-log.png");
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_getBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 5).ok);
+    auto after = purse();
+    EXPECT_GT(after.metal, before.metal);
+    EXPECT_GT(after.magicite, before.magicite);
+    EXPECT_GT(after.essence, before.essence);
+    EXPECT_LT(features::IdleRewardDataSet::GetAccumulatedSeconds(), 5) << "the voyage's time starts again";
+    EXPECT_TRUE(has(driver.requests(), "game idle_reward/base_reward stage="));
+    driver.wait(2);
+    ASSERT_TRUE(driver.tap("_closeBtn", 1).ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardBase));
+
+    int stageBefore = stageNow();
+    ASSERT_GT(stageBefore, 1);
+    auto magicite = purse().magicite;
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("tab", 1).ok) << "the double grade";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-confirm.png");
+    EXPECT_FALSE(CombatMain::isPlaying()) << "the battle waits while the player decides";
+    ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    bool flewOff = false, white = false;
+    for (int i = 0; i < 20 * Driver::kFrameRate && !UIManager::isActive(UI::Type::ReturnResult); ++i) {
+        driver.frames(1);
+        auto* root = CombatMain::instance();
+        auto* field = root && root->m_combatField ? root->m_combatField->combatFieldObj.tryGet() : nullptr;
+        flewOff = flewOff || (field && field->gameObject().localPosition().x > 400);
+        white = white || foundation::LoadingManager::GetNowLoading(foundation::LoadingType::CommonWhite);
+    }
+    ASSERT_TRUE(UIManager::isActive(UI::Type::ReturnResult));
+    EXPECT_TRUE(flewOff) << "the ship flies off";
+    EXPECT_TRUE(white) << "behind a white fade";
+    auto log = driver.requests();
+    EXPECT_TRUE(has(log, "game captain/return_base stage=")) << log;
+    EXPECT_TRUE(has(log, "return_type=1 ")) << log;
+    EXPECT_GT(purse().magicite, magicite);
+    EXPECT_GT(features::CaptainDataSet::returnMagicite, BBNumber::Zero);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-result.png");
+    driver.wait(1);
+    EXPECT_LT(stageNow(), stageBefore) << "the stages start over";
+    ASSERT_TRUE(driver.tap("_magiciteBtn").ok);
+    driver.wait(2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult));
+    EXPECT_TRUE(CombatMain::IsStageMode());
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
+
+    // The cool time: the confirmation only toasts.
+    UIManager::HideAll();
+    UIManager::ReturnMainStage();
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(driver.find("_yesBtn")) << "no question during the cool time";
+    EXPECT_FALSE(has(driver.requests(), "captain/return_base"));
+    driver.back();
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm));
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "closing it lets the battle go on";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

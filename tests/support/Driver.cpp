@@ -26,6 +26,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Toggle.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -241,8 +242,7 @@ bool Driver::start(std::string* why) {
             if (!createCaptain("Captain", &why)) return say("the captain's card could not be filled in: " + why);
         }
         if (UIManager::isActive(UI::Type::StageMain)) {
-            UIManager::HideAllPopup();
-            frames(kFrameRate);
+            closeDayPopups();
             return true;
         }
     }
@@ -291,6 +291,34 @@ bool Driver::passOpening(std::string* why) {
     }
     if (why) *why = "the opening did not reach the main stage within 120 s of game time";
     return false;
+}
+
+void Driver::closeDayPopups(double quiet) {
+    auto popupShown = [] {
+        for (auto type : UIManager::shownTypes())
+            if (auto* row = UIMeta::find(type); row && row->layer == UI::Layer::Popup) return true;
+        return false;
+    };
+    // The login's popups come once the home screen has opened for a named player of level 2 or more; until their
+    // chain has run to its end, a quiet moment proves nothing.
+    auto chainDone = [] {
+        auto player = features::PlayerDataSet::getPlayer();
+        bool runs = player && !player->name.empty() && player->level >= 2 && !UIManager::isTutorialReturnChk;
+        return !runs || (UIManager::idleChecked && !UIManager::isProgressEventChk);
+    };
+    double still = 0;
+    for (int i = 0; i < 30 * kFrameRate && still < quiet; i += 3) {
+        if (popupShown()) {
+            back();
+            still = 0;
+        } else {
+            frames(3);
+            if (chainDone()) still += 3.0 / kFrameRate;
+        }
+    }
+    // A popup that the back key does not close (a tutorial's) is put away as before.
+    if (popupShown()) UIManager::HideAllPopup();
+    frames(kFrameRate);
 }
 
 bool Driver::skipCutscene() {

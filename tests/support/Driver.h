@@ -68,6 +68,9 @@ public:
 
     // The commands, for journey tests in C++.
     Result tap(const std::string& name, int nth = 0);
+    /// Closes the popups that a login brings (the time away, the collected voyage, newly opened contents) with the
+    /// back key, as a player does, until none has come for `quiet` seconds of game time.
+    void closeDayPopups(double quiet = 1.5);
     /// Skips a cutscene that is playing with its skip button and the question's yes; false when none plays.
     bool skipCutscene();
     /// Fills in the new captain's card of the opening with real taps: the looks as they are, the given name, the

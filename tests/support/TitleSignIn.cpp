@@ -46,7 +46,9 @@ bool signInThroughTitle(Driver& driver, std::string* why) {
         if (why) *why = "the title did not give way to the game";
         return false;
     }
-    return waitForTheStartFade(driver, why);
+    if (!waitForTheStartFade(driver, why)) return false;
+    driver.closeDayPopups();
+    return true;
 }
 
 bool signInForHeroes(Driver& driver, std::string* why, double settle) {
@@ -54,6 +56,7 @@ bool signInForHeroes(Driver& driver, std::string* why, double settle) {
     if (!tapThroughTitle(driver, why)) return false;
     for (int i = 0; i < 600 && !features::HeroDataSet::getHero(2); ++i) driver.wait(0.1);
     driver.wait(settle);
+    driver.closeDayPopups();
     if (!features::HeroDataSet::getHero(2)) {
         if (why) *why = "the player's heroes did not arrive";
         return false;

@@ -5,13 +5,19 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/engine/CombatRoot.h"
+#include "features/stage/battle/AnimatorEventCallback.h"
 #include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/battle/CombatStageState.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/screens/PopupDefeatTip.h"
 #include "features/stage/screens/PopupReturnLevelUp.h"
 #include "features/stage/screens/PopupStageMainBoss.h"
 #include "features/stage/screens/UIStageMain.h"
+#include "features/stage/screens/idle/PopupIdleRewardBase.h"
+#include "features/stage/screens/idle/PopupIdleRewardBaseGetNow.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/returns/PopupReturnToggleConfirm.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/session/Comm.h"
 
 namespace stage {
@@ -25,6 +31,19 @@ void install() {
     engine::ComponentRegistry::add<SlotPartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEditHero>();
     engine::ComponentRegistry::add<ObjPartyEditList>();
+    engine::ComponentRegistry::add<PopupIdleRewardBase>();
+    engine::ComponentRegistry::add<PopupIdleRewardBaseGetNow>();
+    engine::ComponentRegistry::add<PopupIdleRewardAutoReceive>();
+    engine::ComponentRegistry::add<PopupIdleRewardOffline>();
+    engine::ComponentRegistry::add<PopupReturnToggleConfirm>();
+    engine::ComponentRegistry::add<PopupDefeatTip>();
+    engine::ComponentRegistry::add<SlotDefeatTip>();
+    engine::ComponentRegistry::add<PopupReturnResult>();
+    engine::ComponentRegistry::add<PageReturnReward>();
+    engine::ComponentRegistry::add<PopupReturnReward>();
+    engine::ComponentRegistry::add<SlotReturnInfo>();
+    engine::ComponentRegistry::add<SlotReturnStat>();
+    engine::ComponentRegistry::add<features::AnimatorEventCallback>();
     // The main stage hosts the battle: the game scene loads the battle scene, whose root opens the session's stage.
     if (!engine::ComponentRegistry::has(features::CombatRoot::kClassName))
         engine::ComponentRegistry::add<features::CombatRoot>();

@@ -6,6 +6,7 @@
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatField.h"
+#include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
@@ -116,17 +117,19 @@ TEST_F(BattleFieldTest, TheShipGoesDownOnItsClipsThreeEventsAndBombsLandOnWholeR
     CombatGroup group(1, GroupType::player, GroupSide::left);
     int steps = 0;
     ship->PlayDeadEffect(group);
-    auto bomb = ship->animEventCallback_01;
-    ship->animEventCallback_01 = [&, bomb] {
+    auto* relay = ship->gameObject().getComponent<AnimatorEventCallback>();
+    ASSERT_NE(relay, nullptr) << "the ship binds its steps to its event relay";
+    auto bomb = relay->animEventCallback_01;
+    relay->animEventCallback_01 = [&, bomb] {
         ++steps;
         bomb();
     };
-    auto end = ship->animEventCallback_02;
-    ship->animEventCallback_02 = [&, end] {
+    auto end = relay->animEventCallback_02;
+    relay->animEventCallback_02 = [&, end] {
         steps += 10;
         end();
     };
-    ship->animEventCallback_03 = [&] { steps += 100; };
+    relay->animEventCallback_03 = [&] { steps += 100; };
     frames(50);
     EXPECT_EQ(steps, 0) << "nothing before the first event";
     frames(20);

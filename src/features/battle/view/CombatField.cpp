@@ -17,6 +17,7 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
@@ -85,9 +86,10 @@ void forAliveViews(CombatGroup* group, F fn) {
 
 void CombatShipObject::PlayDeadEffect(CombatGroup& group) {
     m_targetGroup = &group;
-    animEventCallback_01 = [this] { PlayBomb(); };
-    animEventCallback_02 = [this] { DeadEnd(); };
-    animEventCallback_03 = [this] { StageFailProc(); };
+    auto& relay = AnimatorEventCallback::on(gameObject());
+    relay.animEventCallback_01 = [this] { PlayBomb(); };
+    relay.animEventCallback_02 = [this] { DeadEnd(); };
+    relay.animEventCallback_03 = [this] { StageFailProc(); };
     forAliveViews(m_targetGroup, [](CombatUnitView& v) {
         if (auto* c = v.controller()) c->PlayShockAnimation(0, 1);
     });
@@ -119,17 +121,6 @@ void CombatShipObject::DeadEnd() {
 void CombatShipObject::StageFailProc() {
     CombatMain::ChangePlayState(true);
     CombatMain::StageClearProc(false);
-}
-
-bool CombatShipObject::onMessage(std::string_view message, const std::string&) {
-    // The ship's clips reach its three bound steps by number.
-    std::function<void()>* action = message == "AnimEventAction_01"   ? &animEventCallback_01
-                                    : message == "AnimEventAction_02" ? &animEventCallback_02
-                                    : message == "AnimEventAction_03" ? &animEventCallback_03
-                                                                      : nullptr;
-    if (!action) return false;
-    if (*action) (*action)();
-    return true;
 }
 
 // The manager.

@@ -40,7 +40,8 @@ public:
 };
 
 /// The player's ship as a field: its figure, its animator with "hitEffect" and "dead", and the destruction that
-/// ends a battle lost when the crew's shared health runs out. The "dead" clip paces it with three events.
+/// ends a battle lost when the crew's shared health runs out. The "dead" clip paces it with three events, which the
+/// ship's event relay hands to the steps bound to them.
 class CombatShipObject : public CombatFieldObject {
     COMPONENT(CombatShipObject)
 public:
@@ -49,7 +50,6 @@ public:
     CombatGroup* m_targetGroup = nullptr;
     /// The rig that takes the stage view when the ship has gone down.
     static inline engine::Handle<CombatCameraManager> cameraManager;
-    std::function<void()> animEventCallback_01, animEventCallback_02, animEventCallback_03;
 
     void PlayHitEffect();
     void PlayDeadEffect(CombatGroup& group);
@@ -57,7 +57,6 @@ public:
     void PlayBomb();
     void DeadEnd();
     void StageFailProc();
-    bool onMessage(std::string_view message, const std::string& argument) override;
 };
 
 /// Loads the field of a battle by key and swaps it in when it has arrived, carrying the unit layers across.

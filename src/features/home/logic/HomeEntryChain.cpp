@@ -6,6 +6,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
 #include "foundation/core/CSave.h"
@@ -48,8 +49,9 @@ void idleStep() {
     if (!base || !constants) return;
     if (TimeControl::getCurrentServerTime() - base->reward_at < constants->base_min_limit_time) return;
     features::IdleRewardLogic::BaseReward([] {
-        // The reward list popup (PopupRewardList::MakeParam of IdleRewardDataSet::BaseRewardList()) waits until
-        // the journeys that sign in through the title close the day's popups; it would cover their taps.
+        UIManager::show(UI::Type::RewardList,
+                        features::PopupRewardList::MakeParam(features::IdleRewardDataSet::BaseRewardList(),
+                                                             std::nullopt, nullptr, false, false, false));
         foundation::MM::pub(foundation::MMKey::IdleRewardGetBase);
     });
 }
@@ -88,8 +90,11 @@ void HomeEntryChain::eventUpdateCheck() {
     UIManager::isProgressEventChk = true;
     // TODO(daily): attendance first: when AttendanceDataSet's refreshAt is not of this game day,
     // AttendanceLogic::attendancePage with UIManager::onAttendanceAfter, and stop.
-    // TODO(stage): with IdleRewardDataSet::offlineRewardData() present, show PopupIdleRewardOffline (which clears
-    // the data and runs the chain when it closes) and stop.
+    // The summary of the time away clears itself and runs the chain again when it closes.
+    if (features::IdleRewardDataSet::offlineRewardData()) {
+        UIManager::show(UI::Type::PopupIdleRewardOffline);
+        return;
+    }
     if (noticeStep()) return;
     idleStep();
     // TODO(guild): the guild-war package while a guild war runs and "PLAYER_GVG_CHECK" is unset: show GVGPackage

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -124,10 +125,12 @@ void UIEnumInfo::BuildEssenceDirection(const MM::Args& args) {
 }
 
 void UIEnumInfo::BuildIdleReward() {
-    _idleRewardCanRewardObj->setActive(false);
-    // TODO(rewards): the idle reward's collect sign and its maximum-time effect follow the idle reward's state and
-    // constants once that data set exists; until then neither shows and the button is hidden.
-    _voyageLogBtn->gameObject().setActive(false);
+    // The voyage log shows once the idle reward's state is in; its dot once enough time has gathered to collect.
+    auto constants = features::IdleRewardDataSet::GetConstModel();
+    bool known = constants && features::IdleRewardDataSet::playerIdleRewardBase();
+    _voyageLogBtn->gameObject().setActive(known);
+    _idleRewardCanRewardObj->setActive(known && features::IdleRewardDataSet::GetAccumulatedSeconds() >=
+                                                    constants->base_min_limit_time);
 }
 
 void UIEnumInfo::OnClickVoyageLogBtn() { UIManager::show(UI::Type::PopupIdleRewardBase); }

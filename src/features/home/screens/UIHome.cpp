@@ -51,8 +51,6 @@ void UIHome::onCreate() {
     _missionBtn->gameObject().setActive(false);
     // TODO(gear): the alchemy page.
     _alchemyBtn->gameObject().setActive(false);
-    // TODO(stage): the return-to-base confirmation popup.
-    _returnBtn->gameObject().setActive(false);
     // TODO(corvane): the ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
@@ -120,7 +118,7 @@ void UIHome::OnClickAlchemyBtn() {
 
 void UIHome::OnClickReturnBtn() {
     if (!unlockedOrToast(ContentsType::Return)) return;
-    // TODO(stage): show ReturnConfirm.
+    UIManager::show(UI::Type::ReturnConfirm);
 }
 
 void UIHome::OnClickCorvanePartsBtn() {

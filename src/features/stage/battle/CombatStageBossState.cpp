@@ -18,6 +18,7 @@
 #include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/logic/StageLogic.h"
 #include "features/stage/screens/PopupReturnLevelUp.h"
 #include "foundation/core/CSave.h"
@@ -156,8 +157,10 @@ void CombatStageBossState::defeat(bool isTestCombatMode) {
 
 void CombatStageBossState::AfterDefeat(const std::vector<foundation::ResultItemRef>&) {
     MM::pub(MMKey::StageBossFinish);
-    // TODO(stage): the defeat tip once the boss is lost (DefeatTipManager::SetDefeatFlag, ShowDefeatTip).
-    backToStages(nullptr);
+    backToStages([] {
+        DefeatTipManager::SetDefeatFlag();
+        DefeatTipManager::ShowDefeatTip();
+    });
 }
 
 void CombatStageBossState::AfterReportFailed() {

@@ -11,6 +11,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/logic/StageLogic.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -142,7 +143,7 @@ void CombatStageState::defeat(bool isTestCombatMode) {
             break;
         case StageType::BossStage:
             StageLogic::EliteProgression(stage, false, nullptr);
-            // TODO(stage): the defeat tip of a lost boss stage (DefeatTipManager::SetDefeatFlag).
+            DefeatTipManager::SetDefeatFlag();
             foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);
             combatMain->StartStage(stage, true);
             return;

@@ -7,6 +7,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/logic/MemoirLogic.h"
@@ -114,6 +115,8 @@ void UIStageMain::setMode(Mode mode) {
 void UIStageMain::SetNormalStageMode() {
     setMode(Mode::Normal);
     BuildStagePanel();
+    // A boss lost on its stage shows its tips once the endless stages go on.
+    if (UIManager::IsLayerActive(UI::Layer::Top)) features::DefeatTipManager::ShowDefeatTip();
 }
 void UIStageMain::SetStoryBossReady() { setMode(Mode::StoryBossReady); }
 void UIStageMain::SetEliteStageMode() {

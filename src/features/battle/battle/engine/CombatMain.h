@@ -119,6 +119,11 @@ public:
         boss_stage_available = on;
         try_boss_state = false;
     }
+    /// The flight home after a return to base: play off, the frame's return animation, the foes gone, and the
+    /// ship's "return_base" clip, whose events carry the rest of the sequence.
+    void ProcReturnBase();
+    /// The new run after a return: no boss waits, and the progress's stage starts.
+    void ReturnBaseAndStart();
     /// Ship speed: the background's flow and the pause before a fight follow it.
     static float GetCorvaneSpd();
     static int m_curStageIdx();

@@ -1,5 +1,6 @@
 #include "features/battle/battle/engine/CombatRoot.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/render/Canvas.h"
@@ -13,6 +14,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SceneManager.h"
 
@@ -34,6 +36,9 @@ constexpr Vec3 kEnemyCells[] = {{170, 60, 0},  {230, 110, 0}, {240, 10, 0}, {290
 std::shared_ptr<GameObject> plainShip(const std::string& key) {
     auto root = GameObject::create("plain_" + key.substr(key.rfind('/') + 1));
     auto& ship = root->addComponent<CombatShipObject>();
+    // The stage animator flies the ship home on a return; its clip's events reach the ship's relay.
+    root->addComponent<engine::Animator>().setController(AnimatorEventCallback::StageAnimator());
+    AnimatorEventCallback::on(*root);
     ship.playerUnitLayer = GameObject::create("player_anchor", root.get())->handle();
     ship.enemyUnitLayer = GameObject::create("enemy_anchor", root.get())->handle();
     for (auto& p : kPlayerCells) {

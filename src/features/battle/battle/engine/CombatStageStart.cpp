@@ -2,6 +2,7 @@
 // place and the ship that every battle stands on.
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
@@ -19,6 +20,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/battle/AnimatorEventCallback.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
@@ -31,6 +33,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -186,6 +189,36 @@ void CombatMain::AfterFirstCutscene() {
     logEvent("intro_cutscene_01_end");
     if (auto* main = instance()) main->changeFSMState(GameMode::Stage);
     s_openingDone = true;
+}
+
+// ---- the return to base ----
+
+void CombatMain::ProcReturnBase() {
+    ChangePlayState(false);
+    if (auto* ui = startup::UIMain::instance) ui->ShowStageMainUI(startup::FrameAnimKey::Return);
+    // TODO(stage): StageMonsterInfo::SetTargetUnit(nullptr) once the stage panel follows a monster.
+    m_enemyGroup.ResetCombatGroup();
+    m_enemyGroup.UpdateCombatGroup({}, true);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/effect_return.wav");
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    auto* animator = field ? field->gameObject().getComponent<engine::Animator>() : nullptr;
+    if (animator && animator->hasParameter("return_base")) {
+        animator->setTrigger("return_base");
+        if (auto* crew = m_playerUnitLayer.tryGet()) AnimatorEventCallback::on(field->gameObject()).FollowShip(*crew);
+        return;
+    }
+    // A ship without the return clip still goes home: its steps run one after the other.
+    Log::w("[CombatMain] the ship has no return clip; the return runs without its flight");
+    if (field) {
+        auto& steps = AnimatorEventCallback::on(field->gameObject());
+        steps.StageReturnCallback_01();
+        steps.StageReturnCallback_02();
+    }
+}
+
+void CombatMain::ReturnBaseAndStart() {
+    boss_stage_available = false;
+    StartStage(m_curStageIdx(), true);
 }
 
 // ---- one stage ----

@@ -1,0 +1,152 @@
+#include "features/stage/battle/AnimatorEventCallback.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::MM;
+using foundation::MMKey;
+
+namespace {
+/// The flight home: the ship rocks back, runs off to the right into the portal and, behind the white, stands at
+/// its place again.
+constexpr const char* kStageAnimator = R"({"parameters": {"return_base": "Trigger"},
+  "clips": {"return": {"length": 3.2,
+    "curves": [{"path": "", "property": "PositionX", "keys": [[0, 0], [0.5, -60], [1.8, 1400], [2.9, 1400], [2.95, 0]]},
+               {"path": "", "property": "PositionY", "keys": [[0, 0], [0.5, 10], [1.8, 160], [2.9, 160], [2.95, 0]]}],
+    "events": [{"time": 0.2, "function": "StageReturnCallback_01"}, {"time": 1.2, "function": "StageReturn_EnterPortal"},
+               {"time": 1.6, "function": "StageReturnCallback_02"}, {"time": 3.1, "function": "StageReturnCallback_03"}]}},
+  "layers": [{"name": "stage", "default": "sail",
+    "states": [{"name": "sail", "loop": true}, {"name": "return", "clip": "return"}],
+    "transitions": [{"from": "sail", "to": "return", "conditions": [["return_base", "If"]]},
+                    {"from": "return", "to": "sail", "exitTime": 1}]}]})";
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> AnimatorEventCallback::StageAnimator() {
+    static auto controller = engine::AnimatorController::parse(kStageAnimator);
+    return controller;
+}
+
+AnimatorEventCallback& AnimatorEventCallback::on(engine::GameObject& ship) {
+    if (auto* c = ship.getComponent<AnimatorEventCallback>()) return *c;
+    return ship.addComponent<AnimatorEventCallback>();
+}
+
+void AnimatorEventCallback::AnimEventAction_01() {
+    if (animEventCallback_01) animEventCallback_01();
+}
+void AnimatorEventCallback::AnimEventAction_02() {
+    if (animEventCallback_02) animEventCallback_02();
+}
+void AnimatorEventCallback::AnimEventAction_03() {
+    if (animEventCallback_03) animEventCallback_03();
+}
+
+void AnimatorEventCallback::StageReturnCallback_01() {
+    LoadingManager::startLoading(LoadingType::Transparent, nullptr, 0);
+    if (auto* root = CombatMain::instance(); root && root->m_combatBg) root->m_combatBg->SetBgFlow(0.25f);
+}
+
+void AnimatorEventCallback::StageReturnCallback_02() {
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    auto self = handle<AnimatorEventCallback>();
+    LoadingManager::startLoading(
+        LoadingType::CommonWhite,
+        [self] {
+            if (auto* c = self.tryGet()) c->AfterLoading();
+        },
+        1);
+}
+
+void AnimatorEventCallback::AfterLoading() {
+    if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
+    MM::pub(MMKey::AfterReturnBase);
+    MM::pub(MMKey::ChangeMana);
+    MM::pub(MMKey::ChangeCash);
+    auto self = handle<AnimatorEventCallback>();
+    auto next = [self] {
+        if (auto* c = self.tryGet()) c->AfterReturnBase();
+    };
+    if (auto* ui = startup::UIMain::instance)
+        ui->ShowStageMainUI(startup::FrameAnimKey::Show_Top, next);
+    else
+        next();
+}
+
+void AnimatorEventCallback::AfterReturnBase() {
+    UIManager::show(UI::Type::ReturnResult);
+    if (auto* root = CombatMain::instance()) root->ReturnBaseAndStart();
+    LoadingManager::endLoading(LoadingType::Transparent);
+    LoadingManager::endLoading(LoadingType::CommonWhite);
+}
+
+engine::Routine AnimatorEventCallback::BgFlowCoroutine() {
+    float speed = 0, passed = 0;
+    while (passed < 1) {
+        co_await engine::nextFrame();
+        float dt = engine::Time::deltaTime;
+        passed += dt;
+        speed += dt * END_SPD;
+        if (auto* root = CombatMain::instance(); root && root->m_combatBg) root->m_combatBg->SetBgFlow(speed);
+    }
+}
+
+void AnimatorEventCallback::FollowShip(engine::GameObject& crew) {
+    if (_follow.valid()) _follow.stop();
+    _follow = startRoutine(follow(crew.handle(), crew.localPosition()));
+}
+
+engine::Routine AnimatorEventCallback::follow(engine::Handle<engine::GameObject> crew, engine::Vec3 home) {
+    auto self = handle<AnimatorEventCallback>();
+    auto start = gameObject().localPosition();
+    auto flying = [self] {
+        auto* c = self.tryGet();
+        auto* animator = c ? c->gameObject().getComponent<engine::Animator>() : nullptr;
+        return animator && animator->currentState(0).isName("return");
+    };
+    // The trigger is taken at the animator's next step.
+    for (int i = 0; i < 10 && !flying(); ++i) co_await engine::nextFrame();
+    while (flying()) {
+        auto* layer = crew.tryGet();
+        if (!layer) co_return;
+        auto at = self->gameObject().localPosition();
+        layer->setLocalPosition({home.x + at.x - start.x, home.y + at.y - start.y, home.z});
+        co_await engine::nextFrame();
+    }
+    if (auto* layer = crew.tryGet()) layer->setLocalPosition(home);
+}
+
+bool AnimatorEventCallback::onMessage(std::string_view message, const std::string&) {
+    using Step = void (AnimatorEventCallback::*)();
+    static const std::pair<std::string_view, Step> steps[] = {
+        {"AnimEventAction_01", &AnimatorEventCallback::AnimEventAction_01},
+        {"AnimEventAction_02", &AnimatorEventCallback::AnimEventAction_02},
+        {"AnimEventAction_03", &AnimatorEventCallback::AnimEventAction_03},
+        {"StageReturnCallback_01", &AnimatorEventCallback::StageReturnCallback_01},
+        {"StageReturn_EnterPortal", &AnimatorEventCallback::StageReturn_EnterPortal},
+        {"StageReturnCallback_02", &AnimatorEventCallback::StageReturnCallback_02},
+        {"StageReturnCallback_03", &AnimatorEventCallback::StageReturnCallback_03},
+    };
+    for (auto& [name, step] : steps)
+        if (name == message) {
+            (this->*step)();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace features

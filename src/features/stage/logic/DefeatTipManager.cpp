@@ -1,0 +1,276 @@
+#include "features/stage/logic/DefeatTipManager.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/core/Random.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::DateTime;
+using foundation::ResultItemTarget;
+using foundation::ResultItemUtil;
+using foundation::TimeControl;
+using T = DefeatTipManager::TipType;
+
+namespace {
+bool unlocked(ContentsType c) { return ContentsDataSet::IsContentsUnlock(c); }
+
+std::vector<int> partyHeroes() {
+    std::vector<int> ids;
+    if (auto party = PartyDataSet::GetParty(PartyType::Basic))
+        for (int id : party->heroIdList())
+            if (id != 0) ids.push_back(id);
+    return ids;
+}
+
+bool heroCanPromote() {
+    for (auto& hero : HeroDataSet::getHeroList()) {
+        if (!hero || hero->grade >= HeroDataSet::maxGrade()) continue;
+        auto row = HeroDataSet::getHeroGradeModel(hero->grade);
+        if (row && hero->soul >= row->soul_next) return true;
+    }
+    return false;
+}
+
+bool heroCanLevelUp() {
+    auto res = PlayerDataSet::playerResource();
+    if (!res) return false;
+    for (int id : partyHeroes()) {
+        auto hero = HeroDataSet::getHero(id);
+        if (!hero) continue;
+        if (res->magicite >= HeroDataSet::GetDiffLevelUpCost(hero->GetHeroLevel(PartyType::None), 1)) return true;
+    }
+    return false;
+}
+
+bool captainCanPromote() {
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    auto rows = CaptainDataSet::GetPromoteBattleModelList();
+    return captain && !rows.empty() && rows.back() && captain->clear_promote_battle < rows.back()->id;
+}
+
+bool buffCanRenew() {
+    for (auto& buff : PlayerDataSet::GetPlayerBuffList()) {
+        if (!buff || buff->IsBuffActive()) continue;
+        auto base = PlayerDataSet::GetPlayerBuffBaseModel(buff->buff_id);
+        if (base && buff->adv_count < base->adv_count) return true;
+    }
+    return false;
+}
+
+std::string dateText(const DateTime& t) {
+    auto p = t.parts();
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+}
+
+std::optional<DateTime> readDate(const std::string& text) {
+    int y, mo, d, h, mi, s;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+        return std::nullopt;
+    return DateTime::of(y, mo, d, h, mi, s);
+}
+}  // namespace
+
+const std::map<int, std::vector<T>>& DefeatTipManager::priorityDic() {
+    static const std::map<int, std::vector<T>> groups = {
+        {1, {T::Return, T::Component, T::Alchemy, T::HeroPromote, T::HeroLevelUp, T::PartyEdit}},
+        {2, {T::CorvaneParts, T::Familiar, T::CaptainPromoteBattle, T::Gacha, T::Crest}},
+        {3, {T::CaptainEquip, T::PlayerBuff, T::FlyIsland, T::Laboratory, T::Training, T::Facility}},
+        {4, {T::Wasteland, T::Enchant}},
+    };
+    return groups;
+}
+
+bool DefeatTipManager::IsDue() {
+    auto stored = CSave::GetString(CSAVE_DATE, "");
+    if (stored.empty() || !CSave::GetBool(CSAVE_SHOW, false)) return true;
+    auto at = readDate(stored);
+    if (!at) return true;
+    return (TimeControl::deviceNow() - *at).totalSeconds >= 24 * 3600;
+}
+
+void DefeatTipManager::ShowDefeatTip() {
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    if (isBossDefeat) {
+        isBossDefeat = false;
+        if (IsDue()) {
+            // The popup's opening takes the cover away at its end.
+            UIManager::show(UI::Type::DefeatTip);
+            return;
+        }
+    }
+    LoadingManager::endLoading(LoadingType::Transparent);
+}
+
+void DefeatTipManager::HideDefeatTip(bool notShowToday) {
+    CSave::SetString(CSAVE_DATE, dateText(TimeControl::deviceNow()));
+    CSave::SetBool(CSAVE_SHOW, notShowToday);
+}
+
+std::vector<T> DefeatTipManager::GetTipList() {
+    std::vector<T> tips;
+    for (auto& [group, list] : priorityDic())
+        for (auto tip : list) {
+            if (!IsShowShortcut(tip)) continue;
+            tips.push_back(tip);
+            if (static_cast<int>(tips.size()) >= TIP_COUNT) return tips;
+        }
+    return tips;
+}
+
+std::vector<T> DefeatTipManager::GetTipRandomList() {
+    std::vector<T> tips;
+    auto& groups = priorityDic();
+    auto& random = engine::Random::current();
+    for (int draw = 0; draw < TIP_COUNT; ++draw) {
+        auto it = groups.begin();
+        std::advance(it, random.range(0, static_cast<int>(groups.size())));
+        auto& list = it->second;
+        auto tip = list[static_cast<size_t>(random.range(0, static_cast<int>(list.size())))];
+        if (std::find(tips.begin(), tips.end(), tip) == tips.end()) tips.push_back(tip);
+    }
+    return tips;
+}
+
+bool DefeatTipManager::IsShowShortcut(TipType tip) {
+    switch (tip) {
+        case T::Return:
+            return unlocked(ContentsType::Return);
+        case T::Alchemy:
+            // TODO(gear): a party hero without a mounted weapon, armor or accessory (EquipmentDataSet).
+            return false;
+        case T::HeroPromote:
+            return unlocked(ContentsType::TarrantsTab) && heroCanPromote();
+        case T::HeroLevelUp:
+            return unlocked(ContentsType::TarrantsTab) && heroCanLevelUp();
+        case T::PartyEdit: {
+            auto party = PartyDataSet::GetParty(PartyType::Basic);
+            return party && party->IsEmptyHero();
+        }
+        case T::CaptainEquip:
+            return false;
+        case T::CorvaneParts:
+            // TODO(dungeons): a ship part whose next level's core cost the player has (wasteland).
+            return false;
+        case T::Familiar:
+            // TODO(companions): the raid is open and the player owns a familiar.
+            return false;
+        case T::CaptainPromoteBattle:
+            return unlocked(ContentsType::CaptainPromoteBattle) && captainCanPromote();
+        case T::Gacha:
+            return unlocked(ContentsType::Gacha);
+        case T::Crest:
+            // TODO(gear): a party hero with a weapon, armor or accessory mounted.
+            return false;
+        case T::PlayerBuff:
+            return buffCanRenew();
+        case T::FlyIsland:
+            // TODO(dungeons): the fly island is open and its tickets are left.
+            return false;
+        case T::Laboratory:
+        case T::Training:
+        case T::Facility:
+        case T::Enchant:
+        case T::Component:
+            // TODO(corvane): the laboratory, training, facility, engine and component checks.
+            return false;
+        case T::Wasteland:
+            // TODO(dungeons): the wasteland's refresh time has passed.
+            return false;
+    }
+    return false;
+}
+
+bool DefeatTipManager::CanShowShortcut(TipType tip) {
+    return tip != T::CaptainEquip && tip != T::Crest && tip != T::Facility && tip != T::Enchant;
+}
+
+void DefeatTipManager::ShowShortcutUI(TipType tip) {
+    static const std::map<T, UI::Type> shortcuts = {
+        {T::Return, UI::Type::Home},
+        {T::Alchemy, UI::Type::Alchemy},
+        {T::HeroPromote, UI::Type::HeroListPage},
+        {T::HeroLevelUp, UI::Type::HeroListPage},
+        {T::PartyEdit, UI::Type::PartyEdit},
+        {T::CorvaneParts, UI::Type::CorvaneParts},
+        {T::Familiar, UI::Type::FamiliarList},
+        {T::CaptainPromoteBattle, UI::Type::Worldmap},
+        {T::Gacha, UI::Type::Gacha},
+        {T::PlayerBuff, UI::Type::PlayerBuff},
+        {T::FlyIsland, UI::Type::Worldmap},
+        {T::Wasteland, UI::Type::Worldmap},
+    };
+    if (tip == T::Laboratory || tip == T::Training || tip == T::Component) {
+        // TODO(corvane): CorvaneFacility on the laboratory or training room, then FacilityResearch; CorvaneComponent.
+        return;
+    }
+    auto it = shortcuts.find(tip);
+    UIManager::ShortCut(it == shortcuts.end() ? UI::Type::NONE : it->second);
+}
+
+foundation::SpriteKey DefeatTipManager::GetIcon(TipType tip) {
+    auto reward = [](ResultItemTarget t, int id = 0) { return ResultItemUtil::getResultItemSprite(t, id); };
+    auto content = [](ContentsType c) { return ContentsDataSet::GetContentsIcon(c); };
+    switch (tip) {
+        case T::Return:
+        case T::HeroLevelUp:
+            return reward(ResultItemTarget::Magicite);
+        case T::Alchemy:
+            return content(ContentsType::Alchemy);
+        case T::HeroPromote:
+            return reward(ResultItemTarget::PickSoulCondition, 4);
+        case T::PartyEdit:
+            return content(ContentsType::HeroDoza);
+        case T::CaptainEquip:
+            // TODO(captain): the captain equipment icon of id 11001.
+            return reward(ResultItemTarget::CaptainEquipment);
+        case T::CorvaneParts:
+            return reward(ResultItemTarget::Core);
+        case T::Familiar:
+            // TODO(companions): the cut icon of familiar 5 at tier 1.
+            return reward(ResultItemTarget::PickFamiliar);
+        case T::CaptainPromoteBattle:
+            return content(ContentsType::CaptainPromoteBattle);
+        case T::Gacha:
+            return reward(ResultItemTarget::GachaTicket);
+        case T::Crest:
+            return reward(ResultItemTarget::EquipmentOrb);
+        case T::PlayerBuff:
+            return {"UIAtlas_Dynamic_MainBuff", "image_mainbuff_2"};
+        case T::FlyIsland:
+            return content(ContentsType::FlyIsland);
+        case T::Laboratory:
+        case T::Training:
+        case T::Facility:
+            return reward(ResultItemTarget::Essence);
+        case T::Wasteland:
+            return content(ContentsType::Wasteland);
+        case T::Enchant:
+            return reward(ResultItemTarget::Mana);
+        case T::Component:
+            return reward(ResultItemTarget::ComponentBox);
+    }
+    return {};
+}
+
+std::string DefeatTipManager::GetDesc(TipType tip) {
+    return foundation::Locale::get("STAGE.DEFEAT_TIP_DESC_" + std::to_string(static_cast<int>(tip)));
+}
+
+}  // namespace features
