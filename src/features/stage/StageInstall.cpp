@@ -24,6 +24,7 @@ namespace stage {
 
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
+    engine::ComponentRegistry::add<StageMonsterInfo>();
     engine::ComponentRegistry::add<PopupStageMainBoss>();
     engine::ComponentRegistry::add<SlotStageMainBossList>();
     engine::ComponentRegistry::add<PopupReturnLevelUp>();

@@ -238,8 +238,7 @@ foundation::SpriteKey DefeatTipManager::GetIcon(TipType tip) {
         case T::PartyEdit:
             return content(ContentsType::HeroDoza);
         case T::CaptainEquip:
-            // TODO(captain): the captain equipment icon of id 11001.
-            return reward(ResultItemTarget::CaptainEquipment);
+            return reward(ResultItemTarget::CaptainEquipment, 11001);
         case T::CorvaneParts:
             return reward(ResultItemTarget::Core);
         case T::Familiar:

@@ -32,6 +32,7 @@ void UIStageMain::onCreate() {
             if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor)) return;
             features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
         });
+    _monsterInfo->Init(*Text_Countdown);
     // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
     // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
 }
@@ -76,13 +77,6 @@ void UIStageMain::onActivate(const ParamRef&) {
     // "money_spent/page".
 }
 
-void UIStageMain::AfterActivate() {
-    UIBase::AfterActivate();
-    // The countdown runs while the display is shown, on the display itself.
-    if (_countdown.valid()) _countdown.stop();
-    _countdown = startRoutine(countdown());
-}
-
 void UIStageMain::onDeactivate() {
     MM::unsub(MMKey::NormalStageStart, this, &UIStageMain::SetNormalStageMode);
     MM::unsub(MMKey::StoryBossReady, this, &UIStageMain::SetStoryBossReady);
@@ -92,8 +86,6 @@ void UIStageMain::onDeactivate() {
     MM::unsub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
     MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
     MM::unsub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
-    if (_countdown.valid()) _countdown.stop();
-    _countdown = {};
     UIBase::onDeactivate();
 }
 
@@ -128,24 +120,8 @@ void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp); }
 void UIStageMain::AfterReturnBase() { SetNormalStageMode(); }
 
 void UIStageMain::BuildStagePanel() {
-    // TODO(battle): the stage is CombatMain::m_curStageIdx; until the battle root keeps it, the progress's stage,
-    // which the battle moves to the stage it plays.
     auto info = PlayerDataSet::getPlayerStageInfo();
     int stage = info ? info->stage : 1;
     auto data = StageDataSet::lastStageIdx() > 0 ? StageDataSet::GetStageData(stage) : nullptr;
-    _stageNameText->setText(data ? Locale::get(data->stageNameKey()) : std::string());
-    _stageIdxText->setText(Locale::getValue("STAGE.STAGE_NUMBER", foundation::ZUtil::commaNotation(stage)));
-}
-
-engine::Routine UIStageMain::countdown() {
-    auto self = handle<UIStageMain>();
-    while (auto* view = self.tryGet()) {
-        auto* root = CombatMain::instance();
-        bool running = root && CombatMain::isPlaying() && root->m_expireTime > 0;
-        double remain = running ? std::max(0.0, root->GetRemainStageTime()) : 0.0;
-        view->_stageTimeGauge->setProgress(running ? static_cast<float>(remain) : 1.f,
-                                           running ? root->m_expireTime : 1.f);
-        view->Text_Countdown->setText(running ? fmt::format("{:.1f}", remain) : std::string());
-        co_await engine::seconds(0.1f);
-    }
+    if (data) StageMonsterInfo::SetStageIdx(*data);
 }

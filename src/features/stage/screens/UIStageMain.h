@@ -4,12 +4,13 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
+#include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
-/// The heads-up display over the endless stage while the player is on the home screen: the stage bar with the
-/// stage's name, number and time left, in a look that follows the stage mode. The bottom menu and the full-screen
-/// pages show and hide it; it never opens or closes itself, and the back key passes it by.
+/// The heads-up display over the endless stage while the player is on the home screen: the stage panel with the
+/// stage's name and number, the monster's health and the time left, in a look that follows the stage mode. The bottom
+/// menu and the full-screen pages show and hide it; it never opens or closes itself, and the back key passes it by.
 class UIStageMain : public UIBase {
     COMPONENT(UIStageMain)
 public:
@@ -17,10 +18,7 @@ public:
     enum class Mode { Normal = 0, StoryBossReady = 1, Elite = 2, StoryBoss = 3, Pvp = 4 };
 
     VIEW(UITypeSetting, _uiTypeSetting);
-    VIEW(engine::GameObject, _monsterInfo);
-    VIEW(engine::Label, _stageNameText);
-    VIEW(engine::Label, _stageIdxText);
-    VIEW(engine::Gauge, _stageTimeGauge);
+    VIEW(StageMonsterInfo, _monsterInfo);
     VIEW(engine::Label, Text_Countdown);
     VIEW(engine::Button, _bossBtn);
     VIEW(engine::Button, _partyBtn);
@@ -36,7 +34,6 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void onDeactivate() override;
 
     /// The quick menu.
@@ -51,7 +48,7 @@ public:
     void SetStoryBossMode();
     void SetPvpStageMode();
     void AfterReturnBase();
-    /// The stage bar from the stage being played.
+    /// The stage panel's name and number from the stage being played.
     void BuildStagePanel();
     /// Called by the battle root when the stage buffs change; the display has nothing to show for it.
     void ShowReturnBaseBuff(bool) {}
@@ -60,7 +57,5 @@ public:
 
 private:
     void setMode(Mode mode);
-    engine::Routine countdown();
-    engine::RoutineHandle _countdown;
     Mode _mode = Mode::Normal;
 };

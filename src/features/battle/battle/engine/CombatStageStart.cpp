@@ -24,6 +24,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/StageMonsterInfo.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/UIMain.h"
 #include "features/story/logic/CutsceneLogic.h"
@@ -169,6 +170,9 @@ engine::Routine CombatMain::OpeningRoutine() {
     if (ui) ui->firstPage();
     if (auto again = StageDataSet::GetStageData(stageIdx)) data = again;
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
+    StageMonsterInfo::SetStageIdx(*data);
+    StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
+                                                                    : m_enemyGroup.m_unitList.front().shared());
     co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
     if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
     logEvent("title_touch_to_start_end");
@@ -196,7 +200,7 @@ void CombatMain::AfterFirstCutscene() {
 void CombatMain::ProcReturnBase() {
     ChangePlayState(false);
     if (auto* ui = startup::UIMain::instance) ui->ShowStageMainUI(startup::FrameAnimKey::Return);
-    // TODO(stage): StageMonsterInfo::SetTargetUnit(nullptr) once the stage panel follows a monster.
+    StageMonsterInfo::SetTargetUnit(nullptr);
     m_enemyGroup.ResetCombatGroup();
     m_enemyGroup.UpdateCombatGroup({}, true);
     foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/effect_return.wav");
@@ -225,6 +229,7 @@ void CombatMain::ReturnBaseAndStart() {
 
 void CombatMain::StartStage(int stageIdx, bool isPartyChanged) {
     m_playState = false;
+    StageMonsterInfo::SetTargetUnit(nullptr);
     auto data = StageDataSet::GetStageData(stageIdx);
     if (!data) {
         Log::e("[CombatMain] stage {} has no row in the stage tables; the stage is not started", stageIdx);
@@ -289,6 +294,9 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     }
     UpdateHeroGroup(PartyType::Basic, isPartyUpdate);
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
+    StageMonsterInfo::SetStageIdx(*data);
+    StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
+                                                                    : m_enemyGroup.m_unitList.front().shared());
     co_await engine::endOfFrame();
     endOverlay(LoadingType::Stage);
     if (!IsReadyBossBattle) endOverlay(LoadingType::Common);

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/stage/logic/DefeatTipManager.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "foundation/core/CSave.h"
+#include "support/EngineFixture.h"
+
+using features::DefeatTipManager;
+using T = DefeatTipManager::TipType;
+
+namespace {
+
+class DefeatTipTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // A device in UTC+8 on a Tuesday at 10:00.
+        clock = std::make_shared<engine::ManualClock>(int64_t{1767060000} * 1000, 8 * 60);
+        engine::Clock::install(clock);
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+    }
+    void TearDown() override {
+        engine::Clock::install(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::ManualClock> clock;
+};
+
+// Closing with "not today" keeps the tips away for a whole day from that close; without it, or before any close,
+// they are due; a stored date that cannot be read is treated as due.
+TEST_F(DefeatTipTest, TheNotTodayChoiceHoldsForADayFromTheClose) {
+    struct Case {
+        const char* what;
+        bool notToday;
+        double laterSeconds;
+        bool due;
+    };
+    EXPECT_TRUE(DefeatTipManager::IsDue()) << "never closed";
+    for (auto c : {Case{"a minute later", true, 60, false}, Case{"one second short of a day", true, 86399, false},
+                   Case{"a day later", true, 86400, true}, Case{"closed without the choice", false, 60, true}}) {
+        SCOPED_TRACE(c.what);
+        DefeatTipManager::HideDefeatTip(c.notToday);
+        clock->advance(c.laterSeconds);
+        EXPECT_EQ(DefeatTipManager::IsDue(), c.due);
+    }
+    foundation::CSave::SetString(DefeatTipManager::CSAVE_DATE, "10.01.2026 um 10 Uhr");
+    foundation::CSave::SetBool(DefeatTipManager::CSAVE_SHOW, true);
+    EXPECT_TRUE(DefeatTipManager::IsDue()) << "an unreadable date";
+}
+
+// Four tips at most, with the shortcut look only where a tap leads somewhere, and every tip has an icon and text.
+TEST_F(DefeatTipTest, EveryTipHasItsLookAndTheRandomListNeverRepeats) {
+    std::set<T> noShortcut = {T::CaptainEquip, T::Crest, T::Facility, T::Enchant};
+    for (int i = 0; i <= static_cast<int>(T::Component); ++i) {
+        auto tip = static_cast<T>(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(DefeatTipManager::CanShowShortcut(tip), !noShortcut.count(tip));
+        // The captain's equipment is never listed, so its icon may wait for its table.
+        if (tip != T::CaptainEquip) EXPECT_FALSE(DefeatTipManager::GetIcon(tip).empty());
+        EXPECT_EQ(DefeatTipManager::GetDesc(tip).rfind("STAGE.DEFEAT_TIP_DESC_", 0), 0u) << "no text table here";
+    }
+    EXPECT_FALSE(DefeatTipManager::IsShowShortcut(T::CaptainEquip)) << "the captain's equipment is never suggested";
+    for (uint64_t seed = 1; seed <= 50; ++seed) {
+        engine::Random::current().seed(seed);
+        auto list = DefeatTipManager::GetTipRandomList();
+        EXPECT_LE(list.size(), 4u);
+        EXPECT_EQ(std::set<T>(list.begin(), list.end()).size(), list.size()) << "seed " << seed;
+    }
+}
+
+// The level comparison's lines at level 1 start from nothing; past the last line there is only a title.
+TEST(ReturnStat, TheLinesFollowTheirFormulas) {
+    struct Case {
+        int index, level;
+        const char* text;
+    };
+    for (auto c : {Case{0, 1, "0%"}, Case{1, 3, "20%"}, Case{2, 3, "60%"}, Case{3, 1, "0/h"}, Case{4, 1, "7.2K/h"},
+                   Case{6, 5, ""}}) {
+        SCOPED_TRACE(c.index * 100 + c.level);
+        EXPECT_EQ(SlotReturnStat::valueText(c.index, c.level), c.text);
+    }
+}
+
+}  // namespace
