@@ -80,6 +80,8 @@ struct Special {
     const char* type;
     const char* unlock;
     int value;
+    /// Keeps its step on the stage ladder, so that the contents after it open where they always did.
+    bool keepsStep = false;
 };
 // Rows that open otherwise than by the stage ladder.
 constexpr Special kSpecial[] = {
@@ -91,6 +93,9 @@ constexpr Special kSpecial[] = {
     {"Arena", "Level", 15},
     {"AutoEnchant", "Guide", 5},
     {"CaptainAwakenBattle", "CaptainPromote", 3},
+    // The main stage's line-up and its boss list from the start; each boss waits for its own stage.
+    {"PartyEdit", "Stage", 1, true},
+    {"BossStage", "Stage", 1, true},
     {"CaptainSkinColor", "Relationship", 3},
 };
 
@@ -105,14 +110,16 @@ json::object contentsTable() {
         std::string type = kContents[i];
         std::string unlock = "Stage";
         int value = 0;
-        bool found = false;
+        bool found = false, keepsStep = false;
         for (auto& s : kSpecial)
             if (type == s.type) {
                 unlock = s.unlock;
                 value = s.value;
                 found = true;
+                keepsStep = s.keepsStep;
             }
-        if (!found) value = 4 + 8 * ladder++;
+        if (!found) value = 4 + 8 * ladder;
+        if (!found || keepsStep) ++ladder;
         rows.push_back(json::object{{"id", static_cast<int>(i) + 1},
                                     {"contents_type", type},
                                     {"unlock_type", unlock},

@@ -65,8 +65,8 @@ json::array monsterRows() {
         // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time.
         rows.push_back(json::object{{"id", m.id},
                                     {"monster_id", m.id},
-                                    {"scale", 1.0},
-                                    {"boss_scale", 1.4},
+                                    {"scale", 1.6},
+                                    {"boss_scale", 2.0},
                                     {"attribute", m.attribute},
                                     {"base_atk", gentle ? 2.0
                                                  : boss ? 30.0

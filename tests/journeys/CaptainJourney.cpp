@@ -90,7 +90,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
-        // TODO(stage): the world map's entry leads here once the world map is on screen.
+        // A new captain's trials are still locked on the world map; the journey opens their page itself.
         ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
         skipCutscene(driver);
         shot(driver, "captain-trials");

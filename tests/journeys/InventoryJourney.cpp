@@ -57,10 +57,9 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
-        // TODO(stage): the stage screen's inventory button opens it; until it is on screen the journey does.
         UIManager::HideAllPopup();
         driver.wait(0.5);
-        UIManager::show(UI::Type::PopupInventory);
+        ASSERT_TRUE(driver.tap("_inventoryBtn").ok);
         ASSERT_TRUE(driver.until("PopupInventory").ok);
         driver.wait(0.8);
         shot(driver, "inventory-items.png");

@@ -14,6 +14,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -308,5 +309,71 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm));
     EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "closing it lets the battle go on";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The map button asks for the world map's data and opens the map; its captain button (or, once the awakening is
+// open, the sanctuary in its place) leads to the captain's battles; the back key walks back to the stage display.
+TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    EXPECT_TRUE(has(driver.requests(), "game contents/worldmap_page")) << "the map asks for its data first";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common)) << "the cover lifts";
+    auto* map = UIManager::get<PageWorldmap>(UI::Type::Worldmap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_GE(map->cloudCount(), PageWorldmap::CLOUD_COUNT) << "clouds drift over the map";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap.png");
+    bool awakening = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainAwakenBattle);
+    auto entry = driver.tap(awakening ? "_sanctuary/_btn" : "_captainPromoteBattle/_btn");
+    ASSERT_TRUE(entry.ok) << entry.output;
+    ASSERT_TRUE(driver.until(awakening ? "CaptainAwakenBattle" : "CaptainPromoteBattle").ok);
+    auto visited =
+        awakening ? features::ContentsType::CaptainAwakenBattle : features::ContentsType::CaptainPromoteBattle;
+    EXPECT_TRUE(features::ContentsDataSet::IsWorldmapContentsAccess(visited)) << "the visit is remembered";
+    for (int i = 0; i < 6 && !UIManager::isActive(UI::Type::StageMain); ++i) {
+        driver.back();
+        driver.wait(1);
+    }
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    EXPECT_TRUE(CombatMain::IsStageMode());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A return the server refuses with an internal error keeps the question's popup and the paused battle, shows the
+// error, and closing the popup lets the stages go on where they were.
+TEST(StageJourney, ARefusedReturnKeepsTheStagesWhereTheyWere) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    int stage = stageNow();
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    readTutorial(driver);
+    driver.fail("captain/return_base", 500);
+    ASSERT_TRUE(driver.tap("_returnBtn", 1).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    ASSERT_TRUE(driver.until("SystemPopup", 5).ok) << "the error is shown";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ReturnConfirm));
+    EXPECT_FALSE(CombatMain::isPlaying());
+    EXPECT_FALSE(features::PlayerStageInfo::SyncStop) << "the progress sync goes on";
+    driver.back();
+    driver.wait(0.5);
+    if (UIManager::isActive(UI::Type::SystemPopup)) driver.tap("_yesBtn"), driver.wait(0.5);
+    driver.back();
+    driver.wait(2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm));
+    EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
+    EXPECT_GE(stageNow(), stage - 5) << "nothing was reset";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -96,8 +96,8 @@ void install() {
         if (auto* menu = UIManager::get<UIBottomMenu>(UI::Type::BottomMenu))
             menu->onClickBtn(UIBottomMenu::GetBottomMenuType(tabScreen));
     };
-    // TODO(stage): stageMainClick is UIStageMain::OnClickBtn, which opens the world map; shortCutParam gives
-    // PagePartyEdit::MakeParam of the Basic party. TODO(companions): PopupFamiliarList::MakeParam of the Basic party.
+    // The stage sets stageMainClick and the party edit's shortcut parameters. TODO(companions): PopupFamiliarList's
+    // shortcut parameters of the Basic party.
     h.isStageMode = [] { return features::CombatMain::IsStageMode(); };
     h.startTransparentLoading = [] { LoadingManager::startLoading(LoadingType::Transparent); };
     if (!h.isHandlingLateResponse)

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/engine/CombatRoot.h"
+#include "features/captain/screens/ObjWorldmapCaptainPromoteBattle.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "features/stage/battle/CombatStageBossState.h"
 #include "features/stage/battle/CombatStageState.h"
@@ -18,13 +19,21 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/returns/PopupReturnToggleConfirm.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/session/Comm.h"
+#include "foundation/ui/UIManager.h"
 
 namespace stage {
 
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
     engine::ComponentRegistry::add<StageMonsterInfo>();
+    engine::ComponentRegistry::add<PageWorldmap>();
+    engine::ComponentRegistry::add<SlotWorldmapEvent>();
+    engine::ComponentRegistry::add<ObjWorldmapSanctuary>();
+    // The map's captain button belongs to the captain; the map that shows it registers it.
+    engine::ComponentRegistry::add<features::ObjWorldmapCaptainPromoteBattle>();
     engine::ComponentRegistry::add<PopupStageMainBoss>();
     engine::ComponentRegistry::add<SlotStageMainBossList>();
     engine::ComponentRegistry::add<PopupReturnLevelUp>();
@@ -57,6 +66,15 @@ void install() {
         return std::make_shared<features::CombatStageBossState>(root, features::CombatStateType::Combat,
                                                                 features::CombatType::CorvaneBattle);
     });
+    // A shortcut that ends at the stage display goes to the world map; one to the party edit opens the main stage's.
+    UIManager::hooks().stageMainClick = [](UI::Type type) {
+        if (auto* hud = UIManager::get<UIStageMain>(UI::Type::StageMain)) hud->OnClickBtn(type);
+    };
+    auto previousParam = UIManager::hooks().shortCutParam;
+    UIManager::hooks().shortCutParam = [previousParam](UI::Type type) -> ParamRef {
+        if (type == UI::Type::PartyEdit) return PagePartyEdit::MakeParam(features::PartyType::Basic);
+        return previousParam ? previousParam(type) : nullptr;
+    };
     // A session that the servers end stops the progress sync, so nothing stale is sent after it; a new start syncs.
     features::PlayerStageInfo::SyncStop = false;
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };

@@ -6,6 +6,7 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -26,6 +27,9 @@ using foundation::MMKey;
 void UIStageMain::onCreate() {
     UIBase::onCreate();
     _menuBtn->onClick.add(*this, [this] { OnClickMenuBtn(); });
+    _worldmapBtn->onClick.add(*this, [this] { OnClickWorldmapBtn(); });
+    _inventoryBtn->onClick.add(*this, [this] { OnClickInventoryBtn(); });
+    _playerBuffBtn->onClick.add(*this, [this] { OnClickPlayerBuffBtn(); });
     Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
     if (Btn_colorful)
         Btn_colorful->onClick.add(*this, [] {
@@ -33,11 +37,38 @@ void UIStageMain::onCreate() {
             features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
         });
     _monsterInfo->Init(*Text_Countdown);
-    // TODO(missions): UIStageMainMission::OnCreate; TODO(chat): UIObjChat::OnCreate. The entry buttons of the
-    // contents wait for their screens: party edit, stage bosses, return to base, world map and the rest.
+    // TODO(missions): UIStageMainMission::OnCreate, the period-mission entries and the pass button.
+    // TODO(chat): UIObjChat::OnCreate. TODO(ranking): the ranking button. TODO(friends): the friend button.
+    // TODO(shop): the fortune wheel, first purchase, chain package, money spent and gift shop buttons.
+    // TODO(event-contents): the seasonal, dungeon, short, holiday, hot time and growth diary buttons.
+    // TODO(abyss): the abyss boss button. TODO(daily): the bingo and version news buttons. TODO(farm): the harvest
+    // tips. TODO(raid): the raid-finished button. TODO(campaigns): the rookie king button. TODO(collections): the
+    // relationship buttons. TODO(platform): the feedback, community
+    // and comeback links. Each shows once its content is built.
 }
 
 void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
+
+void UIStageMain::OnClickWorldmapBtn() {
+    features::ContentsLogic::worldmapPage([] { UIManager::showWorldmapPage(); }, true);
+}
+
+void UIStageMain::callOpenWorldmap() {
+    if (UIManager::IsLayerActive(UI::Layer::Top)) {
+        UIManager::setLayerObjectActive(UI::Layer::Menu, true);
+        UIManager::setLayerObjectActive(UI::Layer::Below, true);
+        UIManager::setLayerObjectActive(UI::Layer::UserInfo, true);
+    }
+    OnClickWorldmapBtn();
+}
+
+void UIStageMain::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
+
+void UIStageMain::OnClickPlayerBuffBtn() { UIManager::show(UI::Type::PlayerBuff); }
+
+void UIStageMain::OnClickBtn(UI::Type type) {
+    if (type == UI::Type::Worldmap) OnClickWorldmapBtn();
+}
 
 void UIStageMain::RequestMemoirEntry() {
     Btn_memoir->gameObject().setActive(false);
@@ -90,12 +121,20 @@ void UIStageMain::onDeactivate() {
 }
 
 void UIStageMain::OnClickBossBtn() {
+    if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::BossStage)) {
+        UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::BossStage));
+        return;
+    }
     // The bosses wait while a boss is fought or a stage is changing.
     if (!CombatMain::IsStageMode()) return;
     UIManager::show(UI::Type::StageMainBoss);
 }
 
 void UIStageMain::OnClickPartyBtn() {
+    if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::PartyEdit)) {
+        UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::PartyEdit));
+        return;
+    }
     UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
 }
 

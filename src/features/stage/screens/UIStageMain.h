@@ -27,6 +27,9 @@ public:
     /// Opens the stage bosses.
     VIEW_EVENT(OnClickBossBtn);
     VIEW(engine::Button, _menuBtn);
+    VIEW(engine::Button, _worldmapBtn);
+    VIEW(engine::Button, _inventoryBtn);
+    VIEW(engine::Button, _playerBuffBtn);
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
     /// The captain's colour workshop, shown once that content is open.
@@ -38,6 +41,13 @@ public:
 
     /// The quick menu.
     void OnClickMenuBtn();
+    /// The world map, after its data.
+    void OnClickWorldmapBtn();
+    void callOpenWorldmap();
+    void OnClickInventoryBtn();
+    void OnClickPlayerBuffBtn();
+    /// A shortcut that ends at the stage display: only the world map is one.
+    void OnClickBtn(UI::Type type);
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();

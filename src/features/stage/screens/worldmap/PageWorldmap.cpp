@@ -1,0 +1,190 @@
+#include "features/stage/screens/worldmap/PageWorldmap.h"
+
+#include "engine/core/Random.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/events/data/EventDataSet.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+using foundation::TimeStrType;
+
+// The event's timer.
+
+void SlotWorldmapEvent::OnCreate() {
+    _timer.setTickCallback([this] { OnTickTimer(); });
+}
+
+void SlotWorldmapEvent::Build(const std::string& title, int64_t endTime) {
+    _eventTitleText->setText(title);
+    _timer.setTime(endTime);
+    OnTickTimer();
+}
+
+void SlotWorldmapEvent::OnTickTimer() {
+    _eventTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _timer.end_time()));
+}
+
+// The page.
+
+std::vector<ObjWorldmapContents*> PageWorldmap::contents() {
+    std::vector<ObjWorldmapContents*> list;
+    if (_captainPromoteBattle) list.push_back(_captainPromoteBattle.get());
+    list.push_back(_sanctuary.get());
+    return list;
+}
+
+void PageWorldmap::onCreate() {
+    UIBase::onCreate();
+    _backBtn->onClick.add(*this, [this] { onBack(); });
+    _inventoryBtn->onClick.add(*this, [this] { OnClickInventoryBtn(); });
+    for (auto* button : contents()) button->OnCreate();
+    _slotEventTimer->OnCreate();
+    _tempCloudObj->setActive(false);
+    for (int i = 0; i < CLOUD_COUNT; ++i)
+        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _idleClouds.push_back(cloud);
+}
+
+void PageWorldmap::onActivate(const ParamRef& param) {
+    platform::PluginManager::LogEvent("log_ui_open_worldmap");
+    UIBase::onActivate(param);
+    BuildContents();
+    BuildEvent();
+    BuildRefreshTimer();
+    // TODO(towers): LevelTowerLogic::Page without the overlay, whose reply builds the magicite mine's button again.
+    for (int i = 0; i < CLOUD_COUNT; ++i) BuildCloud();
+    MM::sub(MMKey::DailyTimerTick, this, &PageWorldmap::OnTickRefreshTimer);
+    MM::sub(MMKey::DailyTimerComplete, this, &PageWorldmap::OnCompleteRefreshTimer);
+    MM::sub(MMKey::RelationshipLevelUp, this, &PageWorldmap::RefreshIslandsEntry);
+    MM::sub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
+    if (!_suppressCommonLoadingEnd) foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+}
+
+void PageWorldmap::AfterActivate() {
+    UIBase::AfterActivate();
+    if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
+    _cloudCoroutine = startRoutine(CloudEnumerator());
+}
+
+void PageWorldmap::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::DailyTimerTick, this, &PageWorldmap::OnTickRefreshTimer);
+    MM::unsub(MMKey::DailyTimerComplete, this, &PageWorldmap::OnCompleteRefreshTimer);
+    MM::unsub(MMKey::RelationshipLevelUp, this, &PageWorldmap::RefreshIslandsEntry);
+    MM::unsub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
+    if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
+    _cloudCoroutine = {};
+    while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.size() - 1);
+    // TODO(daily): AttendanceLogic::attendanceNextDay opens a new day's attendance when one is due.
+}
+
+void PageWorldmap::BuildContents() {
+    for (auto* button : contents()) button->OnActivate();
+}
+
+void PageWorldmap::BuildEvent() {
+    auto event = features::EventDataSet::GetEventByType(features::GameEventType::DungeonEvent);
+    if (!event || !event->isViewActive()) {
+        _slotEventTimer->gameObject().setActive(false);
+        return;
+    }
+    _slotEventTimer->gameObject().setActive(true);
+    _slotEventTimer->Build(foundation::Locale::get("WORLDMAP.EVENTDUNGEON_TIMER"), event->view_end_at);
+}
+
+void PageWorldmap::OnTickRefreshTimer() {
+    _refreshTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, foundation::DailyTimer::EndTime()));
+}
+
+void PageWorldmap::OnCompleteRefreshTimer() {
+    auto self = handle<PageWorldmap>();
+    features::ContentsLogic::worldmapPage(
+        [self] {
+            if (auto* page = self.tryGet()) page->AfterWorldmapPage();
+        },
+        true);
+}
+
+void PageWorldmap::AfterWorldmapPage() {
+    BuildContents();
+    BuildEvent();
+    BuildRefreshTimer();
+}
+
+void PageWorldmap::RefreshIslandsEntry() {
+    // TODO(islands): the islands button's OnActivate; a relationship level can open the islands.
+}
+
+void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
+
+void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
+
+engine::GameObject* PageWorldmap::takeCloud() {
+    if (!_idleClouds.empty()) {
+        auto* cloud = _idleClouds.back();
+        _idleClouds.pop_back();
+        return cloud;
+    }
+    return engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
+}
+
+void PageWorldmap::BuildCloud() {
+    auto* cloud = takeCloud();
+    if (!cloud) return;
+    auto& random = engine::Random::current();
+    float scale = random.range(2.f, 3.5f);
+    cloud->setLocalScale({scale, scale, scale});
+    auto* rect = _cloudParent->getComponent<engine::RectTransform>();
+    float w = rect ? rect->rect().w : 720, h = rect ? rect->rect().h : 1280;
+    // Most clouds drift low, some high, a few across the middle of the map.
+    float y;
+    if (random.range(0, 10) < 2)
+        y = random.range(-310.f, 520.f);
+    else if (random.range(0, 10) <= 2)
+        y = random.range(520.f, h * 0.5f);
+    else
+        y = random.range(-h * 0.5f, -310.f);
+    bool fromLeft = random.range(0, 2) == 1;
+    float x = fromLeft ? -120 - w * 0.5f : w * 0.5f + 120;
+    cloud->setLocalPosition({x, y, 0});
+    cloud->setActive(true);
+    _cloudObjList.push_back({cloud, x, -x, random.range(20.f, 30.f), 0});
+}
+
+void PageWorldmap::ReturnCloud(size_t index) {
+    if (index >= _cloudObjList.size()) return;
+    auto* cloud = _cloudObjList[index].obj;
+    _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
+    cloud->setActive(false);
+    _idleClouds.push_back(cloud);
+}
+
+void PageWorldmap::update() {
+    float dt = engine::Time::deltaTime;
+    for (size_t i = _cloudObjList.size(); i-- > 0;) {
+        auto& c = _cloudObjList[i];
+        c.elapsed += dt;
+        float t = std::min(1.f, c.elapsed / c.duration);
+        auto p = c.obj->localPosition();
+        c.obj->setLocalPosition({c.fromX + (c.toX - c.fromX) * t, p.y, p.z});
+        if (t >= 1) ReturnCloud(i);
+    }
+}
+
+engine::Routine PageWorldmap::CloudEnumerator() {
+    auto self = handle<PageWorldmap>();
+    while (self) {
+        co_await engine::seconds(engine::Random::current().range(0.5f, 1.f));
+        if (auto* page = self.tryGet()) page->BuildCloud();
+    }
+}

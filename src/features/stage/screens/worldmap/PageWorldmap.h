@@ -1,0 +1,82 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/UIBase.h"
+
+/// The running event dungeon's title and the time left to see it.
+class SlotWorldmapEvent : public engine::Component {
+    COMPONENT(SlotWorldmapEvent)
+public:
+    VIEW(engine::Label, _eventTitleText);
+    VIEW(engine::Label, _eventTimeText);
+
+    void OnCreate();
+    void Build(const std::string& title, int64_t endTime);
+    void OnTickTimer();
+
+private:
+    foundation::RemainTimer _timer;
+};
+
+/// The world map, the hub of every content outside the main stage: a button per content over a drawn map, the time
+/// to the next daily reset, the running event dungeon's timer, the inventory, and clouds drifting across.
+class PageWorldmap : public UIBase {
+    COMPONENT(PageWorldmap)
+public:
+    VIEW(engine::Button, _backBtn);
+    VIEW(engine::Button, _inventoryBtn);
+    // TODO(dungeons): _flyIsland, _soulDungeon, _wasteland, _magiciteMine. TODO(arena): _arena. TODO(raid): _raid.
+    // TODO(towers): _tower. TODO(starry-coast): _starryCoast. TODO(guild-boss): _guildBoss.
+    // TODO(event-contents): _eventDungeon. TODO(farm): tBtn_Farm. TODO(islands): tBtn_Islands.
+    VIEW_OPTIONAL(ObjWorldmapContents, _captainPromoteBattle);
+    VIEW(ObjWorldmapSanctuary, _sanctuary);
+    VIEW(engine::Label, _refreshTimeText);
+    VIEW(SlotWorldmapEvent, _slotEventTimer);
+    VIEW(engine::GameObject, _cloudParent);
+    VIEW(engine::GameObject, _tempCloudObj);
+
+    static constexpr int CLOUD_COUNT = 5;
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void BuildContents();
+    void BuildEvent();
+    void BuildRefreshTimer() { OnTickRefreshTimer(); }
+    void OnTickRefreshTimer();
+    void OnCompleteRefreshTimer();
+    void AfterWorldmapPage();
+    void RefreshIslandsEntry();
+    void OnClickInventoryBtn();
+    void BuildCloud();
+    int cloudCount() const { return static_cast<int>(_cloudObjList.size()); }
+
+    static void SetSuppressCommonLoadingEnd(bool on) { _suppressCommonLoadingEnd = on; }
+    /// Makes the page without showing it.
+    static void EnsureLoadedSilently();
+
+protected:
+    void update() override;
+
+private:
+    struct Cloud {
+        engine::GameObject* obj;
+        float fromX, toX, duration, elapsed;
+    };
+    std::vector<ObjWorldmapContents*> contents();
+    engine::Routine CloudEnumerator();
+    void ReturnCloud(size_t index);
+    engine::GameObject* takeCloud();
+    std::vector<engine::GameObject*> _idleClouds;
+    std::vector<Cloud> _cloudObjList;
+    engine::RoutineHandle _cloudCoroutine;
+    static inline bool _suppressCommonLoadingEnd = false;
+};

@@ -1,0 +1,72 @@
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
+
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/home/screens/UIBottomMenu.h"
+#include "features/startup/UIMain.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+using features::CombatMain;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+
+void PageWorldmapContents::onCreate() {
+    UIBase::onCreate();
+    if (_inventoryBtn) _inventoryBtn->onClick.add(*this, [this] { OnClickInventoryBtn(); });
+}
+
+void PageWorldmapContents::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _isBlockBack = false;
+    UIManager::hide(UI::Type::StageMain);
+    UIManager::hide(UI::Type::BottomMenu);
+    UIManager::hide(UI::Type::EnumInfo);
+    UIManager::saveBelowLayer();
+    if (UIManager::saveBelowType != UI::Type::NONE) UIManager::hide(UIManager::saveBelowType);
+}
+
+void PageWorldmapContents::onBack() {
+    if (_isBlockBack) return;
+    UIManager::show(UI::Type::Worldmap);
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+    UIManager::show(UI::Type::EnumInfo);
+    // TODO(battle): CombatLobbyMain::LeaveLobby while the main stage runs; until the lobby is built there is none.
+    if (!CombatMain::IsStageMode())
+        if (auto* root = CombatMain::instance()) root->changeFSMState(features::GameMode::Stage);
+}
+
+void PageWorldmapContents::OnClickEventBoostBtn() { UIManager::show(UI::Type::EventBoost); }
+
+void PageWorldmapContents::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
+
+UIWorldmapHome::UIWorldmapHome(UIBase& page, bool isChangeStageState)
+    : _uiBase(&page), _isChangeStageState(isChangeStageState) {}
+
+void UIWorldmapHome::OnClickHomeBtn(std::function<void()> afterLoading) {
+    _afterLoadingCb = std::move(afterLoading);
+    OnClickHomeBtn();
+}
+
+void UIWorldmapHome::OnClickHomeBtn() {
+    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+    LoadingManager::startLoading(LoadingType::Transparent);
+}
+
+void UIWorldmapHome::AfterLoading() {
+    // TODO(battle): CombatLobbyMain::LeaveLobby when _isChangeStageState is set, once the lobby is built.
+    (void)_isChangeStageState;
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+    UIManager::show(UI::Type::EnumInfo);
+    if (_afterLoadingCb) _afterLoadingCb();
+    UIManager::run(WaitUIShow(_uiBase ? _uiBase->type : UI::Type::NONE));
+}
+
+engine::Routine UIWorldmapHome::WaitUIShow(UI::Type pageType) {
+    co_await engine::whileTrue([] { return !UIManager::isActive(UI::Type::StageMain) || !CombatMain::isPlaying(); });
+    if (pageType != UI::Type::NONE) {
+        UIManager::hide(pageType);
+        co_await engine::whileTrue([pageType] { return UIManager::isActive(pageType); });
+    }
+    LoadingManager::endLoading(LoadingType::Common);
+    LoadingManager::endLoading(LoadingType::Transparent);
+}
