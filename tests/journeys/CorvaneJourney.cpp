@@ -40,13 +40,23 @@ void passTutorial(Driver& driver) {
 
 // Taps the k-th visible node of that name inside the named layout.
 Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
-    for (int nth = 0; nth < 200; ++nth) {
-        auto* o = driver.find(name, nth);
-        if (!o) break;
-        if (o->path().find(layout) == std::string::npos) continue;
-        if (k-- == 0) return driver.tap(name, nth);
+    Driver::Result r{false, "no visible " + name + " in " + layout};
+    // A room's heroes walk about over its button; a player waits until the spot is free.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int left = k;
+        for (int nth = 0; nth < 200; ++nth) {
+            auto* o = driver.find(name, nth);
+            if (!o) break;
+            if (o->path().find(layout) == std::string::npos) continue;
+            if (left-- == 0) {
+                r = driver.tap(name, nth);
+                break;
+            }
+        }
+        if (r.ok || r.output.find("covered by") == std::string::npos) return r;
+        driver.wait(0.3);
     }
-    return {false, "no visible " + name + " in " + layout};
+    return r;
 }
 
 // The bottom menu's tab, once the login's entry popups are out of the way.

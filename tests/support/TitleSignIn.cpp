@@ -46,9 +46,7 @@ bool signInThroughTitle(Driver& driver, std::string* why) {
         if (why) *why = "the title did not give way to the game";
         return false;
     }
-    if (!waitForTheStartFade(driver, why)) return false;
-    driver.closeDayPopups();
-    return true;
+    return waitForTheStartFade(driver, why);
 }
 
 bool signInForHeroes(Driver& driver, std::string* why, double settle) {
