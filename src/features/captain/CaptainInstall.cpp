@@ -7,6 +7,7 @@
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
+#include "features/captain/screens/SkeletonCustomizers.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/captain/screens/colorful/PopupColorfulChoice.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
@@ -77,6 +78,10 @@ void installCaptain() {
     ComponentRegistry::add<SlotCaptainCustomEye>();
     ComponentRegistry::add<PopupCustomize>();
     ComponentRegistry::add<PopupTutoCaptain>();
+    ComponentRegistry::add<CaptainCustomizer>();
+    ComponentRegistry::add<PlayerSkinControl>();
+    ComponentRegistry::add<SpineCustomizer>();
+    ComponentRegistry::add<SpineUICustomizer>();
     registerCaptainBattleStates();
 }
 

@@ -13,6 +13,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -49,9 +50,10 @@ bool DummyUnitView::InitHeroView(int heroId, int skinId) {
 }
 
 bool DummyUnitView::InitCaptainView(const std::string& skeletonKey) {
-    // TODO(captain): the captain's look (colours, hair, eyes, skin) is dressed on the skeleton; until then the
-    // figure shows the plain captain skeleton of the key.
-    return loadKey(skeletonKey);
+    if (!loadKey(skeletonKey)) return false;
+    // The key brings the outfit and its colour; the captain's hair, eyes and weapon are dressed on it.
+    if (skelAnim) SDManager::dressLocalCaptain(skelAnim.tryGet());
+    return true;
 }
 
 engine::Routine DummyUnitView::SetDummyHero(int heroId, int skinId) {

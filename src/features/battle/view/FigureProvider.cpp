@@ -15,6 +15,7 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/UnitAnimator.h"
+#include "features/captain/screens/SDManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 
 namespace features {
@@ -76,6 +77,8 @@ std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     }
     auto* skel = view ? view->skeleton() : nullptr;
     if (!skel || !skel->valid()) return nullptr;
+    // The player's captain wears its own hair, eyes and weapon over the figure of its outfit and colour.
+    if (info.m_unitType == CombatUnitType::player_captain) SDManager::dressLocalCaptain(skel);
     view->m_scale = {info.m_scale, info.m_scale, info.m_scale};
     if (view->m_spineObj) view->m_spineObj->setLocalScale(view->m_scale);
     view->isDummy = false;

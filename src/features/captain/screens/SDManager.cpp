@@ -431,6 +431,11 @@ void SDManager::setCaptainEyeCustom(Renderer* renderer, int eyeStyleId, int eyeC
     dressEye(renderer, eyeStyleId, eyeColorId, gender);
 }
 
+void SDManager::dressLocalCaptain(Renderer* renderer) {
+    if (!renderer || !renderer->valid()) return;
+    dressLook(*renderer, localView(), true);
+}
+
 void SDManager::setCaptainWeaponCustom(Renderer* renderer, int weaponId) {
     if (!renderer) return;
     auto row = CaptainDataSet::getWeaponStyleModel(weaponId);

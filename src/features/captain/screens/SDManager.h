@@ -102,6 +102,8 @@ public:
                                      int skinId);
     static void setCaptainEyeCustom(Renderer* renderer, int eyeStyleId, int eyeColorId, CaptainGender gender);
     static void setCaptainWeaponCustom(Renderer* renderer, int weaponId);
+    /// The local captain's skin, hair, eyes and weapon on a figure already built from its key (a battle unit).
+    static void dressLocalCaptain(Renderer* renderer);
     /// Puts a region of a dressing atlas on a slot: a copy of the slot's attachment moved onto it, or a new one.
     /// A region the atlas lacks empties the slot; no atlas leaves it as it was.
     static void ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
