@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/scene/GameObject.h"
@@ -14,6 +16,9 @@
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
+#include "features/corvane/screens/hub/UICorvane.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -304,6 +309,37 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
             EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);
         }
+        // How long the frame that opens each screen takes, once the screen has been made (best of three).
+        using Clock = std::chrono::steady_clock;
+        const std::pair<UI::Type, ParamRef> screens[] = {
+            {UI::Type::Engine, nullptr},
+            {UI::Type::CorvaneComponent, nullptr},
+            {UI::Type::CorvaneFacility, UICorvaneFacility::MakeParam(FacilityType::Kitchen)},
+            {UI::Type::FacilityFormation, PopupCorvaneFacilityFormation::makeParam(FacilityType::Kitchen)},
+            {UI::Type::FacilityResearch, PopupFacilityResearch::MakeParam(FacilityType::Laboratory)},
+            {UI::Type::CorvaneInfo, nullptr}};
+        for (auto& [type, param] : screens) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                UIManager::HideAllPopup();
+                driver.wait(0.3);
+                // The show and the frame that draws the screen first.
+                auto start = Clock::now();
+                UIManager::show(type, param);
+                for (int f = 0; f < 30 && !UIManager::isActive(type); ++f) {
+                    start = Clock::now();
+                    driver.frames(1);
+                }
+                driver.frames(1);
+                double worst = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                best = std::min(best, worst);
+                driver.wait(0.5);
+            }
+            RecordProperty(std::string(engine::enumName(type)) + "_open_ms", std::to_string(best));
+            std::printf("open %s %.2f ms\n", std::string(engine::enumName(type)).c_str(), best);
+        }
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
