@@ -8,6 +8,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
@@ -424,6 +425,101 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     EXPECT_EQ(stateOf(slots), State::Empty);
     shot(driver, "soul-link-bought");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The hero strip's conversion button asks for today's state and opens the popup on souls: the material and the
+// result come from the soul list (the material is blocked as a result), the convert button trades today's ratio and
+// counts the conversion, which a restart keeps; awaken stones need a material first.
+TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-convert-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(driver.open("HeroList").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_soulConvertBtn").ok);
+        ASSERT_TRUE(driver.until("SoulConversion").ok);
+        driver.wait(0.5);
+        shot(driver, "soul-conversion-tutorial");
+        passTutorial(driver);
+        auto* popup = UIManager::get<features::PopupSoulConversion>(UI::Type::SoulConversion);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isAwaken());
+        auto convert = HeroDataSet::playerHeroConvert();
+        int need = convert->needCount(), reward = convert->rewardCount();
+        shot(driver, "soul-conversion");
+
+        // Nothing chosen: the convert button asks for a material and sends nothing.
+        ASSERT_TRUE(driver.tap("_conversionBtn").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(popup->resourceId(), 0);
+
+        ASSERT_TRUE(driver.tap("_resourceBtn").ok);
+        ASSERT_TRUE(driver.until("SoulList").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-SoulList", 0).ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulList", 0).ok);
+        driver.wait(0.5);
+        int material = popup->resourceId();
+        ASSERT_NE(material, 0);
+        ASSERT_TRUE(driver.tap("_resultBtn").ok);
+        ASSERT_TRUE(driver.until("SoulList").ok);
+        driver.wait(0.5);
+        // The material is listed but refused as its own result.
+        int pick = 0;
+        for (; pick < 20; ++pick) {
+            ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-SoulList", pick).ok);
+            auto* list = UIManager::get<features::PopupSoulList>(UI::Type::SoulList);
+            if (list && list->selectHeroId() != 0 && list->selectHeroId() != material) break;
+        }
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulList", 0).ok);
+        driver.wait(0.5);
+        int result = popup->resultId();
+        ASSERT_NE(result, 0);
+        ASSERT_NE(result, material);
+        shot(driver, "soul-conversion-chosen");
+
+        int materialSouls = HeroDataSet::getHero(material)->soul;
+        auto resultHero = HeroDataSet::getHero(result);
+        int resultSouls = resultHero ? resultHero->soul : 0;
+        ASSERT_TRUE(driver.tap("_conversionBtn").ok);
+        driver.wait(0.5);
+        // A 3-star material asks first.
+        if (HeroDataSet::getHeroModel(material)->base_grade == 3) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(HeroDataSet::getHero(material)->soul, materialSouls - need);
+        EXPECT_EQ(HeroDataSet::getHero(result)->soul, resultSouls + reward);
+        EXPECT_EQ(HeroDataSet::playerHeroConvert()->convert_count, 1);
+        EXPECT_EQ(popup->resourceId(), material) << "the chosen heroes stay chosen";
+        UIManager::hide(UI::Type::RewardList);
+        driver.wait(0.5);
+
+        // Awaken stones: the mode starts with no material, and converting asks for one.
+        ASSERT_TRUE(driver.tap("_awakenStoneToggle").ok);
+        driver.wait(0.3);
+        EXPECT_TRUE(popup->isAwaken());
+        EXPECT_EQ(popup->resourceId(), 0);
+        driver.requests();
+        ASSERT_TRUE(driver.tap("_conversionBtn").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(driver.requests().find("convert_to_awaken_stone"), std::string::npos);
+        shot(driver, "soul-conversion-stone");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(HeroDataSet::playerHeroConvert()->convert_count, 1);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

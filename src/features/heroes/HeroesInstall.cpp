@@ -12,6 +12,7 @@
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
@@ -48,6 +49,7 @@ void installHeroes() {
     engine::ComponentRegistry::add<PopupHeroInfoAwakenResult>();
     engine::ComponentRegistry::add<SoulListSlot>();
     engine::ComponentRegistry::add<PopupSoulList>();
+    engine::ComponentRegistry::add<PopupSoulConversion>();
     engine::ComponentRegistry::add<SlotStatLevel>();
     engine::ComponentRegistry::add<PopupHeroInfoStatus>();
     engine::ComponentRegistry::add<PopupHeroInfoAtk>();

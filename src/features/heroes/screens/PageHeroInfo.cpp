@@ -10,6 +10,7 @@
 #include "features/heroes/screens/PanelHeroInfoAwaken.h"
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/CommonEnum.h"
@@ -65,10 +66,9 @@ void PageHeroInfo::onCreate() {
     _equipmentPanel->setActive(false);
     _revealPanel->setActive(false);
     _etcBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastRole); });
-    // TODO(heroes): the story popup and the soul conversion open from here once they are on screen; until then
-    // their buttons are hidden.
+    // TODO(heroes): the story popup opens from here once it is on screen; until then its button is hidden.
     _storyBtn->gameObject().setActive(false);
-    _soulConvertBtn->gameObject().setActive(false);
+    _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     _revealBtn->onClick.add(*this, [] { ContentsDataSet::PlayToastContentsUnlock(ContentsType::StarryCoast); });
     _favoriteBtn->onClick.add(*this, [this] { OnClickFavoriteBtn(); });
     _mainSDBtn->onClick.add(*this, [this] { OnClickMainSDBtn(); });

@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -21,10 +22,7 @@ void PageHeroList::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
-    _soulConvertBtn->onClick.add(*this, [] {
-        // TODO(heroes): the conversion popup opens after the page state arrives; until then the button is hidden.
-    });
-    _soulConvertBtn->gameObject().setActive(false);
+    _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<SlotHeroCard>();
         if (!card) return;

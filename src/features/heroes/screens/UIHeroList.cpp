@@ -1,5 +1,6 @@
 #include "features/heroes/screens/UIHeroList.h"
 
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 
 #include "features/heroes/logic/HeroListManager.h"
@@ -22,8 +23,7 @@ constexpr MMKey kRefreshKeys[] = {MMKey::HeroChange, MMKey::CaptainChange, MMKey
 void UIHeroList::onCreate() {
     UIBase::onCreate();
     _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
-    // TODO(heroes): the conversion popup opens from here once it is on screen; until then its button is hidden.
-    _soulConvertBtn->gameObject().setActive(false);
+    _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     // TODO(shop): the skin shop button.
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
     _heroList->onFill = [this](engine::GameObject& row, int i) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
@@ -58,8 +59,6 @@ void PageQuickMenu::onCreate() {
     _optionBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
     _stampBtn->gameObject().setActive(false);
-    // TODO(heroes): HeroLogic::convertPage and the soul conversion popup.
-    _soulConvertBtn->gameObject().setActive(false);
     // TODO(referral): RefferalLogic::page and the referral popup.
     _recommendBtn->gameObject().setActive(false);
     // TODO(daily): the help popup.
@@ -102,9 +101,7 @@ void PageQuickMenu::OnClickStampBtn() {
     // PopupEventStamp::MakeParam(true).
 }
 
-void PageQuickMenu::OnClickSoulConvertBtn() {
-    // TODO(heroes): HeroLogic::convertPage, then AfterOnClickSoulConvertBtn shows SoulConversion.
-}
+void PageQuickMenu::OnClickSoulConvertBtn() { features::PopupSoulConversion::Open(); }
 
 void PageQuickMenu::OnClickAttendanceBtn() {
     // TODO(daily): attendancePage when the first home entry has run (UIManager::isFirstInPageChk false) and
