@@ -10,6 +10,7 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -520,6 +521,59 @@ TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
         EXPECT_EQ(HeroDataSet::playerHeroConvert()->convert_count, 1);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The reveal tab of the favourite's page spends one power star an attempt and shows the result; the result's auto
+// button tries again, half a second apart, until an attempt succeeds, and the page follows every change.
+TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroList").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_expansionBtn").ok);
+    ASSERT_TRUE(driver.until("HeroListPage").ok);
+    UIManager::hide(UI::Type::HeroList);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(driver.tap("_revealToggle").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    shot(driver, "hero-reveal");
+    int stars = PlayerDataSet::playerResource()->power_star;
+    int level = HeroDataSet::getHero(2)->reveal_level;
+    ASSERT_LT(level, 100);
+    auto tapped = driver.tap("_revealPanel/_revealBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("HeroInfoRevealResult").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-reveal-result");
+    EXPECT_EQ(PlayerDataSet::playerResource()->power_star, stars - 1);
+    int after = HeroDataSet::getHero(2)->reveal_level;
+    EXPECT_TRUE(after == level || after == level + 1);
+
+    auto* popup = UIManager::get<features::PopupRevealResult>(UI::Type::HeroInfoRevealResult);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(driver.tap("_autoBtn").ok);
+    // While it runs (an attempt that fails waits half a second before the next) the popup does not close.
+    for (int i = 0; i < 300 && popup->isAutoUpgrade(); ++i) {
+        driver.back();
+        EXPECT_TRUE(UIManager::isActive(UI::Type::HeroInfoRevealResult));
+        driver.wait(0.1);
+    }
+    EXPECT_FALSE(popup->isAutoUpgrade());
+    EXPECT_EQ(HeroDataSet::getHero(2)->reveal_level, after + 1) << "the automatic reveal stops at its first success";
+    shot(driver, "hero-reveal-auto");
+    ASSERT_TRUE(driver.tap("HeroInfoRevealResult/_closeBtn").ok || driver.back().ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoRevealResult));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/PopupSoulList.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
@@ -50,6 +51,10 @@ void installHeroes() {
     engine::ComponentRegistry::add<SoulListSlot>();
     engine::ComponentRegistry::add<PopupSoulList>();
     engine::ComponentRegistry::add<PopupSoulConversion>();
+    engine::ComponentRegistry::add<SlotReveal>();
+    engine::ComponentRegistry::add<PanelHeroinfoReveal>();
+    engine::ComponentRegistry::add<PopupRevealResult>();
+    engine::ComponentRegistry::add<PopupToastInfoReveal>();
     engine::ComponentRegistry::add<SlotStatLevel>();
     engine::ComponentRegistry::add<PopupHeroInfoStatus>();
     engine::ComponentRegistry::add<PopupHeroInfoAtk>();

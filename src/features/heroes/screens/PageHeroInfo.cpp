@@ -11,6 +11,7 @@
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/CommonEnum.h"
@@ -64,7 +65,8 @@ void PageHeroInfo::onCreate() {
     // TODO(gear): the gear panel drives the equipment tab; until it exists the tab is hidden.
     _equipmentToggle->gameObject().setActive(false);
     _equipmentPanel->setActive(false);
-    _revealPanel->setActive(false);
+    _revealPanel->OnCreate(*this);
+    _revealPanel->gameObject().setActive(false);
     _etcBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastRole); });
     // TODO(heroes): the story popup opens from here once it is on screen; until then its button is hidden.
     _storyBtn->gameObject().setActive(false);
@@ -196,8 +198,9 @@ void PageHeroInfo::togglePanel(PanelType type, bool on) {
             _equipmentPanel->setActive(false);
             break;
         case PanelType::Reveal:
-            // TODO(starry-coast): the reveal panel shows once its power stars can be spent.
-            _revealPanel->setActive(false);
+            // The reveal panel leaves showing itself to its tab.
+            _revealPanel->gameObject().setActive(on);
+            on ? _revealPanel->OnActivate() : _revealPanel->OnDeactivate();
             break;
     }
 }
@@ -404,7 +407,8 @@ void PageHeroInfo::onDeactivate() {
     _promotePanel->OnDeactivate();
     _awakenPanel->OnDeactivate();
     _equipmentPanel->setActive(false);
-    _revealPanel->setActive(false);
+    _revealPanel->OnDeactivate();
+    _revealPanel->gameObject().setActive(false);
     SendFavorite();
     if (_isHeroChange) MM::pub(MMKey::HeroChange);
     _isHeroChange = false;

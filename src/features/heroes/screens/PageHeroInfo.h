@@ -24,6 +24,7 @@ namespace features {
 class PanelHeroInfoLevelup;
 class PanelHeroInfoPromote;
 class PanelHeroInfoAwaken;
+class PanelHeroinfoReveal;
 
 /// The short "level up" flash over the hero's figure; copies come from a pool and go back when they end.
 class ObjHeroLevelUpEffect : public engine::Component {
@@ -93,7 +94,7 @@ public:
     VIEW(engine::GameObject, _equipmentPanel);
     VIEW(PanelHeroInfoPromote, _promotePanel);
     VIEW(PanelHeroInfoAwaken, _awakenPanel);
-    VIEW(engine::GameObject, _revealPanel);
+    VIEW(PanelHeroinfoReveal, _revealPanel);
     VIEW(engine::GameObject, _equipmentRedDot);
     VIEW(engine::GameObject, _promoteRedDot);
     VIEW(engine::Button, _revealBtn);
