@@ -542,6 +542,14 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
     passTutorial(driver);
+    // The level tab's reveal icon shows the hidden ability as a toast.
+    ASSERT_TRUE(driver.tap("_objReveal/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("ToastInfoReveal").ok);
+    driver.wait(0.3);
+    shot(driver, "hero-reveal-toast");
+    driver.back();
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoReveal));
     ASSERT_TRUE(driver.tap("_revealToggle").ok);
     driver.wait(0.5);
     passTutorial(driver);

@@ -14,9 +14,9 @@
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/PopupSoulList.h"
-#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroList.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/assets/ResourceManager.h"
@@ -52,6 +52,7 @@ void installHeroes() {
     engine::ComponentRegistry::add<PopupSoulList>();
     engine::ComponentRegistry::add<PopupSoulConversion>();
     engine::ComponentRegistry::add<SlotReveal>();
+    engine::ComponentRegistry::add<ObjReveal>();
     engine::ComponentRegistry::add<PanelHeroinfoReveal>();
     engine::ComponentRegistry::add<PopupRevealResult>();
     engine::ComponentRegistry::add<PopupToastInfoReveal>();

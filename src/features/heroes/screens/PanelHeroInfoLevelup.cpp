@@ -80,6 +80,7 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
     // TODO(gear): the weapon, armor and accessory mount slots and the emblem slot, with their toasts.
     for (auto* ability : _objGradeEffectList.all()) ability->OnCreate();
     _objAwakenEffect->OnCreate();
+    _objReveal->onCreate();
     _levelUpBtn->onClick().add(*this, [this] { OnClickLevelUpBtn(); });
     _magiciteEnum->OnCreate(ResultItem::Target::Magicite, false);
 }
@@ -172,6 +173,7 @@ void PanelHeroInfoLevelup::BuildAwaken() {
     auto row = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
     bool awakened = h && h->awake > 0;
     _objAwakenEffect->OnActivate(row, awakened ? h->awake : 1, awakened);
+    _objReveal->onActivate(model->id, false);
 }
 
 void PanelHeroInfoLevelup::BuildMagicite() { _magiciteEnum->BuildValue(ownedMagicite()); }

@@ -5,6 +5,7 @@
 #include "engine/widgets/Image.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
+#include "features/heroes/screens/reveal/HeroReveal.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -44,6 +45,7 @@ public:
     VIEW(engine::Image, _skillIconImage);
     VIEW_LIST(ObjSpecialAbility, _objGradeEffectList);
     VIEW(ObjSpecialAbility, _objAwakenEffect);
+    VIEW(ObjReveal, _objReveal);
     VIEW_EVENT(DownLevelUpBtn);
     VIEW_EVENT(UpLevelUpBtn);
 

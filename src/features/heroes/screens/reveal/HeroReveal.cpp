@@ -87,6 +87,22 @@ void SlotReveal::BuildCollection(int heroId, bool awakened) {
     _revealText->setText(HeroDataSet::GetRevealLocale(heroId, false, level, false));
 }
 
+// The reveal icon.
+
+void ObjReveal::onCreate() {
+    _thisBtn->onClick.add(*this, [this] {
+        UIManager::show(UI::Type::ToastInfoReveal, PopupToastInfoReveal::MakeParam(_heroId, _isCollection, _isAwaken));
+    });
+}
+
+void ObjReveal::onActivate(int heroId, bool isCollection) {
+    _heroId = heroId;
+    _isCollection = isCollection;
+    if (isCollection) _isAwaken = false;
+    if (auto model = HeroDataSet::getHeroModel(heroId))
+        showSprite(*_img, HeroDataSet::GetRevealEffectIcon(model->reveal_id).name);
+}
+
 // The reveal tab.
 
 Ref<Hero> PanelHeroinfoReveal::hero() const { return _pageHeroInfo ? _pageHeroInfo->hero() : nullptr; }

@@ -49,6 +49,24 @@ private:
     int _heroId = 0;
 };
 
+/// The icon of a hero's reveal effect; a tap shows the reveal toast (in the collection, owned or not).
+class ObjReveal : public engine::Component {
+    COMPONENT(ObjReveal)
+public:
+    VIEW(engine::Image, _img);
+    VIEW(engine::Button, _thisBtn);
+
+    void onCreate();
+    void onActivate(int heroId, bool isCollection);
+    /// The collection's awaken toggle changed.
+    void ChangeCollectionAwaken(bool isAwaken) { _isAwaken = isAwaken; }
+
+private:
+    int _heroId = 0;
+    bool _isCollection = false;
+    bool _isAwaken = false;
+};
+
 /// The reveal tab of the hero page: the power stars the player has, the hero's stars and the share they open, the
 /// chance of the next attempt, and the two ways to reveal.
 class PanelHeroinfoReveal : public engine::Component {
