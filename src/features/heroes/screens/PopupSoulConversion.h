@@ -39,6 +39,7 @@ public:
     VIEW(engine::Button, _cancelBtn);
     VIEW(engine::Button, _conversionBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _closeBtn);
     VIEW_EVENT(OnChangeSoulToggle);
     VIEW_EVENT(OnChangeAwakenStoneToggle);
 

@@ -342,6 +342,7 @@ ParamRef PopupToastInfoReveal::MakeParam(int heroId, bool isCollection, bool isA
 void PopupToastInfoReveal::onCreate() {
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupToastInfoReveal::onActivate(const ParamRef& param) {

@@ -149,6 +149,7 @@ class PopupToastInfoReveal : public UIBase {
 public:
     VIEW(SlotReveal, _slotReveal);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(int heroId, bool isCollection, bool isAwaken);
     void onCreate() override;
