@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kColors[] = {1, 4, 7};
 constexpr const char* kColorNames[] = {"朱红", "金黄", "虹彩"};
+constexpr const char* kOutfitNames[] = {"星海礼服", "商旅外套", "晨曦长袍"};
 
 std::string variantKey(int skin, int color, const char* gender) {
     return std::string("playable_captain_") + gender + "_s" + std::to_string(skin) + "_c" + std::to_string(color);
@@ -41,7 +42,7 @@ void addColorTables(json::object& set) {
                                             {"is_active", true},
                                             {"is_hide", false},
                                             {"is_rare", skin == 1 && color == 7},
-                                            {"skin_name", "default"},
+                                            {"skin_name", std::string(kOutfitNames[skin - 1]) + "·" + kColorNames[i]},
                                             {"prefab_female_key", ""},
                                             {"prefab_male_key", ""},
                                             {"skeleton_female_key", ownFigure ? variantKey(skin, color, "female") : ""},

@@ -106,7 +106,7 @@ class PopupColorfulIllustration : public UIBase {
     COMPONENT(PopupColorfulIllustration)
 public:
     using FilterType = ColorfulFilterOption::FilterType;
-    VIEW(engine::ScrollView, _scrollNames);
+    VIEW_OPTIONAL(engine::ScrollView, _scrollNames);
     VIEW(engine::GameObject, _scrollNamesContent);
     VIEW(ObjClothesName, tObjClothesName);
     VIEW(engine::Button, Btn_All);
