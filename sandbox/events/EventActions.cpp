@@ -1,37 +1,142 @@
-// The event calendar of the game server: the events each player sees, with their windows from the servers' clock.
-// Recruitment's pick-up banner runs in a fortnight that started yesterday.
-#include "rewards/RewardRules.h"
+// The event calendar's actions: the list itself, the day's roll-over and start check, and the player's state in
+// each running event, which starts afresh when the event of its kind changes.
+#include "events/EventRules.h"
+#include "server/Server.h"
 
 namespace sandbox {
 
 namespace {
-constexpr int kPickUpEvent = 301;
 
-json::object pickUpEvent(int64_t now) {
-    int64_t start = now - 86400, end = now + 14 * 86400;
-    return json::object{{"id", kPickUpEvent},
-                        {"type", "PickUp"},
-                        {"event_target_type", "Everyone"},
-                        {"event_show_type", "All"},
-                        {"content_id", kPickUpBanner},
-                        {"start_at", start},
-                        {"end_at", end},
-                        {"view_start_at", start},
-                        {"view_end_at", end},
-                        {"banner_img", "recruit_banner_3.png"}};
+const char* kindOf(std::string_view key) {
+    if (key == "player_event_seasonal") return "SeasonalEvent";
+    if (key == "player_event_dungeon") return "DungeonEvent";
+    return "ShortEvent";
 }
+
+json::object freshState(std::string_view key, const RunningEvent& event) {
+    if (key == "player_event_seasonal")
+        return json::object{{"contents_id", event.contentId},
+                            {"token", 200},
+                            {"mini_game_ticket", 10},
+                            {"score", 0},
+                            {"daily_score", 0},
+                            {"refresh_at", ServerClock::nextDayStart(event.start)},
+                            {"mission_achieve_count", 12},
+                            {"achieve_reward_count", 1},
+                            {"mini_game_value", 0},
+                            {"mini_game_mission_count", 0},
+                            {"mini_game_reward_count", 0},
+                            {"available_receive_reward", false}};
+    if (key == "player_event_dungeon")
+        return json::object{{"contents_id", event.contentId},
+                            {"token1", 100},
+                            {"token2", 30},
+                            {"mini_game_ticket", 10},
+                            {"dungeon_ticket", 5},
+                            {"ticket_refresh_at", ServerClock::nextDayStart(event.start)},
+                            {"floor", "0"},
+                            {"mission_achieve_count", 6},
+                            {"achieve_reward_count", 0},
+                            {"mini_game_value", 0},
+                            {"mini_game_mission_count", 0},
+                            {"mini_game_reward_count", 0},
+                            {"battle_id", "0"}};
+    return json::object{{"contents_id", event.contentId},
+                        {"event_id", event.eventId},
+                        {"token", 100},
+                        {"mini_game_ticket", 10},
+                        {"floor", 1},
+                        {"obj_opened", ""},
+                        {"score", 0},
+                        {"got_reward_1", false},
+                        {"got_reward_2", false},
+                        {"got_reward_3", false},
+                        {"got_reward_4", false},
+                        {"score_reward", 0}};
+}
+
+/// Where the account keeps a state: the short event's is not part of the login data, so it stays in the notes.
+json::object& holder(Call& call, std::string_view key) {
+    return key == "player_event_short" ? call.notes() : call.account();
+}
+
+/// Makes the state of a kind belong to its running event; true when it had to start afresh.
+bool renewState(Call& call, std::string_view key) {
+    auto event = runningEvent(call.now(), kindOf(key));
+    if (!event.running()) return false;
+    auto& place = holder(call, key);
+    auto* current = place.if_contains(key);
+    if (current && current->is_object() && intAt(current->as_object(), "contents_id") == event.contentId) return false;
+    place[key] = freshState(key, event);
+    return true;
+}
+
+void renewAll(Call& call, json::object* reply) {
+    bool seasonal = renewState(call, "player_event_seasonal");
+    bool dungeon = renewState(call, "player_event_dungeon");
+    renewState(call, "player_event_short");
+    if (!reply) return;
+    (*reply)["seasonal_mission_is_delete"] = seasonal;
+    (*reply)["dungeon_mission_is_delete"] = dungeon;
+}
+
 }  // namespace
 
-bool pickUpRunning(Call& call, int bannerId) {
-    auto event = pickUpEvent(call.now());
-    return intAt(event, "content_id") == bannerId && intAt(event, "start_at") <= call.now() &&
-           call.now() < intAt(event, "end_at");
+json::object* eventState(Call& call, std::string_view key) {
+    renewState(call, key);
+    auto* state = holder(call, key).if_contains(key);
+    return state && state->is_object() ? &state->as_object() : nullptr;
 }
 
+void installEventPlay(Server& server);
+
 void installEvents(Server& server) {
-    // The event tables themselves; the calendar's checksum is theirs.
-    server.table("event", [] { return json::object{{"event_model_set", json::object{}}}; });
-    server.on("event/event_list", [](Call& call) { call.reply["event"] = json::array{pickUpEvent(call.now())}; });
+    server.table("event", [] { return eventTables(); });
+    server.table("holiday_event", [] { return holidayTables(); });
+    server.eventCheck([](int64_t now) { return eventCheck(now); });
+
+    server.on("event/event_list", [](Call& call) { call.reply["event"] = eventCalendar(call.now()); });
+    server.on("event/event_data", [](Call& call) { call.reply["player_event"] = json::array{}; });
+    // The calendar rolls over by itself; the reply's event checksum tells the client.
+    server.on("event/refresh", [](Call&) {});
+    server.on("event/check_event_start", [](Call& call) {
+        renewAll(call, &call.reply);
+        for (const char* key : {"player_event_seasonal", "player_event_dungeon", "player_event_short"})
+            if (auto* state = eventState(call, key)) call.reply[key] = *state;
+        call.reply["player_event_seasonal_shop"] = call.list("player_event_seasonal_shop");
+        call.reply["player_event_dungeon_shop"] = call.list("player_event_dungeon_shop");
+    });
+    // A new day's first action already sees the day's events.
+    server.onNewDay([](Call& call) { renewAll(call, nullptr); });
+    installEventPlay(server);
+
+    server.sample([](json::object& account, SampleContext& sample) {
+        account["player_event_seasonal_shop"] = json::array{};
+        account["player_event_dungeon_shop"] = json::array{};
+        // The hot time is already taken, so that no popup waits for a screen still to come.
+        auto hotTime = runningEvent(sample.now, "HotTime");
+        account["player_event_hot_time"] = json::object{{"player_id", 0},
+                                                        {"event_id", hotTime.eventId},
+                                                        {"hot_time_id", kHotTimeId},
+                                                        {"is_reward", true},
+                                                        {"reward_at", sample.now}};
+        auto holiday = runningEvent(sample.now, "HolidayEvent");
+        account["player_holiday_event"] =
+            json::array{json::object{{"holiday_event_id", kHolidayId},
+                                     {"point", sample.veteran() ? 400 : 0},
+                                     {"daily_point", 0},
+                                     {"refresh_at", ServerClock::nextDayStart(sample.now)},
+                                     {"is_popup_view", 1},
+                                     {"start_at", holiday.start},
+                                     {"end_at", holiday.end},
+                                     {"view_start_at", holiday.start},
+                                     {"view_end_at", holiday.end}}};
+        account["player_holiday_event_shop"] = json::array{};
+        for (const char* key : {"player_event_seasonal", "player_event_dungeon"}) {
+            auto event = runningEvent(sample.now, kindOf(key));
+            if (event.running()) account[key] = freshState(key, event);
+        }
+    });
 }
 
 }  // namespace sandbox

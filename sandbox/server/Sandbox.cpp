@@ -292,7 +292,8 @@ HttpResponse Sandbox::runAction(Site site, const std::string& action, const Serv
         } else if (site == Site::Game) {
             json::object envelope;
             envelope["response"] = std::move(call.reply);
-            envelope["event_check"] = _tables.checksum("event");
+            envelope["event_check"] =
+                _server.eventCheckRule() ? _server.eventCheckRule()(call.now()) : _tables.checksum("event");
             response.body = json::serialize(envelope);
         } else {
             response.body = json::serialize(call.reply);

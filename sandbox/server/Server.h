@@ -60,6 +60,9 @@ public:
     void onCount(CountListener listener) { _countListeners.push_back(std::move(listener)); }
     /// How a content row's unlock type ("Level", "Stage" ...) is judged.
     void unlockRule(std::string unlockType, UnlockRule rule) { _unlockRules[std::move(unlockType)] = std::move(rule); }
+    /// What every game reply carries as "event_check" at a moment; the "event" table's checksum when unset.
+    void eventCheck(std::function<int64_t(int64_t now)> rule) { _eventCheck = std::move(rule); }
+    const std::function<int64_t(int64_t)>& eventCheckRule() const { return _eventCheck; }
     Wallet& wallet() { return _wallet; }
 
     const Route* route(Site site, std::string_view action) const;
@@ -80,6 +83,7 @@ private:
     std::vector<CountListener> _countListeners;
     std::map<std::string, UnlockRule, std::less<>> _unlockRules;
     Wallet _wallet;
+    std::function<int64_t(int64_t)> _eventCheck;
 };
 
 /// The shared rules every feature relies on: counter resets and content unlocks.

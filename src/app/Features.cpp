@@ -2,7 +2,7 @@
 
 #include "features/captain/CaptainInstall.h"
 #include "features/corvane/CorvaneInstall.h"
-#include "features/events/EventsInstall.h"
+#include "features/events/framework/EventsInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"

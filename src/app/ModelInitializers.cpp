@@ -7,6 +7,8 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -67,12 +69,12 @@ void installModelInitializers() {
     t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
-    t.set("pass", [](J) {});             // TODO(missions): PassDataSet::InitModel
-    t.set("refferal", [](J) {});         // TODO(referral): RefferalDataSet::InitModel
-    t.set("wasteland", [](J) {});        // TODO(dungeons): WastelandDataSet::InitModel
-    t.set("adv_contents", [](J) {});     // TODO(daily): AdvContentsDataSet::InitModel
-    t.set("holiday_event", [](J) {});    // TODO(event-contents): HolidayEventDataSet::InitModel
-    t.set("event", [](J) {});            // TODO(events): EventDataSet::InitModel
+    t.set("pass", [](J) {});          // TODO(missions): PassDataSet::InitModel
+    t.set("refferal", [](J) {});      // TODO(referral): RefferalDataSet::InitModel
+    t.set("wasteland", [](J) {});     // TODO(dungeons): WastelandDataSet::InitModel
+    t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel
+    t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
+    t.set("event", [](J j) { features::EventDataSet::InitModel(j); });
     t.set("starry_coast", [](J) {});     // TODO(starry-coast): StarryCoastDataSet::InitModel
     t.set("relic", [](J) {});            // TODO(starry-coast): RelicDataSet::InitModel
     t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel

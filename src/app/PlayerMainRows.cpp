@@ -8,6 +8,8 @@
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -187,14 +189,22 @@ void installPlayerMainRows() {
                     }});
     // TODO(daily): AdvContentsDataSet::SetPlayerFortuneWheel
     rows.push_back({"player_fortune_wheel", [](J) {}});
-    // TODO(event-contents): HolidayEventDataSet::SetPlayer, SetPlayerShop
-    rows.push_back({"player_holiday_event, player_holiday_event_shop", [](J) {}});
-    // TODO(events): EventDataSet::SetPlayerSeasonal, SetPlayerSeasonalShop, SetPlayerDungeon, SetPlayerDungeonShop,
-    // SetPlayerHotTime
+    rows.push_back({"player_holiday_event, player_holiday_event_shop", [](J r) {
+                        features::HolidayEventDataSet::SetPlayer(r["player_holiday_event"]);
+                        features::HolidayEventDataSet::SetPlayerShop(r["player_holiday_event_shop"]);
+                    }});
+    // The short event's state is not in the login data: its page brings it.
     rows.push_back(
         {"player_event_seasonal, player_event_seasonal_shop, player_event_dungeon, player_event_dungeon_shop, "
          "player_event_hot_time",
-         [](J) {}});
+         [](J r) {
+             using features::EventDataSet;
+             EventDataSet::SetPlayerSeasonal(r["player_event_seasonal"]);
+             EventDataSet::SetPlayerSeasonalShop(r["player_event_seasonal_shop"]);
+             EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
+             EventDataSet::SetPlayerDungeonShop(r["player_event_dungeon_shop"]);
+             EventDataSet::SetPlayerHotTime(r["player_event_hot_time"]);
+         }});
     rows.push_back(
         {"seasonal_mission_is_delete, dungeon_mission_is_delete", [](J r) {
              if (r["seasonal_mission_is_delete"].isBool())

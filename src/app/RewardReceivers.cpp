@@ -6,6 +6,7 @@
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
+#include "features/events/framework/logic/EventRewards.h"
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -15,6 +16,7 @@
 namespace app {
 
 using features::CaptainRewards;
+using features::EventRewards;
 using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
@@ -66,9 +68,17 @@ void installRewardReceivers() {
         {T::IdleReward2H,
          [](ResultItem&, const engine::Json& bean) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(bean); }},
         {T::PlayerBuffSet, PlayerRewards::buffSet},
-        // TODO(event-contents): HolidayEventToken; TODO(guild): GVGEventToken and GVGEventEntry.
+        {T::HolidayEventToken, EventRewards::holiday},
+        // TODO(guild): GVGEventToken and GVGEventEntry.
         // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin. TODO(dungeons): MineTicket, MineSweepBonusTicket.
-        // TODO(event-contents): the seasonal, dungeon and short event tokens and tickets (and their mini-game kinds).
+        {T::SeasonalEventToken, EventRewards::seasonal},
+        {T::SeasonalEventMiniGameTicket, EventRewards::seasonalTicket},
+        {T::DungeonEventTokenA, EventRewards::dungeon},
+        {T::DungeonEventMiniGameTicket, EventRewards::dungeonTicket},
+        {T::DungeonEventTicket, EventRewards::dungeon},
+        {T::DungeonEventTokenB, EventRewards::dungeon},
+        {T::ShortEventToken, EventRewards::shortEvent},
+        {T::ShortEventMiniGameTicket, EventRewards::shortEvent},
         {T::ComponentBox,
          [](ResultItem&, const engine::Json& bean) {
              features::CorvaneComponentDataSet::SetPlayerComponent(bean);

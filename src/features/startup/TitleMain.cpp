@@ -1,4 +1,5 @@
 #include "features/startup/TitleMain.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 
@@ -234,13 +235,14 @@ engine::Routine TitleMain::toastRoutine(std::string text) {
 void TitleMain::PreloadBanner() {
     // TODO(shop): every shop product's new_banner_link_global, and every chain pack's banner_key.
     // TODO(missions): every pass season's picture.
-    // TODO(events): every event's banner picture.
     // TODO(daily): every version-news row's banner_key.
     // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
     if (auto constants = features::GachaDataSet::getGachaConstModel();
         constants && !constants->default_banner_image.empty())
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + constants->default_banner_image,
                                     nullptr);
+    for (auto& event : features::EventDataSet::GetEventList())
+        if (!event->banner_img.empty()) WebBannerManager::ImageLoad(event->getBannerUrl(), nullptr);
     for (auto& banner : features::GachaDataSet::getModelList()) {
         if (banner->banner_img.empty()) continue;
         WebBannerManager::ImageLoad(banner->getBannerUrl(), nullptr);

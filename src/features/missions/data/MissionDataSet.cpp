@@ -4,6 +4,7 @@
 #include <array>
 
 #include "features/battle/data/BattleParse.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -379,8 +380,8 @@ void MissionDataSet::CheckExistCanClear() {
     CanClearDungeonEvent = anyOf(_dungeonEventDic, [](auto& s) { return s.state == MissionState::CanClear; });
     CanClearBingo = anyOf(_bingoDic, [](auto& s) { return s.state == MissionState::CanClear; });
     CanClearShortEvent = false;
-    // TODO(events): the current short event's id from the event framework; with none running, no flag.
-    int shortEventId = 0;
+    auto shortEvent = EventDataSet::getNowShortModel();
+    int shortEventId = shortEvent ? shortEvent->id : 0;
     if (auto* days = shortEventId ? _shortEventDic.find(shortEventId) : nullptr)
         for (auto& [day, states] : *days)
             if (anyOf(states, [](auto& s) { return s.state == MissionState::CanClear; })) CanClearShortEvent = true;
@@ -656,12 +657,12 @@ MissionDataSet::List<MissionEventModel> MissionDataSet::GetEventModelList(int id
     return out;
 }
 Ref<MissionEventModel> MissionDataSet::GetSeasonalEventModel(int missionId) {
-    // TODO(events): the mission set of the seasonal event that is running; with none, states link no row.
-    return nullptr;
+    auto seasonal = EventDataSet::getNowSeasonalModel();
+    return seasonal ? GetEventModel(seasonal->mission_id, missionId) : nullptr;
 }
 Ref<MissionEventModel> MissionDataSet::GetDungeonEventModel(int missionId) {
-    // TODO(events): the mission set of the dungeon event that is running; with none, states link no row.
-    return nullptr;
+    auto dungeon = EventDataSet::getNowDungeonModel();
+    return dungeon ? GetEventModel(dungeon->mission_id, missionId) : nullptr;
 }
 MissionDataSet::List<MissionEventShortModel> MissionDataSet::GetEventShortModelList(int id, int day) {
     List<MissionEventShortModel> out;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/GameEvent.h"
 #include "features/missions/data/MissionTables.h"
 
 namespace features {

@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
@@ -485,9 +486,8 @@ BBNumber PlayerDataSet::GetReturnMagiciteInternal(int stage, int bonusType, bool
                                                   bool containGrowthDiary, bool isMagiciteMine, double baseMultiplier) {
     BBNumber v =
         FeatureTypeManager::getResultValue(FeatureType::IncMagiciteEarn, GetBaseReturnMagicite(stage, baseMultiplier));
-    // TODO(event-contents): the return-magicite boost event and the growth diary's seasonal buff.
-    BBNumber boost = BBNumber::One;
-    BBNumber growth = BBNumber::Zero;
+    BBNumber boost = BBNumber(EventDataSet::GetEventBoostValue(EventBoostType::ReturnMagiciteBonus));
+    BBNumber growth = BBNumber(EventDataSet::GetSeasonalTotalBuffValue(EventSeasonalBuffType::ReturnMagicite));
     // A privileged player's row replaces the normal one of the same choice.
     auto privilegeRow =
         _player && _player->has_vip_privilege ? PrivilegeDataSet::GetReturnBonusModel(bonusType) : nullptr;

@@ -1,5 +1,6 @@
 #include "features/player/logic/ContentsLogic.h"
 
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -38,7 +39,8 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
     // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
-    // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast". TODO(events): "player_event_dungeon".
+    // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
+    if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) LoadingManager::endLoading(LoadingType::Server);
 }

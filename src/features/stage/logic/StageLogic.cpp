@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/json/Json.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -115,8 +116,10 @@ void StageLogic::AfterEliteProgression(int stage, bool isWin, Response& res) {
     if (isWin) ContentsLogic::AfterStageClear(stage, false);
     if (res.json.contains("player")) PlayerDataSet::updatePlayer(res.json["player"]);
     if (res.json.contains("player_return")) PlayerDataSet::SetPlayerReturn(res.json["player_return"]);
-    // TODO(event-contents): HolidayEventDataSet::SetPlayer with "player_holiday_event", and the event-point toast
-    // with MM HolidayEventPointChange when "holiday_point" is above 0.
+    if (int points = HolidayEventDataSet::ApplyStageReport(res.json); points > 0) {
+        // TODO(stage): StageResourceToast::PlayEventPointToast(points), the holiday points over the battle.
+        Log::i("[StageLogic] holiday points earned:", points);
+    }
     if (res.json.contains("player_contents")) ContentsDataSet::SetPlayerContents(res.json["player_contents"], true);
     if (_eliteCb) _eliteCb();
     // TODO(chat): ChatLogic::ChangeNotNewbieChannel when "check_chat" is true and the channel is 0.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "features/events/framework/logic/EventLogic.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -125,8 +126,8 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
 
 void StartFlowLogin::OnDayChange() {
     // TODO(daily): AttendanceDataSet.refreshAt = 0.
-    // TODO(events): EventLogic::Refresh and EventLogic::CheckEventStart, without a callback.
     Log::i("[StartFlowLogin] a new game day");
+    features::EventLogic::OnNewDay();
 }
 
 void StartFlowLogin::AmbriskLoginLoaded(const engine::Json& reply) {

@@ -17,6 +17,7 @@
 #include "features/battle/view/CombatField.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -86,7 +87,7 @@ void CombatMain::ChangeCurrentStageIdx(int stageIdx) {
 
 float CombatMain::GetCorvaneSpd() {
     if (gameMode() != GameMode::Stage || curStageType() == StageType::BossStage) return 1.0f;
-    // TODO(event-contents): the ship-dash boost makes it exactly 1.5.
+    if (EventDataSet::IsEventBoostActive(EventBoostType::CorvaneDash)) return 1.5f;
     return returnBaseBuffMode ? 1.0f + corvaneSpdBuffValue : 1.0f;
 }
 

@@ -1,6 +1,6 @@
-#include "features/events/EventsInstall.h"
+#include "features/events/framework/EventsInstall.h"
 
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "foundation/session/Comm.h"
 
 namespace features {

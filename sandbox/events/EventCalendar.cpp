@@ -1,0 +1,109 @@
+// The event calendar of the game server, made from the servers' clock so that it never runs out: every kind has a
+// running row whose window ends at a 06:00, and the seasonal, dungeon and short events take turns, one of a kind at
+// a time, so that their contents come round. Recruitment's pick-up runs one game day at a time.
+#include <cstdlib>
+
+#include "events/EventRules.h"
+#include "rewards/RewardRules.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr int64_t kDay = ServerClock::kDay;
+
+json::object row(int id, const char* type, const char* show, int content, int64_t viewStart, int64_t start, int64_t end,
+                 int64_t viewEnd, std::string banner) {
+    return json::object{{"id", id},
+                        {"type", type},
+                        {"event_target_type", "Everyone"},
+                        {"event_show_type", show},
+                        {"content_id", content},
+                        {"view_start_at", viewStart},
+                        {"start_at", start},
+                        {"end_at", end},
+                        {"view_end_at", viewEnd},
+                        {"banner_img", std::move(banner)}};
+}
+
+/// The turn of a rotation of `days`-long windows that holds game day `day`, and that turn's window.
+struct Turn {
+    int64_t index, start, end;
+};
+Turn turnOf(int64_t now, int days) {
+    int64_t day = ServerClock::dayOf(now);
+    int64_t index = day / days;
+    int64_t start = ServerClock::dayStart(now) - (day - index * days) * kDay;
+    return {index, start, start + days * kDay};
+}
+
+}  // namespace
+
+json::array eventCalendar(int64_t now) {
+    int64_t today = ServerClock::dayStart(now);
+    int64_t day = ServerClock::dayOf(now);
+    json::array rows;
+    auto around = [&](int id, const char* type, const char* show, int content, int before, int after,
+                      std::string banner) {
+        rows.push_back(row(id, type, show, content, today - before * kDay, today - before * kDay, today + after * kDay,
+                           today + after * kDay, std::move(banner)));
+    };
+    around(11, "EventAttendance", "BannerOnly", 1, 7, 7, "event_attendance.png");
+    // Tomorrow's attendance is announced from tomorrow.
+    rows.push_back(row(12, "EventAttendance", "BannerOnly", 2, today + kDay, today + kDay, today + 8 * kDay,
+                       today + 8 * kDay, "event_attendance.png"));
+    around(21, "PeriodMission", "PageOnly", 1, 3, 11, "");
+    int pickUp = 100 + static_cast<int>(day % 100);
+    rows.push_back(
+        row(pickUp, "PickUp", "All", kPickUpBanner, today, today, today + kDay, today + kDay, "recruit_banner_3.png"));
+    around(41, "EventPass", "NONE", 1, 2, 12, "");
+    around(51, "Buff", "NONE", 1, 2, 12, "");
+    around(61, "InfoOnly", "BannerOnly", 1, 1, 6, "event_notice.png");
+    // In view already, running only the day after tomorrow.
+    rows.push_back(row(62, "InfoOnly", "BannerOnly", 2, today - kDay, today + 2 * kDay, today + 9 * kDay,
+                       today + 9 * kDay, "event_notice.png"));
+    around(71, "HolidayEvent", "All", kHolidayId, 5, 9, "holiday_1.png");
+
+    auto seasonal = turnOf(now, 7);
+    int seasonalContent = 1 + static_cast<int>(seasonal.index % kSeasonalCount);
+    rows.push_back(row(800 + static_cast<int>(seasonal.index % 100), "SeasonalEvent", "All", seasonalContent,
+                       seasonal.start, seasonal.start, seasonal.end, seasonal.end,
+                       "seasonal_" + std::to_string(seasonalContent) + ".png"));
+    auto dungeon = turnOf(now, 5);
+    int dungeonContent = 1 + static_cast<int>(dungeon.index % kDungeonCount);
+    rows.push_back(row(900 + static_cast<int>(dungeon.index % 100), "DungeonEvent", "BannerOnly", dungeonContent,
+                       dungeon.start, dungeon.start, dungeon.end, dungeon.end,
+                       "dungeon_" + std::to_string(dungeonContent) + ".png"));
+    around(1001, "SeasonPass", "NONE", 1, 10, 18, "");
+    around(1101, "RaidPass", "NONE", 1, 10, 18, "");
+    around(1201, "AbyssPass", "NONE", 1, 10, 18, "");
+    // One boost of each kind; none has ended.
+    for (int type = 1; type <= 5; ++type) around(1300 + type, "EventBoost", "NONE", type, 2, 5, "");
+    around(1401, "HotTime", "PageOnly", kHotTimeId, 1, 6, "");
+    auto shortTurn = turnOf(now, 3);
+    int shortContent = 1 + static_cast<int>(shortTurn.index % kShortCount);
+    rows.push_back(row(1500 + static_cast<int>(shortTurn.index % 100), "ShortEvent", "BannerOnly", shortContent,
+                       shortTurn.start, shortTurn.start, shortTurn.end, shortTurn.end,
+                       "short_" + std::to_string(shortContent) + ".png"));
+    return rows;
+}
+
+int64_t eventCheck(int64_t now) { return checksumOf("event calendar #" + std::to_string(ServerClock::dayOf(now))); }
+
+RunningEvent runningEvent(int64_t now, std::string_view type) {
+    for (auto& value : eventCalendar(now)) {
+        auto& r = value.as_object();
+        if (textAt(r, "type") != type) continue;
+        int64_t start = intAt(r, "start_at"), end = intAt(r, "end_at");
+        if (start <= now && now < end)
+            return {static_cast<int>(intAt(r, "id")), static_cast<int>(intAt(r, "content_id")), start, end};
+    }
+    return {};
+}
+
+bool pickUpRunning(Call& call, int bannerId) {
+    auto event = runningEvent(call.now(), "PickUp");
+    return event.running() && event.contentId == bannerId;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,40 @@
+#pragma once
+// What the event actions share with their calendar and tables: which event of each kind runs now, and the
+// player's state in it.
+#include <string>
+
+#include "server/Call.h"
+#include "server/Json.h"
+
+namespace sandbox {
+
+/// The running event of a kind: its calendar id, its content row and its window.
+struct RunningEvent {
+    int eventId = 0;
+    int contentId = 0;
+    int64_t start = 0, end = 0;
+    bool running() const { return eventId != 0; }
+};
+
+/// The calendar as the clock has it at `now`: every row, the current row of each kind first in its kind.
+json::array eventCalendar(int64_t now);
+/// Changes whenever the calendar does, and is never 0.
+int64_t eventCheck(int64_t now);
+RunningEvent runningEvent(int64_t now, std::string_view type);
+
+// The content rows of the event table set.
+constexpr int kSeasonalCount = 3, kDungeonCount = 2, kShortCount = 3;
+constexpr int kHolidayId = 1, kHotTimeId = 1;
+json::object eventTables();
+json::object holidayTables();
+/// The row of a table of the set "event" whose "id" (and other keys) match; null when none does.
+const json::object* eventRow(Call& call, std::string_view table,
+                             std::initializer_list<std::pair<const char*, int64_t>> keys);
+std::vector<const json::object*> eventRows(Call& call, std::string_view table,
+                                           std::initializer_list<std::pair<const char*, int64_t>> keys);
+
+/// The player's state in the running event of a kind ("player_event_seasonal", "player_event_dungeon",
+/// "player_event_short"), made fresh when it belongs to an earlier event; null when none runs.
+json::object* eventState(Call& call, std::string_view key);
+
+}  // namespace sandbox

@@ -1,0 +1,97 @@
+// The event calendar of the stand-in servers and a few of its actions: every kind runs, the checksum turns with the
+// day, a dungeon floor costs a ticket and clears, and shop refusals change nothing.
+#include <set>
+
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+int64_t pickUpId(const Reply& list) {
+    for (auto& v : list.response().at("event").as_array())
+        if (textAt(v.as_object(), "type") == "PickUp") return intAt(v.as_object(), "id");
+    return 0;
+}
+
+TEST_F(SandboxTest, TheCalendarRunsEveryKindAndTurnsAtSix) {
+    open();
+    signIn();
+    auto list = post("/game/event/event_list");
+    ASSERT_EQ(list.status, 200);
+    int64_t check = intAt(list.body.as_object(), "event_check");
+    EXPECT_GT(check, 0);
+    std::set<std::string> running, shows;
+    std::set<std::string> seenKinds;
+    int64_t now = kBeforeDayChange;
+    for (auto& v : list.response().at("event").as_array()) {
+        auto& row = v.as_object();
+        EXPECT_EQ(row.size(), 10u) << "every member in every row";
+        EXPECT_LT(intAt(row, "id"), 9999);
+        std::string kind = textAt(row, "type");
+        bool runs = intAt(row, "start_at") <= now && now < intAt(row, "end_at");
+        // The current row of a kind stands first among its kind.
+        if (!seenKinds.count(kind)) EXPECT_TRUE(runs || kind == "NONE") << kind;
+        seenKinds.insert(kind);
+        if (runs) running.insert(kind);
+        shows.insert(textAt(row, "event_show_type"));
+    }
+    EXPECT_EQ(running.size(), 15u);
+    EXPECT_EQ(shows.size(), 4u);
+
+    int64_t firstPickUp = pickUpId(list);
+    servers->moveClock(20);
+    auto next = post("/game/event/event_list");
+    EXPECT_NE(intAt(next.body.as_object(), "event_check"), check);
+    EXPECT_NE(pickUpId(next), firstPickUp) << "the day's pick-up ended at 06:00";
+}
+
+TEST_F(SandboxTest, ADungeonFloorCostsATicketAndClearsOnce) {
+    open();
+    signIn();
+    ASSERT_EQ(post("/game/event/check_event_start").status, 200);
+    EXPECT_EQ(post("/game/event/dungeon_battle_start", {{"floor", "2"}}).status, 406) << "floor 1 first";
+    auto start = post("/game/event/dungeon_battle_start", {{"floor", "1"}});
+    ASSERT_EQ(start.status, 200);
+    std::string battle = textAt(start.at("player_event_dungeon"), "battle_id");
+    auto end = post("/game/event/dungeon_battle_end", {{"battle_id", battle}, {"level", "5"}});
+    ASSERT_EQ(end.status, 200);
+    bool ticketLine = false;
+    for (auto& v : end.response().at("result").as_array()) {
+        auto& line = v.as_object();
+        if (textAt(line, "target") != "DungeonEventTicket") continue;
+        ticketLine = true;
+        EXPECT_EQ(textAt(line.at("bean").as_object(), "floor"), "0 1") << "the line carries the whole state";
+        EXPECT_EQ(intAt(line.at("bean").as_object(), "dungeon_ticket"), 4);
+    }
+    EXPECT_TRUE(ticketLine);
+    EXPECT_EQ(post("/game/event/dungeon_battle_end", {{"battle_id", battle}, {"level", "5"}}).status, 406)
+        << "a battle ends once";
+}
+
+TEST_F(SandboxTest, ShopRefusalsChangeNothing) {
+    open();
+    signIn();
+    ASSERT_EQ(post("/game/event/check_event_start").status, 200);
+    auto page = post("/game/event/seasonal_event_page");
+    ASSERT_EQ(page.status, 200);
+    std::string event = std::to_string(intAt(page.at("player_event_seasonal"), "contents_id"));
+    auto token = [&] { return intAt(stored().at("player_event_seasonal").as_object(), "token"); };
+    int64_t before = token();
+    struct Case {
+        const char* shop;
+        int status;
+    };
+    // 5 sells once; 4's window is long past; 3 waits for an objective; 9 does not exist.
+    for (auto c : {Case{"5", 200}, Case{"5", 406}, Case{"4", 406}, Case{"3", 406}, Case{"9", 400}}) {
+        auto r = post("/game/event/seasonal_buy",
+                      {{"seasonal_event_id", event}, {"shop_id", c.shop}, {"pick_id", "0"}, {"count", "1"}});
+        EXPECT_EQ(r.status, c.status) << c.shop;
+    }
+    EXPECT_EQ(token(), before - 40) << "only the one purchase was paid";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
