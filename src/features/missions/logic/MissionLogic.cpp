@@ -1,5 +1,6 @@
 #include "features/missions/logic/MissionLogic.h"
 
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
@@ -200,7 +201,7 @@ void MissionLogic::SeasonalEventMissionClear(int missionId, Action cb) {
 }
 
 void MissionLogic::AfterSeasonalEventMissionClear(Response& res) {
-    // TODO(events): EventDataSet::SetPlayerSeasonal with "player_event_seasonal".
+    EventDataSet::SetPlayerSeasonal(res.json[PlayerEventSeasonal::KEY]);
     if (res.json["player_mission_event_seasonal"].isObject())
         D::SetPlayerMissionSeasonalEvent(res.json["player_mission_event_seasonal"]);
     keepRewardList(res);
@@ -218,7 +219,7 @@ void MissionLogic::DungeonEventMissionClear(int missionId, Action cb) {
 }
 
 void MissionLogic::AfterDungeonEventMissionClear(Response& res) {
-    // TODO(events): EventDataSet::SetPlayerDungeon with "player_event_dungeon".
+    EventDataSet::SetPlayerDungeon(res.json[PlayerEventDungeon::KEY]);
     if (res.json["player_mission_event_dungeon"].isObject())
         D::SetPlayerMissionDungeonEvent(res.json["player_mission_event_dungeon"]);
     keepRewardList(res);
@@ -236,7 +237,7 @@ void MissionLogic::ShortEventMissionClear(int id, int day, int idx, std::functio
 }
 
 void MissionLogic::AfterShortEventMissionClear(Response& res) {
-    // TODO(events): EventDataSet::SetPlayerShort with "player_event_short".
+    EventDataSet::SetPlayerShort(res.json[PlayerEventShort::KEY]);
     if (res.json[D::SHORT_EVENT_KEY].isObject()) D::SetMissionEventShort(res.json[D::SHORT_EVENT_KEY]);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     D::CheckExistCanClear();

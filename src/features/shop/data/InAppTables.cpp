@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -99,8 +100,8 @@ bool ShopInAppModel::isView() {
     if (!isLimited()) {
         if (group_id >= 1) return true;
         if (InAppDataSet::objectiveTotal(objective) < objective_value) return false;
-        // TODO(events): EventDataSet::IsSeasonPassActive of the pass; no season pass runs until then.
-        if (product && product->rewardType == T::PassSeason) return false;
+        if (product && product->rewardType == T::PassSeason && !EventDataSet::IsSeasonPassActive(product->reward_id))
+            return false;
         return true;
     }
     if (InAppDataSet::objectiveTotal(objective) < objective_value) return false;

@@ -6,6 +6,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/assets/ResourceManager.h"
@@ -226,11 +227,17 @@ bool EventDataSet::CanBuyShortFreePackage() {
     if (_shortFreePackageEventId != row->id || _shortFreePackage == 0) {
         _shortFreePackageEventId = row->id;
         _shortFreePackage = 0;
-        // TODO(shop): the first of row->shopProductId with an InAppDataSet::GetInAppModel entry of price 0.
+        for (int productId : row->shopProductId) {
+            auto entry = InAppDataSet::GetInAppModel(productId);
+            if (entry && entry->price == 0) {
+                _shortFreePackage = productId;
+                break;
+            }
+        }
     }
     if (_shortFreePackage == 0) return false;
-    // TODO(shop): InAppDataSet::IsRemainBuyCount of the package.
-    return false;
+    auto entry = InAppDataSet::GetInAppModel(_shortFreePackage);
+    return entry && InAppDataSet::IsRemainBuyCount(*entry);
 }
 
 // ---- short event ----

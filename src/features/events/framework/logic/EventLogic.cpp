@@ -330,57 +330,55 @@ int EventLogic::AfterMiniGame(Response& res, const char* slotKey) {
     return slotKey ? intOf(r, slotKey, 0) - 1 : -1;
 }
 
+void EventLogic::AfterRoulette(Response& res) { run(_rouletteCb, AfterMiniGame(res, "roulette_slot_id")); }
+void EventLogic::AfterOven(Response& res) {
+    AfterMiniGame(res, nullptr);
+    run(_ovenCb);
+}
+void EventLogic::AfterStarMachine(Response& res) {
+    AfterMiniGame(res, nullptr);
+    run(_starMachineCb);
+}
+void EventLogic::AfterBlueMarble(Response& res) { run(_blueMarbleCb, AfterMiniGame(res, "dice_result_eyes")); }
+void EventLogic::AfterMooncake(Response& res) { run(_mooncakeCb, AfterMiniGame(res, "mooncake_slot_id")); }
+
 void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
     _rouletteCb = std::move(cb);
     overlayOn();
-    Comm::request("event/roulette", [](Response& res) { run(_rouletteCb, AfterMiniGame(res, "roulette_slot_id")); },
+    Comm::request("event/roulette", &EventLogic::AfterRoulette,
                   {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb) {
     _ovenCb = std::move(cb);
     overlayOn();
-    Comm::request("event/oven_stack",
-                  [](Response& res) {
-                      AfterMiniGame(res, nullptr);
-                      run(_ovenCb);
-                  },
+    Comm::request("event/oven_stack", &EventLogic::AfterOven,
                   {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
 }
 
 void EventLogic::ovenComplete(bool isSeasonal, int id, Action cb) {
     _ovenCb = std::move(cb);
     overlayOn();
-    Comm::request("event/oven_complete",
-                  [](Response& res) {
-                      AfterMiniGame(res, nullptr);
-                      run(_ovenCb);
-                  },
-                  {{"is_seasonal", isSeasonal}, {"id", id}});
+    Comm::request("event/oven_complete", &EventLogic::AfterOven, {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::starMachine(bool isSeasonal, int id, bool useMulti, Action cb) {
     _starMachineCb = std::move(cb);
     overlayOn();
-    Comm::request("event/starmachine",
-                  [](Response& res) {
-                      AfterMiniGame(res, nullptr);
-                      run(_starMachineCb);
-                  },
+    Comm::request("event/starmachine", &EventLogic::AfterStarMachine,
                   {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::blueMarble(bool isSeasonal, int id, IntCallback cb) {
     _blueMarbleCb = std::move(cb);
     overlayOn();
-    Comm::request("event/bluemarble", [](Response& res) { run(_blueMarbleCb, AfterMiniGame(res, "dice_result_eyes")); },
-                  {{"is_seasonal", isSeasonal}, {"id", id}});
+    Comm::request("event/bluemarble", &EventLogic::AfterBlueMarble, {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
     _mooncakeCb = std::move(cb);
     overlayOn();
-    Comm::request("event/mooncake", [](Response& res) { run(_mooncakeCb, AfterMiniGame(res, "mooncake_slot_id")); },
+    Comm::request("event/mooncake", &EventLogic::AfterMooncake,
                   {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 

@@ -78,6 +78,11 @@ public:
     /// The callback gets the die's face from 0.
     static void blueMarble(bool isSeasonal, int id, IntCallback cb);
     static void Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti);
+    static void AfterRoulette(foundation::Response& res);
+    static void AfterOven(foundation::Response& res);
+    static void AfterStarMachine(foundation::Response& res);
+    static void AfterBlueMarble(foundation::Response& res);
+    static void AfterMooncake(foundation::Response& res);
     /// The common steps of every mini-game reply; the game's own key, read minus 1, or -1 when it has none.
     static int AfterMiniGame(foundation::Response& res, const char* slotKey);
 
