@@ -77,8 +77,11 @@ json::array eventCalendar(int64_t now) {
     around(1001, "SeasonPass", "NONE", 1, 10, 18, "");
     around(1101, "RaidPass", "NONE", 1, 10, 18, "");
     around(1201, "AbyssPass", "NONE", 1, 10, 18, "");
-    // One boost of each kind; none has ended.
-    for (int type = 1; type <= 5; ++type) around(1300 + type, "EventBoost", "NONE", type, 2, 5, "");
+    // One boost of each kind; none has ended. The ship's dash comes tomorrow, so that today's stages keep their
+    // usual pace.
+    for (int type = 1; type <= 4; ++type) around(1300 + type, "EventBoost", "NONE", type, 2, 5, "");
+    rows.push_back(
+        row(1305, "EventBoost", "NONE", 5, today + kDay, today + kDay, today + 3 * kDay, today + 3 * kDay, ""));
     around(1401, "HotTime", "PageOnly", kHotTimeId, 1, 6, "");
     auto shortTurn = turnOf(now, 3);
     int shortContent = 1 + static_cast<int>(shortTurn.index % kShortCount);

@@ -5,7 +5,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
