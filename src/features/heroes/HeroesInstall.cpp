@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/ObjHeroCircle.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -51,6 +52,7 @@ void installHeroes() {
     engine::ComponentRegistry::add<SoulListSlot>();
     engine::ComponentRegistry::add<PopupSoulList>();
     engine::ComponentRegistry::add<PopupSoulConversion>();
+    engine::ComponentRegistry::add<ObjHeroCircle>();
     engine::ComponentRegistry::add<SlotReveal>();
     engine::ComponentRegistry::add<ObjReveal>();
     engine::ComponentRegistry::add<PanelHeroinfoReveal>();
