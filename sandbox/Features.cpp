@@ -19,6 +19,7 @@ void installEvents(Server& server);
 void installRewards(Server& server);
 void installCorvane(Server& server);
 void installShop(Server& server);
+void installGear(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -36,6 +37,7 @@ void installFeatures(Server& server) {
     installRewards(server);
     installCorvane(server);
     installShop(server);
+    installGear(server);
 }
 
 }  // namespace sandbox

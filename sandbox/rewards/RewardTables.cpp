@@ -187,8 +187,8 @@ json::object randomTable() {
                                                      {"rare_weight", 0},
                                                      {"epic_weight", 0},
                                                      {"legendary_weight", 0},
-                                                     {"weapon_weight", 1},
-                                                     {"armor_weight", 1},
+                                                     {"weapon_weight", 2},
+                                                     {"armor_weight", 0},
                                                      {"accessory_weight", 1}}}},
         {"familiar_condition", json::array{familiar}}};
     return json::object{{"random_item", std::move(set)}};

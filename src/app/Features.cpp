@@ -3,6 +3,7 @@
 #include "features/captain/CaptainInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
+#include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
@@ -30,6 +31,7 @@ constexpr Install kFeatures[] = {
     &features::installRewards,
     &features::installMissions,
     &features::installCorvane,
+    &features::installGear,
 };
 // clang-format on
 }  // namespace

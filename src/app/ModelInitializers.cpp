@@ -9,8 +9,12 @@
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -53,9 +57,9 @@ void installModelInitializers() {
     t.set("laboratory", [](J j) { features::LaboratoryDataSet::initModel(j); });
     t.set("training", [](J j) { features::TrainingDataSet::initModel(j); });
     t.set("captain", [](J j) { features::CaptainDataSet::initModel(j); });
-    t.set("equipment", [](J) {});   // TODO(gear): EquipmentDataSet::initModel
-    t.set("alchemy", [](J) {});     // TODO(gear): AlchemyDataSet::InitModel
-    t.set("fly_island", [](J) {});  // TODO(dungeons): FlyIslandDataSet::initModel
+    t.set("equipment", [](J j) { features::EquipmentDataSet::initModel(j); });
+    t.set("alchemy", [](J j) { features::AlchemyDataSet::InitModel(j); });
+    t.set("fly_island", [](J j) { features::FlyIslandDataSet::initModel(j); });
     t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
@@ -83,8 +87,8 @@ void installModelInitializers() {
     t.set("abyss_dungeon", [](J) {});    // TODO(abyss): AbyssDungeonDataSet::initModel
     t.set("magicite_mine", [](J) {});    // TODO(dungeons): MagiciteMineDataSet::InitModel
     t.set("chat", [](J) {});             // TODO(chat): ChatDataSet::InitModel
-    t.set("emblem", [](J) {});           // TODO(gear): EmblemDataSet::InitModel
-    t.set("bingo", [](J) {});            // TODO(daily): BingoDataSet::InitModel
+    t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
+    t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J) {});               // TODO(companions): PetDataSet::InitModel

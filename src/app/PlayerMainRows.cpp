@@ -10,8 +10,12 @@
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -96,8 +100,12 @@ void installPlayerMainRows() {
                     }});
     // TODO(mail): MailDataSet::SetExistNewMail
     rows.push_back({"mail_is_exist", [](J) {}});
-    // TODO(gear): EquipmentDataSet::SetEquipmentList, SetEquipmentCollectionList, UpdateCanEquip
-    rows.push_back({"player_equipment, player_equipment_collection", [](J) {}});
+    rows.push_back({"player_equipment, player_equipment_collection", [](J r) {
+                        features::EquipmentDataSet::SetEquipmentList(r["player_equipment"]);
+                        features::EquipmentDataSet::SetEquipmentCollectionList(r["player_equipment_collection"]);
+                        features::EquipmentDataSet::UpdateCanEquip();
+                        features::EquipmentDataSet::RefreshHeroStats();
+                    }});
     rows.push_back({"corvane", [](J r) { features::CorvaneDataSet::SetPlayerCorvane(r["corvane"]); }});
     rows.push_back({"facility_list", [](J r) {
                         features::FacilityDataSet::SetPlayerFacilityList(r["facility_list"]);
@@ -115,15 +123,14 @@ void installPlayerMainRows() {
                         features::TrainingDataSet::setPlayerTraining(r["training_list"]);
                         features::EngineDataSet::SetPlayerEngine(r["player_engine"]);
                     }});
-    // TODO(dungeons): FlyIslandDataSet::SetPlayerFlyIsland
-    rows.push_back({"player_fly_island", [](J) {}});
+    rows.push_back(
+        {"player_fly_island", [](J r) { features::FlyIslandDataSet::SetPlayerFlyIsland(r["player_fly_island"]); }});
     // TODO(companions): FamiliarDataSet::setFamiliarList, setFamiliarSkinList, SetFamiliarTranscendEffect
     rows.push_back({"familiar_list, familiar_skin_list, familiar_transcend_effect_list", [](J) {}});
     rows.push_back({"familiar_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::Familiar, r["familiar_feature_data"]);
                     }});
-    // TODO(gear): AlchemyDataSet::SetPlayerAlchemy
-    rows.push_back({"player_alchemy", [](J) {}});
+    rows.push_back({"player_alchemy", [](J r) { features::AlchemyDataSet::SetPlayerAlchemy(r["player_alchemy"]); }});
     rows.push_back(
         {"mission_manager, mission_count_list, mission_limit_list, mission_repeat_list, mission_achievement_list, "
          "mission_event_seasonal_list, mission_event_dungeon_list, player_mission_event_short",
@@ -255,8 +262,10 @@ void installPlayerMainRows() {
              CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(r["player_captain_skin_color_stone"]);
              CaptainSkinColorDataSet::SetPlayerCaptainSkinColorEquip(r["player_captain_skin_color_equip"]);
          }});
-    // TODO(gear): EmblemDataSet::SetPlayerEmblem
-    rows.push_back({"player_emblem", [](J) {}});
+    rows.push_back({"player_emblem", [](J r) {
+                        features::EmblemDataSet::SetPlayerEmblem(r["player_emblem"]);
+                        features::EquipmentDataSet::RefreshHeroStats();
+                    }});
     // TODO(chat): ChatDataSet::setCurChatChannel, SetPlayerChatStamp, InitCheckTime
     rows.push_back({"chat_channel, player_chat_stamp", [](J) {}});
     // TODO(platform): PlatformDataSet::clearPlatformList, setPlatformList

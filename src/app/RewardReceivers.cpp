@@ -7,6 +7,7 @@
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
+#include "features/gear/logic/GearRewards.h"
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -17,6 +18,7 @@ namespace app {
 
 using features::CaptainRewards;
 using features::EventRewards;
+using features::GearRewards;
 using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
@@ -100,7 +102,7 @@ void installRewardReceivers() {
          }},
         // TODO(companions): Familiar and FamiliarSoul.
         {T::FamiliarMagicite, PlayerRewards::resources},
-        // TODO(gear): Equipment.
+        {T::Equipment, GearRewards::equipment},
     };
     for (const auto& [target, receiver] : rows) ResultItem::setReceiver(target, receiver);
 }

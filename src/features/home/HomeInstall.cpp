@@ -1,4 +1,5 @@
 #include "features/home/HomeInstall.h"
+#include "features/gear/logic/EnchantLogic.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -88,7 +89,7 @@ void install() {
         auto buff = features::PlayerDataSet::GetPlayerBuff(1);
         return buff && buff->IsBuffActive() ? buff->GetCombatBuffStat(foundation::StatType::Atk) : 0.f;
     };
-    // TODO(gear): stat.enchantStat is EnchantLogic::GetEnchantStat of the role.
+    stat.enchantStat = [](foundation::Role role) { return features::EnchantLogic::GetEnchantStat(role); };
 
     auto& h = UIManager::hooks();
     h.eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;

@@ -1,4 +1,5 @@
 #include "features/startup/UIMain.h"
+#include "features/gear/logic/EnchantLogic.h"
 
 #include "features/corvane/logic/EngineLogic.h"
 
@@ -335,7 +336,7 @@ void GameMain::onApplicationQuit() {
 void GameMain::PlayOnGameStart() {
     startRoutine(features::EngineLogic::AddMana());
     features::EngineLogic::initAutoReinforce();
-    // TODO(gear): EnchantLogic::initAutoEnchant.
+    features::EnchantLogic::initAutoEnchant();
     // TODO(chat): ChatLogic::ChatLoadFirst.
     features::PlayerLogic::startAutoSave(60);
     startRoutine(SavePlayTimeEnumerator());

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -131,7 +133,20 @@ void Hero::UpdateEquipStat() {
     equipStatDict = {};
     crestStatDict = {};
     equipOwnStatDict = {};
-    // TODO(gear): add each owned piece's owning bonus, each worn piece's stats and crests, then the emblem's.
+    auto add = [](Dict<StatType, BBNumber>& into, const Dict<StatType, BBNumber>& from) {
+        for (auto& [stat, value] : from) addStat(into, stat, value);
+    };
+    for (auto& piece : EquipmentDataSet::GetHeroPlayerEquipmentList(hero_id)) {
+        add(equipOwnStatDict, piece->GetEquipOwnStat());
+        if (!piece->is_equip) continue;
+        add(equipStatDict, piece->GetEquipmentStats());
+        add(crestStatDict, piece->GetCrestStats());
+    }
+    if (auto emblem = EmblemDataSet::GetPlayerEmblem(hero_id)) {
+        add(equipStatDict, emblem->GetEmblemMainStat());
+        add(equipStatDict, emblem->GetEmblemSubStat());
+        add(crestStatDict, emblem->GetCrestStats());
+    }
 }
 
 BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {

@@ -84,8 +84,8 @@ public:
     std::string GetDisplayLevelStr() const;
     std::string GetDisplayLevelStrWithoutLocale() const;
 
-    /// Rebuilds the three stat caches from the hero's equipment and emblem.
-    // TODO(gear): the pieces the player owns for the hero and its emblem; with none the caches stay empty.
+    /// Rebuilds the three stat caches from the hero's equipment and emblem: every owned piece's owning bonus, every
+    /// worn piece's stats and crests of its current preset, then the emblem's main and sub stats and its crests.
     void UpdateEquipStat();
     BBNumber GetEquipStat(StatType type) const { return equipStatDict.get(type, BBNumber(0)); }
     BBNumber GetCrestStat(StatType type) const { return crestStatDict.get(type, BBNumber(0)); }

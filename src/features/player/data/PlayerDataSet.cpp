@@ -1,4 +1,5 @@
 #include "features/player/data/PlayerDataSet.h"
+#include "features/gear/logic/EnchantLogic.h"
 
 #include <cmath>
 
@@ -260,7 +261,7 @@ void PlayerDataSet::SetPlayerStageInfoGameStart(const Json& reply) {
         playerStageInfo = server;
         Log::i("server after client - 服务器数据更新了客户端进度");
     }
-    // TODO(gear): initialise the enchant stats from the progress.
+    EnchantLogic::InitEnchantStat();
     SaveData(true, false);
 }
 
@@ -268,7 +269,7 @@ void PlayerDataSet::setPlayerStageInfoAfterReturnBase(const Json& json) {
     if (!present(json)) return;
     playerStageInfo = Bean::makeBean<PlayerStageInfo>(json);
     LocalSaveSyncData(playerStageInfo->MakeDataToJson());
-    // TODO(gear): initialise the enchant stats from the progress.
+    EnchantLogic::InitEnchantStat();
 }
 
 void PlayerDataSet::setBeforeReturnPlayerLevel() {

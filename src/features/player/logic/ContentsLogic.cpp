@@ -1,4 +1,5 @@
 #include "features/player/logic/ContentsLogic.h"
+#include "features/islands/data/FlyIslandDataSet.h"
 
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
@@ -34,8 +35,12 @@ void ContentsLogic::worldmapPage(Callback cb, bool showLoading) {
 void ContentsLogic::afterWorldmapPage(Response& res) {
     const engine::Json& r = res.json;
     if (r.isObject() && r.contains("today")) ContentsDataSet::SetServerToday(r["today"].asText());
-    // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_fly_island",
-    // "player_fly_island_party", "player_soul_dungeon", "player_magicite_mine". TODO(arena): "player_arena",
+    if (r.isObject()) {
+        FlyIslandDataSet::SetPlayerFlyIsland(r[PlayerFlyIsland::KEY]);
+        FlyIslandDataSet::SetPlayerFlyIslandParty(r[PlayerFlyIslandParty::KEY]);
+    }
+    // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_soul_dungeon",
+    // "player_magicite_mine". TODO(arena): "player_arena",
     // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
     // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",

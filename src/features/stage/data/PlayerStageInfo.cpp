@@ -59,6 +59,13 @@ int PlayerStageInfo::enchantLevel(const std::string& role) const {
     return it == enchant.end() ? 1 : it->second;
 }
 
+void PlayerStageInfo::setEnchantLevel(const std::string& role, int level) {
+    auto it = enchant.find(role);
+    if (it == enchant.end()) return;
+    it->second = level;
+    stamp();
+}
+
 std::vector<std::pair<std::string, std::string>> PlayerStageInfo::getParam() const {
     std::vector<std::pair<std::string, std::string>> p{{"stage", std::to_string(stage)},
                                                        {"mana", getMana().ToString()},

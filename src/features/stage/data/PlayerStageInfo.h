@@ -39,6 +39,8 @@ public:
     void setMana(const BBNumber& v);
     void setMetal(const BBNumber& v);
     int enchantLevel(const std::string& role) const;
+    /// Sets the enchant level of a role the record holds, as a change of the progress; other names are ignored.
+    void setEnchantLevel(const std::string& role, int level);
     int GetStage() const { return stage; }
     /// Moves to a stage without stamping: the stage loop's moves alone never make the device's copy newer.
     void ChangeStage(int idx) { stage = idx; }

@@ -8,6 +8,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -286,8 +287,7 @@ void CombatUnitInfo::CalcBaseResist(const Hero& hero) {
         BBNumber v(row->getBaseStat(s));
         if (!useIslandsBattleStat) v = v + GetCaptainEquipWearBonus(*this, s);
         if (s != StatType::ResistAll && CombatMain::IsAbyssMode()) v = v + abyssRune(s);
-        // TODO(gear): the emblem's resist sub-stats.
-        v = v + hero.GetCrestStat(s);
+        v = v + hero.GetEquipStat(s) + hero.GetCrestStat(s);
         if (s == StatType::ResistAll) v = v + hero.GetHeroRevealBaseStatBonus(s);
         m_baseStat[s] = v;
     }
@@ -332,8 +332,9 @@ float CombatUnitInfo::GetCarryBonus(const CombatUnitInfo* info, CarrySource carr
     return 0;
 }
 
-BBNumber CombatUnitInfo::GetEquipCollectionBonusStat(const CombatUnitInfo&, StatType) {
-    // TODO(gear): the equipment collection bonus (the opponent snapshot's for its units, TODO(arena)).
+BBNumber CombatUnitInfo::GetEquipCollectionBonusStat(const CombatUnitInfo& info, StatType type) {
+    if (info.ShouldUsePlayerCombatData()) return EquipmentDataSet::GetCollectionBonusStatValue(type);
+    // TODO(arena): the opponent snapshot's equipment collection bonus.
     return Z;
 }
 

@@ -24,7 +24,7 @@ BattleStatTerms& StatLayers::terms() {
         n.kitchenMaxHpFactor = [] { return BBNumber(1); };
         n.componentStat = [](StatType) { return 0.0f; };
         n.corvaneAtkEffect = [] { return 0.0f; };
-        // TODO(gear): the role enchant bonus.
+        // The role enchant sets its bonus when it is installed.
         n.enchantBonus = [](foundation::Role) { return 0.0f; };
         // TODO(guild): guild research values.
         n.guildResearch = [](int) { return 0.0f; };

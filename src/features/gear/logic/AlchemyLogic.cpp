@@ -1,0 +1,111 @@
+#include "features/gear/logic/AlchemyLogic.h"
+
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+using foundation::ResultItemUtil;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+void run(const std::function<void()>& cb) {
+    if (cb) cb();
+}
+}  // namespace
+
+std::string AlchemyLogic::creationList(const std::vector<int>& slots) {
+    std::string out;
+    for (int slot : slots) out += std::to_string(slot + 1) + " ";
+    return out;
+}
+
+void AlchemyLogic::Page(Action cb) {
+    overlayOn();
+    _pageCb = std::move(cb);
+    Comm::request("alchemy/page", &AlchemyLogic::AfterPage);
+}
+
+void AlchemyLogic::AfterPage(Response& res) {
+    AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
+    run(_pageCb);
+    overlayOff();
+}
+
+void AlchemyLogic::RefreshHero(int tier, Action cb) {
+    overlayOn();
+    _refreshHeroCb = std::move(cb);
+    Comm::request("alchemy/refresh_hero", &AlchemyLogic::AfterRefreshHero, {{"tier", tier}});
+}
+
+void AlchemyLogic::AfterRefreshHero(Response& res) {
+    AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
+    ResultItemUtil::setResultItemList(res.json);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    run(_refreshHeroCb);
+    overlayOff();
+}
+
+void AlchemyLogic::Creation(int heroId, const std::string& part, int tier, Action cb) {
+    overlayOn();
+    _creationCb = std::move(cb);
+    Comm::request("alchemy/creation", &AlchemyLogic::AfterCreation,
+                  {{"hero_id", heroId}, {"part", part}, {"tier", tier}});
+}
+
+void AlchemyLogic::AfterCreation(Response& res) {
+    AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
+    AlchemyDataSet::SetAlchemyResult(res.json["alchemy_result"]);
+    ResultItemUtil::setResultItemList(res.json);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    EquipmentDataSet::UpdateCanEquip();
+    run(_creationCb);
+    overlayOff();
+}
+
+void AlchemyLogic::CreationMulti(const std::vector<int>& slots, int tier, Action cb, bool isTutorial) {
+    overlayOn();
+    _creationCb = std::move(cb);
+    Comm::request("alchemy/creation_multi", &AlchemyLogic::AfterCreationMulti,
+                  {{"creation_list", creationList(slots)}, {"tier", tier}, {"is_tutorial", isTutorial}});
+}
+
+void AlchemyLogic::applyMulti(Response& res) {
+    AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
+    AlchemyDataSet::SetAlchemyResultList(res.json["alchemy_result"]);
+    ResultItemUtil::setResultItemList(res.json);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    HeroDataSet::updateHeroList(res.json["hero"]);
+    EquipmentDataSet::UpdateCanEquip();
+    PlayerDataSet::SetPlayerResource(res.json["player_resource"]);
+}
+
+void AlchemyLogic::AfterCreationMulti(Response& res) {
+    applyMulti(res);
+    run(_creationCb);
+    overlayOff();
+}
+
+void AlchemyLogic::CreationSpecialMulti(int specialId, int tier, int count, Action cb) {
+    overlayOn();
+    _creationSpecialCb = std::move(cb);
+    Comm::request("alchemy/creation_special_multi", &AlchemyLogic::AfterCreationSpecialMulti,
+                  {{"special_id", specialId}, {"tier", tier}, {"count", count}});
+}
+
+void AlchemyLogic::AfterCreationSpecialMulti(Response& res) {
+    applyMulti(res);
+    run(_creationSpecialCb);
+    overlayOff();
+}
+
+}  // namespace features

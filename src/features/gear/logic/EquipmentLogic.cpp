@@ -1,0 +1,142 @@
+#include "features/gear/logic/EquipmentLogic.h"
+
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Params;
+using foundation::Response;
+using foundation::ResultItemUtil;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+void run(const std::function<void()>& cb) {
+    if (cb) cb();
+}
+}  // namespace
+
+Params EquipmentLogic::pieceParams(const EquipmentData& piece) {
+    return {{"equipment_id", piece.modelId}, {"tier", piece.tier}, {"rarity", piece.rarity}};
+}
+
+void EquipmentLogic::updateHeroWithRedDots(const engine::Json& json) {
+    if (!json.exists() || json.isNull()) return;
+    auto hero = foundation::Bean::makeBean<Hero>(json);
+    EquipmentDataSet::UpdateCanEquip(hero->hero_id);
+    HeroDataSet::updateHero(hero);
+}
+
+void EquipmentLogic::Mount(const EquipmentData& piece, Action cb) {
+    _equipCb = std::move(cb);
+    overlayOn();
+    Comm::request("equipment/equip", &EquipmentLogic::AfterEquip, pieceParams(piece));
+}
+
+void EquipmentLogic::AfterEquip(Response& res) {
+    EquipmentDataSet::SetEquipment(res.json["before_equipment"]);
+    EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
+    updateHeroWithRedDots(res.json["hero"]);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    run(_equipCb);
+    overlayOff();
+}
+
+void EquipmentLogic::Unmount(const EquipmentData& piece, Action cb) {
+    _unequipCb = std::move(cb);
+    overlayOn();
+    Comm::request("equipment/unequip", &EquipmentLogic::AfterUnequip, pieceParams(piece));
+}
+
+void EquipmentLogic::AfterUnequip(Response& res) {
+    EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
+    updateHeroWithRedDots(res.json["hero"]);
+    overlayOff();
+    run(_unequipCb);
+}
+
+void EquipmentLogic::AutoMount(int heroId, std::function<void(bool)> cb) {
+    _autoMountCb = std::move(cb);
+    overlayOn();
+    Comm::request("equipment/auto_mount", &EquipmentLogic::AfterAutoMount, {{"hero_id", heroId}});
+}
+
+void EquipmentLogic::AfterAutoMount(Response& res) {
+    EquipmentDataSet::UpdateEquipmentList(res.json[PlayerEquipment::KEY]);
+    updateHeroWithRedDots(res.json["hero"]);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    bool result = res.json.contains("result") && res.json["result"].isBool() && res.json["result"].asBool();
+    if (_autoMountCb) _autoMountCb(result);
+    overlayOff();
+}
+
+void EquipmentLogic::crest(const EquipmentData& piece, Action cb) {
+    _crestCb = std::move(cb);
+    overlayOn();
+    Comm::request("equipment/crest", &EquipmentLogic::AfterCrest, pieceParams(piece));
+}
+
+void EquipmentLogic::AfterCrest(Response& res) {
+    ResultItemUtil::setResultItemList(res.json);
+    EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
+    HeroDataSet::updateHero(res.json["hero"]);
+    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    overlayOff();
+    run(_crestCb);
+}
+
+void EquipmentLogic::setLock(const EquipmentData& piece, int idx, bool isLock, Action cb) {
+    _setLockCb = std::move(cb);
+    auto params = pieceParams(piece);
+    params.push_back({"idx", idx + 1});
+    params.push_back({"is_lock", isLock});
+    overlayOn();
+    Comm::request("equipment/set_lock", &EquipmentLogic::AfterSetLock, params);
+}
+
+void EquipmentLogic::AfterSetLock(Response& res) {
+    EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
+    overlayOff();
+    run(_setLockCb);
+}
+
+void EquipmentLogic::changePreset(const EquipmentData& piece, int presetId, Action cb, Fail fail) {
+    _changePresetCb = std::move(cb);
+    auto params = pieceParams(piece);
+    params.push_back({"preset_id", presetId});
+    overlayOn();
+    Comm::request(CommType::main, "equipment/change_preset", &EquipmentLogic::AfterChangePreset, std::move(fail),
+                  params);
+}
+
+void EquipmentLogic::AfterChangePreset(Response& res) {
+    EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
+    HeroDataSet::updateHero(res.json["hero"]);
+    overlayOff();
+    run(_changePresetCb);
+}
+
+void EquipmentLogic::unlockPreset(const EquipmentData& piece, int presetId, Action cb, Fail fail) {
+    _unlockPresetCb = std::move(cb);
+    auto params = pieceParams(piece);
+    params.push_back({"preset_id", presetId});
+    overlayOn();
+    Comm::request(CommType::main, "equipment/unlock_preset", &EquipmentLogic::AfterUnlockPreset, std::move(fail),
+                  params);
+}
+
+void EquipmentLogic::AfterUnlockPreset(Response& res) {
+    EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
+    ResultItemUtil::setResultItemList(res.json);
+    overlayOff();
+    run(_unlockPresetCb);
+}
+
+}  // namespace features

@@ -1,0 +1,18 @@
+#include "features/gear/logic/GearRewards.h"
+
+#include "features/gear/data/EquipmentDataSet.h"
+#include "foundation/core/MM.h"
+
+namespace features {
+
+void GearRewards::equipment(foundation::ResultItem& line, const engine::Json& bean) {
+    if (bean.isAbsent() || bean.isNull()) return;
+    auto view = Bean::makeBean<EquipmentView>(bean);
+    line.EquipmentView = view;
+    EquipmentDataSet::UpdateEquipmentView(*view);
+    if (auto model = view->getModel()) EquipmentDataSet::UpdateCanEquip(model->hero_id);
+    foundation::MM::pub(foundation::MMKey::CollectionEquipmentLevelUp);
+    foundation::MM::pub(foundation::MMKey::AlchemyFinish);
+}
+
+}  // namespace features

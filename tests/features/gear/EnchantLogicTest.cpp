@@ -1,0 +1,27 @@
+// The role enchant's formulas: the bonus at a level, the next level's price and the price of several at once.
+#include <gtest/gtest.h>
+
+#include "features/gear/logic/EnchantLogic.h"
+
+using namespace features;
+
+namespace {
+
+TEST(EnchantLogicTest, TheBonusGrowsByFiftiesAndThePriceRoundsBelowAThousand) {
+    struct Ratio {
+        int level;
+        double ratio;
+    } ratios[] = {{1, 0.05}, {49, 2.45}, {50, 2.5}, {51, 2.56}, {100, 5.5}};
+    for (auto& r : ratios) EXPECT_NEAR(static_cast<double>(EnchantLogic::CalcRatio(r.level)), r.ratio, 1e-4) << r.level;
+    struct Cost {
+        int level;
+        double cost;
+    } costs[] = {{1, 101}, {4, 101}, {5, 102}, {50, 499}};
+    for (auto& c : costs)
+        EXPECT_DOUBLE_EQ(static_cast<double>(EnchantLogic::LevelUpCostAt(c.level)), c.cost) << c.level;
+    EXPECT_NEAR(static_cast<double>(EnchantLogic::LevelUpCostAt(57)), 1038.41, 0.01) << "keeps its fraction";
+    EXPECT_NEAR(static_cast<double>(EnchantLogic::IncrementPercent(49)), 5, 1e-5);
+    EXPECT_NEAR(static_cast<double>(EnchantLogic::IncrementPercent(50)), 6, 1e-5);
+}
+
+}  // namespace
