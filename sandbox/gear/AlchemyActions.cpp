@@ -181,7 +181,7 @@ void refreshHero(Call& call) {
         offers.push_back({hero, kParts[call.chance().range(0, 2)], 0});
     }
     storeOffers(r, tier, offers);
-    call.count("AlchemyRefresh");
+    call.count("AlchemyRefreshCount");
     call.reply["player_alchemy"] = r;
 }
 

@@ -138,7 +138,7 @@ void crest(Call& call) {
         auto& rolled = crests.at(static_cast<size_t>(call.chance().range(0, static_cast<int64_t>(crests.size()) - 1)));
         piece[key("preset_", p, "_crest_value_prob_id_", s)] = intAt(rolled.as_object(), "id");
     }
-    call.count("EquipmentCrest");
+    call.count("CrestCount");
     call.reply["player_equipment"] = piece;
     call.reply["hero"] = heroReply(call, heroOfEquipment(static_cast<int>(intAt(piece, "equipment_id"))));
 }
@@ -227,6 +227,7 @@ void craft(Call& call) {
             emblem[key("preset_", p, "_crest_lock_", c)] = false;
         }
     call.list("player_emblem").push_back(emblem);
+    call.count("EmblemCount");
     call.reply["player_emblem"] = emblem;
     call.reply["hero"] = heroReply(call, static_cast<int>(heroId));
 }
@@ -245,6 +246,7 @@ void reinforce(Call& call) {
     call.spend("HeroSoul", static_cast<int>(heroId), Amount(intAt(*row, "cost_soul")));
     call.spend(heroMaterial(call, heroId), 0, Amount(intAt(*row, "cost_main_material")));
     emblem["reinforce"] = level + 1;
+    call.count("EmblemReinforce");
     call.reply["player_emblem"] = emblem;
     call.reply["hero"] = heroReply(call, static_cast<int>(heroId));
 }

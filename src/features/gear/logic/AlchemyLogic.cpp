@@ -3,6 +3,7 @@
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/LoadingManager.h"
@@ -50,7 +51,7 @@ void AlchemyLogic::RefreshHero(int tier, Action cb) {
 void AlchemyLogic::AfterRefreshHero(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     run(_refreshHeroCb);
     overlayOff();
 }
@@ -66,7 +67,7 @@ void AlchemyLogic::AfterCreation(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
     AlchemyDataSet::SetAlchemyResult(res.json["alchemy_result"]);
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     EquipmentDataSet::UpdateCanEquip();
     run(_creationCb);
     overlayOff();
@@ -83,7 +84,7 @@ void AlchemyLogic::applyMulti(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
     AlchemyDataSet::SetAlchemyResultList(res.json["alchemy_result"]);
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     HeroDataSet::updateHeroList(res.json["hero"]);
     EquipmentDataSet::UpdateCanEquip();
     PlayerDataSet::SetPlayerResource(res.json["player_resource"]);

@@ -2,6 +2,7 @@
 
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -60,7 +61,7 @@ void EmblemLogic::AfterCraft(Response& res) {
     EmblemDataSet::SetPlayerEmblem(res.json[PlayerEmblem::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     done(_craftCb);
 }
 
@@ -68,14 +69,14 @@ void EmblemLogic::AfterReinforce(Response& res) {
     EmblemDataSet::SetPlayerEmblem(res.json[PlayerEmblem::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
     ResultItemUtil::setResultItemList(res.json);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     done(_reinforceCb);
 }
 
 void EmblemLogic::AfterCrest(Response& res) {
     EmblemDataSet::SetPlayerEmblem(res.json[PlayerEmblem::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     ResultItemUtil::setResultItemList(res.json);
     done(_crestCb);
 }

@@ -2,6 +2,7 @@
 
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -44,7 +45,7 @@ void EquipmentLogic::AfterEquip(Response& res) {
     EquipmentDataSet::SetEquipment(res.json["before_equipment"]);
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     updateHeroWithRedDots(res.json["hero"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     run(_equipCb);
     overlayOff();
 }
@@ -71,7 +72,7 @@ void EquipmentLogic::AutoMount(int heroId, std::function<void(bool)> cb) {
 void EquipmentLogic::AfterAutoMount(Response& res) {
     EquipmentDataSet::UpdateEquipmentList(res.json[PlayerEquipment::KEY]);
     updateHeroWithRedDots(res.json["hero"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     bool result = res.json.contains("result") && res.json["result"].isBool() && res.json["result"].asBool();
     if (_autoMountCb) _autoMountCb(result);
     overlayOff();
@@ -87,7 +88,7 @@ void EquipmentLogic::AfterCrest(Response& res) {
     ResultItemUtil::setResultItemList(res.json);
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
-    // TODO(missions): MissionDataSet::SetCanClearViewList with toasts on.
+    MissionDataSet::SetCanClearViewList(res, true);
     overlayOff();
     run(_crestCb);
 }
