@@ -16,7 +16,7 @@ constexpr const char* kPartStats[3][4] = {{"Atk", "CritProb", "Penetration", "At
 
 json::object tierRow(int id, int part, int tier) {
     double t = tier;
-    double main = part == 1 ? 40 * t * t : part == 2 ? 300 * t * t : 10 * t * t;
+    double main = part == 1 ? 3 * t * t : part == 2 ? 20 * t * t : t * t;
     return json::object{{"equipment_id", id},
                         {"tier", tier},
                         {"stat_main", main},
@@ -92,8 +92,8 @@ json::object emblemTables() {
                                          {"cost_soul", 10 * (r + 1)},
                                          {"cost_main_material", 20 * (r + 1)},
                                          {"cost_sub_material", 0},
-                                         {"main_stat_value_1", 100.0 * (r + 1)},
-                                         {"main_stat_value_2", 800.0 * (r + 1)}});
+                                         {"main_stat_value_1", 5.0 * (r + 1)},
+                                         {"main_stat_value_2", 40.0 * (r + 1)}});
     const std::pair<const char*, double> crestRows[] = {{"Atk", 0.03},      {"Atk", 0.08}, {"MaxHp", 0.04},
                                                         {"CritProb", 0.02}, {"Def", 0.05}, {"SkillProb", 0.02}};
     int id = 1;
