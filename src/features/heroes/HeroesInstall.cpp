@@ -1,6 +1,7 @@
 #include "features/heroes/HeroesInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/gear/screens/PanelHeroInfoEquip.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/ObjHeroCircle.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"

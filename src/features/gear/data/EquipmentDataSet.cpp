@@ -306,10 +306,14 @@ std::string EquipmentDataSet::GetTierEmoji(int tier) {
 }
 
 std::string EquipmentDataSet::GetRarityName(EquipRarity rarity) {
+    if (rarity == EquipRarity::NONE) return "";
     return Locale::get(fmt::format("EQUIP.RARITY_{}", static_cast<int>(rarity)));
 }
 
-std::string EquipmentDataSet::GetTierName(int tier) { return Locale::get(fmt::format("EQUIP.TIER_{}", tier)); }
+std::string EquipmentDataSet::GetTierName(int tier) {
+    if (tier < 1) return "";
+    return Locale::get(fmt::format("EQUIP.TIER_{}", tier));
+}
 
 std::string EquipmentDataSet::GetName(int equipmentId, int tier) {
     auto model = GetModel(equipmentId);

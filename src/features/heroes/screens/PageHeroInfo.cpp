@@ -1,5 +1,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 
+#include "features/gear/screens/PanelHeroInfoEquip.h"
+
 #include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -62,9 +64,8 @@ void PageHeroInfo::onCreate() {
     _levelUpPanel->OnCreate(*this);
     _promotePanel->OnCreate(*this);
     _awakenPanel->OnCreate(*this);
-    // TODO(gear): the gear panel drives the equipment tab; until it exists the tab is hidden.
-    _equipmentToggle->gameObject().setActive(false);
-    _equipmentPanel->setActive(false);
+    _equipmentPanel->OnCreate(*this);
+    _equipmentPanel->gameObject().setActive(false);
     _revealPanel->OnCreate(*this);
     _revealPanel->gameObject().setActive(false);
     _etcBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastRole); });
@@ -194,8 +195,7 @@ void PageHeroInfo::togglePanel(PanelType type, bool on) {
             on ? _awakenPanel->OnActivate() : _awakenPanel->OnDeactivate();
             break;
         case PanelType::Equip:
-            // TODO(gear): the gear panel's activation.
-            _equipmentPanel->setActive(false);
+            on ? _equipmentPanel->OnActivate() : _equipmentPanel->OnDeactivate();
             break;
         case PanelType::Reveal:
             // The reveal panel leaves showing itself to its tab.
@@ -406,7 +406,7 @@ void PageHeroInfo::onDeactivate() {
     _levelUpPanel->OnDeactivate();
     _promotePanel->OnDeactivate();
     _awakenPanel->OnDeactivate();
-    _equipmentPanel->setActive(false);
+    _equipmentPanel->OnDeactivate();
     _revealPanel->OnDeactivate();
     _revealPanel->gameObject().setActive(false);
     SendFavorite();

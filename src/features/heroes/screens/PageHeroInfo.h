@@ -25,6 +25,7 @@ class PanelHeroInfoLevelup;
 class PanelHeroInfoPromote;
 class PanelHeroInfoAwaken;
 class PanelHeroinfoReveal;
+class PanelHeroInfoEquip;
 
 /// The short "level up" flash over the hero's figure; copies come from a pool and go back when they end.
 class ObjHeroLevelUpEffect : public engine::Component {
@@ -91,7 +92,7 @@ public:
     VIEW(engine::Toggle, _awakenToggle);
     VIEW(engine::Toggle, _revealToggle);
     VIEW(PanelHeroInfoLevelup, _levelUpPanel);
-    VIEW(engine::GameObject, _equipmentPanel);
+    VIEW(PanelHeroInfoEquip, _equipmentPanel);
     VIEW(PanelHeroInfoPromote, _promotePanel);
     VIEW(PanelHeroInfoAwaken, _awakenPanel);
     VIEW(PanelHeroinfoReveal, _revealPanel);

@@ -91,8 +91,6 @@ void UIBottomMenu::onCreate() {
     _corvaneBtn->onClick.add(*this, [this] { OnChangeCorvaneBtn(true); });
     _recruitBtn->onClick.add(*this, [this] { OnClickRecruitBtn(); });
     _inappBtn->onClick.add(*this, [this] { OnClickShopInAppBtn(); });
-    // TODO(gear): the enchant screen; until it is on screen its tab is hidden.
-    _enchantBtn->gameObject().setActive(false);
     // TODO(shop): the in-app shop and InAppLogic::Page; until then the button is hidden.
     _inappBtn->gameObject().setActive(false);
 }

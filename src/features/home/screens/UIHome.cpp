@@ -1,5 +1,8 @@
 #include "features/home/screens/UIHome.h"
 
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/logic/AlchemyLogic.h"
+
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 
 #include "features/player/data/ContentsDataSet.h"
@@ -49,8 +52,6 @@ void UIHome::onCreate() {
     _guildBtn->gameObject().setActive(false);
     // TODO(missions): the missions page.
     _missionBtn->gameObject().setActive(false);
-    // TODO(gear): the alchemy page.
-    _alchemyBtn->gameObject().setActive(false);
     // TODO(corvane): the ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
@@ -112,8 +113,13 @@ void UIHome::OnClickMissionBtn() {
 }
 
 void UIHome::OnClickAlchemyBtn() {
-    // TODO(gear): AlchemyDataSet::IsAlchemyOpen, AlchemyLogic::Page and the Alchemy page; otherwise the toast
-    // "CONTENTS.FLYISLAND_STAGE_LOCKED" with the fly-island floor of tierOpenDic entry 1 in comma notation.
+    if (features::AlchemyDataSet::IsAlchemyOpen()) {
+        features::AlchemyLogic::Page([] { UIManager::show(UI::Type::Alchemy); });
+        return;
+    }
+    UIManager::playToast(foundation::Locale::getValue(
+        "CONTENTS.FLYISLAND_STAGE_LOCKED",
+        foundation::ZUtil::commaNotation(features::AlchemyDataSet::ConstModel()->openFloor(1))));
 }
 
 void UIHome::OnClickReturnBtn() {
@@ -158,10 +164,7 @@ void UIHome::BuildGuildRedDot() {
     _guildRedDot->setActive(false);
 }
 
-void UIHome::BuildAlchemyTypeSetting() {
-    // TODO(gear): AlchemyDataSet::IsTierOpen(1).
-    _alchemyTypeSetting->active(false);
-}
+void UIHome::BuildAlchemyTypeSetting() { _alchemyTypeSetting->active(features::AlchemyDataSet::IsTierOpen(1)); }
 
 void UIHome::BuildRelicTypeSetting() {
     _relicTypeSetting->active(ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast));

@@ -1,5 +1,6 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 
+#include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/ui/UIManager.h"
 
@@ -14,8 +15,10 @@ void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::Resul
         case ResultItem::Target::Hero:
             UIManager::show(UI::Type::RewardListHero, PopupRewardListHero::MakeParam(lines, std::move(closeCb)));
             return;
-        // TODO(gear): equipment opens one equipment reward popup after another. TODO(raid): a familiar opens the
-        // raid search result page. Until those exist, both show in the reward list.
+        case ResultItem::Target::Equipment:
+            PopupResultItemEquipReward::ShowChain(lines, std::move(closeCb));
+            return;
+        // TODO(raid): a familiar opens the raid search result page; until it exists it shows in the reward list.
         default:
             UIManager::show(UI::Type::RewardList,
                             PopupRewardList::MakeParam(lines, std::nullopt, std::move(closeCb), false, false, false));

@@ -1,0 +1,235 @@
+#include "features/gear/screens/EquipmentRewardPopups.h"
+
+#include <fmt/format.h>
+
+#include "engine/render/Sprite.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/rewards/data/PickItemDataSet.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ResultItemTarget;
+
+ParamRef PopupResultItemEquipReward::MakeParam(const Ref<EquipmentView>& view, std::function<void()> closeCb) {
+    auto p = makeParam();
+    p->set("equipmentView", view);
+    p->set("closeCb", std::move(closeCb));
+    return p;
+}
+
+namespace {
+void showNext(std::shared_ptr<std::vector<Ref<EquipmentView>>> views, size_t i, std::function<void()> done) {
+    if (i >= views->size()) {
+        if (done) done();
+        return;
+    }
+    auto view = (*views)[i];
+    if (auto model = view->getModel()) EquipmentDataSet::UpdateCanEquip(model->hero_id);
+    UIManager::show(UI::Type::ResultItemEquipReward,
+                    PopupResultItemEquipReward::MakeParam(view, [views, i, done] { showNext(views, i + 1, done); }));
+}
+}  // namespace
+
+void PopupResultItemEquipReward::ShowChain(const std::vector<foundation::ResultItemRef>& lines,
+                                           std::function<void()> done) {
+    auto views = std::make_shared<std::vector<Ref<EquipmentView>>>();
+    for (auto& line : lines)
+        if (line && line->EquipmentView)
+            if (auto view = line->EquipmentView.as<EquipmentView>()) views->push_back(view);
+    showNext(views, 0, std::move(done));
+}
+
+void PopupResultItemEquipReward::onCreate() {
+    UIBase::onCreate();
+    _slotEquip->onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupResultItemEquipReward::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto view = param->getOr<Ref<EquipmentView>>("equipmentView", nullptr);
+    _closeCb = param->getOr<std::function<void()>>("closeCb", nullptr);
+    if (view) _slotEquip->onActivate(view);
+    _nameText->setText(view ? EquipmentDataSet::GetName(view->equipment_id, view->tier) : "");
+}
+
+void PopupResultItemEquipReward::onBack() {
+    UIBase::onBack();
+    if (auto cb = std::move(_closeCb)) cb();
+}
+
+ParamRef SlotResultItemEquipSelect::MakeParam(const EquipmentData& data, ClickCb clickCb) {
+    auto p = makeParam();
+    p->set("equipmentData", data);
+    p->set("clickCb", std::move(clickCb));
+    return p;
+}
+
+void SlotResultItemEquipSelect::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _slotEquip->OnCreate();
+    _thisBtn->onClick.add(*this, [this] {
+        if (_clickCb) _clickCb(idx, _equipmentData);
+    });
+}
+
+void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _equipmentData = param.get<EquipmentData>("equipmentData");
+    _clickCb = param.has("clickCb") && !param.isNull("clickCb") ? param.get<ClickCb>("clickCb") : nullptr;
+    int heroId = _equipmentData.model ? _equipmentData.model->hero_id : 0;
+    auto sprite = ResourceManager::getHeroThumbnail(heroId, true);
+    _heroImage->setSprite(sprite);
+    _heroImage->gameObject().setActive(sprite != nullptr);
+    _slotEquip->Show(_equipmentData, false);
+    _ownObj->setActive(EquipmentDataSet::IsOwn(_equipmentData));
+}
+
+ParamRef PopupResultItemEquipSelect::MakeParam(ResultItemTarget rewardType, int rewardId,
+                                               std::function<void(int)> selectCb) {
+    auto p = makeParam();
+    p->set("rewardType", rewardType);
+    p->set("rewardId", rewardId);
+    p->set("selectCb", std::move(selectCb));
+    return p;
+}
+
+void PopupResultItemEquipSelect::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _selectBtn->onClick.add(*this, [this] { OnClickSelect(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotResultItemEquipSelect>();
+        if (!slot) return;
+        if (!slot->isInit) slot->OnCreate();
+        auto p = SlotResultItemEquipSelect::MakeParam(
+            _shown.at(static_cast<size_t>(i)), [this](int index, const EquipmentData& d) { OnTapRow(index, d); });
+        p->set("idx", i);
+        slot->OnActivate(*p);
+        slot->BuildIsSelect(!_currentEquipmentData.IsNull() &&
+                            _currentEquipmentData == _shown.at(static_cast<size_t>(i)));
+    };
+}
+
+void PopupResultItemEquipSelect::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _rewardType = param->get<ResultItemTarget>("rewardType");
+    _rewardId = param->get<int>("rewardId");
+    _selectCb = param->getOr<std::function<void(int)>>("selectCb", nullptr);
+    _filter.Init();
+    _uiFilter->initData(*this, nullptr);
+    _equipmentList.clear();
+    if (_rewardType == ResultItemTarget::PickEquipmentCondition) {
+        if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId))
+            _equipmentList = EquipmentDataSet::GetEquipmentDataList(*row);
+    } else if (_rewardType == ResultItemTarget::PickEquipment) {
+        for (auto& row : PickItemDataSet::GetEquipList(_rewardId))
+            _equipmentList.push_back(EquipmentDataSet::GetEquipmentData(*row));
+    }
+    BuildList();
+}
+
+void PopupResultItemEquipSelect::CompleteFilter() { BuildList(); }
+
+void PopupResultItemEquipSelect::BuildList() {
+    _currentEquipmentData = EquipmentData::Default;
+    auto kept = HeroListManager::modelFilterSorting(HeroDataSet::getHeroModelList(), _filter);
+    _shown.clear();
+    for (auto& d : _equipmentList) {
+        if (!d.model) continue;
+        auto hero = HeroDataSet::getHeroModel(d.model->hero_id);
+        // The filter removes rows; it does not reorder them.
+        bool in = false;
+        for (auto& k : kept)
+            if (k == hero) in = true;
+        if (in) _shown.push_back(d);
+    }
+    _scroll->build(static_cast<int>(_shown.size()));
+}
+
+void PopupResultItemEquipSelect::OnTapRow(int index, const EquipmentData& data) {
+    _currentEquipmentData = data;
+    _scroll->select(index);
+    _scroll->refresh();
+}
+
+void PopupResultItemEquipSelect::OnClickSelect() {
+    if (_currentEquipmentData.IsNull()) return;
+    if (_selectCb) _selectCb(_currentEquipmentData.modelId);
+    onBack();
+}
+
+void SlotEquipmentRateList::OnActivate(int heroId, int part, int tier, float prob) {
+    _id = heroId;
+    _equipPart = part;
+    _tier = tier;
+    _prob = prob;
+    _nameText->setText(
+        Locale::getValue(fmt::format("TARRANT.EQUIP_{}_{}", heroId, part),
+                         std::vector<std::string>{Locale::get(fmt::format("TARRANT.EQUIP_TIER_NAME_{}", tier))}));
+    _probText->setText(GearPercent(prob));
+}
+
+ParamRef PopupResultItemRateEquipment::MakeParam(ResultItemTarget target, int rewardId) {
+    auto p = makeParam();
+    p->set("rewardType", target);
+    p->set("rewardId", rewardId);
+    return p;
+}
+
+void PopupResultItemRateEquipment::onCreate() {
+    UIBase::onCreate();
+    _tempEquipSlot->gameObject().setActive(false);
+    engine::GameObject* parents[] = {_weaponSlotTr.get(), _armorSlotTr.get(), _accessorySlotTr.get()};
+    for (int i = 0; i < 3; ++i)
+        _pools[i] = std::make_unique<SlotPool<SlotEquipmentRateList>>(*parents[i], _tempEquipSlot->gameObject(), 0);
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupResultItemRateEquipment::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _rewardId = param->get<int>("rewardId");
+    _equipCondition = RandomItemDataSet::GetRandomEquipConditionModel(_rewardId);
+    for (int i = 0; i < 3; ++i) {
+        for (auto* line : _lists[i]) _pools[i]->returnObj(*line);
+        _lists[i].clear();
+    }
+    _titleText->setText(Locale::getValue(fmt::format("REWARD.NAME_20004_{}", _rewardId), std::vector<std::string>{}));
+    _descText->setText(Locale::getValue(fmt::format("REWARD.DESC_20004_{}", _rewardId), std::vector<std::string>{}));
+    _tier = _equipCondition && _equipCondition->tier3_weight == 1 ? 3 : 4;
+    int w[3] = {0, 0, 0};
+    if (_equipCondition) {
+        w[0] = _equipCondition->weapon_weight;
+        w[1] = _equipCondition->armor_weight;
+        w[2] = _equipCondition->accessory_weight;
+    }
+    int total = w[0] + w[1] + w[2];
+    engine::GameObject* sections[] = {_weaponSection.get(), _armorSection.get(), _accessorySection.get()};
+    engine::Label* texts[] = {_weaponProbText.get(), _armorProbText.get(), _accessoryProbText.get()};
+    float share[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        // A part with no share hides its section, and with no weights at all every section hides, rather than
+        // keeping the last box's numbers or dividing by zero.
+        share[i] = total > 0 ? static_cast<float>(w[i]) / static_cast<float>(total) : 0.0f;
+        sections[i]->setActive(share[i] != 0);
+        if (share[i] != 0) texts[i]->setText(GearPercent(share[i]));
+    }
+    auto& heroes = HeroDataSet::getOriginalHeroList();
+    if (heroes.empty()) return;
+    float factor = 1.0f / static_cast<float>(heroes.size());
+    for (auto& hero : heroes)
+        for (int part = 1; part <= 3; ++part) {
+            auto* line = _pools[part - 1]->getObj();
+            if (!line) continue;
+            line->OnActivate(hero->id, part, _tier, share[part - 1] * factor);
+            _lists[part - 1].push_back(line);
+        }
+}
+
+}  // namespace features

@@ -1,0 +1,268 @@
+#include "features/gear/screens/UIEnchant.h"
+
+#include <fmt/format.h>
+
+#include "features/gear/logic/EnchantLogic.h"
+#include "features/gear/screens/EquipmentSlots.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemTarget;
+using foundation::ResultItemUtil;
+using foundation::Role;
+
+namespace {
+BBNumber mana() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->mana() : BBNumber::Zero;
+}
+}  // namespace
+
+void SlotEnchant::OnCreate(UIEnchant& screen, Role role) {
+    _uiEnchant = &screen;
+    _role = role;
+    _levelUpListener = &_levelUpBtnUtil->gameObject().getOrAddComponent<DownListener>();
+    _levelUpListener->init(
+        DownListener::WAIT_DELAY, DownListener::ACTIVE_DELAY, [this] { OnClickLevelUpBtn(); },
+        [this] { OnUpLevelUpBtn(); });
+    // Letting go ends a hold however the press was made.
+    _levelUpBtnUtil->button().onRelease.add(*this, [this] { OnUpLevelUpBtn(); });
+    _nameText->setText(EnchantLogic::getEnchantTitle(role));
+    if (auto* l = faceLabel(_levelUpBtnUtil->gameObject(), "_costText")) _costText = l->handle<engine::Label>();
+    _levelUpFxObj->setActive(false);
+    _level100UpFxObj->setActive(false);
+    _levelUpTextObj->setActive(false);
+}
+
+void SlotEnchant::Build() {
+    BuildInfo();
+    BuildCanLevelUp();
+    BuildButton();
+}
+
+void SlotEnchant::BuildInfo() {
+    int level = EnchantLogic::getEnchantLevel(_role);
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", foundation::ZUtil::commaNotation(level)));
+    if (auto* l = _costText.tryGet())
+        l->setText(ResultItemUtil::getAmountStr(ResultItemTarget::Mana, EnchantLogic::getLevelUpCost(_role), true));
+    _rateText->setText(EnchantLogic::getEnchantStatStr(_role));
+    _plusRateText->setText("<color=#CD8527>(+" + EnchantLogic::IncrementPercent(level).toSimpleString(2, 2) +
+                           "%)</color> ");
+    _level100TypeSetting->active(level % 50 == 0 ? 1 : 0);
+}
+
+void SlotEnchant::BuildCanLevelUp() {
+    bool can = mana() >= EnchantLogic::getLevelUpCost(_role);
+    _levelUpBtnUtil->EnableSettingActive(can);
+    _levelUpBtnUtil->SetLackResourceColor(!can);
+}
+
+void SlotEnchant::BuildButton() {
+    isPromote = EnchantLogic::getEnchantLevel(_role) % 50 == 0;
+    lvlUpAmount = 1;
+}
+
+void SlotEnchant::OnClickLevelUpBtn() {
+    _levelUpListener->setActiveDelay(LEVEL_UP_SPEED_FIRST);
+    if (!_amountRoutine.valid() || _amountRoutine.done()) _amountRoutine = startRoutine(UpdateLevelAmount());
+    if (mana() < EnchantLogic::getAnyLevelUpCost(_role, lvlUpAmount)) {
+        UIManager::playToast(Locale::get("ENCHANT.NOMANA"));
+        _levelUpListener->stop();
+        OnUpLevelUpBtn();
+        BuildCanLevelUp();
+        return;
+    }
+    int level = EnchantLogic::getEnchantLevel(_role);
+    if (level % 50 == 0) {
+        // One press is spent at each fiftieth level, which shows the level's promotion look.
+        if (!isPromote) {
+            isPromote = true;
+            return;
+        }
+        isPromote = false;
+    } else {
+        isPromote = false;
+    }
+    EnchantLogic::levelUp(_role, lvlUpAmount, [this] { AfterLevelUp(); });
+    MM::pub(MMKey::EnchantSlotClick);
+}
+
+engine::Routine SlotEnchant::UpdateLevelAmount() {
+    co_await engine::seconds(LEVEL_UP_ADD_SPEED_DELAY);
+    while (true) {
+        if (EnchantLogic::getEnchantLevel(_role) % 5 == 0) {
+            lvlUpAmount = 5;
+            co_return;
+        }
+        co_await engine::seconds(0.1f);
+    }
+}
+
+void SlotEnchant::OnUpLevelUpBtn() {
+    if (_amountRoutine.valid()) _amountRoutine.stop();
+    _amountRoutine = {};
+    lvlUpAmount = 1;
+}
+
+void SlotEnchant::AfterLevelUp() {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect,
+                                            foundation::SoundName::EFFECT_ENCHANT_LEVEL_UP);
+    LevelUp();
+}
+
+void SlotEnchant::LevelUp() {
+    BuildInfo();
+    if (_uiEnchant && _uiEnchant->SlotSequentialPlay().isPlaying) return;
+    int level = EnchantLogic::getEnchantLevel(_role);
+    _levelUpTextObj->setActive(false);
+    if (auto* text = _levelUpTextObj->getComponent<engine::Label>())
+        text->setText("+" + EnchantLogic::IncrementPercent(level - 1).toSimpleString(2, 2) + "%");
+    _levelUpTextObj->setActive(true);
+    bool big = level % 50 == 1 || (lvlUpAmount == 5 && level % 50 == 5);
+    auto& fx = big ? *_level100UpFxObj : *_levelUpFxObj;
+    fx.setActive(false);
+    fx.setActive(true);
+}
+
+void SlotEnchant::AfterAutoLevelUp(const BBNumber& before) {
+    _beforeValue = before;
+    LevelUp();
+}
+
+void SlotEnchant::OnClickTutorialLevelUpBtn() {
+    _beforeValue = EnchantLogic::GetEnchantStat(_role);
+    EnchantLogic::levelUp(_role, 1, [this] { AfterLevelUp(); });
+}
+
+void UIEnchant::onCreate() {
+    UIBase::onCreate();
+    _tankerSlot->OnCreate(*this, Role::Tanker);
+    _meleeDealerSlot->OnCreate(*this, Role::MeleeDealer);
+    _rangeDealerSlot->OnCreate(*this, Role::RangeDealer);
+    _supporterSlot->OnCreate(*this, Role::Supporter);
+    _autoLevelUpToggle->onValueChanged.add(*this, [this](bool on) { OnChangeAutoLevelUpToggle(on); });
+    _infoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::EnchantInfo); });
+}
+
+SlotEnchant* UIEnchant::slotOf(Role role) {
+    switch (role) {
+        case Role::Tanker:
+            return _tankerSlot.get();
+        case Role::MeleeDealer:
+            return _meleeDealerSlot.get();
+        case Role::RangeDealer:
+            return _rangeDealerSlot.get();
+        case Role::Supporter:
+            return _supporterSlot.get();
+        default:
+            return nullptr;
+    }
+}
+
+void UIEnchant::onActivate(const ParamRef& param) {
+    platform::PluginManager::LogEvent("log_ui_open_enchant");
+    UIBase::onActivate(param);
+    BuildManaEarn();
+    BuildSlots();
+    BuildAutoEnchantBtn();
+    MM::sub(MMKey::ChangeMana, this, &UIEnchant::UpdateCanLevelUp);
+    MM::sub(MMKey::AfterReturnBase, this, &UIEnchant::AfterReturnBase);
+    MM::sub(MMKey::EnchantAuto, this, &UIEnchant::AutoEnchantCb);
+    MM::sub(MMKey::EnchantSlotClick, this, &UIEnchant::SlotClickCb);
+    MM::sub(MMKey::StageBossFinish, this, &UIEnchant::BuildManaEarn);
+    foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
+    });
+}
+
+void UIEnchant::AfterActivate() {
+    UIBase::AfterActivate();
+    if (auto* root = startup::UIMain::instance) _manaRoutine = root->startRoutine(ManaTimeEnumerator());
+    bool on = EnchantLogic::isAutoLevelUp();
+    if (_autoLevelUpToggle->isOn() == on)
+        OnChangeAutoLevelUpToggle(on);
+    else
+        _autoLevelUpToggle->setOn(on);
+}
+
+void UIEnchant::onDeactivate() {
+    MM::unsub(MMKey::ChangeMana, this, &UIEnchant::UpdateCanLevelUp);
+    MM::unsub(MMKey::AfterReturnBase, this, &UIEnchant::AfterReturnBase);
+    MM::unsub(MMKey::EnchantAuto, this, &UIEnchant::AutoEnchantCb);
+    MM::unsub(MMKey::EnchantSlotClick, this, &UIEnchant::SlotClickCb);
+    MM::unsub(MMKey::StageBossFinish, this, &UIEnchant::BuildManaEarn);
+    if (_manaRoutine.valid()) _manaRoutine.stop();
+    _manaRoutine = {};
+    UIBase::onDeactivate();
+}
+
+void UIEnchant::BuildManaEarn() {
+    // TODO(corvane): EngineDataSet::CreateManaAmount of the engine's grade and reinforce, per get_mana_time seconds.
+    _createManaText->gameObject().setActive(false);
+}
+
+engine::Routine UIEnchant::ManaTimeEnumerator() {
+    // TODO(corvane): the bar follows EngineLogic::AddManaTime / get_mana_time every 0.05 s; no engine, no bar.
+    _getManaTimeSlider->gameObject().setActive(false);
+    co_return;
+}
+
+void UIEnchant::BuildSlots() {
+    for (auto role : EnchantLogic::ENCHANT_TYPE_LIST)
+        if (auto* s = slotOf(role)) s->Build();
+}
+
+void UIEnchant::BuildAutoEnchantBtn() {
+    _autoLevelUpLockObj->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::AutoEnchant));
+}
+
+void UIEnchant::UpdateCanLevelUp() {
+    for (auto role : EnchantLogic::ENCHANT_TYPE_LIST)
+        if (auto* s = slotOf(role)) s->BuildCanLevelUp();
+}
+
+void UIEnchant::AfterReturnBase() { BuildSlots(); }
+
+void UIEnchant::AutoEnchantCb(const MM::Args& args) {
+    if (args.size() < 2) return;
+    auto* role = std::any_cast<Role>(&args[0]);
+    auto* before = std::any_cast<BBNumber>(&args[1]);
+    if (!role || !before) return;
+    if (auto* s = slotOf(*role)) s->AfterAutoLevelUp(*before);
+}
+
+void UIEnchant::SlotClickCb() { _autoLevelUpToggle->setOn(false); }
+
+void UIEnchant::OnChangeAutoLevelUpToggle(bool isOn) {
+    if (isOn && !ContentsDataSet::IsContentsUnlock(ContentsType::AutoEnchant)) {
+        UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::AutoEnchant));
+        _autoLevelUpToggle->setOn(false);
+        return;
+    }
+    EnchantLogic::autoLevelUp(isOn);
+}
+
+void PopupEnchantBubble::onCreate() {
+    UIBase::onCreate();
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupEnchantBubble::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _tankerText->setText(Locale::get("CONTENTS.ENCHANT_DESC"));
+}
+
+}  // namespace features
