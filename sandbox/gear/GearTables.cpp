@@ -119,8 +119,8 @@ json::object alchemyTables() {
     for (int t = 1; t <= kGearTiers; ++t)
         models.push_back(json::object{
             {"tier", t}, {"main_cost", 10 * t}, {"superior_cost", 5 * t}, {"equal_cost", 3 * t}, {"inferior_cost", t}});
-    // Alchemy never makes the plainest rarity, so every made piece has a crest to roll.
-    levels.push_back(json::object{{"level", 1}, {"advanced", 0}, {"rare", 60}, {"epic", 30}, {"legendary", 10}});
+    // Alchemy makes epic pieces or better at the first level: each has two crests to roll and lock.
+    levels.push_back(json::object{{"level", 1}, {"advanced", 0}, {"rare", 0}, {"epic", 80}, {"legendary", 20}});
     levels.push_back(json::object{{"level", 2}, {"advanced", 0}, {"rare", 50}, {"epic", 35}, {"legendary", 15}});
     for (int id = 1; id <= 2; ++id) {
         specials.push_back(json::object{{"id", id},
@@ -206,12 +206,13 @@ void makeGear(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
     json::array pieces;
     if (vet) {
-        // The second hero wears a tier-3 rare weapon and owns a better one; the third has pieces with crests.
-        auto worn = newPiece(equipmentId(2, 1), 3, "Rare");
+        // The third hero wears a tier-3 rare weapon and owns a better one; the second wears an armor with crests
+        // and no weapon yet.
+        auto worn = newPiece(equipmentId(3, 1), 3, "Rare");
         worn["is_equip"] = true;
         worn["preset_0_crest_value_prob_id_1"] = 2;
         pieces.push_back(worn);
-        pieces.push_back(newPiece(equipmentId(2, 1), 3, "Epic"));
+        pieces.push_back(newPiece(equipmentId(3, 1), 3, "Epic"));
         auto armor = newPiece(equipmentId(2, 2), 2, "Legendary");
         armor["is_equip"] = true;
         armor["preset_0_crest_value_prob_id_1"] = 3;

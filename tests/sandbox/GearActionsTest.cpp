@@ -13,8 +13,8 @@ TEST_F(SandboxTest, PiecesAreWornRolledAndLockedForTheirOrbs) {
     opts.account = "veteran";
     open(opts);
     signIn();
-    // Hero 2 wears a tier-3 rare weapon (1004) and owns the epic one.
-    sandbox::Pairs epic{{"equipment_id", "1004"}, {"tier", "3"}, {"rarity", "Epic"}};
+    // Hero 3 wears a tier-3 rare weapon (1007) and owns the epic one.
+    sandbox::Pairs epic{{"equipment_id", "1007"}, {"tier", "3"}, {"rarity", "Epic"}};
     auto worn = post("/game/equipment/equip", epic);
     ASSERT_EQ(worn.status, 200);
     EXPECT_TRUE(worn.at("player_equipment").at("is_equip").as_bool());
@@ -46,7 +46,7 @@ TEST_F(SandboxTest, PiecesAreWornRolledAndLockedForTheirOrbs) {
     ASSERT_EQ(post("/game/equipment/unlock_preset", preset).status, 200);
     EXPECT_EQ(post("/game/equipment/change_preset", preset).status, 200);
 
-    auto mounted = post("/game/equipment/auto_mount", {{"hero_id", "2"}});
+    auto mounted = post("/game/equipment/auto_mount", {{"hero_id", "3"}});
     ASSERT_EQ(mounted.status, 200);
     EXPECT_FALSE(mounted.response().at("result").as_bool()) << "the best pieces are worn already";
 }

@@ -1,0 +1,210 @@
+// Hero gear played through: alchemy creates pieces that a hero then wears and enchants with crests, and the role
+// enchant climbs by hand and by itself and keeps its levels over a restart.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/gear/logic/EnchantLogic.h"
+#include "features/gear/screens/PageAlchemy.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using features::AlchemyDataSet;
+using features::EnchantLogic;
+using features::EquipmentData;
+using features::EquipmentDataSet;
+using features::HeroDataSet;
+using features::PlayerDataSet;
+using foundation::Role;
+using foundation::StatType;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+// A screen's first visit may talk the player through it; each tap moves the talk on.
+void passTutorial(Driver& driver) {
+    driver.wait(0.5);
+    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.4);
+    }
+}
+
+// Taps the k-th visible node of that name inside the named layout.
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
+    for (int nth = 0; nth < 200; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (o->path().find(layout) == std::string::npos) continue;
+        if (k-- == 0) return driver.tap(name, nth);
+    }
+    return {false, "no visible " + name + " in " + layout};
+}
+
+int64_t material(int target) {
+    return PlayerDataSet::playerResource()->GetResource(static_cast<foundation::ResultItemTarget>(target)).toInt();
+}
+
+// The veteran's alchemy opens on tier 2; the whole selection is created and revealed, the stocks fall and the
+// offers are used. Hero 2's new weapon is worn from its equipment tab, which raises its attack; its crests are
+// rolled, one is locked, which changes the price, and a second roll keeps it.
+TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+
+    auto home = driver.tap("_alchemyBtn");
+    ASSERT_TRUE(home.ok) << home.output;
+    ASSERT_TRUE(driver.until("Alchemy").ok);
+    passTutorial(driver);
+    auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentTier(), 2) << "the highest open tier";
+
+    ASSERT_TRUE(driver.tap("_selectAllBtn").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(page->selection().size(), 5u) << "the used offer is left out";
+    int needed = 0;
+    for (auto& [element, amount] : page->needs())
+        if (amount > BBNumber::Zero) ++needed;
+    EXPECT_EQ(needed, 4) << "all four materials";
+    shot(driver, "alchemy-selected");
+    int64_t fireBefore = material(401);
+    ASSERT_TRUE(driver.tap("_createBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(page->isDirecting());
+    shot(driver, "alchemy-result");
+    EXPECT_LT(material(401), fireBefore);
+    for (auto& offer : *AlchemyDataSet::playerAlchemy()->HeroDataList(2)) EXPECT_GT(offer.count, 0);
+    driver.wait(2);
+    auto confirm = driver.tap("_confirmBtn");
+    ASSERT_TRUE(confirm.ok) << confirm.output;
+    driver.wait(0.3);
+    EXPECT_FALSE(page->isDirecting());
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.wait(0.5);
+
+    // Hero 2's new tier-2 weapon.
+    auto model = EquipmentDataSet::GetModel(2, foundation::EquipPart::Weapon);
+    ASSERT_TRUE(model);
+    int rarity = -1;
+    for (auto r : features::kEquipRarities)
+        if (EquipmentDataSet::IsOwn(EquipmentData(model->id, 2, r))) rarity = static_cast<int>(r);
+    ASSERT_GE(rarity, 2) << "alchemy makes epic pieces or better";
+    BBNumber atkBefore = HeroDataSet::getHero(2)->GetStatValueSoulLink(StatType::Atk);
+
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    passTutorial(driver);
+    ASSERT_TRUE(driver.tap("_equipmentToggle").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_rightTierBtn").ok);
+    driver.wait(0.3);
+    shot(driver, "hero-equipment");
+    auto entry = tapIn(driver, "_thisBtn", "Panel-HeroInfoEquip", rarity);
+    ASSERT_TRUE(entry.ok) << entry.output;
+    ASSERT_TRUE(driver.until("EquipInfo").ok);
+    passTutorial(driver);
+    auto mount = tapIn(driver, "_mountBtn", "Popup-EquipInfo");
+    ASSERT_TRUE(mount.ok) << mount.output;
+    driver.wait(1);
+    auto worn = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
+    ASSERT_TRUE(worn);
+    EXPECT_EQ(worn->tier, 2);
+    EXPECT_GT(HeroDataSet::getHero(2)->GetStatValueSoulLink(StatType::Atk), atkBefore);
+
+    ASSERT_TRUE(driver.tap("_weaponMountBtn").ok);
+    ASSERT_TRUE(driver.until("EquipInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-EquipInfo").ok);
+    driver.wait(1);
+    auto rolled = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
+    ASSERT_NE(rolled->GetCrest(0).crestValueProbId, 0);
+    int price = rolled->GetCrestOrbCost();
+    auto lock = tapIn(driver, "_lockBtn", "Popup-EquipInfo");
+    ASSERT_TRUE(lock.ok) << lock.output;
+    driver.wait(0.5);
+    auto locked = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
+    ASSERT_TRUE(locked->GetCrest(0).isLock);
+    EXPECT_NE(locked->GetCrestOrbCost(), price) << "a lock changes the price";
+    int kept = locked->GetCrest(0).crestValueProbId;
+    ASSERT_TRUE(tapIn(driver, "_crestBtn", "Popup-EquipInfo").ok);
+    driver.wait(1);
+    shot(driver, "equip-crests");
+    EXPECT_EQ(EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon)->GetCrest(0).crestValueProbId,
+              kept);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Holding the tanker's button buys level after level for mana, later five at a time; the automatic purchase
+// raises all four roles while the tab is closed; after a save the levels and the automatic switch survive a restart.
+TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-gear-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    int saved[4] = {0, 0, 0, 0};
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        ASSERT_TRUE(driver.until("Enchant").ok);
+        passTutorial(driver);
+        int start = EnchantLogic::getEnchantLevel(Role::Tanker);
+        BBNumber manaBefore = PlayerDataSet::playerResource()->mana();
+        auto held = driver.hold("_levelUpBtnUtil", 1.6);
+        ASSERT_TRUE(held.ok) << held.output;
+        driver.wait(0.3);
+        int after = EnchantLogic::getEnchantLevel(Role::Tanker);
+        // One at the press, single levels every 0.1 s from 0.6 s, five a step once held a second.
+        EXPECT_GT(after - start, 12);
+        EXPECT_EQ(after % 5, 0) << "bulk purchases land on multiples of five";
+        EXPECT_LT(PlayerDataSet::playerResource()->mana(), manaBefore);
+        shot(driver, "enchant-held");
+
+        ASSERT_TRUE(driver.tap("_autoLevelUpToggle").ok);
+        driver.wait(0.2);
+        EXPECT_TRUE(EnchantLogic::isAutoLevelUp());
+        ASSERT_TRUE(driver.tap("_homeBtn").ok);
+        driver.wait(2);
+        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        driver.wait(0.5);
+        for (auto role : {Role::MeleeDealer, Role::RangeDealer, Role::Supporter})
+            EXPECT_GT(EnchantLogic::getEnchantLevel(role), start) << engine::enumName(role);
+        // The stage progress is saved every minute; whatever was saved comes back.
+        for (int i = 0; i < 4; ++i) saved[i] = EnchantLogic::getEnchantLevel(EnchantLogic::ENCHANT_TYPE_LIST[i]);
+        driver.wait(65);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_GE(EnchantLogic::getEnchantLevel(EnchantLogic::ENCHANT_TYPE_LIST[i]), saved[i]);
+        EXPECT_TRUE(EnchantLogic::isAutoLevelUp());
+        EXPECT_TRUE(EnchantLogic::isAutoRunning());
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
