@@ -33,9 +33,14 @@ void shot(Driver& driver, const std::string& name) {
 
 // A screen's first visit may talk the player through it; each tap moves the talk on.
 void passTutorial(Driver& driver) {
-    driver.wait(0.5);
-    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) {
-        driver.tap("_nextBtn");
+    int quiet = 0;
+    for (int i = 0; i < 80 && quiet < 6; ++i) {
+        if (driver.find("Tutorial/_nextBtn")) {
+            driver.tap("Tutorial/_nextBtn");
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
         driver.wait(0.4);
     }
 }
@@ -49,6 +54,17 @@ Driver::Result tapIn(Driver& driver, const std::string& name, const std::string&
         if (k-- == 0) return driver.tap(name, nth);
     }
     return {false, "no visible " + name + " in " + layout};
+}
+
+// Taps a button of the main screens once the login's entry popups are closed, as a player closes them.
+Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
+    auto r = driver.tap(name);
+    for (int i = 0; i < 100 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = driver.tap(name);
+    }
+    return r;
 }
 
 int64_t material(int target) {
@@ -66,7 +82,8 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
 
-    auto home = driver.tap("_alchemyBtn");
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+    auto home = tapPastPopups(driver, "_alchemyBtn");
     ASSERT_TRUE(home.ok) << home.output;
     ASSERT_TRUE(driver.until("Alchemy").ok);
     passTutorial(driver);
@@ -116,9 +133,10 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     ASSERT_TRUE(driver.tap("_rightTierBtn").ok);
     driver.wait(0.3);
     shot(driver, "hero-equipment");
-    auto entry = tapIn(driver, "_thisBtn", "Panel-HeroInfoEquip", rarity);
+    auto entry = tapIn(driver, "_thisBtn", "_equipmentSlotList", rarity);
     ASSERT_TRUE(entry.ok) << entry.output;
     ASSERT_TRUE(driver.until("EquipInfo").ok);
+    passTutorial(driver);
     passTutorial(driver);
     auto mount = tapIn(driver, "_mountBtn", "Popup-EquipInfo");
     ASSERT_TRUE(mount.ok) << mount.output;
@@ -136,6 +154,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     auto rolled = EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon);
     ASSERT_NE(rolled->GetCrest(0).crestValueProbId, 0);
     int price = rolled->GetCrestOrbCost();
+    shot(driver, "equip-rolled");
     auto lock = tapIn(driver, "_lockBtn", "Popup-EquipInfo");
     ASSERT_TRUE(lock.ok) << lock.output;
     driver.wait(0.5);
@@ -165,7 +184,9 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
-        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        ASSERT_TRUE(driver.until("BottomMenu").ok);
+        auto tab = tapPastPopups(driver, "_enchantBtn");
+        ASSERT_TRUE(tab.ok) << tab.output;
         ASSERT_TRUE(driver.until("Enchant").ok);
         passTutorial(driver);
         int start = EnchantLogic::getEnchantLevel(Role::Tanker);
@@ -201,6 +222,8 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         for (int i = 0; i < 4; ++i)
             EXPECT_GE(EnchantLogic::getEnchantLevel(EnchantLogic::ENCHANT_TYPE_LIST[i]), saved[i]);
         EXPECT_TRUE(EnchantLogic::isAutoLevelUp());
+        // The automatic purchase starts again with the in-game loops, once the first stage runs.
+        for (int i = 0; i < 50 && !EnchantLogic::isAutoRunning(); ++i) driver.wait(0.2);
         EXPECT_TRUE(EnchantLogic::isAutoRunning());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }

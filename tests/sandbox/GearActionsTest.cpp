@@ -48,7 +48,9 @@ TEST_F(SandboxTest, PiecesAreWornRolledAndLockedForTheirOrbs) {
 
     auto mounted = post("/game/equipment/auto_mount", {{"hero_id", "3"}});
     ASSERT_EQ(mounted.status, 200);
-    EXPECT_FALSE(mounted.response().at("result").as_bool()) << "the best pieces are worn already";
+    EXPECT_TRUE(mounted.response().at("result").as_bool()) << "the accessory goes on";
+    EXPECT_FALSE(post("/game/equipment/auto_mount", {{"hero_id", "3"}}).response().at("result").as_bool())
+        << "the best pieces are worn already";
 }
 
 TEST_F(SandboxTest, EmblemsNeedAwakeningAndAlchemyGrantsPiecesThroughTheLines) {

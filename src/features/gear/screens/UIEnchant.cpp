@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/logic/EngineLogic.h"
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/gear/screens/EquipmentSlots.h"
 #include "features/platform/AmbriskManager.h"
@@ -210,14 +212,26 @@ void UIEnchant::onDeactivate() {
 }
 
 void UIEnchant::BuildManaEarn() {
-    // TODO(corvane): EngineDataSet::CreateManaAmount of the engine's grade and reinforce, per get_mana_time seconds.
-    _createManaText->gameObject().setActive(false);
+    auto engine = EngineDataSet::playerEngine();
+    auto consts = EngineDataSet::ConstModel();
+    if (!engine || !consts) {
+        _createManaText->setText("");
+        return;
+    }
+    BBNumber amount = EngineDataSet::CreateManaAmount(engine->grade, engine->TotalReinforce);
+    _createManaText->setText("<sprite name=icon_resultitem_1_s> " +
+                             fmt::format("{0}/{1}s",
+                                         ResultItemUtil::getAmountStr(ResultItemTarget::Mana, amount, false),
+                                         consts->get_mana_time));
 }
 
 engine::Routine UIEnchant::ManaTimeEnumerator() {
-    // TODO(corvane): the bar follows EngineLogic::AddManaTime / get_mana_time every 0.05 s; no engine, no bar.
-    _getManaTimeSlider->gameObject().setActive(false);
-    co_return;
+    while (true) {
+        co_await engine::seconds(0.05f);
+        auto consts = EngineDataSet::ConstModel();
+        if (consts && consts->get_mana_time > 0)
+            _getManaTimeSlider->setProgress(EngineLogic::AddManaTime, static_cast<float>(consts->get_mana_time));
+    }
 }
 
 void UIEnchant::BuildSlots() {
