@@ -190,7 +190,13 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         ASSERT_TRUE(driver.until("Enchant").ok);
         passTutorial(driver);
         int start = EnchantLogic::getEnchantLevel(Role::Tanker);
+        // A purse in the range of the first levels' prices, so that what they cost shows in it.
+        PlayerDataSet::playerResource()->setMana(BBNumber(1e6));
         BBNumber manaBefore = PlayerDataSet::playerResource()->mana();
+        // One tap buys one level for its price (the engine's production comes in seconds apart).
+        ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);
+        EXPECT_LT(PlayerDataSet::playerResource()->mana(), manaBefore);
+        EXPECT_EQ(EnchantLogic::getEnchantLevel(Role::Tanker), start + 1);
         auto held = driver.hold("_levelUpBtnUtil", 1.6);
         ASSERT_TRUE(held.ok) << held.output;
         driver.wait(0.3);
@@ -198,7 +204,6 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         // One at the press, single levels every 0.1 s from 0.6 s, five a step once held a second.
         EXPECT_GT(after - start, 12);
         EXPECT_EQ(after % 5, 0) << "bulk purchases land on multiples of five";
-        EXPECT_LT(PlayerDataSet::playerResource()->mana(), manaBefore);
         shot(driver, "enchant-held");
 
         ASSERT_TRUE(driver.tap("_autoLevelUpToggle").ok);
