@@ -13,6 +13,7 @@
 #include "features/stage/screens/PopupDefeatTip.h"
 #include "features/stage/screens/PopupReturnLevelUp.h"
 #include "features/stage/screens/PopupStageMainBoss.h"
+#include "features/stage/screens/StageResourceToast.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/idle/PopupIdleRewardBase.h"
 #include "features/stage/screens/idle/PopupIdleRewardBaseGetNow.h"
@@ -29,6 +30,7 @@ namespace stage {
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
     engine::ComponentRegistry::add<StageMonsterInfo>();
+    engine::ComponentRegistry::add<StageResourceToast>();
     engine::ComponentRegistry::add<PageWorldmap>();
     engine::ComponentRegistry::add<SlotWorldmapEvent>();
     engine::ComponentRegistry::add<ObjWorldmapSanctuary>();

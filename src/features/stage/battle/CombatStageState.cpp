@@ -13,6 +13,7 @@
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/logic/StageLogic.h"
+#include "features/stage/screens/StageResourceToast.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -106,8 +107,7 @@ void CombatStageState::clear(bool isTestCombatMode) {
 
 void CombatStageState::AfterWin(const BBNumber& metal, int stageIdx) {
     if (stageIdx % 100 == 0) platform::PluginManager::LogEvent(fmt::format("stage_clear_{}", stageIdx), false);
-    // TODO(battle): the metal toast and the metal particles flying to the bottom panel show `metal`.
-    (void)metal;
+    StageResourceToast::PlayMetalToast(metal);
     int next = stageIdx + 1;
     // An elite stage is never skipped over; a skip may land on one.
     if (StageModel::GetStageType(next) != StageType::EliteStage) {

@@ -5,6 +5,10 @@
 
 namespace features {
 
+bool PlayerReturn::canReturn() const {
+    return foundation::TimeControl::getCurrentServerTime() > last_return_at + 18000;
+}
+
 using engine::Json;
 using engine::JsonBuilder;
 

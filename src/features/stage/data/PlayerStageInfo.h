@@ -70,6 +70,8 @@ public:
     int64_t pioneer_start_at = 0;
     BEAN_FIELDS(player_id, last_return_at, pioneer_start_at)
     bool isPioneerBuffExist() const { return pioneer_start_at != 0; }
+    /// Five hours after the last return. The return itself goes by the table's cool time instead.
+    bool canReturn() const;
 };
 
 /// The constants of the return to base.

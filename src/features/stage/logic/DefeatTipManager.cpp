@@ -86,15 +86,12 @@ std::optional<DateTime> readDate(const std::string& text) {
 }
 }  // namespace
 
-const std::map<int, std::vector<T>>& DefeatTipManager::priorityDic() {
-    static const std::map<int, std::vector<T>> groups = {
-        {1, {T::Return, T::Component, T::Alchemy, T::HeroPromote, T::HeroLevelUp, T::PartyEdit}},
-        {2, {T::CorvaneParts, T::Familiar, T::CaptainPromoteBattle, T::Gacha, T::Crest}},
-        {3, {T::CaptainEquip, T::PlayerBuff, T::FlyIsland, T::Laboratory, T::Training, T::Facility}},
-        {4, {T::Wasteland, T::Enchant}},
-    };
-    return groups;
-}
+const std::map<int, std::vector<T>> DefeatTipManager::_priorityDic = {
+    {1, {T::Return, T::Component, T::Alchemy, T::HeroPromote, T::HeroLevelUp, T::PartyEdit}},
+    {2, {T::CorvaneParts, T::Familiar, T::CaptainPromoteBattle, T::Gacha, T::Crest}},
+    {3, {T::CaptainEquip, T::PlayerBuff, T::FlyIsland, T::Laboratory, T::Training, T::Facility}},
+    {4, {T::Wasteland, T::Enchant}},
+};
 
 bool DefeatTipManager::IsDue() {
     auto stored = CSave::GetString(CSAVE_DATE, "");
@@ -125,7 +122,7 @@ void DefeatTipManager::HideDefeatTip(bool notShowToday) {
 
 std::vector<T> DefeatTipManager::GetTipList() {
     std::vector<T> tips;
-    for (auto& [group, list] : priorityDic())
+    for (auto& [group, list] : _priorityDic)
         for (auto tip : list) {
             if (!IsShowShortcut(tip)) continue;
             tips.push_back(tip);
@@ -136,7 +133,7 @@ std::vector<T> DefeatTipManager::GetTipList() {
 
 std::vector<T> DefeatTipManager::GetTipRandomList() {
     std::vector<T> tips;
-    auto& groups = priorityDic();
+    auto& groups = _priorityDic;
     auto& random = engine::Random::current();
     for (int draw = 0; draw < TIP_COUNT; ++draw) {
         auto it = groups.begin();

@@ -42,7 +42,8 @@ public:
     static inline bool isBossDefeat = false;
 
 private:
-    static const std::map<int, std::vector<TipType>>& priorityDic();
+    /// The tips by priority group, in order.
+    static const std::map<int, std::vector<TipType>> _priorityDic;
 };
 
 }  // namespace features

@@ -1,0 +1,84 @@
+#include "features/stage/screens/StageResourceToast.h"
+
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/data/EventDataSet.h"
+#include "foundation/core/ResultItem.h"
+
+namespace {
+constexpr float kRise = 70;
+
+engine::Camera* battleCamera() {
+    auto* root = features::CombatMain::instance();
+    auto* host = root && root->m_host ? &root->m_host->gameObject() : nullptr;
+    auto* cam = host ? host->findDeep("combat_camera") : nullptr;
+    return cam ? cam->getComponent<engine::Camera>() : nullptr;
+}
+}  // namespace
+
+void StageResourceToast::awake() {
+    for (auto* obj : {m_metalObj.get(), m_magiciteObj.get(), m_eventPointObj.get()}) obj->setActive(false);
+}
+
+void StageResourceToast::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void StageResourceToast::update() {
+    if (!_registered) {
+        _registered = true;
+        instance = this;
+        // TODO(event-contents): a listed holiday event shows its own token (HolidayEventToken of its row's id).
+        auto icon = foundation::ResultItemUtil::getResultItemSmallSprite(foundation::ResultItemTarget::Metal, 0);
+        if (auto sprite = engine::Sprites::tryFind(icon.name)) m_tokenImage->setSprite(sprite);
+    }
+    float dt = engine::Time::deltaTime;
+    std::array<engine::GameObject*, 3> objs{m_metalObj.get(), m_magiciteObj.get(), m_eventPointObj.get()};
+    for (size_t i = 0; i < objs.size(); ++i) {
+        if (_shown[i] < 0) continue;
+        _shown[i] += dt;
+        auto* rect = objs[i]->getComponent<engine::RectTransform>();
+        if (rect) rect->setAnchoredPosition({0, kRise * std::min(1.f, _shown[i] / SHOW_TIME) + 40.f * i});
+        if (_shown[i] >= SHOW_TIME) {
+            _shown[i] = -1;
+            objs[i]->setActive(false);
+        }
+    }
+}
+
+void StageResourceToast::SetPosition(engine::Vec3 world) {
+    if (!instance) return;
+    auto* cam = battleCamera();
+    auto* rect = instance->gameObject().getComponent<engine::RectTransform>();
+    auto* parent = instance->gameObject().parent();
+    auto* parentRect = parent ? parent->getComponent<engine::RectTransform>() : nullptr;
+    if (!cam || !rect || !parentRect) return;
+    auto v = cam->worldToViewport(world);
+    auto size = parentRect->rect();
+    rect->setAnchoredPosition({v.x * size.w, v.y * size.h});
+}
+
+void StageResourceToast::play(engine::GameObject& obj, engine::Label& text, const BBNumber& amount, int slot) {
+    if (amount == BBNumber::Zero) return;
+    text.setText("+" + amount.toSimpleString(0, 2));
+    // Shown again from the start, so a second win restarts its float.
+    obj.setActive(false);
+    obj.setActive(true);
+    _shown[static_cast<size_t>(slot)] = 0;
+}
+
+void StageResourceToast::PlayMetalToast(const BBNumber& amount) {
+    if (instance) instance->play(*instance->m_metalObj, *instance->m_metalText, amount, 0);
+}
+
+void StageResourceToast::PlayMagiciteToast(const BBNumber& amount) {
+    if (instance) instance->play(*instance->m_magiciteObj, *instance->m_magiciteText, amount, 1);
+}
+
+void StageResourceToast::PlayEventPointToast(const BBNumber& amount) {
+    if (instance) instance->play(*instance->m_eventPointObj, *instance->m_eventPointText, amount, 2);
+}
