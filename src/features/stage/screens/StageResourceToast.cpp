@@ -6,7 +6,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
-#include "features/events/data/EventDataSet.h"
 #include "foundation/core/ResultItem.h"
 
 namespace {
