@@ -20,6 +20,9 @@ void installRewards(Server& server);
 void installCorvane(Server& server);
 void installShop(Server& server);
 void installGear(Server& server);
+void installMissionActions(Server& server);
+void installPassActions(Server& server);
+void installPeriodMissionActions(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -38,6 +41,9 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGear(server);
+    installMissionActions(server);
+    installPassActions(server);
+    installPeriodMissionActions(server);
 }
 
 }  // namespace sandbox

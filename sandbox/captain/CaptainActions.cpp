@@ -89,7 +89,7 @@ void levelUp(Call& call) {
     int level = static_cast<int>(intAt(c, "level", 1));
     call.spend("Magicite", 0, levelCost(level, level + static_cast<int>(amount)));
     c["level"] = level + amount;
-    call.count("CaptainLevelUp", amount);
+    call.count("CaptainLevel", amount);
     answerCaptain(call);
 }
 
@@ -114,7 +114,7 @@ void promote(Call& call) {
     call.spend("PureSoul", 0, Amount(promoteCost(grade)));
     c["grade"] = grade + 1;
     if (grade + 1 >= 3) earnCarry(call, kCaptainCarryBase + grade + 1);
-    call.count("CaptainGradeUp");
+    call.count("CaptainPromoteAchieve");
     answerCaptain(call);
 }
 
@@ -137,7 +137,6 @@ void promoteBattleResult(Call& call) {
     if (win) {
         c["clear_promote_battle"] = intAt(c, "promote_battle_grade");
         call.grant("PureSoul", 0, Amount(1));
-        call.count("CaptainPromoteBattleClear");
     }
     answerCaptain(call);
 }
@@ -170,7 +169,7 @@ void awaken(Call& call) {
     if (stones > fromOwn) call.spend("MutateAwakenStone", 0, Amount(stones - fromOwn));
     c["awake"] = level + 1;
     earnCarry(call, kCaptainCarryBase + 6);
-    call.count("CaptainAwaken");
+    call.count("CaptainAwakenAchieve");
     call.reply["hero"] = json::array{heroOf(call, hero1), heroOf(call, hero2)};
     answerCaptain(call);
 }

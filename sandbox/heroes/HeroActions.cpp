@@ -68,7 +68,7 @@ void levelUp(Call& call) {
     hero["level"] = level + amount;
     refreshPower(hero);
     call.grant("HeroEnhance", static_cast<int>(intAt(hero, "hero_id")), Amount(amount));
-    call.count("HeroLevelUp", amount);
+    call.count("TarrantLevelUpCount", amount);
     call.reply["level_up_hero"] = hero;
 }
 
@@ -82,7 +82,7 @@ void promote(Call& call) {
     hero["grade"] = grade + 1;
     refreshPower(hero);
     earnCarryingEffect(call, static_cast<int>(id * 10 + grade + 1));
-    call.count("HeroGradeUp");
+    call.count("TarrantPromoteCount");
     call.reply["hero"] = json::array{hero};
 }
 
@@ -112,7 +112,7 @@ void awake(Call& call) {
     hero["awake"] = level + 1;
     refreshPower(hero);
     earnCarryingEffect(call, static_cast<int>(id * 10 + 6));
-    call.count("HeroAwake");
+    call.count("TarrantAwakenOwn");
     call.reply["hero"] = json::array{hero, heroOf(call, other1), heroOf(call, other2)};
 }
 
@@ -139,7 +139,7 @@ void reveal(Call& call) {
     call.spend("PowerStar", 0, Amount(1 + level / 10));
     if (call.chance().percent(revealChance(level))) hero["reveal_level"] = level + 1;
     refreshPower(hero);
-    call.count("HeroReveal");
+    call.count("RevealCount");
     call.reply["reveal_hero"] = hero;
 }
 

@@ -127,7 +127,7 @@ void playerBuff(Call& call) {
     buff["end_at"] = from + duration;
     buff["adv_count"] = intAt(buff, "adv_count") + 1;
     buff["adv_at"] = now;
-    call.count("WatchAdv");
+    call.count("WatchAds");
     call.reply["player_buff"] = buff;
 }
 

@@ -16,6 +16,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -73,7 +74,7 @@ void installModelInitializers() {
     t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
-    t.set("pass", [](J) {});          // TODO(missions): PassDataSet::InitModel
+    t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });
     t.set("refferal", [](J) {});      // TODO(referral): RefferalDataSet::InitModel
     t.set("wasteland", [](J) {});     // TODO(dungeons): WastelandDataSet::InitModel
     t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel

@@ -17,6 +17,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -186,8 +187,10 @@ void installPlayerMainRows() {
                         features::PeriodMissionDataSet::SetPlayerMission(r["player_period_mission"]);
                         features::PeriodMissionDataSet::SetPlayerDetail(r["player_period_mission_detail"]);
                     }});
-    // TODO(missions): PassDataSet::SetPlayerPassContents, SetPlayerPassSeasonList
-    rows.push_back({"player_pass_contents, player_pass_season", [](J) {}});
+    rows.push_back({"player_pass_contents, player_pass_season", [](J r) {
+                        features::PassDataSet::SetPlayerPassContents(r["player_pass_contents"]);
+                        features::PassDataSet::SetPlayerPassSeasonList(r["player_pass_season"]);
+                    }});
     // TODO(dungeons): WastelandDataSet::SetPlayerWasteland, SetCorvaneParts, SetPlayerWastelandParty
     rows.push_back({"player_wasteland, corvane_parts, player_wasteland_party", [](J) {}});
     rows.push_back({"corvane_parts_feature_data", [](J r) {

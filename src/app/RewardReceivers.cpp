@@ -9,6 +9,7 @@
 #include "features/events/framework/logic/EventRewards.h"
 #include "features/gear/logic/GearRewards.h"
 #include "features/heroes/logic/HeroRewards.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
@@ -90,7 +91,12 @@ void installRewardReceivers() {
         {T::AwakenOrb, PlayerRewards::resources},
         // TODO(abyss): AbyssRune. TODO(islands): the islands wallet targets.
         // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
-        // TODO(towers): MagiciteEssence, AfkCore, LevelEssence. TODO(missions): PassSeasonScore, PassSeasonExp.
+        // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
+        // A season pass score or experience line carries the pass's new state; its reward id is the pass.
+        {T::PassSeasonScore,
+         [](ResultItem&, const engine::Json& bean) { features::PassDataSet::SetPlayerPassSeason(bean); }},
+        {T::PassSeasonExp,
+         [](ResultItem&, const engine::Json& bean) { features::PassDataSet::SetPlayerPassSeason(bean); }},
         {T::SkinTicket, PlayerRewards::resources},
         {T::RelationshipExp, PlayerRewards::resources},
         // TODO(daily): AdsRemove and AdvRemovePeriod.

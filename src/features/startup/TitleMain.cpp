@@ -1,5 +1,6 @@
 #include "features/startup/TitleMain.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 
@@ -234,7 +235,6 @@ engine::Routine TitleMain::toastRoutine(std::string text) {
 
 void TitleMain::PreloadBanner() {
     // TODO(shop): every shop product's new_banner_link_global, and every chain pack's banner_key.
-    // TODO(missions): every pass season's picture.
     // TODO(daily): every version-news row's banner_key.
     // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
     if (auto constants = features::GachaDataSet::getGachaConstModel();
@@ -249,6 +249,8 @@ void TitleMain::PreloadBanner() {
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + banner->getEventBannerUrl(),
                                     nullptr);
     }
+    for (auto& season : features::PassDataSet::GetSeasonModelList())
+        if (!season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
 }
 
 // The login bar.

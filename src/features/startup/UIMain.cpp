@@ -16,6 +16,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -116,7 +117,7 @@ void UIMain::awake() {
             instance->uiSafeMode->OnDeactivate();
     };
     features::GachaDirection::Create(gameObject());
-    // TODO(missions): UIGuideManager::Init with the guide arrow.
+    features::UIGuideArrow::Create(gameObject());
 }
 
 void UIMain::onDestroy() {

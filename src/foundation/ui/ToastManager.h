@@ -51,8 +51,7 @@ public:
     void OnCreate();
     void PlayToast(const std::string& text);
     void PlayGuildBossToast(const std::string& text);
-    // TODO(missions): PlayMissionToast, PlayAbyssMissionToast and PlayAchievementToast with their slots, once the
-    // missions' beans and toast slots exist.
+    // The mission and achievement toasts have a host of their own over this one, made by the missions.
 
     SlotToastMessage* GetSlot();
     void FinishToast(SlotToastMessage& slot);

@@ -145,8 +145,6 @@ void UIManager::PlayGuildBossToast(const std::string& text) {
     if (lateReply()) return;
     if (auto* toasts = ToastManager::instance()) toasts->PlayGuildBossToast(text);
 }
-// TODO(missions): PlayAchievementToast, PlayMissionToast and PlayAbyssMissionToast hand the missions' beans to the
-// toast manager once the mission toasts exist.
 
 void UIManager::showWorldmapPage() {
     if (!hooks().startCommonLoading) {

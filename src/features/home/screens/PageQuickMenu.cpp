@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
+#include "features/missions/logic/MissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
@@ -53,8 +54,6 @@ void PageQuickMenu::onCreate() {
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
     // TODO(collections): the collection page.
     _collectionBtn->gameObject().setActive(false);
-    // TODO(missions): MissionLogic::Page and the missions page.
-    _missionBtn->gameObject().setActive(false);
     // TODO(platform): the options popup.
     _optionBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
@@ -78,7 +77,7 @@ void PageQuickMenu::OnClickCollectionBtn() {
 }
 
 void PageQuickMenu::OnClickMissionBtn() {
-    // TODO(missions): MissionLogic::Page, then afterMissionPage shows Mission.
+    features::MissionLogic::Page([] { UIManager::show(UI::Type::Mission); });
 }
 
 void PageQuickMenu::OnClickGachaBtn() {

@@ -3,6 +3,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/CorvaneLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/MM.h"
@@ -259,9 +260,9 @@ void UIBottomMenu::BuildTarrantRedDot() {
 }
 
 void UIBottomMenu::BuildHomeRedDot() {
-    // TODO(missions): MissionDataSet::CanClearTotal. TODO(guild): GuildMissionDataSet::IsExistCanClear while in a
-    // guild. TODO(captain): CaptainDataSet::isExistCustomizeRedDot of any gender.
-    _homeRedDot->setActive(false);
+    // TODO(guild): GuildMissionDataSet::IsExistCanClear while in a guild. TODO(captain):
+    // CaptainDataSet::isExistCustomizeRedDot of any gender.
+    _homeRedDot->setActive(features::MissionDataSet::CanClearTotal);
 }
 
 void UIBottomMenu::BuildCorvaneRedDot() {

@@ -5,6 +5,8 @@
 
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/logic/MissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -50,8 +52,6 @@ void UIHome::onCreate() {
     _shopTokenBtn->gameObject().setActive(false);
     // TODO(guild): the guild lobby and the page for joining one.
     _guildBtn->gameObject().setActive(false);
-    // TODO(missions): the missions page.
-    _missionBtn->gameObject().setActive(false);
     // TODO(corvane): the ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
@@ -109,7 +109,7 @@ void UIHome::OnClickGuildBtn() {
 }
 
 void UIHome::OnClickMissionBtn() {
-    // TODO(missions): MissionLogic::Page, then the Mission page.
+    features::MissionLogic::Page([] { UIManager::show(UI::Type::Mission); });
 }
 
 void UIHome::OnClickAlchemyBtn() {
@@ -144,8 +144,9 @@ void UIHome::BuildUserInfo() {
 }
 
 void UIHome::BuildMissionRedDot() {
-    // TODO(missions): CanClearAbyssNormal, CanClearAbyssAchievement or CanClearTotal of MissionDataSet.
-    _missionRedDot->setActive(false);
+    using features::MissionDataSet;
+    _missionRedDot->setActive(MissionDataSet::CanClearAbyssNormal || MissionDataSet::CanClearAbyssAchievement ||
+                              MissionDataSet::CanClearTotal);
 }
 
 void UIHome::BuildRelicRedDot() {

@@ -1,7 +1,10 @@
 #include "features/missions/screens/UIGuideManager.h"
 
+#include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Tween.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/ui/UIMeta.h"
 
@@ -113,6 +116,39 @@ void UIGuideManager::UpdateGuide() {
 void UIGuideManager::CheckGuideProcessing() {
     auto manager = MissionDataSet::playerMissionManager();
     if (!manager || manager->isCompleteGuide() || manager->CanClearGuide()) hideArrow();
+}
+
+}  // namespace features
+
+namespace features {
+
+void UIGuideArrow::Create(engine::GameObject& uiRoot) {
+    if (!engine::ComponentRegistry::has("UIGuideArrow")) return;
+    auto* arrow = engine::Layouts::open<UIGuideArrow>("missions/UI-GuideArrow", &uiRoot);
+    if (!arrow) return;
+    if (auto* rect = arrow->gameObject().getComponent<engine::RectTransform>()) rect->setIgnoreLayout(true);
+    UIGuideManager::Init(&arrow->gameObject());
+}
+
+void UIGuideArrow::onEnable() {
+    if (_bobbing.valid() && !_bobbing.done()) _bobbing.stop();
+    _bobbing = startRoutine(bob());
+}
+
+engine::Routine UIGuideArrow::bob() {
+    engine::Handle<engine::GameObject> self = gameObject().handle();
+    auto* glyph = gameObject().find("_glyph");
+    engine::Handle<engine::GameObject> g = glyph ? glyph->handle() : self;
+    while (true) {
+        co_await engine::tween(0, 1, 0.45f, engine::ease::outCubic, [g](float t) {
+            if (auto* o = g.tryGet())
+                if (auto* r = o->getComponent<engine::RectTransform>()) r->setAnchoredPosition({0, 10 * t});
+        });
+        co_await engine::tween(1, 0, 0.45f, engine::ease::linear, [g](float t) {
+            if (auto* o = g.tryGet())
+                if (auto* r = o->getComponent<engine::RectTransform>()) r->setAnchoredPosition({0, 10 * t});
+        });
+    }
 }
 
 }  // namespace features

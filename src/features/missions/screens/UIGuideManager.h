@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/core/Dict.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "foundation/ui/UI.h"
 #include "foundation/ui/UITutorialData.h"
@@ -43,6 +45,25 @@ private:
     static inline engine::Dict<int, engine::Dict<UI::Type, engine::Handle<UIGuideIndicatorData>>> _loadDataDic;
     static inline engine::Dict<UI::Type, bool> _activeUIDic;
     static inline UI::Type _shownOn = UI::Type::NONE;
+};
+
+}  // namespace features
+
+namespace features {
+
+/// The guide arrow itself: it bobs above its anchor while shown.
+class UIGuideArrow : public engine::Component {
+    COMPONENT(UIGuideArrow)
+public:
+    /// Makes the arrow on the UI root and hands it to the guide.
+    static void Create(engine::GameObject& uiRoot);
+
+protected:
+    void onEnable() override;
+
+private:
+    engine::Routine bob();
+    engine::RoutineHandle _bobbing;
 };
 
 }  // namespace features

@@ -33,7 +33,7 @@ public:
     ContentsType contents_type = ContentsType::FlyIsland;
     UnlockType unlock_type = UnlockType::Level;
     int unlock_value = 0;
-    // TODO(missions): the guide mission's objective; the text is kept, "GuideCount" when absent.
+    /// The guide step's objective of a guide unlock; kept as text, "GuideCount" when absent.
     std::string unlock_objective = "GuideCount";
     bool is_active = false;
     bool is_special = false;

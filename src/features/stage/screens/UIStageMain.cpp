@@ -4,6 +4,9 @@
 
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/missions/passes/PagePass.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/missions/passes/PassLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -37,7 +40,9 @@ void UIStageMain::onCreate() {
             features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
         });
     _monsterInfo->Init(*Text_Countdown);
-    // TODO(missions): UIStageMainMission::OnCreate, the period-mission entries and the pass button.
+    _stageMission->OnCreate();
+    // TODO(events): the period mission entries, shown while the player has a run of the period mission event
+    // whose windows are open: PeriodMissionLogic::Page, then the event page with that event's panel.
     // TODO(chat): UIObjChat::OnCreate. TODO(ranking): the ranking button. TODO(friends): the friend button.
     // TODO(shop): the fortune wheel, first purchase, chain package, money spent and gift shop buttons.
     // TODO(event-contents): the seasonal, dungeon, short, holiday, hot time and growth diary buttons.
@@ -100,10 +105,15 @@ void UIStageMain::onActivate(const ParamRef&) {
     MM::sub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
     MM::sub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
     MM::sub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
+    MM::sub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
+    MM::sub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
+    MM::sub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
     RequestMemoirEntry();
     if (Btn_colorful)
         Btn_colorful->gameObject().setActive(
             features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor));
+    _stageMission->OnActivate();
+    BuildPassRedDot();
     // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page"; TODO(shop):
     // "money_spent/page".
 }
@@ -117,6 +127,10 @@ void UIStageMain::onDeactivate() {
     MM::unsub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
     MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
     MM::unsub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
+    MM::unsub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
+    MM::unsub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
+    MM::unsub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
+    _stageMission->OnDeactivate();
     UIBase::onDeactivate();
 }
 
@@ -137,6 +151,12 @@ void UIStageMain::OnClickPartyBtn() {
     }
     UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
 }
+
+void UIStageMain::OnClickPassBtn() {
+    features::PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, features::PagePass::MakeParam(true, 1)); });
+}
+
+void UIStageMain::BuildPassRedDot() { _passRedDot->setActive(features::PassDataSet::CanGetRewardPass()); }
 
 void UIStageMain::setMode(Mode mode) {
     _mode = mode;

@@ -4,6 +4,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
+#include "features/missions/screens/UIStageMainMission.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -30,6 +31,12 @@ public:
     VIEW(engine::Button, _worldmapBtn);
     VIEW(engine::Button, _inventoryBtn);
     VIEW(engine::Button, _playerBuffBtn);
+    /// The mission box, and the way to the season pass.
+    VIEW(features::UIStageMainMission, _stageMission);
+    VIEW(engine::Button, _passBtn);
+    VIEW(engine::GameObject, _passRedDot);
+    VIEW_EVENT(OnClickPassBtn);
+    void BuildPassRedDot();
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
     /// The captain's colour workshop, shown once that content is open.

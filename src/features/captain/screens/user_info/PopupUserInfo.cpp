@@ -1,4 +1,5 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/story/logic/TutorialLogic.h"
 
 #include <algorithm>
@@ -321,7 +322,11 @@ void PopupUserInfoTag::onActivate(const ParamRef& param) {
 
 void PopupUserInfoTag::BuildCurrent() {
     _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
-    // TODO(missions): the achievement whose reward is this title.
+    // A title earned by an achievement step says which; the others keep their own text.
+    if (auto step = MissionDataSet::GetAchievementModelByTag(_curSelect)) {
+        _currentTagDesc->setText(MissionDataSet::GetAchievementName(*step));
+        return;
+    }
     _currentTagDesc->setText(
         PlayerDataSet::getTagLimitModel(_curSelect) ? Locale::get("TAG_LIMIT_DESC_" + std::to_string(_curSelect)) : "");
 }

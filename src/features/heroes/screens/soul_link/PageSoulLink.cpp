@@ -8,6 +8,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/SoulLinkLogic.h"
+#include "features/missions/logic/MissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
@@ -421,7 +422,7 @@ void PageSoulLink::OnClickShareBtn() {
 
 void PageSoulLink::AfterScreenToShare(const std::string& code) {
     if (code != "0") return;
-    // TODO(missions): MissionLogic::AmbriskMissionClear with the objective ShareSoulLinkInfo, count 1.
+    MissionLogic::AmbriskMissionClear(MissionObjective::ShareSoulLinkInfo, 1, nullptr);
 }
 
 // ---- the order popup ----

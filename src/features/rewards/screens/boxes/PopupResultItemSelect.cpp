@@ -3,6 +3,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
@@ -307,9 +308,9 @@ public:
     }
     static bool met(const std::string& objective, int64_t value) {
         if (objective.empty() || objective == "NONE") return true;
-        // TODO(missions): MissionDataSet::getMissionTotalCount of the objective; until missions count, nothing is met.
-        (void)value;
-        return false;
+        auto parsed = foundation::ZUtil::parseEnum<MissionObjective>(objective);
+        if (!parsed) return false;
+        return MissionDataSet::getMissionTotalCount(*parsed) >= value;
     }
     void BuildScroll() override {
         CurrentId = 0;
@@ -335,8 +336,13 @@ public:
                            OnClickSlot(index, offer->pick_id);
                            return;
                        }
-                       // TODO(missions): each objective's own text (MissionDataSet::GetObjectiveDesc).
-                       UIManager::playToast(Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
+                       auto unmet =
+                           !met(offer->objective, offer->objective_value) ? offer->objective : offer->objective_ext;
+                       int64_t value = !met(offer->objective, offer->objective_value) ? offer->objective_value
+                                                                                      : offer->objective_ext_value;
+                       auto objective = foundation::ZUtil::parseEnum<MissionObjective>(unmet);
+                       UIManager::playToast(objective ? MissionDataSet::GetObjectiveDesc(*objective, value)
+                                                      : Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
                    }));
             entries.push_back(p);
         }

@@ -7,6 +7,7 @@
 #include "features/battle/data/BattleParse.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
@@ -197,9 +198,8 @@ void PageGacha::onBack() {
 
 void PageGacha::BuildScroll() {
     _eventPages.clear();
-    // TODO(missions): the pick-up banners and the skip switch wait for the recruitment guide step; until the guide
-    // exists the step counts as passed.
-    bool guidePassed = true;
+    // The pick-up banners wait for the recruitment guide step.
+    bool guidePassed = MissionDataSet::IsGuidePassed(MissionObjective::GachaCount);
     if (guidePassed)
         if (auto events = EventDataSet::getEventListOrderByStart(GameEventType::PickUp)) {
             auto list = *events;
@@ -333,9 +333,10 @@ void PageGacha::BuildAdvBtn() {
 }
 
 void PageGacha::BuildSkipToggle() {
-    // TODO(missions): hidden and off while the recruitment guide step is not passed.
-    _skipObj->setActive(true);
-    _skipToggle->setOnSilently(CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false));
+    // Hidden and off while the recruitment guide step is not passed.
+    bool passed = MissionDataSet::IsGuidePassed(MissionObjective::GachaCount);
+    _skipObj->setActive(passed);
+    _skipToggle->setOnSilently(passed && CSave::GetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, false));
 }
 
 void PageGacha::OnSkipToggleChange() { BuildSkipToggle(); }

@@ -1,0 +1,34 @@
+#pragma once
+// What the mission, pass and period mission actions share: the tables, the state lists of the account, and how
+// an objective's counts make missions claimable.
+#include <string>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+json::object missionTable();
+json::object passTable();
+json::object periodMissionTable();
+
+/// The rows of a table array, or an empty list.
+const json::array& rowsOf(Call& call, std::string_view table, std::string_view set, std::string_view key);
+/// The counts of an objective: {"daily_count", "weekly_count", "total_count"}, zero when never counted.
+json::object countsOf(Call& call, std::string_view objective);
+/// Moves a "reached" objective (a best stage, a level) up to `value`.
+void reach(Call& call, std::string_view objective, int64_t value);
+/// Appends a state to a claimable list of the reply's mission part.
+void reportClaimable(Call& call, std::string_view listKey, const json::object& state);
+/// Pays a table reward.
+void payReward(Call& call, const json::object& row, std::string_view valueKey = "reward_value");
+
+/// The season passes gain score from daily mission claims; the contents passes from their own objectives.
+void addSeasonScore(Call& call, int64_t score);
+/// Re-judges the period mission details of an objective.
+void judgePeriodDetails(Call& call, std::string_view objective);
+
+void installMissionActions(Server& server);
+void installPassActions(Server& server);
+void installPeriodMissionActions(Server& server);
+
+}  // namespace sandbox

@@ -1,0 +1,602 @@
+#include "features/missions/passes/PagePass.h"
+
+#include <algorithm>
+
+#include "features/events/data/EventDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/logic/MissionLogic.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/missions/passes/PassLogic.h"
+#include "features/missions/passes/PassSlots.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/assets/WebBannerManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+using foundation::TimeStrType;
+using foundation::ZUtil;
+
+namespace {
+void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
+}
+bool isChina() { return foundation::Setting::buildType == foundation::BuildType::china; }
+void loadBanner(engine::Image& image, const std::string& url, std::function<bool()> stillWanted) {
+    image.gameObject().setActive(false);
+    engine::Handle<engine::Image> target = image.handle<engine::Image>();
+    WebBannerManager::ImageLoad(url, [target, stillWanted](engine::SpriteRef sprite) {
+        auto* img = target.tryGet();
+        if (!img || !sprite || !stillWanted()) return;
+        img->setSprite(sprite);
+        img->gameObject().setActive(true);
+    });
+}
+}  // namespace
+
+// ----- Shared panel ---------------------------------------------------------------------------------------------
+
+void PanelPassBase::OnCreate() {
+    UIPanel::OnCreate();
+    _purchaseBtn->onClick.add(*this, [this] { OnClickPurchaseBtn(); });
+    _allClearBtn->onClick.add(*this, [this] { OnClickAllClearBtn(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        if (i < 0 || i >= static_cast<int>(_entries.size())) return;
+        if (auto* s = row.getComponent<SlotPassContents>()) s->OnActivate(*_entries[static_cast<size_t>(i)]);
+        if (auto* s = row.getComponent<SlotPassSeason>()) s->OnActivate(*_entries[static_cast<size_t>(i)]);
+    };
+    // TODO(shop): the gold track is bought through the shop's purchase popup; until the shop exists the button and
+    // its bought marker stay hidden.
+    _purchaseBtn->gameObject().setActive(false);
+    _purchaseCompleteObj->setActive(false);
+}
+
+void PanelPassBase::OnActivate(int) { UIPanel::OnActivate(); }
+
+void PanelPassBase::ShowEntries(bool refresh, int startRow) {
+    if (refresh)
+        _scroll->refresh(static_cast<int>(_entries.size()));
+    else
+        _scroll->build(static_cast<int>(_entries.size()), std::max(0, startRow));
+}
+
+// ----- Contents passes ------------------------------------------------------------------------------------------
+
+void PanelPassContents::OnCreate() {
+    PanelPassBase::OnCreate();
+    for (auto& [type, toggle] : _toggleDic.items()) {
+        ContentsPassType t = type;
+        auto* tg = toggle.tryGet();
+        if (!tg) continue;
+        tg->onValueChanged.add(*this, [this, t](bool on) { OnChangeToggle(on, t); });
+        if (auto* dot = tg->gameObject().findDeep("Dot")) _redDotDic.set(t, dot->handle());
+        auto content = PassDataSet::GetContentsType(t);
+        if (auto* grey = tg->gameObject().findDeep("Grey"); grey && content != ContentsType::NONE)
+            _toggleGrayDic.set(content, grey->handle());
+    }
+    if (isChina()) {
+        _purchaseBtn->gameObject().setActive(false);
+        _purchaseCompleteObj->setActive(false);
+    }
+}
+
+void PanelPassContents::OnActivate(int passId) {
+    PanelPassBase::OnActivate(passId);
+    _currentType = engine::enumDefined<ContentsPassType>(passId) && passId != 0 ? static_cast<ContentsPassType>(passId)
+                                                                                : ContentsPassType::StoryPass;
+    for (auto& [content, overlay] : _toggleGrayDic)
+        if (auto* o = overlay.tryGet()) o->setActive(!ContentsDataSet::IsContentsUnlock(content));
+    // One subscription however often the panel is shown; deactivation removes it.
+    if (!_subscribed) {
+        MM::sub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
+        _subscribed = true;
+    }
+    auto* toggle = _toggleDic.find(_currentType);
+    if (toggle && !toggle->isOn())
+        toggle->setOn(true);
+    else
+        OnChangeToggle(true, _currentType);
+}
+
+void PanelPassContents::OnDeactivate() {
+    if (_subscribed) MM::unsub(MMKey::PassContentsUpdate, this, &PanelPassContents::AfterUpdate);
+    _subscribed = false;
+    PanelPassBase::OnDeactivate();
+}
+
+void PanelPassContents::OnChangeToggle(bool on, ContentsPassType type) {
+    if (!on) return;
+    auto content = PassDataSet::GetContentsType(type);
+    if (!_toggleGrayDic.contains(content) || ContentsDataSet::IsContentsUnlock(content)) {
+        _currentType = type;
+        Build();
+        return;
+    }
+    UIManager::playToast(ContentsDataSet::GetLockToastMessage(content));
+    if (auto* back = _toggleDic.find(_currentType)) back->setOnSilently(true);
+}
+
+void PanelPassContents::Build() {
+    BuildInfo();
+    BuildScroll(false);
+}
+
+void PanelPassContents::BuildInfo() {
+    int id = static_cast<int>(_currentType);
+    if (!PassDataSet::GetContentsModel(id)) return;
+    auto state = PassDataSet::GetPlayerPassContents(id);
+    _titleText->setText(PassDataSet::GetPassContentsName(id));
+    _descText->setText(PassDataSet::GetPassContentsDesc(id));
+    _allClearBtn->setUsableLook(state && state->CanGetReward());
+    _purchaseBtn->setUsableLook(!(state && state->is_gold));
+    ContentsPassType shown = _currentType;
+    loadBanner(*_bannerImage, std::string(WebBannerManager::BANNER_IMG_URL) + "pass_contents_" + std::to_string(id),
+               [this, shown] { return _currentType == shown; });
+    if (auto* t = _toggleDic.find(ContentsPassType::TowerPass))
+        t->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::Tower));
+    if (auto* t = _toggleDic.find(ContentsPassType::RelicPass))
+        t->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast));
+}
+
+void PanelPassContents::BuildScroll(bool isRefresh) {
+    int id = static_cast<int>(_currentType);
+    auto state = PassDataSet::GetPlayerPassContents(id);
+    _entries.clear();
+    int reached = 0;
+    for (auto& row : PassDataSet::GetContentsLevelModelList(id)) {
+        _entries.push_back(SlotPassContents::MakeParam(id, row->level));
+        if (state && reached < row->level && state->Reached(*row)) reached = row->level;
+    }
+    ShowEntries(isRefresh, reached - 1);
+}
+
+void PanelPassContents::OnClickPurchaseBtn() {
+    // TODO(shop): InAppDataSet::GetPassInAppModel for this contents pass, the "SERVER_lack_count" limit and
+    // InAppLogic::ShowPopupShopInAppPurchase.
+}
+
+void PanelPassContents::OnClickAllClearBtn() {
+    int id = static_cast<int>(_currentType);
+    if (!PassDataSet::GetContentsModel(id)) return;
+    auto state = PassDataSet::GetPlayerPassContents(id);
+    if (!state || !state->CanGetReward()) {
+        UIManager::playToast(Locale::get("COMMON.NO_REWARD"));
+        return;
+    }
+    PassLogic::ContentsAllClear(id, [this](const auto& lines) { AfterAllClear(lines); });
+}
+
+void PanelPassContents::AfterAllClear(const std::vector<foundation::ResultItemRef>& lines) {
+    showRewards(lines, false);
+}
+
+void PanelPassContents::AfterUpdate() {
+    Build();
+    int id = static_cast<int>(_currentType);
+    auto state = PassDataSet::GetPlayerPassContents(id);
+    _allClearBtn->setUsableLook(state && state->CanGetReward());
+}
+
+// ----- Raid pass ------------------------------------------------------------------------------------------------
+
+void PanelPassRaid::OnCreate() {
+    PanelPassBase::OnCreate();
+    _remainTimer.setTickCallback([this] {
+        _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
+    });
+    _remainTimer.setCompleteCallback([this] { _remainTimeText->setText("-"); });
+}
+
+void PanelPassRaid::OnActivate() {
+    PanelPassBase::OnActivate(PassContentsModel::PASS_RAID);
+    BuildInfo();
+    auto state = PassDataSet::GetPlayerPassContents(PassContentsModel::PASS_RAID);
+    _entries.clear();
+    int reached = 0;
+    for (auto& row : PassDataSet::GetContentsLevelModelList(PassContentsModel::PASS_RAID)) {
+        _entries.push_back(SlotPassContents::MakeParam(PassContentsModel::PASS_RAID, row->level));
+        if (state && reached < row->level && state->Reached(*row)) reached = row->level;
+    }
+    ShowEntries(false, reached - 1);
+    // TODO(raid): the raid season's start_at (an hour before it while not started) or end_at; with no raid, "-".
+    _remainTimeText->setText("-");
+    if (!_subscribed) MM::sub(MMKey::PassContentsUpdate, this, &PanelPassRaid::AfterUpdate);
+    _subscribed = true;
+}
+
+void PanelPassRaid::OnDeactivate() {
+    if (_subscribed) MM::unsub(MMKey::PassContentsUpdate, this, &PanelPassRaid::AfterUpdate);
+    _subscribed = false;
+    _remainTimer.tickOff();
+    PanelPassBase::OnDeactivate();
+}
+
+void PanelPassRaid::BuildInfo() {
+    int id = PassContentsModel::PASS_RAID;
+    auto state = PassDataSet::GetPlayerPassContents(id);
+    _titleText->setText(PassDataSet::GetPassContentsName(id));
+    _descText->setText(PassDataSet::GetPassContentsDesc(id));
+    _allClearBtn->setUsableLook(state && state->CanGetReward());
+}
+
+void PanelPassRaid::OnClickPurchaseBtn() {
+    // TODO(shop): the raid pass's gold track in the shop's purchase popup.
+}
+
+void PanelPassRaid::OnClickAllClearBtn() {
+    auto state = PassDataSet::GetPlayerPassContents(PassContentsModel::PASS_RAID);
+    if (!state || !state->CanGetReward()) {
+        UIManager::playToast(Locale::get("COMMON.NO_REWARD"));
+        return;
+    }
+    PassLogic::ContentsAllClear(PassContentsModel::PASS_RAID, [](const auto& lines) { showRewards(lines, false); });
+}
+
+void PanelPassRaid::AfterUpdate() {
+    BuildInfo();
+    _entries.clear();
+    for (auto& row : PassDataSet::GetContentsLevelModelList(PassContentsModel::PASS_RAID))
+        _entries.push_back(SlotPassContents::MakeParam(PassContentsModel::PASS_RAID, row->level));
+    ShowEntries(true, 0);
+}
+
+// ----- Season passes --------------------------------------------------------------------------------------------
+
+void PanelPassSeason::OnCreate() {
+    PanelPassBase::OnCreate();
+    // The season panel follows every change of the season passes for its whole life, shown or not.
+    MM::sub(MMKey::PassSeasonUpdate, this, &PanelPassSeason::AfterUpdate);
+    _missionBtn->onClick.add(*this, [this] { OnClickMissionBtn(); });
+    if (tBuyLvBtn) tBuyLvBtn->onClick.add(*this, [this] { OnClickBuyLvBtn(); });
+    for (auto& [type, toggle] : _toggleDic.items()) {
+        SeasonPassType t = type;
+        auto* tg = toggle.tryGet();
+        if (!tg) continue;
+        tg->onValueChanged.add(*this, [this, t](bool on) { OnChangeToggle(on, t); });
+        if (auto* dot = tg->gameObject().findDeep("Dot")) _redDotDic.set(t, dot->handle());
+        if (auto* grey = tg->gameObject().findDeep("Grey")) _toggleGrayDic.set(t, grey->handle());
+    }
+    _remainTimer.setTickCallback([this] {
+        _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
+    });
+    _remainTimer.setCompleteCallback([this] { _remainTimeText->setText("-"); });
+    if (isChina()) {
+        _purchaseBtn->gameObject().setActive(false);
+        _purchaseCompleteObj->setActive(false);
+    }
+}
+
+void PanelPassSeason::onDestroy() {
+    MM::unsub(MMKey::PassSeasonUpdate, this, &PanelPassSeason::AfterUpdate);
+    PanelPassBase::onDestroy();
+}
+
+namespace {
+bool gateOpen(SeasonPassType type) {
+    if (type == SeasonPassType::RaidPass) return ContentsDataSet::IsContentsUnlock(ContentsType::Raid);
+    if (type == SeasonPassType::AbyssPass) return ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon);
+    return true;
+}
+}  // namespace
+
+void PanelPassSeason::OnActivate(int passId) {
+    PanelPassBase::OnActivate(passId);
+    _currentType = engine::enumDefined<SeasonPassType>(passId) && passId != 0 ? static_cast<SeasonPassType>(passId)
+                                                                              : SeasonPassType::SeasonPass;
+    for (auto& [type, overlay] : _toggleGrayDic) {
+        auto* o = overlay.tryGet();
+        if (!o) continue;
+        bool grey = type == SeasonPassType::RaidPass || type == SeasonPassType::AbyssPass
+                        ? !gateOpen(type)
+                        : !PassDataSet::IsSeasonPassActive(type);
+        o->setActive(grey);
+    }
+    auto* toggle = _toggleDic.find(_currentType);
+    if (toggle && !toggle->isOn())
+        toggle->setOn(true);
+    else
+        OnChangeToggle(true, _currentType);
+}
+
+void PanelPassSeason::OnDeactivate() { PanelPassBase::OnDeactivate(); }
+
+int PanelPassSeason::currentContentId() const { return PassDataSet::ActiveSeasonContentId(_currentType); }
+
+Ref<PassSeasonModel> PanelPassSeason::currentRow() const {
+    int content = currentContentId();
+    return content ? PassDataSet::GetSeasonModel(static_cast<int>(_currentType), content) : nullptr;
+}
+
+void PanelPassSeason::OnChangeToggle(bool on, SeasonPassType type) {
+    if (!on) return;
+    if (PassDataSet::IsSeasonPassActive(type)) {
+        if (gateOpen(type)) {
+            _currentType = type;
+            Build();
+            return;
+        }
+        UIManager::playToast(ContentsDataSet::GetLockToastMessage(
+            type == SeasonPassType::RaidPass ? ContentsType::Raid : ContentsType::AbyssDungeon));
+    } else {
+        UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
+    }
+    if (auto* back = _toggleDic.find(_currentType); back && back != _toggleDic.find(type)) back->setOnSilently(true);
+    if (auto* left = _toggleDic.find(type); left && _toggleDic.find(_currentType) != left) left->setOnSilently(false);
+}
+
+void PanelPassSeason::Build() {
+    if (!currentRow()) return;
+    BuildInfo();
+    BuildScore();
+    BuildTokenIcon();
+    BuildScroll(false);
+    BuildRemainTimer();
+}
+
+void PanelPassSeason::BuildInfo() {
+    auto row = currentRow();
+    if (!row) return;
+    auto state = PassDataSet::GetPlayerPassSeason(row->id);
+    _titleText->setText(PassDataSet::GetPassSeasonName(row->id, row->content_id));
+    _descText->setText(PassDataSet::GetPassSeasonDesc(row->id));
+    _allClearBtn->setUsableLook(state && state->CanGetReward());
+    _purchaseText->setText(Locale::get("COMMON.UPGRADE"));
+    // TODO(shop): with the gold track owned and a package chain, "PASS.CHAIN_PACKAGE" and the chain's entries.
+    _purchaseBtn->setUsableLook(!(state && state->is_gold));
+    _missionObj->setActive(row->id == static_cast<int>(SeasonPassType::SeasonPass) ||
+                           row->id == static_cast<int>(SeasonPassType::AbyssPass));
+    SeasonPassType shown = _currentType;
+    int request = ++_bannerRequest;
+    loadBanner(*_bannerImage, row->getImgUrl(),
+               [this, shown, request] { return _currentType == shown && _bannerRequest == request; });
+    auto show = [this](SeasonPassType t, bool on) {
+        if (auto* tg = _toggleDic.find(t)) tg->gameObject().setActive(on);
+    };
+    show(SeasonPassType::SeasonalEventPass, PassDataSet::IsSeasonPassActive(SeasonPassType::SeasonalEventPass));
+    show(SeasonPassType::DungeonEventPass, PassDataSet::IsSeasonPassActive(SeasonPassType::DungeonEventPass));
+    show(SeasonPassType::RaidPass, ContentsDataSet::IsContentsUnlock(ContentsType::Raid));
+    show(SeasonPassType::AbyssPass, PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass) &&
+                                        ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon));
+    // TODO(abyss): the abyss pass's level purchase needs the abyss constants; until then the button stays hidden.
+    if (tBuyLvBtn) tBuyLvBtn->gameObject().setActive(false);
+}
+
+void PanelPassSeason::BuildScore() {
+    auto row = currentRow();
+    auto state = row ? PassDataSet::GetPlayerPassSeason(row->id) : nullptr;
+    if (!state) return;
+    auto rows = PassDataSet::GetSeasonLevelModelList(state->pass_id, state->content_id);
+    if (!rows || rows->empty()) return;
+    int top = rows->back()->level;
+    int level = state->Level();
+    int levelScore = row->level_score;
+    _levelText->setText(Locale::getValue("PASS.RANK", ZUtil::commaNotation(std::min(top, level))));
+    _scoreSlider->setRange(0, static_cast<float>(std::max(levelScore, 1)));
+    if (level < top) {
+        int rest = levelScore != 0 ? state->score % levelScore : state->score;
+        _scoreSlider->setValue(static_cast<float>(rest));
+        _scoreText->setText(ZUtil::commaNotation(rest) + " / " + ZUtil::commaNotation(levelScore));
+    } else {
+        _scoreSlider->setValue(static_cast<float>(std::max(levelScore, 1)));
+        _scoreText->setText(Locale::get("COMMON.MAX"));
+    }
+    if (row->id == static_cast<int>(SeasonPassType::RaidPass))
+        _raidAccumulateText->setText(Locale::get("RAID.RAID_POINT_TOTAL") + " " +
+                                     foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::RaidPoint,
+                                                                              int64_t(state->score), false));
+    else
+        _raidAccumulateText->setText("");
+}
+
+void PanelPassSeason::BuildTokenIcon() {
+    using T = foundation::ResultItem::Target;
+    auto row = currentRow();
+    if (!row) return;
+    T target;
+    int id = 0;
+    switch (static_cast<SeasonPassType>(row->id)) {
+        case SeasonPassType::SeasonPass:
+            target = T::PassSeasonScore;
+            break;
+        case SeasonPassType::RaidPass:
+            target = T::RaidPoint;
+            break;
+        case SeasonPassType::SeasonalEventPass:
+            // TODO(events): the mini-game type of the running seasonal event's row.
+            target = T::SeasonalEventMiniGameTicket;
+            break;
+        case SeasonPassType::DungeonEventPass:
+            target = T::DungeonEventTicket;
+            id = row->content_id;
+            break;
+        case SeasonPassType::AbyssPass:
+            target = T::PassAbyssScore;
+            break;
+        default:
+            return;
+    }
+    _tokenImage->setSprite(foundation::ResultItemUtil::getResultItemSprite(target, id).name);
+}
+
+void PanelPassSeason::BuildScroll(bool isRefresh) {
+    auto row = currentRow();
+    _entries.clear();
+    if (!row) return ShowEntries(isRefresh, 0);
+    auto state = PassDataSet::GetPlayerPassSeason(row->id);
+    int reached = 0;
+    if (auto rows = PassDataSet::GetSeasonLevelModelList(row->id, row->content_id))
+        for (auto& level : *rows) {
+            _entries.push_back(SlotPassSeason::MakeParam(row->id, row->content_id, level->level));
+            if (state && reached < level->level && state->Reached(*level)) reached = level->level;
+        }
+    ShowEntries(isRefresh, reached - 1);
+}
+
+void PanelPassSeason::BuildRemainTimer() {
+    auto event =
+        EventDataSet::GetEventByType(_currentType == SeasonPassType::SeasonPass          ? GameEventType::SeasonPass
+                                     : _currentType == SeasonPassType::RaidPass          ? GameEventType::RaidPass
+                                     : _currentType == SeasonPassType::SeasonalEventPass ? GameEventType::SeasonalEvent
+                                     : _currentType == SeasonPassType::DungeonEventPass  ? GameEventType::DungeonEvent
+                                                                                         : GameEventType::AbyssPass);
+    if (!event || TimeControl::getRemainTime(event->view_end_at) <= 0) {
+        _remainTimer.tickOff();
+        _remainTimeText->setText("-");
+        return;
+    }
+    _remainTimer.setTime(event->view_end_at);
+    _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, event->view_end_at));
+}
+
+void PanelPassSeason::OnClickPurchaseBtn() {
+    // TODO(shop): the gold track's entry (InAppDataSet::GetPassInAppModel), or with gold owned the package chain
+    // popup ShopInAppChain.
+}
+
+void PanelPassSeason::OnClickAllClearBtn() {
+    auto row = currentRow();
+    if (!row) return;
+    auto state = PassDataSet::GetPlayerPassSeason(row->id);
+    if (!state || !state->CanGetReward()) {
+        UIManager::playToast(Locale::get("COMMON.NO_REWARD"));
+        return;
+    }
+    PassLogic::SeasonAllClear(row->id, [this](const auto& lines) { AfterAllClear(lines); });
+}
+
+void PanelPassSeason::AfterAllClear(const std::vector<foundation::ResultItemRef>& lines) {
+    showRewards(lines, PassLogic::HasMailReward());
+}
+
+void PanelPassSeason::OnClickMissionBtn() {
+    int page = _currentType == SeasonPassType::AbyssPass ? 1 : 0;
+    auto open = [page] {
+        auto p = makeParam();
+        p->set("open_page_index", page);
+        UIManager::show(UI::Type::Mission, p, true);
+    };
+    auto manager = MissionDataSet::playerMissionManager();
+    if (manager && TimeControl::getRemainTime(manager->daily_refresh_at) > 0)
+        open();
+    else
+        MissionLogic::Page(open);
+}
+
+void PanelPassSeason::OnClickBuyLvBtn() {
+    // TODO(abyss): the abyss constants' passeasonexp_cash and AbyssLogic::BuyPassSeasonExp through the use-N popup.
+}
+
+void PanelPassSeason::AfterUpdate() {
+    if (!currentRow()) return;
+    BuildScroll(false);
+    BuildInfo();
+    BuildScore();
+}
+
+// ----- Page -----------------------------------------------------------------------------------------------------
+
+ParamRef PagePass::MakeParam(bool isSeason, int passId) {
+    auto p = makeParam();
+    p->set("is_season", isSeason).set("pass_id", passId);
+    return p;
+}
+
+PanelPassBase* PagePass::panelOf(PanelType type) {
+    if (type == PanelType::Season) return &*_seasonPanel;
+    if (type == PanelType::Contents) return &*_contentsPanel;
+    return nullptr;
+}
+
+void PagePass::onCreate() {
+    UIBase::onCreate();
+    _seasonPanel->OnCreate();
+    _contentsPanel->OnCreate();
+    for (auto& [type, toggle] : _toggleDic.items()) {
+        PanelType t = type;
+        if (auto* tg = toggle.tryGet()) tg->onValueChanged.add(*this, [this, t](bool on) { OnChangeToggle(on, t); });
+    }
+    _backBtn->onClick.add(*this, [this] { onBack(); });
+    _seasonPanel->gameObject().setActive(false);
+    _contentsPanel->gameObject().setActive(false);
+}
+
+void PagePass::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _currentType = PanelType::NONE;
+    _firstPanelType = param && param->getOr("is_season", true) ? PanelType::Season : PanelType::Contents;
+    _passId = param ? param->getOr("pass_id", 1) : 1;
+    BuildReddot();
+    MM::sub(MMKey::PassContentsUpdate, this, &PagePass::BuildReddot);
+    MM::sub(MMKey::PassSeasonUpdate, this, &PagePass::BuildReddot);
+}
+
+void PagePass::AfterActivate() {
+    UIBase::AfterActivate();
+    auto* toggle = _toggleDic.find(_firstPanelType);
+    if (toggle && !toggle->isOn())
+        toggle->setOn(true);
+    else
+        OnChangeToggle(true, _firstPanelType);
+}
+
+void PagePass::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::PassContentsUpdate, this, &PagePass::BuildReddot);
+    MM::unsub(MMKey::PassSeasonUpdate, this, &PagePass::BuildReddot);
+    // The shown panel goes with the page, so that it holds no subscription while closed.
+    if (auto* panel = panelOf(_currentType)) panel->OnDeactivate();
+    _currentType = PanelType::NONE;
+    // TODO(abyss): over the abyss main page, AbyssLogic::Page and then PassSeasonUpdate.
+}
+
+void PagePass::onBack() {
+    auto* panel = panelOf(_currentType);
+    if (panel && !panel->CanOnBack()) return;
+    UIBase::onBack();
+}
+
+void PagePass::OnChangeToggle(bool on, PanelType type) {
+    if (type == _currentType) return;
+    auto* current = panelOf(_currentType);
+    if (_currentType != PanelType::NONE && current && !current->CanOnBack()) {
+        if (auto* back = _toggleDic.find(_currentType)) back->setOnSilently(true);
+        return;
+    }
+    if (!on) {
+        if (auto* panel = panelOf(type)) panel->OnDeactivate();
+        return;
+    }
+    // The panel of the tab being left goes before the new one shows, whatever order the tabs report in.
+    if (current) current->OnDeactivate();
+    _currentType = type;
+    if (auto* panel = panelOf(type)) panel->OnActivate(type == _firstPanelType ? _passId : 1);
+}
+
+void PagePass::BuildReddot() {
+    _seasonRedDot->setActive(PassDataSet::CanGetRewardSeasonPass());
+    _contentsRedDot->setActive(PassDataSet::CanGetRewardContentsPass());
+    for (auto& [type, dot] : _seasonPanel->_redDotDic) {
+        auto* d = dot.tryGet();
+        if (!d || !PassDataSet::IsSeasonPassActive(type)) continue;
+        auto state = PassDataSet::GetPlayerPassSeason(static_cast<int>(type));
+        d->setActive(state && state->CanGetReward());
+    }
+    for (auto& [type, dot] : _contentsPanel->_redDotDic) {
+        auto* d = dot.tryGet();
+        if (!d) continue;
+        auto state = PassDataSet::GetPlayerPassContents(static_cast<int>(type));
+        d->setActive(state && state->CanGetReward());
+    }
+}
+
+}  // namespace features

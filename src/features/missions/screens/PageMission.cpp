@@ -1,0 +1,360 @@
+#include "features/missions/screens/PageMission.h"
+
+#include "features/battle/data/BattleParse.h"
+#include "features/events/data/EventDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/logic/MissionLogic.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/missions/screens/SlotMission.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+using foundation::TimeStrType;
+using D = MissionDataSet;
+
+namespace {
+int rankOf(MissionState s) { return static_cast<int>(s); }
+int abyssRank(const std::string& state) { return state == "CanClear" ? 0 : state == "Clear" ? 2 : 1; }
+}  // namespace
+
+ParamRef PageMission::MakeIslandsOpenParam() {
+    auto p = makeParam();
+    p->set("open_page_index", IslandsPageIndex);
+    return p;
+}
+
+std::vector<ParamRef> PageMission::BuildMainEntries(MissionType type, int passId) {
+    struct Row {
+        int id;
+        MissionState state;
+    };
+    std::vector<Row> rows;
+    if (type == MissionType::Achievement) {
+        for (auto& step : D::GetPlayerAchievementModelList()) {
+            auto player = D::GetPlayerAchievement(step->mission_id);
+            rows.push_back({step->mission_id, player ? player->getResultState() : MissionState::Ready});
+        }
+    } else {
+        for (auto& row : D::GetModelList(type)) {
+            MissionState state = MissionState::Ready;
+            if (type == MissionType::Repeat) {
+                if (auto s = D::GetRepeat(row->mission_id)) state = s->state;
+            } else if (auto s = D::GetLimit(row->mission_id)) {
+                state = s->state;
+            }
+            rows.push_back({row->mission_id, state});
+        }
+    }
+    stableSort(rows, [](const Row& a, const Row& b) { return rankOf(a.state) < rankOf(b.state); });
+    std::vector<ParamRef> out;
+    out.reserve(rows.size());
+    for (auto& r : rows) out.push_back(SlotMission::MakeParam(type, r.id, passId));
+    return out;
+}
+
+std::vector<ParamRef> PageMission::BuildAbyssEntries(bool achievement) {
+    std::vector<ParamRef> out;
+    auto views = D::GetAbyssMissionViewList(achievement);
+    if (!views.empty()) {
+        stableSort(views, [](auto& a, auto& b) {
+            int ra = abyssRank(a->state), rb = abyssRank(b->state);
+            if (ra != rb) return ra < rb;
+            return a->mission_id != b->mission_id ? a->mission_id < b->mission_id : a->idx < b->idx;
+        });
+        for (auto& v : views) out.push_back(SlotMission::MakeParamAbyss(v->mission_id, v->idx));
+        return out;
+    }
+    auto steps = D::GetAbyssMissionModelList(achievement);
+    stableSort(steps, [](auto& a, auto& b) {
+        return a->mission_id != b->mission_id ? a->mission_id < b->mission_id : a->idx < b->idx;
+    });
+    for (auto& s : steps) out.push_back(SlotMission::MakeParamAbyss(s->mission_id, s->idx));
+    return out;
+}
+
+void PageMission::onCreate() {
+    UIBase::onCreate();
+    _dailyToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Daily, on); });
+    _weeklyToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Weekly, on); });
+    _repeatToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Repeat, on); });
+    _achievementToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Achievement, on); });
+    tAbyssTab3->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
+    tAbyssTab4->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
+    _backBtn->onClick.add(*this, [this] { onBack(); });
+    _allClearBtn->onClick.add(*this, [this] { OnClickAllClear(); });
+    tBtn_Convert->onClick.add(*this, [this] { OnClickConvert(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotMission>();
+        if (slot && i >= 0 && i < static_cast<int>(_entries.size()))
+            slot->OnActivate(*_entries[static_cast<size_t>(i)]);
+    };
+    _missionTypeTimer.setTickCallback([this] { WriteTimeText(); });
+    _dailyTimer.setCompleteCallback([this] { OnDailyReset(); });
+}
+
+void PageMission::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _openPageIndex = param && param->has("open_page_index") ? param->getOr("open_page_index", -1) : -1;
+    // TODO(islands): the islands page opens from the islands pass screen; until the islands exist it shows the
+    // main page.
+    if (_openPageIndex == IslandsPageIndex) _openPageIndex = MainPageIndex;
+    _currentPageIndex = MainPageIndex;
+    auto season = EventDataSet::GetEventByType(GameEventType::SeasonPass);
+    _passId = season ? season->content_id : 0;
+    BuildRedDots();
+    if (auto manager = D::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
+    MM::sub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
+    MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
+    // TODO(abyss): AbyssLogic::MissionPage refreshes the abyss missions on every plain opening, then the red dots.
+}
+
+void PageMission::AfterActivate() {
+    UIBase::AfterActivate();
+    _currentPageIndex = MainPageIndex;
+    RefreshPageFrame();
+    if (_openPageIndex < 0) {
+        ChooseByRedDots(true);
+        return;
+    }
+    int index = _openPageIndex;
+    _openPageIndex = -1;
+    if (index == AbyssPageIndex && !IsAbyssPageAvailable()) index = MainPageIndex;
+    EnterPage(index);
+}
+
+void PageMission::onDeactivate() {
+    MM::unsub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
+    MM::unsub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
+    UIBase::onDeactivate();
+}
+
+bool PageMission::IsAbyssPageAvailable() const {
+    return PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass) &&
+           ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon);
+}
+
+void PageMission::ChooseByRedDots(bool includeAbyss) {
+    if (D::CanClearDaily) return SelectMainTab(MissionType::Daily);
+    if (D::CanClearWeekly) return SelectMainTab(MissionType::Weekly);
+    if (D::CanClearRepeat) return SelectMainTab(MissionType::Repeat);
+    if (D::CanClearAchievement) return SelectMainTab(MissionType::Achievement);
+    if (includeAbyss && IsAbyssPageAvailable() && (D::CanClearAbyssNormal || D::CanClearAbyssAchievement)) {
+        _currentPageIndex = AbyssPageIndex;
+        RefreshPageFrame();
+        _building = true;
+        tAbyssTab3->setOnSilently(D::CanClearAbyssNormal);
+        tAbyssTab4->setOnSilently(!D::CanClearAbyssNormal);
+        _building = false;
+        BuildTitle();
+        BuildList(true);
+        BuildAllClearBtn();
+        return;
+    }
+    SelectMainTab(MissionType::Daily);
+}
+
+void PageMission::SelectMainTab(MissionType type) {
+    _missionType = type;
+    _building = true;
+    _dailyToggle->setOnSilently(type == MissionType::Daily);
+    _weeklyToggle->setOnSilently(type == MissionType::Weekly);
+    _repeatToggle->setOnSilently(type == MissionType::Repeat);
+    _achievementToggle->setOnSilently(type == MissionType::Achievement);
+    _building = false;
+    tText_AchievementDesc->setActive(_currentPageIndex == MainPageIndex && type == MissionType::Achievement);
+    BuildTitle();
+    BuildList(true);
+    BuildAllClearBtn();
+}
+
+void PageMission::EnterPage(int index) {
+    _currentPageIndex = index;
+    RefreshPageFrame();
+    if (index == MainPageIndex) {
+        ChooseByRedDots(false);
+        return;
+    }
+    // TODO(abyss): AbyssLogic::MissionPage first; the page shows the abyss missions the store holds.
+    _building = true;
+    tAbyssTab3->setOnSilently(true);
+    tAbyssTab4->setOnSilently(false);
+    _building = false;
+    BuildTitle();
+    BuildList(true);
+    BuildAllClearBtn();
+}
+
+void PageMission::RefreshPageFrame() {
+    if (_currentPageIndex == AbyssPageIndex && !IsAbyssPageAvailable()) _currentPageIndex = MainPageIndex;
+    bool main = _currentPageIndex == MainPageIndex;
+    tBtn_Convert->gameObject().setActive(IsAbyssPageAvailable());
+    tMainTab->setActive(main);
+    tAbyssTab->setActive(!main);
+    if (!main && !tAbyssTab3->isOn() && !tAbyssTab4->isOn()) {
+        _building = true;
+        tAbyssTab3->setOnSilently(true);
+        _building = false;
+    }
+    tText_BigTitle->setText(Locale::get(main ? "MISSION.BIG_TITLE" : "MISSION.BIG_TITLE_ABYSS"));
+    tText_AchievementDesc->setActive(main && _missionType == MissionType::Achievement);
+}
+
+void PageMission::BuildTitle() {
+    _infoTimeObj->setActive(false);
+    int64_t target = 0;
+    std::string key;
+    auto manager = D::playerMissionManager();
+    if (_currentPageIndex == AbyssPageIndex) {
+        if (tAbyssTab3->isOn()) {
+            key = "MISSION.ABYSS_TITLE_3";
+            auto event = EventDataSet::GetEventByType(GameEventType::AbyssPass);
+            if (event) target = event->view_end_at;
+        } else {
+            key = tAbyssTab4->isOn() ? "MISSION.ABYSS_TITLE_4" : "MISSION.ABYSS_TITLE";
+        }
+    } else {
+        switch (_missionType) {
+            case MissionType::Daily:
+                key = "MISSION.DAILY";
+                target = manager ? manager->daily_refresh_at : 0;
+                break;
+            case MissionType::Weekly:
+                key = "MISSION.WEEKLY";
+                target = manager ? manager->weekly_refresh_at : 0;
+                break;
+            case MissionType::Repeat:
+                key = "MISSION.REPEAT";
+                _missionTypeTimer.tickOff();
+                break;
+            case MissionType::Achievement:
+                key = "MISSION.ACHIEVEMENT";
+                _missionTypeTimer.tickOff();
+                break;
+        }
+    }
+    _titleText->setText(Locale::get(key));
+    if (target > 0) {
+        _missionTypeTimer.setTime(target);
+        _infoTimeObj->setActive(true);
+        WriteTimeText();
+    }
+}
+
+void PageMission::WriteTimeText() {
+    TimeStrType format;
+    if (_currentPageIndex == AbyssPageIndex && tAbyssTab3->isOn())
+        format = TimeStrType::d_HH_mm_ss;
+    else if (_missionType == MissionType::Weekly)
+        format = TimeStrType::d_HH_mm_ss;
+    else if (_missionType == MissionType::Daily)
+        format = TimeStrType::HH_mm_ss;
+    else
+        return _infoTimeText->setText("");
+    _infoTimeText->setText(TimeControl::getRemainTimeStr(format, _missionTypeTimer.end_time()));
+}
+
+void PageMission::BuildList(bool fresh) {
+    _entries = _currentPageIndex == AbyssPageIndex ? BuildAbyssEntries(tAbyssTab4->isOn())
+                                                   : BuildMainEntries(_missionType, _passId);
+    if (fresh)
+        _scroll->build(static_cast<int>(_entries.size()));
+    else
+        _scroll->refresh(static_cast<int>(_entries.size()));
+}
+
+void PageMission::BuildAllClearBtn() {
+    if (_currentPageIndex == AbyssPageIndex) {
+        _allClearBtn->gameObject().setActive(true);
+        _allClearBtn->setUsableLook(tAbyssTab4->isOn() ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal);
+        return;
+    }
+    _allClearBtn->gameObject().setActive(_missionType != MissionType::Achievement);
+    bool can = _missionType == MissionType::Daily    ? D::CanClearDaily
+               : _missionType == MissionType::Weekly ? D::CanClearWeekly
+                                                     : D::CanClearRepeat;
+    _allClearBtn->setUsableLook(can);
+}
+
+void PageMission::BuildRedDots() {
+    _dailyRedDot->setActive(D::CanClearDaily);
+    _weeklyRedDot->setActive(D::CanClearWeekly);
+    _repeatRedDot->setActive(D::CanClearRepeat);
+    _achievementRedDot->setActive(D::CanClearAchievement);
+    tAbyssRedDot3->setActive(D::CanClearAbyssNormal);
+    tAbyssRedDot4->setActive(D::CanClearAbyssAchievement);
+}
+
+void PageMission::OnMainToggle(MissionType type, bool on) {
+    if (!on || _building) return;
+    _missionType = type;
+    tText_AchievementDesc->setActive(_currentPageIndex == MainPageIndex && type == MissionType::Achievement);
+    BuildTitle();
+    BuildList(true);
+    BuildAllClearBtn();
+}
+
+void PageMission::OnAbyssToggle(bool on) {
+    if (!on || _building) return;
+    BuildTitle();
+    BuildList(true);
+    BuildAllClearBtn();
+}
+
+void PageMission::OnClickAllClear() {
+    auto done = [this] {
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(D::RewardList, std::nullopt, nullptr, false, false, false));
+        BuildList(true);
+        BuildAllClearBtn();
+    };
+    if (_currentPageIndex == MainPageIndex) {
+        if ((_missionType == MissionType::Daily && D::CanClearDaily) ||
+            (_missionType == MissionType::Weekly && D::CanClearWeekly)) {
+            MissionLogic::LimitAllClear(_missionType, done);
+            return;
+        }
+        if (_missionType == MissionType::Repeat && D::CanClearRepeat) {
+            MissionLogic::RepeatAllClear(done);
+            return;
+        }
+    }
+    // TODO(abyss): AbyssLogic::MissionAllClear claims the abyss page's missions.
+    UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+}
+
+void PageMission::OnClickConvert() {
+    if (_currentPageIndex == AbyssPageIndex) {
+        _currentPageIndex = MainPageIndex;
+        RefreshPageFrame();
+        BuildTitle();
+        BuildList(true);
+        BuildAllClearBtn();
+        return;
+    }
+    if (!IsAbyssPageAvailable()) return;
+    EnterPage(AbyssPageIndex);
+}
+
+void PageMission::OnMissionChange() {
+    BuildList(false);
+    BuildAllClearBtn();
+}
+
+void PageMission::OnDailyReset() {
+    MissionLogic::Page([this] {
+        BuildTitle();
+        BuildList(true);
+    });
+}
+
+}  // namespace features

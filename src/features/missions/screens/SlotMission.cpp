@@ -1,0 +1,265 @@
+#include "features/missions/screens/SlotMission.h"
+
+#include <algorithm>
+
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/logic/MissionLogic.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ZUtil;
+using T = foundation::ResultItem::Target;
+using D = MissionDataSet;
+
+ParamRef SlotMission::MakeParam(MissionType missionType, int missionId, int passId) {
+    auto p = makeParam();
+    p->set("mission_type", missionType).set("mission_id", missionId).set("pass_id", passId);
+    return p;
+}
+
+ParamRef SlotMission::MakeParamAbyss(int missionId, int idx) {
+    auto p = makeParam();
+    p->set("is_abyss", true).set("mission_id", missionId).set("idx", idx);
+    return p;
+}
+
+ParamRef SlotMission::MakeParamIslands(int missionId, int idx) {
+    auto p = makeParam();
+    p->set("is_islands", true).set("mission_id", missionId).set("idx", idx);
+    return p;
+}
+
+void SlotMission::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _moveBtn->onClick.add(*this, [] {});
+    _getRewardBtn->onClick.add(*this, [this] { OnClickGetReward(); });
+    _CaptainEquipment->onClick.add(*this, [this] { OnClickCaptainEquipment(); });
+    _rewardSlot->OnCreate();
+}
+
+void SlotMission::OnActivate(const UIParam& param) {
+    if (!isInit) OnCreate();
+    CustomSlotInterface::OnActivate(param);
+    _isAbyss = param.getOr("is_abyss", false);
+    _isIslands = param.getOr("is_islands", false);
+    if (_isIslands) {
+        // TODO(islands): the islands season missions; the islands pass never opens this page yet.
+        _missionId = param.getOr("mission_id", 0);
+        _islandsIdx = param.getOr("idx", 0);
+        return;
+    }
+    if (_isAbyss) {
+        _missionId = param.getOr("mission_id", 0);
+        _abyssIdx = param.getOr("idx", 0);
+        BuildAbyss();
+        return;
+    }
+    _missionType = param.getOr("mission_type", MissionType::Daily);
+    _missionId = param.getOr("mission_id", 0);
+    _passId = param.getOr("pass_id", 0);
+    switch (_missionType) {
+        case MissionType::Daily:
+        case MissionType::Weekly:
+            BuildLimit();
+            break;
+        case MissionType::Repeat:
+            BuildRepeat();
+            break;
+        case MissionType::Achievement:
+            BuildAchievement();
+            break;
+    }
+}
+
+std::string SlotMission::CountText(int64_t count, int64_t target, MissionState state) {
+    if (state != MissionState::Ready) count = std::max(count, target);
+    return "(" + ZUtil::commaNotation(count) + "/" + ZUtil::commaNotation(target) + ")";
+}
+
+float SlotMission::CountFraction(int64_t count, int64_t target, MissionState state) {
+    if (state != MissionState::Ready) count = std::max(count, target);
+    // A target of 0 is met by anything; the bar must never read a division by zero.
+    if (target <= 0) return 1.f;
+    return std::clamp(static_cast<float>(count) / static_cast<float>(target), 0.f, 1.f);
+}
+
+void SlotMission::SetCount(int64_t count, int64_t target, MissionState state) {
+    _countText->setText(CountText(count, target, state));
+    _countSlider->setValue(CountFraction(count, target, state));
+}
+
+void SlotMission::SetState(MissionState state, bool claimable) {
+    _getRewardBtn->setUsableLook(claimable);
+    _typeSetting->active(static_cast<int>(state) + 1);
+}
+
+void SlotMission::SetReward(T target, int id, int64_t amount) {
+    bool equipment = target == T::CaptainEquipment;
+    _CaptainEquipment->gameObject().setActive(equipment);
+    _rewardSlot->gameObject().setActive(!equipment);
+    if (equipment)
+        _imageCapatainEquipment->setSprite(CaptainDataSet::GetEquipIcon(id).name);
+    else
+        _rewardSlot->BuildInfo(target, id, BBNumber(static_cast<double>(amount)));
+}
+
+void SlotMission::SetPassScore() {
+    auto row = _passId != 0 ? PassDataSet::GetSeasonMissionModel(_passId, _missionId) : nullptr;
+    _passScoreObj->setActive(row != nullptr);
+    if (row) _passScoreText->setText(ZUtil::commaNotation(row->score));
+    if (timg) timg->setText(_isAbyss ? "🌀" : "🎫");
+}
+
+void SlotMission::BuildLimit() {
+    auto row = D::GetModel(_missionId);
+    if (!row) return;
+    _objective = row->objective;
+    _titleText->setText(D::GetMissionName(_missionId));
+    _descText->setText(D::GetObjectiveDesc(_objective, 0));
+    auto limit = D::GetLimit(_missionId);
+    auto state = limit ? limit->state : MissionState::Ready;
+    SetCount(D::GetCountFor(_missionType, _objective), row->objective_value, state);
+    SetState(state, state == MissionState::CanClear);
+    SetReward(row->reward_type, row->reward_id, row->reward_value);
+    SetPassScore();
+}
+
+void SlotMission::BuildRepeat() {
+    auto row = D::GetModel(_missionId);
+    if (!row) return;
+    _objective = row->objective;
+    _titleText->setText(D::GetMissionName(_missionId));
+    _descText->setText(D::GetObjectiveDesc(_objective, 0));
+    auto repeat = D::GetRepeat(_missionId);
+    auto state = repeat ? repeat->state : MissionState::Ready;
+    int64_t target = repeat ? int64_t(row->objective_value) * (repeat->clear_count + 1) : row->objective_value;
+    SetCount(D::getMissionTotalCount(_objective), target, state);
+    SetState(state, state == MissionState::CanClear);
+    SetReward(row->reward_type, row->reward_id, row->reward_value);
+    _passScoreObj->setActive(false);
+    if (timg) timg->setText("🎫");
+}
+
+void SlotMission::BuildAchievement() {
+    auto player = D::GetPlayerAchievement(_missionId);
+    auto step = D::GetAchievementModel(_missionId, player ? player->current_idx : 1);
+    if (!step) step = D::GetLastAchievementModel(_missionId);
+    if (!step) return;
+    _objective = step->objective;
+    _titleText->setText(D::GetAchievementName(*step));
+    _descText->setText(D::GetObjectiveDesc(_objective, step->objective_value));
+    auto state = player ? player->getResultState() : MissionState::Ready;
+    if (D::GetObjectiveType(_objective) == ObjectiveType::Check)
+        SetCount(state != MissionState::Ready ? 1 : 0, 1, state);
+    else
+        SetCount(D::getMissionTotalCount(_objective), step->objective_value, state);
+    SetState(state, state == MissionState::CanClear);
+    SetReward(step->reward_type, step->reward_id, step->reward_value);
+    _passScoreObj->setActive(false);
+    if (timg) timg->setText("🎫");
+}
+
+void SlotMission::BuildAbyss() {
+    auto view = D::GetAbyssMissionView(_missionId, _abyssIdx);
+    auto model = D::GetAbyssMissionModel(_missionId, _abyssIdx);
+    if (!model) {
+        if (!view) return;
+        model = D::GetAbyssMissionModel(_missionId, view->idx);
+        if (!model) return;
+    }
+    bool achievement = (view ? view->is_achievement : model->is_achievement) == 1;
+    MissionState state = MissionState::Ready;
+    int step = _abyssIdx;
+    if (view) {
+        state = view->state == "CanClear" ? MissionState::CanClear
+                : view->state == "Clear"  ? MissionState::Clear
+                                          : MissionState::Ready;
+        step = view->current_idx;
+    }
+    int64_t remaining = 0;
+    if (state != MissionState::Clear) {
+        int n = static_cast<int>(D::GetAbyssMissionModelsByMissionId(_missionId).size());
+        remaining = std::max(0, n - std::clamp(step - 1, 0, n));
+    }
+    std::string key = std::string(achievement ? "MISSION.ABYSS_ACHIEVEMENT_TITLE_" : "MISSION.ABYSS_NORMAL_TITLE_") +
+                      std::to_string(_missionId);
+    _titleText->setText(Locale::getValue(key, ZUtil::commaNotation(remaining)));
+    _descText->setText(view && !view->objective_name.empty() ? view->objective_name : model->objective_name);
+    int64_t count = view ? view->current_count : 0;
+    _countText->setText("(" + ZUtil::commaNotation(count) + "/" +
+                        ZUtil::commaNotation(int64_t(model->objective_value)) + ")");
+    _countSlider->setValue(
+        model->objective_value > 0 ? std::clamp(static_cast<float>(count) / model->objective_value, 0.f, 1.f) : 1.f);
+    SetState(state, view && view->state == "CanClear");
+    SetReward(model->rewardType, model->reward_id, model->reward_value);
+    int score = view ? view->abyss_pass_score : model->abyss_pass_score;
+    _passScoreObj->setActive(score >= 1);
+    if (score >= 1) _passScoreText->setText(std::to_string(score));
+    if (timg) timg->setText("🌀");
+}
+
+void SlotMission::ShowRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
+}
+
+void SlotMission::OnClickGetReward() {
+    if (_isIslands) {
+        UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+        return;
+    }
+    if (_isAbyss) {
+        // TODO(abyss): AbyssLogic::MissionClear sends the step's claim; until the abyss exists nothing can be claimed.
+        UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+        return;
+    }
+    MissionType type = _missionType;
+    if (type != MissionType::Achievement)
+        if (auto row = D::GetModel(_missionId)) type = row->mission_type;
+    bool claimable = false;
+    switch (type) {
+        case MissionType::Daily:
+        case MissionType::Weekly: {
+            auto s = D::GetLimit(_missionId);
+            claimable = s && s->state == MissionState::CanClear;
+            break;
+        }
+        case MissionType::Repeat: {
+            auto s = D::GetRepeat(_missionId);
+            claimable = s && s->state == MissionState::CanClear;
+            break;
+        }
+        case MissionType::Achievement: {
+            auto s = D::GetPlayerAchievement(_missionId);
+            claimable = s && s->getResultState() == MissionState::CanClear;
+            break;
+        }
+    }
+    if (!claimable) {
+        UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+        return;
+    }
+    MissionLogic::MissionClear(type, _missionId, [] {
+        ShowRewards(D::RewardList, false);
+        foundation::MM::pub(foundation::MMKey::MissionChange);
+    });
+}
+
+void SlotMission::OnClickCaptainEquipment() {
+    if (_missionType != MissionType::Achievement) return;
+    auto player = D::GetPlayerAchievement(_missionId);
+    auto step = D::GetAchievementModel(_missionId, player ? player->current_idx : 1);
+    if (!step) step = D::GetLastAchievementModel(_missionId);
+    if (step)
+        UIManager::show(UI::Type::RewardInfo, PopupResultRewardInfo::MakeParam(step->reward_type, step->reward_id));
+}
+
+}  // namespace features
