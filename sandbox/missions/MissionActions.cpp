@@ -412,7 +412,7 @@ void makeMissionState(json::object& account, SampleContext& s) {
         std::string type = textAt(row, "mission_type");
         int64_t id = intAt(row, "mission_id");
         // A veteran finds something claimable on every tab.
-        std::string state = vet && (id == 2 || id == 11 || id == 21) ? "CanClear" : "Ready";
+        std::string state = vet && (id == 1 || id == 2 || id == 11 || id == 21) ? "CanClear" : "Ready";
         if (type == "Repeat")
             repeats.push_back(json::object{{"mission_id", id}, {"clear_count", vet ? 3 : 0}, {"state", state}});
         else
@@ -430,7 +430,8 @@ void makeMissionState(json::object& account, SampleContext& s) {
             json::object{{"objective", "GachaCount"}, {"daily_count", 1}, {"weekly_count", 12}, {"total_count", 41}},
             json::object{
                 {"objective", "StageClearBest"}, {"daily_count", 0}, {"weekly_count", 0}, {"total_count", 120}},
-            json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}}};
+            json::object{{"objective", "DailyClear"}, {"daily_count", 2}, {"weekly_count", 6}, {"total_count", 60}},
+            json::object{{"objective", "Attendance"}, {"daily_count", 1}, {"weekly_count", 3}, {"total_count", 90}}};
     json::array seasonal, dungeon;
     for (int setId = 1; setId <= 2; ++setId)
         for (int n = 1; n <= 2; ++n)

@@ -88,6 +88,8 @@ constexpr Special kSpecial[] = {
     {"Corvane1", "Stage", 1},
     {"PartySlot1", "Stage", 1},
     {"EnchantTab", "Stage", 1},
+    // Recruitment is the guide's first step, so it is open from the start.
+    {"Gacha", "Stage", 1},
     {"Chat", "Level", 3},
     {"Guild", "Level", 10},
     {"Arena", "Level", 15},

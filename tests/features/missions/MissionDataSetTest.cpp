@@ -1,0 +1,207 @@
+// The missions' store: counts arrive as partial updates, the guide and achievement rules, the claimable flags that
+// replies raise and the toasts they queue once per claimable period, and the fixed kinds of the objectives.
+#include <gtest/gtest.h>
+
+#include "features/missions/data/MissionDataSet.h"
+#include "foundation/core/MM.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+using O = MissionObjective;
+
+namespace {
+
+constexpr const char* kTable = R"({"mission_model_set":{
+  "model":[{"mission_id":1,"mission_type":"Daily","objective":"GachaCount","objective_value":1,"reward_type":"Cash","reward_value":50},
+           {"mission_id":2,"mission_type":"Daily","objective":"StageClearCount","objective_value":5},
+           {"mission_id":11,"mission_type":"Weekly","objective":"DailyClear","objective_value":5},
+           {"mission_id":21,"mission_type":"Repeat","objective":"TarrantLevelUpCount","objective_value":5}],
+  "guide_model":[{"id":1,"objective":"GachaCount","objective_value":1,"indicator_id":1,"reward_type":"Cash","reward_value":"100"},
+                 {"id":2,"objective":"GuideCount","objective_value":0,"indicator_id":5},
+                 {"id":3,"objective":"GachaCount","objective_value":11},
+                 {"id":4,"objective":"StageClearCount","objective_value":1},
+                 {"id":5,"objective":"EquipmentEquipCount","objective_value":1}],
+  "achievement_model":[{"mission_id":101,"idx":1,"objective":"GachaCount","objective_value":1,"tag_id":7},
+                       {"mission_id":101,"idx":2,"objective":"GachaCount","objective_value":10},
+                       {"mission_id":102,"idx":1,"objective":"Familiar1Evolve","objective_value":3}]}})";
+
+class MissionDataSetTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        foundation::MM::reset();
+        MissionDataSet::InitModel(Json::parse(kTable));
+        MissionDataSet::toastHost().missions = [this](const auto& d, const auto& w, const auto& r) {
+            for (auto& s : d) toasted.push_back(s->mission_id);
+            for (auto& s : w) toasted.push_back(s->mission_id);
+            for (auto& s : r) toasted.push_back(s->mission_id);
+        };
+        MissionDataSet::toastHost().achievements = [this](const auto& a) {
+            for (auto& s : a) toasted.push_back(s->mission_id);
+        };
+    }
+    void TearDown() override {
+        MissionDataSet::toastHost() = {};
+        MissionDataSet::InitModel(Json::parse("{}"));
+        foundation::MM::reset();
+        EngineTest::TearDown();
+    }
+    static void reply(const std::string& missionList) {
+        MissionDataSet::SetCanClearViewList(Json::parse(R"({"player_mission_list":)" + missionList + "}"), true);
+    }
+    std::vector<int> toasted;
+};
+
+TEST_F(MissionDataSetTest, ACountUpdateKeepsWhatItLeavesOutOrSendsAsNull) {
+    MissionDataSet::SetPlayerMissionCount(
+        Json::parse(R"([{"objective":"GachaCount","daily_count":2,"weekly_count":5,"total_count":40}])"));
+    struct Case {
+        const char* update;
+        int64_t daily, weekly, total;
+    } cases[] = {
+        {R"({"objective":"GachaCount","total_count":41})", 2, 5, 41},
+        {R"({"objective":"GachaCount","daily_count":null,"weekly_count":6,"total_count":42})", 2, 6, 42},
+        {R"({"objective":"NONE","daily_count":99})", 2, 6, 42},
+        {R"({"daily_count":99})", 2, 6, 42},
+    };
+    for (auto& c : cases) {
+        MissionDataSet::SetPlayerMissionCount(Json::parse(c.update));
+        auto count = MissionDataSet::GetMissionCount(O::GachaCount);
+        ASSERT_TRUE(count) << c.update;
+        EXPECT_EQ(count->daily_count, c.daily) << c.update;
+        EXPECT_EQ(count->weekly_count, c.weekly) << c.update;
+        EXPECT_EQ(count->total_count, c.total) << c.update;
+    }
+    EXPECT_FALSE(MissionDataSet::GetMissionCount(O::NONE));
+}
+
+TEST_F(MissionDataSetTest, TheGuideStepIsClaimableByItsTotalCountAndTheFirstRecruitmentStepGates) {
+    struct Case {
+        int guideId;
+        const char* counts;
+        bool canClear;
+    } cases[] = {
+        {2, "[]", true},                                                               // value 0, no count
+        {1, "[]", false},                                                              // value 1, no count
+        {1, R"([{"objective":"GachaCount","daily_count":0,"total_count":1}])", true},  // total, not daily
+        {3, R"([{"objective":"GachaCount","daily_count":20,"total_count":10}])", false},
+        {9, "[]", false},  // past the chain
+    };
+    for (auto& c : cases) {
+        MissionDataSet::InitModel(Json::parse(kTable));
+        MissionDataSet::SetPlayerMissionManager(Json::parse(R"({"guide_id":)" + std::to_string(c.guideId) + "}"));
+        MissionDataSet::SetPlayerMissionCount(Json::parse(c.counts));
+        EXPECT_EQ(MissionDataSet::playerMissionManager()->CanClearGuide(), c.canClear) << c.guideId << c.counts;
+    }
+    EXPECT_TRUE(MissionDataSet::playerMissionManager()->isCompleteGuide());
+    EXPECT_EQ(MissionDataSet::GetGuideModelIdx(O::GachaCount), 1);  // the first of two recruitment steps
+    EXPECT_EQ(MissionDataSet::GetGuideModelIdx(O::EquipmentEquipCount), 5);
+    EXPECT_EQ(MissionDataSet::GetGuideModelIdx(O::StageClearCount), 0);  // no gate: any guide id is past it
+}
+
+TEST_F(MissionDataSetTest, AChainPastItsLastStepIsFinishedAndListsItsLastStep) {
+    MissionDataSet::SetPlayerAchievement(Json::parse(R"([{"mission_id":101,"current_idx":3,"state":"Ready"}])"));
+    auto state = MissionDataSet::GetPlayerAchievement(101);
+    EXPECT_TRUE(state->isMaxIdx());
+    EXPECT_EQ(state->getResultState(), MissionState::Clear);
+    auto list = MissionDataSet::GetPlayerAchievementModelList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->idx, 2);  // 101's last step
+    EXPECT_EQ(list[1]->idx, 1);  // 102 without a state starts at its first
+    EXPECT_EQ(MissionDataSet::GetAchievementModelByTag(7)->mission_id, 101);
+    EXPECT_EQ(MissionDataSet::GetAchievementName(*MissionDataSet::GetAchievementModel(102, 1)),
+              "MISSION.ACHIEVEMENT_TITLE_102_3");
+    // A parse that names no state is in progress, never claimable.
+    MissionDataSet::SetPlayerMissionLimit(Json::parse(R"({"mission_id":1,"mission_type":"Daily"})"));
+    EXPECT_EQ(MissionDataSet::GetLimit(1)->state, MissionState::Ready);
+}
+
+TEST_F(MissionDataSetTest, AMissionToastsOncePerClaimablePeriodAndItsFlagStaysUp) {
+    const char* claimable = R"({"can_clear_limit_list":[{"mission_id":1,"mission_type":"Daily","state":"CanClear"}]})";
+    reply(claimable);
+    reply(claimable);
+    EXPECT_EQ(toasted, std::vector<int>{1});
+    EXPECT_TRUE(MissionDataSet::CanClearDaily);
+    EXPECT_TRUE(MissionDataSet::CanClearTotal);
+    // Claimed on another path: the reply reports Ready, and only a recomputation lowers the flag.
+    reply(R"({"can_clear_limit_list":[{"mission_id":1,"mission_type":"Daily","state":"Ready"}]})");
+    EXPECT_TRUE(MissionDataSet::CanClearDaily);
+    MissionDataSet::CheckExistCanClear();
+    EXPECT_FALSE(MissionDataSet::CanClearDaily);
+    // After its single claim it toasts again when it is next claimable.
+    MissionDataSet::RemoveAlreadyToastLimit(1);
+    reply(claimable);
+    EXPECT_EQ(toasted, (std::vector<int>{1, 1}));
+}
+
+TEST_F(MissionDataSetTest, WhatIsClaimableAtLoginShowsItsDotButNeverToasts) {
+    MissionDataSet::SetPlayerMissionLimit(Json::parse(R"([{"mission_id":1,"mission_type":"Daily","state":"CanClear"},
+                        {"mission_id":11,"mission_type":"Weekly","state":"Ready"}])"));
+    MissionDataSet::SetPlayerAchievement(Json::parse(R"([{"mission_id":101,"current_idx":1,"state":"CanClear"}])"));
+    MissionDataSet::CheckExistCanClear();
+    MissionDataSet::CheckAlreadyToast();
+    EXPECT_TRUE(MissionDataSet::CanClearDaily);
+    EXPECT_FALSE(MissionDataSet::CanClearWeekly);
+    EXPECT_TRUE(MissionDataSet::CanClearAchievement);
+    reply(R"({"can_clear_limit_list":[{"mission_id":1,"mission_type":"Daily","state":"CanClear"}],
+              "can_clear_achievement_list":[{"mission_id":101,"current_idx":1,"state":"CanClear"}],
+              "can_clear_repeat_list":[{"mission_id":21,"clear_count":0,"state":"Ready"}]})");
+    EXPECT_TRUE(toasted.empty());
+    EXPECT_FALSE(MissionDataSet::CanClearRepeat);
+    EXPECT_EQ(MissionDataSet::GetRepeat(21)->state, MissionState::Ready);
+}
+
+TEST_F(MissionDataSetTest, ToastsHeldBackByAResultScreenPlayWhenItCloses) {
+    MissionDataSet::SetCanClearViewList(
+        Json::parse(R"({"player_mission_list":{"can_clear_repeat_list":[{"mission_id":21,"state":"CanClear"}]}})"),
+        false);
+    EXPECT_TRUE(toasted.empty());
+    MissionDataSet::PlayMissionToast();
+    EXPECT_EQ(toasted, std::vector<int>{21});
+    MissionDataSet::PlayMissionToast();
+    EXPECT_EQ(toasted, std::vector<int>{21});
+}
+
+TEST_F(MissionDataSetTest, CountsThatMakeTheGuideClaimableAskOnceForTheNotice) {
+    MissionDataSet::SetPlayerMissionManager(Json::parse(R"({"guide_id":1})"));
+    std::vector<bool> asked;
+    MissionDataSet::processGuide = [&](bool before) {
+        asked.push_back(!before && MissionDataSet::playerMissionManager()->CanClearGuide());
+    };
+    reply(R"({"update_count_list":[{"objective":"GachaCount","daily_count":1,"weekly_count":1,"total_count":1}]})");
+    reply(R"({"update_count_list":[{"objective":"GachaCount","total_count":2}]})");
+    MissionDataSet::processGuide = nullptr;
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MissionDataSetTest, ReloadingTheTableEmptiesThePlayersState) {
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":4}])"));
+    MissionDataSet::SetPlayerMissionManager(Json::parse(R"({"guide_id":2})"));
+    MissionDataSet::InitModel(Json::parse(kTable));
+    EXPECT_EQ(MissionDataSet::getMissionTotalCount(O::GachaCount), 0);
+    EXPECT_FALSE(MissionDataSet::playerMissionManager());
+}
+
+TEST(MissionObjectives, EachObjectiveHasItsFixedKind) {
+    struct Case {
+        int objective;
+        ObjectiveType kind;
+    } cases[] = {{236, ObjectiveType::Check},     {237, ObjectiveType::Achieve}, {233, ObjectiveType::Count},
+                 {197, ObjectiveType::Check},     {2, ObjectiveType::Count},     {300, ObjectiveType::Count},
+                 {163, ObjectiveType::CheckText}, {87, ObjectiveType::Check},    {245, ObjectiveType::Achieve}};
+    for (auto& c : cases)
+        EXPECT_EQ(MissionDataSet::GetObjectiveType(static_cast<O>(c.objective)), c.kind) << c.objective;
+    // The wire names: 249 members, each kind as many as the game's list has.
+    int counts[4] = {};
+    for (auto o : engine::enumValues<O>()) ++counts[static_cast<int>(MissionDataSet::GetObjectiveType(o))];
+    EXPECT_EQ(engine::enumValues<O>().size(), 249u);
+    EXPECT_EQ(counts[static_cast<int>(ObjectiveType::Count)], 144);
+    EXPECT_EQ(counts[static_cast<int>(ObjectiveType::Check)], 64);
+    EXPECT_EQ(counts[static_cast<int>(ObjectiveType::Achieve)], 32);
+    EXPECT_EQ(counts[static_cast<int>(ObjectiveType::CheckText)], 9);
+    EXPECT_FALSE(engine::enumDefined<O>(18));
+    EXPECT_EQ(MissionDataSet::GetAbyssObjectiveDesc(AbyssMissionObjective::AbyssSweep, 12000), "12,000");
+}
+
+}  // namespace

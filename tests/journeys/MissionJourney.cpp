@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/text/Label.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PagePass.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/missions/screens/MissionToasts.h"
+#include "features/missions/screens/PageMission.h"
+#include "features/missions/screens/UIGuideManager.h"
+#include "features/missions/screens/UIStageMainMission.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const char* name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
+}
+
+UIStageMainMission* box() {
+    auto* stage = UIManager::get<UIBase>(UI::Type::StageMain);
+    return stage ? stage->gameObject().getComponentInChildren<UIStageMainMission>(true) : nullptr;
+}
+
+// Taps a node, closing what the login put in the way first, as a player does.
+Driver::Result tapPast(Driver& driver, const std::string& name, int nth = 0) {
+    auto r = driver.tap(name, nth);
+    for (int i = 0; i < 50 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = driver.tap(name, nth);
+    }
+    return r;
+}
+
+int guideId() {
+    auto m = MissionDataSet::playerMissionManager();
+    return m ? m->guide_id : 0;
+}
+
+// A player on the guide's first step: the stage box names it and the arrow points at the recruitment tab. One pull
+// meets it (the notice shows and the box shines); the box's tap claims it and the arrow moves on to the party
+// button. The pull also finished a daily mission: its toast and red dot show, the mission page opens on the daily
+// tab with it on top, and its claim pays and sinks it. The claims raised the season pass's score: its first level
+// is claimed on its own, the next with "claim all", and the dots clear. A restart keeps all of it.
+TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARestart) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-mission-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_NE(box(), nullptr);
+        ASSERT_EQ(guideId(), 1);
+        EXPECT_EQ(box()->currentType(), StageMissionType::Guide);
+        EXPECT_EQ(UIGuideManager::shownOn(), UI::Type::BottomMenu) << "the arrow points at the recruitment tab";
+        shot(driver, "mission-guide-1.png");
+
+        // The task: one recruitment pull.
+        ASSERT_TRUE(tapPast(driver, "_recruitBtn").ok);
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_oneBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopup").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        // The reveal plays first; a touch opens it.
+        for (int i = 0; i < 300 && !UIManager::isActive(UI::Type::GachaResult); ++i) {
+            if (driver.find("_startBtn")) driver.tap("_startBtn");
+            driver.wait(0.2);
+        }
+        ASSERT_TRUE(UIManager::isActive(UI::Type::GachaResult));
+        EXPECT_TRUE(MissionDataSet::playerMissionManager()->CanClearGuide());
+        EXPECT_TRUE(MissionDataSet::CanClearDaily);
+        EXPECT_EQ(MissionToastHost::instance() ? MissionToastHost::instance()->madeSlots() : 0, 0)
+            << "the mission toast waits for the result to close";
+        driver.wait(1);
+        for (int i = 0; i < 30 && UIManager::isActive(UI::Type::GachaResult); ++i) {
+            if (!driver.tap("_closeBtn").ok) driver.tap("_nextBtn");
+            driver.wait(0.3);
+        }
+        ASSERT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+        ASSERT_NE(MissionToastHost::instance(), nullptr);
+        EXPECT_GE(MissionToastHost::instance()->madeSlots(), 1) << "the daily mission's toast";
+        shot(driver, "mission-toast.png");
+        driver.back();
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        driver.wait(0.5);
+
+        // The box shines; its tap claims the guide step and the arrow moves on.
+        EXPECT_EQ(box()->currentType(), StageMissionType::Guide);
+        EXPECT_TRUE(box()->_canRewardObj->activeSelf());
+        shot(driver, "mission-guide-claimable.png");
+        ASSERT_TRUE(tapPast(driver, "_rewardBtn").ok);
+        for (int i = 0; i < 50 && guideId() == 1; ++i) driver.wait(0.1);
+        ASSERT_EQ(guideId(), 2);
+        driver.wait(0.5);
+        EXPECT_EQ(UIGuideManager::shownOn(), UI::Type::StageMain) << "the arrow is on the party button";
+
+        // The daily mission: its dot, the page on its tab with it on top, the claim and its reward list.
+        ASSERT_TRUE(tapPast(driver, "_homeBtn").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_missionRedDot") != nullptr);
+        ASSERT_TRUE(tapPast(driver, "_missionBtn").ok);
+        ASSERT_TRUE(driver.until("Mission").ok);
+        driver.wait(0.5);
+        auto* page = UIManager::get<PageMission>(UI::Type::Mission);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->missionType(), MissionType::Daily);
+        ASSERT_FALSE(page->entries().empty());
+        auto firstId = [&] { return page->entries().front()->getOr("mission_id", 0); };
+        int top = firstId();
+        EXPECT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::CanClear);
+        shot(driver, "mission-page-daily.png");
+        ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        driver.wait(0.8);
+        EXPECT_FALSE(MissionDataSet::RewardList.empty());
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::Clear);
+        EXPECT_NE(firstId(), top) << "the claimed mission sinks";
+        EXPECT_EQ(page->entries().back()->getOr("mission_id", 0), top);
+        // A second claim, so that the pass has two levels to give.
+        if (MissionDataSet::CanClearDaily) {
+            ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
+            ASSERT_TRUE(driver.until("RewardList").ok);
+            driver.wait(0.8);
+            ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
+            driver.wait(0.5);
+        }
+        shot(driver, "mission-page-claimed.png");
+        driver.back();
+        driver.wait(0.5);
+
+        // The season pass: the claims raised its score.
+        auto season = PassDataSet::GetPlayerPassSeason(1);
+        ASSERT_TRUE(season);
+        EXPECT_GE(season->score, 100);
+        ASSERT_TRUE(tapPast(driver, "_passBtn").ok);
+        ASSERT_TRUE(driver.until("Pass").ok);
+        driver.wait(0.8);
+        shot(driver, "pass-season.png");
+        ASSERT_TRUE(driver.tap("_baseRewardBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        driver.wait(0.8);
+        ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(PassDataSet::GetPlayerPassSeason(1)->base_level, 1);
+        if (PassDataSet::GetPlayerPassSeason(1)->CanGetReward()) {
+            ASSERT_TRUE(driver.tap("_allClearBtn").ok);
+            ASSERT_TRUE(driver.until("RewardList").ok);
+            driver.wait(0.8);
+            ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
+            driver.wait(0.5);
+        }
+        EXPECT_FALSE(PassDataSet::GetPlayerPassSeason(1)->CanGetReward());
+        auto* pass = UIManager::get<PagePass>(UI::Type::Pass);
+        ASSERT_NE(pass, nullptr);
+        EXPECT_FALSE(pass->_seasonRedDot->activeSelf()) << "nothing left to claim lights no dot";
+        shot(driver, "pass-claimed.png");
+        // A level claimed twice is refused by the servers and changes nothing.
+        ASSERT_TRUE(driver.tap("_allClearBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.until("StageMain").ok);
+        EXPECT_EQ(guideId(), 2);
+        EXPECT_GE(PassDataSet::GetPlayerPassSeason(1)->base_level, 1);
+        int claimed = 0;
+        for (auto& s : MissionDataSet::GetDailyLimitList()) claimed += s->state == MissionState::Clear;
+        EXPECT_GE(claimed, 1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
