@@ -77,25 +77,43 @@ int64_t contentsCount(Call& call, const ContentsPass& pass) {
     return intAt(countsOf(call, pass.objective), "total_count");
 }
 
-/// Claims the next level of one track, or refuses: levels go in order, a level must be reached, gold must be owned.
+/// Claims a level of one track, with every reached level below it still unclaimed, so that nothing is lost when a
+/// later level is claimed first; refuses a level claimed already, one not reached, or gold that is not owned.
 void claimLevel(Call& call, json::object& state, int64_t level, bool gold, bool reached, bool season) {
     const char* key = gold ? "gold_level" : "base_level";
     if (level < 1 || level > kLevels) call.refuse(406, "not_found_pass_level");
     if (gold && !(state["is_gold"].is_bool() && state["is_gold"].get_bool())) call.refuse(406, "pass_not_gold");
     if (intAt(state, key) >= level) call.refuse(406, "already_receive");
-    if (level != intAt(state, key) + 1) call.refuse(406, "pass_claim_order");
     if (!reached) call.refuse(406, "pass_not_reached");
-    state[key] = level;
-    // The season's top gold reward is sent by mail.
-    if (season && gold && level == kLevels) {
-        arrayAt(call.reply, "reward_mail_list")
-            .push_back(json::object{{"reward_target", rewardOf(level, true)},
-                                    {"reward_id", 0},
-                                    {"reward_amount", Amount(amountOf(level, true)).text()}});
-        call.reply["mail_is_exist"] = true;
-        return;
+    for (int64_t l = intAt(state, key) + 1; l <= level; ++l) {
+        int n = static_cast<int>(l);
+        // The season's top gold reward is sent by mail.
+        if (season && gold && n == kLevels) {
+            arrayAt(call.reply, "reward_mail_list")
+                .push_back(json::object{{"reward_target", rewardOf(n, true)},
+                                        {"reward_id", 0},
+                                        {"reward_amount", Amount(amountOf(n, true)).text()}});
+            call.reply["mail_is_exist"] = true;
+            continue;
+        }
+        call.grant(rewardOf(n, gold), 0, Amount(amountOf(n, gold)));
     }
-    call.grant(rewardOf(static_cast<int>(level), gold), 0, Amount(amountOf(static_cast<int>(level), gold)));
+    state[key] = level;
+}
+
+/// Every reached and unclaimed level of both tracks (gold when owned).
+template <class Reached>
+void claimAll(Call& call, json::object& state, Reached reached, bool season) {
+    int64_t top = 0;
+    while (top < kLevels && reached(top + 1)) ++top;
+    bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
+    bool any = false;
+    for (int track = 0; track < (gold ? 2 : 1); ++track)
+        if (intAt(state, track ? "gold_level" : "base_level") < top) {
+            claimLevel(call, state, top, track == 1, true, season);
+            any = true;
+        }
+    if (!any) call.refuse(406, "no_reward");
 }
 
 void contentsClear(Call& call, bool all) {
@@ -108,14 +126,7 @@ void contentsClear(Call& call, bool all) {
         int64_t level = call.integer("level");
         claimLevel(call, state, level, call.flag("is_gold"), reached(level), false);
     } else {
-        int claimed = 0;
-        bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
-        for (int track = 0; track < (gold ? 2 : 1); ++track)
-            for (int64_t l = intAt(state, track ? "gold_level" : "base_level") + 1; l <= kLevels && reached(l); ++l) {
-                claimLevel(call, state, l, track == 1, true, false);
-                ++claimed;
-            }
-        if (claimed == 0) call.refuse(406, "no_reward");
+        claimAll(call, state, reached, false);
     }
     call.reply["player_pass_contents"] = state;
 }
@@ -129,14 +140,7 @@ void seasonClear(Call& call, bool all) {
         int64_t level = call.integer("level");
         claimLevel(call, state, level, call.flag("is_gold"), reached(level), true);
     } else {
-        int claimed = 0;
-        bool gold = state["is_gold"].is_bool() && state["is_gold"].get_bool();
-        for (int track = 0; track < (gold ? 2 : 1); ++track)
-            for (int64_t l = intAt(state, track ? "gold_level" : "base_level") + 1; l <= kLevels && reached(l); ++l) {
-                claimLevel(call, state, l, track == 1, true, true);
-                ++claimed;
-            }
-        if (claimed == 0) call.refuse(406, "no_reward");
+        claimAll(call, state, reached, true);
     }
     call.reply["player_pass_season"] = state;
     if (!call.reply.contains("mail_is_exist")) call.reply["mail_is_exist"] = false;

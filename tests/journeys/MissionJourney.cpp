@@ -48,7 +48,7 @@ int guideId() {
 // meets it (the notice shows and the box shines); the box's tap claims it and the arrow moves on to the party
 // button. The pull also finished a daily mission: its toast and red dot show, the mission page opens on the daily
 // tab with it on top, and its claim pays and sinks it. The claims raised the season pass's score: its first level
-// is claimed on its own, the next with "claim all", and the dots clear. A restart keeps all of it.
+// is claimed, claim-all has nothing left to send, and the dots clear. A restart keeps all of it.
 TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-mission-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -160,20 +160,14 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
         driver.wait(0.5);
         EXPECT_EQ(PassDataSet::GetPlayerPassSeason(1)->base_level, 1);
-        if (PassDataSet::GetPlayerPassSeason(1)->CanGetReward()) {
-            ASSERT_TRUE(driver.tap("_allClearBtn").ok);
-            ASSERT_TRUE(driver.until("RewardList").ok);
-            driver.wait(0.8);
-            ASSERT_TRUE(driver.tap("_closeBtn", 1).ok || driver.tap("_closeBtn").ok);
-            driver.wait(0.5);
-        }
         EXPECT_FALSE(PassDataSet::GetPlayerPassSeason(1)->CanGetReward());
         auto* pass = UIManager::get<PagePass>(UI::Type::Pass);
         ASSERT_NE(pass, nullptr);
         EXPECT_FALSE(pass->_seasonRedDot->activeSelf()) << "nothing left to claim lights no dot";
         shot(driver, "pass-claimed.png");
-        // A level claimed twice is refused by the servers and changes nothing.
+        // Claim-all with nothing left says so and sends nothing; a second tap of a claimed level does nothing.
         ASSERT_TRUE(driver.tap("_allClearBtn").ok);
+        ASSERT_TRUE(driver.tap("_baseRewardBtn").ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

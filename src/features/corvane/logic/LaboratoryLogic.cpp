@@ -48,8 +48,8 @@ void apply(const engine::Json& r, std::initializer_list<Key> keys) {
             case Key::Engine:
                 EngineDataSet::SetPlayerEngine(r["player_engine"]);
                 break;
-            // TODO(missions): MissionDataSet::SetCanClearViewList with the reply and toasts on.
             case Key::Missions:
+                MissionDataSet::SetCanClearViewList(r, true);
                 break;
         }
 }

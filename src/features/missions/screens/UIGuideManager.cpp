@@ -11,22 +11,9 @@
 namespace features {
 
 int UIGuideManager::LayerOrder(UI::Layer layer) {
-    switch (layer) {
-        case UI::Layer::Popup:
-            return 6;
-        case UI::Layer::Page:
-            return 5;
-        case UI::Layer::Top:
-            return 4;
-        case UI::Layer::Below:
-            return 3;
-        case UI::Layer::UserInfo:
-            return 2;
-        case UI::Layer::Menu:
-            return 1;
-        default:
-            return 0;
-    }
+    for (auto& [l, rank] : LAYER_ORDER)
+        if (l == layer) return rank;
+    return 0;
 }
 
 void UIGuideManager::Init(engine::GameObject* arrow) {

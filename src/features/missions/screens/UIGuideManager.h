@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/core/Dict.h"
@@ -20,6 +21,9 @@ namespace features {
 class UIGuideManager {
 public:
     /// Rank of a layer when two shown screens both hold the anchor; layers not listed rank 0.
+    static constexpr std::pair<UI::Layer, int> LAYER_ORDER[] = {{UI::Layer::Popup, 6},    {UI::Layer::Page, 5},
+                                                                {UI::Layer::Top, 4},      {UI::Layer::Below, 3},
+                                                                {UI::Layer::UserInfo, 2}, {UI::Layer::Menu, 1}};
     static int LayerOrder(UI::Layer layer);
 
     static void Init(engine::GameObject* arrow);

@@ -5,6 +5,7 @@
 #include "features/battle/data/BattleParse.h"
 
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -248,9 +249,15 @@ bool InAppDataSet::IsRemainBuyCount(const ShopInAppModel& entry) {
             // buyable.
             return true;
         }
-        // TODO(missions): PassDataSet::GetPlayerPassContents / GetPlayerPassSeason and their gold track; without a
-        // pass state the pass stays buyable.
-        if (product->rewardType == T::PassContents || product->rewardType == T::PassSeason) return true;
+        // A gold track is bought once; without a pass state the pass stays buyable.
+        if (product->rewardType == T::PassContents) {
+            auto state = PassDataSet::GetPlayerPassContents(product->reward_id);
+            return !(state && state->is_gold);
+        }
+        if (product->rewardType == T::PassSeason) {
+            auto state = PassDataSet::GetPlayerPassSeason(product->reward_id);
+            return !(state && state->is_gold);
+        }
     }
     if (entry.buy_count < 1) return true;
     return boughtOf(entry.id) < entry.buy_count;
