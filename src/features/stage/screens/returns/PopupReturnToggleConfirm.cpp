@@ -5,6 +5,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/home/screens/UIHome.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -178,8 +180,10 @@ void PopupReturnToggleConfirm::OnClickReturnBtn() {
 void PopupReturnToggleConfirm::AfterReturn() {
     _successReturn = true;
     UIManager::hide(*this);
-    // TODO(missions): the return-count mission's total picks the tracking event "return_{0}" at 5, 10, 15, 20, 30,
-    // 40, 50 and 100 returns (MissionDataSet::GetPlayerMissionCount of ReturnCount).
+    // Some return counts are milestones the publisher's tracking hears of.
+    if (auto count = features::MissionDataSet::GetPlayerMissionCount(features::MissionObjective::ReturnCount))
+        for (int64_t mark : {5, 10, 15, 20, 30, 40, 50, 100})
+            if (count->total_count == mark) platform::PluginManager::LogEvent("return_" + std::to_string(mark));
     CombatMain::playStateLock = false;
     // TODO(corvane): EngineLogic::autoLevelUpRestart.
     if (auto* root = CombatMain::instance()) root->ProcReturnBase();
