@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"

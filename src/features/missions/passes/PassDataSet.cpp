@@ -1,6 +1,6 @@
 #include "features/missions/passes/PassDataSet.h"
 
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"

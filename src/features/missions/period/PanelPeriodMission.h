@@ -6,7 +6,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/period/PeriodMissionTables.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"

@@ -1,7 +1,7 @@
 #include "features/missions/screens/PageMission.h"
 
 #include "features/battle/data/BattleParse.h"
-#include "features/events/data/EventDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"
