@@ -8,6 +8,7 @@ namespace sandbox {
 namespace {
 
 constexpr int64_t kHour = 3600, kDay = 86400;
+constexpr const char* kBannerFolder = "02Resource/UI/loadImg/inapp_new/";
 
 struct Catalogue {
     json::array providers, prices, entries, products, items, premiumItems, chains, firstDays, repeatSteps;
@@ -22,12 +23,16 @@ struct Catalogue {
     }
     void product(int id, const char* type, const std::string& banner, const char* rewardType = "None", int rewardId = 0,
                  int64_t rewardValue = 0, int induceType = 0, int termsType = 1) {
+        // Tiles show an atlas sprite of the product; banners are pictures of the package.
+        std::string_view kind(type);
+        bool tile = kind == "Cash" || kind == "Free" || kind == "Ad";
+        std::string picture = std::string(kBannerFolder) + banner + ".jpg";
         products.push_back(json::object{{"id", id},
                                         {"product_type", type},
                                         {"name", banner},
-                                        {"banner_key", banner + ".png"},
-                                        {"banner_locale_key", banner + ".png"},
-                                        {"new_banner_key", banner},
+                                        {"banner_key", picture},
+                                        {"banner_locale_key", std::string(kBannerFolder) + banner + ".png"},
+                                        {"new_banner_key", tile ? banner : picture},
                                         {"period", 0},
                                         {"terms_type", termsType},
                                         {"induce_type", induceType},
@@ -201,10 +206,11 @@ json::object inAppCatalogue(int64_t now) {
                   {924, "INAPP.CHAIN_TITLE_924", false, 3},
                   {926, "INAPP.CHAIN_TITLE_926", false, 2}};
     for (auto& ch : chains) {
-        c.chains.push_back(json::object{{"id", ch.id},
-                                        {"title_locale_key", ch.title},
-                                        {"banner_key", "inapp_chain_" + std::to_string(ch.id)},
-                                        {"is_main_load", ch.main}});
+        c.chains.push_back(json::object{
+            {"id", ch.id},
+            {"title_locale_key", ch.title},
+            {"banner_key", "02Resource/UI/loadImg/chain_pack/inapp_chain_" + std::to_string(ch.id) + ".png"},
+            {"is_main_load", ch.main}});
         for (int s = 1; s <= ch.steps; ++s) {
             int id = 10000 + ch.id * 10 + s;
             std::string key = "chain_" + std::to_string(ch.id) + "_" + std::to_string(s);

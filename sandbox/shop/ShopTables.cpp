@@ -50,7 +50,7 @@ json::object shopTable() {
                             {"start_at", 0},
                             {"end_at", 0},
                             {"group_id", 1},
-                            {"banner_key", "skin_banner_" + std::to_string(id) + ".jpg"},
+                            {"banner_key", "02Resource/UI/loadImg/banner/skin_banner_" + std::to_string(id) + ".jpg"},
                             {"hero_id", hero},
                             {"view_objective", ""},
                             {"view_objective_value", 0},

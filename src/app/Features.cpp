@@ -9,6 +9,7 @@
 #include "features/missions/MissionsInstall.h"
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/shop/ShopInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -29,6 +30,7 @@ constexpr Install kFeatures[] = {
     &features::installEvents,
     &features::installStory,
     &features::installRewards,
+    &features::installShop,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,

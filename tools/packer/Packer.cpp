@@ -496,7 +496,8 @@ private:
             std::string svg = readAll(f.in.path, f.in.shown);
             std::string path = withoutExt + ".png";
             built.entries.push_back({path, encodePng(rasteriseSvg(svg, f.in.shown, 1))});
-            built.assets.push_back({path, "", AssetKind::Image, 0});
+            // Pictures are packed as PNG; servers may name the same picture as a JPEG.
+            built.assets.push_back({path, withoutExt + ".jpg", AssetKind::Image, 0});
         } else {
             static const std::map<std::string, AssetKind> byExt = {
                 {".json", AssetKind::Text},     {".txt", AssetKind::Text},      {".csv", AssetKind::Text},

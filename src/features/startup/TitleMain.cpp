@@ -2,6 +2,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 
 #include <fmt/format.h>
@@ -234,7 +235,12 @@ engine::Routine TitleMain::toastRoutine(std::string text) {
 }
 
 void TitleMain::PreloadBanner() {
-    // TODO(shop): every shop product's new_banner_link_global, and every chain pack's banner_key.
+    for (auto& entry : features::InAppDataSet::GetAllInAppModelList())
+        if (auto product = entry->shopInAppProductModel(); product && !product->new_banner_key.empty())
+            WebBannerManager::ImageLoad(product->new_banner_link_global(), nullptr);
+    for (auto& chain : features::InAppDataSet::GetChainModelList())
+        if (!chain->banner_key.empty()) WebBannerManager::ImageLoad(chain->banner_key, nullptr);
+    // TODO(missions): every pass season's picture.
     // TODO(daily): every version-news row's banner_key.
     // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
     if (auto constants = features::GachaDataSet::getGachaConstModel();

@@ -76,6 +76,8 @@ public:
         /// The guide arrow: a screen with anchors for it was created; a screen was shown or hidden.
         std::function<void(UIGuideIndicatorData&)> guideIndicatorCreated;
         std::function<void(UI::Type)> guideScreenShown, guideScreenHidden;
+        /// The premium-currency shop, with the screen below kept for the way back.
+        std::function<void()> showDiaShop;
     };
     static Hooks& hooks();
 

@@ -133,7 +133,7 @@ void UIManager::showPurchaseInducement(Callback yesCb) {
 void UIManager::showDiaShopFromInducement() {
     HideAllPopup();
     if (foundation::Setting::buildType == foundation::BuildType::china) return;
-    // TODO(shop): open ShopInApp on its cash tab, saving the page below, once the shop screen exists.
+    if (hooks().showDiaShop) hooks().showDiaShop();
 }
 
 void UIManager::playToast(const std::string& text) {

@@ -24,7 +24,7 @@ void UIHeroList::onCreate() {
     UIBase::onCreate();
     _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
-    // TODO(shop): the skin shop button.
+    if (_skinShopBtn) _skinShopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ShopInAppSkin); });
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         if (auto* card = row.getComponent<SlotHeroCard>())

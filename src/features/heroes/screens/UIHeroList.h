@@ -20,6 +20,7 @@ public:
     VIEW(engine::RecyclingList, _heroList);
     VIEW(engine::Button, _soulLinkBtn);
     VIEW(engine::Button, _soulConvertBtn);
+    VIEW_OPTIONAL(engine::Button, _skinShopBtn);
     VIEW(engine::Button, _expansionBtn);
 
     void onCreate() override;

@@ -7,6 +7,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
 #include "foundation/core/CSave.h"
@@ -80,7 +81,7 @@ void lastStep() {
     for (auto c : ContentsDataSet::newOpenContentsList())
         if (ContentsDataSet::IsSpecialOpenContent(c)) special.push_back(c);
     if (!special.empty()) UIManager::show(UI::Type::ContentsOpen, features::PopupContentsOpen::MakeParam(special));
-    // TODO(shop): InAppLogic::changeIsAbleInduce(true) lets the purchase suggestions show again.
+    features::InAppLogic::changeIsAbleInduce(true);
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ void HomeEntryChain::eventUpdateCheck() {
     CSave::SetBool(GVG_CHECK_KEY, true);
     if (!UIManager::inAppChecked) {
         UIManager::inAppChecked = true;
-        // TODO(shop): InAppLogic::checkViewPopup with UIManager::onInappViewPopupAfter, and stop.
+        features::InAppLogic::checkViewPopup(&UIManager::onInappViewPopupAfter);
+        return;
     }
     if (!UIManager::hotTimeChecked) {
         UIManager::hotTimeChecked = true;

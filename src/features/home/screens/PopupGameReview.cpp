@@ -1,6 +1,7 @@
 #include "features/home/screens/PopupGameReview.h"
 
 #include "engine/widgets/Button.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Setting.h"
 #include "foundation/ui/UIManager.h"
@@ -33,8 +34,8 @@ void PopupGameReview::OnClickReviewBtn() {
         return;
     }
     if (Setting::buildType != BuildType::ambrisk) return;
-    // TODO(shop): send "in_app/review" through the in-app logic; TODO(platform): open the store review of the
-    // publisher's SDK.
+    features::InAppLogic::Review();
+    // TODO(platform): open the store review of the publisher's SDK.
     UIManager::hide(*this);
 }
 

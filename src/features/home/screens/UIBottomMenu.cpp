@@ -6,6 +6,8 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
@@ -92,8 +94,6 @@ void UIBottomMenu::onCreate() {
     _corvaneBtn->onClick.add(*this, [this] { OnChangeCorvaneBtn(true); });
     _recruitBtn->onClick.add(*this, [this] { OnClickRecruitBtn(); });
     _inappBtn->onClick.add(*this, [this] { OnClickShopInAppBtn(); });
-    // TODO(shop): the in-app shop and InAppLogic::Page; until then the button is hidden.
-    _inappBtn->gameObject().setActive(false);
 }
 
 void UIBottomMenu::onActivate(const ParamRef& param) {
@@ -210,7 +210,9 @@ void UIBottomMenu::AfterGachaPage() {
 }
 
 void UIBottomMenu::OnClickShopInAppBtn() {
-    // TODO(shop): InAppLogic::Page, then AfterShopInAppPage: show ShopInApp with PageNewShopInApp::MakeParam of Limit.
+    features::InAppLogic::Page([] {
+        UIManager::show(UI::Type::ShopInApp, features::PageNewShopInApp::MakeParam(features::ShopInAppType::Limit));
+    });
 }
 
 void UIBottomMenu::onChangeTestToggle(bool change) {

@@ -10,6 +10,8 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/logic/ShopLogic.h"
+#include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -48,8 +50,6 @@ void UIHome::onCreate() {
     _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
     _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
-    // TODO(shop): the token shop page.
-    _shopTokenBtn->gameObject().setActive(false);
     // TODO(guild): the guild lobby and the page for joining one.
     _guildBtn->gameObject().setActive(false);
     // TODO(corvane): the ship parts popup.
@@ -99,7 +99,9 @@ void UIHome::OnClickCaptainRoomBtn() {
 }
 
 void UIHome::OnClickShopTokenBtn() {
-    // TODO(shop): ShopLogic::Page, then ShopToken with PageShopToken::MakeParam of the Arena token shop.
+    features::ShopLogic::Page([] {
+        UIManager::show(UI::Type::ShopToken, features::PageShopToken::MakeParam(features::ShopTokenType::Arena));
+    });
 }
 
 void UIHome::OnClickGuildBtn() {

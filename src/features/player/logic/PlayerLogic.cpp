@@ -3,6 +3,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -73,7 +74,7 @@ void PlayerLogic::afterResetPlayer(Response&) {
     overlayOff();
     foundation::CSave::SetInt("dialogue_auto", 0);
     PlayerDataSet::LocalSaveSyncData("");
-    // TODO(shop): forget the offer popups already seen on this device.
+    InAppLogic::deleteInduceCheck();
     std::string text = Locale::get("COMMON.RESET_SUCCESS", "계정초기화가 완료되었습니다. 게임을 재접속해주세요.");
     Comm::showSystemPopup(text, [] { Comm::quitApplication(); });
 }

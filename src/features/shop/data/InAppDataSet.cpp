@@ -81,8 +81,11 @@ void InAppDataSet::InitModel(const engine::Json& json) {
 void InAppDataSet::SetPremiumStatusList(const engine::Json& json) {
     if (!json.isObject() || !json["premium_status_list"].isArray()) return;
     _premium = {};
-    for (auto& row : Bean::makeBeanList<PremiumStatus>(json["premium_status_list"]))
+    int64_t arrived = foundation::TimeControl::getCurrentServerTime();
+    for (auto& row : Bean::makeBeanList<PremiumStatus>(json["premium_status_list"])) {
+        row->received_at = arrived;
         _premium.set(row->shop_inapp_id, row);
+    }
 }
 
 void InAppDataSet::setInappUserList(const engine::Json& json) {

@@ -186,6 +186,8 @@ struct PremiumStatus : Bean {
     int acc_count = 0, daily_count = 0;
     BEAN_FIELDS(shop_inapp_id, product_id, key, name, period, start_at, end_at, remaining_seconds, is_active, buy_count,
                 acc_count, daily_count)
+    /// The server time at which the status arrived: `remaining_seconds` counts from then.
+    int64_t received_at = 0;
     std::string toString() const;
 };
 

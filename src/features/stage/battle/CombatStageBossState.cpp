@@ -16,6 +16,9 @@
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
@@ -138,8 +141,19 @@ void CombatStageBossState::AfterLevelUpFinished() {
     int bossId = bossModel ? bossModel->id : 0;
     backToStages([bossId] {
         ContentsLogic::AfterStageClear(bossId, true);
-        // TODO(shop): level 6 opens the first chain package after the catalogue, level 4 the first purchase, any
-        // other level the shop's suggestion check.
+        auto player = PlayerDataSet::getPlayer();
+        int level = player ? player->level : 0;
+        if (level == 6) {
+            InAppLogic::Page([] {
+                auto chains = InAppDataSet::GetChainModelList();
+                if (!chains.empty())
+                    UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(chains.front()->id));
+            });
+        } else if (level == 4) {
+            UIManager::show(UI::Type::PopupFirstPurchase);
+        } else {
+            InAppLogic::checkViewPopup(nullptr);
+        }
         // TODO(daily): the newbie attendance row unlocked at this level.
     });
 }

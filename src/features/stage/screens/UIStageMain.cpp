@@ -114,8 +114,8 @@ void UIStageMain::onActivate(const ParamRef&) {
             features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor));
     _stageMission->OnActivate();
     BuildPassRedDot();
-    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page"; TODO(shop):
-    // "money_spent/page".
+    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page". The shop's entries
+    // ask for the spending campaign's page themselves.
 }
 
 void UIStageMain::onDeactivate() {

@@ -53,8 +53,9 @@ void PopupMultiPayItem::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _buyBtn->onClick.add(*this, [this] { OnClickBuyBtn(); });
     _fsmSystem.set(0, std::make_unique<InitState>(*this));
-    // TODO(shop), TODO(event-contents), TODO(guild), TODO(towers), TODO(abyss), TODO(farm), TODO(campaigns): the ten
-    // shop states (Token 1 to GiftShop 11) join here with their contents' shop rows and requests.
+    // TODO(event-contents), TODO(guild), TODO(towers), TODO(abyss), TODO(farm), TODO(campaigns): the shop states
+    // (HolidayEvent 2 to GiftShop 11) join here with their contents' shop rows and requests. The token shops open
+    // the common state with their row, balance and purchase.
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
     changeTo(_fsmSystem.at(0).get(), nullptr);

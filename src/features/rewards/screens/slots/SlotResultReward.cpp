@@ -199,7 +199,10 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
             return box(UI::Type::ResultItemRateFamiliar);
         case T::RandomEquipmentCondition:
             return box(UI::Type::ResultItemRateEquip);
-        // TODO(shop): skins open the skin information popup. TODO(abyss): runes open the rune information popup.
+        case T::HeroSkin:
+        case T::CaptainSkin:
+            return box(UI::Type::PopupShopSkinInfo);
+        // TODO(abyss): runes open the rune information popup.
         // TODO(farm): seeds open the crop popup.
         // Until those screens exist, these rewards tell what they are in the reward information popup.
         default: {

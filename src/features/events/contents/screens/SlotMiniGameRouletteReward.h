@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/ResultItem.h"
+
+namespace features {
+
+/// One reward cell of a prize wheel: the reward's icon and its amount.
+class SlotMiniGameRouletteReward : public engine::Component {
+    COMPONENT(SlotMiniGameRouletteReward)
+public:
+    VIEW(engine::Image, _iconImage);
+    VIEW(engine::Label, _amountText);
+    void OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount);
+};
+
+}  // namespace features

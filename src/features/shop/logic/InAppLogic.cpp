@@ -1,0 +1,436 @@
+#include "features/shop/logic/InAppLogic.h"
+
+#include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
+#include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Comm;
+using foundation::CommType;
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Locale;
+using foundation::Lock;
+using foundation::LockKey;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Response;
+using foundation::ResultItemRef;
+using foundation::ResultItemUtil;
+using foundation::TimeControl;
+using T = foundation::ResultItemTarget;
+
+namespace {
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+
+/// Sends an action; a failure takes the common error popup and then `onFail`, so that a waiting flow goes on.
+void send(const std::string& action, foundation::ResponseCallback success, const foundation::Params& params,
+          InAppLogic::Action onFail) {
+    if (!onFail) {
+        Comm::request(action, std::move(success), params);
+        return;
+    }
+    auto b = Comm::newBuilder(CommType::main);
+    if (!b) {
+        onFail();
+        return;
+    }
+    b->setAction(action)
+        .setSuccessCallback(std::move(success))
+        .setFailCallback([onFail](Response&) { onFail(); })
+        .setOnlyCallbackOnFail(false)
+        .addParams(params);
+    Comm::call(*b);
+}
+
+void showRewards(const std::vector<ResultItemRef>& lines, std::function<void()> closeCb, bool isMail, bool isAdv) {
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(lines, std::nullopt, std::move(closeCb), isMail, isAdv, false));
+}
+
+void publishRefresh() { MM::pub(MMKey::ShopInAppRefresh); }
+
+void applyMissions(const engine::Json& reply) { MissionDataSet::SetCanClearViewList(reply, true); }
+}  // namespace
+
+void InAppLogic::reset() {
+    isAbleInduce = false;
+    isShop = false;
+    _shopType = ShopInAppType::Special;
+    _checkViewCb = nullptr;
+    _pageCb = _viewCb = _freeCb = _tokenCb = nullptr;
+    _firstCb = nullptr;
+    _repeatCb = nullptr;
+}
+
+void InAppLogic::Page(Action cb, Action onFail) {
+    _pageCb = std::move(cb);
+    overlayOn();
+    send("in_app/page", &InAppLogic::AfterPage, {}, std::move(onFail));
+}
+
+void InAppLogic::AfterPage(Response& res) {
+    InAppDataSet::InitModel(res.json);
+    InAppDataSet::updateInappUserList(res.json);
+    InAppDataSet::SetPremiumStatusList(res.json);
+    if (auto cb = _pageCb) cb();
+    overlayOff();
+}
+
+void InAppLogic::ViewPopup(int id, Action cb, Action onFail) {
+    _viewCb = std::move(cb);
+    overlayOn();
+    send("in_app/view_popup", &InAppLogic::AfterViewPopup, {{"id", id}}, std::move(onFail));
+}
+
+void InAppLogic::AfterViewPopup(Response& res) {
+    InAppDataSet::updateInappUser(res.json);
+    overlayOff();
+    if (auto cb = _viewCb) cb();
+}
+
+void InAppLogic::BuyFreeInapp(int id, Action cb, bool isAdv) {
+    _freeCb = std::move(cb);
+    overlayOn();
+    Comm::request("in_app/buy_free_inapp", [id, isAdv](Response& res) { AfterBuyFreeInapp(res, id, isAdv); },
+                  {{"id", id}, {"is_adv", isAdv}});
+}
+
+void InAppLogic::AfterBuyFreeInapp(Response& res, int id, bool isAdv) {
+    std::vector<ResultItemRef> lines;
+    if (auto entry = InAppDataSet::GetInAppModel(id))
+        if (auto product = entry->shopInAppProductModel()) lines = product->getRewardItemList(id);
+    AdvContentsDataSet::SetPlayerAdv(res.json["player_adv"]);
+    applyMissions(res.json);
+    InAppDataSet::updateInappUser(res.json);
+    ResultItemUtil::setResultItemList(res.json);
+    overlayOff();
+    showRewards(lines, nullptr, true, isAdv);
+    publishRefresh();
+    if (auto cb = _freeCb) cb();
+}
+
+void InAppLogic::BuyPurchaseToken(const Ref<InAppProviderModel>& providerModel, Action cb) {
+    InAppDataSet::SetBuyInAppProviderModel(providerModel);
+    // Kept as the callers expect; what follows a payment is the reward popup and the refresh message.
+    _tokenCb = std::move(cb);
+    overlayOn();
+    Comm::request("in_app/buy_in_app/ambrisk/purchase_token", &InAppLogic::ProcessBuyInApp,
+                  {{"code", providerModel->code}});
+}
+
+void InAppLogic::ProcessBuyInApp(Response& res) {
+    using platform::AmbriskManager;
+    AmbriskManager::TrackingEvent("C0006", true);
+    auto before = InAppDataSet::PlayerFirstPurchase();
+    AmbriskManager::TrackingEvent(before && before->is_purchase ? "C0002" : "C0001", true);
+    if (auto player = PlayerDataSet::getPlayer(); player && player->IsSecondDay())
+        AmbriskManager::TrackingEvent("C0009", true);
+
+    InAppDataSet::updateInappUser(res.json);
+    auto granted = ResultItemUtil::setResultItemList(res.json).value_or(std::vector<ResultItemRef>{});
+    AdvContentsDataSet::SetPlayerAdv(res.json["player_adv"]);
+    PlayerDataSet::setPlayer(res.json);
+    InAppDataSet::SetPremiumStatusList(res.json);
+    auto provider = InAppDataSet::BuyInAppProviderModel();
+    auto entry = provider ? InAppDataSet::GetShopInAppModelByKey(provider->key) : nullptr;
+    auto product = entry ? entry->shopInAppProductModel() : nullptr;
+    overlayOff();
+    MailDataSet::SetExistNewMail(res.json);
+    applyMissions(res.json);
+    InAppDataSet::SetPlayerShopFirstPurchase(res.json["player_shop_first_purchase"]);
+    InAppDataSet::SetPlayerShopRepeatPurchase(res.json["player_shop_repeat_purchase"]);
+    InAppDataSet::SetPlayerShopRepeatPurchaseMission(res.json["player_shop_repeat_purchase_mission"]);
+    if (!entry || !product) {
+        Log::e("[InAppLogic] a purchase reply for a product the catalogue does not sell");
+        return;
+    }
+    if (product->productType == InAppProductType::Pass) {
+        ResultItemRef line;
+        if (InAppDataSet::IsRelationshipPassShopId(entry->id))
+            line = ResultItemUtil::MakeResultItem(T::PassRelationship,
+                                                  InAppDataSet::GetRelationshipPassContentIdByShopId(entry->id), 1);
+        // TODO(islands): IslandsDataSet::IsIslandsPassShopId (666 to 668) gives a PassIslands line of the entry.
+        else if (entry->id >= 666 && entry->id <= 668)
+            line = ResultItemUtil::MakeResultItem(T::PassIslands, entry->id, 1);
+        else
+            line = ResultItemUtil::MakeResultItem(product->rewardType, product->reward_id, product->reward_value);
+        // TODO(missions): PassDataSet::SetPlayerPassContents and SetPlayerPassSeason of the reply.
+        // TODO(guild): GVGDataSet::SetPlayerGVGPass of "player_gvg_pass".
+        // TODO(collections): the relationship pass list, its purchase state and its reward flag.
+        // TODO(islands): IslandsDataSet::ApplyPlayerIslandsPass and ApplyPassPurchaseState.
+        showRewards({line}, publishRefresh, false, false);
+        MM::pub(MMKey::PassSeasonUpdate);
+        MM::pub(MMKey::PassContentsUpdate);
+        MM::pub(MMKey::RelationshipPassUpdate);
+        if (entry->id >= 666 && entry->id <= 668) MM::pub(MMKey::IslandsPassChanged);
+        return;
+    }
+    auto lines = product->getRewardItemList(entry->id);
+    // The popup shows the familiar actually granted.
+    for (auto& line : lines) {
+        if (line->target != T::Familiar || line->FamiliarView) continue;
+        for (auto& g : granted)
+            if (g->target == T::Familiar && g->reward_id == line->reward_id) {
+                line->FamiliarView = g->FamiliarView;
+                break;
+            }
+    }
+    showRewards(lines, publishRefresh, true, false);
+}
+
+void InAppLogic::FirstPaidReward(FirstPurchaseCallback cb) {
+    _firstCb = std::move(cb);
+    overlayOn();
+    Comm::request("in_app/first_paid_reward", &InAppLogic::AfterFirstPaidReward);
+}
+
+void InAppLogic::AfterFirstPaidReward(Response& res) {
+    InAppDataSet::SetPlayerShopFirstPurchase(res.json["player_shop_first_purchase"]);
+    std::vector<Ref<ShopFirstPurchaseModel>> rows;
+    if (res.json["reward_list"].isArray())
+        rows = foundation::Bean::makeBeanList<ShopFirstPurchaseModel>(res.json["reward_list"]);
+    MailDataSet::SetExistNewMail(res.json);
+    overlayOff();
+    if (auto cb = _firstCb) cb(rows);
+    publishRefresh();
+}
+
+void InAppLogic::Review() {
+    overlayOn();
+    Comm::request("in_app/review", [](Response& res) {
+        ContentsDataSet::SetPlayerContents(res.json["player_contents"], false);
+        overlayOff();
+    });
+}
+
+void InAppLogic::ClearRepeatPurchaseMission(int id, int idx, LinesCallback cb) {
+    _repeatCb = std::move(cb);
+    overlayOn();
+    Comm::request("in_app/clear_repeat_purchase_mission", &InAppLogic::AfterClearMission, {{"id", id}, {"idx", idx}});
+}
+
+void InAppLogic::AfterClearMission(Response& res) {
+    if (res.json["player_shop_repeat_purchase_mission"].isObject())
+        InAppDataSet::SetPlayerShopRepeatPurchaseMission(foundation::Bean::makeBean<PlayerShopRepeatPurchaseMission>(
+            res.json["player_shop_repeat_purchase_mission"]));
+    auto lines = ResultItemUtil::setResultItemList(res.json).value_or(std::vector<ResultItemRef>{});
+    if (auto cb = _repeatCb) cb(lines);
+    overlayOff();
+}
+
+void InAppLogic::showRewardedAd(Action done) {
+    // TODO(platform): AdsManager::Show with the advertisement type ShopInApp; until adverts play, the reward is
+    // granted at once, as it is for a player whose ads are removed.
+    if (done) done();
+}
+
+void InAppLogic::callbackBuy(const Ref<ShopInAppModel>& entry) {
+    if (!entry) return;
+    auto user = InAppDataSet::GetInappUser(entry->id);
+    if (user && entry->buy_count > 0 && user->buy_count >= entry->buy_count) {
+        UIManager::playToast(Locale::get("SERVER_lack_count"));
+        return;
+    }
+    auto product = entry->shopInAppProductModel();
+    auto type = product ? product->productType : InAppProductType::NONE;
+    int id = entry->id;
+    if (type == InAppProductType::Ad) {
+        showRewardedAd([id] { BuyFreeInapp(id, nullptr, true); });
+    } else if (type == InAppProductType::Free) {
+        BuyFreeInapp(id, nullptr, false);
+    } else {
+        ShowPopupShopInAppPurchase(entry);
+    }
+}
+
+void InAppLogic::ShowPopupShopInAppPurchase(const Ref<ShopInAppModel>& entry) {
+    if (!entry) return;
+    auto product = entry->shopInAppProductModel();
+    Action buy = [entry] { CheckInAppAfterPopupShopInAppPurchase(entry); };
+    if (product && product->productType == InAppProductType::Cash)
+        UIManager::show(UI::Type::ShopInAppPurchaseDia, PopupShopInAppPurchaseDia::MakeParam(entry->id, buy));
+    else
+        UIManager::show(UI::Type::ShopInAppPurchasePackage, PopupShopInAppPurchasePackage::MakeParam(entry->id, buy));
+}
+
+void InAppLogic::CheckInAppAfterPopupShopInAppPurchase(const Ref<ShopInAppModel>& entry) {
+    if (!entry) return;
+    // A sold-out entry opened by an info button is refused here too, before any payment.
+    if (!InAppDataSet::IsRemainBuyCount(*entry)) {
+        UIManager::playToast(Locale::get("SERVER_lack_count"));
+        return;
+    }
+    auto provider = InAppDataSet::GetInAppProviderModel(entry->key);
+    auto price = provider ? InAppDataSet::GetInAppProviderPriceModel(provider->code) : nullptr;
+    if (!provider || !price) {
+        Log::e("[InAppLogic] no provider or price row for", entry->key);
+        UIManager::playToast(Locale::get("SERVER_not_found_inapp"));
+        return;
+    }
+    int amount = price->GetPrice();
+    auto resource = PlayerDataSet::playerResource();
+    if (!resource || resource->purchase_token < amount) {
+        UIManager::playToast(Locale::get("SERVER_lack_resource"));
+        return;
+    }
+    UIManager::showYesnoPopup(Locale::getValue("INAPP.PURCHASE_TOKEN_CONFIRM",
+                                               std::vector<std::string>{foundation::ZUtil::commaNotation(amount)}),
+                              [provider] {
+                                  if (UIManager::isActive(UI::Type::ShopInAppPurchasePackage))
+                                      UIManager::hide(UI::Type::ShopInAppPurchasePackage);
+                                  else if (UIManager::isActive(UI::Type::ShopInAppPurchaseDia))
+                                      UIManager::hide(UI::Type::ShopInAppPurchaseDia);
+                                  BuyPurchaseToken(provider, nullptr);
+                              });
+}
+
+void InAppLogic::callbackShop(const Ref<ShopInAppModel>& entry) {
+    isShop = true;
+    if (entry) _shopType = entry->shopType;
+}
+
+void InAppLogic::checkViewPopup(Action cb) {
+    if (foundation::Setting::GetInteger("is_inapp_shop_open") <= 0) {
+        if (cb) cb();
+        return;
+    }
+    _checkViewCb = std::move(cb);
+    isShop = false;
+    _shopType = ShopInAppType::Special;
+    isAbleInduce = false;
+    UIManager::run(InducePopupEnumerator());
+}
+
+engine::Routine InAppLogic::InducePopupEnumerator() {
+    // TODO(event-contents): the holiday package first: a HolidayEvent whose view window is open and whose row has
+    // is_package, not yet viewed by the player, opens HolidayEventPackage under InAppFlow and is waited for.
+    for (auto& entry : InAppDataSet::GetAllInAppModelList()) {
+        if (!entry->isAvailable() || !entry->isInducePopup()) continue;
+        Lock::start(LockKey::InAppFlow);
+        // A failed request must not keep the sequence waiting: the flag is released and the next entry comes.
+        Action release = [] { Lock::end(LockKey::InAppFlow); };
+        if (isShop)
+            ViewPopup(entry->id, release, release);
+        else
+            showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, false);
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
+    }
+    if (isShop) {
+        ShopInAppType type = _shopType;
+        Page([type] { UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(type)); });
+    }
+    if (auto cb = _checkViewCb) {
+        _checkViewCb = nullptr;
+        cb();
+    }
+    isAbleInduce = true;
+    overlayOff();
+}
+
+void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction buyCb, EntryAction shopCb,
+                                 bool isSpecialInduce) {
+    if (!entry) return;
+    int id = entry->id;
+    Page(
+        [id, buyCb, shopCb, isSpecialInduce] {
+            auto fresh = InAppDataSet::GetInAppModel(id);
+            auto product = fresh ? fresh->shopInAppProductModel() : nullptr;
+            if (!product) {
+                Lock::end(LockKey::InAppFlow);
+                return;
+            }
+            if (product->productType == InAppProductType::Skin)
+                UIManager::show(UI::Type::ShopInAppInducePurchaseSkin,
+                                PopupNewInAppInducePurchaseSkin::MakeParam(id, buyCb, shopCb, isSpecialInduce));
+            else
+                UIManager::show(UI::Type::ShopInAppInducePurchase,
+                                PopupNewInAppInducePurchase::MakeParam(id, buyCb, shopCb, isSpecialInduce));
+        },
+        [] { Lock::end(LockKey::InAppFlow); });
+}
+
+void InAppLogic::showViewPopupOne(const Ref<ShopInAppModel>& entry) {
+    if (!entry || !entry->isAvailable() || !entry->isView() || entry->is_banner <= 0) return;
+    showViewPopupUI(
+        entry, &InAppLogic::callbackBuy,
+        [](const Ref<ShopInAppModel>& e) {
+            ShopInAppType type = e->shopType;
+            Page([type] { UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(type)); });
+        },
+        false);
+}
+
+void InAppLogic::ShowInducePopupContentsAll() {
+    for (int id : contentsInappIdList) {
+        if (!isAbleInduce) return;
+        ShowInducePopupContents(id);
+    }
+}
+
+void InAppLogic::ShowInducePopupContents(int inappId) {
+    if (!isAbleInduce) return;
+    auto entry = InAppDataSet::GetInAppModel(inappId);
+    if (!entry || !entry->isAvailable() || !entry->isView()) return;
+    auto user = InAppDataSet::GetInappUser(inappId);
+    int64_t now = InAppDataSet::now();
+    if (!user || !(user->start_at <= now && now < user->end_at)) return;
+    int64_t elapsed = -static_cast<int64_t>(TimeControl::getRemainTime(user->start_at));
+    std::string key;
+    if (elapsed >= 57600)
+        key = INAPP_CONTENTS_IS_VIEW16 + std::to_string(inappId);
+    else if (elapsed >= 28800)
+        key = INAPP_CONTENTS_IS_VIEW8 + std::to_string(inappId);
+    else
+        return;
+    if (CSave::GetLong(key, 0) != 0) return;
+    CSave::SetLong(key, TimeControl::getCurrentServerTime());
+    CSave::save();
+    isAbleInduce = false;
+    showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, true);
+}
+
+void InAppLogic::ShowInducePopupAdRemover() {
+    if (!isAbleInduce || AdvContentsDataSet::isAdvRemoved()) return;
+    auto entry = InAppDataSet::GetInAppModel(INAPP_ID_ADREMOVER);
+    if (!entry || !entry->isAvailable()) return;
+    int64_t watched = InAppDataSet::objectiveTotal("WatchAds");
+    if (watched <= 0 || watched % 50 != 0) return;
+    Page([] {
+        UIManager::show(UI::Type::ShopInAppInducePurchase,
+                        PopupNewInAppInducePurchase::MakeParam(INAPP_ID_ADREMOVER, &InAppLogic::callbackBuy,
+                                                               &InAppLogic::callbackShop, true));
+    });
+}
+
+void InAppLogic::deleteInduceCheck() {
+    CSave::DelData(INAPP_PICKUP_VIEW_TIME_KEY);
+    for (int id : contentsInappIdList) {
+        CSave::DelData(INAPP_CONTENTS_IS_VIEW8 + std::to_string(id));
+        CSave::DelData(INAPP_CONTENTS_IS_VIEW16 + std::to_string(id));
+    }
+    CSave::save();
+}
+
+}  // namespace features

@@ -1,0 +1,164 @@
+#include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
+
+#include "features/platform/AmbriskManager.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIObjEnum.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using T = foundation::ResultItemTarget;
+
+namespace {
+std::string n(int v) { return std::to_string(v); }
+ParamRef purchaseParam(int id, std::function<void()> buyCb) {
+    auto p = makeParam();
+    p->set("shopInAppModelId", id);
+    if (buyCb)
+        p->set("buyCb", std::move(buyCb));
+    else
+        p->setNull("buyCb");
+    return p;
+}
+std::string priceOf(const ShopInAppModel& entry) {
+    auto provider = InAppDataSet::GetInAppProviderModel(entry.key);
+    return provider ? InappManager::GetPriceStr(provider->key) : "";
+}
+}  // namespace
+
+ParamRef PopupShopInAppPurchaseDia::MakeParam(int shopInAppModelId, std::function<void()> buyCb) {
+    return purchaseParam(shopInAppModelId, std::move(buyCb));
+}
+
+void PopupShopInAppPurchaseDia::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _buyBtn->onClick.add(*this, [this] {
+        if (_buyCb) _buyCb();
+    });
+}
+
+void PopupShopInAppPurchaseDia::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _buyCb = nullptr;
+    _shopInAppModel = param ? InAppDataSet::GetInAppModel(param->get<int>("shopInAppModelId")) : nullptr;
+    _shopInAppProductModel = _shopInAppModel ? _shopInAppModel->shopInAppProductModel() : nullptr;
+    if (!_shopInAppModel || !_shopInAppProductModel) return;
+    _buyCb = param->getOr<std::function<void()>>("buyCb", nullptr);
+    auto& p = *_shopInAppProductModel;
+    if (p.productType != InAppProductType::Cash) return;
+    showSprite(*_iconImage, p.new_banner_key);
+    std::string price = priceOf(*_shopInAppModel);
+    _priceText->setText(price);
+    _mileageText->setText(ZUtil::commaNotation(_shopInAppModel->mileage));
+    _infoText->setText(Locale::get("INAPP.PURCHASE_DESC_" + n(p.terms_type)));
+    _descText->setText(Locale::getValue(
+        "INAPP.PURCHASE_DIA_DESC",
+        {price,
+         ResultItemUtil::getNameAmount(p.rewardType, p.reward_id, BBNumber(static_cast<double>(p.reward_value)))}));
+}
+
+ParamRef PopupShopInAppPurchasePackage::MakeParam(int shopInAppModelId, std::function<void()> buyCb) {
+    return purchaseParam(shopInAppModelId, std::move(buyCb));
+}
+
+void PopupShopInAppPurchasePackage::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _buyBtn->onClick.add(*this, [this] {
+        if (_buyCb) _buyCb();
+    });
+    _itemScroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotShopInAppItemInfo>();
+        if (!slot || i < 0 || i >= static_cast<int>(_lines.size())) return;
+        if (!slot->isInit) slot->OnCreate();
+        auto& line = _lines[static_cast<size_t>(i)];
+        slot->OnActivate(*SlotShopInAppItemInfo::MakeParam(line.item, line.bonus));
+    };
+}
+
+std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::LinesOf(
+    const ShopInAppModel& entry, const ShopInAppProductModel& product) {
+    std::vector<Line> out;
+    using P = InAppProductType;
+    auto items = [&](int bonus) {
+        for (auto& item : InAppDataSet::GetInAppProductItemModelList(product.id)) out.push_back({item, bonus});
+    };
+    switch (product.productType) {
+        case P::RemoveAd:
+            out.push_back({ShopInAppProductItemModel::makePassModel(product.id, product.rewardType, product.reward_id,
+                                                                    product.reward_value),
+                           0});
+            items(0);
+            break;
+        case P::Package:
+        case P::Chain:
+        case P::Skin:
+            items(0);
+            break;
+        case P::Premium:
+            if (entry.id == 300)
+                out.push_back({ShopInAppProductItemModel::makePassModel(product.id, T::PrivilegedCard, 6002, 1), 0});
+            if (entry.id == 305)
+                out.push_back(
+                    {ShopInAppProductItemModel::makePassModel(product.id, T::FarmPrivilegedCard, 6003, 1), 0});
+            items(0);
+            for (auto& item : InAppDataSet::GetInAppPremiumItemModelList(product.id)) out.push_back({item, 1});
+            break;
+        case P::Pass:
+            // TODO(collections): a relationship pass lists its content's gold rewards (CollectionDataSet).
+            // TODO(islands): islands passes 666 to 668 list the islands pass levels (IslandsDataSet).
+            // TODO(missions): contents and season passes list their levels' gold rewards (PassDataSet).
+            // TODO(guild): the guild-war pass lists its levels' gold rewards (GVGDataSet).
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+void PopupShopInAppPurchasePackage::buildHeader(bool itemView) {
+    auto& e = *_shopInAppModel;
+    auto& p = *_shopInAppProductModel;
+    _priceText->setText(priceOf(e));
+    _titleText->setText(Locale::get("SHOP_IN_APP_" + n(p.id)));
+    _mileageText->setText(ZUtil::commaNotation(e.mileage));
+    _descText->setText(Locale::get("INAPP.PURCHASE_DESC_" + n(p.terms_type)));
+    if (_descNewText)
+        _descNewText->setText(Locale::get("INAPP.PURCHASE_DESC_NEW_" + n(itemView ? p.id : p.terms_type)));
+}
+
+void PopupShopInAppPurchasePackage::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _buyCb = nullptr;
+    _lines.clear();
+    _shopInAppModel = param ? InAppDataSet::GetInAppModel(param->get<int>("shopInAppModelId")) : nullptr;
+    _shopInAppProductModel = _shopInAppModel ? _shopInAppModel->shopInAppProductModel() : nullptr;
+    if (!_shopInAppModel || !_shopInAppProductModel) {
+        _itemScroll->build(0);
+        return;
+    }
+    _buyCb = param->getOr<std::function<void()>>("buyCb", nullptr);
+    _buyBtn->setUsableLook(InAppDataSet::IsRemainBuyCount(*_shopInAppModel));
+    using P = InAppProductType;
+    auto type = _shopInAppProductModel->productType;
+    bool itemView = type == P::Package || type == P::RemoveAd || type == P::Chain || type == P::Skin;
+    if (itemView || type == P::Premium || type == P::Pass) {
+        buildHeader(itemView);
+        _lines = LinesOf(*_shopInAppModel, *_shopInAppProductModel);
+    }
+    _itemScroll->build(static_cast<int>(_lines.size()));
+    if (_shopInAppModel->key == "NewbiePackage") platform::AmbriskManager::TrackingEvent("B0018", true);
+}
+
+void PopupShopInAppPurchasePackage::onDeactivate() {
+    foundation::MM::pub(foundation::MMKey::FarmStageInputEnable);
+    UIBase::onDeactivate();
+}
+
+}  // namespace features

@@ -1,0 +1,85 @@
+// What the shop's lists show and in which order: the package tabs put sold-out entries last and hide later chain
+// steps, the repeat-purchase popup counts its sets and orders its steps, the skin shop sorts and filters, and the
+// roulette's odds and landing angles.
+#include <gtest/gtest.h>
+
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/data/ShopDataSet.h"
+#include "features/shop/screens/bonus/PopupFirstPurchase.h"
+#include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "features/shop/screens/skin/PageShopSkinVer3.h"
+#include "features/shop/screens/token/PageShopMileage.h"
+#include "foundation/core/Setting.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class ShopListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        foundation::Setting::buildType = foundation::BuildType::ambrisk;
+        InAppDataSet::clear();
+        ShopDataSet::clear();
+    }
+    void TearDown() override { foundation::Setting::buildType = foundation::BuildType::korean; }
+};
+
+TEST_F(ShopListsTest, PackageTabsListBuyableEntriesFirstAndOnlyAChainsFirstStep) {
+    InAppDataSet::InitModel(Json::parse(R"({"in_app_data_set":{
+        "in_app_provider_model":[{"provider":"ambrisk","key":"a","code":"a","available":true},
+                                 {"provider":"ambrisk","key":"b","code":"b","available":true},
+                                 {"provider":"ambrisk","key":"gone","code":"g","available":false}],
+        "shop_in_app_product_model":[{"id":1,"product_type":"Package"},{"id":2,"product_type":"Chain"}],
+        "shop_in_app_model":[{"id":10,"shop_type":"Package","product_id":1,"key":"a","buy_count":1,"order":1},
+                             {"id":11,"shop_type":"Package","product_id":1,"key":"b","order":2},
+                             {"id":12,"shop_type":"Package","product_id":1,"key":"gone","order":3},
+                             {"id":13,"shop_type":"Package","tab_type":"Chain","group_id":5,"product_id":2,"key":"x","buy_count":1,"order":4},
+                             {"id":14,"shop_type":"Package","tab_type":"Chain","group_id":5,"step_up_id":13,"product_id":2,"key":"y","buy_count":1,"order":5}]}})"));
+    InAppDataSet::setInappUserList(Json::parse(R"({"inapp_user":[{"shop_inapp_id":10,"buy_count":1}]})"));
+    std::vector<int> ids;
+    for (auto& e : PanelShopInAppPackageVer3::ListedEntries(ShopInAppType::Package)) ids.push_back(e->id);
+    EXPECT_EQ(ids, (std::vector<int>{11, 13, 10})) << "unavailable 12 and later step 14 are left out; sold-out 10 last";
+}
+
+TEST_F(ShopListsTest, RepeatPurchaseSetsAndStepsFollowTheMissionStates) {
+    InAppDataSet::InitModel(Json::parse(R"({"in_app_data_set":{"shop_repeat_purchase":[
+        {"id":1,"idx":1},{"id":1,"idx":2},{"id":1,"idx":3}]}})"));
+    auto missions = [](const std::string& rows) {
+        InAppDataSet::SetPlayerShopRepeatPurchaseMission(Json::parse("[" + rows + "]"));
+    };
+    missions("");
+    EXPECT_EQ(PopupShopRepeatPurchase::SetCount(), 2) << "sets 1 and 2 always show";
+    missions(R"({"id":3,"idx":1,"state":"Ready"})");
+    EXPECT_EQ(PopupShopRepeatPurchase::SetCount(), 3);
+    missions(R"({"id":3,"idx":1,"state":"Clear"},{"id":4,"idx":1,"state":"Ready"})");
+    EXPECT_EQ(PopupShopRepeatPurchase::SetCount(), 4);
+    missions(R"({"id":1,"idx":1,"state":"Clear"},{"id":1,"idx":2,"state":"CanClear"})");
+    std::vector<int> order;
+    for (auto& s : PopupShopRepeatPurchase::StepsOf(1)) order.push_back(s->idx);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 1})) << "claimable, then in progress (no mission), then claimed";
+}
+
+TEST_F(ShopListsTest, SkinTabsSortByOrderAndKeepOnlyWhatIsOnSale) {
+    ShopDataSet::InitModel(Json::parse(R"({"shop_data_set":{"shop_skin_model":[
+        {"id":1,"tab_type":"Costume","order":5,"is_active":true},{"id":2,"tab_type":"Costume","order":9,"is_active":true},
+        {"id":3,"tab_type":"Costume","order":5,"is_active":true},{"id":4,"tab_type":"Costume","order":7,"is_active":false},
+        {"id":5,"tab_type":"Costume","order":8,"is_active":true,"start_at":1,"end_at":2}]}})"));
+    std::vector<int> ids;
+    for (auto& e : PanelShopSkinVer3Skin::ListedEntries(ShopSkinTabType::Costume, nullptr)) ids.push_back(e->id);
+    EXPECT_EQ(ids, (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(ShopListsTest, RouletteOddsAndLandingAngles) {
+    const std::pair<float, const char*> rates[] = {
+        {0.25f, "25%"}, {1.f / 3.f, "33.33%"}, {2.f / 3.f, "66.67%"}, {0.5f, "50%"}};
+    for (auto [rate, text] : rates) EXPECT_EQ(PopupMileageRouletteRate::RateText(rate), text);
+    EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(0).minValue, 340.f);
+    EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(0).maxValue, 380.f);
+    EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(7).minValue, 25.f);
+    EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(7).maxValue, 65.f);
+    EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(12).minValue, 25.f) << "past the last slot: the last slot";
+}
+
+}  // namespace
