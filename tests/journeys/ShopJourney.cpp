@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
@@ -76,6 +78,12 @@ bool confirmYes(Driver& driver) {
 bool closeRewards(Driver& driver) {
     if (!driver.until("RewardList").ok) return false;
     driver.wait(2.5);
+    // The slots come in one by one, and a passing overlay may still fade; the close button answers after both.
+    for (int i = 0; i < 20; ++i) {
+        int n = nthInScreen(driver, "_closeBtn", "Popup-RewardList");
+        if (n >= 0 && driver.tap("_closeBtn", n).ok) return true;
+        driver.wait(0.3);
+    }
     return tapIn(driver, "_closeBtn", "Popup-RewardList");
 }
 
@@ -245,6 +253,53 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_TRUE(MoneySpentDataSet::FindMission(2101)->IsCleared());
         ASSERT_TRUE(tapIn(driver, "Btn_Back", "Popup-MoneySpent"));
         driver.wait(0.5);
+
+        // Home's token shop: a daily item bought once shows "(0/1)" under its cover.
+        ASSERT_TRUE(driver.tap("_shopTokenBtn").ok);
+        ASSERT_TRUE(driver.until("ShopToken").ok);
+        driver.wait(0.5);
+        shot(driver, "shop-token.png");
+        auto dailyItem = [](SlotShopToken& s) { return s.model() && s.model()->id == 2; };
+        int daily = nthIn<SlotShopToken>(driver, "_buyBtn", dailyItem);
+        ASSERT_GE(daily, 0);
+        ASSERT_TRUE(driver.tap("_buyBtn", daily).ok);
+        ASSERT_TRUE(driver.until("ShopPurchase").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase"));
+        ASSERT_TRUE(closeRewards(driver));
+        dismissSuggestions(driver);
+        EXPECT_EQ(ShopDataSet::GetPlayerShopToken(ShopTokenType::Arena, 2)->remain_count, 0);
+        int slot = nthIn<SlotShopToken>(driver, "_buyCountText", dailyItem);
+        ASSERT_GE(slot, 0);
+        auto* countText = driver.find("_buyCountText", slot)->getComponent<engine::Label>();
+        EXPECT_EQ(countText->text(), "(0/1)");
+        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken"));
+        driver.wait(0.5);
+
+        // The skin shop: filtered by the hero's element, previewed, bought, and then shown as owned.
+        ASSERT_TRUE(driver.open("ShopInAppSkin").ok);
+        driver.wait(0.5);
+        shot(driver, "shop-skin.png");
+        auto ember = [](SlotShopSkinVer3& s) { return s.entry() && s.entry()->id == 1; };
+        int preview = nthIn<SlotShopSkinVer3>(driver, "_thisBtn", ember);
+        ASSERT_GE(preview, 0);
+        ASSERT_TRUE(driver.tap("_thisBtn", preview).ok);
+        ASSERT_TRUE(driver.until("PopupShopSkinInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ShopSkinInfo"));
+        driver.wait(0.5);
+        int skinBuy = nthIn<SlotShopSkinVer3>(driver, "_buyBtn", ember);
+        ASSERT_GE(skinBuy, 0);
+        ASSERT_TRUE(driver.tap("_buyBtn", skinBuy).ok);
+        ASSERT_TRUE(driver.until("ShopPurchase").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase"));
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(1)->remain_count, 0);
+        EXPECT_TRUE(HeroDataSet::getHero(2)->IsHaveSkin(1)) << "the hero wears the skin now";
     }
     {
         // After a restart: the counts remain and the suggestions already seen stay away.
@@ -258,6 +313,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_EQ(InAppDataSet::boughtOf(202), 1);
         EXPECT_EQ(InAppDataSet::boughtOf(101), 1);
         EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 1);
+        EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(1)->remain_count, 0);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
     std::filesystem::remove_all(dir);

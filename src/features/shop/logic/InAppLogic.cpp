@@ -76,6 +76,7 @@ void applyMissions(const engine::Json& reply) { MissionDataSet::SetCanClearViewL
 
 void InAppLogic::reset() {
     isAbleInduce = false;
+    _inSequence = false;
     isShop = false;
     _shopType = ShopInAppType::Special;
     _checkViewCb = nullptr;
@@ -309,6 +310,11 @@ void InAppLogic::CheckInAppAfterPopupShopInAppPurchase(const Ref<ShopInAppModel>
 void InAppLogic::callbackShop(const Ref<ShopInAppModel>& entry) {
     isShop = true;
     if (entry) _shopType = entry->shopType;
+    // A timed or ad-removal suggestion has no sequence to end: its shop button opens the shop at once.
+    if (_inSequence || !entry) return;
+    isShop = false;
+    ShopInAppType type = entry->shopType;
+    Page([type] { UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(type)); });
 }
 
 void InAppLogic::checkViewPopup(Action cb) {
@@ -320,6 +326,7 @@ void InAppLogic::checkViewPopup(Action cb) {
     isShop = false;
     _shopType = ShopInAppType::Special;
     isAbleInduce = false;
+    _inSequence = true;
     UIManager::run(InducePopupEnumerator());
 }
 
@@ -337,6 +344,7 @@ engine::Routine InAppLogic::InducePopupEnumerator() {
             showViewPopupUI(entry, &InAppLogic::callbackBuy, &InAppLogic::callbackShop, false);
         co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
     }
+    _inSequence = false;
     if (isShop) {
         ShopInAppType type = _shopType;
         Page([type] { UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(type)); });

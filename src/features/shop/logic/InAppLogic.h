@@ -69,6 +69,8 @@ public:
 private:
     static inline bool isAbleInduce = false;
     static inline bool isShop = false;
+    /// The home sequence is running: its end opens the shop that a suggestion's shop button asked for.
+    static inline bool _inSequence = false;
     static inline ShopInAppType _shopType = ShopInAppType::Special;
     static inline Action _checkViewCb;
     static inline Action _pageCb, _viewCb, _freeCb, _tokenCb;

@@ -36,6 +36,7 @@ public:
     void OnActivate(const UIParam& param) override;
     void OnClickBuyBtn();
     void AfterPurchase(const std::vector<foundation::ResultItemRef>& lines);
+    Ref<ShopSkinModel> entry() const { return _shopSkinModel; }
 
 protected:
     Ref<ShopSkinModel> _shopSkinModel;

@@ -175,10 +175,12 @@ void SlotShopToken::AfterBuyOneItem(const std::vector<ResultItemRef>& lines) {
         foundation::Log::e("[SlotShopToken] AfterBuyOneItem firstItem is null");
         return;
     }
-    _firstItem = lines.front();
-    ResultItemUtil::ShowGetResultItemPopup(_firstItem, [] { InAppLogic::checkViewPopup(nullptr); });
+    // The refresh below fills this slot anew, which forgets the line: keep it here.
+    auto first = lines.front();
+    _firstItem = first;
+    ResultItemUtil::ShowGetResultItemPopup(first, [] { InAppLogic::checkViewPopup(nullptr); });
     MM::pub(MMKey::ShopTokenRefresh);
-    auto t = _firstItem->target;
+    auto t = first->target;
     if (t == T::CaptainHair || t == T::CaptainColor || t == T::CaptainFace) MM::pub(MMKey::ChangeCaptainCostumeRedDot);
 }
 

@@ -41,6 +41,7 @@ public:
     void OnClickBuyBtn();
     void AfterBuyOneItem(const std::vector<foundation::ResultItemRef>& lines);
     bool skinSoldOut = false;
+    Ref<ShopTokenModel> model() const { return _shopTokenModel; }
 
 private:
     void buyOne(int pickId);
