@@ -14,7 +14,7 @@ void PrivilegeDataSet::initModel(const engine::Json& json) {
     if (set["privilege_return_bonus"].isArray())
         for (auto& row : foundation::Bean::makeBeanList<PrivilegeReturnBonusModel>(set["privilege_return_bonus"]))
             bonus.set(row->id, row);
-    _bonus = std::move(bonus);
+    _privilegeReturnBonusModelDic = std::move(bonus);
     engine::Dict<FeatureType, engine::Ref<PrivilegeReturnFeatureModel>> features;
     if (set["privilege_return_feature"].isArray())
         for (auto& row : foundation::Bean::makeBeanList<PrivilegeReturnFeatureModel>(set["privilege_return_feature"])) {
@@ -22,15 +22,15 @@ void PrivilegeDataSet::initModel(const engine::Json& json) {
             if (type == FeatureType::NONE) continue;
             features.set(type, row);
         }
-    _features = std::move(features);
+    _privilegeReturnFeatureModelDic = std::move(features);
 }
 
 engine::Ref<PrivilegeReturnBonusModel> PrivilegeDataSet::GetPrivilegeReturnBonusModel(int id) {
-    return _bonus ? _bonus->get(id, nullptr) : nullptr;
+    return _privilegeReturnBonusModelDic ? _privilegeReturnBonusModelDic->get(id, nullptr) : nullptr;
 }
 
 engine::Ref<PrivilegeReturnFeatureModel> PrivilegeDataSet::GetPrivilegeReturnFeatureModel(FeatureType type) {
-    return _features ? _features->get(type, nullptr) : nullptr;
+    return _privilegeReturnFeatureModelDic ? _privilegeReturnFeatureModelDic->get(type, nullptr) : nullptr;
 }
 
 BBNumber PrivilegeDataSet::GetPrivilegeFeatureValue(FeatureType type) {
@@ -40,8 +40,8 @@ BBNumber PrivilegeDataSet::GetPrivilegeFeatureValue(FeatureType type) {
 }
 
 void PrivilegeDataSet::clear() {
-    _bonus.reset();
-    _features.reset();
+    _privilegeReturnBonusModelDic.reset();
+    _privilegeReturnFeatureModelDic.reset();
 }
 
 }  // namespace features

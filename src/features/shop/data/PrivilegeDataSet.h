@@ -33,17 +33,22 @@ public:
         return GetPrivilegeReturnBonusModel(id);
     }
     static engine::Ref<PrivilegeReturnBonusModel> GetPrivilegeReturnBonusModel(int id);
-    static bool HasPrivilegeReturnBonus() { return _bonus && !_bonus->empty(); }
-    static int GetPrivilegeReturnBonusCount() { return _bonus ? static_cast<int>(_bonus->size()) : 0; }
+    static bool HasPrivilegeReturnBonus() {
+        return _privilegeReturnBonusModelDic && !_privilegeReturnBonusModelDic->empty();
+    }
+    static int GetPrivilegeReturnBonusCount() {
+        return _privilegeReturnBonusModelDic ? static_cast<int>(_privilegeReturnBonusModelDic->size()) : 0;
+    }
     static engine::Ref<PrivilegeReturnFeatureModel> GetPrivilegeReturnFeatureModel(foundation::FeatureType type);
     /// The row's value as a big number; 0 without a row or for an empty value.
     static BBNumber GetPrivilegeFeatureValue(foundation::FeatureType type);
     static void clear();
 
 private:
-    static inline std::optional<engine::Dict<int, engine::Ref<PrivilegeReturnBonusModel>>> _bonus;
+    static inline std::optional<engine::Dict<int, engine::Ref<PrivilegeReturnBonusModel>>>
+        _privilegeReturnBonusModelDic;
     static inline std::optional<engine::Dict<foundation::FeatureType, engine::Ref<PrivilegeReturnFeatureModel>>>
-        _features;
+        _privilegeReturnFeatureModelDic;
 };
 
 }  // namespace features

@@ -18,44 +18,45 @@ void ShopDataSet::InitModel(const engine::Json& json) {
     engine::Json set = json["shop_data_set"];
     _const = set["shop_const_model"].isObject() ? Bean::makeBean<ShopConstModel>(set["shop_const_model"])
                                                 : engine::makeRef<ShopConstModel>();
-    _tokenModels = {};
-    for (auto& row : rowsOf<ShopTokenModel>(set, "shop_token_model")) _tokenModels[row->shopType].set(row->id, row);
-    _skinByTab = {};
-    _skinModels = {};
+    _tokenModelDic = {};
+    for (auto& row : rowsOf<ShopTokenModel>(set, "shop_token_model")) _tokenModelDic[row->shopType].set(row->id, row);
+    _skinModelTypeDic = {};
+    _skinModelDic = {};
     if (set["shop_skin_model"].exists())
         foundation::Log::i("[ShopDataSet] shop_skin_model", set["shop_skin_model"].dump());
     for (auto& row : rowsOf<ShopSkinModel>(set, "shop_skin_model")) {
-        _skinByTab[row->tabType].set(row->id, row);
-        _skinModels.set(row->id, row);
+        _skinModelTypeDic[row->tabType].set(row->id, row);
+        _skinModelDic.set(row->id, row);
     }
-    _skinItems = {};
-    for (auto& row : rowsOf<ShopSkinItemModel>(set, "shop_skin_item_model")) _skinItems[row->shop_id].push_back(row);
-    _roulette = {};
-    _rouletteWeight = {};
+    _skinItemModelDic = {};
+    for (auto& row : rowsOf<ShopSkinItemModel>(set, "shop_skin_item_model"))
+        _skinItemModelDic[row->shop_id].push_back(row);
+    _mileageRouletteModelDic = {};
+    _mileageRouletteTotalWeightDic = {};
     for (auto& row : rowsOf<MileageRouletteModel>(set, "mileage_roulette_model")) {
-        _roulette[row->id].set(row->idx, row);
-        _rouletteWeight[row->id] += row->weight;
+        _mileageRouletteModelDic[row->id].set(row->idx, row);
+        _mileageRouletteTotalWeightDic[row->id] += row->weight;
     }
-    _playerTokens = {};
-    _playerSkins = {};
+    _playerShopTokenDic = {};
+    _playerShopSkinDic = {};
 }
 
 std::vector<Ref<ShopTokenModel>> ShopDataSet::GetTokenModelList(ShopTokenType type) {
-    auto* rows = _tokenModels.find(type);
+    auto* rows = _tokenModelDic.find(type);
     return rows ? rows->values() : std::vector<Ref<ShopTokenModel>>{};
 }
 
 Ref<ShopTokenModel> ShopDataSet::GetTokenModel(ShopTokenType type, int id) {
-    auto* rows = _tokenModels.find(type);
+    auto* rows = _tokenModelDic.find(type);
     return rows ? rows->get(id, nullptr) : nullptr;
 }
 
 Ref<PlayerShopToken> ShopDataSet::GetPlayerShopToken(ShopTokenType type, int id) {
-    return _playerTokens.get(tokenKey(type, id), nullptr);
+    return _playerShopTokenDic.get(tokenKey(type, id), nullptr);
 }
 
 void ShopDataSet::SetPlayerShopToken(const Ref<PlayerShopToken>& state) {
-    if (state) _playerTokens.set(tokenKey(state->shopType, state->id), state);
+    if (state) _playerShopTokenDic.set(tokenKey(state->shopType, state->id), state);
 }
 
 void ShopDataSet::SetPlayerShopToken(const engine::Json& json) {
@@ -67,12 +68,12 @@ void ShopDataSet::SetPlayerShopToken(const engine::Json& json) {
 }
 
 std::vector<Ref<ShopSkinModel>> ShopDataSet::GetShopSkinModelListByTab(ShopSkinTabType tab) {
-    auto* rows = _skinByTab.find(tab);
+    auto* rows = _skinModelTypeDic.find(tab);
     return rows ? rows->values() : std::vector<Ref<ShopSkinModel>>{};
 }
 
 void ShopDataSet::SetPlayerShopSkin(const Ref<PlayerShopSkin>& state) {
-    if (state) _playerSkins.set(state->shop_id, state);
+    if (state) _playerShopSkinDic.set(state->shop_id, state);
 }
 
 void ShopDataSet::SetPlayerShopSkin(const engine::Json& json) {
@@ -84,25 +85,25 @@ void ShopDataSet::SetPlayerShopSkin(const engine::Json& json) {
 }
 
 std::vector<Ref<MileageRouletteModel>> ShopDataSet::GetMileageRouletteModelList(int rouletteId) {
-    auto* rows = _roulette.find(rouletteId);
+    auto* rows = _mileageRouletteModelDic.find(rouletteId);
     return rows ? rows->values() : std::vector<Ref<MileageRouletteModel>>{};
 }
 
 void ShopDataSet::SetPlayerShopMileageRoulette(const engine::Json& json) {
-    if (json.isObject()) _playerRoulette = Bean::makeBean<PlayerShopMileageRoulette>(json);
+    if (json.isObject()) _playerShopMileageRoulette = Bean::makeBean<PlayerShopMileageRoulette>(json);
 }
 
 void ShopDataSet::clear() {
     _const = nullptr;
-    _tokenModels = {};
-    _playerTokens = {};
-    _skinByTab = {};
-    _skinModels = {};
-    _skinItems = {};
-    _playerSkins = {};
-    _roulette = {};
-    _rouletteWeight = {};
-    _playerRoulette = nullptr;
+    _tokenModelDic = {};
+    _playerShopTokenDic = {};
+    _skinModelTypeDic = {};
+    _skinModelDic = {};
+    _skinItemModelDic = {};
+    _playerShopSkinDic = {};
+    _mileageRouletteModelDic = {};
+    _mileageRouletteTotalWeightDic = {};
+    _playerShopMileageRoulette = nullptr;
 }
 
 }  // namespace features

@@ -16,39 +16,43 @@ public:
     static Ref<ShopConstModel> GetConst() { return _const; }
     static std::vector<Ref<ShopTokenModel>> GetTokenModelList(ShopTokenType type);
     static Ref<ShopTokenModel> GetTokenModel(ShopTokenType type, int id);
-    static std::vector<Ref<PlayerShopToken>> GetPlayerShopTokenList() { return _playerTokens.values(); }
+    static std::vector<Ref<PlayerShopToken>> GetPlayerShopTokenList() { return _playerShopTokenDic.values(); }
     static Ref<PlayerShopToken> GetPlayerShopToken(ShopTokenType type, int id);
     static void SetPlayerShopToken(const Ref<PlayerShopToken>& state);
     /// One object or an array of them; anything else changes nothing.
     static void SetPlayerShopToken(const engine::Json& json);
 
-    static std::vector<Ref<ShopSkinModel>> GetSkinModelList() { return _skinModels.values(); }
+    static std::vector<Ref<ShopSkinModel>> GetSkinModelList() { return _skinModelDic.values(); }
     static std::vector<Ref<ShopSkinModel>> GetShopSkinModelListByTab(ShopSkinTabType tab);
-    static Ref<ShopSkinModel> GetSkinModel(int id) { return _skinModels.get(id, nullptr); }
-    static std::vector<Ref<ShopSkinItemModel>> GetShopSkinItemModelList(int id) { return _skinItems.get(id, {}); }
-    static std::vector<Ref<PlayerShopSkin>> GetPlayerShopSkinList() { return _playerSkins.values(); }
-    static Ref<PlayerShopSkin> GetPlayerShopSkin(int id) { return _playerSkins.get(id, nullptr); }
+    static Ref<ShopSkinModel> GetSkinModel(int id) { return _skinModelDic.get(id, nullptr); }
+    static std::vector<Ref<ShopSkinItemModel>> GetShopSkinItemModelList(int id) {
+        return _skinItemModelDic.get(id, {});
+    }
+    static std::vector<Ref<PlayerShopSkin>> GetPlayerShopSkinList() { return _playerShopSkinDic.values(); }
+    static Ref<PlayerShopSkin> GetPlayerShopSkin(int id) { return _playerShopSkinDic.get(id, nullptr); }
     static void SetPlayerShopSkin(const Ref<PlayerShopSkin>& state);
     static void SetPlayerShopSkin(const engine::Json& json);
 
     static std::vector<Ref<MileageRouletteModel>> GetMileageRouletteModelList(int rouletteId);
-    static int GetMileageRouletteTotalWeight(int rouletteId) { return _rouletteWeight.get(rouletteId, 0); }
-    static Ref<PlayerShopMileageRoulette> GetPlayerShopMileageRoulette() { return _playerRoulette; }
+    static int GetMileageRouletteTotalWeight(int rouletteId) {
+        return _mileageRouletteTotalWeightDic.get(rouletteId, 0);
+    }
+    static Ref<PlayerShopMileageRoulette> GetPlayerShopMileageRoulette() { return _playerShopMileageRoulette; }
     static void SetPlayerShopMileageRoulette(const engine::Json& json);
 
     static void clear();
 
 private:
     static inline Ref<ShopConstModel> _const;
-    static inline engine::Dict<ShopTokenType, engine::Dict<int, Ref<ShopTokenModel>>> _tokenModels;
-    static inline engine::Dict<long long, Ref<PlayerShopToken>> _playerTokens;
-    static inline engine::Dict<ShopSkinTabType, engine::Dict<int, Ref<ShopSkinModel>>> _skinByTab;
-    static inline engine::Dict<int, Ref<ShopSkinModel>> _skinModels;
-    static inline engine::Dict<int, std::vector<Ref<ShopSkinItemModel>>> _skinItems;
-    static inline engine::Dict<int, Ref<PlayerShopSkin>> _playerSkins;
-    static inline engine::Dict<int, engine::Dict<int, Ref<MileageRouletteModel>>> _roulette;
-    static inline engine::Dict<int, int> _rouletteWeight;
-    static inline Ref<PlayerShopMileageRoulette> _playerRoulette;
+    static inline engine::Dict<ShopTokenType, engine::Dict<int, Ref<ShopTokenModel>>> _tokenModelDic;
+    static inline engine::Dict<long long, Ref<PlayerShopToken>> _playerShopTokenDic;
+    static inline engine::Dict<ShopSkinTabType, engine::Dict<int, Ref<ShopSkinModel>>> _skinModelTypeDic;
+    static inline engine::Dict<int, Ref<ShopSkinModel>> _skinModelDic;
+    static inline engine::Dict<int, std::vector<Ref<ShopSkinItemModel>>> _skinItemModelDic;
+    static inline engine::Dict<int, Ref<PlayerShopSkin>> _playerShopSkinDic;
+    static inline engine::Dict<int, engine::Dict<int, Ref<MileageRouletteModel>>> _mileageRouletteModelDic;
+    static inline engine::Dict<int, int> _mileageRouletteTotalWeightDic;
+    static inline Ref<PlayerShopMileageRoulette> _playerShopMileageRoulette;
     static long long tokenKey(ShopTokenType type, int id) {
         return static_cast<long long>(type) << 32 | static_cast<unsigned>(id);
     }

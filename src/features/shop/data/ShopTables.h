@@ -71,6 +71,8 @@ struct ShopSkinItemModel : Bean {
 
 /// One entry of the skin shop.
 struct ShopSkinModel : Bean {
+    using ShopSkinTabType = features::ShopSkinTabType;
+    using SkinRefreshType = ShopSkinRefreshType;
     int id = 0;
     ShopSkinTabType tabType = ShopSkinTabType::NONE;
     foundation::ResultItemTarget costType = foundation::ResultItemTarget::None;

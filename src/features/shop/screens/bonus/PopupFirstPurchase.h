@@ -93,7 +93,9 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::RecyclingList, _missionScroll);
+    VIEW_OPTIONAL(SlotShopRepeatPurchase, _tempMissionSlot);
     VIEW(engine::RecyclingList, _idScroll);
+    VIEW_OPTIONAL(SlotRepeatPurchaseToggle, _tempToggleSlot);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

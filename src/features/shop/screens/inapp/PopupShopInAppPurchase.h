@@ -48,6 +48,7 @@ public:
     VIEW(engine::Label, _descText);
     VIEW_OPTIONAL(engine::Label, _descNewText);
     VIEW(engine::RecyclingList, _itemScroll);
+    VIEW_OPTIONAL(SlotShopInAppItemInfo, _tempItemSlot);
 
     static ParamRef MakeParam(int shopInAppModelId, std::function<void()> buyCb);
     void onCreate() override;

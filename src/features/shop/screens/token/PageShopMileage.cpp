@@ -117,7 +117,7 @@ AngleData PopupMileageRoulette::AngleOf(int slotIndex) {
     return {centre - 20.f, centre + 20.f};
 }
 
-int PopupMileageRoulette::rouletteCount() const {
+int PopupMileageRoulette::_rouletteCount() const {
     auto state = ShopDataSet::GetPlayerShopMileageRoulette();
     return state ? state->count : 0;
 }
@@ -146,7 +146,7 @@ void PopupMileageRoulette::onCreate() {
 void PopupMileageRoulette::BuildCount() {
     auto c = ShopDataSet::GetConst();
     int limit = c ? c->mileage_roulette_limit : 0;
-    _countText->setText(Locale::getValue("MILEAGE_ROULETTE.TRIAL", {ZUtil::commaNotation(limit - rouletteCount())}));
+    _countText->setText(Locale::getValue("MILEAGE_ROULETTE.TRIAL", {ZUtil::commaNotation(limit - _rouletteCount())}));
 }
 
 void PopupMileageRoulette::onActivate(const ParamRef& param) {
@@ -187,7 +187,7 @@ void PopupMileageRoulette::OnClickConfirmBtn() {
     auto c = ShopDataSet::GetConst();
     if (!c || _isDirection) return;
     if (balance() < c->mileage_roulette_cost) return UIManager::playToast(Locale::get("SERVER_lack_resource"));
-    if (rouletteCount() >= c->mileage_roulette_limit) return UIManager::playToast(Locale::get("SERVER_lack_count"));
+    if (_rouletteCount() >= c->mileage_roulette_limit) return UIManager::playToast(Locale::get("SERVER_lack_count"));
     BuildConfirmBtn();
     auto handle = gameObject().handle();
     ShopLogic::MileageRoulette(
@@ -201,7 +201,8 @@ void PopupMileageRoulette::OnClickMultiBtn() {
     auto c = ShopDataSet::GetConst();
     if (!c || _isDirection) return;
     if (balance() < c->mileage_roulette_cost * 10) return UIManager::playToast(Locale::get("SERVER_lack_resource"));
-    if (rouletteCount() + 10 > c->mileage_roulette_limit) return UIManager::playToast(Locale::get("SERVER_lack_count"));
+    if (_rouletteCount() + 10 > c->mileage_roulette_limit)
+        return UIManager::playToast(Locale::get("SERVER_lack_count"));
     BuildConfirmBtn();
     auto handle = gameObject().handle();
     ShopLogic::MileageRoulette(

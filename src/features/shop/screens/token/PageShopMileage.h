@@ -96,7 +96,7 @@ public:
 private:
     void Land();
     void Landed();
-    int rouletteCount() const;
+    int _rouletteCount() const;
     int balance() const;
     void BuildCount();
     std::vector<foundation::ResultItemRef> _rewardList;

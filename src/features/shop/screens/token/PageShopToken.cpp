@@ -2,6 +2,7 @@
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
@@ -42,9 +43,10 @@ bool ShopOwnsReward(T target, int rewardId) {
             auto hero = row ? HeroDataSet::getHero(row->hero_id) : nullptr;
             return hero && hero->IsHaveSkin(row->skin_id);
         }
-        case T::Corvane:
-            // TODO(corvane): PlayerCorvane::IsHaveCorvane of the ship; no ship counts as owned until then.
-            return false;
+        case T::Corvane: {
+            auto ships = CorvaneDataSet::playerCorvane();
+            return ships && ships->IsHaveCorvane(rewardId);
+        }
         default:
             return false;
     }
