@@ -103,7 +103,8 @@ void HomeEntryChain::eventUpdateCheck() {
     CSave::SetBool(GVG_CHECK_KEY, true);
     if (!UIManager::inAppChecked) {
         UIManager::inAppChecked = true;
-        features::InAppLogic::checkViewPopup(&UIManager::onInappViewPopupAfter);
+        // The suggestions come first; their end takes the chain on (at once when the shop is closed).
+        features::InAppLogic::checkViewPopup([] { HomeEntryChain::eventUpdateCheck(); });
         return;
     }
     if (!UIManager::hotTimeChecked) {
