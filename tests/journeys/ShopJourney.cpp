@@ -136,6 +136,10 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->shopType(), ShopInAppType::Package) << "the first suggestion is a package";
         shot(driver, "shop-package-tab.png");
+        // The home chain goes on once the suggestions are done: its later popups are closed as a player would.
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
 
         // The cash tab: a pack's first purchase pays its diamonds twice and grants its mileage.
         ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3"));
@@ -199,9 +203,27 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.back();
         driver.wait(1);
         dismissSuggestions(driver);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        // Back out of the shop pages to the stage with their own back buttons.
+        for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInAppMileage); ++i) {
+            tapIn(driver, "_backBtn", "Page-ShopMileage");
+            driver.wait(0.5);
+        }
+        for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
+            tapIn(driver, "_backBtn", "Page-Shop_InApp_ver.3");
+            driver.wait(0.5);
+        }
+        dismissSuggestions(driver);
 
         // The first purchase opened the bonus: day 1 is claimed, day 2 stays shut.
-        ASSERT_TRUE(driver.tap("_firstPurchaseBtn").ok);
+        auto firstBtn = driver.tap("_firstPurchaseBtn");
+        ASSERT_TRUE(firstBtn.ok) << firstBtn.output << "\n"
+                                 << [&] {
+                                        std::string s;
+                                        for (auto& n : driver.screens()) s += n + " ";
+                                        return s;
+                                    }();
         ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
         driver.wait(0.5);
         shot(driver, "shop-first-purchase.png");
