@@ -24,6 +24,8 @@ void installMissionActions(Server& server);
 void installPassActions(Server& server);
 void installPeriodMissionActions(Server& server);
 
+void installCompanions(Server& server);
+
 void installFeatures(Server& server) {
     installStartup(server);
     installPlayer(server);
@@ -38,6 +40,7 @@ void installFeatures(Server& server) {
     installCaptain(server);
     installEvents(server);
     installRewards(server);
+    installCompanions(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

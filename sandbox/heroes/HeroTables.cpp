@@ -255,17 +255,19 @@ json::object carryingTables() {
                          {"icon", "skill_buff_atk"},
                          {"locale_key_title", k == 4 ? "TARRANT.CARRY_TITLE_MaxHp" : "TARRANT.CARRY_TITLE_Atk"},
                          {"locale_key_desc", k == 6 ? "TARRANT.CARRY_DESC_AWAKE" : "TARRANT.CARRY_DESC_Atk"}});
-    // Familiars carry theirs too; one row shows the kind.
-    rows.push_back(json::object{{"id", 9001},
-                                {"carry_type", "familiar"},
-                                {"feature_type", "NONE"},
-                                {"effect_stat", "Atk"},
-                                {"effect_num", 0.01},
-                                {"target", "All"},
-                                {"desc", ""},
-                                {"icon", "skill_buff_atk"},
-                                {"locale_key_title", "TARRANT.CARRY_TITLE_Atk"},
-                                {"locale_key_desc", "TARRANT.CARRY_DESC_Atk"}});
+    // Familiars carry theirs too: attack, health, or magicite earnings.
+    const char* familiarStats[] = {"Atk", "MaxHp", "None"};
+    for (int k = 1; k <= 3; ++k)
+        rows.push_back(json::object{{"id", 9000 + k},
+                                    {"carry_type", "familiar"},
+                                    {"feature_type", k == 3 ? "IncMagiciteEarn" : "NONE"},
+                                    {"effect_stat", familiarStats[k - 1]},
+                                    {"effect_num", 0.01},
+                                    {"target", "All"},
+                                    {"desc", ""},
+                                    {"icon", "skill_buff_atk"},
+                                    {"locale_key_title", "TARRANT.CARRY_TITLE_Atk"},
+                                    {"locale_key_desc", "TARRANT.CARRY_DESC_Atk"}});
     return json::object{{"carrying_effect_model_set", json::object{{"carrying_effect_model_list", std::move(rows)}}}};
 }
 

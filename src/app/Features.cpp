@@ -1,6 +1,7 @@
 #include "app/Features.h"
 
 #include "features/captain/CaptainInstall.h"
+#include "features/companions/CompanionsInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -31,6 +32,7 @@ constexpr Install kFeatures[] = {
     &features::installStory,
     &features::installRewards,
     &features::installShop,
+    &features::installCompanions,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,

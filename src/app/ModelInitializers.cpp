@@ -2,6 +2,8 @@
 
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -26,6 +28,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -54,7 +57,7 @@ void installModelInitializers() {
     t.set("corvane", [](J j) { features::CorvaneDataSet::initModel(j); });
     t.set("facility", [](J j) { features::FacilityDataSet::InitModel(j); });
     t.set("engine", [](J j) { features::EngineDataSet::InitModel(j); });
-    t.set("familiar", [](J) {});  // TODO(companions): FamiliarDataSet::initModel
+    t.set("familiar", [](J j) { features::FamiliarDataSet::initModel(j); });
     t.set("laboratory", [](J j) { features::LaboratoryDataSet::initModel(j); });
     t.set("training", [](J j) { features::TrainingDataSet::initModel(j); });
     t.set("captain", [](J j) { features::CaptainDataSet::initModel(j); });
@@ -65,7 +68,7 @@ void installModelInitializers() {
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
-    t.set("raid", [](J) {});    // TODO(raid): RaidDataSet::InitModel
+    t.set("raid", [](J j) { features::RaidDataSet::InitModel(j); });
     t.set("friend", [](J) {});  // TODO(friends): FriendDataSet::initModel
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
     t.set("shop", [](J j) { features::ShopDataSet::InitModel(j); });
@@ -92,9 +95,9 @@ void installModelInitializers() {
     t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
-    t.set("pet", [](J) {});               // TODO(companions): PetDataSet::InitModel
-    t.set("farm", [](J) {});              // TODO(farm): FarmDataSet::InitModel
-    t.set("ambrisk", [](J) {});           // TODO(platform): AmbriskDataSet::InitModel
+    t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });
+    t.set("farm", [](J) {});     // TODO(farm): FarmDataSet::InitModel
+    t.set("ambrisk", [](J) {});  // TODO(platform): AmbriskDataSet::InitModel
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel

@@ -2,6 +2,8 @@
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -126,8 +128,11 @@ void installPlayerMainRows() {
                     }});
     rows.push_back(
         {"player_fly_island", [](J r) { features::FlyIslandDataSet::SetPlayerFlyIsland(r["player_fly_island"]); }});
-    // TODO(companions): FamiliarDataSet::setFamiliarList, setFamiliarSkinList, SetFamiliarTranscendEffect
-    rows.push_back({"familiar_list, familiar_skin_list, familiar_transcend_effect_list", [](J) {}});
+    rows.push_back({"familiar_list, familiar_skin_list, familiar_transcend_effect_list", [](J r) {
+                        features::FamiliarDataSet::setFamiliarList(r["familiar_list"]);
+                        features::FamiliarDataSet::setFamiliarSkinList(r["familiar_skin_list"]);
+                        features::FamiliarDataSet::SetFamiliarTranscendEffect(r["familiar_transcend_effect_list"]);
+                    }});
     rows.push_back({"familiar_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::Familiar, r["familiar_feature_data"]);
                     }});
@@ -311,8 +316,11 @@ void installPlayerMainRows() {
                     }});
     // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews, SetPlayerCommunityFollow
     rows.push_back({"player_version_hot_news, player_community_follow", [](J) {}});
-    // TODO(companions): PetDataSet::SetPlayerPet, SetPlayerPetDungeon, SetPlayerPetShop
-    rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J) {}});
+    rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J r) {
+                        features::PetDataSet::SetPlayerPet(r["player_pet"]);
+                        features::PetDataSet::SetPlayerPetDungeon(r["player_pet_dungeon"]);
+                        features::PetDataSet::SetPlayerPetShop(r["player_pet_shop"]);
+                    }});
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "features/captain/logic/CaptainRewards.h"
+#include "features/companions/logic/CompanionRewards.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
@@ -18,6 +19,7 @@
 namespace app {
 
 using features::CaptainRewards;
+using features::CompanionRewards;
 using features::EventRewards;
 using features::GearRewards;
 using features::HeroRewards;
@@ -54,7 +56,8 @@ void installRewardReceivers() {
         {T::GuildCoin, PlayerRewards::resources},
         // TODO(arena): ArenaTicket stores the arena state.
         {T::HonorCoin, PlayerRewards::resources},
-        // TODO(companions): PetDungeonTicket and PetCrystal store the pet dungeon state.
+        {T::PetDungeonTicket, CompanionRewards::petDungeon},
+        {T::PetCrystal, CompanionRewards::petDungeon},
         // TODO(towers): TowerInfiniteTicket and TowerInfiniteStar store the infinite tower state.
         // TODO(raid): SummonStone stores the raid state.
         {T::RaidPoint, PlayerRewards::resources},
@@ -106,7 +109,8 @@ void installRewardReceivers() {
          [](ResultItem&, const engine::Json& bean) {
              if (bean.isObject()) features::CorvaneDataSet::AddCorvane(foundation::Bean::GetJsonInt(bean, "id", 0));
          }},
-        // TODO(companions): Familiar and FamiliarSoul.
+        {T::Familiar, CompanionRewards::familiar},
+        {T::FamiliarSoul, CompanionRewards::familiarSoul},
         {T::FamiliarMagicite, PlayerRewards::resources},
         {T::Equipment, GearRewards::equipment},
     };

@@ -10,6 +10,8 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -51,7 +53,6 @@ BBNumber levelBonus(int level) {
 }
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
-// TODO(companions): the familiars' carried bonus and transcendence, and the pets' effects.
 // TODO(gear): the equipment collection bonus.
 // TODO(starry-coast): the relic bonus.
 // TODO(collections): the relation bonus and the farm atlas's attack.
@@ -154,9 +155,11 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
            product({carry(u, CarryType::grade, S::Atk), carry(u, CarryType::awaken, S::Atk),
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Atk)), ownBonus, wearBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk), none(), none(),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(), none(),
-                    PlayerDataSet::GetTagEffectBonus(S::Atk), none()});
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
+                    carry(u, CarryType::familiar, S::Atk), none(),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(),
+                    FamiliarDataSet::getTranscendStatBonus(S::Atk), PlayerDataSet::GetTagEffectBonus(S::Atk),
+                    PetDataSet::GetPetEffectBonus(S::Atk)});
 }
 
 BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit) const {
@@ -176,9 +179,11 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
            product({carry(u, CarryType::grade, S::MaxHp), carry(u, CarryType::awaken, S::MaxHp),
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::MaxHp)), ownBonus, wearBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp), none(), none(),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)), none(), none(), none(),
-                    PlayerDataSet::GetTagEffectBonus(S::MaxHp), none()});
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp),
+                    carry(u, CarryType::familiar, S::MaxHp), none(),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)), none(), none(),
+                    FamiliarDataSet::getTranscendStatBonus(S::MaxHp), PlayerDataSet::GetTagEffectBonus(S::MaxHp),
+                    PetDataSet::GetPetEffectBonus(S::MaxHp)});
 }
 
 BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
@@ -197,7 +202,8 @@ BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
                            BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Def)), ownBonus,
                            CaptainDataSet::GetCaptainCostumeStatBonus(S::Def),
                            CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def), none(),
-                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), none(), none(), none()});
+                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), none(),
+                           FamiliarDataSet::getTranscendStatBonus(S::Def), PetDataSet::GetPetEffectBonus(S::Def)});
 }
 
 BBNumber CaptainCombatData::CalcBasePen(const CombatUnitInfo* unit) const {
@@ -212,11 +218,13 @@ BBNumber CaptainCombatData::CalcBasePen(const CombatUnitInfo* unit) const {
                         (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(u.m_awake, S::Penetration)) *
                         (BBNumber::One + GetPassiveStat(S::Penetration)) +
                     GetEquipStat(S::Penetration);
-    return base * product({carry(u, CarryType::grade, S::Penetration), carry(u, CarryType::awaken, S::Penetration),
-                           ownBonus, CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration),
-                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration),
-                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), none(), none(),
-                           PlayerDataSet::GetTagEffectBonus(S::Penetration), none()});
+    return base *
+           product({carry(u, CarryType::grade, S::Penetration), carry(u, CarryType::awaken, S::Penetration), ownBonus,
+                    CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration),
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), none(),
+                    FamiliarDataSet::getTranscendStatBonus(S::Penetration),
+                    PlayerDataSet::GetTagEffectBonus(S::Penetration), PetDataSet::GetPetEffectBonus(S::Penetration)});
 }
 
 BBNumber CaptainCombatData::CalcBaseAtkSpd(const CombatUnitInfo* unit) const {
@@ -231,7 +239,8 @@ BBNumber CaptainCombatData::CalcBaseAtkSpd(const CombatUnitInfo* unit) const {
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::AtkSpdRatio)),
                     carry(u, CarryType::awaken, S::AtkSpdRatio), wearBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::AtkSpd),
-                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::AtkSpd), none()});
+                    CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::AtkSpd),
+                    PetDataSet::GetPetEffectBonus(S::AtkSpdRatio)});
 }
 
 BBNumber CaptainCombatData::CalcBaseThreat(const CombatUnitInfo*) const {
@@ -253,7 +262,8 @@ BBNumber CaptainCombatData::CalcBaseCritProb(const CombatUnitInfo* unit) const {
                 BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::CritProb)), wearBonus,
                 CaptainDataSet::GetCaptainCostumeStatBonus(S::CritProb),
                 CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritProb),
-                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritProb)), none()});
+                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritProb)),
+                PetDataSet::GetPetEffectBonus(S::CritProb)});
 }
 
 BBNumber CaptainCombatData::CalcBaseCritMag(const CombatUnitInfo* unit) const {
@@ -263,7 +273,8 @@ BBNumber CaptainCombatData::CalcBaseCritMag(const CombatUnitInfo* unit) const {
     if (!row) return BBNumber::Zero;
     return sum({BBNumber(row->base_crit_mag), GetEquipStat(S::CritMag), carry(u, CarryType::grade, S::CritMag),
                 carry(u, CarryType::awaken, S::CritMag), CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag), none(), none(), none()});
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag), none(),
+                FamiliarDataSet::getTranscendStatBonus(S::CritMag), PetDataSet::GetPetEffectBonus(S::CritMag)});
 }
 
 BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {
@@ -277,7 +288,7 @@ BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {
                 carry(u, CarryType::awaken, S::CritRes), wearBonus,
                 CaptainDataSet::GetCaptainCostumeStatBonus(S::CritRes),
                 CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritRes),
-                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritRes)), none()});
+                BBNumber(HeroDataSet::getHeroRevealStatBonus(S::CritRes)), PetDataSet::GetPetEffectBonus(S::CritRes)});
 }
 
 BBNumber CaptainCombatData::CalcBaseSkillProb(const CombatUnitInfo* unit) const {
@@ -288,7 +299,8 @@ BBNumber CaptainCombatData::CalcBaseSkillProb(const CombatUnitInfo* unit) const 
     return sum({BBNumber(row->base_skill_prob), GetEquipStat(S::SkillProb),
                 BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::SkillProb)),
                 CaptainDataSet::GetCaptainCostumeStatBonus(S::SkillProb),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::SkillProb), none()});
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::SkillProb),
+                PetDataSet::GetPetEffectBonus(S::SkillProb)});
 }
 
 BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* unit) const {

@@ -9,6 +9,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/assets/ResourceManager.h"
@@ -486,11 +487,21 @@ void SDManager::setCutsceneCaptainHairIdle(Renderer* animation) {
 // ---- other figures
 
 void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool isAvailable) {
-    (void)graphic;
-    (void)isAvailable;
-    // TODO(companions): FamiliarDataSet::getSkinModel gives the skin's skeleton key, loaded as a monster's figure
-    // is; until the familiars' tables exist no skin is known.
-    Log::w(skinId, " is null. check this out");
+    auto skin = FamiliarDataSet::getSkinModel(skinId);
+    if (!skin) {
+        Log::w(skinId, " is null. check this out");
+        return;
+    }
+    if (!graphic) return;
+    graphic->gameObject().setActive(false);
+    loadSkeleton<Graphic>(
+        skin->skeleton_key, graphic->handle<Graphic>(),
+        [isAvailable](Graphic& g, SkeletonRef data) {
+            if (!data) return;
+            playIdle(g, std::move(data), isAvailable, "playFamiliarSkeletonGraphicAnim Exception. ");
+            g.gameObject().setActive(true);
+        },
+        nullptr);
 }
 
 void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, int monsterId, bool isAvailable, Callback cb) {

@@ -4,6 +4,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -38,7 +40,8 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.revealBonus = CombatUnitInfo::GetHeroRevealLevelBonus(info, s);
     t.relicBonus = CombatUnitInfo::GetRelicStatBonus(info, s);
     // TODO(collections): the relationship bonus; TODO(farm): plus the seed atlas's attack bonus.
-    // TODO(companions): the familiar transcend bonus and the pet bonus.
+    t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(s);
+    t.petEffectBonus = PetDataSet::GetPetEffectBonus(ratio);
     t.heroSkinBonus = HeroDataSet::GetHeroSkinBonus(hero.hero_id, hero.skinList, s);
     // TODO(player): the title tag bonus.
     return t;

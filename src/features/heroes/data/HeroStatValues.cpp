@@ -5,6 +5,8 @@
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -134,8 +136,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
             // TODO(collections): 1 + the relationship bonus, without the farm atlas.
             return BBNumber::One;
         case 15:
-            // TODO(companions): 1 + the familiar transcend bonus.
-            return BBNumber::One;
+            return onePlus(FamiliarDataSet::getTranscendStatBonus(atk));
         case 16:
             // TODO(captain): 1 + the captain costume bonus.
             return BBNumber::One;
@@ -148,7 +149,8 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
             // TODO(abyss): 1 + the abyss attack bonus.
             return BBNumber::One;
         case 20:
-            // TODO(companions): the first effect value of pet 1 at its level, when the player owns it.
+            if (auto pet = PetDataSet::GetPlayerPet(PetDataSet::PartyPetId))
+                return PetDataSet::GetPetFirstEffectValueAtLevel(pet->pet_id, pet->level);
             return BBNumber::Zero;
         case 21:
             // TODO(farm): 1 + the atlas attack bonus.

@@ -10,6 +10,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -195,6 +196,11 @@ Ref<Party> PartyDataSet::GetParty(PartyType type) {
 int PartyDataSet::GetPartyFamiliarId(PartyType type) {
     auto p = GetParty(type);
     return p ? p->familiar_id : 0;
+}
+
+Ref<Familiar> PartyDataSet::GetPartyFamiliar(PartyType type) {
+    int id = GetPartyFamiliarId(type);
+    return id ? FamiliarDataSet::getFamiliar(id) : nullptr;
 }
 
 int PartyDataSet::GetPartyPresetId(PartyType type) {

@@ -124,7 +124,9 @@ public:
     /// The player's side of a battle of that party: the heroes in slot order, each on the cell of its slot, so
     /// that empty slots leave gaps. Empty when the party is not stored.
     static std::vector<UnitInfoRef> MakeInfoList(PartyType type);
-    // TODO(companions): GetPartyFamiliar; TODO(islands): the islands hero lists.
+    /// The owned familiar set in the party, or null when the party has none.
+    static Ref<class Familiar> GetPartyFamiliar(PartyType type);
+    // TODO(islands): the islands hero lists.
 
     static Ref<Party> GetParty(PartyType type);
     static int GetPartyFamiliarId(PartyType type);

@@ -10,6 +10,10 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/battle/CombatPet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
@@ -91,7 +95,8 @@ bool CombatMain::CombatUpdate(float frameTime) {
     }
     m_playerGroup.Update(m_gameDeltaTime);
     m_enemyGroup.Update(m_gameDeltaTime);
-    // TODO(companions): the familiar's update.
+    if (m_familiar) m_familiar->Update(m_gameDeltaTime);
+    if (m_pet) m_pet->Update(m_gameDeltaTime);
     // TODO(platform): the power-saving idle check on the main stage.
     return true;
 }
@@ -218,6 +223,28 @@ void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
     auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(party));
     UpdateHeroGroup(PartyDataSet::MakeInfoList(party), partyChanged,
                     captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
+    UpdateCompanions(party);
+}
+
+void CombatMain::UpdateCompanions(PartyType party) {
+    auto familiar = PartyDataSet::GetPartyFamiliar(party);
+    if (familiar && familiar->isLive() && IsCorvaneBattle()) {
+        if (!m_familiar) m_familiar = std::make_shared<CombatFamiliar>();
+        m_familiar->UpdateFamiliarInfo(*familiar, m_playerGroup, m_enemyGroup);
+        m_familiar->CheckUpdate(*familiar);
+    } else if (m_familiar) {
+        m_familiar->ResetView();
+        m_familiar = nullptr;
+    }
+    auto pet = PetDataSet::GetPartyFamiliar(party);
+    if (pet && !IsIndoorMode() && !IsAbyssMode()) {
+        if (!m_pet) m_pet = std::make_shared<CombatPet>();
+        m_pet->UpdatePetInfo(*pet, m_playerGroup, m_enemyGroup);
+        m_pet->CheckUpdate(*pet);
+    } else if (m_pet) {
+        m_pet->ResetView();
+        m_pet = nullptr;
+    }
 }
 
 void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
@@ -227,7 +254,6 @@ void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool par
     m_enemyGroup.ClearReservedData();
     m_playerGroup.UpdateCombatGroup(party, partyChanged);
     m_playerGroup.ApplyCaptainTraitEffect(captainTraits);
-    // TODO(companions): the familiar and the pet.
     m_playerGroup.InitFirstHp();
     m_playerGroup.UpdatePartyAlarm();
 }

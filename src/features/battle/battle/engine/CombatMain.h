@@ -25,6 +25,8 @@ class CombatUnit;
 class PlayerCaptainTrait;
 enum class PartyType : int;
 class StageCell;
+class CombatFamiliar;
+class CombatPet;
 class StageData;
 class CombatBgManager;
 class CombatFieldManager;
@@ -169,6 +171,11 @@ public:
     static inline engine::Event<bool> onBattleEnd;
 
     // ---- state ----
+    /// The party's familiar (ship battles only) and pet, beside the player group; none without them.
+    std::shared_ptr<CombatFamiliar> m_familiar;
+    std::shared_ptr<CombatPet> m_pet;
+    /// Sets the familiar and the pet of a rebuilt player group up, or drops them.
+    void UpdateCompanions(PartyType party);
     CombatGroup m_playerGroup{1, GroupType::player, GroupSide::left};
     CombatGroup m_enemyGroup{2, GroupType::enemy_monster, GroupSide::right};
     StageType m_curStageType = StageType::NormalStage;

@@ -1,0 +1,175 @@
+#include "features/companions/battle/CombatFamiliar.h"
+
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/CombatEffectData.h"
+#include "features/battle/data/SkillTables.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using foundation::StatType;
+
+namespace {
+// TODO(corvane): FacilityDataSet::GetFamiliarAtkBonus and GetFamiliarAtkSpdBonus (the remodel room); 0 and 1 until
+// the facilities exist.
+float familiarAtkBonus() { return 0.0f; }
+float familiarAtkSpdBonus() { return 1.0f; }
+constexpr float kWoundDamageRatio = 0.02f;
+}  // namespace
+
+void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, CombatGroup& oppo) {
+    familiarId = f.familiar_id;
+    curLevel = f.level;
+    curGrade = f.grade;
+    // The familiar's own record: the battle reads its name, kind and figure from it.
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->m_unitName = FamiliarDataSet::getFamiliarName(f.familiar_id);
+    info->m_unitType = CombatUnitType::none;
+    info->m_skeletonKey = f.GetBasePrefabKey();
+    info->m_level = f.level;
+    SetUnitInfo(&own, info);
+    auto row = f.getModel();
+    if (!row) {
+        foundation::Log::w("[CombatFamiliar] familiar", f.familiar_id, "has no row for grade", f.grade);
+        familiarAtk = BBNumber::Zero;
+        atkSpd = baseAtkCooltime = curAtkCooltime = 0;
+        return;
+    }
+    const auto& units = own.GetAllUnitList();
+    BBNumber leaderAtk = units.empty() || !units.front() ? BBNumber::Zero : units.front()->GetStat(StatType::Atk);
+    familiarAtk = leaderAtk * (row->damage_rate + BBNumber(familiarAtkBonus()));
+    baseAtkCooltime = curAtkCooltime = row->atk_cooltime;
+    atkSpd = static_cast<float>(row->atk_spd) * 0.005f * familiarAtkSpdBonus();
+    for (auto& data : f.GetAvailableCombatEffectData())
+        if (data) ApplyCombatEffect(*this, *data);
+    std::vector<engine::Ref<CombatGroupEffectModel>> ownCycle, oppoCycle;
+    for (auto& model : f.GetAvailableGroupEffect()) {
+        if (!model) continue;
+        CombatGroup* target = model->baseGroup == BaseGroup::PlayerGroup  ? &own
+                              : model->baseGroup == BaseGroup::EnemyGroup ? &oppo
+                                                                          : nullptr;
+        if (!target) continue;
+        if (model->interval == 0) {
+            target->ApplyCombatGroupEffect(*model);
+        } else if (model->interval > 0) {
+            (target == &own ? ownCycle : oppoCycle).push_back(engine::Ref<CombatGroupEffectModel>(model));
+        }
+    }
+    if (!ownCycle.empty()) own.ReserveCycleEffect(ownCycle);
+    if (!oppoCycle.empty()) oppo.ReserveCycleEffect(oppoCycle);
+    for (auto& aura : f.GetAvailableAuraList()) ApplyCombatEffect_FamiliarAura(*aura, f.level);
+}
+
+void CombatFamiliar::ApplyCombatEffect_FamiliarAura(const FamiliarAuraModel& row, int level) {
+    if (!unit_group) return;
+    for (auto& aura : row.GetAuraList(*this, level)) unit_group->AddAura(aura);
+}
+
+void CombatFamiliar::CheckUpdate(const Familiar& f) {
+    std::string key = f.GetBasePrefabKey();
+    if (!hasFigure() || m_resKey != key) {
+        if (auto row = f.getModel()) currentSkinId = row->base_skin;
+        initView(key);
+    }
+    ResetStat();
+}
+
+void CombatFamiliar::initView(const std::string& key) {
+    if (hasFigure() && key == m_resKey) return;
+    ResetView();
+    m_resKey = key;
+    if (!UnitFigure::provider || key.empty()) return;
+    CombatUnitInfo info;
+    info.m_skeletonKey = key;
+    info.m_unitType = CombatUnitType::none;
+    auto figure = UnitFigure::provider(info);
+    // Without a figure the familiar stays idle until the next setup tries again.
+    if (!figure) return;
+    figure->position = cellPosition;
+    figure->SetDir(CombatUnitDir::right);
+    unitView = std::move(figure);
+    unitView->Bind(this);
+}
+
+void CombatFamiliar::Update(float delta) {
+    UpdateAttack(delta);
+    if (unitView && unitView->advancedByBattle) unitView->Advance(delta);
+}
+
+void CombatFamiliar::UpdateAttack(float delta) {
+    if (curAtkCooltime > 0) {
+        curAtkCooltime -= atkSpd * delta;
+        return;
+    }
+    if (CombatMain::combatTestMode) return;
+    // What was left below zero is dropped.
+    curAtkCooltime = baseAtkCooltime;
+    PlayFamiliarAttack();
+}
+
+void CombatFamiliar::PlayFamiliarAttack() {
+    if (unitView) unitView->PlayAnim("attackOn");
+}
+
+void CombatFamiliar::DoNormalAttack() { DoAttack(); }
+
+void CombatFamiliar::DoAttack() {
+    if (!unit_group) return;
+    auto target = unit_group->GetOppoTargetUnit(false);
+    target_unit = target;
+    auto* t = target.tryGet();
+    if (!t || !CombatMain::isPlaying() || !t->IsAlive()) return;
+    CombatFamiliarAttackInfo(*this, *t, familiarAtk).ExecAction();
+}
+
+void CombatFamiliar::ResetView() {
+    if (!unitView) return;
+    // The figure goes back to the pool of its key for a later battle.
+    if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
+    unitView->Unbind();
+    unitView = nullptr;
+    m_resKey.clear();
+}
+
+void CombatFamiliar::UpdatePosition(float x, float y, float) {
+    if (unitView) unitView->position = {x, y};
+}
+
+BBNumber CombatFamiliar::GetStat(StatType t) { return t == StatType::Atk ? familiarAtk : BBNumber::Zero; }
+
+CombatFamiliarAttackInfo::CombatFamiliarAttackInfo(CombatFamiliar& f, CombatUnit& t, const BBNumber& amount)
+    : familiar(&f) {
+    target = &t;
+    actionAmount = amount;
+    // TODO(guild-boss): on a guild raid boss with the torch lit, the target's MaxHp times the torch's damage ratio.
+    if (t.IsWoundState()) actionAmount += t.GetCurHp() * BBNumber(kWoundDamageRatio);
+}
+
+void CombatFamiliarAttackInfo::ExecAction() {
+    auto& t = *target;
+    auto keep = t.shared_from_this();
+    BBNumber hpBefore = t.GetCurHp();
+    bool died = t.TakeDmgAndCheckDie(nullptr, actionAmount, true);
+    targetDeadResult = died;
+    t.PrintDmgFont(DmgTxtType::Bomb, actionAmount.toDmgString(), false, false);
+    familiar->CheckTriggerAction(CheckTrigger::AttackHit);
+    familiar->CheckTriggerAction(CheckTrigger::NormalAttackHit);
+    t.CheckBuffTurn(CheckTurnType::OnDamage);
+    t.CheckTriggerAction(CheckTrigger::TakeDamage);
+    if (t.GetCurHp() < hpBefore) t.CheckTriggerAction(CheckTrigger::OnHpLoss);
+    t.AfterTakeDamage(died, actionAmount);
+}
+
+std::string CombatFamiliarAttackInfo::GetLogString() const {
+    return "패밀리어 공격: " + (familiar ? familiar->info().m_unitName : std::string()) + " => " +
+           (target ? target->info().m_unitName : std::string()) + "  Amount : " + actionAmount.ToString();
+}
+
+}  // namespace features

@@ -1,0 +1,57 @@
+#include "features/companions/battle/CombatPet.h"
+
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/companions/data/PetDataSet.h"
+
+namespace features {
+
+void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGroup&) {
+    familiarId = pet.pet_id;
+    curLevel = pet.level;
+    auto level = PetDataSet::GetPetLevelModel(pet.level);
+    curEvolution = level ? level->evolution_level : 0;
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->m_unitName = "pet";
+    info->m_unitType = CombatUnitType::none;
+    info->m_skeletonKey = pet.GetBasePrefabKey();
+    SetUnitInfo(&ally, info);
+}
+
+void CombatPet::CheckUpdate(const PlayerPet& pet) {
+    std::string key = pet.GetBasePrefabKey();
+    if (hasFigure() && key == m_resKey) return;
+    ResetView();
+    m_resKey = key;
+    if (!UnitFigure::provider || key.empty()) return;
+    CombatUnitInfo info;
+    info.m_skeletonKey = key;
+    info.m_unitType = CombatUnitType::none;
+    auto figure = UnitFigure::provider(info);
+    if (!figure) return;
+    figure->isDummy = true;  // it stands; its events make nothing happen
+    figure->position = cellPosition;
+    figure->SetDir(CombatUnitDir::right);
+    unitView = std::move(figure);
+    unitView->Bind(this);
+}
+
+void CombatPet::ResetView() {
+    if (!unitView) return;
+    // The figure goes back to the pool of its key for a later battle.
+    if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
+    unitView->Unbind();
+    unitView = nullptr;
+}
+
+void CombatPet::UpdatePosition(float x, float y, float) {
+    if (unitView) unitView->position = {x, y};
+}
+
+void CombatPet::Update(float delta) {
+    if (unitView && unitView->advancedByBattle) unitView->Advance(delta);
+}
+
+}  // namespace features

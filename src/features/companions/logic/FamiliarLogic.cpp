@@ -1,0 +1,147 @@
+#include "features/companions/logic/FamiliarLogic.h"
+
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+using foundation::ResultItemUtil;
+
+namespace {
+
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+
+void send(const char* action, void (*after)(Response&), const foundation::Params& params = {}) {
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request(action, after, params);
+}
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+
+void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
+
+void heroesAndCaptain(const Json& r) {
+    HeroDataSet::updateHeroList(key(r, "hero"));
+    if (key(r, "player_captain").isObject()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
+}
+
+}  // namespace
+
+void FamiliarLogic::reset() {
+    _enchantCb = _evolutionCb = _skinChangeCb = _skinUnEquipCb = _transcendCb = _soulExchangeCb = nullptr;
+    _resetCb = nullptr;
+}
+
+void FamiliarLogic::Enchant(int familiarId, Action done) { MultiEnchant(familiarId, 1, std::move(done)); }
+
+void FamiliarLogic::MultiEnchant(int familiarId, int amount, Action done) {
+    _enchantCb = std::move(done);
+    send("familiar/enchant", &FamiliarLogic::AfterEnchant, {{"familiar_id", familiarId}, {"amount", amount}});
+}
+
+void FamiliarLogic::AfterEnchant(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    missions(r);
+    if (_enchantCb) _enchantCb();
+    overlayOff();
+}
+
+void FamiliarLogic::Reset(int familiarId, ResetAction done) {
+    _resetCb = std::move(done);
+    send("familiar/reset", &FamiliarLogic::AfterReset, {{"familiar_id", familiarId}});
+}
+
+void FamiliarLogic::AfterReset(Response& res) {
+    const Json& r = res.json;
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireOne(r);
+    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    if (_resetCb) _resetCb(gained);
+    overlayOff();
+}
+
+void FamiliarLogic::Evolution(int familiarId, Action done) {
+    _evolutionCb = std::move(done);
+    send("familiar/evolution", &FamiliarLogic::AfterEvolution, {{"familiar_id", familiarId}});
+}
+
+void FamiliarLogic::AfterEvolution(Response& res) {
+    const Json& r = res.json;
+    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    heroesAndCaptain(r);
+    missions(r);
+    if (_evolutionCb) _evolutionCb();
+    overlayOff();
+}
+
+void FamiliarLogic::skinChange(int skinId, Action done) {
+    _skinChangeCb = std::move(done);
+    send("familiar/skin_change", &FamiliarLogic::afterSkinChange, {{"skin_id", skinId}});
+}
+
+void FamiliarLogic::afterSkinChange(Response& res) {
+    const Json& r = res.json;
+    FamiliarDataSet::setFamiliarSkin(key(r, "update_familiar_skin"));
+    FamiliarDataSet::setFamiliarSkin(key(r, "before_familiar_skin"));
+    overlayOff();
+    if (_skinChangeCb) _skinChangeCb();
+}
+
+void FamiliarLogic::skinUnEquip(Action done) {
+    _skinUnEquipCb = std::move(done);
+    send("familiar/skin_un_equip", &FamiliarLogic::afterSkinUnEquip);
+}
+
+void FamiliarLogic::afterSkinUnEquip(Response& res) {
+    FamiliarDataSet::setFamiliarSkin(key(res.json, "un_equip_skin"));
+    overlayOff();
+    if (_skinUnEquipCb) _skinUnEquipCb();
+}
+
+void FamiliarLogic::Transcend(int familiarId, int transcendEffectId, Action done) {
+    _transcendCb = std::move(done);
+    send("familiar/transcend", &FamiliarLogic::AfterTranscend,
+         {{"familiar_id", familiarId}, {"effect_id", transcendEffectId}});
+}
+
+void FamiliarLogic::AfterTranscend(Response& res) {
+    const Json& r = res.json;
+    FamiliarDataSet::updateFamiliar(key(r, "familiar"));
+    if (key(r, "familiar_transcend_effect").isObject())
+        FamiliarDataSet::SetFamiliarTranscendEffect(key(r, "familiar_transcend_effect"));
+    if (key(r, "familiar_feature_data").isObject())
+        foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::Familiar,
+                                                       key(r, "familiar_feature_data"));
+    heroesAndCaptain(r);
+    missions(r);
+    overlayOff();
+    if (_transcendCb) _transcendCb();
+}
+
+void FamiliarLogic::SoulExchange(int costFamiliarId, int rewardFamiliarId, int costAmount, Action done) {
+    _soulExchangeCb = std::move(done);
+    send("familiar/soul_exchange", &FamiliarLogic::AfterSoulExchange,
+         {{"cost_familiar_id", costFamiliarId}, {"reward_familiar_id", rewardFamiliarId}, {"cost_amount", costAmount}});
+}
+
+void FamiliarLogic::AfterSoulExchange(Response& res) {
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
+    if (gained && !gained->empty())
+        ResultItemPopup::ShowGetResultItemPopup(ResultItemUtil::MergeResultItemList(*gained), nullptr);
+    overlayOff();
+    if (_soulExchangeCb) _soulExchangeCb();
+}
+
+}  // namespace features

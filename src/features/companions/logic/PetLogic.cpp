@@ -1,0 +1,113 @@
+#include "features/companions/logic/PetLogic.h"
+
+#include "features/companions/data/PetDataSet.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::CommType;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Response;
+using foundation::ResultItemUtil;
+
+namespace {
+
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
+void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
+
+/// The gained lines of a reply, applied and merged by target and id.
+std::vector<foundation::ResultItemRef> gainedLines(const Json& r) {
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    return gained ? ResultItemUtil::MergeResultItemList(*gained) : std::vector<foundation::ResultItemRef>{};
+}
+
+}  // namespace
+
+void PetLogic::reset() {
+    _levelUpCb = _buyCb = _dungeonPageCb = _dungeonBattleStartCb = _dungeonBattleFailCb = _dungeonBattleEndCb = nullptr;
+}
+
+void PetLogic::LevelUp(Action done, int petId) {
+    _levelUpCb = std::move(done);
+    overlayOn();
+    Comm::request("pet/level_up", &PetLogic::AfterLevelUp, {{"pet_id", petId}});
+}
+
+void PetLogic::AfterLevelUp(Response& res) {
+    const Json& r = res.json;
+    // The crystals first, so that the bonus recomputed with the new level sits beside the current count.
+    ResultItemUtil::setResultItemList(r);
+    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
+    PetDataSet::SetPlayerPet(key(r, "player_pet"));
+    if (_levelUpCb) _levelUpCb();
+    overlayOff();
+}
+
+void PetLogic::Buy(Action done) {
+    _buyCb = std::move(done);
+    overlayOn();
+    Comm::request("pet/buy", &PetLogic::AfterBuy);
+}
+
+void PetLogic::AfterBuy(Response& res) {
+    const Json& r = res.json;
+    PetDataSet::SetPlayerPetShop(key(r, "player_pet_shop"));
+    PetDataSet::SetRewardList(gainedLines(r));
+    if (_buyCb) _buyCb();
+    overlayOff();
+}
+
+void PetLogic::DungeonPage(Action done) {
+    _dungeonPageCb = std::move(done);
+    overlayOn();
+    Comm::request("pet/dungeon_page", &PetLogic::AfterDungeonPage);
+}
+
+void PetLogic::AfterDungeonPage(Response& res) {
+    PetDataSet::SetPlayerPetDungeon(key(res.json, "player_pet_dungeon"));
+    if (_dungeonPageCb) _dungeonPageCb();
+    overlayOff();
+}
+
+void PetLogic::DungeonBattleStart(Action done, Action fail) {
+    _dungeonBattleStartCb = std::move(done);
+    _dungeonBattleFailCb = std::move(fail);
+    Comm::request(CommType::main, "pet/dungeon_battle_start", &PetLogic::AfterDungeonBattleStart,
+                  &PetLogic::AfterDungeonBattleFail);
+}
+
+void PetLogic::AfterDungeonBattleStart(Response& res) {
+    const Json& r = res.json;
+    ResultItemUtil::setResultItemList(r);
+    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
+    PetDataSet::SetBattleId(Bean::GetJsonInt(r, "pet_dungeon_battle_id", 0));
+    if (_dungeonBattleStartCb) _dungeonBattleStartCb();
+}
+
+void PetLogic::AfterDungeonBattleFail(Response&) {
+    if (_dungeonBattleFailCb) _dungeonBattleFailCb();
+    overlayOff();
+}
+
+void PetLogic::DungeonBattleEnd(int level, int battleId, Action done) {
+    _dungeonBattleEndCb = std::move(done);
+    overlayOn();
+    Comm::request("pet/dungeon_battle_end", &PetLogic::AfterDungeonBattleEnd,
+                  {{"level", level}, {"battle_id", battleId}});
+}
+
+void PetLogic::AfterDungeonBattleEnd(Response& res) {
+    const Json& r = res.json;
+    PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
+    PetDataSet::SetRewardList(gainedLines(r));
+    if (_dungeonBattleEndCb) _dungeonBattleEndCb();
+    overlayOff();
+}
+
+}  // namespace features

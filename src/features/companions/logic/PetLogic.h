@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+/// The pet actions of the game server: one function per action, one after-handler per reply. Each call keeps the
+/// caller's callback in its action's slot; the after-handler hands the reply to the pet data set, calls back and
+/// closes the server overlay. The battle start shows neither overlay nor error popup: its failure callback is the
+/// only answer to a refusal.
+class PetLogic {
+public:
+    using Action = std::function<void()>;
+
+    static void LevelUp(Action done, int petId);
+    static void Buy(Action done);
+    static void DungeonPage(Action done);
+    static void DungeonBattleStart(Action done, Action fail);
+    /// `level` is the number of boss levels completed.
+    static void DungeonBattleEnd(int level, int battleId, Action done);
+
+    static void AfterLevelUp(foundation::Response& res);
+    static void AfterBuy(foundation::Response& res);
+    static void AfterDungeonPage(foundation::Response& res);
+    static void AfterDungeonBattleStart(foundation::Response& res);
+    static void AfterDungeonBattleFail(foundation::Response& res);
+    static void AfterDungeonBattleEnd(foundation::Response& res);
+
+    static void reset();
+
+private:
+    static inline Action _levelUpCb, _buyCb, _dungeonPageCb, _dungeonBattleStartCb, _dungeonBattleFailCb,
+        _dungeonBattleEndCb;
+};
+
+}  // namespace features

@@ -1,0 +1,111 @@
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Slider.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+/// The figures of the daily soul exchange: three stages of falling rates up to a daily cap, read from the
+/// exchange's stage rows. Pure functions of the used amount and the amount given.
+struct ExchangeFigures {
+    int firstStageMax = 2000, secondStageMax = 5000, dailyMax = 100000;
+    static ExchangeFigures FromTables();
+    int StageEnd(int used) const;
+    /// The most of a material's souls one exchange may give: never past the stage it starts in, in steps of 100.
+    int MaxAmount(int owned, int used) const;
+    static int MinAmount(int maxAmount) { return maxAmount >= 100 ? 100 : 0; }
+    int Reward(int used, int amount) const;
+    std::string RateText(int used, int amount) const;
+    /// An amount the player typed or dragged: to the nearest hundred (halves to even), within 0 and the maximum.
+    static int RoundAmount(int value, int maxAmount);
+};
+
+/// Turns souls of some familiars into souls of a target familiar, once a game day up to a cap, in steps of 100.
+class PopupFamiliarExchange : public UIBase {
+    COMPONENT(PopupFamiliarExchange)
+public:
+    static constexpr int ExchangeStep = 100;
+
+    VIEW(engine::Button, _materialBtn);
+    VIEW(engine::Label, _materialText);
+    VIEW(engine::Label, _materialOwnText);
+    VIEW(engine::Button, _resultBtn);
+    VIEW(engine::Label, _resultText);
+    VIEW(engine::Label, _timeText);
+    VIEW(engine::Label, _usedText);
+    VIEW(engine::Label, _rateText);
+    VIEW(engine::Label, _amountText);
+    VIEW(engine::Label, _rewardText);
+    VIEW(engine::Slider, _slider);
+    VIEW(engine::InputField, _input);
+    VIEW(engine::Button, _decreaseBtn);
+    VIEW(engine::Button, _increaseBtn);
+    VIEW(engine::Button, _exchangeBtn);
+    VIEW(engine::Button, _cancelBtn);
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW_EVENT(OnSlider);
+    VIEW_EVENT(OnInputEnd);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void SetUsedAmount(int used);
+    void SetAmount(int value);
+    void OnDayChange();
+    void OnExchange();
+    int usedAmount() const { return _todayUsedAmount; }
+    int amount() const { return _exchangeAmount; }
+    int material() const { return _materialFamiliarId; }
+
+    static std::vector<int> MaterialFamiliarIds();
+    static int TargetFamiliarId();
+    static int OwnedSouls(int familiarId);
+
+private:
+    void RequestPage();
+    void BuildMaterial();
+    void BuildResult();
+    void BuildFigures();
+    void BuildTime();
+    int maxAmount() const;
+    std::vector<int> materialCandidates() const;
+
+    int _materialFamiliarId = 0, _resultFamiliarId = 0, _exchangeAmount = 0, _todayUsedAmount = 0;
+    ExchangeFigures _figures;
+};
+
+/// The familiars one side of the exchange may name: the materials (with enough souls) or the result.
+class PopupFamiliarExchangeChoose : public UIBase {
+    COMPONENT(PopupFamiliarExchangeChoose)
+public:
+    using SelectCallback = std::function<void(int)>;
+    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _cancelBtn);
+
+    static ParamRef MakeParam(const std::vector<int>& selectableIds, SelectCallback select, bool requireOwnAmount);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void OnTap(int id);
+    void OnConfirm();
+
+private:
+    void BuildList();
+    std::set<int> _selectableFamiliarIds;
+    SelectCallback _selectCallback;
+    bool _requireOwnAmount = true;
+    int _selectedFamiliarId = 0;
+    std::vector<int> _shown;
+};
+
+}  // namespace features

@@ -1,0 +1,126 @@
+#include "features/companions/screens/familiar/PopupFamiliarResult.h"
+
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ZUtil;
+using Target = foundation::ResultItem::Target;
+
+namespace {
+std::string key1(const char* pattern, int a) { return Locale::format(pattern, {std::to_string(a)}); }
+void showIcon(engine::Image& image, const foundation::SpriteKey& key) {
+    image.setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
+}
+}  // namespace
+
+ParamRef PopupFamiliarResult::MakeParam(int idx) {
+    auto p = ::makeParam();
+    p->set("familiar_idx", idx);
+    return p;
+}
+
+void PopupFamiliarResult::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupFamiliarResult::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    familiarIdx = param ? param->getOr<int>("familiar_idx", 0) : 0;
+    // Opened without a familiar (the screen audit does), it shows the first row of the table.
+    auto row = FamiliarDataSet::getModelByIdx(familiarIdx);
+    if (!row && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
+    if (!row) return;
+    showIcon(*_familiarIcon, FamiliarDataSet::getFamiliarIcon(row->id, row->tier));
+    _objFamiliarGrade1->BuildGrade(row->grade - 1, 0);
+    _objFamiliarGrade2->BuildGrade(row->grade, 0);
+    if (_openList.size() < 4) return;
+    _openList[0].setText(FamiliarDataSet::getEquipEffectTitle(row->tier_effect_1));
+    _openList[1].setText(Locale::getValue("FAMILIAR.CARRYING_EFFECT_BONUS", ZUtil::commaNotation(row->grade)));
+    auto before = FamiliarDataSet::getGradeModel(row->grade - 1);
+    bool newTier = !before || before->tier != row->tier;
+    _openList[2].gameObject().setActive(newTier);
+    if (newTier) _openList[2].setText(Locale::get("FAMILIAR.CARRYING_EFFECT_OBTAIN"));
+    _openList[3].setText(Locale::get("FAMILIAR.MAX_LEVEL_UP"));
+}
+
+ParamRef SlotFamiliarResult::MakeParam(const foundation::ResultItemRef& resultItem, const Ref<FamiliarView>& view) {
+    auto p = ::makeParam();
+    p->set("result_item", resultItem);
+    if (view) p->set("familiar_view", view);
+    return p;
+}
+
+void SlotFamiliarResult::OnActivate(const ParamRef& param) {
+    auto line = param ? param->getOr<foundation::ResultItemRef>("result_item", nullptr) : nullptr;
+    auto view = param ? param->getOr<Ref<FamiliarView>>("familiar_view", nullptr) : nullptr;
+    _clip = "UI_Common_MultyResult_ObjNew";
+    if (line && line->target == Target::Familiar && view) {
+        auto row = FamiliarDataSet::getModelByIdx(view->familiar_idx);
+        if (row) {
+            _viewUiTypeSetting->active(std::max(0, row->tier - 1));
+            _infoUiTypeSetting->active(1);
+            showIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(row->id));
+            showIcon(*_iconImg, FamiliarDataSet::getFamiliarCutIcon(view->familiar_idx));
+            _objFamiliarGrade->BuildGrade(row->grade, 0);
+            if (!view->is_new) {
+                showIcon(*_soulImg, FamiliarDataSet::getSoulIcon(row->id));
+                _soulAmountText->setText(ZUtil::commaNotation(view->familiar_soul));
+                _clip = "UI_Common_MultyResult_ObjChange";
+            }
+        }
+    } else if (line && line->target == Target::FamiliarMagicite) {
+        _viewUiTypeSetting->active(0);
+        _infoUiTypeSetting->active(0);
+        showIcon(*_iconImg, foundation::ResultItemUtil::getResultItemSprite(line->target, line->reward_id));
+        _amountText->setText(line->big_amount.toSimpleString());
+    }
+    if (_clipText) _clipText->setText(_clip == "UI_Common_MultyResult_ObjNew" ? "NEW" : "");
+}
+
+ParamRef PopupToastInfoFamiliarCarryingEffect::MakeParam(int familiarId, float atkValue, float hpValue,
+                                                         float defValue) {
+    auto p = ::makeParam();
+    p->set("familiar_id", familiarId);
+    p->set("atk_value", atkValue);
+    p->set("hp_value", hpValue);
+    p->set("def_value", defValue);
+    return p;
+}
+
+void PopupToastInfoFamiliarCarryingEffect::onCreate() {
+    UIBase::onCreate();
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupToastInfoFamiliarCarryingEffect::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    int id = param ? param->getOr<int>("familiar_id", 0) : 0;
+    float atk = param ? param->getOr<float>("atk_value", 0.f) : 0.f;
+    float hp = param ? param->getOr<float>("hp_value", 0.f) : 0.f;
+    _statText2->gameObject().setActive(id == 0);
+    _statText3->gameObject().setActive(false);
+    _statText4->gameObject().setActive(false);
+    if (id == 0) {
+        _titleText->setText(Locale::get("FAMILIAR.CARRING_EFFECT_LIST"));
+        _statText1->setText(Locale::getValue("FAMILIAR.CARRYING_EFFECT_DESC_100001", ZUtil::commaNotation(atk, 2)));
+        _statText2->setText(Locale::getValue("FAMILIAR.CARRYING_EFFECT_DESC_100002", ZUtil::commaNotation(hp, 2)));
+        return;
+    }
+    _titleText->setText(Locale::get("FAMILIAR.CARRING_EFFECT"));
+    auto bean = FamiliarDataSet::getFamiliar(id);
+    auto row = FamiliarDataSet::getModel(id, bean ? bean->grade : 1);
+    auto carry = row ? CarryingEffectDataSet::GetModel(row->carry_effect) : nullptr;
+    if (!carry) return;
+    std::string value =
+        bean ? ZUtil::commaNotation(carry->effect_num * static_cast<float>(bean->grade) * 100.0f, 2) : std::string("0");
+    _statText1->setText(Locale::getValue(key1("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id), value));
+}
+
+}  // namespace features

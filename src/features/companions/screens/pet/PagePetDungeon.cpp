@@ -1,0 +1,119 @@
+#include "features/companions/screens/pet/PagePetDungeon.h"
+
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/companions/battle/CombatPetDungeonStates.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/logic/PetLogic.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::ZUtil;
+
+void PagePetDungeon::onCreate() {
+    UIBase::onCreate();
+    if (_homeBtn) _homeBtn->onClick.add(*this, [this] { onBack(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _rewardBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PetDungeonReward); });
+    _formationBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::PetDungeon), true); });
+    _challengeBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
+    _remainTimer.setTickCallback([this] { WriteRemainTime(); });
+    _remainTimer.setCompleteCallback([this] { PetLogic::DungeonPage([this] { BuildTimer(); }); });
+}
+
+void PagePetDungeon::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _blockBack = false;
+    BuildTimer();
+    auto d = PetDataSet::GetPlayerPetDungeon();
+    _bestLevelText->setText(Locale::getValue("PET.BEST_RECORD", ZUtil::commaNotation(d ? d->level : 0)));
+    _ticketText->setText(Locale::getValue("PET.TRY_COUNT", ZUtil::commaNotation(d ? d->ticket_count : 0)));
+}
+
+void PagePetDungeon::BuildTimer() {
+    auto d = PetDataSet::GetPlayerPetDungeon();
+    // A refresh time of 0 or in the past starts no countdown.
+    if (!d || d->refresh_at <= foundation::TimeControl::getCurrentServerTime()) {
+        _remainTimer.tickOff();
+        _remainTimeText->setText("");
+        return;
+    }
+    _remainTimer.setTime(d->refresh_at);
+    _remainTimer.tickOn();
+    WriteRemainTime();
+}
+
+void PagePetDungeon::WriteRemainTime() {
+    auto d = PetDataSet::GetPlayerPetDungeon();
+    if (!d) return;
+    _remainTimeText->setText(
+        Locale::getValue("COMMON.LIMIT_TIME",
+                         foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, d->refresh_at)));
+}
+
+void PagePetDungeon::onBack() {
+    if (_blockBack) return;
+    UIBase::onBack();
+}
+
+void PagePetDungeon::OnClickStartBtn() {
+    auto d = PetDataSet::GetPlayerPetDungeon();
+    if (!d || d->ticket_count < 1) {
+        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
+        return;
+    }
+    _blockBack = true;
+    auto party = PartyDataSet::GetParty(PartyType::PetDungeon);
+    if (party && !party->IsEmptyHero()) {
+        StartBattle();
+        return;
+    }
+    UIManager::show(UI::Type::CommonPopup, PopupCommon::makeParam(
+                                               CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"),
+                                               [this] { StartBattle(); }, [this] { AfterStartFail(); }));
+}
+
+void PagePetDungeon::AfterStartFail() { _blockBack = false; }
+
+void PagePetDungeon::StartBattle() {
+    PetLogic::DungeonBattleStart(
+        [this] {
+            _blockBack = false;
+            UIManager::hide(*this);
+            if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::PetDungeonReady);
+        },
+        [this] { AfterStartFail(); });
+}
+
+void PopupPetDungeonReward::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (auto* slot = _coreSlot->getComponent<SlotResultReward>())
+        slot->BuildInfo(foundation::ResultItem::Target::PetCrystal, 0, BBNumber::Zero);
+}
+
+void PopupPetPackage::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupPetPackage::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _titleText->setText(Locale::get("PET.PACKAGE_TITLE"));
+    // TODO(shop): the products of the chain group `shop_id` of the pet settings, with their items, prices, limits,
+    // step-up order and time window, bought through the shop's purchase; until the shop exists the list is empty.
+    _remainTimeObj->setActive(false);
+    _remainTimeText->setText("");
+    _emptyNote->setActive(true);
+}
+
+}  // namespace features

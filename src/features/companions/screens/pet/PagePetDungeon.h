@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+/// The pet dungeon: the best boss level reached, the tickets held with the countdown to their refresh, the reward
+/// preview, the party editor of the pet dungeon party and the challenge that starts a fight.
+class PagePetDungeon : public UIBase {
+    COMPONENT(PagePetDungeon)
+public:
+    VIEW_OPTIONAL(engine::Button, _homeBtn);
+    VIEW(engine::Label, _remainTimeText);
+    VIEW(engine::Label, _bestLevelText);
+    VIEW(engine::Label, _ticketText);
+    VIEW(engine::Button, _rewardBtn);
+    VIEW(engine::Button, _formationBtn);
+    VIEW(engine::Button, _challengeBtn);
+    VIEW(engine::Button, _closeBtn);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onBack() override;
+    void OnClickStartBtn();
+    void AfterStartFail();
+    bool isBlockBack() const { return _blockBack; }
+
+private:
+    void BuildTimer();
+    void WriteRemainTime();
+    void StartBattle();
+    foundation::RemainTimer _remainTimer;
+    bool _blockBack = false;
+};
+
+/// The preview of what the pet dungeon pays: pet crystals.
+class PopupPetDungeonReward : public UIBase {
+    COMPONENT(PopupPetDungeonReward)
+public:
+    VIEW(engine::GameObject, _coreSlot);
+    VIEW(engine::Button, _closeBtn);
+    void onCreate() override;
+};
+
+/// The pet's paid packages: a chain of step-up products of the shop's group named by the pet settings.
+class PopupPetPackage : public UIBase {
+    COMPONENT(PopupPetPackage)
+public:
+    VIEW(engine::Label, _titleText);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::GameObject, _remainTimeObj);
+    VIEW(engine::Label, _remainTimeText);
+    VIEW(engine::GameObject, _emptyNote);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+};
+
+}  // namespace features
