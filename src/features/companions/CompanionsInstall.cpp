@@ -61,6 +61,13 @@ void installCompanions() {
     ComponentRegistry::add<PopupBattleResultPetDungeon>();
     installPetDungeonBattle();
 
+    // The shortcut to the familiar list opens it for the main party; other shortcuts keep their answer.
+    auto previous = UIManager::hooks().shortCutParam;
+    UIManager::hooks().shortCutParam = [previous](UI::Type type) -> ParamRef {
+        if (type == UI::Type::FamiliarList) return PopupFamiliarList::MakeParam(PartyType::Basic);
+        return previous ? previous(type) : nullptr;
+    };
+
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
     samples.set(Type::FamiliarList, [] { return PopupFamiliarList::MakeParam(PartyType::Basic); });

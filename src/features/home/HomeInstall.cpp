@@ -97,8 +97,8 @@ void install() {
         if (auto* menu = UIManager::get<UIBottomMenu>(UI::Type::BottomMenu))
             menu->onClickBtn(UIBottomMenu::GetBottomMenuType(tabScreen));
     };
-    // The stage sets stageMainClick and the party edit's shortcut parameters. TODO(companions): PopupFamiliarList's
-    // shortcut parameters of the Basic party.
+    // The stage sets stageMainClick and the party edit's shortcut parameters; the familiars' install answers for
+    // the familiar list.
     h.isStageMode = [] { return features::CombatMain::IsStageMode(); };
     h.startTransparentLoading = [] { LoadingManager::startLoading(LoadingType::Transparent); };
     if (!h.isHandlingLateResponse)

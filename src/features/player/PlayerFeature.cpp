@@ -1,6 +1,8 @@
 #include "features/player/PlayerFeature.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -27,9 +29,10 @@ BBNumber inventoryAmount(T target, int id) {
         case T::IslConcCrystal:
             // TODO(islands): PlayerIslandsWallet::GetAmount(target, id) of the islands' wallet.
             return BBNumber();
-        case T::PetCrystal:
-            // TODO(companions): pet_crystal of the player's pet dungeon.
-            return BBNumber();
+        case T::PetCrystal: {
+            auto dungeon = PetDataSet::GetPlayerPetDungeon();
+            return BBNumber(dungeon ? dungeon->pet_crystal : 0);
+        }
         case T::CoastCoin:
             // TODO(starry-coast): coast_coin of the player's starry-coast state.
             return BBNumber();

@@ -10,6 +10,7 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -17,10 +18,6 @@ namespace features {
 using foundation::StatType;
 
 namespace {
-// TODO(corvane): FacilityDataSet::GetFamiliarAtkBonus and GetFamiliarAtkSpdBonus (the remodel room); 0 and 1 until
-// the facilities exist.
-float familiarAtkBonus() { return 0.0f; }
-float familiarAtkSpdBonus() { return 1.0f; }
 constexpr float kWoundDamageRatio = 0.02f;
 }  // namespace
 
@@ -34,6 +31,9 @@ void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, Com
     info->m_unitType = CombatUnitType::none;
     info->m_skeletonKey = f.GetBasePrefabKey();
     info->m_level = f.level;
+    // Swings play at speed 1; the familiar's own cadence is the cooldown below.
+    info->m_baseStat[StatType::AtkSpd] = BBNumber(200);
+    info->m_baseStat[StatType::MaxHp] = BBNumber::One;
     SetUnitInfo(&own, info);
     auto row = f.getModel();
     if (!row) {
@@ -44,9 +44,10 @@ void CombatFamiliar::UpdateFamiliarInfo(const Familiar& f, CombatGroup& own, Com
     }
     const auto& units = own.GetAllUnitList();
     BBNumber leaderAtk = units.empty() || !units.front() ? BBNumber::Zero : units.front()->GetStat(StatType::Atk);
-    familiarAtk = leaderAtk * (row->damage_rate + BBNumber(familiarAtkBonus()));
+    familiarAtk = leaderAtk * (row->damage_rate + FacilityDataSet::GetFamiliarAtkBonus());
     baseAtkCooltime = curAtkCooltime = row->atk_cooltime;
-    atkSpd = static_cast<float>(row->atk_spd) * 0.005f * familiarAtkSpdBonus();
+    atkSpd = static_cast<float>(row->atk_spd) * 0.005f *
+             static_cast<float>(FacilityDataSet::GetFamiliarAtkSpdBonus().toDouble());
     for (auto& data : f.GetAvailableCombatEffectData())
         if (data) ApplyCombatEffect(*this, *data);
     std::vector<engine::Ref<CombatGroupEffectModel>> ownCycle, oppoCycle;
@@ -93,6 +94,10 @@ void CombatFamiliar::initView(const std::string& key) {
     // Without a figure the familiar stays idle until the next setup tries again.
     if (!figure) return;
     figure->position = cellPosition;
+    // Beside the crew's leader, above the deck, when the leader stands on the field.
+    if (unit_group && !unit_group->GetAllUnitList().empty())
+        if (auto* leader = unit_group->GetAllUnitList().front().tryGet(); leader && leader->unitView)
+            figure->position = leader->unitView->position + engine::Vec2{-170.f, 140.f};
     figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);

@@ -1,5 +1,6 @@
 #include "features/companions/battle/CombatPet.h"
 
+#include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/CombatUnitView.h"
@@ -33,6 +34,9 @@ void CombatPet::CheckUpdate(const PlayerPet& pet) {
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
     figure->position = cellPosition;
+    if (unit_group && !unit_group->GetAllUnitList().empty())
+        if (auto* leader = unit_group->GetAllUnitList().front().tryGet(); leader && leader->unitView)
+            figure->position = leader->unitView->position + engine::Vec2{-250.f, 10.f};
     figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);

@@ -7,8 +7,10 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -144,7 +146,7 @@ engine::Routine CombatPetDungeonReadyState::ReadyRoutine(CombatPetDungeonReadySt
     auto* main = self->combatMain;
     main->m_enemyGroup.ResetCombatGroup();
     co_await main->loadBgObject(PET_DUNGEON_BG_KEY);
-    // TODO(corvane): the field object of the player's current ship; the standard ship meanwhile.
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     main->UpdateHeroGroup(PartyType::PetDungeon, true);
     auto row = PetDataSet::GetPetDungeonBossModel();
     if (!row) {
@@ -187,6 +189,12 @@ void CombatPetDungeonState::OnBegin(const foundation::FSMParam* param) {
 engine::Routine CombatPetDungeonState::FightRoutine(CombatPetDungeonState* self) {
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
     UIManager::show(UI::Type::BattleInfo);
+    const auto& enemies = self->combatMain->m_enemyGroup.GetAllUnitList();
+    if (!enemies.empty())
+        if (auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(enemies.front().shared()))
+            UIManager::show(UI::Type::BossMain_Wasteland,
+                            UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss),
+                                                            foundation::Locale::get("PET.DUNGEON_BOSS"), 2, 1, true));
     LoadingManager::endLoading(LoadingType::Common);
     co_await engine::seconds(3);
     self->combatMain->CombatBegin();
@@ -220,6 +228,7 @@ void CombatPetDungeonState::defeat(bool isTestCombatMode) {
 
 void CombatPetDungeonState::OnEnd() {
     CombatState::OnEnd();
+    UIManager::hide(UI::Type::BossMain_Wasteland);
     UIManager::hide(UI::Type::BattleInfo);
 }
 

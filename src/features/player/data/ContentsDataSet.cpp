@@ -386,8 +386,7 @@ const std::map<C, ContentText>& contentTexts() {
         {C::CaptainAwakenBattle,
          {"WORLDMAP.SANCTUARY_TITLE", "WORLDMAP.SANCTUARY_DESC", "Icon_WorldCont_TempleofThelma"}},
         {C::ComponentTab, {"TAB.CORVANE_COMPONENT", "CONTENTS.COMPONENT_DESC", nullptr}},
-        // TODO(companions): the icon is the thumbnail of pet 1 in its basic look.
-        {C::Pet, {"PET.TITLE", "PET.DESC", nullptr}},
+        {C::Pet, {"PET.TITLE", "PET.DESC", "Pet_Thum_1_0"}},
         {C::AbyssDungeon, {"WORLDMAP.ABYSS", "CONTENTS.ABYSS_DESC", "Icon_WorldCont_Abyss"}},
         {C::Farm, {"Farm.WORLDMAP_NAME", "CONTENTS.FARM_DESC", "Icon_WorldCont_Farm"}},
         {C::GreatGiftShop,

@@ -26,35 +26,36 @@ using foundation::ZUtil;
 ExchangeFigures ExchangeFigures::FromTables() {
     ExchangeFigures f;
     const auto& stages = FamiliarDataSet::GetExchangeStages();
-    if (stages.size() > 0) f.firstStageMax = stages[0]->max_num;
-    if (stages.size() > 1) f.secondStageMax = stages[1]->max_num;
-    if (!stages.empty()) f.dailyMax = stages.back()->max_num;
+    if (stages.size() > 0) f.FirstStageMaxAmount = stages[0]->max_num;
+    if (stages.size() > 1) f.SecondStageMaxAmount = stages[1]->max_num;
+    if (!stages.empty()) f.DailyMaxExchangeAmount = stages.back()->max_num;
     return f;
 }
 
 int ExchangeFigures::StageEnd(int used) const {
-    if (used < firstStageMax) return firstStageMax;
-    if (used < secondStageMax) return secondStageMax;
-    return dailyMax;
+    if (used < FirstStageMaxAmount) return FirstStageMaxAmount;
+    if (used < SecondStageMaxAmount) return SecondStageMaxAmount;
+    return DailyMaxExchangeAmount;
 }
 
 int ExchangeFigures::MaxAmount(int owned, int used) const {
-    int m = std::min({owned, std::max(0, dailyMax - used), StageEnd(used) - used});
+    int m = std::min({owned, std::max(0, DailyMaxExchangeAmount - used), StageEnd(used) - used});
     return std::max(0, m) / 100 * 100;
 }
 
 int ExchangeFigures::Reward(int used, int amount) const {
     auto part = [&](int start, int end) { return std::max(0, std::min(used + amount, end) - std::max(start, used)); };
-    int reward = part(0, firstStageMax);
-    reward += static_cast<int>(std::floor(static_cast<float>(part(firstStageMax, secondStageMax)) * 0.8f));
-    reward += static_cast<int>(std::floor(static_cast<float>(part(secondStageMax, dailyMax)) * 0.5f));
+    int reward = part(0, FirstStageMaxAmount);
+    reward += static_cast<int>(std::floor(static_cast<float>(part(FirstStageMaxAmount, SecondStageMaxAmount)) * 0.8f));
+    reward +=
+        static_cast<int>(std::floor(static_cast<float>(part(SecondStageMaxAmount, DailyMaxExchangeAmount)) * 0.5f));
     return reward;
 }
 
 std::string ExchangeFigures::RateText(int used, int amount) const {
-    if (used + amount <= firstStageMax) return "1 : 1";
-    if (used >= firstStageMax && used + amount <= secondStageMax) return "1 : 0.8";
-    if (used < secondStageMax) return "0 : 0";
+    if (used + amount <= FirstStageMaxAmount) return "1 : 1";
+    if (used >= FirstStageMaxAmount && used + amount <= SecondStageMaxAmount) return "1 : 0.8";
+    if (used < SecondStageMaxAmount) return "0 : 0";
     return "1 : 0.5";
 }
 
@@ -148,14 +149,14 @@ int PopupFamiliarExchange::maxAmount() const {
 
 std::vector<int> PopupFamiliarExchange::materialCandidates() const {
     std::vector<int> out;
-    if (_figures.dailyMax - _todayUsedAmount < ExchangeStep) return out;
+    if (_figures.DailyMaxExchangeAmount - _todayUsedAmount < ExchangeStep) return out;
     for (int id : MaterialFamiliarIds())
         if (OwnedSouls(id) >= ExchangeStep) out.push_back(id);
     return out;
 }
 
 void PopupFamiliarExchange::SetUsedAmount(int used) {
-    _todayUsedAmount = std::clamp(used, 0, _figures.dailyMax);
+    _todayUsedAmount = std::clamp(used, 0, _figures.DailyMaxExchangeAmount);
     if (_materialFamiliarId && maxAmount() < ExchangeStep) _materialFamiliarId = 0;
     _exchangeAmount = ExchangeFigures::MinAmount(maxAmount());
     BuildMaterial();

@@ -17,7 +17,7 @@ namespace features {
 /// The figures of the daily soul exchange: three stages of falling rates up to a daily cap, read from the
 /// exchange's stage rows. Pure functions of the used amount and the amount given.
 struct ExchangeFigures {
-    int firstStageMax = 2000, secondStageMax = 5000, dailyMax = 100000;
+    int FirstStageMaxAmount = 2000, SecondStageMaxAmount = 5000, DailyMaxExchangeAmount = 100000;
     static ExchangeFigures FromTables();
     int StageEnd(int used) const;
     /// The most of a material's souls one exchange may give: never past the stage it starts in, in steps of 100.

@@ -1,5 +1,7 @@
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "foundation/core/CommonEnum.h"
@@ -158,9 +160,8 @@ void SlotResultItemFamiliarSoulSelect::OnActivate(const UIParam& param) {
 
 void SlotResultItemFamiliarSoulSelect::BuildFamiliarSoul() {
     using foundation::ResultItemUtil;
-    // TODO(companions): the familiar's own soul icon and name.
-    showSprite(*_familiarSoulImage,
-               ResultItemUtil::getResultItemSprite(foundation::ResultItemTarget::FamiliarSoul, _familiarId).name);
+    showSprite(*_familiarSoulImage, FamiliarDataSet::getSoulIcon(_familiarId).name);
+    if (_nameText) _nameText->setText(FamiliarDataSet::getFamiliarName(_familiarId));
     _countText->setText(
         ResultItemUtil::getAmountStr(foundation::ResultItemTarget::FamiliarSoul, static_cast<int64_t>(_count), false));
     if (_isExchangeMode && _nameObj) _nameObj->setActive(true);

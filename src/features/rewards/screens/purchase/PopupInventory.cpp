@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "features/battle/data/BattleParse.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -49,8 +51,11 @@ std::vector<PopupInventory::View> PopupInventory::GetInventoryList() {
         } else if (target == T::IslMeteorStone) {
             // TODO(islands): the islands wallet holds the three meteor stones; none until it exists.
             for (int id = 1; id <= 3; ++id) out.push_back({target, id, BBNumber(0)});
-        } else if (target == T::IslConcCrystal || target == T::CoastCoin || target == T::PetCrystal) {
-            // TODO(islands), TODO(starry-coast), TODO(companions): their own states hold these; 0 until they exist.
+        } else if (target == T::PetCrystal) {
+            auto dungeon = PetDataSet::GetPlayerPetDungeon();
+            out.push_back({target, 0, BBNumber(dungeon ? dungeon->pet_crystal : 0)});
+        } else if (target == T::IslConcCrystal || target == T::CoastCoin) {
+            // TODO(islands), TODO(starry-coast): their own states hold these; 0 until they exist.
             out.push_back({target, 0, BBNumber(0)});
         } else {
             out.push_back({target, 0, res ? res->GetResource(target) : BBNumber(0)});

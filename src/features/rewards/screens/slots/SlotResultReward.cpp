@@ -1,6 +1,8 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 
 #include "engine/render/Sprite.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "foundation/core/ZUtil.h"
@@ -89,8 +91,7 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& am
             break;
         }
         case T::Familiar:
-            // TODO(companions): the familiar's cut thumbnail by its index.
-            showIcon(ResultItemUtil::getResultItemSprite(target, id));
+            showIcon(FamiliarDataSet::getFamiliarCutIcon(id));
             break;
         default: {
             showIcon(ResultItemUtil::getResultItemSprite(target, id));

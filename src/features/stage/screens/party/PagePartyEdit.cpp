@@ -1,5 +1,8 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -256,6 +259,23 @@ void PagePartyEdit::onCreate() {
     _cancelBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _closeBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _resetBtn->onClick.add(*this, [this] { OnClickReset(); });
+    if (_familiarBtn)
+        _familiarBtn->onClick.add(*this, [this] {
+            if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid)) {
+                UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::Raid));
+                return;
+            }
+            UIManager::show(UI::Type::FamiliarList,
+                            features::PopupFamiliarList::MakeParam(_current ? _current->partyType : PartyType::Basic));
+        });
+    if (_petBtn)
+        _petBtn->onClick.add(*this, [] {
+            if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet)) {
+                UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::Pet));
+                return;
+            }
+            UIManager::show(UI::Type::PetInfo);
+        });
     _partyEditList->OnCreate(*this);
     for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
     _states[PartyType::None] = std::make_unique<PagePartyEditInitState>(*this);
@@ -288,11 +308,35 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None);
     BuildSlots();
     BuildBattlePower();
-    // TODO(captain): the captain panel (figure and preset); TODO(companions): the familiar and pet icons.
+    BuildCompanions();
+    MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
+    MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
+    // TODO(captain): the captain panel (figure and preset).
+}
+
+void PagePartyEdit::BuildCompanions() {
+    auto icon = [](engine::Image* image, const foundation::SpriteKey& key) {
+        if (image) image->setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
+    };
+    if (_familiarBtn) {
+        _familiarBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid));
+        auto familiar = features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId);
+        auto row = familiar ? familiar->getModel() : nullptr;
+        icon(&*_familiarImg, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
+                                 : foundation::SpriteKey{"", "icon_familiar_empty"});
+    }
+    if (_petBtn) {
+        _petBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet));
+        auto pet = features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic);
+        auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
+        icon(&*_petImg, features::PetDataSet::getPetIcon(1, level ? level->evolution_level : 0));
+    }
 }
 
 void PagePartyEdit::onDeactivate() {
     UIBase::onDeactivate();
+    MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
+    MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     _partyEditList->Hide();
     changeState(PartyType::None);
     PartyUtil::Clear();

@@ -116,6 +116,12 @@ public:
     VIEW(engine::Button, _cancelBtn);
     VIEW(engine::Button, _resetBtn);
     VIEW(engine::Button, _closeBtn);
+    /// The party's familiar (opens the familiar list) and the pet (opens the pet page), each once its content opens.
+    VIEW_OPTIONAL(engine::Button, _familiarBtn);
+    VIEW_OPTIONAL(engine::Image, _familiarImg);
+    VIEW_OPTIONAL(engine::Button, _petBtn);
+    VIEW_OPTIONAL(engine::Image, _petImg);
+    void BuildCompanions();
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
     VIEW(ObjPartyEditList, _partyEditList);
 

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarExchange.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using testing_support::Driver;
+
+namespace {
+
+// The index among the visible nodes of that name of the first one inside the named screen.
+int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
+    for (int n = 0; n < 200; ++n) {
+        auto* o = driver.find(name, n);
+        if (!o) return -1;
+        for (auto* p = o; p; p = p->parent())
+            if (p->name() == screen) return n;
+    }
+    return -1;
+}
+
+bool tapIn(Driver& driver, const std::string& name, const std::string& screen) {
+    int n = nthIn(driver, name, screen);
+    if (n < 0) {
+        ADD_FAILURE() << name << " is not shown on " << screen;
+        return false;
+    }
+    auto r = driver.tap(name, n);
+    if (!r.ok) ADD_FAILURE() << r.output;
+    driver.wait(0.4);
+    return r.ok;
+}
+
+/// Signs in and opens the main party's editor from the stage's party button, closing the login's popups first.
+bool openPartyEditor(Driver& driver, std::string* why) {
+    if (!testing_support::signInForHeroes(driver, why, 6)) return false;
+    if (!driver.until("BottomMenu").ok) return false;
+    auto party = driver.tap("_partyBtn");
+    for (int i = 0; i < 100 && !party.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        party = driver.tap("_partyBtn");
+    }
+    if (!party.ok) *why = party.output;
+    if (!party.ok || !driver.until("PartyEdit").ok) return false;
+    driver.wait(1);
+    // The party editor's first visit plays its tutorial; the player steps through it.
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    return true;
+}
+
+BBNumber magicite() { return PlayerDataSet::playerResource()->familiar_magicite; }
+
+// The party editor opens the familiars; one levels, levels several times by a hold, evolves, joins the party and
+// stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
+TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-companions-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(openPartyEditor(driver, &why)) << why;
+        auto familiars = driver.tap("_familiarBtn");
+        ASSERT_TRUE(familiars.ok) << familiars.output;
+        ASSERT_TRUE(driver.until("FamiliarList").ok);
+        driver.wait(0.5);
+        // Rows follow the table: familiars 1, 2, 4 and 5; the second is ready to evolve.
+        ASSERT_TRUE(driver.tap("_btn", nthIn(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+        ASSERT_TRUE(driver.until("FamiliarInfo").ok);
+        driver.wait(0.5);
+
+        auto familiar = [] { return FamiliarDataSet::getFamiliar(2); };
+        int level = familiar()->level;
+        BBNumber before = magicite();
+        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(familiar()->level, level + 1);
+        EXPECT_LT(magicite().toDouble(), before.toDouble());
+
+        // Holding opens the several-level popup once, and its release buys nothing by itself.
+        level = familiar()->level;
+        ASSERT_TRUE(driver.hold("_enchantBtn", 1.7).ok);
+        ASSERT_TRUE(driver.until("FamiliarEnchant").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(familiar()->level, level);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarEnchant"));
+        driver.wait(1);
+        EXPECT_GT(familiar()->level, level + 1);
+
+        int grade = familiar()->grade;
+        ASSERT_TRUE(driver.tap("_evolutionBtn").ok);
+        ASSERT_TRUE(driver.until("FamiliarResult").ok);
+        EXPECT_EQ(familiar()->grade, grade + 1);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FamiliarResult"));
+
+        auto equip = driver.tap("_equipBtn");
+        ASSERT_TRUE(equip.ok) << equip.output;
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarInfo)) << "the equip button closes the page";
+
+        // The daily exchange: 100 souls of the fox for souls of the pup.
+        ASSERT_TRUE(tapIn(driver, "_exchangeBtn", "Popup-FamiliarList"));
+        ASSERT_TRUE(driver.until("PopupFamiliarExchange").ok);
+        driver.wait(0.8);
+        ASSERT_TRUE(driver.tap("_materialBtn").ok);
+        ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_choiceBtn").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose"));
+        ASSERT_TRUE(driver.tap("_resultBtn").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_choiceBtn").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose"));
+        auto* exchange = UIManager::get<PopupFamiliarExchange>(UI::Type::PopupFamiliarExchange);
+        ASSERT_NE(exchange, nullptr);
+        for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);
+        ASSERT_EQ(exchange->amount(), 100);
+        int souls = familiar()->exp;
+        ASSERT_TRUE(tapIn(driver, "_exchangeBtn", "Popup-FamiliarExchange"));
+        ASSERT_TRUE(driver.until("CommonPopup").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        driver.wait(1);
+        EXPECT_EQ(familiar()->exp, souls + 100) << "the first stage pays one for one";
+        EXPECT_EQ(exchange->usedAmount(), 100);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        ASSERT_TRUE(driver.tap("_saveBtn").ok);
+        driver.wait(2);
+        EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
+        // In the stage the familiar stands beside the ship and its blows land.
+        driver.wait(8);
+        auto* main = CombatMain::instance();
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->m_familiar) << "the party's familiar is in the battle";
+        EXPECT_EQ(main->m_familiar->familiarId, 2);
+        EXPECT_TRUE(main->m_familiar->hasFigure());
+        EXPECT_GT(main->m_familiar->familiarAtk.toDouble(), 0.0);
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+        auto familiar = FamiliarDataSet::getFamiliar(2);
+        ASSERT_TRUE(familiar);
+        EXPECT_EQ(familiar->grade, 7);
+        EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The pet dungeon's fight: the boss climbs levels until time runs out, the result pays crystals, a ticket is gone
+// and the record stands. The pet climbs from 899 to its ascension, which asks first and adds a star.
+TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    auto dungeon = [] { return PetDataSet::GetPlayerPetDungeon(); };
+    int tickets = dungeon()->ticket_count, crystals = dungeon()->pet_crystal;
+    // TODO(stage): the world map's pet dungeon button opens the page; until the world map exists it is opened here.
+    ASSERT_TRUE(driver.open("PetDungeon").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultPetDungeon", 90).ok);
+    EXPECT_EQ(dungeon()->ticket_count, tickets - 1);
+    EXPECT_GT(dungeon()->pet_crystal, crystals);
+    EXPECT_GE(dungeon()->level, 6);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_confirm").ok);
+    ASSERT_TRUE(driver.until("PetDungeon").ok);
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::PetDungeon);
+    driver.wait(0.5);
+
+    BBNumber atkBefore = PetDataSet::GetPetEffectBonus(foundation::StatType::Atk);
+    ASSERT_TRUE(driver.open("PetInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, 900);
+    auto* bar = driver.find("_crystalText");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getComponent<engine::Label>()->text(), "MAX") << "the next level is an ascension";
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, 901);
+    EXPECT_EQ(PetDataSet::StarCount(901), 1);
+    EXPECT_EQ(PetDataSet::DisplayLevel(901), 1);
+    EXPECT_GT(PetDataSet::GetPetEffectBonus(foundation::StatType::Atk).toDouble(), atkBefore.toDouble());
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+}  // namespace
