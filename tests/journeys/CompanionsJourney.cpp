@@ -91,14 +91,14 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         auto familiar = [] { return FamiliarDataSet::getFamiliar(2); };
         int level = familiar()->level;
         BBNumber before = magicite();
-        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        ASSERT_TRUE(driver.tap("Popup-FamiliarInfo/_enchantBtn").ok);
         driver.wait(1);
         EXPECT_EQ(familiar()->level, level + 1);
         EXPECT_LT(magicite().toDouble(), before.toDouble());
 
         // Holding opens the several-level popup once, and its release buys nothing by itself.
         level = familiar()->level;
-        ASSERT_TRUE(driver.hold("_enchantBtn", 1.7).ok);
+        ASSERT_TRUE(driver.hold("Popup-FamiliarInfo/_enchantBtn", 1.7).ok);
         ASSERT_TRUE(driver.until("FamiliarEnchant").ok);
         driver.wait(0.5);
         EXPECT_EQ(familiar()->level, level);

@@ -117,9 +117,11 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         BBNumber price = EngineDataSet::GetUpGradePrice(*EngineDataSet::playerEngine());
         r = driver.tap("_upBtn");
         ASSERT_TRUE(r.ok) << r.output;
+        // Read at once: the stage's wins go on paying metal while the test waits.
+        BBNumber paid = metal - PlayerDataSet::playerResource()->Metal();
         driver.wait(1);
         EXPECT_EQ(EngineDataSet::playerEngine()->grade, grade + 1) << "enough metal for every step passes the grade";
-        EXPECT_NEAR((metal - PlayerDataSet::playerResource()->Metal()).toDouble() / price.toDouble(), 1.0, 1e-4);
+        EXPECT_NEAR(paid.toDouble() / price.toDouble(), 1.0, 1e-4);
         PlayerDataSet::playerResource()->setMetal(BBNumber(4e12));
         // Switched on, the automatic mode takes steps while the player is elsewhere.
         ASSERT_TRUE(tapIn(driver, "_infoBtn", "UI-Engine").ok);
