@@ -8,7 +8,9 @@
 #include "features/captain/screens/ObjWorldmapCaptainPromoteBattle.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "features/stage/battle/CombatStageBossState.h"
+#include "features/stage/battle/CombatStageParticle.h"
 #include "features/stage/battle/CombatStageState.h"
+#include "features/stage/battle/StageCompanionCells.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/PopupDefeatTip.h"
 #include "features/stage/screens/PopupReturnLevelUp.h"
@@ -18,6 +20,10 @@
 #include "features/stage/screens/idle/PopupIdleRewardBase.h"
 #include "features/stage/screens/idle/PopupIdleRewardBaseGetNow.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/party/PartyPresetScreens.h"
+#include "features/stage/screens/party/UIPartyInfoMini.h"
+#include "features/stage/screens/record/PopupStageRecordInfo.h"
+#include "features/stage/screens/record/StageSkillBtn.h"
 #include "features/stage/screens/returns/PopupReturnToggleConfirm.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
@@ -43,6 +49,14 @@ void install() {
     engine::ComponentRegistry::add<SlotPartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEditHero>();
     engine::ComponentRegistry::add<ObjPartyEditList>();
+    engine::ComponentRegistry::add<SlotFormationPos>();
+    engine::ComponentRegistry::add<UIPartyInfoMini>();
+    engine::ComponentRegistry::add<PopupPartyEditPreset>();
+    engine::ComponentRegistry::add<SlotPartyEditPreset>();
+    engine::ComponentRegistry::add<PopupPartyEnhance>();
+    engine::ComponentRegistry::add<PopupStageRecordInfo>();
+    engine::ComponentRegistry::add<StageBattleRecordItem>();
+    engine::ComponentRegistry::add<StageSkillBtn>();
     engine::ComponentRegistry::add<PopupIdleRewardBase>();
     engine::ComponentRegistry::add<PopupIdleRewardBaseGetNow>();
     engine::ComponentRegistry::add<PopupIdleRewardAutoReceive>();
@@ -56,6 +70,9 @@ void install() {
     engine::ComponentRegistry::add<SlotReturnInfo>();
     engine::ComponentRegistry::add<SlotReturnStat>();
     engine::ComponentRegistry::add<features::AnimatorEventCallback>();
+    engine::ComponentRegistry::add<features::CombatStageParticle>();
+    engine::ComponentRegistry::add<features::StageFamiliarCell>();
+    engine::ComponentRegistry::add<features::StagePetCell>();
     // The main stage hosts the battle: the game scene loads the battle scene, whose root opens the session's stage.
     if (!engine::ComponentRegistry::has(features::CombatRoot::kClassName))
         engine::ComponentRegistry::add<features::CombatRoot>();

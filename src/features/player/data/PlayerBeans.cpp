@@ -62,7 +62,18 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
     ChangePlayerInfo(player);
     // TODO(guild): name and level of the player's guild.
     if (auto captain = PlayerDataSet::GetPlayerCaptain()) captainView = engine::makeRef<CaptainView>(*captain);
-    // TODO(stage): the three party views of the player's own parties.
+    {
+        using features::PartyDataSet;
+        using features::PartyType;
+        auto own = [](PartyType type) {
+            auto party = PartyDataSet::GetParty(type);
+            return features::PartyView::GetPlayerPartyView(party ? party : engine::makeRef<features::Party>(),
+                                                           PlayerDataSet::GetPlayerCaptain());
+        };
+        stagePartyView = own(PartyType::Basic);
+        arenaPartyView = own(PartyType::Arena);
+        wastelandPartyView = own(PartyType::Wasteland);
+    }
     // TODO(heroes): the number of heroes and of awakened ones.
     return_count = player.return_count;
     best_stage = player.max_stage;

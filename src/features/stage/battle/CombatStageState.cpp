@@ -4,16 +4,20 @@
 
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/StageCell.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatField.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/battle/CombatStageParticle.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/logic/StageLogic.h"
 #include "features/stage/screens/StageResourceToast.h"
+#include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -108,6 +112,14 @@ void CombatStageState::clear(bool isTestCombatMode) {
 void CombatStageState::AfterWin(const BBNumber& metal, int stageIdx) {
     if (stageIdx % 100 == 0) platform::PluginManager::LogEvent(fmt::format("stage_clear_{}", stageIdx), false);
     StageResourceToast::PlayMetalToast(metal);
+    // The metal flies from where the foes stood to the top of the menu below.
+    auto* field = combatMain->m_combatField ? combatMain->m_combatField->combatFieldObj.tryGet() : nullptr;
+    auto cells = field ? field->enemyCells() : std::vector<StageCell*>{};
+    if (!cells.empty() && cells.front() && startup::UIMain::instance) {
+        auto top = startup::UIMain::instance->GetBelowTransformTopPos();
+        CombatStageParticle::PlayStageParticle(CombatStageParticle::KIND_METAL, cells.front()->worldPos,
+                                               {top.x, top.y, 0}, metal, false);
+    }
     int next = stageIdx + 1;
     // An elite stage is never skipped over; a skip may land on one.
     if (StageModel::GetStageType(next) != StageType::EliteStage) {

@@ -96,15 +96,20 @@ Ref<PartyView> PartyView::GetPlayerPartyView(const Ref<Party>& party, const Ref<
     auto view = engine::makeRef<PartyView>();
     Ref<Party> p = party ? party : engine::makeRef<Party>();
     for (auto& [slot, id] : p->heroMap) {
-        // TODO(heroes): the hero's current skin and battle power from HeroDataSet::getHero.
-        view->heroViewList.push_back(engine::makeRef<PartyHeroView>(id, 0, 0, 0));
+        auto hero = id > 0 ? HeroDataSet::getHero(id) : nullptr;
+        auto heroView = hero ? engine::makeRef<PartyHeroView>(id, hero->set_skin, hero->grade, hero->awake)
+                             : engine::makeRef<PartyHeroView>(id, 0, 0, 0);
+        if (hero) {
+            heroView->battle_power = hero->battle_power;
+            view->battle_power = view->battle_power + hero->battle_power;
+        }
+        view->heroViewList.push_back(heroView);
     }
     view->captain_battle_power = playerCaptain ? playerCaptain->battle_power : BBNumber::Zero;
     view->battle_power = view->battle_power + view->captain_battle_power;
-    view->captain_preset_id = p->captain_preset_id;
-    auto preset = CaptainDataSet::GetPlayerPreset(p->captain_preset_id);
-    view->role = preset ? preset->role : foundation::Role::MeleeDealer;
-    view->attribute = preset ? preset->attribute : foundation::Attribute::Normal;
+    // A profile of the player's own party names no captain preset: role and attribute stay the plain ones.
+    view->role = foundation::Role::MeleeDealer;
+    view->attribute = foundation::Attribute::Normal;
     return view;
 }
 

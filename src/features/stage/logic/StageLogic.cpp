@@ -10,6 +10,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/StageResourceToast.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -116,10 +117,8 @@ void StageLogic::AfterEliteProgression(int stage, bool isWin, Response& res) {
     if (isWin) ContentsLogic::AfterStageClear(stage, false);
     if (res.json.contains("player")) PlayerDataSet::updatePlayer(res.json["player"]);
     if (res.json.contains("player_return")) PlayerDataSet::SetPlayerReturn(res.json["player_return"]);
-    if (int points = HolidayEventDataSet::ApplyStageReport(res.json); points > 0) {
-        // TODO(stage): StageResourceToast::PlayEventPointToast(points), the holiday points over the battle.
-        Log::i("[StageLogic] holiday points earned:", points);
-    }
+    if (int points = HolidayEventDataSet::ApplyStageReport(res.json); points > 0)
+        StageResourceToast::PlayEventPointToast(BBNumber(points));
     if (res.json.contains("player_contents")) ContentsDataSet::SetPlayerContents(res.json["player_contents"], true);
     if (_eliteCb) _eliteCb();
     // TODO(chat): ChatLogic::ChangeNotNewbieChannel when "check_chat" is true and the channel is 0.

@@ -12,6 +12,7 @@
 #include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -111,7 +112,8 @@ void PopupStageMainBoss::onCreate() {
         slot->OnActivate(i, _rows[i]->id, [this](int index, int bossId) { AfterSelectBossSlot(index, bossId); });
         slot->BuildIsSelect(_rows[i]->id == _selectedBossId);
     };
-    // TODO(stage): the StageBoss party's summary with its way to the party edit page.
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _uiPartyInfo->OnCreate(features::PartyType::StageBoss, [this] { OnClickPartyEditBtn(); });
 }
 
 void PopupStageMainBoss::onActivate(const ParamRef& param) {
@@ -119,10 +121,29 @@ void PopupStageMainBoss::onActivate(const ParamRef& param) {
     int next = lastBossId() + 1;
     _selectedBossId = StageDataSet::GetStageBossModel(next) ? next : 0;
     BuildBossInfo();
+    BuildPartyInfo();
+    foundation::MM::sub(foundation::MMKey::PartyFamiliarChange, this, &PopupStageMainBoss::BuildPartyInfo);
     BuildScroll(false);
 }
 
 void PopupStageMainBoss::AfterActivate() { UIBase::AfterActivate(); }
+
+void PopupStageMainBoss::onDeactivate() {
+    UIBase::onDeactivate();
+    foundation::MM::unsub(foundation::MMKey::PartyFamiliarChange, this, &PopupStageMainBoss::BuildPartyInfo);
+}
+
+void PopupStageMainBoss::BuildPartyInfo() { _uiPartyInfo->OnActivate(); }
+
+void PopupStageMainBoss::OnClickPartyEditBtn() {
+    foundation::MM::sub(foundation::MMKey::PartyEditClose, this, &PopupStageMainBoss::AfterPartyEditClose);
+    UIManager::hide(*this);
+}
+
+void PopupStageMainBoss::AfterPartyEditClose() {
+    foundation::MM::unsub(foundation::MMKey::PartyEditClose, this, &PopupStageMainBoss::AfterPartyEditClose);
+    UIManager::show(type);
+}
 
 void PopupStageMainBoss::BuildScroll(bool refresh) {
     // The bosses still to beat first, the beaten ones after, each in table order.

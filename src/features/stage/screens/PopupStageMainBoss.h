@@ -9,6 +9,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
+#include "features/stage/screens/party/UIPartyInfoMini.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -62,10 +63,13 @@ public:
     VIEW(engine::RewardSlot, _magiciteSlot);
     VIEW(engine::Button, _battleBtn);
     VIEW(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(UIPartyInfoMini, _uiPartyInfo);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
+    void onDeactivate() override;
 
     void BuildBossInfo();
     void BuildScroll(bool refresh);
@@ -73,6 +77,10 @@ public:
     void OnClickBattleBtn();
     void StageBossStart();
     void AfterBossStart();
+    void BuildPartyInfo();
+    /// The party summary opened the party edit page: the popup steps aside and comes back when the page closes.
+    void OnClickPartyEditBtn();
+    void AfterPartyEditClose();
     int selectedBossId() const { return _selectedBossId; }
 
 private:

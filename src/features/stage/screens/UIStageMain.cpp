@@ -1,9 +1,15 @@
 #include "features/stage/screens/UIStageMain.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
@@ -17,6 +23,7 @@
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -34,12 +41,16 @@ void UIStageMain::onCreate() {
     _inventoryBtn->onClick.add(*this, [this] { OnClickInventoryBtn(); });
     _playerBuffBtn->onClick.add(*this, [this] { OnClickPlayerBuffBtn(); });
     Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
+    if (Btn_battleInfo) Btn_battleInfo->onClick.add(*this, [this] { OnClickBattleInfoBtn(); });
     if (Btn_colorful)
         Btn_colorful->onClick.add(*this, [] {
             if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor)) return;
             features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
         });
     _monsterInfo->Init(*Text_Countdown);
+    _buffCountdownTimer.setTickCallback([this] { OnTickBuffCountdownTimer(); });
+    _buffCountdownTimer.setCompleteCallback([this] { OnCompleteBuffCountdownTimer(); });
+    if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     _stageMission->OnCreate();
     // TODO(events): the period mission entries, shown while the player has a run of the period mission event
     // whose windows are open: PeriodMissionLogic::Page, then the event page with that event's panel.
@@ -51,6 +62,8 @@ void UIStageMain::onCreate() {
     // relationship buttons. TODO(platform): the feedback, community
     // and comeback links. Each shows once its content is built.
 }
+
+void UIStageMain::OnClickBattleInfoBtn() { UIManager::show(UI::Type::PopupStageRecordInfo); }
 
 void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
 
@@ -108,6 +121,16 @@ void UIStageMain::onActivate(const ParamRef&) {
     MM::sub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
     MM::sub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
     MM::sub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
+    MM::sub(MMKey::StageClear, this, &UIStageMain::BuildBossReddot);
+    MM::sub(MMKey::StageSkip, this, &UIStageMain::BuildStageSkipToast);
+    MM::sub(MMKey::PlayerBuffUpdate, this, &UIStageMain::BuildBuffCountdown);
+    MM::sub(MMKey::CollectionRewardReddot, this, &UIStageMain::BuildMenuReddot);
+    MM::sub(MMKey::RefferalChange, this, &UIStageMain::BuildMenuReddot);
+    MM::sub(MMKey::CollectionEquipmentLevelUp, this, &UIStageMain::BuildMenuReddot);
+    BuildWorldmapReddot();
+    BuildMenuReddot();
+    BuildBossReddot();
+    BuildBuffCountdown();
     RequestMemoirEntry();
     if (Btn_colorful)
         Btn_colorful->gameObject().setActive(
@@ -130,6 +153,13 @@ void UIStageMain::onDeactivate() {
     MM::unsub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
     MM::unsub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
     MM::unsub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
+    MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildBossReddot);
+    MM::unsub(MMKey::StageSkip, this, &UIStageMain::BuildStageSkipToast);
+    MM::unsub(MMKey::PlayerBuffUpdate, this, &UIStageMain::BuildBuffCountdown);
+    MM::unsub(MMKey::CollectionRewardReddot, this, &UIStageMain::BuildMenuReddot);
+    MM::unsub(MMKey::RefferalChange, this, &UIStageMain::BuildMenuReddot);
+    MM::unsub(MMKey::CollectionEquipmentLevelUp, this, &UIStageMain::BuildMenuReddot);
+    _buffCountdownTimer.tickOff();
     _stageMission->OnDeactivate();
     UIBase::onDeactivate();
 }
@@ -183,4 +213,64 @@ void UIStageMain::BuildStagePanel() {
     int stage = info ? info->stage : 1;
     auto data = StageDataSet::lastStageIdx() > 0 ? StageDataSet::GetStageData(stage) : nullptr;
     if (data) StageMonsterInfo::SetStageIdx(*data);
+}
+
+void UIStageMain::BuildWorldmapReddot() {
+    if (_worldmapReddot) _worldmapReddot->setActive(features::ContentsDataSet::IsExistContentsNotAccess());
+}
+
+void UIStageMain::BuildMenuReddot() {
+    if (!_menuReddot) return;
+    // TODO(referral): a referral reward waiting also lights the menu.
+    _menuReddot->setActive(features::HeroDataSet::CanCollectionReward() ||
+                           features::EquipmentDataSet::CanCollectionLevelUp());
+}
+
+void UIStageMain::BuildBossReddot() {
+    if (!_bossReddot) return;
+    auto player = PlayerDataSet::getPlayer();
+    auto next = player ? StageDataSet::GetStageBossModel(player->last_boss_id + 1) : nullptr;
+    _bossReddot->setActive(next && player->max_stage >= next->unlock_stage);
+}
+
+void UIStageMain::BuildStageSkipToast() {
+    if (!_stageSkipToast) return;
+    // Shown again from the start, so a second skip restarts it.
+    _stageSkipToast->gameObject().setActive(false);
+    _stageSkipToast->setText(Locale::get("MAIN.STAGE_SKIP_DESC_NEW"));
+    _stageSkipToast->gameObject().setActive(true);
+    _stageSkipShown = 0;
+}
+
+void UIStageMain::update() {
+    if (_stageSkipShown < 0 || !_stageSkipToast) return;
+    _stageSkipShown += engine::Time::deltaTime;
+    if (_stageSkipShown < STAGE_SKIP_TOAST_SECONDS) return;
+    _stageSkipShown = -1;
+    _stageSkipToast->gameObject().setActive(false);
+}
+
+std::string UIStageMain::BuffCountdownText(int64_t secondsLeft) {
+    int64_t minutes = std::max<int64_t>(0, secondsLeft / 60 % 60);
+    int64_t seconds = std::max<int64_t>(0, secondsLeft % 60);
+    return fmt::format("{:02}:{:02}", minutes, seconds);
+}
+
+void UIStageMain::BuildBuffCountdown() {
+    auto buff = PlayerDataSet::GetPlayerBuff(ATTACK_BUFF_ID);
+    if (!buff || foundation::TimeControl::getRemainTime(buff->end_at) <= 0) {
+        OnCompleteBuffCountdownTimer();
+        return;
+    }
+    _buffCountdownTimer.setTime(buff->end_at);
+    OnTickBuffCountdownTimer();
+}
+
+void UIStageMain::OnTickBuffCountdownTimer() {
+    if (buff_Countdown) buff_Countdown->setText(BuffCountdownText(_buffCountdownTimer.getRemainCount()));
+}
+
+void UIStageMain::OnCompleteBuffCountdownTimer() {
+    _buffCountdownTimer.tickOff();
+    if (buff_Countdown) buff_Countdown->setText({});
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
@@ -6,6 +9,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/missions/screens/UIStageMainMission.h"
 #include "features/stage/screens/StageMonsterInfo.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -31,6 +35,8 @@ public:
     VIEW(engine::Button, _worldmapBtn);
     VIEW(engine::Button, _inventoryBtn);
     VIEW(engine::Button, _playerBuffBtn);
+    /// The stage's live figures and its recorded battles.
+    VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
     VIEW(features::UIStageMainMission, _stageMission);
     VIEW(engine::Button, _passBtn);
@@ -39,6 +45,17 @@ public:
     void BuildPassRedDot();
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
+    /// Red dots: a map content never visited, a collection reward in the menu, a boss ready to be fought.
+    VIEW_OPTIONAL(engine::GameObject, _worldmapReddot);
+    VIEW_OPTIONAL(engine::GameObject, _menuReddot);
+    VIEW_OPTIONAL(engine::GameObject, _bossReddot);
+    /// The attack buff's time left, over the buff button.
+    VIEW_OPTIONAL(engine::Label, buff_Countdown);
+    /// The note that a win skipped a stage.
+    VIEW_OPTIONAL(engine::Label, _stageSkipToast);
+    /// The player buff whose time the countdown shows.
+    static constexpr int ATTACK_BUFF_ID = 1;
+    static constexpr float STAGE_SKIP_TOAST_SECONDS = 2.5f;
     /// The captain's colour workshop, shown once that content is open.
     VIEW_OPTIONAL(engine::Button, Btn_colorful);
 
@@ -53,12 +70,22 @@ public:
     void callOpenWorldmap();
     void OnClickInventoryBtn();
     void OnClickPlayerBuffBtn();
+    void OnClickBattleInfoBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();
     void OnClickMemoirBtn();
+    void BuildWorldmapReddot();
+    void BuildMenuReddot();
+    void BuildBossReddot();
+    void BuildStageSkipToast();
+    void BuildBuffCountdown();
+    void OnTickBuffCountdownTimer();
+    void OnCompleteBuffCountdownTimer();
+    /// Minutes (within the hour) and seconds left, "05:30" for 1 h 5 min 30 s.
+    static std::string BuffCountdownText(int64_t secondsLeft);
     void SetNormalStageMode();
     void SetStoryBossReady();
     void SetEliteStageMode();
@@ -72,7 +99,12 @@ public:
 
     Mode mode() const { return _mode; }
 
+protected:
+    void update() override;
+
 private:
     void setMode(Mode mode);
     Mode _mode = Mode::Normal;
+    foundation::RemainTimer _buffCountdownTimer;
+    float _stageSkipShown = -1;
 };

@@ -14,6 +14,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -331,8 +332,23 @@ void CombatGroup::RestoreHeroGradeEffectCalcs() {
 }
 
 void CombatGroup::UpdatePartyAlarm() {
-    // TODO(stage): the empty-cell alarm needs the party's unlocked slot count; until then every alarm is off.
-    for (auto* c : groupCellList) c->PlayEmptyCellEffect(false);
+    // The empty places glow on the main stage (or while a content waits to start) when the party leaves open
+    // slots unfilled; cell 0 is the captain's and glows while any open slot is empty.
+    bool use = CombatMain::IsStageMode() || CombatMain::IsReadyState();
+    int unlocked = use ? PartyDataSet::GetUnlockSlotCount() : 0;
+    if (unlocked <= 2) {
+        for (auto* c : groupCellList)
+            if (c) c->PlayEmptyCellEffect(false);
+        return;
+    }
+    int used = 0;
+    for (auto* c : groupCellList) used += c && c->isValidCell();
+    for (size_t i = 0; i < groupCellList.size(); ++i) {
+        auto* c = groupCellList[i];
+        if (!c) continue;
+        bool on = i == 0 ? used < unlocked : static_cast<int>(i) < unlocked && !c->isValidCell();
+        c->PlayEmptyCellEffect(on);
+    }
 }
 
 void CombatGroup::SetGroupUnitLayer(std::vector<StageCell*> cells) {

@@ -9,6 +9,7 @@
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/stage/logic/PartyLogic.h"
+#include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -259,6 +260,8 @@ void PagePartyEdit::onCreate() {
     _cancelBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _closeBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _resetBtn->onClick.add(*this, [this] { OnClickReset(); });
+    if (_presetBtn) _presetBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PartyPreset); });
+    if (_enhanceBtn) _enhanceBtn->onClick.add(*this, [this] { OnClickEnhanceBtn(); });
     if (_familiarBtn)
         _familiarBtn->onClick.add(*this, [this] {
             if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid)) {
@@ -311,6 +314,7 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     BuildCompanions();
     MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
+    MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
     // TODO(captain): the captain panel (figure and preset).
 }
 
@@ -337,10 +341,30 @@ void PagePartyEdit::onDeactivate() {
     UIBase::onDeactivate();
     MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
+    MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
     _partyEditList->Hide();
     changeState(PartyType::None);
     PartyUtil::Clear();
     MM::pub(MMKey::PartyEditClose);
+}
+
+void PagePartyEdit::LoadPreset(const std::vector<std::any>& args) {
+    if (args.empty()) return;
+    const int* presetId = std::any_cast<int>(&args[0]);
+    if (!presetId) return;
+    auto preset = PartyDataSet::GetPreset(*presetId);
+    auto before = PartyUtil::heroList();
+    PartyUtil::SetPartyPresetData(*preset);
+    auto after = PartyUtil::heroList();
+    for (size_t i = 0; i < _slotPartyList.size() && i < after.size(); ++i)
+        if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
+    BuildBattlePower();
+    BuildCompanions();
+}
+
+void PagePartyEdit::OnClickEnhanceBtn() {
+    UIManager::show(UI::Type::PartyEnhance,
+                    PopupPartyEnhance::MakeParam(PartyDataSet::GetPartyEnhanceValue(PartyUtil::heroList())));
 }
 
 void PagePartyEdit::BuildSlots() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,6 +123,12 @@ public:
     VIEW_OPTIONAL(engine::Button, _petBtn);
     VIEW_OPTIONAL(engine::Image, _petImg);
     void BuildCompanions();
+    /// The stored line-ups, and the party's enhancement bonus.
+    VIEW_OPTIONAL(engine::Button, _presetBtn);
+    VIEW_OPTIONAL(engine::Button, _enhanceBtn);
+    /// Fills the working copy from a stored line-up as it is, even with heroes this content would refuse.
+    void LoadPreset(const std::vector<std::any>& args);
+    void OnClickEnhanceBtn();
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
     VIEW(ObjPartyEditList, _partyEditList);
 

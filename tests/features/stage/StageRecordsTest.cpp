@@ -1,0 +1,162 @@
+// The stage's small widgets: the preset name rules, the party enhancement bonus, a recorded battle's row and the
+// cool-down button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Kit.h"
+#include "features/battle/view/BattleViewFeature.h"
+#include "features/stage/screens/UIStageMain.h"
+#include "features/stage/screens/party/PartyPresetScreens.h"
+#include "features/stage/screens/record/PopupStageRecordInfo.h"
+#include "features/stage/screens/record/StageSkillBtn.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
+
+using features::StageBattleRecordLogic;
+using foundation::TimeControl;
+
+TEST(PartyPresetName, TheLengthCountsWideCharactersTwiceAndComesBeforeTheBlankTest) {
+    struct Case {
+        std::string name, refusal;
+    } cases[] = {
+        {std::string(18, 'a'), ""},
+        {std::string(19, 'a'), "PARTY.PRESET_TEXT_LENGTH_LIMIT"},
+        {"一二三四五六七八九", ""},
+        {"一二三四五六七八九十", "PARTY.PRESET_TEXT_LENGTH_LIMIT"},
+        {"", "COMMON.ENTER_TEXT_TOAST"},
+        {"   ", "COMMON.ENTER_TEXT_TOAST"},
+        {std::string(19, ' '), "PARTY.PRESET_TEXT_LENGTH_LIMIT"},
+        {" 舰队 A ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SlotPartyEditPreset::NameRefusal(c.name), c.refusal) << '"' << c.name << '"';
+}
+
+TEST(PartyEnhance, TheBonusIsOnePointOhFiveToTheLevelInPercent) {
+    EXPECT_EQ(PopupPartyEnhance::EffectText(0), "100");
+    EXPECT_EQ(PopupPartyEnhance::EffectText(10), "162.89");
+}
+
+namespace {
+
+constexpr int64_t kNow = 1773178200;
+
+class StageWidgetTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
+        engine::Clock::install(clock);
+        TimeControl::reset();
+        TimeControl::setServerTime(kNow);
+        foundation::TickGenerator::reset();
+        openScreen();
+        engine::installWidgets();
+        ui::install();
+        features::installBattleView();
+        if (!engine::ComponentRegistry::has(PopupStageRecordInfo::kClassName)) {
+            engine::ComponentRegistry::add<PopupStageRecordInfo>();
+            engine::ComponentRegistry::add<StageBattleRecordItem>();
+        }
+        const char* root = std::getenv("CORVANE_ROOT");
+        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+        engine::Layouts::loadTheme();
+        host = engine::GameObject::create("UI");
+        host->addComponent<engine::RectTransform>().stretch();
+        host->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        host.reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::ManualClock> clock;
+    std::shared_ptr<engine::GameObject> host;
+};
+
+std::string textOf(engine::Label& label) { return std::string(label.text()); }
+
+}  // namespace
+
+TEST_F(StageWidgetTest, ARecordRowShowsItsBattleAndHidesWithoutOne) {
+    auto* popup = engine::Layouts::open<PopupStageRecordInfo>("stage/Popup-StageRecordInfo", host.get());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->StageBattleRecordItems.size(), static_cast<size_t>(StageBattleRecordLogic::MAX_RECORD_COUNT));
+    auto& row = popup->StageBattleRecordItems[0];
+
+    StageBattleRecordLogic::RecordData record;
+    record.isWin = false;
+    record.stage = 42;
+    record.totalDamage = "1.5K";
+    record.battleSeconds = 0;
+    record.recordingTime = "2026-03-10 21:30";
+    row.Build(record);
+    EXPECT_TRUE(row.gameObject().activeSelf());
+    EXPECT_EQ(textOf(*row.Text_outcome), "败");
+    EXPECT_EQ(textOf(*row.Text_stage), "关卡：42");
+    EXPECT_EQ(textOf(*row.Text_harm), "本关造成总伤害：1.5K（1秒）") << "a battle shorter than a second shows one";
+    ASSERT_TRUE(row.Text_woundHarm);
+    EXPECT_EQ(textOf(*row.Text_woundHarm), "伤痕：0");
+    EXPECT_EQ(textOf(*row.Text_recordingTime), "2026-03-10 21:30");
+
+    record.isWin = true;
+    record.battleSeconds = 17;
+    record.frostbiteDamage = "300";
+    row.Build(record);
+    EXPECT_EQ(textOf(*row.Text_outcome), "胜");
+    EXPECT_EQ(textOf(*row.Text_harm), "本关造成总伤害：1.5K（17秒）");
+    EXPECT_EQ(textOf(*row.Text_frostbiteHarm), "冻伤：300");
+
+    row.Build(std::nullopt);
+    EXPECT_FALSE(row.gameObject().activeSelf());
+
+    // Without a battle the live part reads zero and the bar follows nobody.
+    popup->UpdateRealtimeBattleInfo();
+    EXPECT_EQ(textOf(*popup->Text_curStage), "当前关卡0");
+    EXPECT_EQ(textOf(*popup->Text_countdown), "关卡倒计时0秒");
+    EXPECT_EQ(textOf(*popup->Text_BossHPValue), "0/0");
+}
+
+TEST_F(StageWidgetTest, TheSkillButtonWaitsThirtySecondsAPerLevelAndIgnoresTapsMeanwhile) {
+    auto button = engine::GameObject::create("SkillBtn", host.get());
+    button->addComponent<engine::RectTransform>();
+    auto cool = engine::GameObject::create("CooltimeObj", button.get());
+    cool->addComponent<engine::RectTransform>();
+    auto text = engine::GameObject::create("CooltimeText", cool.get());
+    text->addComponent<engine::RectTransform>();
+    auto& label = text->addComponent<engine::Label>();
+    auto& skill = button->addComponent<StageSkillBtn>();
+    skill.onCreate(2);
+    EXPECT_FALSE(cool->activeSelf());
+
+    skill.onClick();
+    EXPECT_TRUE(skill.isCooltime);
+    EXPECT_EQ(skill.endtime, kNow + 60);
+    EXPECT_TRUE(cool->activeSelf());
+    EXPECT_FALSE(textOf(label).empty());
+
+    clock->advance(10);
+    skill.onClick();
+    EXPECT_EQ(skill.endtime, kNow + 60) << "a tap during the wait starts nothing";
+
+    skill.completeCooltimeTimer();
+    EXPECT_FALSE(skill.isCooltime);
+    EXPECT_FALSE(cool->activeSelf());
+    skill.onClick();
+    EXPECT_EQ(skill.endtime, kNow + 10 + 60);
+}
+
+TEST(StageHudBuffCountdown, ShowsMinutesWithinTheHourAndSeconds) {
+    EXPECT_EQ(UIStageMain::BuffCountdownText(3600 + 5 * 60 + 30), "05:30");
+    EXPECT_EQ(UIStageMain::BuffCountdownText(59), "00:59");
+    EXPECT_EQ(UIStageMain::BuffCountdownText(-3), "00:00");
+}

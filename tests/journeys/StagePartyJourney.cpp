@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/party/PartyUtil.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using features::PartyDataSet;
+using features::PartyUtil;
+using testing_support::Driver;
+
+namespace {
+
+bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
+
+/// Taps through the explanation that a screen's first visit shows.
+void readTutorial(Driver& driver) {
+    driver.wait(1);
+    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+}
+
+std::string textAt(Driver& driver, const std::string& name) {
+    auto* node = driver.find(name);
+    auto* label = node ? node->getComponent<engine::Label>() : nullptr;
+    return label ? std::string(label->plainText()) : std::string();
+}
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+std::vector<int> presetHeroes(int id) {
+    auto preset = PartyDataSet::GetPreset(id);
+    return {preset->heroList.begin(), preset->heroList.end()};
+}
+
+}  // namespace
+
+// The record button shows the stage being fought live over the recorded battles; the boss list's party summary
+// leads to the boss party's page, where the line-up is stored in a preset, renamed, emptied, loaded back, and its
+// enhancement looked up; cancelling returns to the boss list. The stored preset is there after a relaunch.
+TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-stage-party-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.dataDir = dir.string();
+    std::vector<int> saved;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.wait(3);
+
+        ASSERT_TRUE(driver.tap("Btn_battleInfo").ok);
+        ASSERT_TRUE(driver.until("PopupStageRecordInfo").ok);
+        driver.wait(0.5);
+        shot(driver, "stage-records");
+        EXPECT_EQ(textAt(driver, "Text_curStage").rfind("当前关卡", 0), 0u) << textAt(driver, "Text_curStage");
+        EXPECT_NE(textAt(driver, "Text_countdown"), "关卡倒计时0秒") << "the stage's time runs";
+        EXPECT_NE(textAt(driver, "Text_BossHPValue"), "0/0") << "the bar follows the foe being fought";
+        driver.back();
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupStageRecordInfo));
+
+        ASSERT_TRUE(driver.tap("_bossBtn").ok);
+        ASSERT_TRUE(driver.until("StageMainBoss").ok);
+        readTutorial(driver);
+        shot(driver, "stage-bosses-party");
+        auto edit = driver.tap("_partyEditBtn");
+        ASSERT_TRUE(edit.ok) << edit.output;
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::StageMainBoss)) << "the boss list steps aside";
+        readTutorial(driver);
+        auto boss = PartyUtil::heroList();
+
+        // Save the boss party into the first preset.
+        ASSERT_TRUE(driver.tap("_presetBtn").ok);
+        ASSERT_TRUE(driver.until("PartyPreset").ok);
+        driver.wait(0.5);
+        shot(driver, "party-presets");
+        driver.requests();
+        auto save = driver.tap("Popup-PartyEditPreset/_saveBtn");
+        ASSERT_TRUE(save.ok) << save.output;
+        driver.wait(1);
+        auto log = driver.requests();
+        EXPECT_TRUE(has(log, "game party/change_preset preset_id=1 ")) << log;
+        EXPECT_EQ(presetHeroes(1), boss);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::PartyPreset)) << "saving keeps the list open";
+
+        // A name too long is refused without a request; a good one is sent.
+        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_nameChangeBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
+        driver.wait(0.5);
+        auto input = driver.tap("_inputField");
+        ASSERT_TRUE(input.ok) << input.output;
+        ASSERT_TRUE(driver.type("一二三四五六七八九十").ok);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(has(driver.requests(), "change_preset_name"));
+        EXPECT_TRUE(UIManager::isActive(UI::Type::CommonPopupChangeText));
+        driver.back();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_nameChangeBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_inputField").ok);
+        ASSERT_TRUE(driver.type("Boss crew").ok);
+        ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(has(driver.requests(), "game party/change_preset_name preset_id=1 preset_name=Boss crew"));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopupChangeText));
+        EXPECT_EQ(PartyDataSet::GetPreset(1)->preset_name, "Boss crew");
+        driver.back();
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PartyPreset));
+
+        // Empty the line-up, then load the preset back: the list closes and the places fill again.
+        ASSERT_TRUE(driver.tap("_resetBtn").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(PartyUtil::heroList(), std::vector<int>(6, 0));
+        ASSERT_TRUE(driver.tap("_presetBtn").ok);
+        ASSERT_TRUE(driver.until("PartyPreset").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Popup-PartyEditPreset/_loadBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PartyPreset));
+        EXPECT_EQ(PartyUtil::heroList(), boss);
+
+        ASSERT_TRUE(driver.tap("_enhanceBtn").ok);
+        ASSERT_TRUE(driver.until("PartyEnhance").ok);
+        driver.wait(0.5);
+        shot(driver, "party-enhance");
+        EXPECT_FALSE(textAt(driver, "_valueText").empty());
+        driver.back();
+        driver.wait(0.5);
+
+        ASSERT_TRUE(driver.tap("_cancelBtn").ok);
+        ASSERT_TRUE(driver.until("StageMainBoss", 5).ok) << "the boss list comes back when the page closes";
+        saved = presetHeroes(1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        EXPECT_EQ(presetHeroes(1), saved);
+        EXPECT_EQ(PartyDataSet::GetPreset(1)->preset_name, "Boss crew");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The voyage log's quick earnings open from its own button and close with the back key.
+TEST(StagePartyJourney, TheVoyageLogOpensItsQuickEarnings) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_voyageLogBtn").ok);
+    ASSERT_TRUE(driver.until("PopupIdleRewardBase").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("_getNowBtn").ok);
+    ASSERT_TRUE(driver.until("PopupIdleRewardBaseGetNow").ok);
+    driver.wait(0.5);
+    shot(driver, "voyage-quick");
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardBaseGetNow));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PopupIdleRewardBase));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
