@@ -25,6 +25,7 @@ void installPassActions(Server& server);
 void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
+void installAccount(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -47,6 +48,7 @@ void installFeatures(Server& server) {
     installMissionActions(server);
     installPassActions(server);
     installPeriodMissionActions(server);
+    installAccount(server);
 }
 
 }  // namespace sandbox

@@ -533,6 +533,11 @@ void Sandbox::useAccount(const std::string& name) {
     _accountName = name;
 }
 
+std::vector<std::string> Sandbox::accountNames() {
+    std::lock_guard lock(_mutex);
+    return _store.accountNames();
+}
+
 std::optional<json::object> Sandbox::storedAccount(const std::string& name) {
     std::lock_guard lock(_mutex);
     auto text = _store.account(name);

@@ -122,6 +122,8 @@ public:
     void useAccount(const std::string& name);
     /// A copy of an account as stored, null when it was never made.
     std::optional<json::object> storedAccount(const std::string& name);
+    /// The names of every stored account.
+    std::vector<std::string> accountNames();
 
     const SandboxOptions& options() const { return _options; }
     const Tables& tables() const { return _tables; }

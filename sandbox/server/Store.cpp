@@ -90,6 +90,16 @@ void Store::putAccount(const std::string& name, const std::string& json) {
     upsert("INSERT INTO account (name, data) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET data = excluded.data",
            name, json);
 }
+std::vector<std::string> Store::accountNames() {
+    Statement s(_db, "SELECT name FROM account ORDER BY name");
+    std::vector<std::string> out;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        out.emplace_back(text ? text : "");
+    }
+    return out;
+}
+
 std::optional<Store::Session> Store::session(const std::string& token) {
     auto account = selectOne("SELECT account, device FROM sign_in WHERE token = ?1", token, 0);
     if (!account) return std::nullopt;

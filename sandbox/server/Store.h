@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -23,6 +24,7 @@ public:
 
     std::optional<std::string> account(const std::string& name);
     void putAccount(const std::string& name, const std::string& json);
+    std::vector<std::string> accountNames();
 
     struct Session {
         std::string account;

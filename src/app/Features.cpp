@@ -8,6 +8,7 @@
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
+#include "features/platform/options/OptionsInstall.h"
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
@@ -36,6 +37,7 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &platform::installOptions,
 };
 // clang-format on
 }  // namespace

@@ -22,6 +22,7 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/account/data/PlatformDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
@@ -276,8 +277,10 @@ void installPlayerMainRows() {
                     }});
     // TODO(chat): ChatDataSet::setCurChatChannel, SetPlayerChatStamp, InitCheckTime
     rows.push_back({"chat_channel, player_chat_stamp", [](J) {}});
-    // TODO(platform): PlatformDataSet::clearPlatformList, setPlatformList
-    rows.push_back({"user_platform_list", [](J) {}});
+    rows.push_back({"user_platform_list", [](J r) {
+                        platform::PlatformDataSet::clearPlatformList();
+                        platform::PlatformDataSet::setPlatformList(r);
+                    }});
     rows.push_back({"player_shop_skin, player_shop_mileage_roulette", [](J r) {
                         features::ShopDataSet::SetPlayerShopSkin(r["player_shop_skin"]);
                         features::ShopDataSet::SetPlayerShopMileageRoulette(r["player_shop_mileage_roulette"]);

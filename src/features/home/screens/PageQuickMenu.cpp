@@ -54,8 +54,6 @@ void PageQuickMenu::onCreate() {
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
     // TODO(collections): the collection page.
     _collectionBtn->gameObject().setActive(false);
-    // TODO(platform): the options popup.
-    _optionBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
     _stampBtn->gameObject().setActive(false);
     // TODO(referral): RefferalLogic::page and the referral popup.
@@ -84,9 +82,7 @@ void PageQuickMenu::OnClickGachaBtn() {
     features::GachaLogic::gachaPage([] { UIManager::show(UI::Type::Gacha); });
 }
 
-void PageQuickMenu::OnClickOptionBtn() {
-    // TODO(platform): show OptionChina.
-}
+void PageQuickMenu::OnClickOptionBtn() { UIManager::show(UI::Type::OptionChina); }
 
 void PageQuickMenu::OnClickResetBtn() {
     UIManager::showYesnoPopup(Locale::get("COMMON.SIMPLE_RESET_NOTICE", "계정초기화를 진행하겠습니까?"),

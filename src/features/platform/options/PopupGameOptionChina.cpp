@@ -1,0 +1,203 @@
+#include "features/platform/options/PopupGameOptionChina.h"
+
+#include "engine/storage/PreferenceStore.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/platform/account/logic/PlatformManager.h"
+#include "features/platform/options/OptionsPorts.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/startup/StartMain.h"
+#include "features/startup/TitlePopups.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/SettingInfo.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/session/ZVManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace platform {
+
+using foundation::CSave;
+using foundation::Locale;
+using foundation::ZVManager;
+using Page = PopupGameOptionChina;
+
+void openConfiguredAddress(const char* key, const char* fallback) {
+    auto address = foundation::BuildConfig::get(key, fallback);
+    if (address.empty()) return;
+    startup::openAddress(address);
+}
+
+// ---- the frame
+
+void PopupGameOptionChina::onCreate() {
+    UIBase::onCreate();
+    _confirmBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _versionText->setText("ver : " + foundation::SettingInfo::version);
+    _gameSettingToggle->onValueChanged.add(*this, [this](bool on) {
+        if (!on) return;
+        showPage(0);
+        _popupGameSetting->BuildGameSetting();
+    });
+    _userSettingToggle->onValueChanged.add(*this, [this](bool on) {
+        if (!on) return;
+        showPage(1);
+        _popupUserSetting->BuildUserSetting();
+    });
+    _serviceToggle->onValueChanged.add(*this, [this](bool on) {
+        if (!on) return;
+        showPage(2);
+        _popupService->BuildService();
+    });
+    _popupGameSetting->OnCreate();
+    _popupUserSetting->OnCreate();
+    _popupService->OnCreate();
+}
+
+void PopupGameOptionChina::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    // Built at every showing: the popup outlives a logout, and the next account is someone else.
+    _popupUserSetting->BuildUserInfo();
+    if (_gameSettingToggle->isOn()) {
+        showPage(0);
+        _popupGameSetting->BuildGameSetting();
+    } else {
+        _gameSettingToggle->setOn(true);
+    }
+}
+
+void PopupGameOptionChina::showPage(int index) {
+    _popupGameSetting->gameObject().setActive(index == 0);
+    _popupUserSetting->gameObject().setActive(index == 1);
+    _popupService->gameObject().setActive(index == 2);
+}
+
+// ---- the user tab
+
+void Page::PopupGameOptionUserSetting::OnCreate() {
+    BuildUserInfo();
+    BuildUserSetting();
+    bindShared();
+    _logoutBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionChinaLogout); });
+}
+
+void Page::PopupGameOptionUserSetting::BuildUserSetting() { BuildPushToggles(); }
+
+// ---- the service tab
+
+bool Page::PopupGameOptionService::tikTokCommunityOpen(const std::optional<std::string>& setting,
+                                                       const std::string& version) {
+    if (!setting || setting->empty()) return false;
+    // A setting that is not three numbers names no version to compare with, and counts as absent.
+    int parts = 0;
+    bool digits = true;
+    for (char c : *setting) {
+        if (c == '.')
+            ++parts;
+        else if (c < '0' || c > '9')
+            digits = false;
+    }
+    if (parts != 2 || !digits) return false;
+    return !ZVManager::checkVersion(version, *setting);
+}
+
+void Page::PopupGameOptionService::OnCreate() {
+    _serviceLoungeBtn->onClick.add(*this, [] {
+        if (Locale::getCurLocaleLang() == foundation::Language::Korean)
+            openConfiguredAddress("community_lounge_url", "https://community.example.com/lounge");
+        else
+            openConfiguredAddress("community_invite_url", "https://community.example.com/invite");
+    });
+    _noticeBtn->onClick.add(*this,
+                            [] { openConfiguredAddress("customer_service_url", "https://support.example.com/"); });
+    _communityBtn->onClick.add(*this,
+                               [] { openConfiguredAddress("store_page_url", "https://store.example.com/corvane"); });
+    _couponBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionChinaCoupon); });
+    // Ask, terms, policy and more games have nothing behind them.
+    for (auto* b : {&*_askBtn, &*_termsBtn, &*_policyBtn, &*_moreGameBtn}) b->gameObject().setActive(false);
+    _couponBtn->gameObject().setActive(true);
+}
+
+void Page::PopupGameOptionService::BuildService() {
+    switch (OptionsPorts::currentStore()) {
+        case ServiceStore::TikTok: {
+            bool open = tikTokCommunityOpen(ZVManager::getValue(ZVManager::zvTIKTOKCOMMUNITYKEY),
+                                            foundation::SettingInfo::version);
+            _serviceGuide->setActive(open);
+            _communityBtn->gameObject().setActive(open);
+            _noticeBtn->gameObject().setActive(open);
+            break;
+        }
+        case ServiceStore::Tencent:
+        case ServiceStore::BiliBili:
+        case ServiceStore::Xiao7:
+            _serviceGuide->setActive(false);
+            break;
+        default:
+            _serviceGuide->setActive(true);
+            _communityBtn->gameObject().setActive(true);
+            break;
+    }
+}
+
+// ---- logout
+
+void PopupGameOptionChinaLogout::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _LogoutBtn->onClick.add(*this, [this] { OnClickLogout(); });
+}
+
+void PopupGameOptionChinaLogout::OnClickLogout() {
+    // The sign-in of this device goes first, then the publisher's account on its own build.
+    auto& store = engine::PreferenceStore::current();
+    store.remove("network_type");
+    store.remove("network_data");
+    if (foundation::Setting::buildType == foundation::BuildType::ambrisk) AmbriskManager::Logout();
+    Quit();
+}
+
+void PopupGameOptionChinaLogout::Quit() {
+    CSave::SetInt("dialogue_auto", 0);
+    engine::PreferenceStore::current().removeAll();
+    CSave::save();
+    // The options in memory follow the wiped store, so what the game plays is what a fresh start would load.
+    startup::GameOptionManager::reset();
+    startup::GameOptionManager::Init();
+    startup::GameSafeModeLogic::Init();
+    foundation::SoundManager::SetVolumeSetting();
+    features::PlayerDataSet::LocalSaveSyncData("");
+    features::InAppLogic::deleteInduceCheck();
+    foundation::Log::i("[PopupGameOptionChinaLogout] signed out");
+    if (auto* start = startup::StartMain::Instance) start->Restart();
+}
+
+// ---- coupon
+
+void PopupGameOptionChinaCoupon::onCreate() {
+    UIBase::onCreate();
+    _codeField->onValueChanged.add(*this, [this](const std::string& text) { _inputCode = text; });
+    _confirmBtn->onClick.add(*this, [this] { OnClickConfirm(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupGameOptionChinaCoupon::OnClickConfirm() {
+    if (!_inputCode || _inputCode->empty()) {
+        UIManager::playToast(Locale::get("SERVER_not_exist_coupon"));
+        return;
+    }
+    auto handle = this->handle<PopupGameOptionChinaCoupon>();
+    AmbriskCouponLogic::Use(*_inputCode, [handle] {
+        UIManager::playToast(Locale::get("SERVER_enter_coupon_success"));
+        if (auto* self = handle.tryGet()) {
+            self->_inputCode.reset();
+            self->_codeField->setTextSilently("");
+        }
+    });
+}
+
+}  // namespace platform

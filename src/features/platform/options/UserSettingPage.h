@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
+
+namespace platform {
+
+/// What the user tabs of both option popups share: the player's name, support id, channel and captain, the copy
+/// of the support id, the local push switches and the server's guild-torch switch.
+class UserSettingPage : public engine::Component {
+public:
+    VIEW(engine::Label, _userNameText);
+    VIEW(engine::Label, _userIdText);
+    VIEW(engine::Label, _channelText);
+    VIEW(engine::SkeletonGraphic, _thumbnailSD);
+    VIEW(engine::Button, _idCopyBtn);
+    VIEW(engine::Button, _deleteAccountBtn);
+    VIEW(engine::Toggle, _pushTicketToggle);
+    VIEW(engine::Toggle, _pushIdleRewardToggle);
+    VIEW(engine::Toggle, _pushNightToggle);
+    VIEW(engine::Toggle, _pushGuildTorch);
+
+    /// The player's name, support id, channel and captain. Built at every showing of the popup, so that the next
+    /// account after a logout never sees the previous one's.
+    void BuildUserInfo();
+    /// The push switches from their stored states.
+    void BuildPushToggles();
+    void OnClickIdCopy();
+
+protected:
+    /// Binds the shared controls.
+    void bindShared();
+};
+
+}  // namespace platform

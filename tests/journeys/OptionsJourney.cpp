@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Application.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Toggle.h"
+#include "features/platform/account/data/PlatformDataSet.h"
+#include "features/platform/account/logic/PlatformSignIn.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+
+using features::PlayerDataSet;
+using platform::AccountType;
+using platform::PlatformDataSet;
+using platform::PlatformSignIn;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+int requestsOf(const std::vector<sandbox::RequestRecord>& records, const std::string& action) {
+    int n = 0;
+    for (auto& r : records)
+        if (r.action == action) ++n;
+    return n;
+}
+
+std::string textOf(Driver& driver, const std::string& name) {
+    auto* o = driver.find(name);
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->plainText() : std::string();
+}
+
+bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
+
+/// From the title's start button to a quiet main stage, as a player taps.
+bool throughTitle(Driver& driver, std::string* why) {
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        *why = r.output;
+        return false;
+    }
+    if (!driver.until("Home", 60).ok) {
+        *why = "the main stage did not open";
+        return false;
+    }
+    driver.wait(1);
+    driver.closeDayPopups();
+    return true;
+}
+
+bool signIn(Driver& driver, std::string* why) { return driver.start(why) && throughTitle(driver, why); }
+
+bool openOptions(Driver& driver) {
+    if (!driver.tap("_menuBtn").ok || !driver.until("QuickMenu").ok) return false;
+    driver.wait(0.3);
+    if (!driver.tap("_optionBtn").ok || !driver.until("OptionChina").ok) return false;
+    driver.wait(0.5);
+    return true;
+}
+
+// Title > agree > start; the options: music to nothing and 30 frames, which a restart keeps; the support id copied;
+// a coupon refused when empty, redeemed once and refused the second time; logout to the title, and the next player
+// sees their own name.
+TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-options-journey";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(openOptions(driver));
+        shot(driver, "options-game");
+        ASSERT_TRUE(driver.drag("_bgmSlider", -600, 0).ok);
+        driver.wait(0.2);
+        EXPECT_EQ(foundation::SoundManager::GetVolume(foundation::SoundType::BGM),
+                  foundation::SoundManager::MUTE_VOLUME_VALUE)
+            << "the floor of the slider is silence, not merely quiet";
+        EXPECT_EQ(textOf(driver, "_bgmValueText"), "0%");
+        ASSERT_TRUE(driver.drag("_graphicSlider", -600, 0).ok);
+        driver.wait(0.2);
+        EXPECT_EQ(engine::Time::targetFrameRate, 30);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(engine::Time::targetFrameRate, 30) << "the frame rate survives a restart";
+        EXPECT_EQ(foundation::SoundManager::GetVolume(foundation::SoundType::BGM),
+                  foundation::SoundManager::MUTE_VOLUME_VALUE);
+        ASSERT_TRUE(openOptions(driver));
+        EXPECT_EQ(textOf(driver, "_bgmValueText"), "0%");
+
+        ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+        driver.wait(0.3);
+        shot(driver, "options-user");
+        std::string firstName = PlayerDataSet::getPlayer()->name;
+        EXPECT_EQ(textOf(driver, "_userNameText"), firstName);
+        ASSERT_TRUE(driver.tap("_idCopyBtn").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(engine::Device::current().clipboardText(), PlayerDataSet::getCsId());
+        EXPECT_TRUE(shows(driver, "Complete")) << "the copy toasts";
+
+        ASSERT_TRUE(driver.tap("_serviceToggle").ok);
+        driver.wait(0.3);
+        shot(driver, "options-service");
+        ASSERT_TRUE(driver.tap("_couponBtn").ok);
+        ASSERT_TRUE(driver.until("OptionChinaCoupon").ok);
+        driver.wait(0.4);
+        driver.servers().takeRequests();
+        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "coupon/ambrisk/use"), 0) << "an empty code stays home";
+        EXPECT_TRUE(shows(driver, "That coupon does not exist."));
+        ASSERT_TRUE(driver.tap("_codeField").ok);
+        ASSERT_TRUE(driver.type("CORVANE2026").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "coupon/ambrisk/use"), 1);
+        EXPECT_TRUE(shows(driver, "Coupon redeemed"));
+        EXPECT_EQ(driver.find("_codeField")->getComponent<engine::InputField>()->text(), "")
+            << "a redeemed code is cleared";
+        ASSERT_TRUE(driver.tap("_codeField").ok);
+        ASSERT_TRUE(driver.type("CORVANE2026").ok);
+        ASSERT_TRUE(driver.tap("Popup-GameOptionChinaCoupon/_confirmBtn").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(shows(driver, "That coupon has been used.")) << "a second use is refused";
+        shot(driver, "options-coupon-used");
+        EXPECT_EQ(driver.find("_codeField")->getComponent<engine::InputField>()->text(), "CORVANE2026")
+            << "a refused code stays for another try";
+        ASSERT_TRUE(driver.tap("_yesBtn").ok || driver.tap("_confirmBtn").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.3);
+
+        ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_logoutBtn").ok);
+        ASSERT_TRUE(driver.until("OptionChinaLogout").ok);
+        driver.wait(0.3);
+        shot(driver, "options-logout");
+        ASSERT_TRUE(driver.tap("_LogoutBtn").ok);
+        for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+        ASSERT_NE(driver.find("_startBtn"), nullptr) << "the logout goes back to the title";
+        EXPECT_EQ(engine::Time::targetFrameRate, 60) << "the logout forgets this device's options";
+
+        // Another player signs in on this device.
+        driver.servers().useAccount("veteran");
+        ASSERT_TRUE(throughTitle(driver, &why)) << why;
+        std::string secondName = PlayerDataSet::getPlayer()->name;
+        ASSERT_NE(secondName, firstName);
+        ASSERT_TRUE(openOptions(driver));
+        ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(textOf(driver, "_userNameText"), secondName) << "the options show the new player";
+        EXPECT_EQ(textOf(driver, "_userIdText"), PlayerDataSet::getCsId());
+        // The second use of the coupon is the one refusal the transport logs.
+        int refusals = 0;
+        for (auto& e : driver.unexpectedErrors())
+            if (e.find("fail406") == std::string::npos || ++refusals > 1) ADD_FAILURE() << "error logged: " << e;
+        EXPECT_EQ(refusals, 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+/// A platform sign-in that answers half a second later with the scripted identity, or fails.
+struct ScriptedSignIn {
+    std::optional<std::string> uid;
+    int started = 0;
+    ScriptedSignIn() {
+        PlatformSignIn::starter = [this](AccountType type) {
+            ++started;
+            auto answer = uid;
+            UIManager::run(answerLater(type, answer));
+        };
+    }
+    ~ScriptedSignIn() { PlatformSignIn::starter = nullptr; }
+    static engine::Routine answerLater(AccountType type, std::optional<std::string> answer) {
+        co_await engine::seconds(0.5f);
+        PlatformSignIn::finish(type, answer);
+    }
+};
+
+// The standard options' account tab: a failed sign-in frees the button; linking an identity that another account
+// holds asks first and then moves it here; loading that identity's account finds the one in use and sends nothing.
+TEST(OptionsJourney, LinkingAndLoadingAnAccountWithAPlatformSignIn) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ScriptedSignIn signIn;
+    ASSERT_TRUE(driver.open("Option").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(textOf(driver, "_googleLinkText"), "Link Google");
+    ASSERT_TRUE(driver.tap("_googleLinkBtn").ok);
+    ASSERT_TRUE(driver.until("OptionAccount").ok);
+    driver.wait(0.4);
+    shot(driver, "options-link");
+
+    // An earlier sign-in's identity must not count for this one.
+    PlatformDataSet::loginPlatform = "Google";
+    PlatformDataSet::loginPlatformUid = "stale";
+    signIn.uid.reset();
+    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(signIn.started, 1) << "a second tap while signing in starts nothing";
+    EXPECT_TRUE(shows(driver, "Google sign-in failed"));
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/platform/link/precheck"), 0);
+
+    signIn.uid = "google-sample-linked";
+    ASSERT_TRUE(driver.tap("Popup-GameOptionAccount/_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(signIn.started, 2) << "a failed sign-in frees the button";
+    ASSERT_TRUE(shows(driver, "linked to another account")) << "the identity's other account is named first";
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    auto records = driver.servers().takeRequests();
+    EXPECT_EQ(requestsOf(records, "auth/platform/link"), 1);
+    EXPECT_EQ(requestsOf(records, "mission/platform_mission_clear"), 1);
+    EXPECT_FALSE(driver.find("Popup-GameOptionAccount/_confirmBtn")) << "the link popup closes when done";
+    EXPECT_TRUE(PlatformDataSet::isLinked("Google"));
+    EXPECT_EQ(textOf(driver, "_googleLinkText"), "Google linked") << "the open options follow the link";
+
+    ASSERT_TRUE(driver.tap("_platformBtn").ok);
+    ASSERT_TRUE(driver.until("OptionPlatformLoadingAccount").ok);
+    driver.wait(0.4);
+    ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccount/_googleLinkBtn").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.until("OptionPlatformLoadingAccountConfirm").ok);
+    driver.wait(0.4);
+    shot(driver, "options-load-confirm");
+    EXPECT_TRUE(shows(driver, "This is the account in use."));
+    EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userNameText"), PlayerDataSet::getPlayer()->name);
+    driver.servers().takeRequests();
+    ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccountConfirm/_confirmBtn").ok);
+    driver.wait(0.4);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/platform/change"), 0)
+        << "the account in use is not loaded again";
+    EXPECT_TRUE(shows(driver, "cannot be loaded again"));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Deletion asks for the four digits shown: anything else does nothing, the digits send the reset.
+TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(openOptions(driver));
+    ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_deleteAccountBtn").ok);
+    ASSERT_TRUE(driver.until("OptionAccountReset").ok);
+    driver.wait(0.4);
+    shot(driver, "options-delete");
+    std::string code = textOf(driver, "_delCodeText");
+    ASSERT_EQ(code.size(), 4u);
+    EXPECT_EQ(driver.find("_resetCodeText"), nullptr) << "the deletion view shows alone";
+    driver.servers().takeRequests();
+    ASSERT_TRUE(driver.tap("_inputField").ok);
+    ASSERT_TRUE(driver.type(std::to_string(std::stoi(code) + 1 == 10000 ? 0 : std::stoi(code) + 1)).ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOptionAccountReset/_confirmBtn").ok);
+    driver.wait(0.4);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 0) << "a wrong code does nothing";
+    auto* field = driver.find("_inputField")->getComponent<engine::InputField>();
+    field->setText("");
+    ASSERT_TRUE(driver.tap("_inputField").ok);
+    ASSERT_TRUE(driver.type(code).ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOptionAccountReset/_confirmBtn").ok);
+    driver.wait(0.6);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 1);
+    EXPECT_TRUE(shows(driver, "Your account has been reset"));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
