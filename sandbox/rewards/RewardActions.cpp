@@ -2,6 +2,7 @@
 // account and answers from the new state. A refusal changes nothing.
 #include <algorithm>
 
+#include "gear/GearRules.h"
 #include "rewards/RewardRules.h"
 
 namespace sandbox {
@@ -251,6 +252,9 @@ struct Gain {
     std::string target;
     int id;
     int64_t amount;
+    // A piece of equipment is owned by its tier and rarity too.
+    int tier = 0;
+    std::string rarity;
 };
 
 bool heroInCondition(Call& call, const json::object& row, int heroId) {
@@ -288,9 +292,20 @@ Gain gainOf(Call& call, const std::string& target, int64_t box, int64_t pickId) 
                 return {"HeroSoul", static_cast<int>(pickId), intAt(*r, "soul_count")};
     } else if (target == "PickEquipment") {
         for (auto* r : rowsOf("equip"))
-            if (intAt(*r, "pick_id") == pickId) return {"Equipment", static_cast<int>(intAt(*r, "equipment_id")), 1};
+            if (intAt(*r, "pick_id") == pickId)
+                return {"Equipment", static_cast<int>(intAt(*r, "equipment_id")), 1,
+                        static_cast<int>(intAt(*r, "tier")), textAt(*r, "rarity")};
     } else if (target == "PickEquipmentCondition") {
-        if (!rowsOf("equip_condition").empty() && pickId > 0) return {"Equipment", static_cast<int>(pickId), 1};
+        // The chosen piece must be of a part the box allows, for a hero that has gear.
+        constexpr const char* kActive[] = {"is_weapon_active", "is_armor_active", "is_accessory_active"};
+        for (auto* r : rowsOf("equip_condition")) {
+            if (pickId < 1001) break;
+            int id = static_cast<int>(pickId);
+            auto it = r->find(kActive[partOfEquipment(id) - 1]);
+            bool active = it != r->end() && it->value().is_bool() && it->value().as_bool();
+            if (active && isRecruitable(heroOfEquipment(id)))
+                return {"Equipment", id, 1, static_cast<int>(intAt(*r, "tier")), textAt(*r, "rarity")};
+        }
     } else if (target == "PickFamiliarSoul") {
         for (auto* r : rowsOf("familiar_soul"))
             if (intAt(*r, "familiar_id") == pickId)
@@ -332,7 +347,10 @@ void usePickItem(Call& call) {
     if (count < 1 || count > 100) call.refuse(400, "invalid_count");
     Gain gain = gainOf(call, target, item, pickId);
     call.spend(target, static_cast<int>(item), Amount(count));
-    if (gain.target == "Hero") {
+    if (gain.target == "Equipment") {
+        // Each unit is a whole piece with its record; a piece already owned turns into crest orbs.
+        for (int64_t i = 0; i < count; ++i) grantPiece(call, gain.id, gain.tier, gain.rarity);
+    } else if (gain.target == "Hero") {
         // One hero joins; each further unit gives its souls.
         for (int64_t i = 0; i < count; ++i) call.grant("Hero", gain.id, Amount(1));
         call.reply["hero"] = json::array{heroOf(call, gain.id)};

@@ -30,6 +30,11 @@ json::object shopTable() {
         token("Arena", 4, "SkinTicket", 0, 1, "HonorCoin", 400, 1, "Weekly", 0, 50),
         token("Friend", 1, "Essence", 0, 100, "FriendPoint", 10, 3, "Daily"),
         token("Friend", 2, "PickCommon", 1, 1, "FriendPoint", 100, 5, "Weekly"),
+        // Boxes of chance, whose odds a tap on the reward shows.
+        token("Friend", 3, "RandomHeroCondition", 2, 1, "FriendPoint", 20, 99, "Always"),
+        token("Friend", 4, "RandomResource", 3, 1, "FriendPoint", 10, 99, "Always"),
+        token("Friend", 5, "RandomFamiliarCondition", 6, 1, "FriendPoint", 30, 99, "Always"),
+        token("Friend", 6, "RandomEquipmentCondition", 5, 1, "FriendPoint", 40, 99, "Always"),
         token("Guild", 1, "RandomEquipment", 1, 1, "GuildCoin", 60, 2, "Daily"),
         token("Guild", 2, "CaptainEquipment", 1, 1, "GuildCoin", 300, 1, "Monthly"),
         token("Cash", 1, "CaptainHair", 302, 1, "Cash", 100, 1, "Always"),

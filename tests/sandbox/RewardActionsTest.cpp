@@ -111,5 +111,46 @@ TEST_F(SandboxTest, AStorehouseBoxIsUsedForTheChosenEntryUnderItsVersion) {
     EXPECT_EQ(use("6", "1", "3").status, 406) << "the box is empty";
 }
 
+// An equipment box gives a whole piece that the player then owns, with its tier and rarity; a condition box gives
+// only pieces of the parts it allows.
+TEST_F(SandboxTest, AnEquipmentBoxGivesAPieceWithItsRecord) {
+    open();
+    servers->useAccount("veteran");
+    signIn();
+    auto pieces = [&] {
+        int64_t n = 0;
+        auto account = stored();
+        for (auto& p : account.at("player_equipment").as_array()) {
+            auto& o = p.as_object();
+            n += intAt(o, "equipment_id") == 1004 && intAt(o, "tier") == 2 && textAt(o, "rarity") == "Rare";
+        }
+        return n;
+    };
+    auto use = [&](const char* target, const char* box, const char* pick) {
+        return post(
+            "/game/storehouse/use_pick_item",
+            {{"pick_target", target}, {"pick_item_id", box}, {"pick_id", pick}, {"use_count", "1"}, {"version", "1"}});
+    };
+    EXPECT_EQ(use("PickEquipmentCondition", "4", "1006").status, 406) << "accessories are not in the box";
+    EXPECT_EQ(use("PickEquipmentCondition", "4", "7").status, 406) << "no such piece";
+    int64_t before = pieces();
+    auto used = use("PickEquipmentCondition", "4", "1004");
+    ASSERT_EQ(used.status, 200) << sandbox::json::serialize(used.body);
+    EXPECT_EQ(pieces(), before + 1);
+    auto& line = used.response().at("result").as_array().back().as_object();
+    EXPECT_EQ(textAt(line, "target"), "Equipment");
+    EXPECT_EQ(intAt(line.at("bean").as_object(), "tier"), 2);
+
+    auto fixed = use("PickEquipment", "3", "302");
+    ASSERT_EQ(fixed.status, 200) << sandbox::json::serialize(fixed.body);
+    bool owned = false;
+    auto account = stored();
+    for (auto& p : account.at("player_equipment").as_array()) {
+        auto& o = p.as_object();
+        owned |= intAt(o, "equipment_id") == 1002 && intAt(o, "tier") == 1 && textAt(o, "rarity") == "Epic";
+    }
+    EXPECT_TRUE(owned) << "the chosen entry's piece is on the account";
+}
+
 }  // namespace
 }  // namespace sandbox_testing

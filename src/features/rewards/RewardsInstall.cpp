@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
@@ -52,6 +53,8 @@ void installRewards() {
     ComponentRegistry::add<GachaDirection>();
     ComponentRegistry::add<PopupGachaMileageHeroSelect>();
     ComponentRegistry::add<PopupResultItemSelect>();
+    ComponentRegistry::add<PopupResultItemHeroSelect>();
+    ComponentRegistry::add<PopupResultItemSoulSelect>();
     ComponentRegistry::add<PopupMultiPayItem>();
     ComponentRegistry::add<PopupMultiPay>();
     ComponentRegistry::add<PopupInventory>();
@@ -83,6 +86,8 @@ void installRewards() {
         }
         return PageGachaResult::MakeParam(heroes, 3, nullptr, false, true, false);
     });
+    samples.set(Type::ResultItemHeroSelect,
+                [] { return PopupResultItemHeroSelect::MakeParam(T::PickHero, 1, nullptr); });
     samples.set(Type::ResultItemSelect, [] { return PopupResultItemSelect::MakeParam(T::PickHero, 1, nullptr); });
     samples.set(Type::MultiPayItem, [] { return StorehousePickState::MakeParam(T::PickSoul, 5, 120, 1, nullptr); });
     samples.set(Type::MultiPay, [] {

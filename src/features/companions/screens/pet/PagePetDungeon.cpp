@@ -5,9 +5,11 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/PopupCommon.h"
@@ -16,6 +18,8 @@
 namespace features {
 
 using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
 using foundation::ZUtil;
 
 void PagePetDungeon::onCreate() {
@@ -104,16 +108,47 @@ void PopupPetDungeonReward::onCreate() {
 void PopupPetPackage::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _slotPool = std::make_unique<SlotPool<SlotChainPackage>>(*_slotPrent, _tempSlot->gameObject(), 3);
 }
 
 void PopupPetPackage::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _titleText->setText(Locale::get("PET.PACKAGE_TITLE"));
-    // TODO(shop): the products of the chain group `shop_id` of the pet settings, with their items, prices, limits,
-    // step-up order and time window, bought through the shop's purchase; until the shop exists the list is empty.
+    auto settings = PetDataSet::GetPetConstModel();
+    int group = settings ? settings->shop_id : 0;
+    auto chain = InAppDataSet::GetChainModel(group);
+    _titleText->setText(chain ? Locale::get(chain->title_locale_key) : Locale::get("PET.PACKAGE_TITLE"));
+    for (auto* slot : _slotList) _slotPool->returnObj(*slot);
+    _slotList.clear();
+    auto products = InAppDataSet::GetInAppModelChainList(group);
+    for (auto& entry : products)
+        if (auto* slot = _slotPool->getObj()) {
+            _slotList.push_back(slot);
+            slot->OnActivate(entry);
+        }
+    _emptyNote->setActive(_slotList.empty());
+    // The time limit is the first product's, written once.
     _remainTimeObj->setActive(false);
     _remainTimeText->setText("");
-    _emptyNote->setActive(true);
+    if (!products.empty() && products.front() && products.front()->isLimited()) {
+        auto& first = *products.front();
+        auto user = InAppDataSet::GetInappUser(first.id);
+        int64_t end = first.limit_time < 1 ? first.end_at : (user ? user->end_at : 0);
+        if (end > 0) {
+            _remainTimeText->setText(Locale::getValue("INAPP.TIME_LIMIT", {foundation::TimeControl::getRemainTimeStr(
+                                                                              foundation::TimeStrType::d_HH_mm, end)}));
+            _remainTimeObj->setActive(true);
+        }
+    }
+    MM::sub(MMKey::ShopInAppRefresh, this, &PopupPetPackage::OnShopInAppRefresh);
+}
+
+void PopupPetPackage::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::ShopInAppRefresh, this, &PopupPetPackage::OnShopInAppRefresh);
+}
+
+void PopupPetPackage::OnShopInAppRefresh() {
+    for (auto* slot : _slotList) slot->Refresh();
 }
 
 }  // namespace features

@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -54,8 +59,18 @@ public:
     VIEW(engine::GameObject, _remainTimeObj);
     VIEW(engine::Label, _remainTimeText);
     VIEW(engine::GameObject, _emptyNote);
+    VIEW(SlotChainPackage, _tempSlot);
+    VIEW(engine::GameObject, _slotPrent);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    /// A purchase changed what is left of the products: every slot is filled again.
+    void OnShopInAppRefresh();
+    size_t slotCount() const { return _slotList.size(); }
+
+private:
+    std::unique_ptr<SlotPool<SlotChainPackage>> _slotPool;
+    std::vector<SlotChainPackage*> _slotList;
 };
 
 }  // namespace features

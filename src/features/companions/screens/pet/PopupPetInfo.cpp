@@ -88,8 +88,6 @@ void PopupPetInfo::onCreate() {
     _levelInfoBtn->onClick.add(*this, [info] { info("PET.STAT_LEVEL_INFO_TITLE", "PET.STAT_LEVEL_INFO_DESC"); });
     _shopInfoBtn->onClick.add(*this, [info] { info("PET.SHOP_INFO_TITLE", "PET.SHOP_INFO_DESC"); });
     _petPackageBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PetPackage); });
-    // TODO(shop): the packages are the shop's products; until the shop exists the button stays hidden.
-    _petPackageBtn->gameObject().setActive(false);
     _petGradeGridBtn->onClick.add(*this, [this] {
         if (PetStarCount() > 0) UIManager::show(UI::Type::PopupPetAscendValue);
     });

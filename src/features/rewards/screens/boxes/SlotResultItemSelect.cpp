@@ -42,8 +42,12 @@ void SlotResultItemHeroSelect::OnActivate(const UIParam& param) {
 void SlotResultItemHeroSelect::BuildHeroInfo() {
     thumb(*_heroImage, _heroModel);
     auto attribute = _heroModel ? _heroModel->attribute : foundation::Attribute::NONE;
-    _attributeIconText->setText(SlotHeroCard::AttributeGlyph(attribute));
-    if (_heroModel) showSprite(*_roleIconImage, foundation::CommonEnumUtil::getRoleSprite(_heroModel->role).name);
+    _attributeIconImage->gameObject().setActive(_heroModel != nullptr);
+    _roleIconImage->gameObject().setActive(_heroModel != nullptr);
+    if (_heroModel) {
+        showSprite(*_attributeIconImage, foundation::CommonEnumUtil::getAttributeSprite(attribute).name);
+        showSprite(*_roleIconImage, foundation::CommonEnumUtil::getRoleSprite(_heroModel->role).name);
+    }
     _attributeType->active(std::clamp(static_cast<int>(attribute), 0, 3));
     _nameText->setText(_heroModel ? HeroDataSet::GetName(_heroModel->id) : "");
     _alreadyHaveObj->setActive(_heroModel && HeroDataSet::IsActiveHero(_heroModel->id));

@@ -19,7 +19,7 @@ class SlotResultItemHeroSelect : public CustomSlotInterface {
     COMPONENT(SlotResultItemHeroSelect)
 public:
     VIEW(engine::Image, _heroImage);
-    VIEW(engine::Label, _attributeIconText);
+    VIEW(engine::Image, _attributeIconImage);
     VIEW(engine::Image, _roleIconImage);
     VIEW(UITypeSetting, _attributeType);
     VIEW(engine::Label, _nameText);

@@ -5,6 +5,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -39,6 +40,7 @@ public:
         outer._slider->setRange(0, 0);
         outer._slider->setValueSilently(0);
         outer._currentCount = 0;
+        outer._maxCount = 0;
     }
     void BuildEnum() override { outer._costEnumObj->BuildValue(BBNumber(0)); }
     void BuildCost() override { outer.SetPrice("", false); }
@@ -53,9 +55,16 @@ void PopupMultiPayItem::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _buyBtn->onClick.add(*this, [this] { OnClickBuyBtn(); });
     _fsmSystem.set(0, std::make_unique<InitState>(*this));
-    // TODO(event-contents), TODO(guild), TODO(towers), TODO(abyss), TODO(farm), TODO(campaigns): the shop states
-    // (HolidayEvent 2 to GiftShop 11) join here with their contents' shop rows and requests. The token shops open
-    // the common state with their row, balance and purchase.
+    _fsmSystem.set(static_cast<int>(PayType::Token), std::make_unique<PopupMultiPayItemTokenState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::HolidayEvent), std::make_unique<HolidayEventState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::EventSeasonal), std::make_unique<EventSeasonalState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
+    // TODO(guild): the guild-war shop state (GVG 3), bounded by its purchase limit alone, buying with gvg/buy_shop.
+    // TODO(towers): the infinite tower's star shop state (TowerInfinite 7), with tower/infinite_buy.
+    // TODO(abyss): the abyss shop state (Abyss 8), at least one unit, asking for a pick box's entry first.
+    // TODO(farm): the farm shop state (Farm 9), closing itself when its row is no longer on sale.
+    // TODO(campaigns): the gift-token exchange state (GiftShop 11), which closes as soon as it has sent.
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
     changeTo(_fsmSystem.at(0).get(), nullptr);
@@ -84,14 +93,16 @@ void PopupMultiPayItem::onDeactivate() {
 }
 
 void PopupMultiPayItem::SetSliderRange(int max) {
-    _slider->setRange(1, static_cast<float>(max));
+    _maxCount = max;
+    // The slider never goes below one unit, whatever the shop's rule says.
+    _slider->setRange(1, static_cast<float>(std::max(1, max)));
     _slider->setValueSilently(1);
     _currentCount = 1;
     BuildCountText();
 }
 
 void PopupMultiPayItem::BuildCountText() {
-    _countText->setText(ZUtil::commaNotation(_currentCount) + "/" + ZUtil::commaNotation(_slider->maxValue(), 2));
+    _countText->setText(ZUtil::commaNotation(_currentCount) + "/" + ZUtil::commaNotation(std::max(0, _maxCount)));
 }
 
 void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
@@ -100,7 +111,7 @@ void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
 }
 
 void PopupMultiPayItem::OnChangeSlider() {
-    _currentCount = static_cast<int>(_slider->value());
+    _currentCount = std::max(1, static_cast<int>(_slider->value()));
     if (_current) _current->BuildCost();
     BuildCountText();
 }
@@ -111,7 +122,7 @@ void PopupMultiPayItem::OnClickDownBtn() {
 }
 
 void PopupMultiPayItem::OnClickUpBtn() {
-    if (_slider->maxValue() <= static_cast<float>(_currentCount)) return;
+    if (_maxCount <= _currentCount) return;
     _slider->setValue(static_cast<float>(_currentCount + 1));
 }
 
@@ -123,8 +134,7 @@ void PopupMultiPayItem::SetSelectedPickId(int pickId) {
     if (auto* common = dynamic_cast<PopupMultiPayItemCommonState*>(_current)) common->SetSelectedPickId(pickId);
 }
 
-void PopupMultiPayItem::closeThen(std::function<void()> action, UI::Type waitFor) {
-    UI::Type self = type;
+void PopupMultiPayItem::CloseThen(UI::Type self, std::function<void()> action, UI::Type waitFor) {
     // The follow-up runs on the screen manager's runner, which outlives this popup.
     struct Run {
         static engine::Routine go(UI::Type self, UI::Type waitFor, std::function<void()> action) {

@@ -81,16 +81,21 @@ public:
     void OnClickBuyBtn();
     void SetSelectedPickId(int pickId);
     void CloseThenInvoke(std::function<void()> action) { closeThen(std::move(action), UI::Type::NONE); }
-    void closeThen(std::function<void()> action, UI::Type waitFor);
-    /// The slider's range and value 1, with the count text.
+    void closeThen(std::function<void()> action, UI::Type waitFor) { CloseThen(type, std::move(action), waitFor); }
+    /// Closes that popup, then runs the action from a routine that outlives it: once it has gone, and once the
+    /// screen waited for is up (each wait at most CLOSE_WAIT_MAX_FRAME frames).
+    static void CloseThen(UI::Type self, std::function<void()> action, UI::Type waitFor);
+    /// The slider's range and value 1, with the count text. A maximum below 1 leaves the slider at 1 and shows
+    /// the player that nothing can be bought.
     void SetSliderRange(int max);
     void BuildCountText();
     void SetPrice(const std::string& text, bool lacking);
 
     int currentCount() const { return _currentCount; }
-    int maxCount() const { return static_cast<int>(_slider->maxValue()); }
+    int maxCount() const { return _maxCount; }
     PopupMultiPayItemState* currentState() const { return _current; }
     int _currentCount = 0;
+    int _maxCount = 0;
 
 private:
     void changeTo(PopupMultiPayItemState* next, const ParamRef& param);

@@ -6,7 +6,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
-#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
@@ -149,27 +149,8 @@ void SlotShopToken::buyOne(int pickId) {
 
 void SlotShopToken::openMultiPay() {
     auto item = _shopTokenModel;
-    int remain = _playerShopToken ? _playerShopToken->remain_count : item->buy_count;
-    int affordable = item->cost > 0
-                         ? static_cast<int>(std::min<double>(
-                               static_cast<double>(holding(item->costType)) / static_cast<double>(item->cost), 100.0))
-                         : 100;
-    int max =
-        std::max(1, item->refreshType == ShopTokenRefreshType::Always ? affordable : std::min(remain, affordable));
-    T cost = item->costType;
-    UIManager::show(
-        UI::Type::MultiPayItem,
-        PopupMultiPayItemCommonState::MakeParam(
-            Locale::get("STORE.ITEM_PURCHASE"), item->rewardType, item->reward_id, static_cast<int>(item->reward_value),
-            cost, 0, item->cost, max, [cost] { return static_cast<int64_t>(static_cast<double>(holding(cost))); },
-            [item](int count, RewardLinesCallback done) {
-                ShopLogic::BuyToken(item->shopType, item->id, 0, count,
-                                    [done](const std::vector<ResultItemRef>& lines) {
-                                        if (done) done(lines);
-                                        MM::pub(MMKey::ShopTokenRefresh);
-                                    });
-            },
-            0));
+    if (!item) return;
+    UIManager::show(UI::Type::MultiPayItem, PopupMultiPayItemTokenState::MakeParam(item->shopType, item->id));
 }
 
 void SlotShopToken::AfterBuyOneItem(const std::vector<ResultItemRef>& lines) {

@@ -1,0 +1,411 @@
+// The information and odds popups around finished features, each opened by the button a player taps: the alchemy,
+// enchant and emblem popups, the familiar and pet popups, the ship popups of the hero status, the shop's lesser
+// popups, the odds of the boxes of chance sold in the friend shop, and the profile's buff and tag popups.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "features/companions/screens/pet/PagePetDungeon.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+// A screen's first visit may talk the player through it; each tap moves the talk on.
+void passTutorial(Driver& driver) {
+    int quiet = 0;
+    for (int i = 0; i < 80 && quiet < 4; ++i) {
+        if (driver.find("Tutorial/_nextBtn")) {
+            driver.tap("Tutorial/_nextBtn");
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+        driver.wait(0.3);
+    }
+}
+
+bool under(engine::GameObject* o, const engine::GameObject* root) {
+    for (auto* p = o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+// Taps the k-th visible node of that name inside the open screen of that type.
+Driver::Result tapOn(Driver& driver, const std::string& screen, const std::string& name, int k = 0) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    auto* ui = type ? UIManager::get(*type) : nullptr;
+    if (!ui) return {false, screen + " is not open"};
+    for (int nth = 0; nth < 400; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (under(o, &ui->gameObject()) && k-- == 0) return driver.tap(name, nth);
+    }
+    return {false, "no visible " + name + " in " + screen};
+}
+
+// Taps a button of the main screens once the login's entry popups are closed, as a player closes them.
+Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
+    auto r = driver.tap(name);
+    for (int i = 0; i < 100 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = driver.tap(name);
+    }
+    return r;
+}
+
+// On the open screen `from`, the button opens `to`; its picture is taken and it is closed again.
+void reach(Driver& driver, const std::string& from, const std::string& button, const std::string& to, int k = 0,
+           bool keep = false) {
+    SCOPED_TRACE(from + " -> " + button + " -> " + to);
+    auto tapped = tapOn(driver, from, button, k);
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    auto opened = driver.until(to, 10);
+    ASSERT_TRUE(opened.ok) << opened.output;
+    driver.wait(0.6);
+    shot(driver, to);
+    if (keep) return;
+    UIManager::hide(*engine::enumTryParse<UI::Type>(to));
+    driver.wait(0.4);
+}
+
+void signIn(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 2)) << why;
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+}
+
+Driver::Result tapHeroCard(Driver& driver, int heroId) {
+    for (int nth = 0; nth < 200; ++nth) {
+        auto* o = driver.find("Page-HeroList/_thisBtn", nth);
+        if (!o) break;
+        for (auto* p = o; p; p = p->parent())
+            if (auto* card = p->getComponent<features::SlotHeroCard>()) {
+                if (card->heroId() == heroId) return driver.tap("Page-HeroList/_thisBtn", nth);
+                break;
+            }
+    }
+    return {false, "hero " + std::to_string(heroId) + " is not in the visible list"};
+}
+
+testing_support::DriverOptions veteran() {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    return options;
+}
+
+TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
+    Driver driver(veteran());
+    signIn(driver);
+    auto alchemy = tapPastPopups(driver, "_alchemyBtn");
+    ASSERT_TRUE(alchemy.ok) << alchemy.output;
+    ASSERT_TRUE(driver.until("Alchemy").ok);
+    passTutorial(driver);
+    reach(driver, "Alchemy", "_rateBtn", "AlchemyRate");
+    reach(driver, "Alchemy", "_refreshBtn", "AlchemyRefresh");
+    reach(driver, "Alchemy", "_infoBtn", "AlchemyEquipInfo");
+    UIManager::hide(UI::Type::Alchemy);
+    driver.wait(0.5);
+
+    auto enchant = tapPastPopups(driver, "_enchantBtn");
+    ASSERT_TRUE(enchant.ok) << enchant.output;
+    ASSERT_TRUE(driver.until("Enchant").ok);
+    passTutorial(driver);
+    reach(driver, "Enchant", "_infoBtn", "EnchantInfo");
+    UIManager::hide(UI::Type::Enchant);
+    driver.wait(0.5);
+
+    // Hero 3 wears an emblem; hero 4 is awakened enough to craft one.
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    auto card = tapHeroCard(driver, 3);
+    ASSERT_TRUE(card.ok) << card.output;
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    passTutorial(driver);
+    ASSERT_TRUE(tapOn(driver, "HeroInfo", "_equipmentToggle").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "HeroInfo", "_emblemSlot/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("Emblem").ok);
+    driver.wait(0.5);
+    reach(driver, "Emblem", "_reinforceInfoBtn", "EmblemReinforceInfo");
+    reach(driver, "Emblem", "_crestInfoBtn", "EmblemCrestInfo");
+    UIManager::hide(UI::Type::Emblem);
+    driver.wait(0.4);
+    // Hero 3 wears an armor and an accessory of tier 1: the tier's list shows them.
+    bool piece = false;
+    for (int k = 0; k < 12 && !piece; ++k) {
+        if (!tapOn(driver, "HeroInfo", "_equipmentSlotList/_thisBtn", k).ok) break;
+        piece = driver.until("EquipInfo", 1).ok;
+    }
+    ASSERT_TRUE(piece) << "a piece of hero 3's equipment opens its popup";
+    passTutorial(driver);
+    reach(driver, "EquipInfo", "_crestRateBtn", "EquipCrestRate");
+    UIManager::hide(UI::Type::EquipInfo);
+    UIManager::hide(UI::Type::HeroInfo);
+    for (int i = 0; i < 20 && UIManager::isActive(UI::Type::HeroInfo); ++i) driver.wait(0.1);
+    driver.wait(0.5);
+    card = tapHeroCard(driver, 4);
+    ASSERT_TRUE(card.ok) << card.output;
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.8);
+    passTutorial(driver);
+    auto tab = tapOn(driver, "HeroInfo", "_equipmentToggle");
+    ASSERT_TRUE(tab.ok) << tab.output;
+    driver.wait(0.5);
+    reach(driver, "HeroInfo", "_emblemSlot/_thisBtn", "EmblemCraft");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The party editor opens the familiars and the pet; their information popups open from their buttons.
+TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
+    Driver driver(veteran());
+    signIn(driver);
+    auto party = tapPastPopups(driver, "_partyBtn");
+    ASSERT_TRUE(party.ok) << party.output;
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(1);
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(tapOn(driver, "PartyEdit", "_familiarBtn").ok);
+    ASSERT_TRUE(driver.until("FamiliarList").ok);
+    driver.wait(0.5);
+    reach(driver, "FamiliarList", "_infoBtn", "FamiliarCarryingEffect");
+    // The first row is familiar 1, at the last grade.
+    ASSERT_TRUE(tapOn(driver, "FamiliarList", "_btn").ok);
+    ASSERT_TRUE(driver.until("FamiliarInfo").ok);
+    driver.wait(0.5);
+    reach(driver, "FamiliarInfo", "_tierEffectBtn", "FamiliarEffectList");
+    reach(driver, "FamiliarInfo", "_evolutionInfoBtn", "FamiliarEvolutionInfo");
+    reach(driver, "FamiliarInfo", "_transcendInfoBtn", "FamiliarTranscendInfo");
+    reach(driver, "FamiliarInfo", "_carryingEffectBtn", "FamiliarCarryingEffect");
+    reach(driver, "FamiliarInfo", "_evolutionBtn", "FamiliarTranscend");
+    UIManager::hide(UI::Type::FamiliarInfo);
+    UIManager::hide(UI::Type::FamiliarList);
+    driver.wait(0.5);
+
+    ASSERT_TRUE(tapOn(driver, "PartyEdit", "_petBtn").ok);
+    ASSERT_TRUE(driver.until("PetInfo").ok);
+    driver.wait(0.5);
+    reach(driver, "PetInfo", "_effectInfoBtn", "PetSubInfo");
+    reach(driver, "PetInfo", "_petPackageBtn", "PetPackage", 0, true);
+    auto* packages = UIManager::get<features::PopupPetPackage>(UI::Type::PetPackage);
+    ASSERT_NE(packages, nullptr);
+    EXPECT_EQ(packages->slotCount(), 3u) << "the three steps of the pet's chain";
+    UIManager::hide(UI::Type::PetPackage);
+    driver.wait(0.4);
+    // Two levels make the pet's first ascension, whose stars the grade grid explains.
+    ASSERT_TRUE(tapOn(driver, "PetInfo", "_levelUpBtn").ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapOn(driver, "PetInfo", "_levelUpBtn").ok);
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    reach(driver, "PetInfo", "_petGradeGridBtn", "PopupPetAscendValue");
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::PartyEdit);
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.open("PetDungeon").ok);
+    driver.wait(0.5);
+    reach(driver, "PetDungeon", "_rewardBtn", "PetDungeonReward");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The hero status shows what the ship adds; the component room explains a component, offers the swap of a drawn
+// one for the kept one, and lists the undecided draws.
+TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
+    Driver driver(veteran());
+    signIn(driver);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapHeroCard(driver, 3).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    passTutorial(driver);
+    reach(driver, "HeroInfo", "_infoBtn", "HeroInfoStatus", 0, true);
+    reach(driver, "HeroInfoStatus", "_corvaneStatBtn", "HeroInfoCorvaneStatus");
+    reach(driver, "HeroInfoStatus", "_corvaneAtkInfoBtn", "HeroInfoCorvaneAtk", 0, true);
+    reach(driver, "HeroInfoCorvaneAtk", "_infoBtn", "ToastInfoCorvaneATK");
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::HeroInfo);
+    UIManager::hide(UI::Type::HeroListPage);
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.open("CorvaneComponent").ok);
+    driver.wait(1);
+    passTutorial(driver);
+    bool info = false;
+    for (int k = 0; k < 12 && !info; ++k) {
+        if (!tapOn(driver, "CorvaneComponent", "_thisBtn", k).ok) break;
+        info = driver.until("CorvaneComponentInfo", 1).ok;
+    }
+    ASSERT_TRUE(info) << "a kept component explains itself";
+    driver.wait(0.5);
+    shot(driver, "CorvaneComponentInfo");
+    UIManager::hide(UI::Type::CorvaneComponentInfo);
+    driver.wait(0.4);
+    // Draws are kept until one comes of a kind already kept, which offers the swap.
+    bool change = false;
+    for (int i = 0; i < 8 && !change; ++i) {
+        ASSERT_TRUE(tapOn(driver, "CorvaneComponent", "_pickBtn").ok);
+        driver.wait(1);
+        change = UIManager::isActive(UI::Type::CorvaneComponentChange);
+        if (!change && UIManager::isActive(UI::Type::CorvaneComponentGet)) {
+            ASSERT_TRUE(driver.tap("_selectBtn").ok);
+            driver.wait(1);
+        }
+    }
+    ASSERT_TRUE(change) << "a draw of a kind already kept";
+    shot(driver, "CorvaneComponentChange");
+    UIManager::hide(UI::Type::CorvaneComponentChange);
+    driver.wait(0.5);
+    reach(driver, "CorvaneComponent", "_pickBtn", "CorvaneComponentInventory");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The friend shop sells boxes of chance: a tap on each reward shows its odds, on a plain one what it is. A daily
+// row's allowance bounds how many are bought at once.
+TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
+    Driver driver(veteran());
+    signIn(driver);
+    auto shop = tapPastPopups(driver, "_shopTokenBtn");
+    ASSERT_TRUE(shop.ok) << shop.output;
+    ASSERT_TRUE(driver.until("ShopToken").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "ShopToken", "_friendTab").ok);
+    driver.wait(0.5);
+    std::set<std::string> seen;
+    const char* popups[] = {"ResultItemRateHero",  "ResultItemRateEnum", "ResultItemRateFamiliar",
+                            "ResultItemRateEquip", "RewardInfo",         "ResultItemSelect"};
+    for (int k = 0; k < 6; ++k) {
+        auto tapped = tapOn(driver, "ShopToken", "_slotReward/_thisBtn", k);
+        ASSERT_TRUE(tapped.ok) << tapped.output;
+        driver.wait(0.8);
+        for (auto* p : popups)
+            if (UIManager::isActive(*engine::enumTryParse<UI::Type>(p))) {
+                seen.insert(p);
+                shot(driver, p);
+            }
+        UIManager::HideAllPopup();
+        driver.wait(0.4);
+    }
+    for (auto* p :
+         {"ResultItemRateHero", "ResultItemRateEnum", "ResultItemRateFamiliar", "ResultItemRateEquip", "RewardInfo"})
+        EXPECT_TRUE(seen.count(p)) << p;
+
+    // Essence, three a day: the popup allows three and buys them in one request.
+    int64_t essence = features::PlayerDataSet::playerResource()->essence;
+    ASSERT_TRUE(tapOn(driver, "ShopToken", "_buyBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.5);
+    auto* pay = UIManager::get<features::PopupMultiPayItem>(UI::Type::MultiPayItem);
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->maxCount(), 3);
+    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
+    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
+    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
+    EXPECT_EQ(pay->currentCount(), 3) << "no more than the allowance";
+    shot(driver, "MultiPayItem-token");
+    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_buyBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
+    EXPECT_EQ(features::PlayerDataSet::playerResource()->essence, essence + 300);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The equipment box of the storehouse gives a whole piece, which its own reward popup shows.
+TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
+    Driver driver(veteran());
+    signIn(driver);
+    auto bag = tapPastPopups(driver, "_inventoryBtn");
+    ASSERT_TRUE(bag.ok) << bag.output;
+    ASSERT_TRUE(driver.until("PopupInventory").ok);
+    driver.wait(0.8);
+    ASSERT_TRUE(driver.tap("_freeToggle").ok);
+    driver.wait(0.5);
+    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
+    ASSERT_NE(inventory, nullptr);
+    int index = -1;
+    auto& list = inventory->freeList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].target == foundation::ResultItemTarget::PickEquipment) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(tapOn(driver, "PopupInventory", "_thisBtn", index).ok);
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_buyBtn").ok);
+    ASSERT_TRUE(driver.until("ResultItemSelect").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "ResultItemSelect", "_thisBtn").ok);
+    ASSERT_TRUE(tapOn(driver, "ResultItemSelect", "_selectBtn").ok);
+    ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
+    driver.wait(1);
+    shot(driver, "ResultItemEquipReward");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The stage's buff button, the profile's buff and tag popups, the quick earning's count popup.
+TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
+    Driver driver(veteran());
+    signIn(driver);
+    auto buff = tapPastPopups(driver, "_playerBuffBtn");
+    ASSERT_TRUE(buff.ok) << buff.output;
+    ASSERT_TRUE(driver.until("PlayerBuff").ok);
+    driver.wait(0.5);
+    shot(driver, "PlayerBuff");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    auto room = tapPastPopups(driver, "_captainRoomBtn");
+    ASSERT_TRUE(room.ok) << room.output;
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    driver.wait(0.5);
+    reach(driver, "UserInfoPopup", "_buffBtn", "UserInfoBuff");
+    reach(driver, "UserInfoPopup", "_editBtn", "UserInfoEdit", 0, true);
+    reach(driver, "UserInfoEdit", "_tagBtn", "UserInfoTag");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.open("PopupIdleRewardBase").ok);
+    driver.wait(0.5);
+    reach(driver, "PopupIdleRewardBase", "_getNowBtn", "PopupIdleRewardBaseGetNow", 0, true);
+    reach(driver, "PopupIdleRewardBaseGetNow", "_getBtn", "MultiPay");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    auto heroes = tapPastPopups(driver, "_tarrantBtn");
+    ASSERT_TRUE(heroes.ok) << heroes.output;
+    ASSERT_TRUE(driver.until("HeroList").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    reach(driver, "HeroList", "_skinShopBtn", "ShopInAppSkin");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.open("ShopInAppMileage").ok);
+    driver.wait(0.5);
+    reach(driver, "ShopInAppMileage", "_rouletteBtn", "MileageRoulette", 0, true);
+    reach(driver, "MileageRoulette", "_rateBtn", "MileageRouletteRate");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
