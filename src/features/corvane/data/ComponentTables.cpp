@@ -21,9 +21,9 @@ void readAbilities(const engine::Json& json, engine::Dict<StatType, V>& stats, e
         V value = parse(json["ability_value_" + n]);
         auto name = json.contains("ability_type_" + n) ? json["ability_type_" + n].asNullableText() : std::nullopt;
         if (!name || name->empty()) continue;
-        auto stat = ZUtil::stringToEnum(std::optional<std::string_view>(*name), StatType::None);
-        if (stat != StatType::None) {
-            stats.set(stat, value);
+        // A name is a stat or a bonus; only one that is neither is worth a warning.
+        if (auto stat = ZUtil::parseEnum<StatType>(*name); stat && *stat != StatType::None) {
+            stats.set(*stat, value);
             continue;
         }
         auto feature = ZUtil::stringToEnum(std::optional<std::string_view>(*name), FeatureType::NONE);
