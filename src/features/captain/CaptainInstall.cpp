@@ -1,4 +1,8 @@
 #include "features/captain/CaptainInstall.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/captain/battle/CaptainBattleStates.h"
@@ -83,6 +87,27 @@ void installCaptain() {
     ComponentRegistry::add<SpineCustomizer>();
     ComponentRegistry::add<SpineUICustomizer>();
     registerCaptainBattleStates();
+    // Reward lines name the captain's gear, looks and look stones from the captain tables.
+    using foundation::ResultItemUtil;
+    using Target = foundation::ResultItemTarget;
+    ResultItemUtil::nameSources[Target::CaptainEquipment] = [](int id) -> std::optional<std::string> {
+        return CaptainDataSet::GetEquipName(id);
+    };
+    ResultItemUtil::nameSources[Target::CaptainSkin] = [](int id) -> std::optional<std::string> {
+        return CaptainDataSet::GetCaptainSkinName(id);
+    };
+    ResultItemUtil::descSources[Target::CaptainSkin] = [](int id) -> std::optional<std::string> {
+        return CaptainDataSet::GetCaptainSkinDesc(id);
+    };
+    ResultItemUtil::iconSources[Target::CaptainEquipment] = [](int id) { return CaptainDataSet::GetEquipIcon(id); };
+    ResultItemUtil::iconSources[Target::CaptainSkin] = [](int id) { return CaptainDataSet::GetCaptainSkinIcon(id); };
+    ResultItemUtil::captainGender = [] {
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        return captain && captain->captainView ? static_cast<int>(captain->captainView->gender) : 0;
+    };
+    ResultItemUtil::nameSources[Target::CaptainSkinColorStone] = [](int id) {
+        return CaptainSkinColorDataSet::GetItemName(id);
+    };
 }
 
 }  // namespace features

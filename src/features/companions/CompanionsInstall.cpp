@@ -1,4 +1,5 @@
 #include "features/companions/CompanionsInstall.h"
+#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
@@ -29,6 +30,17 @@ int sampleFamiliar() {
 
 void installCompanions() {
     using engine::ComponentRegistry;
+    foundation::ResultItemUtil::iconSources[foundation::ResultItemTarget::FamiliarSoul] = [](int id) {
+        auto row = FamiliarDataSet::getModel(id, 0);
+        return row ? FamiliarDataSet::getSoulIcon(row->id) : foundation::SpriteKey{};
+    };
+    // A familiar reward names the familiar row at its index, with the row's grade.
+    foundation::ResultItemUtil::nameSources[foundation::ResultItemTarget::Familiar] =
+        [](int idx) -> std::optional<std::string> {
+        auto row = FamiliarDataSet::getModelByIdx(idx);
+        if (!row) return std::nullopt;
+        return FamiliarDataSet::getFamiliarName(row->id) + " " + FamiliarDataSet::getFamiliarGrade(row->grade);
+    };
     ComponentRegistry::add<ObjFamiliarGrade>();
     ComponentRegistry::add<ObjFamiliarButton>();
     ComponentRegistry::add<SlotFamiliarList>();

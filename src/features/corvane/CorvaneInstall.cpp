@@ -1,4 +1,5 @@
 #include "features/corvane/CorvaneInstall.h"
+#include "foundation/core/ResultItem.h"
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -44,6 +45,11 @@ void lendBattleTerms() {
 }  // namespace
 
 void installCorvane() {
+    // Reward lines name ships from the ship tables.
+    foundation::ResultItemUtil::nameSources[foundation::ResultItemTarget::Corvane] =
+        [](int id) -> std::optional<std::string> { return CorvaneDataSet::GetCorvaneName(id); };
+    foundation::ResultItemUtil::descSources[foundation::ResultItemTarget::Corvane] =
+        [](int id) -> std::optional<std::string> { return CorvaneDataSet::GetCorvaneDesc(id); };
     lendBattleTerms();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();

@@ -1,4 +1,6 @@
 #include "features/heroes/HeroesInstall.h"
+#include <fmt/format.h>
+#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/gear/screens/PanelHeroInfoEquip.h"
@@ -36,6 +38,24 @@ void installHeroes() {
         auto hero = HeroDataSet::getHero(heroId);
         if (!hero) return std::nullopt;
         return hero->set_skin;
+    };
+    // Reward lines name heroes and their skins from the hero tables.
+    using foundation::ResultItemUtil;
+    using Target = foundation::ResultItemTarget;
+    ResultItemUtil::nameSources[Target::Hero] = [](int heroId) -> std::optional<std::string> {
+        return HeroDataSet::GetName(heroId);
+    };
+    ResultItemUtil::nameSources[Target::HeroSkin] = [](int skinIdx) { return HeroDataSet::GetSkinName(skinIdx); };
+    ResultItemUtil::descSources[Target::HeroSkin] = [](int skinIdx) { return HeroDataSet::GetSkinDesc(skinIdx); };
+    ResultItemUtil::iconSources[Target::Hero] = [](int heroId) {
+        return foundation::SpriteKey{AtlasName::TARRANT_THUMBNAIL, "thum_" + std::to_string(heroId)};
+    };
+    ResultItemUtil::iconSources[Target::HeroSkin] = [](int skinIdx) {
+        auto row = HeroDataSet::GetHeroSkin(skinIdx);
+        if (!row) return foundation::SpriteKey{};
+        return foundation::SpriteKey{AtlasName::TARRANT_THUMBNAIL,
+                                     row->skin_id != 0 ? fmt::format("thum_{}_{}", row->hero_id, row->skin_id)
+                                                       : fmt::format("thum_{}", row->hero_id)};
     };
     engine::ComponentRegistry::add<ObjHeroGradeGrid>();
     engine::ComponentRegistry::add<ObjAwakenSoul>();

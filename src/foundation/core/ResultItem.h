@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,14 @@ public:
     /// The amount after the item's small icon, as a sprite tag of the text renderer.
     static std::string GetEmojiAmountStr(ResultItem::Target target, int targetId, const std::string& amountStr);
     static std::string GetFarmSeedName(int rewardId);
+    /// Names and descriptions that live in a feature's own tables (heroes, captain gear and looks, ships,
+    /// familiars): each feature fills in its targets when it is installed. A source may answer with nothing.
+    using TextSource = std::function<std::optional<std::string>(int rewardId)>;
+    static inline std::map<ResultItem::Target, TextSource> nameSources, descSources;
+    /// Icons kept in a feature's tables, filled in the same way; an empty key where the feature has none.
+    static inline std::map<ResultItem::Target, std::function<SpriteKey(int id)>> iconSources;
+    /// The gender of the player captain's looks (0 when unknown); set by the captain.
+    static inline std::function<int()> captainGender;
     static SpriteKey getResultItemSprite(ResultItem::Target target, int id);
     static SpriteKey getResultItemSmallSprite(ResultItem::Target target, int id);
     /// Gender 1 is male; any other value, or none, the captain's (male until the captain is known).

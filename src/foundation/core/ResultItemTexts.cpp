@@ -23,6 +23,11 @@ bool exists(const SpriteKey& k) {
 }
 
 std::string key2(const char* prefix, T t, int id) { return fmt::format("{}{}_{}", prefix, n(t), id); }
+std::optional<std::string> fromSource(const std::map<T, ResultItemUtil::TextSource>& sources, T t, int rewardId) {
+    auto it = sources.find(t);
+    if (it == sources.end() || !it->second) return std::nullopt;
+    return it->second(rewardId);
+}
 std::string key1(const char* prefix, T t) { return fmt::format("{}{}", prefix, n(t)); }
 
 /// Targets whose name and description depend on the reward id.
@@ -46,10 +51,11 @@ bool describedById(T t) {
 std::string ResultItemUtil::GetName(T t, int rewardId, bool isDefault) {
     if (ResultItem::IsPickOrRandomItem(t)) return Locale::get(key2("REWARD.NAME_", t, rewardId));
     if (isDefault) return Locale::get(key1("REWARD.NAME_", t));
+    if (auto own = fromSource(ResultItemUtil::nameSources, t, rewardId)) return *own;
     switch (t) {
-        // TODO(heroes): the hero's name fills the text; until then the text shows without it.
         case T::HeroSoul:
-            return Locale::getValue(key1("REWARD.NAME_", t) + "_VALUE", {""});
+            return Locale::getValue(key1("REWARD.NAME_", t) + "_VALUE",
+                                    {fromSource(ResultItemUtil::nameSources, T::Hero, rewardId).value_or("")});
         case T::AbyssRune:
             return Locale::get(fmt::format("REWARD.NAME_RUNE_{}", rewardId));
         case T::RuneQuery:
@@ -60,10 +66,6 @@ std::string ResultItemUtil::GetName(T t, int rewardId, bool isDefault) {
             return GetFarmSeedName(rewardId);
         case T::IslMeteorStone:
             return Locale::get(rewardId >= 1 ? key2("REWARD.NAME_", t, rewardId) : key1("REWARD.NAME_", t));
-        // TODO(captain): equipment, skin and skin-colour item names come from the captain tables.
-        case T::Corvane:
-            return Locale::get(fmt::format("CORVANE.NAME_{}", rewardId));
-        // TODO(heroes): hero and skin names; TODO(companions): familiar name and grade.
         default:
             break;
     }
@@ -73,6 +75,7 @@ std::string ResultItemUtil::GetName(T t, int rewardId, bool isDefault) {
 
 std::string ResultItemUtil::GetDesc(T t, int rewardId) {
     if (ResultItem::IsPickOrRandomItem(t)) return Locale::get(key2("REWARD.DESC_", t, rewardId));
+    if (auto own = fromSource(ResultItemUtil::descSources, t, rewardId)) return *own;
     switch (t) {
         case T::GuildFrame:
             return Locale::get(rewardId != 0 ? key2("REWARD.DESC_", t, rewardId) : key1("REWARD.DESC_", t));
@@ -86,9 +89,6 @@ std::string ResultItemUtil::GetDesc(T t, int rewardId) {
             return Locale::get(fmt::format("REWARD.DESC_FarmToken_{}", rewardId));
         case T::Hero:
             return Locale::get(fmt::format("TARRANT.QUOTE_{}", rewardId));
-        case T::Corvane:
-            return Locale::get(fmt::format("CORVANE.DESC_{}", rewardId));
-        // TODO(captain): the skin's description; TODO(heroes): the hero skin's.
         default:
             break;
     }
@@ -161,10 +161,6 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
     switch (t) {
         case T::GuildFrame:
             return reward(id != 0 ? key2("icon_resultitem_", t, id) : key1("icon_resultitem_", t));
-        // TODO(captain): equipment and skin icons come from the captain tables.
-        case T::CaptainEquipment:
-        case T::CaptainSkin:
-            return {};
         // TODO(abyss): a rune's icon is numbered by the rune row's resource id (0 until the rows are known).
         case T::AbyssRune:
             return {ABYSS_RUNE, "icon_resultitem_rune_0"};
@@ -183,11 +179,14 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
             return reward(id == 5 ? "icon_resultitem_5005" : "icon_resultitem_5002");
         case T::Corvane:
             return {"UIAtlas_Dynamic_ImgCorvane", fmt::format("Img_corvane_{}", id)};
-        // TODO(heroes): hero and skin thumbnails; TODO(companions): soul icons.
+        case T::CaptainEquipment:
+        case T::CaptainSkin:
         case T::Hero:
         case T::HeroSkin:
-        case T::FamiliarSoul:
-            return {};
+        case T::FamiliarSoul: {
+            auto it = iconSources.find(t);
+            return it != iconSources.end() && it->second ? it->second(id) : SpriteKey{};
+        }
         default:
             break;
     }
@@ -212,8 +211,8 @@ SpriteKey ResultItemUtil::getResultItemSmallSprite(T t, int id) {
 
 int ResultItemUtil::ResolveCaptainSkinColorGender(int gender) {
     if (gender != 0) return gender;
-    // TODO(captain): the gender of the captain's looks; male until they are known.
-    return 1;
+    int captain = captainGender ? captainGender() : 0;
+    return captain != 0 ? captain : 1;
 }
 
 int ResultItemUtil::GetCaptainSkinColorGenderSuffix(int gender) {

@@ -60,4 +60,29 @@ TEST(RewardTexts, Icons) {
     EXPECT_EQ(U::getResultItemSmallSprite(T::Hero, 3).name, "icon_resultitem_30000_3_s");
 }
 
+// Features answer for the targets kept in their own tables; a source that answers nothing leaves the text key.
+TEST(RewardTexts, FeatureSources) {
+    Locale::clear();
+    Locale::localeDataSet("REWARD.NAME_100_VALUE||Souls of {0}");
+    U::nameSources[T::Hero] = [](int id) -> std::optional<std::string> {
+        if (id == 7) return "Wren";
+        return std::nullopt;
+    };
+    U::nameSources[T::CaptainSkinColorStone] = [](int) { return std::optional<std::string>{}; };
+    U::iconSources[T::Hero] = [](int id) { return SpriteKey{"Thumbs", "thum_" + std::to_string(id)}; };
+    U::captainGender = [] { return 2; };
+    EXPECT_EQ(U::GetName(T::Hero, 7), "Wren");
+    EXPECT_EQ(U::GetName(T::HeroSoul, 7), "Souls of Wren");
+    EXPECT_EQ(U::GetName(T::Hero, 8), "REWARD.NAME_30000");
+    EXPECT_EQ(U::GetName(T::CaptainSkinColorStone, 3), "REWARD.NAME_2900");
+    EXPECT_EQ(U::getResultItemSprite(T::Hero, 5), (SpriteKey{"Thumbs", "thum_5"}));
+    EXPECT_TRUE(U::getResultItemSprite(T::HeroSkin, 5).empty());
+    EXPECT_EQ(U::GetCaptainSkinColorIconSpriteName(4, 0), "icon_resultitem_2901_4_2");
+    U::nameSources.clear();
+    U::iconSources.clear();
+    U::captainGender = nullptr;
+    EXPECT_EQ(U::GetCaptainSkinColorIconSpriteName(4, 0), "icon_resultitem_2901_4_1");
+    Locale::clear();
+}
+
 }  // namespace
