@@ -7,7 +7,9 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/widgets/Image.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/FigureProvider.h"
@@ -95,4 +97,45 @@ TEST_F(DrawnBattleTest, EachSwingOfADrawnFigureLandsOneBlowOnItsEvent) {
     for (int k = 0; k < 240 && ctrl->curState != "attack"; ++k) play(1.0 / 60);
     EXPECT_FALSE(h.unitView->IsAttackable());
     EXPECT_EQ(h.unitView->Current(), "attack");
+}
+
+// The bar over a unit follows its health and hides when it falls; bars wait in their pool between units.
+TEST_F(DrawnBattleTest, TheOverheadBarFollowsItsUnitAndWaitsInThePoolBetweenUnits) {
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 50, 1e6);
+    hero->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    play(1.5);
+    auto made = engine::GameObject::create("overhead");
+    auto& bar = made->addComponent<CombatUI>();
+    auto hpBar = engine::GameObject::create("m_objHpBar", made.get());
+    bar.m_objHpBar = hpBar->handle();
+    bar.m_imgCurHp = hpBar->addComponent<engine::Image>().handle<engine::Image>();
+    auto& m = battle.root->m_enemyGroup.m_unitList.at(0);
+    EXPECT_EQ(CombatUI::GetEntryFromQueue(), nullptr) << "no bar waits at first";
+    bar.SetTargetUnit(m.shared());
+    play(0.1);
+    EXPECT_TRUE(hpBar->activeSelf());
+    EXPECT_FLOAT_EQ(bar.m_imgCurHp->fillAmount(), 1.f);
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    float lowest = 1;
+    for (int i = 0; i < 600 && m->IsAlive(); ++i) {
+        play(1.0 / 60);
+        if (m->IsAlive()) lowest = std::min(lowest, bar.m_imgCurHp->fillAmount());
+    }
+    EXPECT_LT(lowest, 1.f) << "the bar goes down with the blows";
+    play(0.1);
+    EXPECT_FALSE(hpBar->activeSelf()) << "a fallen unit's bar hides";
+    CombatUI::ReturnToEntryQueue(bar);
+    CombatUI::ReturnToEntryQueue(bar);
+    EXPECT_EQ(CombatUI::idleCount(), 1u) << "a bar is idle once";
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_EQ(CombatUI::GetEntryFromQueue(), &bar);
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_TRUE(bar.m_targetUnit.expired()) << "the pool let its unit go";
+    CombatUI::ClearPool();
 }

@@ -13,8 +13,11 @@
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatLobbyObject.h"
 #include "features/battle/view/CombatMovers.h"
 #include "features/battle/view/CombatTextObjects.h"
+#include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
@@ -28,6 +31,7 @@ void installBattleView() {
     // The lobby is a second scene with its own camera, which sees only its own layer.
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
     FigureProvider::install();
+    CombatLobbyMain::registerScene();
     // Stages whose background ships no template of its own fly through the open sky.
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
     SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;
@@ -54,6 +58,9 @@ void installBattleView() {
     engine::ComponentRegistry::add<UIBattleInfoBottom>();
     engine::ComponentRegistry::add<UIBattleInfoEnemy>();
     engine::ComponentRegistry::add<UIBattleInfoEnemy_Souldungeon>();
+    engine::ComponentRegistry::add<CombatUI>();
+    engine::ComponentRegistry::add<CombatLobbyObject>();
+    engine::ComponentRegistry::add<CombatLobbyShipObject>();
     // A hard blow shakes the battle's view; installing again does not shake twice.
     static bool shakeBound = false;
     if (!shakeBound) {
@@ -71,6 +78,7 @@ void ClearBattlePools() {
     ProjectileObject::ClearPools();
     DropItemObject::ClearPools();
     SpineEffectObject::ClearPools();
+    CombatUI::ClearPool();
 }
 
 }  // namespace features

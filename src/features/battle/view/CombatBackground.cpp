@@ -322,12 +322,13 @@ void CombatBgManager::LoadMapSuccessCallback(const std::string& key, engine::Gam
 
 void CombatBgManager::SetLayerMask(const std::string& layerName) {
     int layer = engine::Layers::nameToLayer(layerName);
-    if (bgObject && layer >= 0) bgObject->gameObject().setLayer(layer);
+    if (bgObject && layer >= 0) bgObject->gameObject().setLayerRecursively(layer);
 }
 
 void CombatBgManager::ResetBg() {
     if (bgObject) bgObject->uninit();
     bgObject = {};
+    curResKey.clear();
 }
 
 void CombatBgManager::SetBgFlow(float speed) {

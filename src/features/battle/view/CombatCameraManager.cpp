@@ -15,6 +15,54 @@ void CombatCameraManager::CamStateInfo::SetEnable(bool on) const {
     if (m_mapCam) m_mapCam->setActive(on);
 }
 
+const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bool lobby) {
+    // The lobby looks closer at its lounge than the battle does at the ship, so the party can be seen at rest.
+    static const std::vector<Shot> battle = {{CamMode::Default, 640, {0, 0, -100}},
+                                             {CamMode::Stage, 640, {0, 0, -100}},
+                                             {CamMode::Boss, 600, {40, 10, -100}},
+                                             {CamMode::ArenaLounge, 560, {0, 20, -100}},
+                                             {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
+    static const std::vector<Shot> lounge = {{CamMode::Default, 520, {0, 40, -100}},
+                                             {CamMode::Stage, 520, {0, 40, -100}},
+                                             {CamMode::Boss, 560, {20, 60, -100}},
+                                             {CamMode::ArenaLounge, 460, {0, 30, -100}},
+                                             {CamMode::SkyTowerLounge, 560, {0, 90, -100}}};
+    return lobby ? lounge : battle;
+}
+
+CombatCameraManager& CombatCameraManager::MakeRig(engine::GameObject& parent, bool lobby, uint32_t cullingMask,
+                                                  int depth) {
+    auto root = engine::GameObject::create(lobby ? "lobby_camera_rig" : "combat_camera_rig", &parent);
+    auto& rig = root->addComponent<CombatCameraManager>();
+    rig.isLobbyRig = lobby;
+    auto out = engine::GameObject::create(lobby ? "lobby_camera" : "combat_camera", root.get());
+    out->setPosition({0, 0, -100});
+    auto& cam = out->addComponent<engine::Camera>();
+    cam.cullingMask = cullingMask;
+    cam.depth = depth;
+    auto& brain = out->addComponent<engine::CameraBrain>();
+    brain.channel = 0;
+    brain.defaultBlend = 1;
+    rig.m_mainCam = cam.handle<engine::Camera>();
+    rig.m_stageBrain = brain.handle<engine::CameraBrain>();
+    for (auto& shot : plainShots(lobby)) {
+        auto o =
+            engine::GameObject::create(std::string("shot_") + std::string(engine::enumName(shot.mode)), root.get());
+        o->setPosition(shot.position);
+        auto& v = o->addComponent<engine::VirtualCamera>();
+        v.channel = 0;
+        v.orthographicSize = shot.orthographicSize;
+        CamStateInfo info;
+        info.m_mode = shot.mode;
+        info.m_stageCam = o->handle();
+        o->setActive(false);
+        rig.m_camStateInfoList.push_back(info);
+        if (shot.mode == CamMode::Stage) rig.m_stageNormalCam = v.handle<engine::VirtualCamera>();
+        if (shot.mode == CamMode::ArenaLounge) rig.m_arenaLoungeCam = v.handle<engine::VirtualCamera>();
+    }
+    return rig;
+}
+
 void CombatCameraManager::update() {
     if (!isInit) Init();
 }
@@ -169,6 +217,8 @@ void CombatCameraManager::TestCameraActivate() {
     bool on = !(m_stageBrain && m_stageBrain->gameObject().activeSelf());
     SetStageCamEnable(on);
 }
+
+engine::CameraBrain* CombatCameraManager::stageCam() const { return m_stageBrain.tryGet(); }
 
 engine::Camera* CombatCameraManager::mainCam() const { return m_mainCam ? m_mainCam.get() : engine::Camera::main(); }
 

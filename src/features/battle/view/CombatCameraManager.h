@@ -55,6 +55,17 @@ public:
         m_stageGuildBossCamFollower;
     bool isInit = false;
 
+    /// Builds a rig under `parent`: an output camera that the stage brain drives, drawing the engine layers of
+    /// `cullingMask` at `depth`, and a shot for each mode that a scene without a rig of its own looks through.
+    static CombatCameraManager& MakeRig(engine::GameObject& parent, bool lobby, uint32_t cullingMask, int depth);
+    /// The lens of each mode's shot in such a rig: its height of view and where it looks.
+    struct Shot {
+        CamMode mode;
+        float orthographicSize;
+        engine::Vec3 position;
+    };
+    static const std::vector<Shot>& plainShots(bool lobby);
+
     void Init();
     void InitCamFollower();
     void InitCamFollower(const CombatCameraManager& other);
@@ -73,7 +84,7 @@ public:
     void TestCameraActivate();
 
     engine::Camera* mainCam() const;
-    engine::CameraBrain* stageCam() const { return m_stageBrain.get(); }
+    engine::CameraBrain* stageCam() const;
     engine::Vec3 GetCamPos() const;
     float GetCameraHeadPos() const;
     float GetCameraBottomPos() const;

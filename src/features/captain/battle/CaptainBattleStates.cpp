@@ -5,13 +5,18 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBattleResultBase.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
@@ -40,6 +45,20 @@ void endWhite() {
 
 void applySpeed(bool fast) {
     if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
+}
+
+/// The HUDs of a duel in the temple, both sides, under the duel's camera.
+void showDuelHuds(CombatMain& root, BattleInfoType type, const std::string& title) {
+    if (auto* cameras = root.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Arena, 1);
+    UIManager::show(UI::Type::BattleInfo_Enemy,
+                    UIBattleInfoEnemy::MakeParam(type, title, &root.m_playerGroup, &root.m_enemyGroup, 1, 1), true);
+    UIManager::show(UI::Type::BattleInfo,
+                    UIBattleInfo::MakeParam(type, PlayerDataSet::getPlayer(), &root.m_playerGroup, 1, 1), true);
+}
+
+/// The HUD's clock runs once the fight has begun.
+void startHudClock() {
+    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 
 void showResult(UI::Type type, bool isWin) { UIManager::show(type, UIBattleResultBase::makeParam(isWin)); }
@@ -74,32 +93,38 @@ void CombatCaptainPromoteReadyState::AfterBattle() {
 
 void CombatCaptainPromoteReadyState::OnEnd() {
     CombatState::OnEnd();
-    // TODO(battle): leave the battle lobby once it exists.
+    CombatLobbyMain::LeaveLobby();
 }
 
 void CombatCaptainPromoteState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent("log_game_mode_promote_combat", false);
     CombatState::OnBegin(param);
     Log::d("CombatCaptainPromoteState :: OnBegin()");
-    auto row = CaptainDataSet::GetPromoteBattleModel(intParam(param, "grade"));
+    int grade = intParam(param, "grade");
+    auto row = CaptainDataSet::GetPromoteBattleModel(grade);
     CaptainUnitList enemies = row ? row->MakePromoteBattleEnemyInfo() : CaptainUnitList{};
-    combatMain->startRoutine(StartRoutine(this, std::move(enemies)));
+    combatMain->startRoutine(StartRoutine(this, std::move(enemies), grade));
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_souldungeon_battle");
 }
 
-engine::Routine CombatCaptainPromoteState::StartRoutine(CombatCaptainPromoteState* self, CaptainUnitList enemies) {
+engine::Routine CombatCaptainPromoteState::StartRoutine(CombatCaptainPromoteState* self, CaptainUnitList enemies,
+                                                        int grade) {
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
     co_await engine::seconds(1);
-    // TODO(battle): the temple field ("field/field_temple") and no background object.
+    // The temple is a hall of its own: no background behind it.
+    co_await self->combatMain->loadBgObject("");
+    co_await self->combatMain->loadFieldObject("field/field_temple.prefab");
     self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainPromote), true);
     self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
     UIManager::hide(UI::Type::CaptainPromoteBattle);
+    showDuelHuds(*self->combatMain, BattleInfoType::PromoteBattle, CaptainDataSet::PromoteBattleTitle(grade));
     endWhite();
     co_await engine::seconds(2);
     self->combatMain->CombatBegin();
     co_await engine::seconds(1);
     self->combatMain->SetStagePlay(StageType::Souldungeon);
     self->SetFastMode(useFastMode);
+    startHudClock();
 }
 
 void CombatCaptainPromoteState::report(bool isWin) {
@@ -167,7 +192,7 @@ void CombatCaptainAwakeReadyState::AfterBattle() {
 
 void CombatCaptainAwakeReadyState::OnEnd() {
     CombatState::OnEnd();
-    // TODO(battle): leave the battle lobby once it exists.
+    CombatLobbyMain::LeaveLobby();
 }
 
 void CombatCaptainAwakeBattleState::OnBegin(const foundation::FSMParam* param) {
@@ -184,16 +209,20 @@ engine::Routine CombatCaptainAwakeBattleState::StartRoutine(CombatCaptainAwakeBa
                                                             CaptainUnitList enemies) {
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
     co_await engine::seconds(1);
-    // TODO(battle): the awakening temple field ("field/field_temple_awaken") and no background object.
+    co_await self->combatMain->loadBgObject("");
+    co_await self->combatMain->loadFieldObject("field/field_temple_awaken.prefab");
     self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainAwaken), true);
     self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
     UIManager::hide(UI::Type::CaptainAwakenBattle);
+    showDuelHuds(*self->combatMain, BattleInfoType::AwakenBattle,
+                 foundation::Locale::get("CAPTAIN.AWAKEN_BATTLE_TITLE"));
     endWhite();
     co_await engine::seconds(2);
     self->combatMain->CombatBegin();
     co_await engine::seconds(1);
     self->combatMain->SetStagePlay(StageType::AwakenBattle);
     self->SetFastMode(useFastMode);
+    startHudClock();
 }
 
 std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {

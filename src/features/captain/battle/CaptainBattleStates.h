@@ -36,7 +36,7 @@ public:
 
 private:
     void report(bool isWin);
-    static engine::Routine StartRoutine(CombatCaptainPromoteState* self, CaptainUnitList enemies);
+    static engine::Routine StartRoutine(CombatCaptainPromoteState* self, CaptainUnitList enemies, int grade);
 };
 
 /// The awaken battle's preparation, as the promotion trial's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
@@ -14,6 +15,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
@@ -37,8 +39,11 @@ void portrait(engine::SkeletonGraphic& figure) {
 }
 
 /// Back to the stage loop once a captain battle's page is left.
+/// Back to the stage loop once a captain battle's page is left: the lobby goes when the stage runs behind it.
 void backToStage() {
-    if (auto* root = CombatMain::instance(); root && CombatMain::gameMode() != GameMode::Stage)
+    if (CombatMain::gameMode() == GameMode::Stage)
+        CombatLobbyMain::LeaveLobby();
+    else if (auto* root = CombatMain::instance())
         root->changeFSMState(GameMode::Stage);
 }
 
@@ -51,6 +56,8 @@ void PageCaptainPromoteBattle::onCreate() {
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _captainBtn->onClick.add(*this,
                              [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(1), true); });
+    _formationBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainPromote), true); });
     _prevEnemyInfoBtn->onClick.add(*this, [this] {
         _currentScrollPage = std::max(0, _currentScrollPage - 1);
         BuildEnemyInfo();
@@ -162,6 +169,8 @@ void PageCaptainAwakenBattle::onCreate() {
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _captainBtn->onClick.add(*this,
                              [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(1), true); });
+    _formationBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainAwaken), true); });
     _battleStartBtn->onClick.add(*this, [this] { OnClickBattleStartBtn(); });
     _stageScroll->onFill = [this](engine::GameObject& row, int i) {
         auto rows = CaptainDataSet::GetAwakenBattleStageModelList();
@@ -331,14 +340,18 @@ void PopupBattleResultCaptainAwaken::BuildResultItem() {
 
 void PopupBattleResultCaptainAwaken::OnClickConfirmBtn() {
     UIManager::hide(*this);
-    // TODO(battle): through the battle lobby, which runs the closing cutscene once it is up.
-    if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
-    UIManager::show(UI::Type::CaptainAwakenBattle);
-    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
-    auto contents = ContentsDataSet::PlayerContents();
-    if (_isWin && record && record->stage == CaptainDataSet::AwakenBattleLastStage() && contents &&
-        !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE))
-        CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE, false);
+    bool win = _isWin;
+    // Back to the lobby with the awakening page over it; the closing cutscene plays once it stands.
+    CombatLobbyMain::EnterLobby(
+        CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
+                                       UI::Type::CaptainAwakenBattle, nullptr),
+        [win] {
+            auto record = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
+            auto contents = ContentsDataSet::PlayerContents();
+            if (win && record && record->stage == CaptainDataSet::AwakenBattleLastStage() && contents &&
+                !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE))
+                CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE, false);
+        });
 }
 
 void PopupBattleResultCaptainPromote::onCreate() {
@@ -363,11 +376,13 @@ void PopupBattleResultCaptainPromote::BuildResultItem() {
 void PopupBattleResultCaptainPromote::OnClickConfirmBtn() {
     UIManager::hide(*this);
     bool win = _isWin;
-    // TODO(battle): through the battle lobby once it exists.
-    if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::Stage);
-    UIManager::show(UI::Type::CaptainPromoteBattle);
-    auto c = captain();
-    if (win && c) ContentsLogic::AfterPromoteStageClear(c->clear_promote_battle);
+    // Back to the lobby with the trials' page over it; a won trial may open contents once it stands.
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainPromoteReady, PartyType::CaptainPromote,
+                                                               UI::Type::CaptainPromoteBattle, nullptr),
+                                [win] {
+                                    auto c = PlayerDataSet::GetPlayerCaptain();
+                                    if (win && c) ContentsLogic::AfterPromoteStageClear(c->clear_promote_battle);
+                                });
 }
 
 }  // namespace features

@@ -22,6 +22,7 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
+    VIEW(engine::Button, _formationBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _battlePowerText);
@@ -52,6 +53,7 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
+    VIEW(engine::Button, _formationBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Label, _pureStarText);
     VIEW(engine::RecyclingList, _stageScroll);

@@ -1,6 +1,8 @@
 #include "features/captain/screens/ObjWorldmapCaptainPromoteBattle.h"
 
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -22,9 +24,8 @@ void ObjWorldmapCaptainPromoteBattle::OnClickBtn() {
         playLockToast();
         return;
     }
-    // TODO(battle): CombatLobbyMain::EnterLobby with game mode CaptainPromoteReady and party CaptainPromote; until
-    // the lobby is built the trials' page opens on its own.
-    UIManager::show(UI::Type::CaptainPromoteBattle);
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainPromoteReady, PartyType::CaptainPromote,
+                                                               UI::Type::CaptainPromoteBattle, nullptr));
 }
 
 }  // namespace features

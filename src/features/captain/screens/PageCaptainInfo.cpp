@@ -6,6 +6,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
@@ -556,8 +557,8 @@ void PanelCaptainInfoAwaken::OnClickAwakenBattle() {
         UIManager::playToast(Locale::get("CONTENTS.CAPTAIN_GRADE_LOCKED"));
         return;
     }
-    // TODO(battle): through the battle lobby (CaptainAwakeReady, party CaptainAwaken) once it exists.
-    UIManager::show(UI::Type::CaptainAwakenBattle, nullptr, true);
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
+                                                               UI::Type::CaptainAwakenBattle, nullptr));
 }
 
 void PanelCaptainInfoAwaken::AfterPresetChange(const MM::Args&) {

@@ -8,6 +8,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -165,7 +166,7 @@ engine::Routine CombatPetDungeonReadyState::ReadyRoutine(CombatPetDungeonReadySt
 
 void CombatPetDungeonReadyState::OnEnd() {
     CombatState::OnEnd();
-    // TODO(battle): leave the battle lobby once it exists.
+    CombatLobbyMain::LeaveLobby();
 }
 
 PetDungeonBossUnit* CombatPetDungeonState::curBossUnit() const {
@@ -257,9 +258,9 @@ void PopupBattleResultPetDungeon::BuildResultItem() {
 
 void PopupBattleResultPetDungeon::OnClickConfirmBtn() {
     UIManager::hide(*this);
-    // Back to the endless stages, with the pet dungeon page over them (the battle lobby does not exist yet).
-    if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
-    UIManager::show(UI::Type::PetDungeon);
+    // Back to the lobby, with the pet dungeon page over it; the endless stages go on behind.
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::PetDungeonReady, PartyType::PetDungeon,
+                                                               UI::Type::PetDungeon, nullptr));
 }
 
 void installPetDungeonBattle() {

@@ -9,6 +9,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatField.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/battle/CombatStageParticle.h"
@@ -62,7 +63,8 @@ void CombatStageState::OnEnd() {
 }
 
 void CombatStageState::PartyChangeAndRestartStage() {
-    // TODO(battle): a party change while the content lobby is up waits for the lobby to close.
+    // The lobby's own figures follow the change; the hidden stage goes on with the crew it has.
+    if (CombatLobbyMain::isLobbyState()) return;
     if (CombatMain::isStageChangeProc() || !CombatMain::isPlaying()) {
         combatMain->SetPartyUpdated(true);
         UIManager::playToast(

@@ -8,6 +8,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/battle/CombatFamiliar.h"
@@ -16,6 +17,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
+#include "foundation/session/SoundManager.h"
 
 namespace features {
 
@@ -281,7 +283,10 @@ void CombatMain::ForceRestartStage() {
 
 void CombatMain::SetStageEnable(bool on) {
     // The battle goes on hidden; only its view and sound follow the switch.
+    if (stageViewEnable == on) return;
     stageViewEnable = on;
+    if (auto* cameras = stageCameraManager.tryGet()) cameras->SetCombatCameraEnable(on);
+    foundation::SoundManager::SetStageMuteState(!on);
 }
 
 void CombatMain::SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy) {

@@ -4,7 +4,9 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -13,6 +15,7 @@
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/core/Log.h"
@@ -52,6 +55,33 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
         ship.enemyCellMarkers.push_back(m->handle());
     }
     auto name = key.substr(key.rfind('/') + 1);
+    if (name.ends_with(".prefab")) name.resize(name.size() - 7);
+    // A field of the ground battles is a hall of its own, with its wall and its floor.
+    struct Hall {
+        const char* name;
+        uint32_t wall, floor, trim;
+    };
+    static constexpr Hall halls[] = {{"field_temple", 0x2b2350, 0x4a3f7a, 0xffd65c},
+                                     {"field_temple_awaken", 0x3b1f35, 0x6a3a5a, 0xffa62b},
+                                     {"field_arena", 0x6b4a2f, 0xc9a66b, 0xffd65c},
+                                     {"field_Island", 0x1f4a5a, 0x3f7a6a, 0x6fe39a}};
+    for (auto& hall : halls) {
+        if (name != hall.name) continue;
+        int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground");
+        auto rect = [&](const char* label, engine::Rect area, uint32_t color, int sorting, int order) {
+            auto o = GameObject::create(label, root.get());
+            auto& g = o->addComponent<engine::SolidRect>();
+            g.setRect(area);
+            g.color = engine::Color::hex(color);
+            g.sortingLayer = sorting;
+            g.sortingOrder = order;
+            g.raycastTarget = false;
+        };
+        rect("hall_wall", {-480, -760, 960, 1520}, hall.wall, back, 5);
+        rect("hall_floor", {-480, -760, 960, 920}, hall.floor, ground, 0);
+        rect("hall_trim", {-480, 160, 960, 8}, hall.trim, ground, 1);
+        return root;
+    }
     auto data = FigureProvider::skeletonSource
                     ? FigureProvider::skeletonSource("corvane/skeleton/" + name + "_SkeletonData.asset")
                     : nullptr;
@@ -88,6 +118,7 @@ void CombatRoot::awake() {
     auto& c = *_combat;
     // A battle scene is loaded once a session: nothing of an earlier session's stage flow holds this one back.
     c.ResetSessionCombatFlags();
+    CombatLobbyMain::ResetSession();
     CombatMain::IsReadyBossBattle = false;
     c.m_host = handle<engine::Component>();
     GameObject::create("etc_obj_layer", &gameObject());
@@ -99,9 +130,11 @@ void CombatRoot::awake() {
     c.m_combatBg = bg->addComponent<CombatBgManager>().handle<CombatBgManager>();
     auto field = GameObject::create("combat_field", &gameObject());
     c.m_combatField = field->addComponent<CombatFieldManager>().handle<CombatFieldManager>();
-    auto camera = GameObject::create("combat_camera", &gameObject());
-    camera->setPosition({0, 0, -100});
-    camera->addComponent<engine::Camera>();
+    // The battle's view: the stage brain blends between the shots of the modes; the lobby's layer is its own.
+    auto everything = ~engine::Layers::mask({"CombatLobby"});
+    c.stageCameraManager =
+        CombatCameraManager::MakeRig(gameObject(), false, everything, 0).handle<CombatCameraManager>();
+    CombatShipObject::cameraManager = c.stageCameraManager;
     if (!CombatMain::plainField) CombatMain::plainField = plainShip;
     if (!CombatMain::plainBackground) CombatMain::plainBackground = features::plainBackground;
 }

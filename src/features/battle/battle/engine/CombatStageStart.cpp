@@ -345,6 +345,11 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
 engine::Routine CombatMain::loadBgObject(std::string key) {
     auto* bg = m_combatBg.tryGet();
     if (!bg || (bg->bgObject && bg->curResKey == key)) co_return;
+    // No key: a battle in a hall of its own, with nothing behind it.
+    if (key.empty()) {
+        bg->ResetBg();
+        co_return;
+    }
     if (!shipsTemplate(key)) {
         if (auto made = plainBackground ? plainBackground(key) : nullptr) bg->LoadMapSuccessCallback(key, made.get());
         co_return;

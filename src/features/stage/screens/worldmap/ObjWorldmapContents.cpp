@@ -1,6 +1,8 @@
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 
 using features::ContentsDataSet;
@@ -74,7 +76,8 @@ void ObjWorldmapSanctuary::OnClickBtn() {
         playLockToast();
         return;
     }
-    // TODO(battle): CombatLobbyMain::EnterLobby with the awakening's base parameters (game mode CaptainAwakeReady,
-    // party CaptainAwaken); until the lobby is built the awakening page opens on its own.
-    UIManager::show(UI::Type::CaptainAwakenBattle);
+    using features::CombatLobbyMain;
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::CaptainAwakeReady,
+                                                               features::PartyType::CaptainAwaken,
+                                                               UI::Type::CaptainAwakenBattle, nullptr));
 }

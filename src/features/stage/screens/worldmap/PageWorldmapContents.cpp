@@ -1,6 +1,7 @@
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/startup/UIMain.h"
 #include "foundation/session/LoadingManager.h"
@@ -30,9 +31,10 @@ void PageWorldmapContents::onBack() {
     UIManager::show(UI::Type::Worldmap);
     UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
     UIManager::show(UI::Type::EnumInfo);
-    // TODO(battle): CombatLobbyMain::LeaveLobby while the main stage runs; until the lobby is built there is none.
-    if (!CombatMain::IsStageMode())
-        if (auto* root = CombatMain::instance()) root->changeFSMState(features::GameMode::Stage);
+    if (CombatMain::IsStageMode())
+        features::CombatLobbyMain::LeaveLobby();
+    else if (auto* root = CombatMain::instance())
+        root->changeFSMState(features::GameMode::Stage);
 }
 
 void PageWorldmapContents::OnClickEventBoostBtn() { UIManager::show(UI::Type::EventBoost); }
@@ -53,8 +55,7 @@ void UIWorldmapHome::OnClickHomeBtn() {
 }
 
 void UIWorldmapHome::AfterLoading() {
-    // TODO(battle): CombatLobbyMain::LeaveLobby when _isChangeStageState is set, once the lobby is built.
-    (void)_isChangeStageState;
+    if (_isChangeStageState) features::CombatLobbyMain::LeaveLobby();
     UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
     UIManager::show(UI::Type::EnumInfo);
     if (_afterLoadingCb) _afterLoadingCb();
