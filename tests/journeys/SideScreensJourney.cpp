@@ -137,6 +137,9 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(card.ok) << card.output;
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     passTutorial(driver);
+    // The level tab shows what the hero wears: its emblem and its weapon tell what they give.
+    reach(driver, "HeroInfo", "_emblemSlot/_thisBtn", "EmblemToastInfo");
+    reach(driver, "HeroInfo", "_weaponBtn", "HeroInfoToastEquip");
     ASSERT_TRUE(tapOn(driver, "HeroInfo", "_equipmentToggle").ok);
     driver.wait(0.5);
     ASSERT_TRUE(tapOn(driver, "HeroInfo", "_emblemSlot/_thisBtn").ok);
@@ -146,7 +149,7 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     reach(driver, "Emblem", "_crestInfoBtn", "EmblemCrestInfo");
     UIManager::hide(UI::Type::Emblem);
     driver.wait(0.4);
-    // Hero 3 wears an armor and an accessory of tier 1: the tier's list shows them.
+    // Hero 3 owns weapons of tier 3 and an accessory of tier 1: the first tier's list shows the accessory.
     bool piece = false;
     for (int k = 0; k < 12 && !piece; ++k) {
         if (!tapOn(driver, "HeroInfo", "_equipmentSlotList/_thisBtn", k).ok) break;
@@ -398,6 +401,35 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     driver.wait(0.5);
     passTutorial(driver);
     reach(driver, "HeroList", "_skinShopBtn", "ShopInAppSkin");
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    // The package tab: a package's banner tells what it holds.
+    auto inapp = tapPastPopups(driver, "_inappBtn");
+    ASSERT_TRUE(inapp.ok) << inapp.output;
+    ASSERT_TRUE(driver.until("ShopInApp").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "ShopInApp", "_packageTab").ok);
+    driver.wait(0.5);
+    bool package = false;
+    for (int k = 0; k < 8 && !package; ++k) {
+        if (!tapOn(driver, "ShopInApp", "_infoBtn", k).ok) break;
+        package = driver.until("ShopInAppPurchasePackage", 1).ok;
+        if (!package) UIManager::HideAllPopup();
+    }
+    ASSERT_TRUE(package) << "a package's banner opens what it holds";
+    driver.wait(0.5);
+    shot(driver, "ShopInAppPurchasePackage");
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::ShopInApp);
+    driver.wait(0.5);
+
+    // The spending campaign: its daily prize, not yet earned, tells how it is earned.
+    ASSERT_TRUE(driver.open("PopupMoneySpent").ok);
+    driver.wait(1);
+    reach(driver, "PopupMoneySpent", "Btn_prize", "PopupMoneyInfo");
     UIManager::HideAllPopup();
     driver.wait(0.5);
 

@@ -1,9 +1,10 @@
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
-#include "features/rewards/screens/slots/PopupRewardList.h"
 
 #include "engine/scene/Time.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -11,6 +12,7 @@
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -77,7 +79,10 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
         UIManager::playToast(SkillDataSet::GetCombatSkillName(model->combat_skill_id) + "\n" +
                              SkillDataSet::GetCombatSkillDesc(model->combat_skill_id, h && h->awake > 0));
     });
-    // TODO(gear): the weapon, armor and accessory mount slots and the emblem slot, with their toasts.
+    _weaponBtn->onClick.add(*this, [this] { OnClickEquip(*_weaponSlot); });
+    _armorBtn->onClick.add(*this, [this] { OnClickEquip(*_armorSlot); });
+    _accessoryBtn->onClick.add(*this, [this] { OnClickEquip(*_accessorySlot); });
+    _emblemSlot->OnCreate([this] { OnClickEmblem(); });
     for (auto* ability : _objGradeEffectList.all()) ability->OnCreate();
     _objAwakenEffect->OnCreate();
     _objReveal->onCreate();
@@ -105,7 +110,47 @@ void PanelHeroInfoLevelup::OnActivate() {
     // TODO(starry-coast): the reveal icon of the hero, outside the collection.
     BuildMagicite();
     BuildButton();
+    BuildGear();
     MM::sub(MMKey::ChangeMagicite, this, &PanelHeroInfoLevelup::BuildMagicite);
+}
+
+void PanelHeroInfoLevelup::BuildGear() {
+    auto h = hero();
+    const std::pair<SlotEquipMount*, foundation::EquipPart> slots[] = {
+        {&*_weaponSlot, foundation::EquipPart::Weapon},
+        {&*_armorSlot, foundation::EquipPart::Armor},
+        {&*_accessorySlot, foundation::EquipPart::Accessory}};
+    for (auto& [slot, part] : slots) {
+        if (h) {
+            slot->OnActivate(EquipmentDataSet::GetCurrentEquipment(h->hero_id, part));
+        } else {
+            slot->BuildEmpty();
+            slot->equipmentData = EquipmentData::Default;
+        }
+    }
+    int id = h ? h->hero_id : 0;
+    _emblemSlot->OnActivate(id, static_cast<bool>(EmblemDataSet::GetPlayerEmblem(id)), false, -1);
+}
+
+void PanelHeroInfoLevelup::OnClickEquip(SlotEquipMount& slot) {
+    if (slot.equipmentData == EquipmentData::Default) {
+        UIManager::playToast(Locale::get("TARRANT.EQUIPMENT_IS_EMPTY"));
+        return;
+    }
+    UIManager::show(UI::Type::HeroInfoToastEquip, PopupToastInfoEquip::MakeParam(slot.equipmentData));
+}
+
+void PanelHeroInfoLevelup::OnClickEmblem() {
+    auto h = hero();
+    if (!h) return;
+    if (h->awake < 5) {
+        UIManager::playToast(Locale::get("SERVER_emblem_is_locked"));
+        return;
+    }
+    if (EmblemDataSet::GetPlayerEmblem(h->hero_id))
+        UIManager::show(UI::Type::EmblemToastInfo, PopupToastInfoEmblem::MakeParam(h->hero_id));
+    else
+        UIManager::playToast(Locale::get("TARRANT.EQUIPMENT_IS_EMPTY"));
 }
 
 void PanelHeroInfoLevelup::OnDeactivate() {

@@ -3,6 +3,8 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/gear/screens/EmblemScreens.h"
+#include "features/gear/screens/EquipmentSlots.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
@@ -46,6 +48,13 @@ public:
     VIEW_LIST(ObjSpecialAbility, _objGradeEffectList);
     VIEW(ObjSpecialAbility, _objAwakenEffect);
     VIEW(ObjReveal, _objReveal);
+    VIEW(SlotEquipMount, _weaponSlot);
+    VIEW(SlotEquipMount, _armorSlot);
+    VIEW(SlotEquipMount, _accessorySlot);
+    VIEW(engine::Button, _weaponBtn);
+    VIEW(engine::Button, _armorBtn);
+    VIEW(engine::Button, _accessoryBtn);
+    VIEW(SlotEmblem, _emblemSlot);
     VIEW_EVENT(DownLevelUpBtn);
     VIEW_EVENT(UpLevelUpBtn);
 
@@ -61,6 +70,10 @@ public:
     void BuildAwaken();
     void BuildMagicite();
     void BuildButton();
+    /// The pieces the hero wears and its emblem; a tap on one shows what it gives.
+    void BuildGear();
+    void OnClickEquip(SlotEquipMount& slot);
+    void OnClickEmblem();
     void OnClickLevelUpBtn();
     void OnClickResetBtn();
     /// The multi-level popup's answer.
