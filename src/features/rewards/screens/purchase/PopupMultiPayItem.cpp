@@ -21,6 +21,8 @@ using T = foundation::ResultItemTarget;
 using Lines = std::vector<ResultItemRef>;
 
 void PopupMultiPayItemState::OnBegin(const ParamRef&) {
+    // Only a use of the storehouse is not a purchase.
+    outer.SetPurchase(PayType != static_cast<int>(PopupMultiPayItem::PayType::StorehousePick));
     outer._costEnumObj->gameObject().setActive(true);
     outer.Text_EnumName->setText(Locale::get("COMMON.ENUM_AMOUNT"));
     outer._currentCount = 1;
@@ -108,6 +110,13 @@ void PopupMultiPayItem::BuildCountText() {
 void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
     _buyBtn->setCost(text);
     _buyBtn->setLack(lacking);
+}
+
+void PopupMultiPayItem::SetPurchase(bool purchase) {
+    if (auto* title = gameObject().findDeep("Title"))
+        if (auto* label = title->getComponent<engine::Label>())
+            label->setText(Locale::get(purchase ? "STORE.ITEM_PURCHASE" : "COMMON.USE"));
+    _buyBtn->setText(Locale::get(purchase ? "STORE.BUY" : "COMMON.CONFIRM"));
 }
 
 void PopupMultiPayItem::OnChangeSlider() {

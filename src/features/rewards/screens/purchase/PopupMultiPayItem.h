@@ -90,6 +90,8 @@ public:
     void SetSliderRange(int max);
     void BuildCountText();
     void SetPrice(const std::string& text, bool lacking);
+    /// The frame's title and the button's word: a purchase or a use.
+    void SetPurchase(bool purchase);
 
     int currentCount() const { return _currentCount; }
     int maxCount() const { return _maxCount; }
