@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/Tween.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/effects/WorldText.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/screens/BattlePopups.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
 using namespace features;
@@ -68,4 +77,108 @@ TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+bool waitUntil(Driver& game, const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds && !done(); t += 0.05) game.wait(0.05);
+    return done();
+}
+}  // namespace
+
+// A boss fight as a player watches it: the view blends to the boss, the boss bar fills and then follows the blows
+// with its trailing bar behind, the crew's slots count their damage a second and numbers rise over the boss; the run
+// question freezes everything and "no" lets it go on.
+TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuestion) {
+    testing_support::DriverOptions options;
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    // The first boss waits at the end of the tenth stage.
+    ASSERT_TRUE(waitUntil(game, [] { return PlayerDataSet::getPlayerStageInfo()->GetStage() >= 11; }, 120));
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    auto* cameras = root->stageCameraManager.tryGet();
+    ASSERT_NE(cameras, nullptr) << "the battle has its camera rig";
+    EXPECT_NE(cameras->m_curCamMode, CamMode::Boss);
+    ASSERT_TRUE(game.tap("_bossBtn").ok);
+    ASSERT_TRUE(game.until("StageMainBoss").ok);
+    game.wait(1);
+    for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+    auto battle = game.tap("_battleBtn");
+    ASSERT_TRUE(battle.ok) << battle.output;
+    game.wait(0.3);
+    if (game.find("_yesBtn")) ASSERT_TRUE(game.tap("_yesBtn").ok);
+    ASSERT_TRUE(game.until("BossMain", 10).ok);
+    auto* bar = UIManager::get<UIBossMain>(UI::Type::BossMain);
+    ASSERT_NE(bar, nullptr);
+    // The view blends to the boss: the brain is between two shots for a while, then on the boss's.
+    EXPECT_TRUE(waitUntil(game, [&] { return cameras->m_curCamMode == CamMode::Boss; }, 5));
+    auto* brain = cameras->stageCam();
+    ASSERT_NE(brain, nullptr);
+    bool blended = false;
+    float lowest = 2, highest = -1;
+    for (int i = 0; i < 120; ++i) {
+        game.frames(1);
+        blended = blended || brain->isBlending();
+        float v = bar->m_hpSlider->mainValue();
+        lowest = std::min(lowest, v), highest = std::max(highest, v);
+        if (CombatMain::isPlaying()) break;
+    }
+    EXPECT_TRUE(blended) << "the view blends, it does not cut";
+    EXPECT_LT(lowest, highest) << "the boss bar fills as the fight opens";
+    ASSERT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 10));
+    int numbers = 0;
+    bool trailed = false;
+    for (int i = 0; i < 120 && CombatMain::isPlaying(); ++i) {
+        game.frames(1);
+        numbers = std::max(numbers, CombatTextBase::pool().activeCount());
+        trailed = trailed || bar->m_hpSlider->subValue() > bar->m_hpSlider->mainValue() + 1e-4f;
+    }
+    EXPECT_GT(numbers, 0) << "blows rise as numbers";
+    EXPECT_TRUE(trailed) << "the trailing bar slides after the main bar";
+    auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->curInfoMode, SlotBattleInfo::InfoMode::bossDps) << "the slots count damage a second";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) game.shot(std::string(out) + "/boss-fight.png");
+    if (!CombatMain::isPlaying()) GTEST_SKIP() << "the boss fell before the run question could be asked";
+    // The run question freezes the fight; "no" lets it go on.
+    ASSERT_TRUE(game.tap("_runBtn").ok);
+    game.frames(15);
+    ASSERT_TRUE(game.find("_noBtn") != nullptr) << game.tree();
+    double frozenAt = CombatMain::gameTime();
+    game.wait(1);
+    EXPECT_EQ(CombatMain::gameTime(), frozenAt) << "all freezes under the question";
+    EXPECT_EQ(engine::Time::timeScale, 0.f);
+    ASSERT_TRUE(game.tap("_noBtn").ok);
+    game.wait(0.5);
+    EXPECT_GT(CombatMain::gameTime(), frozenAt) << "no resumes";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A hero's skill explained: the hero page's skill button opens the skill's card with its name and text.
+TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(game.open("HeroListPage").ok);
+    game.wait(0.5);
+    auto tapped = game.tap("Page-HeroList/_thisBtn", 0);
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(game.until("HeroInfo").ok);
+    game.wait(0.5);
+    for (int i = 0; i < 20 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.3);
+    auto skill = game.tap("_skillBtn");
+    ASSERT_TRUE(skill.ok) << skill.output;
+    ASSERT_TRUE(game.until("ToastInfoSkill", 5).ok);
+    auto* card = UIManager::get<PopupToastInfoSkill>(UI::Type::ToastInfoSkill);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->_nameText->plainText().empty()) << "the card names the skill";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) game.shot(std::string(out) + "/skill-card.png");
+    ASSERT_TRUE(game.back().ok);
+    game.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoSkill));
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

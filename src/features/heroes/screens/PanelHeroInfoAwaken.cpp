@@ -2,6 +2,7 @@
 
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -75,10 +76,9 @@ void SlotAwakenSelectSoul::SelectHero(int heroId) {
 void PanelHeroInfoAwaken::OnCreate(PageHeroInfo& page) {
     _pageHeroInfo = &page;
     _skillBtn->onClick.add(*this, [this] {
-        // TODO(battle): the skill toast popup with the awakened skill; until then its name and text as a toast.
+        // The awakened skill, as the awakening would make it.
         if (auto model = heroModel())
-            UIManager::playToast(SkillDataSet::GetCombatSkillName(model->combat_skill_id) + "\n" +
-                                 SkillDataSet::GetCombatSkillDesc(model->combat_skill_id, true));
+            UIManager::show(UI::Type::ToastInfoSkill, PopupToastInfoSkill::MakeParam(model->combat_skill_id, 1));
     });
     _awakenBtn->onClick().add(*this, [this] { OnClickAwakenBtn(); });
     _slotAwakenSelect1->OnCreate(1, *_slotAwakenSelect2, *this);

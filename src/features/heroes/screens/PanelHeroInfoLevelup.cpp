@@ -2,6 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -71,13 +72,12 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
             UIManager::show(UI::Type::HeroInfoCarryingEffect,
                             PopupHeroInfoCarryingEffect::MakeParam(model->id, h ? h->grade : 0));
     });
-    // TODO(battle): the skill toast popup; until it is on screen the skill's name and text show as a toast.
     _skillBtn->onClick.add(*this, [this] {
         auto model = _pageHeroInfo->heroModel();
         auto h = hero();
         if (!model) return;
-        UIManager::playToast(SkillDataSet::GetCombatSkillName(model->combat_skill_id) + "\n" +
-                             SkillDataSet::GetCombatSkillDesc(model->combat_skill_id, h && h->awake > 0));
+        UIManager::show(UI::Type::ToastInfoSkill,
+                        PopupToastInfoSkill::MakeParam(model->combat_skill_id, h && h->awake > 0 ? h->awake : 0));
     });
     _weaponBtn->onClick.add(*this, [this] { OnClickEquip(*_weaponSlot); });
     _armorBtn->onClick.add(*this, [this] { OnClickEquip(*_armorSlot); });
