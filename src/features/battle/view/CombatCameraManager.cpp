@@ -17,14 +17,16 @@ void CombatCameraManager::CamStateInfo::SetEnable(bool on) const {
 
 const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bool lobby) {
     // The lobby looks closer at its lounge than the battle does at the ship, so the party can be seen at rest.
+    // The stage shows the whole field: the ship with its crew and the foes off its bow, between the side panels.
     static const std::vector<Shot> battle = {
         {CamMode::Default, 640, {0, 0, -100}}, {CamMode::Stage, 640, {0, 0, -100}},
         {CamMode::Boss, 600, {40, 10, -100}},  {CamMode::ArenaLounge, 560, {0, 20, -100}},
         {CamMode::Arena, 600, {0, 20, -100}},  {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
+    // The duels' lounges look over the party's heads, so that it stands below the trial's cards of its page.
     static const std::vector<Shot> lounge = {{CamMode::Default, 520, {0, 40, -100}},
                                              {CamMode::Stage, 520, {0, 40, -100}},
                                              {CamMode::Boss, 560, {20, 60, -100}},
-                                             {CamMode::ArenaLounge, 460, {0, 30, -100}},
+                                             {CamMode::ArenaLounge, 560, {-100, 260, -100}},
                                              {CamMode::SkyTowerLounge, 560, {0, 90, -100}}};
     return lobby ? lounge : battle;
 }

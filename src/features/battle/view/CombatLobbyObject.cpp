@@ -315,7 +315,7 @@ std::shared_ptr<GameObject> CombatLobbyManager::MakePlainLounge(const std::strin
         g.raycastTarget = false;
     };
     // The view is 720 by 1280 around the camera; the room reaches past it so a shake shows no edge.
-    rect("room_wall", {-480, -760, 960, 1520}, room->wall, back, -10);
+    rect("room_wall", {-480, -900, 960, 2000}, room->wall, back, -10);
     if (!ship) {
         rect("room_floor", {-480, -760, 960, 890}, room->floor, ground, 0);
         rect("room_trim", {-480, 130, 960, 8}, room->trim, ground, 1);

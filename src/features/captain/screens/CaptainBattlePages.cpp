@@ -10,6 +10,7 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/home/screens/UIBottomMenu.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -39,8 +40,18 @@ void portrait(engine::SkeletonGraphic& figure) {
 }
 
 /// Back to the stage loop once a captain battle's page is left.
-/// Back to the stage loop once a captain battle's page is left: the lobby goes when the stage runs behind it.
+/// A trial's page stands over its lounge alone: the stage's screens step aside while it is up.
+void coverStage() {
+    UIManager::hide(UI::Type::StageMain);
+    UIManager::hide(UI::Type::BottomMenu);
+    UIManager::hide(UI::Type::EnumInfo);
+}
+
+/// Back to the world map once a captain battle's page is left: the lobby goes when the stage runs behind it.
 void backToStage() {
+    UIManager::show(UI::Type::Worldmap);
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+    UIManager::show(UI::Type::EnumInfo);
     if (CombatMain::gameMode() == GameMode::Stage)
         CombatLobbyMain::LeaveLobby();
     else if (auto* root = CombatMain::instance())
@@ -73,6 +84,7 @@ void PageCaptainPromoteBattle::onCreate() {
 void PageCaptainPromoteBattle::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     isBlockBack = false;
+    coverStage();
     portrait(*_captainSD);
     BuildCaptainInfo();
     auto c = captain();
@@ -183,6 +195,7 @@ void PageCaptainAwakenBattle::onCreate() {
 void PageCaptainAwakenBattle::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     isBlockBack = false;
+    coverStage();
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
     _currentStage = CaptainDataSet::GetAwakenBattleStageModel(best + 1) ? best + 1 : std::max(1, best);
