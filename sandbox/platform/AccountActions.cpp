@@ -129,7 +129,7 @@ void change(Call& call) {
     auto owner = ownerOf(call, platform, call.text("platform_uid"));
     if (!owner) call.refuse(406, "not_found_platform_user");
     // The next sign-in of this device opens the linked account.
-    call.sandbox().useAccount(owner->first);
+    call.notes()["moved_to"] = owner->first;
     call.reply["result"] = true;
 }
 

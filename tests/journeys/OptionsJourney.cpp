@@ -18,6 +18,7 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/FakeDevice.h"
 
 using features::PlayerDataSet;
 using platform::AccountType;
@@ -297,6 +298,98 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 1);
     EXPECT_TRUE(shows(driver, "Your account has been reset"));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The standard options lead with real taps to the language choice, the help centre of the game's language and a
+// mail to the support team that carries the player's details.
+TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto device = std::make_shared<testing_support::FakeDevice>();
+    engine::Device::install(device);
+    ASSERT_TRUE(driver.open("Option").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_languageBtn").ok);
+    ASSERT_TRUE(driver.until("OptionLanguage").ok);
+    driver.wait(0.4);
+    shot(driver, "options-language");
+    ASSERT_TRUE(driver.tap("English").ok);
+    ASSERT_TRUE(driver.tap("Popup-GameOptionLanguage/_confirmBtn").ok);
+    driver.wait(0.4);
+    EXPECT_TRUE(shows(driver, "Change the language to English?"));
+    ASSERT_TRUE(driver.tap("_noBtn").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+
+    ASSERT_TRUE(driver.tap("_serviceToggle").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_noticeBtn").ok);
+    ASSERT_TRUE(driver.until("OptionFAQ").ok);
+    driver.wait(0.4);
+    ASSERT_TRUE(driver.tap("_faqBtn").ok);
+    ASSERT_EQ(device->opened.size(), 1u);
+    EXPECT_EQ(device->opened.back(), "https://help.example.com/hc/zh-cn");
+    ASSERT_TRUE(driver.tap("_contactBtn").ok);
+    ASSERT_TRUE(driver.until("OptionContactUs").ok);
+    driver.wait(0.4);
+    shot(driver, "options-contact");
+    ASSERT_TRUE(driver.tap("_suggestBtn").ok);
+    ASSERT_EQ(device->opened.size(), 2u);
+    const auto& mail = device->opened.back();
+    EXPECT_EQ(mail.rfind("mailto:support@example.com?subject=Suggestion&body=", 0), 0u) << mail;
+    EXPECT_NE(mail.find(std::to_string(PlayerDataSet::getPlayer()->id) + "%20"), std::string::npos)
+        << "the body names the player";
+    EXPECT_EQ(mail.find(' '), std::string::npos) << "no blank reaches the mail program unescaped";
+    engine::Device::install(nullptr);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Loading the account of another player's identity: its summary, the move, the quit; the next start opens it.
+TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-options-load-journey";
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ScriptedSignIn signIn;
+        signIn.uid = "google-sample-linked";
+        ASSERT_TRUE(driver.open("Option").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_platformBtn").ok);
+        ASSERT_TRUE(driver.until("OptionPlatformLoadingAccount").ok);
+        driver.wait(0.4);
+        ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccount/_googleLinkBtn").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.until("OptionPlatformLoadingAccountConfirm").ok);
+        driver.wait(0.4);
+        EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userNameText"), "Aria Windward");
+        EXPECT_EQ(textOf(driver, "Popup-GameOptionLoadingAccountConfirm/_userIdText"), "CS-LINKED-7");
+        ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccountConfirm/_confirmBtn").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(shows(driver, "The account is loaded"));
+        ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        driver.wait(0.3);
+        EXPECT_TRUE(engine::Application::quitting()) << "the move quits the game";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Aria Windward") << "the next start opens the loaded account";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

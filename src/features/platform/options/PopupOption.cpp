@@ -21,7 +21,7 @@ void PopupOption::onCreate() {
 void PopupOption::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    features::SDManager::loadCaptainAssetUI(&*_captainSD, captain ? captain->captainView : nullptr, "idle_general");
+    if (captain) features::SDManager::loadCaptainAssetUI(&*_captainSD, captain->captainView, "idle_general");
     auto player = PlayerDataSet::getPlayer();
     _userNameText->setText(player ? player->name : std::string());
     _versionText->setText("ver : " + foundation::SettingInfo::version);

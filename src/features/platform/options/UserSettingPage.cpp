@@ -23,7 +23,8 @@ void UserSettingPage::BuildUserInfo() {
     _userIdText->setText(PlayerDataSet::getCsId());
     _channelText->setText(PlayerDataSet::GetPlayerChannelName(player ? player->channel : 0));
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    features::SDManager::loadCaptainAssetUI(&*_thumbnailSD, captain ? captain->captainView : nullptr, "");
+    // Before the player's data arrives there is no captain to show.
+    if (captain) features::SDManager::loadCaptainAssetUI(&*_thumbnailSD, captain->captainView, "");
 }
 
 void UserSettingPage::BuildPushToggles() {

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/Time.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/widgets/Kit.h"
+#include "features/platform/options/OptionsInstall.h"
+#include "features/platform/options/OptionsPorts.h"
+#include "features/platform/options/PopupGameOptionChina.h"
+#include "features/platform/options/PopupOption.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/SoundManager.h"
+#include "support/EngineFixture.h"
+
+using foundation::CSave;
+using foundation::SoundManager;
+using foundation::SoundType;
+using platform::OptionsPorts;
+using platform::PopupGameOptionChina;
+using startup::GameOptionManager;
+
+namespace {
+
+class OptionScreensTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        foundation::MM::reset();
+        GameOptionManager::reset();
+        GameOptionManager::Init();
+        openScreen();
+        engine::installWidgets();
+        platform::installOptions();
+        const char* root = std::getenv("CORVANE_ROOT");
+        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+        engine::Layouts::loadTheme();
+        host = engine::GameObject::create("UI");
+        host->addComponent<engine::RectTransform>().stretch();
+        host->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        host.reset();
+        OptionsPorts::get() = {};
+        GameOptionManager::reset();
+        engine::PreferenceStore::install(nullptr);
+        EngineTest::TearDown();
+    }
+    PopupGameOptionChina* openOptions() {
+        auto* popup = engine::Layouts::open<PopupGameOptionChina>("options/Popup-GameOptionChina", host.get());
+        if (!popup) return nullptr;
+        popup->onCreate();
+        popup->onActivate(nullptr);
+        return popup;
+    }
+    std::shared_ptr<engine::GameObject> host;
+};
+
+TEST_F(OptionScreensTest, ThePairedTogglesAlwaysShowOppositeStates) {
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    auto& page = *popup->_popupGameSetting;
+    EXPECT_TRUE(page._battleEffectOnToggle->isOn());
+    EXPECT_FALSE(page._battleEffectOffToggle->isOn());
+    page._battleEffectOffToggle->setOn(true);
+    EXPECT_FALSE(page._battleEffectOnToggle->isOn());
+    EXPECT_FALSE(GameOptionManager::IsCombatFxOn());
+    page._battleEffectOnToggle->setOn(true);
+    EXPECT_FALSE(page._battleEffectOffToggle->isOn());
+    EXPECT_TRUE(GameOptionManager::IsCombatFxOn());
+
+    page._safeModeOnToggle->setOn(true);
+    EXPECT_FALSE(page._safeModeOffToggle->isOn());
+    EXPECT_TRUE(GameOptionManager::IsSafeModeOn());
+    EXPECT_TRUE(CSave::GetBool("enable_safe_mode", false)) << "the power-saving screen follows at once";
+    page._safeModeOffToggle->setOn(true);
+    EXPECT_FALSE(page._safeModeOnToggle->isOn());
+    EXPECT_FALSE(GameOptionManager::IsSafeModeOn());
+
+    // The voice toggle reads "voices off".
+    page._combatVoiceMuteToggle->setOn(true);
+    EXPECT_FALSE(GameOptionManager::CombatVoiceEnable());
+}
+
+TEST_F(OptionScreensTest, VolumesAreStoredInDecibelsAndTheFloorIsSilence) {
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    auto& page = *popup->_popupGameSetting;
+    page._bgmSlider->setValue(-40);
+    EXPECT_EQ(SoundManager::GetVolume(SoundType::BGM), SoundManager::MUTE_VOLUME_VALUE);
+    EXPECT_EQ(page._bgmValueText->plainText(), "0%");
+    // A muted channel still takes a new volume, heard once unmuted.
+    page._effectMuteToggle->setOn(true);
+    page._effectSlider->setValue(-10);
+    EXPECT_TRUE(SoundManager::GetMute(SoundType::Effect));
+    EXPECT_EQ(SoundManager::GetVolume(SoundType::Effect), -10);
+    EXPECT_EQ(page._effectValueText->plainText(), "75%");
+
+    // Shown again, a stored silence puts the slider at its floor.
+    popup->onDeactivate();
+    popup->onActivate(nullptr);
+    EXPECT_EQ(page._bgmSlider->value(), -40);
+    EXPECT_EQ(page._bgmValueText->plainText(), "0%");
+    EXPECT_TRUE(page._effectMuteToggle->isOn());
+}
+
+TEST_F(OptionScreensTest, AnyFrameRateOptionButTheTwoKnownOnesRunsAtThirty) {
+    struct Case {
+        int stored;
+        int fps;
+    } cases[] = {{0, 30}, {1, 45}, {2, 60}, {-3, 30}};
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    for (auto& c : cases) {
+        GameOptionManager::SetGameFrameRate(2);
+        engine::Time::targetFrameRate = 0;
+        GameOptionManager::SetInt(GameOptionManager::GAME_FRAME_RATE, c.stored);
+        popup->onActivate(nullptr);
+        EXPECT_EQ(engine::Time::targetFrameRate, c.fps) << c.stored;
+    }
+    GameOptionManager::SetGameFrameRate(7);
+    EXPECT_EQ(engine::Time::targetFrameRate, 30);
+}
+
+TEST_F(OptionScreensTest, EveryShowingOpensOnTheGameSettings) {
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    popup->_userSettingToggle->setOn(true);
+    EXPECT_TRUE(popup->_popupUserSetting->gameObject().activeSelf());
+    EXPECT_FALSE(popup->_popupGameSetting->gameObject().activeSelf());
+    popup->onDeactivate();
+    popup->onActivate(nullptr);
+    EXPECT_TRUE(popup->_gameSettingToggle->isOn());
+    EXPECT_TRUE(popup->_popupGameSetting->gameObject().activeSelf());
+    EXPECT_FALSE(popup->_popupUserSetting->gameObject().activeSelf());
+}
+
+TEST_F(OptionScreensTest, TheGuildTorchSwitchShowsTheServersStateAndSendsItsChanges) {
+    std::optional<bool> stored = true;
+    std::vector<bool> sent;
+    OptionsPorts::get().guildTorchPush = [&] { return stored; };
+    OptionsPorts::get().setGuildTorchPush = [&](bool on) { sent.push_back(on); };
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    auto& torch = *popup->_popupUserSetting->_pushGuildTorch;
+    sent.clear();
+    torch.setOnSilently(false);
+    popup->_userSettingToggle->setOn(true);
+    EXPECT_TRUE(torch.isOn());
+    EXPECT_EQ(sent, std::vector<bool>{true}) << "building the tab sends the stored state once";
+    stored.reset();
+    popup->_gameSettingToggle->setOn(true);
+    popup->_userSettingToggle->setOn(true);
+    EXPECT_FALSE(torch.isOn()) << "without a push state the switch is off";
+}
+
+TEST_F(OptionScreensTest, TheStoreDecidesWhatTheServiceTabOffers) {
+    auto* popup = openOptions();
+    ASSERT_NE(popup, nullptr);
+    auto& service = *popup->_popupService;
+    OptionsPorts::get().store = [] { return platform::ServiceStore::TikTok; };
+    popup->_serviceToggle->setOn(true);
+    EXPECT_FALSE(service._serviceGuide->activeSelf()) << "no community version from the servers: hidden";
+    EXPECT_FALSE(service._communityBtn->gameObject().activeSelf());
+    EXPECT_FALSE(service._noticeBtn->gameObject().activeSelf());
+    OptionsPorts::get().store = [] { return platform::ServiceStore::BiliBili; };
+    popup->_gameSettingToggle->setOn(true);
+    popup->_serviceToggle->setOn(true);
+    EXPECT_FALSE(service._serviceGuide->activeSelf());
+    EXPECT_FALSE(service._communityBtn->gameObject().activeSelf()) << "these stores leave the button as it was";
+    OptionsPorts::get().store = [] { return platform::ServiceStore::TapTap; };
+    popup->_gameSettingToggle->setOn(true);
+    popup->_serviceToggle->setOn(true);
+    EXPECT_TRUE(service._serviceGuide->activeSelf());
+    EXPECT_TRUE(service._communityBtn->gameObject().activeSelf());
+    EXPECT_TRUE(service._couponBtn->gameObject().activeSelf());
+}
+
+TEST_F(OptionScreensTest, TheSimplePopupKeepsItsSwitchInTheObjectAndApplyChangesNothing) {
+    auto open = [this] {
+        auto* p = engine::Layouts::open<platform::PopupOption>("options/Popup-Option", host.get());
+        if (p) {
+            p->onCreate();
+            p->onActivate(nullptr);
+        }
+        return p;
+    };
+    auto* popup = open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->_soundToggle->isOn());
+    popup->_soundToggle->setOn(true);
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+    popup->_applyBtn->onClick();
+    auto& store = engine::PreferenceStore::current();
+    for (auto* key : {"BGMMute", "EffectMute", "CutsceneMute", "bgm_volumn", "effect_volumn"})
+        EXPECT_FALSE(store.exists(key)) << "apply stores nothing: " << key;
+    EXPECT_TRUE(popup->gameObject().activeSelf()) << "apply leaves the popup open";
+    popup->onBack();
+    popup->gameObject().setActive(true);
+    popup->onActivate(nullptr);
+    EXPECT_TRUE(popup->_soundToggle->isOn()) << "the same popup object shows the switch as left";
+    EXPECT_TRUE(popup->currentSound());
+    auto* fresh = open();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->_soundToggle->isOn()) << "a new popup object starts with the switch off";
+}
+
+}  // namespace
