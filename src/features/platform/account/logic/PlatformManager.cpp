@@ -41,7 +41,7 @@ void PlatformManager::platformPrecheck(Action cb) {
 
 void PlatformManager::afterPlatformPrecheck(Response& res) {
     if (res.json.contains("is_exist")) PlatformDataSet::tempPlatformExist = res.json["is_exist"].asBool();
-    if (res.json.contains("cs_id")) PlatformDataSet::tempCsId = res.json["cs_id"].asText();
+    if (res.json.contains("cs_id")) PlatformDataSet::tempCsId = res.json["cs_id"].asNullableText();
     overlayOff();
     call(_precheckCb);
 }
