@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -98,6 +99,8 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
                   foundation::SoundManager::MUTE_VOLUME_VALUE)
             << "the floor of the slider is silence, not merely quiet";
         EXPECT_EQ(textOf(driver, "_bgmValueText"), "0%");
+        EXPECT_EQ(engine::Audio::heardVolume("BGM", 1), 0.f) << "the music is silent";
+        EXPECT_GT(engine::Audio::heardVolume("Effect", 1), 0.f);
         ASSERT_TRUE(driver.drag("_graphicSlider", -600, 0).ok);
         driver.wait(0.2);
         EXPECT_EQ(engine::Time::targetFrameRate, 30);

@@ -38,6 +38,12 @@ engine::Routine PlatformSignIn::routine(AccountType type, Done done) {
     if (done) done(ok, uid);
 }
 
+void PlatformSignIn::signedIn(const std::string& platform, const std::string& uid) {
+    if (uid.empty()) return;
+    PlatformDataSet::loginPlatform = platform;
+    PlatformDataSet::loginPlatformUid = uid;
+}
+
 void PlatformSignIn::finish(AccountType type, std::optional<std::string> uid) {
     if (uid && !uid->empty()) {
         PlatformDataSet::loginPlatform = std::string(engine::enumName(type));

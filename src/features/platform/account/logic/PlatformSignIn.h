@@ -22,8 +22,11 @@ public:
     /// Runs the sign-in on the long-lived UI root, so it goes on when the popup that asked closes. Values left by
     /// an earlier sign-in are cleared first: only this sign-in's answer counts.
     static void start(AccountType type, Done done);
-    /// The sign-in service's answer: the platform's user id on success, nothing on failure or cancel.
+    /// The sign-in service's answer: the platform's user id on success, nothing on failure or cancel. Ends the
+    /// busy flag.
     static void finish(AccountType type, std::optional<std::string> uid);
+    /// Only the success half of an answer, for a sign-in service that ends the busy flag itself.
+    static void signedIn(const std::string& platform, const std::string& uid);
 
     /// The routine itself, for a host of the caller's choosing.
     static engine::Routine routine(AccountType type, Done done);
