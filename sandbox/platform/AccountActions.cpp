@@ -148,8 +148,12 @@ void useCoupon(Call& call) {
 }  // namespace
 
 void installAccount(Server& server) {
-    server.sample([](json::object& account, SampleContext&) {
-        if (!account.contains("user_platform_list")) account["user_platform_list"] = json::array{};
+    // The veteran has linked Google, so the options have a link to undo.
+    server.sample([](json::object& account, SampleContext& sample) {
+        json::array links;
+        if (sample.veteran())
+            links.push_back(json::object{{"platform", "Google"}, {"uid", "google-veteran"}, {"is_linked", true}});
+        account["user_platform_list"] = std::move(links);
     });
     server.on("auth/platform/precheck", precheck);
     server.on("auth/platform/link/precheck", linkPrecheck);

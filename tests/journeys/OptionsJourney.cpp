@@ -303,8 +303,8 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The standard options lead with real taps to the language choice, the help centre of the game's language and a
-// mail to the support team that carries the player's details.
+// The standard options lead with real taps to the language choice, undoing a platform link, the help centre of the
+// game's language and a mail to the support team that carries the player's details.
 TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
     testing_support::DriverOptions options;
     options.account = "veteran";
@@ -327,6 +327,19 @@ TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
     driver.wait(0.3);
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
+
+    // The veteran's Google link is undone after a question.
+    ASSERT_TRUE(driver.tap("_userSettingToggle").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(textOf(driver, "_googleLinkText"), "Google linked");
+    ASSERT_TRUE(driver.tap("_googleLinkBtn").ok);
+    driver.wait(0.4);
+    EXPECT_TRUE(shows(driver, "Unlink Google from this account?"));
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(shows(driver, "Unlinked."));
+    EXPECT_EQ(textOf(driver, "_googleLinkText"), "Link Google");
+    EXPECT_FALSE(PlatformDataSet::isLinked("Google"));
 
     ASSERT_TRUE(driver.tap("_serviceToggle").ok);
     driver.wait(0.3);
