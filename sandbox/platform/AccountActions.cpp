@@ -128,8 +128,15 @@ void change(Call& call) {
     auto platform = checkedPlatform(call);
     auto owner = ownerOf(call, platform, call.text("platform_uid"));
     if (!owner) call.refuse(406, "not_found_platform_user");
-    // The next sign-in of this device opens the linked account.
-    call.notes()["moved_to"] = owner->first;
+    // The two accounts trade places: this login opens the linked account from now on, and the account it held
+    // stays with the other login. Each keeps the sign-in notes of the login it now belongs to.
+    auto mine = call.account();
+    auto& theirs = owner->second;
+    auto myNotes = objectAt(mine, "_sandbox");
+    mine["_sandbox"] = objectAt(theirs, "_sandbox");
+    theirs["_sandbox"] = std::move(myNotes);
+    call.sandbox().saveAccount(owner->first, mine);
+    call.account() = std::move(theirs);
     call.reply["result"] = true;
 }
 

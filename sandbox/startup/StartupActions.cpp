@@ -47,12 +47,6 @@ void signIn(Call& call, bool publisher) {
     }
     auto name = sandbox.accountName();
     auto account = sandbox.storedAccount(name);
-    // A device moved onto the account of a platform identity signs in there from then on.
-    if (account)
-        if (auto moved = textAt(objectAt(*account, "_sandbox"), "moved_to"); !moved.empty() && moved != name) {
-            name = moved;
-            account = sandbox.storedAccount(name);
-        }
     if (!account) account = sandbox.makeAccount(name);
     auto& notes = objectAt(*account, "_sandbox");
     auto& player = objectAt(*account, "player");
