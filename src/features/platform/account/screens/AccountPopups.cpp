@@ -156,18 +156,15 @@ void PopupGameOptionLoadingAccount::afterSignIn(AccountType type, bool ok, const
     }
     _accountType = type;
     _accountUID = uid;
-    auto handle = this->handle<PopupGameOptionLoadingAccount>();
     PlatformManager::platformLinkUserInfo(
-        [type, handle](engine::Ref<features::Player> player, engine::Ref<features::PlayerCaptain> captain,
-                       const std::string& csId) {
+        [type](engine::Ref<features::Player> player, engine::Ref<features::PlayerCaptain> captain,
+               const std::string& csId) {
             if (!player) {
                 // The identity is linked to no account: there is nothing to load.
                 UIManager::playToast(Locale::get("OPTION.ACCOUNT_NO_LINKED_ACCOUNT"));
                 return;
             }
             if (player->id == currentPlayerId()) UIManager::playToast(Locale::get("PLATFORM.TOAST_SAMEUSER"));
-            // The confirmation takes this popup's place, so that its own notices still find a popup depth.
-            if (auto* self = handle.tryGet(); self && self->isActive) UIManager::hide(*self);
             UIManager::show(UI::Type::OptionPlatformLoadingAccountConfirm,
                             PopupGameOptionLoadingAccountConfirm::MakeParam(type, player, captain, csId));
         },
