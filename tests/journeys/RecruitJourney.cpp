@@ -83,6 +83,15 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getCurrentGachaId(), 3) << "the pick-up banner comes first";
         shot(driver, "recruit-page.png");
+        // A drag turns the carousel a page; the texts, price and gauge follow the banner shown, and back again.
+        ASSERT_TRUE(driver.drag("_pager", -420, 0).ok);
+        driver.wait(0.8);
+        EXPECT_EQ(page->currentIdx(), 1);
+        EXPECT_NE(page->getCurrentGachaId(), 3);
+        ASSERT_TRUE(driver.drag("_pager", 420, 0).ok);
+        driver.wait(0.8);
+        ASSERT_EQ(page->currentIdx(), 0);
+        ASSERT_EQ(page->getCurrentGachaId(), 3);
 
         auto rated = driver.tap("_rateBtn");
         ASSERT_TRUE(rated.ok) << rated.output;

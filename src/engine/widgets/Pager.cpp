@@ -25,6 +25,7 @@ void Pager::layoutPages() {
     if (!c) return;
     Vec2 view = viewportSize();
     _laidFor = view;
+    _laidPages = pageCount();
     int i = 0;
     for (auto& child : c->gameObject().children()) {
         if (!child->activeSelf()) continue;
@@ -88,7 +89,8 @@ void Pager::onEndDrag(const PointerData& e) {
 }
 
 void Pager::lateUpdate() {
-    if (!(viewportSize() == _laidFor) || _dots != pageCount()) {
+    // Pages added or taken away since the last layout (the dots may already count them) are laid out again.
+    if (!(viewportSize() == _laidFor) || _laidPages != pageCount() || _dots != pageCount()) {
         layoutPages();
         setScrollPosition({_laidFor.x * static_cast<float>(_page), 0});
         showDots();

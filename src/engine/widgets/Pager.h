@@ -34,7 +34,9 @@ private:
     void showDots();
     int _page = 0;
     int _dots = -1;
+    /// The view size and page count the pages were last laid out for.
     Vec2 _laidFor{};
+    int _laidPages = -1;
 };
 
 }  // namespace engine

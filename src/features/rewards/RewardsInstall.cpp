@@ -47,6 +47,7 @@ void installRewards() {
     ComponentRegistry::add<SlotFamiliarRateList>();
     ComponentRegistry::add<PopupResultItemRateFamiliar>();
     ComponentRegistry::add<SlotGachaList>();
+    ComponentRegistry::add<GachaScroll>();
     ComponentRegistry::add<PageGacha>();
     ComponentRegistry::add<SlotGachaResultList>();
     ComponentRegistry::add<PageGachaResult>();

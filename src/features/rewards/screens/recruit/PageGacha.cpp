@@ -1,5 +1,7 @@
 #include "features/rewards/screens/recruit/PageGacha.h"
 
+#include <any>
+
 #include "engine/animation/Tween.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
@@ -110,6 +112,60 @@ void SlotGachaList::OnClickInfoBtn(int heroId) {
     Log::i("gacha hero info :", heroId);
 }
 
+void GachaScroll::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    _gachaSlot->gameObject().setActive(false);
+    auto* content = _pager->gameObject().find("Content");
+    _pool = std::make_unique<SlotPool<SlotGachaList>>(content ? *content : _pager->gameObject(),
+                                                      _gachaSlot->gameObject(), 3);
+    _pager->onPageChanged.add(*this, [this](int page) { updateSelection(page); });
+}
+
+void GachaScroll::updateData(const std::vector<GachaSlotData>& items) {
+    Initialize();
+    for (auto* cell : _cells) _pool->returnObj(*cell);
+    _cells.clear();
+    _items = items;
+    for (size_t i = 0; i < _items.size(); ++i)
+        if (auto* cell = _pool->getObj()) _cells.push_back(cell);
+    refreshCells();
+    _selectedIndex = 0;
+    _pager->setPage(0, false);
+}
+
+void GachaScroll::refreshCells() {
+    for (size_t i = 0; i < _cells.size() && i < _items.size(); ++i) {
+        auto p = SlotGachaList::MakeParam(_items[i].gachaId(), nullptr);
+        p->set("idx", static_cast<int>(i));
+        _cells[i]->OnActivate(*p);
+    }
+}
+
+void GachaScroll::updateSelection(int index) {
+    if (index == _selectedIndex || index < 0 || index >= count()) return;
+    _selectedIndex = index;
+    refreshCells();
+    MM::pub(MMKey::GachaSelect, {std::any(index)});
+}
+
+void GachaScroll::selectSlot(int index) {
+    if (index < 0 || index >= count()) return;
+    updateSelection(index);
+    // The pager eases to its resting place; its own change notice finds the selection already made.
+    _pager->setPage(index, true);
+}
+
+void GachaScroll::showSlot(int index) {
+    if (index < 0 || index >= count()) return;
+    _selectedIndex = index;
+    _pager->setPage(index, false);
+}
+
+const SlotGachaList* GachaScroll::cell(int index) const {
+    return index >= 0 && index < static_cast<int>(_cells.size()) ? _cells[static_cast<size_t>(index)] : nullptr;
+}
+
 PageGacha::Price PageGacha::OnePrice() {
     if (tickets() >= 1) return {Cost::GachaTicket, 1, true};
     return {Cost::Cash, onePrice(), cash() >= onePrice()};
@@ -132,8 +188,9 @@ void PageGacha::onCreate() {
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _cashEnum->OnCreate(ResultItemTarget::Cash, false);
     _ticketEnum->OnCreate(ResultItemTarget::GachaTicket, false);
-    _leftBtn->onClick.add(*this, [this] { SetCurrentIdx(std::max(0, _currentIdx - 1)); });
-    _rightBtn->onClick.add(*this, [this] { SetCurrentIdx(std::min(_totalCount - 1, _currentIdx + 1)); });
+    _gachaScroll->Initialize();
+    _leftBtn->onClick.add(*this, [this] { _gachaScroll->selectSlot(std::max(0, _currentIdx - 1)); });
+    _rightBtn->onClick.add(*this, [this] { _gachaScroll->selectSlot(std::min(_totalCount - 1, _currentIdx + 1)); });
     _oneBtn->onClick.add(*this, [this] { OnClickOneGachaBtn(); });
     _multiBtn->onClick.add(*this, [this] { OnClickMultiGachaBtn(); });
     _changeBtn->onClick.add(*this, [this] { OnClickChangeBtn(); });
@@ -216,6 +273,9 @@ void PageGacha::BuildScroll() {
         if (banner->is_event < 1 && banner->is_collabo < 1 && banner->is_view && (banner->id == 1 || guidePassed))
             _eventPages.push_back(engine::makeRef<NormalGachaEvent>(*banner));
     _totalCount = static_cast<int>(_eventPages.size());
+    std::vector<GachaSlotData> cells;
+    for (auto& e : _eventPages) cells.emplace_back(e->content_id);
+    _gachaScroll->updateData(cells);
 }
 
 int PageGacha::getCurrentGachaId() const {
@@ -227,23 +287,13 @@ void PageGacha::SetCurrentIdx(int idx) {
     if (_totalCount == 0) return;
     int next = std::clamp(idx, 0, _totalCount - 1);
     if (next == _currentIdx) return;
-    // The banner slides in from the side it comes from.
-    auto& slot = _bannerSlot->gameObject();
-    float from = next > _currentIdx ? 160.f : -160.f;
     OnChangeBannerScroll(next);
-    slot.setLocalPosition({from, 0, 0});
-    engine::tween::moveTo(slot, {0, 0, 0}, 0.22f)->play();
 }
 
 void PageGacha::OnChangeBannerScroll(int page) {
     // One change moves everything: the banner shown is the banner that is paid for, with its texts, arrows and gauge.
     _currentIdx = std::clamp(page, 0, std::max(0, _totalCount - 1));
-    if (_currentIdx < static_cast<int>(_eventPages.size()))
-        _bannerSlot->OnActivate(
-            *SlotGachaList::MakeParam(_eventPages[static_cast<size_t>(_currentIdx)]->content_id, nullptr));
-    std::string dots;
-    for (int i = 0; i < _totalCount; ++i) dots += i == _currentIdx ? "●" : "○";
-    _pageDots->setText(dots);
+    if (_gachaScroll->selectedIndex() != _currentIdx) _gachaScroll->showSlot(_currentIdx);
     BuildBannerTexts();
     BuildMoveBtns();
     BuildMileage();

@@ -9,6 +9,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
+#include "engine/widgets/Pager.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -43,6 +44,41 @@ private:
     std::vector<Ref<HeroModel>> _currentHeroModelList;
 };
 
+/// The banner carousel of the recruitment page: one banner a page, snapping to the nearest page when a drag ends.
+/// Whatever moves it (a drag, an arrow, a page chosen by the page) selects that banner, and the selection is
+/// published so that the page's texts, price and gauge follow the banner shown.
+class GachaScroll : public engine::Component {
+    COMPONENT(GachaScroll)
+public:
+    static constexpr float SelectDuration = 0.35f;
+    VIEW(engine::Pager, _pager);
+    VIEW(SlotGachaList, _gachaSlot);
+
+    SlotGachaList& CellPrefab() { return *_gachaSlot; }
+    /// Wires a drag's end and the pages to the selection; once is enough.
+    void Initialize();
+    /// One page per entry, in order; the selection goes back to the first page without being published.
+    void updateData(const std::vector<GachaSlotData>& items);
+    /// The page at `index` becomes the selection: nothing when it already is; else the pages are filled again and
+    /// `GachaSelect` is published with the index.
+    void updateSelection(int index);
+    /// Selects the page and scrolls to it.
+    void selectSlot(int index);
+    /// Shows the page without publishing anything: the page already follows it.
+    void showSlot(int index);
+    int selectedIndex() const { return _selectedIndex; }
+    int count() const { return static_cast<int>(_items.size()); }
+    const SlotGachaList* cell(int index) const;
+
+private:
+    void refreshCells();
+    std::unique_ptr<SlotPool<SlotGachaList>> _pool;
+    std::vector<SlotGachaList*> _cells;
+    std::vector<GachaSlotData> _items;
+    int _selectedIndex = 0;
+    bool _initialized = false;
+};
+
 /// The recruitment page: the banners as a carousel, the player's cash and tickets, the current banner's texts, time
 /// window and mileage gauge, and the single, 11-hero and 110-hero pulls, the free pull after an advertisement, the
 /// mileage claim, the odds and the switch that skips the reveal.
@@ -51,8 +87,7 @@ class PageGacha : public UIBase {
 public:
     VIEW(UIObjEnum, _cashEnum);
     VIEW(UIObjEnum, _ticketEnum);
-    VIEW(SlotGachaList, _bannerSlot);
-    VIEW(engine::Label, _pageDots);
+    VIEW(GachaScroll, _gachaScroll);
     VIEW(engine::Button, _leftBtn);
     VIEW(engine::Button, _rightBtn);
     VIEW(engine::Label, _titleText);

@@ -1,0 +1,56 @@
+// The hero choice popup of a hero box: a change of the filter drops the choice, so the choose button waits for
+// another tap; a choice closes the popup even without a caller to tell.
+#include <gtest/gtest.h>
+
+#include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using testing_support::Driver;
+
+namespace {
+
+int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
+    for (int n = 0; n < 200; ++n) {
+        auto* o = driver.find(name, n);
+        if (!o) return -1;
+        for (auto* p = o; p; p = p->parent())
+            if (p->name() == screen) return n;
+    }
+    return -1;
+}
+
+TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 2)) << why;
+    UIManager::HideAllPopup();
+    ASSERT_TRUE(driver.open("ResultItemHeroSelect").ok);
+    driver.wait(0.5);
+    auto* popup = UIManager::get<features::PopupResultItemHeroSelect>(UI::Type::ResultItemHeroSelect);
+    ASSERT_NE(popup, nullptr);
+    size_t all = popup->shown().size();
+    ASSERT_GE(all, 2u);
+    for (size_t i = 1; i < all; ++i)
+        EXPECT_GE(popup->shown()[i - 1]->base_grade, popup->shown()[i]->base_grade) << "best grades first";
+    ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
+    EXPECT_NE(popup->currentHeroId(), 0);
+    ASSERT_TRUE(driver.tap("_fireToggle").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(popup->currentHeroId(), 0) << "the filter dropped the choice";
+    EXPECT_LT(popup->shown().size(), all);
+    ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ResultItemHeroSelect)) << "nothing chosen, nothing done";
+    ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
+    ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemHeroSelect));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
