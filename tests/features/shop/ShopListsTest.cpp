@@ -3,10 +3,12 @@
 // roulette's odds and landing angles.
 #include <gtest/gtest.h>
 
+#include "features/missions/passes/PassDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/screens/bonus/PopupFirstPurchase.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "foundation/core/Setting.h"
@@ -80,6 +82,35 @@ TEST_F(ShopListsTest, RouletteOddsAndLandingAngles) {
     EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(7).minValue, 25.f);
     EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(7).maxValue, 65.f);
     EXPECT_FLOAT_EQ(PopupMileageRoulette::AngleOf(12).minValue, 25.f) << "past the last slot: the last slot";
+}
+
+// A pass's purchase popup lists the gold track it sells: a contents pass its levels' gold rewards, a season pass
+// those of the player's running season, each with the "total" label.
+TEST_F(ShopListsTest, APassListsTheGoldRewardsOfItsLevels) {
+    PassDataSet::InitModel(Json::parse(R"({"pass":{
+        "model_contents_level":[{"pass_id":2,"level":1,"gold_reward_type":"Cash","gold_reward_value":50},
+                                {"pass_id":2,"level":2,"gold_reward_type":"Magicite","gold_reward_value":7}],
+        "model_season":[{"id":4,"content_id":9}],
+        "model_season_level":[{"pass_id":4,"content_id":9,"level":1,"gold_reward_type":"Mana","gold_reward_value":3}]}})"));
+    PassDataSet::SetPlayerPassSeason(Json::parse(R"({"pass_id":4,"content_id":9})"));
+    auto lines = [](const char* product) {
+        ShopInAppModel entry;
+        entry.id = 40;
+        ShopInAppProductModel p;
+        p.setdata(Json::parse(product));
+        std::vector<std::string> out;
+        for (auto& l : PopupShopInAppPurchasePackage::LinesOf(entry, p))
+            out.push_back(std::string(engine::enumName(l.item->rewardType)) + " " +
+                          std::to_string(l.item->reward_value) + " " + std::to_string(l.bonus));
+        return out;
+    };
+    EXPECT_EQ(lines(R"({"id":5,"product_type":"Pass","reward_type":"PassContents","reward_id":2})"),
+              (std::vector<std::string>{"Cash 50 2", "Magicite 7 2"}));
+    EXPECT_EQ(lines(R"({"id":6,"product_type":"Pass","reward_type":"PassSeason","reward_id":4})"),
+              (std::vector<std::string>{"Mana 3 2"}));
+    EXPECT_TRUE(lines(R"({"id":7,"product_type":"Pass","reward_type":"PassSeason","reward_id":8})").empty())
+        << "no running season of that pass, no lines";
+    PassDataSet::InitModel(Json::parse("{}"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -177,7 +178,8 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
             line = ResultItemUtil::MakeResultItem(T::PassIslands, entry->id, 1);
         else
             line = ResultItemUtil::MakeResultItem(product->rewardType, product->reward_id, product->reward_value);
-        // TODO(missions): PassDataSet::SetPlayerPassContents and SetPlayerPassSeason of the reply.
+        PassDataSet::SetPlayerPassContents(res.json["player_pass_contents"]);
+        PassDataSet::SetPlayerPassSeason(res.json["player_pass_season"]);
         // TODO(guild): GVGDataSet::SetPlayerGVGPass of "player_gvg_pass".
         // TODO(collections): the relationship pass list, its purchase state and its reward flag.
         // TODO(islands): IslandsDataSet::ApplyPlayerIslandsPass and ApplyPassPurchaseState.

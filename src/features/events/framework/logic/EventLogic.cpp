@@ -3,6 +3,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
@@ -145,7 +146,7 @@ void EventLogic::SeasonalEventPage(Action cb) {
 void EventLogic::AfterSeasonalEventPage(Response& res) {
     const Json& r = res.json;
     EventDataSet::SetPlayerSeasonal(r[PlayerEventSeasonal::KEY]);
-    // TODO(missions): PassDataSet::SetPlayerPassSeasonList with "player_season_pass_list".
+    PassDataSet::SetPlayerPassSeasonList(r["player_season_pass_list"]);
     EventDataSet::SetPlayerSeasonalShop(r["player_event_seasonal_shop"]);
     MissionDataSet::SetCanClearViewList(r, true);
     MissionDataSet::CheckExistCanClear();
@@ -162,7 +163,7 @@ void EventLogic::DungeonEventPage(Action cb) {
 void EventLogic::AfterDungeonEventPage(Response& res) {
     const Json& r = res.json;
     EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
-    // TODO(missions): PassDataSet::SetPlayerPassSeasonList with "player_season_pass_list".
+    PassDataSet::SetPlayerPassSeasonList(r["player_season_pass_list"]);
     EventDataSet::SetPlayerDungeonShop(r["player_event_dungeon_shop"]);
     MissionDataSet::SetCanClearViewList(r, true);
     MissionDataSet::CheckExistCanClear();
@@ -323,7 +324,7 @@ void EventLogic::AfterMiniGameMissionClear(Response& res) {
 int EventLogic::AfterMiniGame(Response& res, const char* slotKey) {
     const Json& r = res.json;
     EventDataSet::SetMiniGameRewardList(gained(r));
-    // TODO(missions): PassDataSet::SetPlayerPassSeason with "player_pass_season".
+    PassDataSet::SetPlayerPassSeason(r["player_pass_season"]);
     MissionDataSet::SetCanClearViewList(r, true);
     MM::pub(MMKey::PassSeasonUpdate);
     overlayOff();

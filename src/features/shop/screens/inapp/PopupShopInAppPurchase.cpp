@@ -1,5 +1,6 @@
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 
+#include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/Locale.h"
@@ -113,8 +114,27 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
         case P::Pass:
             // TODO(collections): a relationship pass lists its content's gold rewards (CollectionDataSet).
             // TODO(islands): islands passes 666 to 668 list the islands pass levels (IslandsDataSet).
-            // TODO(missions): contents and season passes list their levels' gold rewards (PassDataSet).
             // TODO(guild): the guild-war pass lists its levels' gold rewards (GVGDataSet).
+            if (InAppDataSet::IsRelationshipPassShopId(entry.id) || (entry.id >= 666 && entry.id <= 668) ||
+                product.rewardType == T::PassGVG)
+                break;
+            // A contents pass lists each level's gold reward; any other pass the player's season's levels.
+            if (product.rewardType == T::PassContents) {
+                for (auto& level : PassDataSet::GetContentsLevelModelList(product.reward_id))
+                    out.push_back(
+                        {ShopInAppProductItemModel::makePassModel(level->level, level->gold_reward_type,
+                                                                  level->gold_reward_id, level->gold_reward_value),
+                         2});
+                break;
+            }
+            if (auto season = PassDataSet::GetPlayerPassSeason(product.reward_id)) {
+                if (auto levels = PassDataSet::GetSeasonLevelModelList(season->pass_id, season->content_id))
+                    for (auto& level : *levels)
+                        out.push_back(
+                            {ShopInAppProductItemModel::makePassModel(level->level, level->gold_reward_type,
+                                                                      level->gold_reward_id, level->gold_reward_value),
+                             2});
+            }
             break;
         default:
             break;
