@@ -200,7 +200,21 @@ void buyPurchaseToken(Call& call) {
             grantShopLine(call, textAt(*product, "reward_type"), static_cast<int>(intAt(*product, "reward_id")),
                           intAt(*product, "reward_value"));
     } else if (type == "Pass") {
-        grantShopLine(call, textAt(*product, "reward_type"), static_cast<int>(intAt(*product, "reward_id")), 1);
+        // A bought pass opens its gold track; the reply carries the pass's new state.
+        std::string target = textAt(*product, "reward_type");
+        int64_t passId = intAt(*product, "reward_id");
+        const char* list = target == "PassContents" ? "player_pass_contents"
+                           : target == "PassSeason" ? "player_pass_season"
+                                                    : nullptr;
+        if (list) {
+            for (auto& v : call.list(list)) {
+                auto& state = v.as_object();
+                if (intAt(state, "pass_id") != passId) continue;
+                state["is_gold"] = true;
+                call.reply[list] = state;
+            }
+        }
+        grantShopLine(call, target, static_cast<int>(passId), 1);
     } else {
         grantItems(call, catalogue, intAt(*product, "id"));
     }

@@ -172,6 +172,10 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("pass_growth", 3000);
     c.product(3010, "Pass", "inapp_pass_growth", "PassContents", 1, 1);
     c.entry(207, "Special", 3010, "pass_growth", 1, 5);
+    // The season pass's gold track, bought from the pass page.
+    c.sell("pass_season", 3000);
+    c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
+    c.entry(208, "Special", 3011, "pass_season", 1, 6);
 
     // The limited tab: a personal window that opens with the player's counter, and one of its own.
     c.sell("offer_timed", 3000);

@@ -170,6 +170,22 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         ASSERT_TRUE(driver.tap("_baseRewardBtn").ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
+        // The gold track is bought through the shop's purchase popup, which lists the gold rewards it opens.
+        ASSERT_FALSE(PassDataSet::GetPlayerPassSeason(1)->is_gold);
+        ASSERT_TRUE(tapPast(driver, "_purchaseBtn").ok);
+        ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok);
+        driver.wait(0.8);
+        shot(driver, "pass-gold-purchase.png");
+        ASSERT_TRUE(driver.tap("Popup-ShopInAppPurchasePackage/_buyBtn").ok);
+        for (int i = 0; i < 60 && !UIManager::isActive(UI::Type::RewardList); ++i) {
+            if (UIManager::isActive(UI::Type::CommonPopup)) driver.tap("Popup-Common/_yesBtn");
+            driver.wait(0.2);
+        }
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_TRUE(PassDataSet::GetPlayerPassSeason(1)->is_gold) << "the reply's pass state is stored";
+        driver.wait(2.5);
+        ASSERT_TRUE(driver.tap("Popup-RewardList/_closeBtn").ok);
+        driver.wait(0.5);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -179,6 +195,7 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         ASSERT_TRUE(driver.until("StageMain").ok);
         EXPECT_EQ(guideId(), 2);
         EXPECT_GE(PassDataSet::GetPlayerPassSeason(1)->base_level, 1);
+        EXPECT_TRUE(PassDataSet::GetPlayerPassSeason(1)->is_gold);
         int claimed = 0;
         for (auto& s : MissionDataSet::GetDailyLimitList()) claimed += s->state == MissionState::Clear;
         EXPECT_GE(claimed, 1);

@@ -9,8 +9,12 @@
 #include "features/missions/passes/PassLogic.h"
 #include "features/missions/passes/PassSlots.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
@@ -32,6 +36,25 @@ void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMai
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
 }
 bool isChina() { return foundation::Setting::buildType == foundation::BuildType::china; }
+/// Opens the shop's purchase popup for the entry that sells a pass's gold track; the shop pays, stores the pass
+/// states of its reply and publishes the pass updates that rebuild the page. An entry at its limit only toasts.
+void buyGoldTrack(const Ref<ShopInAppModel>& entry) {
+    auto product = entry->shopInAppProductModel();
+    if (!product || product->productType != InAppProductType::Pass) {
+        foundation::Log::e("NOT PASS");
+        return;
+    }
+    auto bought = InAppDataSet::GetInappUser(entry->id);
+    if (bought && entry->buy_count > 0 && bought->buy_count >= entry->buy_count) {
+        UIManager::playToast(Locale::get("SERVER_lack_count"));
+        return;
+    }
+    InAppLogic::ShowPopupShopInAppPurchase(entry);
+}
+/// A contents pass's gold track: nothing happens when no entry sells it.
+void buyContentsGoldTrack(int passId) {
+    if (auto entry = InAppDataSet::GetPassInAppModel(passId, false)) buyGoldTrack(entry);
+}
 void loadBanner(engine::Image& image, const std::string& url, std::function<bool()> stillWanted) {
     image.gameObject().setActive(false);
     engine::Handle<engine::Image> target = image.handle<engine::Image>();
@@ -55,10 +78,6 @@ void PanelPassBase::OnCreate() {
         if (auto* s = row.getComponent<SlotPassContents>()) s->OnActivate(*_entries[static_cast<size_t>(i)]);
         if (auto* s = row.getComponent<SlotPassSeason>()) s->OnActivate(*_entries[static_cast<size_t>(i)]);
     };
-    // TODO(shop): the gold track is bought through the shop's purchase popup; until the shop exists the button and
-    // its bought marker stay hidden.
-    _purchaseBtn->gameObject().setActive(false);
-    _purchaseCompleteObj->setActive(false);
 }
 
 void PanelPassBase::OnActivate(int) { UIPanel::OnActivate(); }
@@ -160,10 +179,7 @@ void PanelPassContents::BuildScroll(bool isRefresh) {
     ShowEntries(isRefresh, reached - 1);
 }
 
-void PanelPassContents::OnClickPurchaseBtn() {
-    // TODO(shop): InAppDataSet::GetPassInAppModel for this contents pass, the "SERVER_lack_count" limit and
-    // InAppLogic::ShowPopupShopInAppPurchase.
-}
+void PanelPassContents::OnClickPurchaseBtn() { buyContentsGoldTrack(static_cast<int>(_currentType)); }
 
 void PanelPassContents::OnClickAllClearBtn() {
     int id = static_cast<int>(_currentType);
@@ -229,9 +245,7 @@ void PanelPassRaid::BuildInfo() {
     _allClearBtn->setUsableLook(state && state->CanGetReward());
 }
 
-void PanelPassRaid::OnClickPurchaseBtn() {
-    // TODO(shop): the raid pass's gold track in the shop's purchase popup.
-}
+void PanelPassRaid::OnClickPurchaseBtn() { buyContentsGoldTrack(PassContentsModel::PASS_RAID); }
 
 void PanelPassRaid::OnClickAllClearBtn() {
     auto state = PassDataSet::GetPlayerPassContents(PassContentsModel::PASS_RAID);
@@ -351,8 +365,20 @@ void PanelPassSeason::BuildInfo() {
     _descText->setText(PassDataSet::GetPassSeasonDesc(row->id));
     _allClearBtn->setUsableLook(state && state->CanGetReward());
     _purchaseText->setText(Locale::get("COMMON.UPGRADE"));
-    // TODO(shop): with the gold track owned and a package chain, "PASS.CHAIN_PACKAGE" and the chain's entries.
-    _purchaseBtn->setUsableLook(!(state && state->is_gold));
+    bool gold = state && state->is_gold;
+    if (row->pass_chain_id != 0 && gold) {
+        // The chain is offered while all its entries are listed and one of them can still be bought.
+        _purchaseText->setText(Locale::get("PASS.CHAIN_PACKAGE"));
+        auto chain = InAppDataSet::GetInAppModelChainList(row->pass_chain_id);
+        bool allListed = std::all_of(chain.begin(), chain.end(), [](const auto& e) { return e && e->isView(); });
+        bool oneLeft = std::any_of(chain.begin(), chain.end(), [](const auto& e) {
+            auto bought = e ? InAppDataSet::GetInappUser(e->id) : nullptr;
+            return e && (bought ? bought->buy_count : 0) < e->buy_count;
+        });
+        _purchaseBtn->setUsableLook(allListed && oneLeft);
+    } else {
+        _purchaseBtn->setUsableLook(!gold);
+    }
     _missionObj->setActive(row->id == static_cast<int>(SeasonPassType::SeasonPass) ||
                            row->id == static_cast<int>(SeasonPassType::AbyssPass));
     SeasonPassType shown = _currentType;
@@ -459,8 +485,19 @@ void PanelPassSeason::BuildRemainTimer() {
 }
 
 void PanelPassSeason::OnClickPurchaseBtn() {
-    // TODO(shop): the gold track's entry (InAppDataSet::GetPassInAppModel), or with gold owned the package chain
-    // popup ShopInAppChain.
+    auto row = currentRow();
+    if (!row) return;
+    // With the gold track owned the button offers the pass's package chain instead.
+    if (auto state = PassDataSet::GetPlayerPassSeason(row->id); state && state->is_gold) {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(row->pass_chain_id));
+        return;
+    }
+    auto entry = InAppDataSet::GetPassInAppModel(row->id, true);
+    if (!entry) {
+        foundation::Log::e("NOT INAPP");
+        return;
+    }
+    buyGoldTrack(entry);
 }
 
 void PanelPassSeason::OnClickAllClearBtn() {
