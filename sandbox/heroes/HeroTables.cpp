@@ -108,7 +108,7 @@ json::object heroTables() {
                                            {"data", heroKitRow(id).gradeEffects[g - 1]},
                                            {"islands_data", ""},
                                            {"desc", ""},
-                                           {"buff_view", g == 1 ? "1 2" : ""}});
+                                           {"buff_view", g == 1 ? "201 401" : ""}});
         for (int s = 0; s <= 1; ++s)
             skins.push_back(json::object{{"hero_id", id},
                                          {"skin_id", s},

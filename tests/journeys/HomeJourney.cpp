@@ -199,9 +199,9 @@ TEST(HomeJourney, TheAbilityToastShowsAGradeEffectsBuffs) {
     auto* toast = UIManager::get<Ability>(UI::Type::HeroInfoToastAbility);
     auto rows = toast->_footnoteList.all();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_TRUE(rows[0]->activeSelf());
-    EXPECT_TRUE(rows[1]->activeSelf());
-    EXPECT_FALSE(rows[2]->activeSelf());
+    EXPECT_TRUE(rows[0]->gameObject().activeSelf());
+    EXPECT_TRUE(rows[1]->gameObject().activeSelf());
+    EXPECT_FALSE(rows[2]->gameObject().activeSelf());
     EXPECT_TRUE(toast->_gradeRoot->activeSelf());
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
@@ -209,7 +209,7 @@ TEST(HomeJourney, TheAbilityToastShowsAGradeEffectsBuffs) {
 
     UIManager::show(UI::Type::HeroInfoToastAbility, Ability::MakeParam(Ability::EffectType::CarryingEffect, 1, 0));
     ASSERT_TRUE(driver.until("HeroInfoToastAbility").ok);
-    for (auto* row : rows) EXPECT_FALSE(row->activeSelf());
+    for (auto* row : rows) EXPECT_FALSE(row->gameObject().activeSelf());
     EXPECT_FALSE(toast->_gradeRoot->activeSelf());
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.5);

@@ -91,7 +91,8 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 texts.push_back({&o, r});
             }
         }
-        if (auto* button = o.getComponent<engine::Button>()) {
+        // A disabled button answers no tap by design; an enabled one must do something.
+        if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
             if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0)
                 faults.push_back({"dead button", o.path(), ""});
         }

@@ -1,11 +1,9 @@
 #include "features/captain/CaptainInstall.h"
-#include "features/captain/data/CaptainDataSet.h"
-#include "features/captain/data/CaptainSkinColorDataSet.h"
-#include "features/player/data/PlayerDataSet.h"
-#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/captain/battle/CaptainBattleStates.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
@@ -21,6 +19,8 @@
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/captain/screens/user_info/PopupTutoCaptain.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/ResultItem.h"
 
 namespace features {
 

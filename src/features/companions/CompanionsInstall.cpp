@@ -1,5 +1,4 @@
 #include "features/companions/CompanionsInstall.h"
-#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
@@ -15,6 +14,7 @@
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {

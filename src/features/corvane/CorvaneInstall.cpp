@@ -1,5 +1,4 @@
 #include "features/corvane/CorvaneInstall.h"
-#include "foundation/core/ResultItem.h"
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -22,6 +21,7 @@
 #include "features/corvane/screens/ship/CorvaneToggle.h"
 #include "features/corvane/screens/ship/PopupCorvaneInfo.h"
 #include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
+#include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -99,9 +99,15 @@ void installCorvane() {
         samples.set(t, [] { return PopupCorvaneFacilityLevelUp::MakeParam(FacilityType::Kitchen); });
     samples.set(Type::FacilityResearch, [] { return PopupFacilityResearch::MakeParam(FacilityType::Laboratory); });
     samples.set(Type::FacilityResearchDesc, [] {
+        // The summary of a finished research: the first laboratory item, as though it had been running.
+        auto ship = CorvaneDataSet::playerCorvane();
+        auto rows = LaboratoryDataSet::getModelList();
+        int running = ship ? ship->laboratory_id : 0;
+        if (ship && running == 0 && !rows.empty()) ship->laboratory_id = rows.front()->id;
+        auto state = std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory);
+        if (ship) ship->laboratory_id = running;
         return PopupCorvaneFacilityResearchDesc::MakeParam(
-            FacilityType::Laboratory, SlotCorvaneFacilityResearch::ResearchState::Done,
-            std::make_shared<SlotCorvaneFacilityResearch::SlotState>(FacilityType::Laboratory), nullptr);
+            FacilityType::Laboratory, SlotCorvaneFacilityResearch::ResearchState::Done, state, nullptr);
     });
     samples.set(Type::CorvaneComponentInfo, [] { return PopupComponentInfo::MakeParam(CorvaneComponentType::Engine); });
 }

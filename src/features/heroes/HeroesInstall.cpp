@@ -1,6 +1,6 @@
 #include "features/heroes/HeroesInstall.h"
+
 #include <fmt/format.h>
-#include "foundation/core/ResultItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/gear/screens/PanelHeroInfoEquip.h"
@@ -24,6 +24,7 @@
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ResultItem.h"
 
 namespace features {
 

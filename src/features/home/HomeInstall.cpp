@@ -49,8 +49,8 @@ void install() {
         auto effect = heroes.empty() ? nullptr
                                      : features::HeroDataSet::GetGradeEffectModel(heroes.front()->id,
                                                                                   features::HeroModel::EFFECT_GRADE_1);
-        return PopupToastInfoAbility::MakeParam(SpecialAbilityEffectType::HeroGradeEffect, effect ? effect->id : 0,
-                                                features::HeroModel::EFFECT_GRADE_1);
+        return PopupToastInfoAbility::MakeParam(PopupToastInfoAbility::EffectType::HeroGradeEffect,
+                                                effect ? effect->id : 0, features::HeroModel::EFFECT_GRADE_1);
     });
     UIManager::sampleParams().set(UI::Type::HeroInfoToastLevel, [] {
         auto heroes = features::HeroDataSet::getHeroModelList();

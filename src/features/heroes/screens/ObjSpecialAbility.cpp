@@ -1,7 +1,9 @@
 #include "features/heroes/screens/ObjSpecialAbility.h"
 
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/InfoToasts.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -15,36 +17,71 @@ void ObjSpecialAbility::OnCreate() {
     if (button) button->onClick.add(*this, [this] { OnClickThisBtn(); });
 }
 
-void ObjSpecialAbility::OnActivate(const Ref<HeroGradeEffectModel>& effectModel, int, bool isActive) {
+void ObjSpecialAbility::showIcon(const std::string& sprite, bool shown) {
+    if (shown) showSprite(*_iconImage, sprite);
+    _iconImage->gameObject().setActive(shown);
+}
+
+void ObjSpecialAbility::OnActivate(const Ref<HeroGradeEffectModel>& effectModel, int grade, bool isActive) {
     OnCreate();
     _effectType = EffectType::HeroGradeEffect;
     _effectModel = effectModel;
     _carryingEffectModel = nullptr;
-    if (effectModel)
-        showSprite(*_img, HeroDataSet::GetGradeEffectIcon(effectModel->id).name);
-    else
-        showSprite(*_img, "skill_buff_atk");
-    _img->grey = !isActive || !effectModel;
+    _grade = grade;
+    showIcon(effectModel ? HeroDataSet::GetGradeEffectIcon(effectModel->id).name : "", effectModel != nullptr);
+    _activeTypeSetting->active(effectModel && isActive ? 1 : 0);
 }
 
-void ObjSpecialAbility::OnActivate(const Ref<CarryingEffectModel>& carryingEffectModel, int awaken, bool isActive) {
+void ObjSpecialAbility::OnActivate(const Ref<CarryingEffectModel>& effectModel, int grade, bool isActive) {
+    OnCreate();
+    _effectType = EffectType::CarryingEffect;
+    _carryingEffectModel = effectModel;
+    _effectModel = nullptr;
+    _grade = grade;
+    showIcon(effectModel ? CarryingEffectDataSet::GetIcon(effectModel->id).name : "", effectModel != nullptr);
+    _activeTypeSetting->active(effectModel && isActive ? 1 : 0);
+}
+
+void ObjSpecialAbility::OnActivateHeroAwaken(const Ref<CarryingEffectModel>& effectModel, int awaken, bool isActive) {
     OnCreate();
     _effectType = EffectType::HeroAwakenCarryingEffect;
-    _carryingEffectModel = carryingEffectModel;
+    _carryingEffectModel = effectModel;
     _effectModel = nullptr;
     _awaken = awaken;
-    if (carryingEffectModel) showSprite(*_img, CarryingEffectDataSet::GetIcon(carryingEffectModel->id).name);
-    _img->grey = !isActive || !carryingEffectModel;
+    showIcon(effectModel ? CarryingEffectDataSet::GetIcon(effectModel->id).name : "", true);
+    _activeTypeSetting->active(isActive ? 1 : 0);
+}
+
+void ObjSpecialAbility::OnActivate(int captainGrade, bool isActive) {
+    OnCreate();
+    _effectType = EffectType::CaptainGradeEffect;
+    _effectModel = nullptr;
+    _carryingEffectModel = nullptr;
+    _grade = captainGrade;
+    showIcon(CaptainDataSet::GradeEffectIcon(captainGrade).name, true);
+    _activeTypeSetting->active(isActive ? 2 : 0);
 }
 
 void ObjSpecialAbility::OnClickThisBtn() {
-    if (_effectModel) {
-        UIManager::playToast(HeroDataSet::GetGradeEffectName(_effectModel->id) + "\n" +
-                             HeroDataSet::GetGradeEffectDesc(_effectModel->id));
-    } else if (_carryingEffectModel) {
-        UIManager::playToast(CarryingEffectDataSet::GetCarryingEffectName(_carryingEffectModel) + "\n" +
-                             CarryingEffectDataSet::GetCarryingEffectDescByAwake(_carryingEffectModel, _awaken));
+    int id = 0, grade = 0;
+    switch (_effectType) {
+        case EffectType::HeroGradeEffect:
+            if (!_effectModel) return;
+            id = _effectModel->id;
+            grade = _grade;
+            break;
+        case EffectType::CarryingEffect:
+            id = _carryingEffectModel ? _carryingEffectModel->id : 0;
+            break;
+        case EffectType::CaptainGradeEffect:
+            grade = _grade;
+            break;
+        case EffectType::HeroAwakenCarryingEffect:
+            id = _carryingEffectModel ? _carryingEffectModel->id : 0;
+            grade = _awaken;
+            break;
     }
+    UIManager::show(UI::Type::HeroInfoToastAbility, PopupToastInfoAbility::MakeParam(_effectType, id, grade), false);
 }
 
 }  // namespace features

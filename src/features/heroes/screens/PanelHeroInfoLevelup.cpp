@@ -217,7 +217,7 @@ void PanelHeroInfoLevelup::BuildAwaken() {
     if (!model) return;
     auto row = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
     bool awakened = h && h->awake > 0;
-    _objAwakenEffect->OnActivate(row, awakened ? h->awake : 1, awakened);
+    _objAwakenEffect->OnActivateHeroAwaken(row, awakened ? h->awake : 1, awakened);
     _objReveal->onActivate(model->id, false);
 }
 

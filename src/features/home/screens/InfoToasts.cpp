@@ -87,15 +87,12 @@ void PopupToastInfoAbility::onActivate(const ParamRef& param) {
 }
 
 void PopupToastInfoAbility::buildGrade(int grade, int awaken) {
-    // TODO(heroes): ObjHeroGradeGrid::BuildGrade draws the marks; until then they are a line of stars.
-    std::string marks;
-    for (int i = 0; i < grade; ++i) marks += i < awaken ? "🌟" : "★";
-    _gradeObj->setText(marks);
+    _gradeObj->BuildGrade(grade, awaken);
     _gradeRoot->setActive(true);
 }
 
 void PopupToastInfoAbility::hideFootnotes() {
-    for (auto* row : _footnoteList.all()) row->setActive(false);
+    for (auto* row : _footnoteList.all()) row->OnDeactivate();
 }
 
 void PopupToastInfoAbility::BuildFootnote(int gradeEffectId) {
@@ -104,16 +101,10 @@ void PopupToastInfoAbility::BuildFootnote(int gradeEffectId) {
     const auto& buffs = model ? model->buffViewList : none;
     size_t i = 0;
     for (auto* row : _footnoteList.all()) {
-        bool shown = i < buffs.size();
-        row->setActive(shown);
-        if (shown) {
-            // TODO(heroes): SlotHeroFootnote::OnActivate, with the buff's icon.
-            int buff = buffs[i];
-            if (auto* name = row->find("Name"))
-                name->getComponent<engine::Label>()->setText(features::SkillDataSet::GetBuffName(buff));
-            if (auto* desc = row->find("Desc"))
-                desc->getComponent<engine::Label>()->setText(features::SkillDataSet::GetBuffDesc(buff));
-        }
+        if (i < buffs.size())
+            row->OnActivate(buffs[i]);
+        else
+            row->OnDeactivate();
         ++i;
     }
 }

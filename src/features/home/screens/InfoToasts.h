@@ -4,29 +4,27 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "features/heroes/screens/ObjSpecialAbility.h"
+#include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
-
-/// The kinds of special ability a hero screen's ability icon stands for.
-// TODO(heroes): ObjSpecialAbility takes this as its EffectType.
-ENUM(SpecialAbilityEffectType, int, HeroGradeEffect = 0, CarryingEffect = 1, CaptainGradeEffect = 2,
-     HeroAwakenCarryingEffect = 3)
 
 /// Explains one special ability: a hero's grade effect with the buffs it grants, a carrying effect, the captain's
 /// grade effect, or an awakened hero's carrying effect, with the grade marks where they matter.
 class PopupToastInfoAbility : public UIBase {
     COMPONENT(PopupToastInfoAbility)
 public:
-    using EffectType = SpecialAbilityEffectType;
+    using EffectType = features::ObjSpecialAbility::EffectType;
     VIEW(engine::Image, _iconImage);
     VIEW(UITypeSetting, _activeTypeSetting);
     VIEW(engine::GameObject, _gradeRoot);
-    VIEW(engine::Label, _gradeObj);
+    VIEW(features::ObjHeroGradeGrid, _gradeObj);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _descText);
-    VIEW_LIST(engine::GameObject, _footnoteList);
+    VIEW_LIST(features::SlotHeroFootnote, _footnoteList);
     VIEW(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(EffectType effectType, int gradeEffectId, int grade);

@@ -263,7 +263,9 @@ void PopupFamiliarExchangeChoose::onCreate() {
         if (auto* amount = row.findDeep("_amountText"))
             if (auto* label = amount->getComponent<engine::Label>()) label->setText(ZUtil::commaNotation(owned));
         if (auto* button = row.getComponent<engine::Button>()) {
+            // A row that cannot be chosen is grey and takes no tap.
             button->setUsableLook(selectable);
+            button->interactable = selectable;
             button->onClick.clear();
             if (selectable) button->onClick.add(*this, [this, id] { OnTap(id); });
         }
