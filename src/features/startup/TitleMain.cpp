@@ -240,9 +240,9 @@ void TitleMain::PreloadBanner() {
             WebBannerManager::ImageLoad(product->new_banner_link_global(), nullptr);
     for (auto& chain : features::InAppDataSet::GetChainModelList())
         if (!chain->banner_key.empty()) WebBannerManager::ImageLoad(chain->banner_key, nullptr);
-    // TODO(missions): every pass season's picture.
-    // TODO(daily): every version-news row's banner_key.
-    // Each goes to WebBannerManager::ImageLoad without a callback, to have it loaded ahead of time.
+    for (auto& season : features::PassDataSet::GetSeasonModelList())
+        if (season && !season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
+    // TODO(daily): every version-news row's banner_key, to WebBannerManager::ImageLoad without a callback.
     if (auto constants = features::GachaDataSet::getGachaConstModel();
         constants && !constants->default_banner_image.empty())
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + constants->default_banner_image,

@@ -8,6 +8,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 
 namespace features {
 
@@ -43,7 +44,7 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(s);
     t.petEffectBonus = PetDataSet::GetPetEffectBonus(ratio);
     t.heroSkinBonus = HeroDataSet::GetHeroSkinBonus(hero.hero_id, hero.skinList, s);
-    // TODO(player): the title tag bonus.
+    t.tagEffectBonus = PlayerDataSet::GetTagEffectBonus(s);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -119,8 +120,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 7:
             return onePlus(CombatUnitInfo::GetCarryBonus(&info, CarrySource::awaken, atk));
         case 8:
-            // TODO(captain): 1 + the captain grade effect at the record's captain grade.
-            return BBNumber::One;
+            return onePlus(CaptainDataSet::GetCaptainGradeEffect(info, info.m_captainGrade, atk));
         case 9:
             return onePlus(CombatUnitInfo::GetCaptainEquipWearBonus(info, atk)) *
                    onePlus(CombatUnitInfo::GetCaptainEquipOwnBonus(info, atk));
@@ -138,13 +138,11 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 15:
             return onePlus(FamiliarDataSet::getTranscendStatBonus(atk));
         case 16:
-            // TODO(captain): 1 + the captain costume bonus.
-            return BBNumber::One;
+            return onePlus(CaptainDataSet::GetCaptainCostumeStatBonus(atk));
         case 17:
             return onePlus(HeroDataSet::GetHeroSkinBonus(hero_id, skinList, atk));
         case 18:
-            // TODO(player): 1 + the title bonus.
-            return BBNumber::One;
+            return onePlus(PlayerDataSet::GetTagEffectBonus(atk));
         case 19:
             // TODO(abyss): 1 + the abyss attack bonus.
             return BBNumber::One;

@@ -1,6 +1,9 @@
 #include "features/player/data/PlayerBeans.h"
 
+#include <algorithm>
+
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -74,7 +77,10 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
         arenaPartyView = own(PartyType::Arena);
         wastelandPartyView = own(PartyType::Wasteland);
     }
-    // TODO(heroes): the number of heroes and of awakened ones.
+    auto heroes = features::HeroDataSet::getHeroList();
+    hero_count = static_cast<int>(heroes.size());
+    hero_awake_count =
+        static_cast<int>(std::count_if(heroes.begin(), heroes.end(), [](const auto& h) { return h && h->awake > 0; }));
     return_count = player.return_count;
     best_stage = player.max_stage;
     tag_count = static_cast<int>(PlayerDataSet::getTagList().size());
