@@ -1,10 +1,9 @@
 #include "features/home/screens/UIHome.h"
 
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/logic/AlchemyLogic.h"
-
-#include "features/captain/screens/user_info/PopupUserInfo.h"
-
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -52,7 +51,7 @@ void UIHome::onCreate() {
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
     // TODO(guild): the guild lobby and the page for joining one.
     _guildBtn->gameObject().setActive(false);
-    // TODO(corvane): the ship parts popup.
+    // TODO(wasteland): the ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
     _relicBtn->gameObject().setActive(false);
@@ -130,7 +129,7 @@ void UIHome::OnClickReturnBtn() {
 }
 
 void UIHome::OnClickCorvanePartsBtn() {
-    // TODO(corvane): show CorvaneParts.
+    // TODO(wasteland): show CorvaneParts.
 }
 
 void UIHome::OnClickRelicBtn() {
@@ -157,9 +156,9 @@ void UIHome::BuildRelicRedDot() {
 }
 
 void UIHome::BuildCaptainRedDot() {
-    // TODO(captain): CaptainDataSet::isExistCustomizeRedDot of any gender. TODO(collections):
-    // UniversalCollectionDataSet::HasUniversalCollectionRedDot.
-    _captainRedDotObj->setActive(false);
+    // TODO(collections): or UniversalCollectionDataSet::HasUniversalCollectionRedDot.
+    _captainRedDotObj->setActive(features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::Male) ||
+                                 features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::Female));
 }
 
 void UIHome::BuildGuildRedDot() {
