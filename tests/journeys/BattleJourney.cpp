@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/animation/AnimationState.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/Tween.h"
 #include "engine/camera/CameraRig.h"
@@ -20,8 +22,12 @@
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatTextObjects.h"
+#include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/ui/UIManager.h"
@@ -180,5 +186,62 @@ TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
     ASSERT_TRUE(game.back().ok);
     game.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoSkill));
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A boss too strong for the crew: the crew is shocked, the ship goes down in its explosions and the endless stages
+// come back, the boss still waiting.
+TEST(BattleJourney, AStrongBossSinksTheShipAndTheStagesReturn) {
+    testing_support::DriverOptions options;
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    auto stage = [] { return PlayerDataSet::getPlayerStageInfo()->GetStage(); };
+    auto fightBoss = [&] {
+        ASSERT_TRUE(game.tap("_bossBtn").ok);
+        ASSERT_TRUE(game.until("StageMainBoss").ok);
+        game.wait(1);
+        for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+        ASSERT_TRUE(game.tap("_battleBtn").ok);
+        game.wait(0.3);
+        if (game.find("_yesBtn")) ASSERT_TRUE(game.tap("_yesBtn").ok);
+        ASSERT_TRUE(game.until("BossMain", 10).ok);
+    };
+    // The first boss is a lesson the crew wins; its story is read through.
+    ASSERT_TRUE(waitUntil(game, [&] { return stage() >= 11; }, 120));
+    fightBoss();
+    ASSERT_TRUE(game.until("ReturnLevelUp", 60).ok);
+    game.back();
+    game.wait(3);
+    for (double t = 0; t < 120 && ContentsDataSet::isCutscenePlaying(); t += 0.2) {
+        if (game.find("_choiceBtn"))
+            game.tap("_choiceBtn");
+        else if (game.find("_coverBtn"))
+            game.tap("_coverBtn");
+        game.wait(0.2);
+    }
+    game.closeDayPopups();
+    // The second boss outmatches a crew this young.
+    ASSERT_TRUE(waitUntil(game, [&] { return stage() >= 21 && CombatMain::IsStageMode(); }, 240)) << stage();
+    game.requests();
+    fightBoss();
+    auto* root = CombatMain::instance();
+    auto* ship =
+        root->m_combatField ? dynamic_cast<CombatShipObject*>(root->m_combatField->combatFieldObj.tryGet()) : nullptr;
+    ASSERT_NE(ship, nullptr) << "the boss is fought on the ship";
+    bool sank = false, shocked = false;
+    for (int i = 0; i < 120 * 30 && CombatMain::IsBossMode(); ++i) {
+        game.frames(1);
+        if (ship->shipAnimator && ship->shipAnimator->currentState(0).isName("dead")) sank = true;
+        for (auto& u : root->m_playerGroup.m_unitList)
+            if (auto* view = FigureProvider::ViewOf(u->unitView.get()); view && view->skeleton())
+                if (auto* e = view->skeleton()->state().current(0); e && e->animationName() == "shock") shocked = true;
+    }
+    EXPECT_TRUE(shocked) << "the crew is shocked as the ship goes down";
+    EXPECT_TRUE(sank) << "the ship plays its going down";
+    ASSERT_TRUE(waitUntil(game, [] { return CombatMain::IsStageMode() && CombatMain::isPlaying(); }, 30));
+    auto log = game.requests();
+    EXPECT_NE(log.find("stage/boss_end battle_id=2 is_win=False"), std::string::npos) << log;
+    EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1) << "the boss still waits";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

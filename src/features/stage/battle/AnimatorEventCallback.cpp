@@ -23,16 +23,30 @@ using foundation::MMKey;
 namespace {
 /// The flight home: the ship rocks back, runs off to the right into the portal and, behind the white, stands at
 /// its place again.
-constexpr const char* kStageAnimator = R"({"parameters": {"return_base": "Trigger"},
-  "clips": {"return": {"length": 3.2,
+constexpr const char* kStageAnimator =
+    R"({"parameters": {"return_base": "Trigger", "dead": "Trigger", "hitEffect": "Trigger"},
+  "clips": {"hit": {"length": 0.2,
+    "curves": [{"path": "", "property": "PositionX", "keys": [[0, 0], [0.05, 5], [0.1, -5], [0.15, 3], [0.2, 0]]}]},
+  "dead": {"length": 2.6,
+    "curves": [{"path": "", "property": "PositionX", "keys": [[0, 0], [0.3, 6], [0.6, -6], [0.9, 4], [1.2, 0]]},
+               {"path": "", "property": "PositionY", "keys": [[0, 0], [1.2, -10], [2.4, -60], [2.6, 0]]}],
+    "events": [{"time": 0.5, "function": "AnimEventAction_01"}, {"time": 1.4, "function": "AnimEventAction_02"},
+               {"time": 2.45, "function": "AnimEventAction_03"}]},
+  "return": {"length": 3.2,
     "curves": [{"path": "", "property": "PositionX", "keys": [[0, 0], [0.5, -60], [1.8, 1400], [2.9, 1400], [2.95, 0]]},
                {"path": "", "property": "PositionY", "keys": [[0, 0], [0.5, 10], [1.8, 160], [2.9, 160], [2.95, 0]]}],
     "events": [{"time": 0.2, "function": "StageReturnCallback_01"}, {"time": 1.2, "function": "StageReturn_EnterPortal"},
                {"time": 1.6, "function": "StageReturnCallback_02"}, {"time": 3.1, "function": "StageReturnCallback_03"}]}},
   "layers": [{"name": "stage", "default": "sail",
-    "states": [{"name": "sail", "loop": true}, {"name": "return", "clip": "return"}],
+    "states": [{"name": "sail", "loop": true}, {"name": "return", "clip": "return"}, {"name": "hit", "clip": "hit"},
+               {"name": "dead", "clip": "dead"}],
     "transitions": [{"from": "sail", "to": "return", "conditions": [["return_base", "If"]]},
-                    {"from": "return", "to": "sail", "exitTime": 1}]}]})";
+                    {"from": "return", "to": "sail", "exitTime": 1},
+                    {"from": "sail", "to": "dead", "conditions": [["dead", "If"]]},
+                    {"from": "hit", "to": "dead", "conditions": [["dead", "If"]]},
+                    {"from": "sail", "to": "hit", "conditions": [["hitEffect", "If"]]},
+                    {"from": "hit", "to": "sail", "exitTime": 1},
+                    {"from": "dead", "to": "sail", "exitTime": 1}]}]})";
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> AnimatorEventCallback::StageAnimator() {

@@ -40,7 +40,10 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
     auto root = GameObject::create("plain_" + key.substr(key.rfind('/') + 1));
     auto& ship = root->addComponent<CombatShipObject>();
     // The stage animator flies the ship home on a return; its clip's events reach the ship's relay.
-    root->addComponent<engine::Animator>().setController(AnimatorEventCallback::StageAnimator());
+    // It also shakes under a hit and goes down on its "dead" clip, whose three events pace the destruction.
+    auto& animator = root->addComponent<engine::Animator>();
+    animator.setController(AnimatorEventCallback::StageAnimator());
+    ship.shipAnimator = animator.handle<engine::Animator>();
     AnimatorEventCallback::on(*root);
     ship.playerUnitLayer = GameObject::create("player_anchor", root.get())->handle();
     ship.enemyUnitLayer = GameObject::create("enemy_anchor", root.get())->handle();
@@ -135,6 +138,14 @@ void CombatRoot::awake() {
     c.stageCameraManager =
         CombatCameraManager::MakeRig(gameObject(), false, everything, 0).handle<CombatCameraManager>();
     CombatShipObject::cameraManager = c.stageCameraManager;
+    // When the crew's shared health runs out the ship goes down, and its last event ends the battle.
+    c.m_playerGroup.onShipDestroyed = [combat = &c](CombatGroup& group) {
+        auto* field = combat->m_combatField.tryGet();
+        auto* ship = field ? dynamic_cast<CombatShipObject*>(field->combatFieldObj.tryGet()) : nullptr;
+        if (ship && ship->shipAnimator) return ship->PlayDeadEffect(group);
+        CombatMain::ChangePlayState(true);
+        CombatMain::StageClearProc(false);
+    };
     if (!CombatMain::plainField) CombatMain::plainField = plainShip;
     if (!CombatMain::plainBackground) CombatMain::plainBackground = features::plainBackground;
 }
