@@ -388,6 +388,21 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     UIManager::HideAllPopup();
     driver.wait(0.5);
 
+    // A captain level reset for cash gives back its magicite, which the reward list shows.
+    ASSERT_TRUE(driver.open("CaptainInfo").ok);
+    driver.wait(1);
+    passTutorial(driver);
+    ASSERT_TRUE(tapOn(driver, "CaptainInfo", "_resetBtn").ok);
+    ASSERT_TRUE(driver.until("CommonPopupPay").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOn(driver, "CommonPopupPay", "_confirmBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok) << "the refunded magicite";
+    driver.wait(1);
+    shot(driver, "captain-reset-refund");
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::CaptainInfo);
+    driver.wait(0.5);
+
     ASSERT_TRUE(driver.open("PopupIdleRewardBase").ok);
     driver.wait(0.5);
     reach(driver, "PopupIdleRewardBase", "_getNowBtn", "PopupIdleRewardBaseGetNow", 0, true);

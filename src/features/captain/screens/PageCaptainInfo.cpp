@@ -17,6 +17,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
@@ -240,9 +241,7 @@ void PanelCaptainInfoLevelup::OnClickResetLevelBtn() {
                                 _captainInfo->RefreshCaptainCombatData();
                                 _captainInfo->SetIsChangeTrue();
                                 BuildInfo(Level());
-                                // TODO(rewards): the reward list popup with the refunded lines.
-                                if (lines && !lines->empty())
-                                    UIManager::playToast(ResultItemUtil::getNameAmount(*lines->front()));
+                                if (lines && !lines->empty()) ResultItemPopup::ShowGetResultItemPopup(*lines);
                             });
                         },
                         "", true));
