@@ -97,11 +97,20 @@ TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
         driver.wait(1);
         auto enter = driver.tap("_sanctuary/_btn");
         ASSERT_TRUE(enter.ok) << enter.output;
+        // A second entry while the lobby is being built is dropped, its follow-up with it.
+        ASSERT_TRUE(CombatLobbyMain::isLobbyMaking());
+        bool secondRan = false;
+        CombatLobbyMain::EnterLobby(
+            CombatLobbyMain::MakeBaseParam(GameMode::CaptainPromoteReady, PartyType::CaptainPromote,
+                                           UI::Type::CaptainPromoteBattle, nullptr),
+            [&secondRan] { secondRan = true; });
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
         skipIntro(driver);
         driver.wait(1);
         ASSERT_TRUE(CombatLobbyMain::isLobbyState());
         EXPECT_FALSE(CombatLobbyMain::isLobbyMaking()) << "the build ends once the page is up";
+        EXPECT_FALSE(secondRan);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainPromoteBattle));
         ASSERT_NE(lounge(), nullptr);
         auto* lobby = CombatLobbyMain::instance();
         EXPECT_EQ(lobby->lobbyFieldManager->curFieldKey, "combat_lobby/lounge_temple_awaken.prefab");
