@@ -22,6 +22,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
+#include "support/FakeDevice.h"
 
 using features::StageBattleRecordLogic;
 using foundation::TimeControl;
@@ -159,4 +160,29 @@ TEST(StageHudBuffCountdown, ShowsMinutesWithinTheHourAndSeconds) {
     EXPECT_EQ(UIStageMain::BuffCountdownText(3600 + 5 * 60 + 30), "05:30");
     EXPECT_EQ(UIStageMain::BuffCountdownText(59), "00:59");
     EXPECT_EQ(UIStageMain::BuffCountdownText(-3), "00:00");
+}
+
+// An address from the servers goes to the browser only when it is a plain web address: no other scheme, and no
+// space or control character that a shell or the opener could read as more than one argument.
+TEST(StageHudWebAddress, OnlyPlainHttpAndHttpsAddressesAreOpened) {
+    auto device = std::make_shared<testing_support::FakeDevice>();
+    engine::Device::install(device);
+    struct Case {
+        std::string address;
+        bool opened;
+    } cases[] = {
+        {"https://example.invalid/comeback", true},
+        {"HTTP://example.invalid", true},
+        {"", false},
+        {"https://", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"mailto:team@example.invalid", false},
+        {"https://example.invalid/a b", false},
+        {"https://example.invalid/\n--flag", false},
+        {"https://example.invalid/;rm -rf ~", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UIStageMain::OpenWebAddress(c.address), c.opened) << c.address;
+    EXPECT_EQ(device->opened, (std::vector<std::string>{"https://example.invalid/comeback", "HTTP://example.invalid"}));
+    engine::Device::install(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "engine/json/Json.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -15,6 +16,7 @@
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/ResultItem.h"
 
 namespace features {
 
@@ -40,21 +42,26 @@ engine::Camera* battleCamera() {
     return cam ? cam->getComponent<engine::Camera>() : nullptr;
 }
 
-/// The colour of a burst's particles by kind; any other kind keeps the current one.
-bool kindColor(int kind, engine::Color& out) {
+/// The picture of a burst's particles by kind: the resource's own small icon. Any other kind keeps the current one.
+bool kindSprite(int kind, engine::SpriteRef& out) {
+    using foundation::ResultItemTarget;
+    ResultItemTarget target;
     switch (kind) {
         case CombatStageParticle::KIND_METAL:
-            out = {0.78f, 0.84f, 0.92f, 1};
-            return true;
+            target = ResultItemTarget::Metal;
+            break;
         case CombatStageParticle::KIND_MAGICITE:
-            out = {0.44f, 0.62f, 1.0f, 1};
-            return true;
+            target = ResultItemTarget::Magicite;
+            break;
         case CombatStageParticle::KIND_HOLIDAY_COOKIE:
-            out = {1.0f, 0.72f, 0.36f, 1};
-            return true;
+            target = ResultItemTarget::HolidayEventToken;
+            break;
         default:
             return false;
     }
+    auto key = foundation::ResultItemUtil::getResultItemSmallSprite(target, 0);
+    out = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
+    return true;
 }
 
 }  // namespace
@@ -84,6 +91,8 @@ void CombatStageParticle::RefillEntry() {
     auto obj = ResourceManager::instantiate(TEMPLATE_KEY);
     if (!obj) return;
     obj->setParent(layer, false);
+    // Under the display's toasts, so the amount stays readable while the burst is there.
+    obj->setAsFirstSibling();
     auto* particle = obj->getComponent<CombatStageParticle>();
     if (!particle) particle = &obj->addComponent<CombatStageParticle>();
     obj->setActive(false);
@@ -132,8 +141,8 @@ int CombatStageParticle::maxParticles() const { return particleObj ? particleObj
 void CombatStageParticle::PlayParticle(int kind, engine::Vec3 start, engine::Vec3 end, bool isBuff) {
     _kind = kind;
     if (particleObj) {
-        engine::Color color;
-        if (kindColor(kind, color)) particleObj->startColor = color;
+        engine::SpriteRef sprite;
+        if (kindSprite(kind, sprite)) particleObj->sprite = sprite;
         particleObj->maxParticles = isBuff ? 30 : 15;
         m_emission = static_cast<float>(particleObj->maxParticles);
         particleObj->bursts = {{0, particleObj->maxParticles}};

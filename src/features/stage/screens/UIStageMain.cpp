@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "engine/device/Device.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
@@ -16,12 +18,14 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -42,6 +46,7 @@ void UIStageMain::onCreate() {
     _playerBuffBtn->onClick.add(*this, [this] { OnClickPlayerBuffBtn(); });
     Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
     if (Btn_battleInfo) Btn_battleInfo->onClick.add(*this, [this] { OnClickBattleInfoBtn(); });
+    if (_comebackBtn) _comebackBtn->onClick.add(*this, [this] { OnClickComebackBtn(); });
     if (Btn_colorful)
         Btn_colorful->onClick.add(*this, [] {
             if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor)) return;
@@ -59,8 +64,7 @@ void UIStageMain::onCreate() {
     // TODO(event-contents): the seasonal, dungeon, short, holiday, hot time and growth diary buttons.
     // TODO(abyss): the abyss boss button. TODO(daily): the bingo and version news buttons. TODO(farm): the harvest
     // tips. TODO(raid): the raid-finished button. TODO(campaigns): the rookie king button. TODO(collections): the
-    // relationship buttons. TODO(platform): the feedback, community
-    // and comeback links. Each shows once its content is built.
+    // relationship buttons. TODO(platform): the feedback and community links. Each shows once its content is built.
 }
 
 void UIStageMain::OnClickBattleInfoBtn() { UIManager::show(UI::Type::PopupStageRecordInfo); }
@@ -130,6 +134,7 @@ void UIStageMain::onActivate(const ParamRef&) {
     BuildWorldmapReddot();
     BuildMenuReddot();
     BuildBossReddot();
+    BuildComeback();
     BuildBuffCountdown();
     RequestMemoirEntry();
     if (Btn_colorful)
@@ -273,4 +278,29 @@ void UIStageMain::OnTickBuffCountdownTimer() {
 void UIStageMain::OnCompleteBuffCountdownTimer() {
     _buffCountdownTimer.tickOff();
     if (buff_Countdown) buff_Countdown->setText({});
+}
+
+void UIStageMain::BuildComeback() {
+    if (!_comebackBtn) return;
+    auto consts = features::IdleRewardDataSet::GetConstModel();
+    // TODO(platform): the publisher's store from AmbriskManager::GetStore; until then the default store's switch.
+    constexpr int store = 0;
+    _comebackBtn->gameObject().setActive(consts && consts->ShouldShowComebackIcon(store));
+}
+
+void UIStageMain::OnClickComebackBtn() {
+    auto consts = features::IdleRewardDataSet::GetConstModel();
+    if (consts) OpenWebAddress(consts->comeback_url);
+}
+
+bool UIStageMain::OpenWebAddress(const std::string& address) {
+    auto lower = address.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    if (scheme == 0 || !plain || address.size() <= scheme) {
+        foundation::Log::w("[UIStageMain] not a web address, not opened: " + address);
+        return false;
+    }
+    return engine::Device::current().openAddress(address);
 }

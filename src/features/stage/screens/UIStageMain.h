@@ -53,6 +53,13 @@ public:
     VIEW_OPTIONAL(engine::Label, buff_Countdown);
     /// The note that a win skipped a stage.
     VIEW_OPTIONAL(engine::Label, _stageSkipToast);
+    /// The returning players' page, in the system browser, for the stores that show it.
+    VIEW_OPTIONAL(engine::Button, _comebackBtn);
+    void BuildComeback();
+    void OnClickComebackBtn();
+    /// Opens a web address from the servers in the system browser: only http and https, and only as one argument,
+    /// never through a shell. False, with a warning, for anything else.
+    static bool OpenWebAddress(const std::string& address);
     /// The player buff whose time the countdown shows.
     static constexpr int ATTACK_BUFF_ID = 1;
     static constexpr float STAGE_SKIP_TOAST_SECONDS = 2.5f;
