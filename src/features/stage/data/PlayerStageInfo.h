@@ -7,6 +7,7 @@
 
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace features {
 
@@ -15,6 +16,7 @@ namespace features {
 /// the server time, so the newer of the device's and the server's copy wins at the next login.
 class PlayerStageInfo : public foundation::Bean {
 public:
+    using Role = foundation::Role;
     /// While set, the progress is neither sent nor stamped: the session is ending or a return to base is in flight.
     static inline bool SyncStop = false;
     static constexpr int START_MANA = 3000;
@@ -22,24 +24,27 @@ public:
     int player_id = 0;
     int64_t change_at = 0;
     int stage = 1;
-    int guide_count = 0;
     int64_t PlayTime = 0;
     int syncCount = 1;
-    /// Enchant level by role name ("tanker", "melee_dealer", "range_dealer", "supporter").
-    std::map<std::string, int> enchant;
 
     BEAN_FIELDS(player_id, change_at)
-    PlayerStageInfo() = default;
+    PlayerStageInfo();
     /// The device's copy as `MakeDataToJson` wrote it; an empty text is a fresh progress.
     explicit PlayerStageInfo(const std::string& text);
     void setdata(const engine::Json& json) override;
 
-    BBNumber getMana() const { return BBNumber(_mana); }
-    BBNumber getMetal() const { return BBNumber(_metal); }
+    BBNumber getMana() const { return BBNumber(_cryptMana); }
+    BBNumber getMetal() const { return BBNumber(_cryptMetal); }
     void setMana(const BBNumber& v);
     void setMetal(const BBNumber& v);
+    int getGuideCount() const { return _cryptGuideCount; }
+    void setGuideCount(int count);
+    /// The enchant level of a role; 1 for a role the record does not hold.
+    int getEnchantLevel(Role role) const;
+    /// Sets the enchant level of a role the record holds, as a change of the progress; other roles are ignored.
+    void setEnchantLevel(Role role, int level);
+    /// The same by the role's name in the sync form ("tanker", "melee_dealer", "range_dealer", "supporter").
     int enchantLevel(const std::string& role) const;
-    /// Sets the enchant level of a role the record holds, as a change of the progress; other names are ignored.
     void setEnchantLevel(const std::string& role, int level);
     int GetStage() const { return stage; }
     /// Moves to a stage without stamping: the stage loop's moves alone never make the device's copy newer.
@@ -47,19 +52,25 @@ public:
     /// Moves to a stage as a change of the progress.
     void UpdateStage(int idx) {
         stage = idx;
-        stamp();
+        updateChangeAt();
     }
+    /// Stamps the record with the server's time, unless syncing has stopped.
+    void updateChangeAt();
 
     /// The form fields of "player/sync", in order.
     std::vector<std::pair<std::string, std::string>> getParam() const;
     std::string MakeDataToJson() const;
+    /// The enchant levels as the device keeps them: one member per role, named by the role.
+    std::string getEnchantDataToJson() const;
 
-    static const std::vector<std::string>& roles();
+    /// The four roles with their names in the sync form, in the order the form sends them.
+    static const std::vector<std::pair<Role, std::string>>& roles();
 
 private:
-    void stamp();
-    std::string _mana = BBNumber(START_MANA).ToString();
-    std::string _metal = BBNumber::Zero.ToString();
+    std::string _cryptMana = BBNumber(START_MANA).ToString();
+    std::string _cryptMetal = BBNumber::Zero.ToString();
+    int _cryptGuideCount = 0;
+    std::map<Role, int> _enchantDict;
 };
 
 /// The last return to base and the start of the pioneer buff that follows it.
