@@ -1,12 +1,17 @@
 #include "features/stage/battle/StageMonsterUnit.h"
 
+#include "engine/camera/CameraRig.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/TarrantAnimController.h"
 #include "features/stage/screens/StageResourceToast.h"
+#include "foundation/session/SoundManager.h"
 
 namespace features {
 
@@ -42,17 +47,50 @@ void StageMonsterUnit::DoDie() {
 
 void StageBossUnit::DoDie() {
     CombatUnit::DoDie();
-    placeToast(*this);
     CombatMain::ChangePlayState(false);
-    auto self = std::static_pointer_cast<CombatUnit>(shared_from_this());
-    auto done = [self] {
-        CombatMain::ChangePlayState(true);
-        if (self->unit_group) self->unit_group->ProcUnitDie(*self);
+    _deadEnded = false;
+    std::weak_ptr<CombatUnit> weak = shared_from_this();
+    auto boss = [weak] { return std::static_pointer_cast<StageBossUnit>(weak.lock()); };
+    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
+    if (auto* controller = view ? view->controller() : nullptr) {
+        controller->RegisterBossDeadBombEvent([boss] {
+            if (auto b = boss()) b->PlayBomb();
+        });
+        controller->RegisterBossDeadEndEvent([boss] {
+            if (auto b = boss()) b->DeadEnd();
+        });
+    }
+    // The figure's fall reports its end too; whichever comes first ends the boss, once.
+    auto done = [boss] {
+        if (auto b = boss()) b->DeadEnd();
     };
     if (unitView)
         unitView->PlayDie(done);
     else
         done();
+}
+
+void StageBossUnit::PlayBomb() {
+    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
+    if (!view) return;
+    auto p = view->GetHitPos();
+    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
+}
+
+void StageBossUnit::DeadEnd() {
+    if (_deadEnded) return;
+    _deadEnded = true;
+    placeToast(*this);
+    if (auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr) {
+        auto p = view->GetCenterPos();
+        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+    }
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    CombatMain::ChangePlayState(true);
+    if (unit_group) unit_group->ProcUnitDie(*this);
 }
 
 }  // namespace features

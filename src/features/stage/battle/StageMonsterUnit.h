@@ -9,10 +9,19 @@ public:
     void DoDie() override;
 };
 
-/// The boss of a boss stage. Its death stops play, and only the end of its death clip ends the battle.
+/// The boss of a boss stage (and every boss-type unit). Its hits are those of any unit; its death stops play,
+/// bursts at each explosion of its fall, and only the end of the fall ends the battle.
 class StageBossUnit : public CombatUnit {
 public:
     void DoDie() override;
+    /// An explosion of the fall: a large burst at the boss's hit point.
+    void PlayBomb();
+    /// The end of the fall: the toast and a last burst at its centre, the view back on the stage, play on, and
+    /// the side counts the boss as fallen.
+    void DeadEnd();
+
+private:
+    bool _deadEnded = false;
 };
 
 }  // namespace features
