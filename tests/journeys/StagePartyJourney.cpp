@@ -6,13 +6,17 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
 using features::PartyDataSet;
 using features::PartyUtil;
+using features::PlayerDataSet;
 using testing_support::Driver;
 
 namespace {
@@ -176,5 +180,44 @@ TEST(StagePartyJourney, TheVoyageLogOpensItsQuickEarnings) {
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardBaseGetNow));
     EXPECT_TRUE(UIManager::isActive(UI::Type::PopupIdleRewardBase));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A boss fought with an emptied party asks first, is lost, and the stages go on under the defeat's tips, which
+// lead away from the stage with their buttons.
+TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
+    testing_support::DriverOptions options;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (double t = 0; t < 120 && PlayerDataSet::getPlayerStageInfo()->GetStage() < 11; t += 0.5) driver.wait(0.5);
+    ASSERT_GE(PlayerDataSet::getPlayerStageInfo()->GetStage(), 11);
+    ASSERT_TRUE(driver.tap("_bossBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("_partyEditBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("_resetBtn").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_saveBtn").ok);
+    ASSERT_TRUE(driver.until("StageMainBoss", 10).ok);
+    driver.wait(0.5);
+    EXPECT_EQ(PartyDataSet::GetParty(features::PartyType::StageBoss)->heroIdList(), std::vector<int>(6, 0));
+    ASSERT_TRUE(driver.tap("_battleBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.find("_yesBtn")) << "an empty place is asked about";
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    ASSERT_TRUE(driver.until("BossMain", 10).ok);
+    auto tips = driver.until("DefeatTip", 120);
+    ASSERT_TRUE(tips.ok) << tips.output;
+    driver.wait(0.5);
+    shot(driver, "defeat-tips");
+    EXPECT_TRUE(has(driver.requests(), "stage/boss_end battle_id=1 is_win=False"));
+    EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 0);
+    driver.back();
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::DefeatTip));
+    EXPECT_TRUE(features::CombatMain::IsStageMode());
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

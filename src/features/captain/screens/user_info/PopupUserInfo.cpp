@@ -1,4 +1,5 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+
 #include "features/missions/data/MissionDataSet.h"
 #include "features/story/logic/TutorialLogic.h"
 
@@ -12,6 +13,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
@@ -195,7 +197,7 @@ void PopupUserInfoBuff::onCreate() {
 
 void PopupUserInfoBuff::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // TODO(stage): the player-level bonus texts of the return-to-base info slot.
+    if (auto* info = _slotReturnInfo ? _slotReturnInfo->getComponent<SlotReturnInfo>() : nullptr) info->BuildText();
     auto player = PlayerDataSet::getPlayer();
     _buffText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(player ? player->level : 1)));
 }

@@ -65,6 +65,8 @@ class PopupUserInfoBuff : public UIBase {
 public:
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, _buffText);
+    /// The bonuses of the player's level, as the return to base shows them.
+    VIEW_OPTIONAL(engine::GameObject, _slotReturnInfo);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
 };
