@@ -114,7 +114,7 @@ json::object heroTables() {
                                          {"skin_id", s},
                                          {"skin_name", figureKey(id) + (s ? "_1" : "")},
                                          {"prefab_key", "Hero_" + std::to_string(id)},
-                                         {"skeleton_key", figureKey(id) + (s ? "_1" : "")},
+                                         {"skeleton_key", figureKey(id) + (s ? "_skin1" : "")},
                                          {"is_for_sale", s},
                                          {"idx", id * 100 + s},
                                          {"grade", 1 + s},
@@ -146,19 +146,20 @@ json::object heroTables() {
     }
     // One hero has more looks: an owned one, one not owned, a hidden one and one not out yet.
     for (int s = 2; s <= 5; ++s)
-        skins.push_back(json::object{{"hero_id", 1},
-                                     {"skin_id", s},
-                                     {"skin_name", "ember_blade_" + std::to_string(s)},
-                                     {"prefab_key", "Hero_1"},
-                                     {"skeleton_key", "ember_blade_1"},
-                                     {"is_for_sale", 1},
-                                     {"idx", 100 + s},
-                                     {"grade", 3},
-                                     {"is_active", s != 5},
-                                     {"active_time", s == 5 ? 4102444800LL : 0},
-                                     {"atk_value", 0.03},
-                                     {"max_hp_value", 0.03},
-                                     {"is_hide", s == 4}});
+        skins.push_back(
+            json::object{{"hero_id", 1},
+                         {"skin_id", s},
+                         {"skin_name", "ember_blade_" + std::to_string(s)},
+                         {"prefab_key", "Hero_1"},
+                         {"skeleton_key", s <= 3 ? "ember_blade_skin" + std::to_string(s) : "ember_blade_skin1"},
+                         {"is_for_sale", 1},
+                         {"idx", 100 + s},
+                         {"grade", 3},
+                         {"is_active", s != 5},
+                         {"active_time", s == 5 ? 4102444800LL : 0},
+                         {"atk_value", 0.03},
+                         {"max_hp_value", 0.03},
+                         {"is_hide", s == 4}});
     json::array grades, promoteBonus, awake, awakeBonus, convert, convertStone, promote, reveal;
     for (int g = 1; g <= kMaxGrade; ++g) {
         grades.push_back(json::object{{"grade", g}, {"soul_next", soulsForNextGrade(g)}});

@@ -23,6 +23,8 @@ namespace packer {
 namespace {
 constexpr float kPartScale = 2;  // atlas pixels per skeleton unit
 constexpr int kThumbnailPixels = 128;
+// A full-body picture: the whole figure fitted into a portrait frame.
+constexpr int kPictureWidth = 400, kPictureHeight = 600;
 const std::string kMeta = "figures/figures.tsv";
 const std::string kPartsAtlas = "figures/Atlas_Figures";
 
@@ -127,6 +129,7 @@ struct Part {
     std::string region;
     float width = 0, height = 0, pivotX = 0.5f, pivotY = 0.5f;
     Picture picture;
+    std::string svg, file;  // its drawing, for pictures drawn larger than the atlas holds it
 };
 
 class FigureMaker {
@@ -160,6 +163,16 @@ public:
                     }
                     built.entries.push_back({path, std::move(text)});
                     built.assets.push_back({path, "", AssetKind::Skeleton, 0});
+                }
+                // A full-body picture of its own (the large illustrations of screens), for tables that ask.
+                if (auto it = meta.values.find("picture"); it != meta.values.end() && it->second != "-") {
+                    std::string path = substitute(it->second, record.values, table, record.line);
+                    if (!paths.insert(path).second)
+                        throw ContentError(table, record.line, "the picture " + path + " is made twice");
+                    json::object box{{"fit", true}, {"skip", json::array{"shadow"}}};
+                    built.entries.push_back({path, encodePng(render(figure, box, kPictureWidth, kPictureHeight, table,
+                                                                    record.line, true))});
+                    built.assets.push_back({path, "", AssetKind::Image, 0});
                 }
                 if (meta.values["thumbnail"] != "-") {
                     std::string atlas = meta.values["thumbnail_atlas"];
@@ -280,6 +293,8 @@ private:
         p.pivotX = info.pivotX;
         p.pivotY = info.pivotY;
         p.picture = rasteriseSvg(svg, file, kPartScale);
+        p.svg = svg;
+        p.file = file;
         return &_parts.emplace(key, std::move(p)).first->second;
     }
 
@@ -363,7 +378,14 @@ private:
     Picture thumbnail(const Figure& figure, const std::string& table, int line) {
         auto* box = figure.rig.if_contains("thumbnail");
         if (!box) throw ContentError(table, line, "its rig names no thumbnail box");
-        auto& tb = box->as_object();
+        return render(figure, box->as_object(), kThumbnailPixels, kThumbnailPixels, table, line);
+    }
+
+    /// Draws the figure's setup pose into a picture of that size: the box around a bone, or everything shown
+    /// ("fit"), centred and kept in proportion.
+    /// `sharp` draws each part afresh at the picture's size instead of scaling its atlas copy.
+    Picture render(const Figure& figure, const json::object& tb, int width, int height, const std::string& table,
+                   int line, bool sharp = false) {
         std::map<std::string, Affine> world;
         for (auto& bv : figure.skeleton.at("bones").as_array()) {
             auto& b = bv.as_object();
@@ -394,7 +416,7 @@ private:
                                              Affine::of(num(a, "x", 0), num(a, "y", 0), num(a, "rotation", 0),
                                                         num(a, "scaleX", 1), num(a, "scaleY", 1)))});
         }
-        float size = 0, cx = 0, cy = 0;
+        float sizeX = 0, sizeY = 0, cx = 0, cy = 0;
         if (tb.contains("fit")) {
             // The square around everything shown, with a small margin.
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -405,18 +427,20 @@ private:
                     x0 = std::min(x0, wx), x1 = std::max(x1, wx), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
                 }
             if (shown.empty()) throw ContentError(table, line, "its figure shows nothing to make a thumbnail of");
-            size = std::max(x1 - x0, y1 - y0) * 1.08f;
+            sizeX = (x1 - x0) * 1.08f;
+            sizeY = (y1 - y0) * 1.08f;
+            if (width == height) sizeX = sizeY = std::max(sizeX, sizeY);
             cx = (x0 + x1) / 2;
             cy = (y0 + y1) / 2;
         } else {
             const Affine& anchor = world[std::string(tb.at("bone").as_string())];
-            size = num(tb, "size", 80);
+            sizeX = sizeY = num(tb, "size", 80);
             cx = anchor.x + num(tb, "x", 0);
             cy = anchor.y + num(tb, "y", 0);
         }
-        float scale = kThumbnailPixels / size;
+        float scale = std::min(width / sizeX, height / sizeY);
 
-        Picture out(kThumbnailPixels, kThumbnailPixels);
+        Picture out(width, height);
         cairo_surface_t* dst =
             cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.pixels.data()),
                                                 CAIRO_FORMAT_ARGB32, out.width, out.height, out.width * 4);
@@ -428,9 +452,11 @@ private:
             cairo_save(cr);
             cairo_matrix_t to;
             cairo_matrix_init(&to, m.a * scale, -m.c * scale, -m.b * scale, m.d * scale,
-                              (m.x - cx) * scale + kThumbnailPixels / 2.0, (cy - m.y) * scale + kThumbnailPixels / 2.0);
+                              (m.x - cx) * scale + width / 2.0, (cy - m.y) * scale + height / 2.0);
             cairo_transform(cr, &to);
-            Picture copy = p.picture;
+            float partScale = scale * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+            Picture copy =
+                sharp && !p.svg.empty() && partScale > kPartScale ? rasteriseSvg(p.svg, p.file, partScale) : p.picture;
             cairo_surface_t* src =
                 cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(copy.pixels.data()),
                                                     CAIRO_FORMAT_ARGB32, copy.width, copy.height, copy.width * 4);

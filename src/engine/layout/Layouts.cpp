@@ -498,7 +498,7 @@ void finish(Build& b, GameObject& root) {
         Scope scope(b, *scopeRoot, nullptr, "");
         for (auto& entry : p.entries) {
             LayoutAttrs a(*entry);
-            std::vector<Looks::Step> steps;
+            std::vector<Looks::Setting> settings;
             auto target = [&](std::string_view name) -> GameObject* {
                 GameObject* t = scope.node(name);
                 if (!t) a.error(fmt::format("no node {} to change", name));
@@ -510,9 +510,9 @@ void finish(Build& b, GameObject& root) {
                 for (auto n : words(names))
                     if (GameObject* t = target(n)) {
                         Handle<GameObject> h = t->handle();
-                        steps.push_back([h, show] {
-                            if (auto* o = h.tryGet()) o->setActive(show);
-                        });
+                        settings.push_back({show ? "show" : "hide", h, show ? "1" : "0", [h, show] {
+                                                if (auto* o = h.tryGet()) o->setActive(show);
+                                            }});
                     }
             }
             for (auto& [prop, make] : R().lookProperties) {
@@ -524,11 +524,14 @@ void finish(Build& b, GameObject& root) {
                         a.error(fmt::format("{} wants node:value, not {}", prop, w));
                         continue;
                     }
-                    if (GameObject* t = target(w.substr(0, colon)))
-                        if (auto step = make(*t, std::string(w.substr(colon + 1)), a)) steps.push_back(std::move(step));
+                    if (GameObject* t = target(w.substr(0, colon))) {
+                        std::string value(w.substr(colon + 1));
+                        if (auto step = make(*t, value, a))
+                            settings.push_back({prop, t->handle(), std::move(value), std::move(step)});
+                    }
                 }
             }
-            p.looks->addLook(std::move(steps));
+            p.looks->addSettings(std::move(settings));
         }
     }
 }

@@ -14,4 +14,12 @@ void Looks::active(int id) {
     for (auto& step : _looks[static_cast<size_t>(id)]) step();
 }
 
+void Looks::addSettings(std::vector<Setting> settings) {
+    std::vector<Step> steps;
+    steps.reserve(settings.size());
+    for (auto& s : settings)
+        if (s.step) steps.push_back(std::move(s.step));
+    addLook(std::move(steps));
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -29,6 +30,18 @@ public:
     int count() const { return static_cast<int>(_looks.size()); }
 
     void addLook(std::vector<Step> steps) { _looks.push_back(std::move(steps)); }
+
+    /// One change of a look as the layout wrote it: the property ("show", "hide", "tint", ...), the node it changes,
+    /// the value written, and the step that makes the change.
+    struct Setting {
+        std::string property;
+        Handle<GameObject> target;
+        std::string value;
+        Step step;
+    };
+    /// Adds a look from the layout. A kind of looks may keep the settings in a form of its own; by default their
+    /// steps run in the order written.
+    virtual void addSettings(std::vector<Setting> settings);
 
 protected:
     std::vector<std::vector<Step>> _looks;

@@ -16,6 +16,7 @@
 #include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/heroes/screens/PopupHeroInfoStatus.h"
+#include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -25,6 +26,7 @@
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UIFullIllustManager.h"
 
 namespace features {
 
@@ -58,6 +60,12 @@ void installHeroes() {
                                      row->skin_id != 0 ? fmt::format("thum_{}_{}", row->hero_id, row->skin_id)
                                                        : fmt::format("thum_{}", row->hero_id)};
     };
+    // A hero's large illustration needs its table row; one without shows the common picture.
+    UIFullIllustManager::hooks().hasHeroModel = [](int heroId) {
+        return static_cast<bool>(HeroDataSet::getHeroModel(heroId));
+    };
+    // TODO(dungeons): UIFullIllustManager::hooks().ghostSkinId gives the soul dungeon's ghost_skin_id, shown in the
+    // hero's own look; until then no skin counts as the ghosts'.
     engine::ComponentRegistry::add<ObjHeroGradeGrid>();
     engine::ComponentRegistry::add<ObjAwakenSoul>();
     engine::ComponentRegistry::add<ObjSpecialAbility>();
@@ -93,6 +101,8 @@ void installHeroes() {
     engine::ComponentRegistry::add<ObjHeroListSoulLink>();
     engine::ComponentRegistry::add<PageSoulLink>();
     engine::ComponentRegistry::add<PopupSoulLinkSortingOption>();
+    engine::ComponentRegistry::add<SlotHeroSkin>();
+    engine::ComponentRegistry::add<PopupHeroInfoStoryDetail>();
 }
 
 }  // namespace features

@@ -171,7 +171,9 @@ void SlotToastMessage_Old::build(const std::string& text) {
         realText[n].gameObject().setActive(true);
     }
     if (lines.size() > shown) Log::w("[SlotToastMessage_Old] {} lines do not fit; {} shown", lines.size(), shown);
-    startRoutine(play());
+    // The animation starts over for every text.
+    toastAnim.stop();
+    toastAnim = startRoutine(play());
 }
 
 engine::Routine SlotToastMessage_Old::play() {

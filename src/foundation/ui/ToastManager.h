@@ -104,4 +104,6 @@ public:
 
 private:
     engine::Routine play();
+    /// The slot's pop-in, restarted by every text.
+    engine::RoutineHandle toastAnim;
 };

@@ -17,11 +17,13 @@ void UIBase::baseOnCreate() {
     if (!gameObject().getComponentsInChildren<ObjTutorialIndicator>(true).empty()) {
         auto& data = gameObject().getOrAddComponent<UITutorialData>();
         data.collect();
+        TutorialData = &data;
         UIManager::uiTutorialDataList.push_back(data.handle<UITutorialData>());
     }
     if (!gameObject().getComponentsInChildren<UIGuideIndicatorAnchor>(true).empty()) {
         auto& guide = gameObject().getOrAddComponent<UIGuideIndicatorData>();
         guide.OnCreate(type);
+        _uiGuideIndicatorData = &guide;
         if (auto& hook = UIManager::hooks().guideIndicatorCreated) hook(guide);
     }
 }

@@ -7,6 +7,8 @@
 #include "foundation/ui/UIParam.h"
 
 class UIDirectionManager;
+class UITutorialData;
+class UIGuideIndicatorData;
 
 /// The base of every screen: pages, popups, bars, menus, heads-up displays. The screen manager creates a screen
 /// once and then drives it through these hooks; a screen keeps its state while hidden.
@@ -39,8 +41,13 @@ public:
     void baseOnDeactivate();
     void baseOnCreate();
 
+    /// The tutorial markers of the screen, or null when its layout has none.
+    UITutorialData* TutorialData = nullptr;
+
 protected:
     UIDirectionManager* _uiDirectionManager = nullptr;
+    /// The anchors of the mission guide's arrow on the screen, or null.
+    UIGuideIndicatorData* _uiGuideIndicatorData = nullptr;
 };
 
 /// A part of a screen that the screen switches itself (tabs, steps). The manager never calls panels.

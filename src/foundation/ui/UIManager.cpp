@@ -22,9 +22,9 @@ struct State {
     engine::Dict<UI::Layer, engine::GameObject*> layerDict;
     engine::Dict<UI::Layer, UIMeta::Ref> layerMetaDict;
     engine::Dict<UI::Layer, UILayerNavigationPolicy::History<UIMeta>> layerPrevMetaDic;
-    std::list<UIPopupLayer*> popupLayers;
-    std::list<UIPopupLayer*>::iterator currentPopupLayer = popupLayers.begin();
-    std::vector<UI::Type> loadingList;
+    std::list<UIPopupLayer*> _popupLayerLinkedList;
+    std::list<UIPopupLayer*>::iterator _currentPopupLayer = _popupLayerLinkedList.begin();
+    std::vector<UI::Type> _loadingList;
     std::vector<UI::Type> notScreens;  // rows whose class turned out to be no screen class
     bool initialised = false;
 };
@@ -35,9 +35,9 @@ State& S() {
 
 std::string nameOf(UI::Type type) { return engine::enumName(type); }
 
-void removeLoading(UI::Type type) { std::erase(S().loadingList, type); }
+void removeLoading(UI::Type type) { std::erase(S()._loadingList, type); }
 bool isLoading(UI::Type type) {
-    return std::find(S().loadingList.begin(), S().loadingList.end(), type) != S().loadingList.end();
+    return std::find(S()._loadingList.begin(), S()._loadingList.end(), type) != S()._loadingList.end();
 }
 
 /// Takes a type off the loading list whichever way its show routine ends, stopped routines included.
@@ -55,7 +55,9 @@ void setCanvas(const UIMeta& row, bool enabled) {
 }
 
 /// Whether no depth above the floor is in use; with no popup depths at all (before the UI scene) there is only floor.
-bool isPopupFloor() { return S().popupLayers.empty() || S().currentPopupLayer == S().popupLayers.begin(); }
+bool isPopupFloor() {
+    return S()._popupLayerLinkedList.empty() || S()._currentPopupLayer == S()._popupLayerLinkedList.begin();
+}
 
 void forceInactive(UIMeta& row) {
     setCanvas(row, false);
@@ -125,22 +127,22 @@ struct UIManager::Impl {
 
     static bool push(const UIMeta::Ref& row) {
         auto& s = S();
-        if (s.popupLayers.empty()) {
+        if (s._popupLayerLinkedList.empty()) {
             Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
             return false;
         }
-        auto next = std::next(s.currentPopupLayer);
-        if (next == s.popupLayers.end()) {
+        auto next = std::next(s._currentPopupLayer);
+        if (next == s._popupLayerLinkedList.end()) {
             Log::e("[UI show error] lack popup layer {}", nameOf(row->type));
             return false;
         }
-        if ((*s.currentPopupLayer)->currentType == row->type && !isPopupFloor()) {
+        if ((*s._currentPopupLayer)->currentType == row->type && !isPopupFloor()) {
             Log::e("[UI show error] Already opened {}", nameOf(row->type));
             return true;
         }
-        (*s.currentPopupLayer)->dimSetActive(false);
-        s.currentPopupLayer = next;
-        (*s.currentPopupLayer)->show(row);
+        (*s._currentPopupLayer)->dimSetActive(false);
+        s._currentPopupLayer = next;
+        (*s._currentPopupLayer)->show(row);
         return true;
     }
 
@@ -153,7 +155,7 @@ struct UIManager::Impl {
 
     static void pop(const UIMeta::Ref& row) {
         auto& s = S();
-        auto* top = *s.currentPopupLayer;
+        auto* top = *s._currentPopupLayer;
         if (top->currentType != row->type) {
             Log::e("[UIManager : hideCoroutine] This type is not last popup layer\t{}", nameOf(row->type));
             return;
@@ -163,31 +165,14 @@ struct UIManager::Impl {
             return;
         }
         top->hide();
-        --s.currentPopupLayer;
+        --s._currentPopupLayer;
         // A popup shown again from a lower depth, or hidden while covered, leaves its old depth claimed; release
         // such depths now, so no dim stays over nothing and the type can be shown again.
-        while (!isPopupFloor() && !holdsLivePopup(**s.currentPopupLayer)) {
-            (*s.currentPopupLayer)->hide();
-            --s.currentPopupLayer;
+        while (!isPopupFloor() && !holdsLivePopup(**s._currentPopupLayer)) {
+            (*s._currentPopupLayer)->hide();
+            --s._currentPopupLayer;
         }
-        if (!isPopupFloor()) (*s.currentPopupLayer)->dimSetActive(true);
-    }
-
-    static void closeOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner) {
-        auto* history = S().layerPrevMetaDic.find(layer);
-        auto discarded = UILayerNavigationPolicy::DiscardOwnedPrevious(history, owner);
-        auto current = S().layerMetaDict.get(layer);
-        for (auto& prev : discarded) {
-            if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev)) continue;
-            if (prev->script && prev->script->isActive) {
-                try {
-                    prev->script->onDeactivate();
-                } catch (const std::exception& e) {
-                    Log::e("[UIManager : discard history] {} : {}", nameOf(prev->type), e.what());
-                }
-            }
-            forceInactive(*prev);
-        }
+        if (!isPopupFloor()) (*s._currentPopupLayer)->dimSetActive(true);
     }
 
     static void stageCamera(bool on) {
@@ -200,7 +185,7 @@ struct UIManager::Impl {
             Log::w("[UIManager] Cannot show same UI. Type is {}", nameOf(type));
             co_return;
         }
-        S().loadingList.push_back(type);
+        S()._loadingList.push_back(type);
         LoadingGuard guard{type, true};
         co_await loadCoroutine(type);
 
@@ -237,7 +222,7 @@ struct UIManager::Impl {
                 setCanvas(*previous, false);
                 UILayerNavigationPolicy::SavePrevious(S().layerPrevMetaDic.find(row->layer), row, previous);
             } else {
-                closeOwnedPreviousHistory(row->layer, previous);
+                UIManager::CloseOwnedPreviousHistory(row->layer, previous);
                 hide(previous->type);
             }
         }
@@ -287,7 +272,7 @@ struct UIManager::Impl {
                 S().layerMetaDict.set(row->layer, restored);
                 if (row->layer == UI::Layer::Page && restored->isBackgroundOn) stageCamera(true);
             } else {
-                closeOwnedPreviousHistory(row->layer, row);
+                UIManager::CloseOwnedPreviousHistory(row->layer, row);
                 if (wasCurrent && row->layer == UI::Layer::Page) {
                     setLayerObjectActive(UI::Layer::Top, true);
                     setLayerObjectActive(UI::Layer::Below, true);
@@ -297,7 +282,7 @@ struct UIManager::Impl {
         }
         forceInactive(*row);
         if (row->layer == UI::Layer::Popup) {
-            auto* top = *S().currentPopupLayer;
+            auto* top = *S()._currentPopupLayer;
             S().layerMetaDict.set(UI::Layer::Popup, isPopupFloor() ? nullptr : top->meta);
         } else if (auto current = S().layerMetaDict.get(row->layer); current && current->type == type) {
             S().layerMetaDict.set(row->layer, nullptr);
@@ -343,7 +328,7 @@ struct UIManager::Impl {
 
     static Routine hideAllPopupCoroutine() {
         while (!isPopupFloor()) {
-            auto type = (*S().currentPopupLayer)->currentType;
+            auto type = (*S()._currentPopupLayer)->currentType;
             co_await hideCoroutine(type);
         }
     }
@@ -374,9 +359,9 @@ void UIManager::initLayer(const std::vector<LayerEntry>& layers, const std::vect
         s.layerMetaDict.set(entry.layer, nullptr);
         s.layerPrevMetaDic.set(entry.layer, {});
     }
-    s.popupLayers.assign(popupLayers.begin(), popupLayers.end());
-    s.currentPopupLayer = s.popupLayers.begin();
-    if (s.popupLayers.empty()) Log::e("[UIManager] the UI scene has no popup depths");
+    s._popupLayerLinkedList.assign(popupLayers.begin(), popupLayers.end());
+    s._currentPopupLayer = s._popupLayerLinkedList.begin();
+    if (s._popupLayerLinkedList.empty()) Log::e("[UIManager] the UI scene has no popup depths");
     if (auto* toast = s.layerDict.get(UI::Layer::Toast, nullptr); toast && hooks().onToastLayer)
         hooks().onToastLayer(*toast);
 }
@@ -408,6 +393,25 @@ engine::Dict<UI::Type, std::function<ParamRef()>>& UIManager::sampleParams() {
     static engine::Dict<UI::Type, std::function<ParamRef()>> d;
     return d;
 }
+
+void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& owner) {
+    auto* history = S().layerPrevMetaDic.find(layer);
+    auto discarded = UILayerNavigationPolicy::DiscardOwnedPrevious(history, owner);
+    auto current = S().layerMetaDict.get(layer);
+    for (auto& prev : discarded) {
+        if (!prev || UILayerNavigationPolicy::IsCurrentOwner(current, prev)) continue;
+        if (prev->script && prev->script->isActive) {
+            try {
+                prev->script->onDeactivate();
+            } catch (const std::exception& e) {
+                Log::e("[UIManager : discard history] {} : {}", nameOf(prev->type), e.what());
+            }
+        }
+        forceInactive(*prev);
+    }
+}
+
+bool UIManager::hasRunner() { return S().mb.tryGet() != nullptr; }
 
 void UIManager::run(engine::Routine routine) { Impl::start(std::move(routine)); }
 
@@ -485,16 +489,16 @@ bool UIManager::IsLayerActive(UI::Layer layer) {
 }
 
 UIMeta::Ref UIManager::current(UI::Layer layer) { return S().layerMetaDict.get(layer); }
-const std::vector<UI::Type>& UIManager::loadingList() { return S().loadingList; }
-bool UIManager::hasPopupLayers() { return !S().popupLayers.empty() && S().mb.tryGet(); }
+const std::vector<UI::Type>& UIManager::loadingList() { return S()._loadingList; }
+bool UIManager::hasPopupLayers() { return !S()._popupLayerLinkedList.empty() && S().mb.tryGet(); }
 
-bool UIManager::isBusy() { return !S().loadingList.empty(); }
+bool UIManager::isBusy() { return !S()._loadingList.empty(); }
 
 std::vector<UI::Type> UIManager::shownTypes() {
     std::vector<UI::Type> out;
     for (auto& [layer, row] : S().layerMetaDict) {
         if (layer == UI::Layer::Popup) {
-            for (auto* depth : S().popupLayers)
+            for (auto* depth : S()._popupLayerLinkedList)
                 if (depth->meta && depth->meta->script && depth->meta->script->isActive &&
                     std::find(out.begin(), out.end(), depth->currentType) == out.end())
                     out.push_back(depth->currentType);
@@ -510,9 +514,9 @@ void UIManager::reset() {
     s.layerDict.clear();
     s.layerMetaDict.clear();
     s.layerPrevMetaDic.clear();
-    s.popupLayers.clear();
-    s.currentPopupLayer = s.popupLayers.begin();
-    s.loadingList.clear();
+    s._popupLayerLinkedList.clear();
+    s._currentPopupLayer = s._popupLayerLinkedList.begin();
+    s._loadingList.clear();
     s.notScreens.clear();
     s.mb.reset();
     for (auto& [type, row] : UIMeta::dictionary()) {
@@ -534,5 +538,5 @@ void UIManager::reset() {
 
 void UIManager::SetCurrentPopupDimActive(bool active) {
     if (isPopupFloor()) return;
-    (*S().currentPopupLayer)->dimSetActive(active);
+    (*S()._currentPopupLayer)->dimSetActive(active);
 }

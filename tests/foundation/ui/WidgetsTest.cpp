@@ -11,6 +11,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/FilterManager.h"
 #include "foundation/ui/LinkedListMove.h"
@@ -104,6 +105,49 @@ TEST_F(WidgetsTest, TypeSettingsApplyNumberedLooksAndRefuseWhatTheyLack) {
     errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("UITypeSetting error! InfoList is null"), std::string::npos);
+}
+
+TEST_F(WidgetsTest, TypeSettingsSortALookIntoSevenKindsAppliedInAFixedOrder) {
+    auto* o = load(R"(<box class="Holder">
+        <label name="a" plain="a"/><image name="pic"/><box name="hidden" active="0"/>
+        <looks name="_type" class="UITypeSetting">
+          <look material="a:default" tint="a:#ff0000 pic:#00ff00" show="hidden" scale="pic:3" text="a:COMMON.CONFIRM"
+                enable="pic:Image=0"/>
+          <look hide="hidden"/>
+        </looks></box>)");
+    auto& ts = part<UITypeSetting>(*o, "_type");
+    ASSERT_EQ(ts.infoList.size(), 2u);
+    auto& info = *ts.infoList[0];
+    ASSERT_TRUE(info.enableList && info.gameobjectList && info.graphicColorList && info.tmpList &&
+                info.rectTransformList);
+    EXPECT_FALSE(info.spriteList) << "a kind the look never names stays absent";
+    EXPECT_EQ(info.graphicColorList->size(), 2u);
+    EXPECT_EQ(info.tmpList->size(), 2u) << "the text and the material of the label";
+    ts.active(0);
+    EXPECT_TRUE(shown(*o, "hidden"));
+    EXPECT_FALSE(part<engine::Image>(*o, "pic").enabled());
+    EXPECT_EQ(part<engine::Image>(*o, "pic").color, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(o->findDeep("pic")->localScale(), engine::Vec3(3, 3, 1));
+    EXPECT_EQ(part<engine::Label>(*o, "a").text(), foundation::Locale::get("COMMON.CONFIRM"));
+    EXPECT_EQ(part<engine::Label>(*o, "a").color, engine::Color(1, 1, 1, 1))
+        << "the font material comes after the colours, whatever the layout's order";
+
+    // A copy takes every change but a label's text.
+    UITypeSettingInfo copy;
+    copy.Copy(info);
+    ASSERT_TRUE(copy.tmpList);
+    for (auto& font : *copy.tmpList) EXPECT_TRUE(font.localeKey.empty());
+    EXPECT_EQ(copy.graphicColorList->size(), 2u);
+    EXPECT_FALSE(copy.spriteList);
+
+    // An empty place in the sets is refused by its number.
+    expectErrors();
+    ts.infoList.push_back(nullptr);
+    ts.active(2);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("UITypeSetting error! SettingInfo is null. ID is 2"), std::string::npos) << errors[0];
+    EXPECT_EQ(ts.currentId, 0);
 }
 
 TEST_F(WidgetsTest, AToggleTypeSettingFollowsItsToggleFromItsFirstChange) {

@@ -12,6 +12,7 @@
 #include "features/heroes/screens/PanelHeroInfoAwaken.h"
 #include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
+#include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/platform/AmbriskManager.h"
@@ -69,8 +70,11 @@ void PageHeroInfo::onCreate() {
     _revealPanel->OnCreate(*this);
     _revealPanel->gameObject().setActive(false);
     _etcBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastRole); });
-    // TODO(heroes): the story popup opens from here once it is on screen; until then its button is hidden.
-    _storyBtn->gameObject().setActive(false);
+    _storyBtn->onClick.add(*this, [this] {
+        if (!_heroModel || !_iUIHeroInfo) return;
+        UIManager::show(UI::Type::HeroInfoStoryDetail,
+                        PopupHeroInfoStoryDetail::MakeParam(_iUIHeroInfo, _heroModel->id, false));
+    });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     _revealBtn->onClick.add(*this, [] { ContentsDataSet::PlayToastContentsUnlock(ContentsType::StarryCoast); });
     _favoriteBtn->onClick.add(*this, [this] { OnClickFavoriteBtn(); });

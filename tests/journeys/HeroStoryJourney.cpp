@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+using features::HeroDataSet;
+using features::PopupHeroInfoStoryDetail;
+using testing_support::Driver;
+
+namespace {
+
+void shot(Driver& driver, const std::string& name) {
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
+}
+
+void passTutorial(Driver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        auto* next = driver.find("_nextBtn");
+        if (!next || next->path().find("Tutorial") == std::string::npos) return;
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+}
+
+/// Taps the k-th visible node of that name inside the named layout.
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k) {
+    for (int nth = 0; nth < 200; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (o->path().find(layout) == std::string::npos) continue;
+        if (k-- == 0) return driver.tap(name, nth);
+    }
+    return {false, "no visible " + name + " in " + layout};
+}
+
+PopupHeroInfoStoryDetail* story() { return UIManager::get<PopupHeroInfoStoryDetail>(UI::Type::HeroInfoStoryDetail); }
+
+std::string labelOf(Driver& driver, const std::string& name) {
+    auto* o = driver.find(name);
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->text() : "";
+}
+
+/// Opens the hero page of the first card and its story popup.
+void openStory(Driver& driver) {
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    auto tapped = driver.tap("_storyBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
+    driver.wait(1);
+}
+
+}  // namespace
+
+// The story popup from the hero page: the arrows page round the list, the eye hides all but the illustration, an
+// owned look is worn (kept over a restart), one not owned only toasts, and closing shows the hero it ended on.
+TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-story-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+        openStory(driver);
+        auto* popup = story();
+        ASSERT_TRUE(popup);
+        int first = popup->heroModel()->id;
+        EXPECT_EQ(labelOf(driver, "_nameText"), HeroDataSet::GetName(first));
+        EXPECT_FALSE(labelOf(driver, "_storyText").empty());
+        shot(driver, "hero-story");
+
+        // The previous arrow from the first hero goes round to the last; the next one comes back.
+        ASSERT_TRUE(driver.tap("_prevBtn").ok);
+        driver.wait(0.5);
+        int last = popup->heroModel()->id;
+        EXPECT_NE(last, first);
+        ASSERT_TRUE(driver.tap("_nextBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(popup->heroModel()->id, first);
+
+        // The eye hides everything but the illustration; a tap anywhere brings it back.
+        ASSERT_TRUE(driver.tap("_uiOffBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(driver.find("_prevBtn"));
+        EXPECT_FALSE(driver.find("_skinEquipBtn"));
+        shot(driver, "hero-story-illustration");
+        ASSERT_TRUE(driver.tap("_uiOnBtn").ok);
+        driver.wait(0.3);
+        EXPECT_TRUE(driver.find("_skinEquipBtn"));
+
+        // Hero 1 has several looks: walk to it.
+        for (int i = 0; i < 80 && popup->heroModel()->id != 1; ++i) {
+            ASSERT_TRUE(driver.tap("_nextBtn").ok);
+            driver.wait(0.2);
+        }
+        ASSERT_EQ(popup->heroModel()->id, 1);
+        driver.wait(1);
+        // Owned 0, 1 and 2, worn 0; 3 on sale; 4 hidden and not owned, 5 not out yet.
+        std::vector<int> listed;
+        for (auto& skin : popup->listedSkins()) listed.push_back(skin->skin_id);
+        EXPECT_EQ(listed, (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(popup->selectedSkinIndex(), 0);
+        shot(driver, "hero-story-skins");
+
+        // Wearing the worn look only says so.
+        driver.requests();
+        ASSERT_TRUE(driver.tap("_skinEquipBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.requests().find("hero/set_skin"), std::string::npos);
+
+        // A look not owned: a preview, and a toast instead of a request.
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfoStoryDetail", 3).ok);
+        driver.wait(1);
+        EXPECT_EQ(popup->currentSkin()->skin_id, 3);
+        EXPECT_EQ(popup->selectedSkinIndex(), 3);
+        ASSERT_TRUE(driver.tap("_skinEquipBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(driver.requests().find("hero/set_skin"), std::string::npos);
+
+        // An owned look is worn.
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-HeroInfoStoryDetail", 2).ok);
+        driver.wait(1);
+        EXPECT_EQ(popup->currentSkin()->skin_id, 2);
+        EXPECT_EQ(labelOf(driver, "_skinNameText"), HeroDataSet::GetSkinName(1, 2));
+        shot(driver, "hero-story-skin-2");
+        ASSERT_TRUE(driver.tap("_skinEquipBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(HeroDataSet::getHero(1)->set_skin, 2);
+        EXPECT_EQ(popup->selectedSkinIndex(), 2);
+
+        // Closing shows the hero the popup ended on.
+        driver.back();
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoStoryDetail));
+        EXPECT_TRUE(UIManager::isActive(UI::Type::HeroInfo));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+        EXPECT_EQ(HeroDataSet::getHero(1)->set_skin, 2);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
