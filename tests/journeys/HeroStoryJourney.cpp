@@ -163,3 +163,50 @@ TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// The hero page's numbers go on to the basic stats, and the soul link's order is chosen in its own popup.
+TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfoStatus").ok);
+    driver.wait(0.5);
+    auto basic = driver.tap("_basicStatBtn");
+    ASSERT_TRUE(basic.ok) << basic.output;
+    ASSERT_TRUE(driver.until("HeroInfoBasicStatus").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-basic-status");
+    driver.back();
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoBasicStatus));
+    driver.back();
+    driver.wait(0.3);
+    driver.back();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    auto sort = driver.tap("_sortBtn");
+    ASSERT_TRUE(sort.ok) << sort.output;
+    ASSERT_TRUE(driver.until("SoulLinkSort").ok);
+    driver.wait(0.5);
+    shot(driver, "soul-link-sort");
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-SoulLinkSortingOption", 0).ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SoulLinkSort));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

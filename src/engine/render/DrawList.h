@@ -76,6 +76,8 @@ public:
     void image(const TextureRef& texture, const Mat4& world, Rect local, Color color);
 
     const std::vector<Vertex>& vertices() const { return _vertices; }
+    /// The vertices added since the list held `first` of them, to be changed in place.
+    std::span<Vertex> verticesFrom(size_t first) { return std::span<Vertex>(_vertices).subspan(first); }
     const std::vector<uint32_t>& indices() const { return _indices; }
     const std::vector<DrawBatch>& batches() const { return _batches; }
     /// Triangles added so far this frame.

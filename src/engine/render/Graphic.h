@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,13 @@ protected:
 
 private:
     Rect _rect{-50, -50, 100, 100};
+};
+
+/// Changes the triangles that the graphic on its object has just added: a colour gradient over a picture, say. The
+/// vertices are in design units; `toLocal` takes them back into the graphic's own units.
+class MeshEffect : public Component {
+public:
+    virtual void modifyMesh(std::span<Vertex> vertices, const Graphic& graphic, const Mat4& toLocal) = 0;
 };
 
 /// The named sorting layers of the world, back to front. The game defines them once; "Default" is layer 0 until then.

@@ -86,7 +86,12 @@ struct Collector {
 
     void drawOne(Graphic& g, GameObject& o, bool blocks, const std::shared_ptr<Component>& c) {
         try {
+            size_t first = list.vertices().size();
             g.draw(list);
+            if (list.vertices().size() > first)
+                for (auto* effect : o.getComponents<MeshEffect>())
+                    if (effect->enabled())
+                        effect->modifyMesh(list.verticesFrom(first), g, (list.view() * g.world()).inverse());
         } catch (const std::exception& e) {
             std::string key = std::string(g.className()) + " " + o.path();
             if (R().reported.insert(key).second) Log::e("[Renderer] drawing {} failed: {}", key, e.what());

@@ -135,6 +135,10 @@ void install() {
     UIManager::hooks().isHandlingLateResponse = [] {
         return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
     };
+    // The screen manager's urgent notice is the emergency notice of the system layer.
+    UIManager::hooks().urgentNoticeParam = [](const std::string& message) {
+        return PopupEmergencyNotice::MakeParam(message);
+    };
 }
 
 }  // namespace startup

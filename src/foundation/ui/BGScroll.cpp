@@ -26,25 +26,25 @@ void WeatherEffectController::PlayWeatherEffect(int type) {
 }
 
 void EmojiControl::awake() {
-    if (auto* a = gameObject().getComponent<engine::Animator>()) _animator = a->handle<engine::Animator>();
+    if (auto* a = gameObject().getComponent<engine::Animator>()) emojiAnimator = a->handle<engine::Animator>();
 }
 
 void EmojiControl::update() {
-    if (auto* a = _animator.tryGet()) {
+    if (auto* a = emojiAnimator.tryGet()) {
         a->setInteger("icon", *emojiNum);
         a->speed = *speed;
     }
 }
 
 void EmojiControl::EmojiStart() {
-    if (auto* a = _animator.tryGet()) {
+    if (auto* a = emojiAnimator.tryGet()) {
         a->resetTrigger("Exit");
         a->setTrigger("Change");
     }
 }
 
 void EmojiControl::EmojiEnd() {
-    if (auto* a = _animator.tryGet()) a->setTrigger("Exit");
+    if (auto* a = emojiAnimator.tryGet()) a->setTrigger("Exit");
 }
 
 engine::Animator* VibrationScript::animator() { return gameObject().getComponent<engine::Animator>(); }

@@ -44,7 +44,7 @@ protected:
     void update() override;
 
 private:
-    engine::Handle<engine::Animator> _animator;
+    engine::Handle<engine::Animator> emojiAnimator;
 };
 
 /// A shake through its animator: single shakes at a pause, or the animator's own loop.

@@ -88,9 +88,17 @@ void SimpleSpineAnimator::InitSpine() {
     state.onEvent.add(*this, [this](engine::TrackEntry& e, const engine::EventKey& k) { OnSpineEvent(e, k); });
 }
 
-void SimpleSpineMecanim::start() { buildDict(); }
+void SimpleSpineMecanim::start() {
+    buildDict();
+    if (auto* s = gameObject().getComponent<engine::SkeletonAnimation>())
+        m_skelMecanim = s->handle<engine::SkeletonAnimation>();
+    if (auto* a = gameObject().getComponent<engine::Animator>()) m_animator = a->handle<engine::Animator>();
+}
 
-engine::Animator* SimpleSpineMecanim::animator() const { return gameObject().getComponent<engine::Animator>(); }
+engine::Animator* SimpleSpineMecanim::animator() const {
+    if (auto* a = m_animator.tryGet()) return a;
+    return gameObject().getComponent<engine::Animator>();
+}
 
 void SimpleSpineMecanim::SetFlip(int dir) {
     auto s = gameObject().localScale();

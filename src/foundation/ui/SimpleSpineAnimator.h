@@ -70,6 +70,10 @@ public:
     /// Whether the figure stands or walks, so it may take a new destination.
     bool IsMovable() const;
 
+    /// The figure the state machine drives, and the state machine; both on the object.
+    engine::Handle<engine::SkeletonAnimation> m_skelMecanim;
+    engine::Handle<engine::Animator> m_animator;
+
 protected:
     void start() override;
 

@@ -21,26 +21,21 @@ constexpr const char* kCommonKey = "full_common";
 /// Everything the manager's routines touch. The routines hold it, so that a screen destroyed while a picture loads
 /// leaves them nothing dangling; `alive` tells them the screen is gone.
 struct UIFullIllustManager::State {
-    engine::Handle<engine::GameObject> parent;
-    std::map<CacheKey, SpriteRef> spriteCache;
-    engine::Handle<engine::GameObject> sharedRoot;
-    engine::Handle<engine::GameObject> res;
-    bool sharedReady = false, sharedFailed = false;
-    Callback cb;
-    uint32_t showSerial = 0;
+    engine::Handle<engine::GameObject> _parent;
+    std::map<CacheKey, SpriteRef> _spriteCache;
+    engine::Handle<engine::GameObject> _sharedRoot;
+    engine::Handle<engine::RectTransform> _resRect;
+    engine::Handle<engine::Image> _resImage;
+    bool _sharedReady = false, _sharedFailed = false;
+    Callback _cb;
+    uint32_t _showSerial = 0;
     bool alive = true;
 
-    engine::RectTransform* resRect() const {
-        auto* o = res.tryGet();
-        return o ? o->getComponent<engine::RectTransform>() : nullptr;
-    }
-    engine::Image* resImage() const {
-        auto* o = res.tryGet();
-        return o ? o->getComponent<engine::Image>() : nullptr;
-    }
-    bool current(uint32_t serial) const { return alive && serial == showSerial; }
+    engine::RectTransform* resRect() const { return _resRect.tryGet(); }
+    engine::Image* resImage() const { return _resImage.tryGet(); }
+    bool current(uint32_t serial) const { return alive && serial == _showSerial; }
     void callBack() {
-        if (auto done = cb) done();
+        if (auto done = _cb) done();
     }
 };
 
@@ -50,7 +45,7 @@ UIFullIllustManager::Hooks& UIFullIllustManager::hooks() {
 }
 
 UIFullIllustManager::UIFullIllustManager(engine::GameObject& parent) : _s(std::make_shared<State>()) {
-    _s->parent = parent.handle();
+    _s->_parent = parent.handle();
     IllustLayoutCatalog::BeginLoad();
     std::weak_ptr<State> weak = _s;
     ResourceManager::loadAsset<ObjectTemplate>(
@@ -65,30 +60,30 @@ UIFullIllustManager::UIFullIllustManager(engine::GameObject& parent) : _s(std::m
 
 UIFullIllustManager::~UIFullIllustManager() {
     _s->alive = false;
-    _s->cb = nullptr;
+    _s->_cb = nullptr;
 }
 
 void UIFullIllustManager::OnSharedPrefabLoaded(const std::shared_ptr<State>& s,
                                                std::shared_ptr<const ObjectTemplate> prefab) {
-    auto* parent = s->parent.tryGet();
+    auto* parent = s->_parent.tryGet();
     engine::GameObject* root = prefab && parent ? prefab->instantiate(parent) : nullptr;
     if (!root) {
         Log::e("[UIFullIllustManager] 共用预制体加载失败: {}", SharedPrefabAddress);
-        s->sharedFailed = true;
+        s->_sharedFailed = true;
         return;
     }
-    s->sharedRoot = root->handle();
+    s->_sharedRoot = root->handle();
     BindToParent(root->getOrAddComponent<engine::RectTransform>(), parent);
     auto* res = root->findDeep("Res");
     if (!res || !res->getComponent<engine::Image>()) {
         Log::e("[UIFullIllustManager] 共用预制体缺少 Res 节点");
-        s->sharedFailed = true;
+        s->_sharedFailed = true;
         return;
     }
-    res->getOrAddComponent<engine::RectTransform>();
-    s->res = res->handle();
+    s->_resRect = res->getOrAddComponent<engine::RectTransform>().handle<engine::RectTransform>();
+    s->_resImage = res->getComponent<engine::Image>()->handle<engine::Image>();
     root->setActive(false);
-    s->sharedReady = true;
+    s->_sharedReady = true;
 }
 
 void UIFullIllustManager::BindToParent(engine::RectTransform& rect, engine::GameObject* parent) {
@@ -103,23 +98,23 @@ void UIFullIllustManager::BindToParent(engine::RectTransform& rect, engine::Game
 void UIFullIllustManager::ShowFullIllust(int heroId, Callback cb) { ShowFullIllust(heroId, 0, std::move(cb)); }
 
 void UIFullIllustManager::ShowFullIllust(int heroId, int skinId, Callback cb) {
-    _s->cb = std::move(cb);
-    uint32_t serial = ++_s->showSerial;
-    if (auto* root = _s->sharedRoot.tryGet()) root->setActive(false);
+    _s->_cb = std::move(cb);
+    uint32_t serial = ++_s->_showSerial;
+    if (auto* root = _s->_sharedRoot.tryGet()) root->setActive(false);
     UIManager::run(ShowHeroWhenReady(_s, heroId, skinId, serial));
 }
 
 void UIFullIllustManager::Preload(const std::vector<int>& heroIds) { UIManager::run(PreloadWhenReady(_s, heroIds)); }
 
 void UIFullIllustManager::SetAllIllustActive(bool active) {
-    if (auto* root = _s->sharedRoot.tryGet()) root->setActive(active);
+    if (auto* root = _s->_sharedRoot.tryGet()) root->setActive(active);
 }
 
-bool UIFullIllustManager::sharedReady() const { return _s->sharedReady; }
-bool UIFullIllustManager::sharedFailed() const { return _s->sharedFailed; }
-engine::GameObject* UIFullIllustManager::sharedRoot() const { return _s->sharedRoot.tryGet(); }
+bool UIFullIllustManager::sharedReady() const { return _s->_sharedReady; }
+bool UIFullIllustManager::sharedFailed() const { return _s->_sharedFailed; }
+engine::GameObject* UIFullIllustManager::sharedRoot() const { return _s->_sharedRoot.tryGet(); }
 engine::Image* UIFullIllustManager::resImage() const { return _s->resImage(); }
-size_t UIFullIllustManager::cachedSprites() const { return _s->spriteCache.size(); }
+size_t UIFullIllustManager::cachedSprites() const { return _s->_spriteCache.size(); }
 
 namespace {
 bool hasHeroModel(int heroId) {
@@ -165,9 +160,9 @@ engine::Routine UIFullIllustManager::loadSprite(std::string address, std::shared
 engine::Routine UIFullIllustManager::ShowEntryWhenReady(std::shared_ptr<State> s, std::string entryKey,
                                                         CacheKey cacheKey, uint32_t serial) {
     co_await IllustLayoutCatalog::WaitUntilReady();
-    co_await engine::until([s] { return !s->alive || s->sharedFailed || (s->sharedReady && s->resImage()); });
+    co_await engine::until([s] { return !s->alive || s->_sharedFailed || (s->_sharedReady && s->resImage()); });
     if (!s->current(serial)) co_return;
-    if (s->sharedFailed) {
+    if (s->_sharedFailed) {
         // Without the shared object nothing can be shown; the caller still hears that the request ended.
         Log::w("[UIFullIllustManager] 无共用预制体: {}", entryKey);
         s->callBack();
@@ -180,13 +175,13 @@ engine::Routine UIFullIllustManager::ShowEntryWhenReady(std::shared_ptr<State> s
         co_return;
     }
     SpriteRef sprite;
-    if (auto hit = s->spriteCache.find(cacheKey); hit != s->spriteCache.end()) {
+    if (auto hit = s->_spriteCache.find(cacheKey); hit != s->_spriteCache.end()) {
         sprite = hit->second;
     } else if (!entry.spriteAddress.empty()) {
         auto got = std::make_shared<SpriteRef>();
         co_await loadSprite(entry.spriteAddress, got);
         sprite = *got;
-        if (sprite && cacheKey.first >= 0) s->spriteCache[cacheKey] = sprite;
+        if (sprite && cacheKey.first >= 0) s->_spriteCache[cacheKey] = sprite;
     }
     if (!s->current(serial)) co_return;
     IllustLayoutCatalog::Entry common;
@@ -199,9 +194,9 @@ engine::Routine UIFullIllustManager::ShowEntryWhenReady(std::shared_ptr<State> s
         }
     }
     if (!s->current(serial)) co_return;
-    auto* root = s->sharedRoot.tryGet();
+    auto* root = s->_sharedRoot.tryGet();
     if (!root) co_return;
-    BindToParent(root->getOrAddComponent<engine::RectTransform>(), s->parent.tryGet());
+    BindToParent(root->getOrAddComponent<engine::RectTransform>(), s->_parent.tryGet());
     IllustLayoutCatalog::ApplyResOnly(&entry, s->resRect(), s->resImage(), sprite);
     root->setActive(true);
     s->callBack();
@@ -216,13 +211,13 @@ engine::Routine UIFullIllustManager::PreloadWhenReady(std::shared_ptr<State> s, 
         if (!s->alive || !hasHeroModel(id)) continue;
         IllustLayoutCatalog::Entry entry;
         if (!IllustLayoutCatalog::TryGet(IllustLayoutCatalog::MakeFullKey(id, 0), entry)) continue;
-        if (entry.spriteAddress.empty() || s->spriteCache.count({id, 0})) continue;
+        if (entry.spriteAddress.empty() || s->_spriteCache.count({id, 0})) continue;
         std::weak_ptr<State> weak = s;
         ResourceManager::loadAsset<engine::Sprite>(entry.spriteAddress, id,
                                                    [weak](ResourceManager::Param p, SpriteRef sprite) {
                                                        auto st = weak.lock();
                                                        if (!st || !sprite) return;
-                                                       st->spriteCache.try_emplace({std::any_cast<int>(p), 0}, sprite);
+                                                       st->_spriteCache.try_emplace({std::any_cast<int>(p), 0}, sprite);
                                                    });
     }
 }

@@ -63,6 +63,7 @@ void install() {
     ComponentRegistry::add<UICurveGrid>();
     ComponentRegistry::add<UIParticleCallback>();
     ComponentRegistry::add<RaycastTarget>();
+    ComponentRegistry::add<SimpleGradient>();
     ComponentRegistry::add<ToggleTransition>();
     ComponentRegistry::add<UISoundPlay>();
     ComponentRegistry::add<UISequentialPlay>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
@@ -273,4 +274,29 @@ bool UISoundPlay::onMessage(std::string_view message, const std::string& argumen
         return true;
     }
     return false;
+}
+
+void SimpleGradient::modifyMesh(std::span<engine::Vertex> vertices, const engine::Graphic& graphic,
+                                const engine::Mat4& toLocal) {
+    engine::Rect r = graphic.rect();
+    if (r.w <= 0 || r.h <= 0) return;
+    float rad = *m_angle * 3.14159265358979f / 180.f;
+    engine::Vec2 d{std::cos(rad), std::sin(rad)};
+    if (!*m_ignoreRatio) {
+        d = {d.x * r.h / r.w, d.y};
+        float len = d.length();
+        d = len <= 1e-5f ? engine::Vec2{0, 0} : d / len;
+    }
+    engine::Color c1 = *m_color1, c2 = *m_color2;
+    // Halves round to even, as the current rounding mode does.
+    auto toByte = [](float v) { return static_cast<uint8_t>(std::nearbyint(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    for (auto& v : vertices) {
+        engine::Vec2 p = toLocal.transformPoint(engine::Vec3(v.pos)).xy();
+        float u = (p.x - r.x) / r.w - 0.5f, w = (p.y - r.y) / r.h - 0.5f;
+        float t = std::clamp(d.y * u + d.x * w + 0.5f, 0.f, 1.f);
+        engine::Color g{c2.r + (c1.r - c2.r) * t, c2.g + (c1.g - c2.g) * t, c2.b + (c1.b - c2.b) * t,
+                        c2.a + (c1.a - c2.a) * t};
+        v.color = {toByte(g.r * v.color.r / 255.f), toByte(g.g * v.color.g / 255.f), toByte(g.b * v.color.b / 255.f),
+                   toByte(g.a * v.color.a / 255.f)};
+    }
 }

@@ -82,6 +82,20 @@ private:
     engine::Event<> _finishCb;
 };
 
+/// Colours the picture or text on its object with a two-colour gradient across it at an angle, over the colours it
+/// already has: `m_color1` where the angle points (the top at 0 degrees, the right at 90), `m_color2` opposite. With
+/// `m_ignoreRatio` off the angle is taken in the rectangle's own proportions.
+class SimpleGradient : public engine::MeshEffect {
+    COMPONENT(SimpleGradient)
+public:
+    VIEW_VALUE(engine::Color, m_color1, engine::Color(1, 1, 1, 1));
+    VIEW_VALUE(engine::Color, m_color2, engine::Color(1, 1, 1, 1));
+    VIEW_VALUE(float, m_angle, 0.0f);
+    VIEW_VALUE(bool, m_ignoreRatio, true);
+    void modifyMesh(std::span<engine::Vertex> vertices, const engine::Graphic& graphic,
+                    const engine::Mat4& toLocal) override;
+};
+
 /// Draws nothing but takes touches: an invisible hit area.
 class RaycastTarget : public engine::Graphic {
     COMPONENT(RaycastTarget)

@@ -150,6 +150,43 @@ TEST_F(WidgetsTest, TypeSettingsSortALookIntoSevenKindsAppliedInAFixedOrder) {
     EXPECT_EQ(ts.currentId, 0);
 }
 
+TEST_F(WidgetsTest, AGradientShadesEachVertexByItsPlaceAcrossTheGraphic) {
+    auto obj = GameObject::create("Shaded", root.get());
+    auto& rect = obj->addComponent<engine::SolidRect>();
+    rect.setRect({0, 0, 100, 50});
+    auto& gradient = obj->addComponent<SimpleGradient>();
+    gradient.m_color1 = engine::Color(1, 0, 0, 1);
+    gradient.m_color2 = engine::Color(0, 0, 1, 1);
+    struct Case {
+        float angle;
+        bool ignoreRatio;
+        engine::Vec2 at;
+        engine::Color32 vertex, expected;
+    };
+    const engine::Color32 white{255, 255, 255, 255};
+    const Case cases[] = {
+        {0, true, {50, 50}, white, {255, 0, 0, 255}},    // the top takes the first colour at 0 degrees
+        {0, true, {50, 0}, white, {0, 0, 255, 255}},     // the bottom the second
+        {0, true, {50, 25}, white, {128, 0, 128, 255}},  // halfway, 127.5 rounds to even
+        {90, true, {100, 25}, white, {255, 0, 0, 255}},  // the right at 90 degrees
+        {90, true, {0, 25}, white, {0, 0, 255, 255}},
+        {0, true, {50, 50}, {128, 255, 255, 64}, {128, 0, 0, 64}},  // over the colour already there
+        // In the rectangle's own proportions 45 degrees turns towards its height: the top right corner is all first
+        // colour, the top left mostly the second.
+        {45, false, {100, 50}, white, {255, 0, 0, 255}},
+        {45, false, {0, 50}, white, {70, 0, 185, 255}},
+    };
+    for (auto& c : cases) {
+        gradient.m_angle = c.angle;
+        gradient.m_ignoreRatio = c.ignoreRatio;
+        std::vector<engine::Vertex> v{{c.at, {0, 0}, c.vertex}};
+        gradient.modifyMesh(v, rect, engine::Mat4::identity());
+        EXPECT_EQ(v[0].color, c.expected)
+            << c.angle << " at " << c.at.x << "," << c.at.y << ": " << int(v[0].color.r) << " " << int(v[0].color.g)
+            << " " << int(v[0].color.b) << " " << int(v[0].color.a);
+    }
+}
+
 TEST_F(WidgetsTest, AToggleTypeSettingFollowsItsToggleFromItsFirstChange) {
     auto* o = load(R"(<box class="Holder"><toggle name="t"><label name="mark" plain="✓"/>
         <looks name="_looks" class="UIToggleTypeSetting"><look hide="mark"/><look show="mark"/></looks>

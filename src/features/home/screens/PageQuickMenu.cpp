@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "features/heroes/screens/PopupSoulConversion.h"
+#include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -75,7 +75,7 @@ void PageQuickMenu::OnClickCollectionBtn() {
 }
 
 void PageQuickMenu::OnClickMissionBtn() {
-    features::MissionLogic::Page([] { UIManager::show(UI::Type::Mission); });
+    features::MissionLogic::Page([] { afterMissionPage(); });
 }
 
 void PageQuickMenu::OnClickGachaBtn() {
@@ -96,7 +96,13 @@ void PageQuickMenu::OnClickStampBtn() {
     // PopupEventStamp::MakeParam(true).
 }
 
-void PageQuickMenu::OnClickSoulConvertBtn() { features::PopupSoulConversion::Open(); }
+void PageQuickMenu::afterMissionPage() { UIManager::show(UI::Type::Mission); }
+
+void PageQuickMenu::OnClickSoulConvertBtn() {
+    features::HeroLogic::convertPage([] { AfterOnClickSoulConvertBtn(); });
+}
+
+void PageQuickMenu::AfterOnClickSoulConvertBtn() { UIManager::show(UI::Type::SoulConversion); }
 
 void PageQuickMenu::OnClickAttendanceBtn() {
     // TODO(daily): attendancePage when the first home entry has run (UIManager::isFirstInPageChk false) and

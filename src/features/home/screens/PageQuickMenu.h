@@ -42,6 +42,8 @@ public:
     void OnClickStoryBtn();
     void OnClickStampBtn();
     void OnClickSoulConvertBtn();
+    static void afterMissionPage();
+    static void AfterOnClickSoulConvertBtn();
     void OnClickAttendanceBtn();
     void OnClickIntroRewardBtn();
     void OnClickNoticeBtn();

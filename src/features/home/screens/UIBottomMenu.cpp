@@ -192,11 +192,13 @@ void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
     if (UIManager::isActive(UI::Type::Corvane)) return;
     if (!unlockedOrToast(ContentsType::CorvaneTab)) return;
     _currentType = BottomMenuType::Corvane;
-    features::CorvaneLogic::Page([this, isLoading] {
-        _buttonAnim->active(4);
-        showStageMain();
-        showTabScreen(UI::Type::Corvane, isLoading);
-    });
+    features::CorvaneLogic::Page([this, isLoading] { AfterCorvanePage(isLoading); });
+}
+
+void UIBottomMenu::AfterCorvanePage(bool isLoading) {
+    _buttonAnim->active(4);
+    showStageMain();
+    showTabScreen(UI::Type::Corvane, isLoading);
 }
 
 void UIBottomMenu::OnClickRecruitBtn() {
@@ -210,9 +212,11 @@ void UIBottomMenu::AfterGachaPage() {
 }
 
 void UIBottomMenu::OnClickShopInAppBtn() {
-    features::InAppLogic::Page([] {
-        UIManager::show(UI::Type::ShopInApp, features::PageNewShopInApp::MakeParam(features::ShopInAppType::Limit));
-    });
+    features::InAppLogic::Page([] { AfterShopInAppPage(); });
+}
+
+void UIBottomMenu::AfterShopInAppPage() {
+    UIManager::show(UI::Type::ShopInApp, features::PageNewShopInApp::MakeParam(features::ShopInAppType::Limit));
 }
 
 void UIBottomMenu::onChangeTestToggle(bool change) {

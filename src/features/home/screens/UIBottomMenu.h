@@ -54,9 +54,12 @@ public:
     void OnClickEngineBtn(bool isLoading);
     void OnClickTarrantToggle(bool isLoading);
     void OnChangeCorvaneBtn(bool isLoading);
+    /// The ship's page is loaded: the tab lights and the ship's screen opens.
+    void AfterCorvanePage(bool isLoading);
     void OnClickRecruitBtn();
     void OnClickShopInAppBtn();
     static void AfterGachaPage();
+    static void AfterShopInAppPage();
     /// The developer's switch between the stage's display and the battle test panel.
     void onChangeTestToggle(bool change);
 
