@@ -26,6 +26,7 @@ void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
 void installAccount(Server& server);
+void installPlatform(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -45,6 +46,7 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGear(server);
+    installPlatform(server);
     installMissionActions(server);
     installPassActions(server);
     installPeriodMissionActions(server);

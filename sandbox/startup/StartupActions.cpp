@@ -34,6 +34,13 @@ void gateInfo(Call& call) {
         json::array{json::object{{"locale", "chinesesimplified"}, {"checksum", call.sandbox().textsChecksum()}}};
 }
 
+std::optional<json::object> parseObject(const std::string& text) {
+    boost::system::error_code ec;
+    auto value = json::parse(text, ec);
+    if (ec || !value.is_object()) return std::nullopt;
+    return value.as_object();
+}
+
 /// The sign-in of all three kinds: makes the account on first use, reports a ban, or opens a session.
 void signIn(Call& call, bool publisher) {
     auto device = call.text("device_uid");
@@ -48,6 +55,23 @@ void signIn(Call& call, bool publisher) {
     auto name = sandbox.accountName();
     auto account = sandbox.storedAccount(name);
     if (!account) account = sandbox.makeAccount(name);
+    if (publisher) {
+        // Publisher accounts are keyed by the open id of the SDK's login: the first one to sign in takes the sample
+        // account, every other open id gets a new account of its own.
+        std::string openId;
+        if (auto parsed = parseObject(call.text("json")); parsed && parsed->if_contains("openId"))
+            openId = textAt(*parsed, "openId");
+        auto& owner = objectAt(*account, "_sandbox");
+        if (!openId.empty() && !owner.if_contains("open_id")) owner["open_id"] = openId;
+        if (!openId.empty() && textAt(owner, "open_id") != openId) {
+            name = "openid:" + openId;
+            account = sandbox.storedAccount(name);
+            if (!account) {
+                account = sandbox.makeAccount("new");
+                objectAt(*account, "_sandbox")["open_id"] = openId;
+            }
+        }
+    }
     auto& notes = objectAt(*account, "_sandbox");
     auto& player = objectAt(*account, "player");
 
@@ -131,7 +155,16 @@ void installStartup(Server& server) {
             call.reply["countryCode"] = "CN";
         },
         Access::Open);
-    server.on(Site::Tracking, "*", [](Call&) {}, Access::Open);
+    // The publisher's tracking accepts every code; what it got is in the request list.
+    server.on(Site::Tracking, "*", [](Call& call) { call.reply["code"] = 1; }, Access::Open);
+    // The maker's reward page, opened with the game server's one-time token.
+    server.on(
+        Site::Game, "zv/main/login",
+        [](Call& call) {
+            call.text("token");
+            call.replyText("Brenlow Reward: signed in.");
+        },
+        Access::Open);
 }
 
 }  // namespace sandbox

@@ -8,6 +8,7 @@
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
+#include "features/platform/PlatformInstall.h"
 #include "features/platform/options/OptionsInstall.h"
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
@@ -38,6 +39,7 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &platform::installOptions,
+    &platform::install,
 };
 // clang-format on
 }  // namespace

@@ -20,6 +20,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/platform/sdk/AmbriskDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
@@ -96,8 +97,8 @@ void installModelInitializers() {
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });
-    t.set("farm", [](J) {});     // TODO(farm): FarmDataSet::InitModel
-    t.set("ambrisk", [](J) {});  // TODO(platform): AmbriskDataSet::InitModel
+    t.set("farm", [](J) {});  // TODO(farm): FarmDataSet::InitModel
+    t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel

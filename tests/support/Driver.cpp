@@ -209,8 +209,11 @@ bool Driver::start(std::string* why) {
     auto config = m.data / "client.cfg";
     std::ofstream(config) << "profile=live\nservice_url=" << base << "/service\ngame_url=" << base
                           << "/game\nlog_url=" << base << "/log\ncontent_url=" << base << "/content\ngeoip_url=" << base
-                          << "/geoip\nclient_key=sandbox-client-key\nasset_mode=host\ncompany_content_url=" << base
+                          << "/geoip\ntracking_url=" << base
+                          << "/tracking/\nclient_key=sandbox-client-key\nasset_mode=host\ncompany_content_url=" << base
                           << "/company\nresource_access_text=CORVANE_INNER_NETWORK\n"
+                          // The stand-in SDKs answer by themselves unless a run asks for their dialogs.
+                          << "sdk_prompts=0\n"
                           << m.options.extraConfig;
     go.configPath = config.string();
     if (!app::Game::boot(go)) return say("the client did not start");

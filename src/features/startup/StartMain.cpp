@@ -9,6 +9,8 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/notify/LocalNotificationManager.h"
+#include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/stage/data/PlayerStageInfo.h"
@@ -71,10 +73,7 @@ engine::Routine StartMain::startSequence() {
     else
         Log::w("advertisingId error");
 
-    platform::PluginManager::LogEvent("app_plugin_init_start");
-    // TODO(platform): the ads, game services, notifications and tracking SDKs start here.
-    Lock::end(LockKey::PluginFlow);
-    platform::PluginManager::LogEvent("app_plugin_init_end");
+    platform::PluginManager::init(*this);
 
     if (versionTxt) versionTxt->setText("v" + foundation::SettingInfo::version);
     SetLoadingText(foundation::Locale::get("SYSTEM.LOADING_MESSAGE_1"));
@@ -98,7 +97,7 @@ engine::Routine StartMain::startSequence() {
 }
 
 void StartMain::update() {
-    AmbriskManager::poll();
+    platform::PluginManager::update();
     // The Delete key goes back to the title, but not while the player is typing into a field.
     if (engine::Input::keyPressed(engine::Key::Delete) && !engine::InputField::current()) Restart();
 }
@@ -173,7 +172,7 @@ void StartMain::AfterSdkInterfaceInitCb(const std::string& msg) {
 }
 
 void StartMain::onApplicationFocus(bool focused) {
-    // TODO(platform): LocalNotificationManager::CancelNotifications.
+    platform::LocalNotificationManager::CancelNotifications();
     // TODO(battle): only once CombatMain.isInit; until the battle exists the stage progress is left alone here.
     (void)focused;
 }

@@ -15,6 +15,8 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Slider.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/ads/AdsManager.h"
+#include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/OpeningManager.h"
 #include "features/startup/StartMain.h"
@@ -360,7 +362,7 @@ void TitleMainAmbrisk::OnClickSocialPlatform(bool isAgree) {
         return;
     }
     foundation::CSave::SetBool("PLAYER_TERMS_AGREE", true);
-    // TODO(platform): AdsManager::InitializeAfterConsent starts the ads now that the player agreed.
+    platform::AdsManager::InitializeAfterConsent();
     Lock::start(LockKey::social_platform_auth);
     platform::SocialPlatformManager::ProcessAuthentication();
     _startCoroutine = startRoutine(SocialPlatform());

@@ -7,6 +7,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/TitleMain.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -290,9 +291,7 @@ void PopupAmbriskAgree::OnClickAccount() {
 void PopupAmbriskAgree::OnClickCadpaBtn() {
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->ShowPopupCadpa();
 }
-void PopupAmbriskAgree::OnUpdateAnnoun() {
-    // TODO(platform): SdkInterface::showUpdateNotice; the stand-in publisher SDK has no notice to show.
-}
+void PopupAmbriskAgree::OnUpdateAnnoun() { platform::SdkInterface::showUpdateNotice(); }
 void PopupAmbriskAgree::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }
 void PopupAmbriskAgree::OnClickPrivacyPolicyBtn() { openAddress(agreementPage("privacy_policy.html")); }
 

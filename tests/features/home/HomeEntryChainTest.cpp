@@ -29,6 +29,8 @@ protected:
         PlayerDataSet::reset();
         features::ContentsDataSet::clearNewOpenContentsList();
         UIManager::reset();
+        // The publisher's notice board hands the chain straight back to it.
+        UIManager::hooks().eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;
     }
     void TearDown() override {
         UIManager::reset();
@@ -53,6 +55,7 @@ TEST_F(HomeEntryChainTest, OnlyANamedPlayerOfLevelTwoEnters) {
     };
     for (const auto& c : cases) {
         UIManager::reset();
+        UIManager::hooks().eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         player(c.player);
         UIManager::isTutorialReturnChk = c.returning;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/PlatformServices.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
@@ -25,7 +26,7 @@ namespace {
 class Runner : public engine::Component {
     COMPONENT(Runner)
 protected:
-    void update() override { platform::AmbriskManager::poll(); }
+    void update() override { platform::PluginManager::update(); }
 };
 
 /// The two login phases against a scripted pair of servers: each action answers from a table the test fills, and
@@ -40,11 +41,15 @@ protected:
             reset();
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         BuildConfig::clear();
-        BuildConfig::parse("service_url=http://svc.test/service\nclient_key=secret-key\nlog_url=\n");
+        BuildConfig::parse("service_url=http://svc.test/service\nclient_key=secret-key\nlog_url=\ntracking_url=\n");
         SettingInfo::rebuild();
         Setting::init({.uid = "device-1"}, "ChineseSimplified");
         root = engine::GameObject::create("Start");
         runner = &root->addComponent<Runner>();
+        engine::PlatformServices::reset();
+        platform::PluginManager::reset();
+        platform::PluginManager::mb = runner;
+        platform::SocialPlatformManager::init();
         Comm::init(*runner);
         LoadingManager::createIn(*root);
         engine::HttpClient::install(

@@ -93,10 +93,10 @@ void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
         else if (line->type == foundation::ResultItemType::Consume)
             cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
     }
-    // TODO(platform): send "d0003" through the publisher's tracking with is_status 1, h_up_time, h_up_before_lev,
-    // h_up_after_lev and h_up_cost.
-    Log::d("captain level-up ", before, " -> ", captain->level, " ", cost, " at ",
-           foundation::TimeControl::getCurrentServerTime());
+    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "h_up_time", foundation::TimeControl::getCurrentServerTime(), "h_up_before_lev", before,
+         "h_up_after_lev", captain->level, "h_up_cost", cost});
+    platform::AmbriskManager::TrackingInfo("d0003", &param);
 }
 
 void CaptainLogic::afterLevelUpCaptainFailed(Response&) {

@@ -4,6 +4,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
@@ -64,8 +65,10 @@ void EngineLogic::AfterStep(Step step, Response& res) {
     if (resource) resource->AddMetal(BBNumber::Zero - price);
     EngineDataSet::SetPlayerEngine(res.json["player_engine"]);
     auto after = EngineDataSet::playerEngine();
-    // TODO(platform): the spending goes to the publisher's tracking as "EngineReinforce", "EngineUpgrade" or
-    // "EnginePassUpgrade" with the price in whole metal.
+    static constexpr const char* kOperations[] = {"EngineReinforce", "EngineUpgrade", "EnginePassUpgrade"};
+    platform::AmbriskManager::TrackItemConsumption(kOperations[static_cast<int>(step)],
+                                                   foundation::ResultItemTarget::Metal, 0,
+                                                   static_cast<int>(std::min(price.toDouble(), 2.0e9)), true);
     bool expected =
         after && (step == Step::Reinforce ? after->grade == beforeGrade && after->reinforce == beforeReinforce + 1
                                           : after->grade == beforeGrade + 1);

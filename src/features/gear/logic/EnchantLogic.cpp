@@ -4,6 +4,7 @@
 
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
@@ -154,8 +155,10 @@ void EnchantLogic::levelUp(Role role, int addValue, std::function<void()> cb) {
             host()->startRoutine(AutoSave());
     }
     if (level % 20 == 0) {
-        // TODO(platform): the tracking event "d0008" with qh_type, qh_after_lev, qh_level and qh_role_max through
-        // AmbriskManager::TrackingInfo.
+        auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+            {"qh_type", std::string(engine::enumName(role)), "qh_after_lev", level, "qh_level",
+             CombatMain::m_curStageIdx(), "qh_role_max", player ? player->last_boss_id : 0});
+        platform::AmbriskManager::TrackingInfo("d0008", &param);
     }
     afterLevelUp();
 }

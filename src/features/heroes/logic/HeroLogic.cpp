@@ -6,6 +6,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -53,10 +54,10 @@ void trackLevelUp(int heroId, const std::vector<engine::Ref<ResultItem>>& lines)
         else if (line->type == foundation::ResultItemType::Consume)
             cost += std::string(engine::enumName(line->target)) + "|" + line->big_amount.ToString();
     }
-    // TODO(platform): send "d0003" through the publisher's tracking with is_status 1, h_up_time, h_up_before_lev,
-    // h_up_after_lev and h_up_cost once the tracking call exists.
-    foundation::Log::d("hero level-up ", heroId, " ", before, " -> ", hero->GetHeroLevel(0), " ", cost, " at ",
-                       foundation::TimeControl::getCurrentServerTime());
+    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "h_up_time", foundation::TimeControl::getCurrentServerTime(), "h_up_before_lev", before,
+         "h_up_after_lev", hero->GetHeroLevel(0), "h_up_cost", cost});
+    platform::AmbriskManager::TrackingInfo("d0003", &param);
 }
 
 }  // namespace

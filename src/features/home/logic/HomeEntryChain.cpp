@@ -3,6 +3,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/LaboratoryLogic.h"
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
@@ -36,9 +37,9 @@ bool noticeStep() {
     int64_t now = TimeControl::getCurrentServerTime();
     CSave::SetLong(HomeEntryChain::LAST_LOGIN_KEY, now);
     if (now <= last + HomeEntryChain::NOTICE_INTERVAL) return false;
-    // TODO(platform): SdkInterface::callNoticeDialog, which runs the chain again at once; without the publisher's
-    // notice board the chain goes straight on.
-    return false;
+    // The notice board does not hold the chain: it runs again at once.
+    platform::SdkInterface::callNoticeDialog();
+    return true;
 }
 
 /// The idle reward once a run when enough time has gathered. The chain does not wait for it.

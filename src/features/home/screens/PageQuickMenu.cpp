@@ -4,12 +4,16 @@
 #include "engine/device/Device.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/logic/MissionLogic.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
+#include "foundation/session/ZVManager.h"
 #include "foundation/ui/UIManager.h"
 
 using features::ContentsDataSet;
@@ -115,9 +119,7 @@ void PageQuickMenu::OnClickIntroRewardBtn() {
     openWebAddress(it == sources.end() ? std::string() : it->second);
 }
 
-void PageQuickMenu::OnClickNoticeBtn() {
-    // TODO(platform): SdkInterface::callNoticeDialog.
-}
+void PageQuickMenu::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialog(); }
 
 void PageQuickMenu::OnClickCommunityBtn() { openWebAddress(communityAddress()); }
 
@@ -134,8 +136,10 @@ void PageQuickMenu::OnClickRelationshipBtn() {
 }
 
 void PageQuickMenu::OnClickBrenlowRewardBtn() {
-    // TODO(platform): RewardPageManager::getToken when the service setting "coupon_web_view" is "1" (the in-app
-    // web view), else RewardPageManager::getTokenOpen (the browser).
+    if (foundation::ZVManager::getValue("coupon_web_view") == "1")
+        platform::RewardPageManager::getToken();
+    else
+        platform::RewardPageManager::getTokenOpen();
 }
 
 void PageQuickMenu::BuildCollectionReddot() {
@@ -154,9 +158,9 @@ void PageQuickMenu::BuildRecommendReddot() {
 }
 
 void PageQuickMenu::BuildNoticeBtn() {
-    // TODO(platform): shown only while AmbriskManager::GetStore is 0 or 1; without the publisher's notice board
-    // it is hidden.
-    _noticeBtn->gameObject().setActive(false);
+    auto store = platform::AmbriskManager::GetStore();
+    _noticeBtn->gameObject().setActive(store == platform::AmbriskStore::TapTap ||
+                                       store == platform::AmbriskStore::AppStore);
 }
 
 std::string PageQuickMenu::communityAddress() {

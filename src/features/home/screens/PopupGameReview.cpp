@@ -1,6 +1,8 @@
 #include "features/home/screens/PopupGameReview.h"
 
 #include "engine/widgets/Button.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Setting.h"
@@ -23,9 +25,7 @@ void PopupGameReview::onCreate() {
 
 void PopupGameReview::onActivate(const ParamRef& param) {
     _useTapTapReview = param ? param->getOr<bool>(PARAM_USE_TAPTAP_REVIEW, false) : false;
-    // TODO(platform): the in-app review manager records the showing; until it exists the flag is written here.
-    foundation::CSave::SetBool("in_app_already_view", true);
-    foundation::CSave::save();
+    platform::InAppReviewManager::ShowReview();
 }
 
 void PopupGameReview::OnClickReviewBtn() {
@@ -35,12 +35,12 @@ void PopupGameReview::OnClickReviewBtn() {
     }
     if (Setting::buildType != BuildType::ambrisk) return;
     features::InAppLogic::Review();
-    // TODO(platform): open the store review of the publisher's SDK.
+    platform::AmbriskManager::AppReview();
     UIManager::hide(*this);
 }
 
 void PopupGameReview::OnClickTapTapReviewBtn() {
     if (Setting::buildType != BuildType::ambrisk) return;
-    // TODO(platform): open the publisher's review page.
+    platform::AmbriskManager::OpenTapTapReview();
     UIManager::hide(*this);
 }

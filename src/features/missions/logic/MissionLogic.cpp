@@ -4,6 +4,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/screens/UIGuideManager.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -174,7 +175,7 @@ void MissionLogic::AfterGuideClear(Response& res) {
     ResultItemUtil::setResultItemList(j);
     overlayOff();
     call(_guideClearCb);
-    // TODO(platform): AmbriskManager::GuideClearTracking with the step just completed (the new guide id minus 1).
+    if (auto manager = D::playerMissionManager()) platform::AmbriskManager::GuideClearTracking(manager->guide_id - 1);
 }
 
 void MissionLogic::EventPage(Action cb) {

@@ -6,6 +6,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -147,8 +148,11 @@ void SlotPeriodMissionScore::OnClickGetReward() {
     PeriodMissionLogic::ScoreReward(step->period_mission_id, step->id, [self, step] {
         if (auto* s = self.tryGet()) {
             s->_playerPeriodMission = D::GetPlayerMission(step->period_mission_id);
-            // TODO(platform): the tracking event "7Dmission_reward_" with the new get_score_id.
-            if (s->_playerPeriodMission) s->Build();
+            if (s->_playerPeriodMission) {
+                platform::PluginManager::LogEvent(
+                    "7Dmission_reward_" + std::to_string(s->_playerPeriodMission->get_score_id), false);
+                s->Build();
+            }
         }
         showRewards(
             {foundation::ResultItemUtil::MakeResultItem(step->reward_type, step->reward_id, step->reward_value)}, true);

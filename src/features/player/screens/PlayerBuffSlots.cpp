@@ -102,7 +102,7 @@ void SlotPlayerBuff::OnClickAdvBtn() {
         if (toast) toast(Locale::get("SERVER_ad_cooldown"));
         return;
     }
-    // TODO(platform): the advert service plays the advert; without one the renewal is asked for at once.
+    // The advert service plays the advert; the renewal is asked for once it was watched to the end.
     if (showAdvert)
         showAdvert([this] { GetPlayerBuff(); });
     else

@@ -4,6 +4,7 @@
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -87,10 +88,10 @@ std::optional<GachaLogic::Heroes> GachaLogic::ApplyPickGachaResponse(Response& r
     // The result page comes first; it plays the toasts when it closes.
     MissionDataSet::SetCanClearViewList(res, false);
     auto heroes = HeroDataSet::setHeroViewList(res.json);
-    // TODO(platform): the recruitment record "d0001" goes to the publisher's tracking with these fields.
     auto fields =
         trackingFields(lines.value_or(std::vector<ResultItemRef>{}), foundation::TimeControl::getCurrentServerTime());
-    Log::i("[GachaLogic] d0001", fields.at(2).second);
+    platform::TrackingParam param(fields.begin(), fields.end());
+    platform::AmbriskManager::TrackingInfo("d0001", &param);
     return heroes;
 }
 

@@ -80,6 +80,8 @@ void StageLogic::BossEnd(bool isWin, int skillCount, int criticalCount, int hitC
 void StageLogic::AfterBossEnd(Response& res, bool isWin) {
     auto player = PlayerDataSet::getPlayer();
     int lastBossId = player ? player->last_boss_id : 0;
+    auto record = platform::AmbriskManager::EventTracking;
+    int64_t lastLevelUpAt = record ? record->lastLevelUpAt : 0;
     if (res.json.contains("player")) PlayerDataSet::updatePlayer(res.json["player"]);
     if (res.json.contains("player_contents")) ContentsDataSet::SetPlayerContents(res.json["player_contents"], true);
     if (res.json.contains("ambrisk_event_tracking"))
@@ -90,9 +92,17 @@ void StageLogic::AfterBossEnd(Response& res, bool isWin) {
     if (_bossEndCb) _bossEndCb(lines);
     overlayOff();
     // TODO(platform): the "d0004" boss tracking event (boss id lastBossId + 1, win flag, rewards and the StageBoss
-    // party) and "d0005" on a level-up, once AmbriskManager::TrackingInfo exists.
+    // party with each hero's equipment names).
     (void)lastBossId;
     (void)isWin;
+    auto now = platform::AmbriskManager::EventTracking;
+    if (now && now->lastLevelUpAt != lastLevelUpAt) {
+        auto after = PlayerDataSet::getPlayer();
+        auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+            {"is_status", 1, "mx_up_time", now->lastLevelUpAt, "mx_up_last_time", lastLevelUpAt, "mx_up_lev",
+             after ? after->level : 0});
+        platform::AmbriskManager::TrackingInfo("d0005", &param);
+    }
 }
 
 void StageLogic::EliteProgression(int stage, bool isWin, std::function<void()> cb) {

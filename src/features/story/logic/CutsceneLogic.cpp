@@ -5,6 +5,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/startup/UIMain.h"
@@ -93,8 +94,13 @@ void CutsceneLogic::CutsceneFinish() {
             break;
         case 3:
         case 11:
-            // TODO(platform): InAppReviewManager::CanShowReview and the store number decide on the review popup
-            // after these two chapters; until the platform layer has them it does not show.
+            // The review popup is not offered on the stores that refuse it.
+            if (platform::InAppReviewManager::CanShowReview()) {
+                auto store = platform::AmbriskManager::GetStore();
+                if (store != platform::AmbriskStore::TikTok && store != platform::AmbriskStore::BiliBili &&
+                    store != platform::AmbriskStore::Xiao7)
+                    UIManager::show(UI::Type::PopupReview);
+            }
             AfterCutscene();
             break;
         default:

@@ -11,6 +11,7 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/assets/ResourceManagerYoo.h"
@@ -239,9 +240,7 @@ engine::Routine PageMemoir::shareRoutine() {
     Btn_share->gameObject().setActive(true);
     Btn_close2->gameObject().setActive(true);
     co_await engine::realSeconds(0.6f);
-    // TODO(platform): SdkInterface::screenToShare(SHARE_SORT, path, "AfterScreenToShare") hands the picture to the
-    // publisher's share; the desktop build has no share sheet until the platform layer is built.
-    Log::i("[PageMemoir] share picture " + path);
+    platform::SdkInterface::screenToShare(SHARE_SORT, path, "AfterScreenToShare");
 }
 
 }  // namespace features

@@ -4,6 +4,7 @@
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
@@ -503,8 +504,8 @@ void EventLogic::AfterSeasonalBuy(Response& res) {
     auto fields = seasonalBuyTracking(all, foundation::TimeControl::getCurrentServerTime());
     run(_buySeasonalCb, ResultItemUtil::MergeResultItemList(got));
     overlayOff();
-    // TODO(platform): AmbriskManager::TrackingInfo("d0002", CreateTrackingExtendParam(fields)).
-    Log::i("[EventLogic] d0002", fields.at(2).second, fields.at(4).second);
+    platform::TrackingParam param(fields.begin(), fields.end());
+    platform::AmbriskManager::TrackingInfo("d0002", &param);
 }
 
 void EventLogic::dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb) {

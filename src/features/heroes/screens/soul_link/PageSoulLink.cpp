@@ -9,6 +9,8 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/SoulLinkLogic.h"
 #include "features/missions/logic/MissionLogic.h"
+#include "features/platform/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
@@ -349,8 +351,7 @@ void PageSoulLink::Build() {
     BuildCaptain();
     BuildOrigin();
     BuildMember(true);
-    // TODO(platform): shown when the publisher's app can share (AmbriskManager::IsShare).
-    _shareBtn->gameObject().setActive(false);
+    _shareBtn->gameObject().setActive(platform::AmbriskManager::IsShare());
 }
 
 void PageSoulLink::BuildCaptain() {
@@ -416,8 +417,7 @@ void PageSoulLink::OnClickShareBtn() {
         return;
     }
     Log::i("截图已保存到：", path);
-    // TODO(platform): SdkInterface::screenToShare (share kind 2, the path, "AfterScreenToShare"), whose answer
-    // runs AfterScreenToShare; until the publisher's sharing exists the button stays hidden.
+    platform::SdkInterface::screenToShare(2, path, "AfterScreenToShare");
 }
 
 void PageSoulLink::AfterScreenToShare(const std::string& code) {

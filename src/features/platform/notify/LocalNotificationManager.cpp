@@ -1,0 +1,64 @@
+#include "features/platform/notify/LocalNotificationManager.h"
+
+#include "engine/device/PlatformServices.h"
+#include "features/stage/data/IdleRewardDataSet.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+
+namespace platform {
+using startup::GameOptionManager;
+
+namespace {
+/// Schedules a reminder after t seconds unless the night rule refuses it.
+void remind(int t, const char* titleKey, const char* bodyKey) {
+    if (t <= 0) return;
+    bool night = LocalNotificationManager::IsNightHour(foundation::TimeControl::deviceNow().plus(t));
+    if (night && !GameOptionManager::GetBool(GameOptionManager::PUSH_NIGHT_ENABLE, true)) return;
+    LocalNotificationManager::ScheduleNotification(foundation::Locale::get(titleKey), foundation::Locale::get(bodyKey),
+                                                   t);
+}
+}  // namespace
+
+void LocalNotificationManager::Init() {
+    foundation::Log::i("[LocalNotificationManager] Init");
+    CancelNotifications();
+}
+
+void LocalNotificationManager::CancelNotifications() { engine::PlatformServices::notifications().cancelAll(); }
+
+void LocalNotificationManager::ScheduleNotification(const std::string& title, const std::string& body, int time) {
+    foundation::Log::i("[LocalNotificationManager] ScheduleNotification. Title is " + title);
+    engine::PlatformServices::notifications().schedule({title, body, time, "icon_bell", "#FFFFFF"});
+}
+
+bool LocalNotificationManager::IsNightHour(const foundation::DateTime& dateTime) {
+    int hour = dateTime.parts().hour;
+    return hour >= 21 || hour < 9;
+}
+
+void LocalNotificationManager::SetNotifications() {
+    CancelNotifications();
+    foundation::Log::i("[LocalNotificationManager] SetNotifications");
+    if (GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true)) {
+        // TODO(arena): the arena ticket reminder from the player's ticket_count, max_ticket, ticket_tick and
+        // ticket_update_at ("PUSH.ALARM_TITLE_CONTENT_ARENA").
+        // TODO(dungeons): the fly island ticket reminder ("PUSH.ALARM_TITLE_CONTENT_FLYISLAND").
+        // TODO(raid): the raid summon stone reminder ("PUSH.ALARM_TITLE_CONTENT_RAID").
+    }
+    auto idle = features::IdleRewardDataSet::playerIdleRewardBase();
+    if (GameOptionManager::GetBool(GameOptionManager::PUSH_IDLE_REWARD_ENABLE, true) && idle &&
+        features::IdleRewardDataSet::GetConstModel()) {
+        int t =
+            foundation::TimeControl::getRemainTime(idle->reward_at + features::IdleRewardDataSet::GetMaxRewardTime());
+        remind(t, "PUSH.ALARM_TITLE_VOYAGE_LOG", "PUSH.ALARM_DESC_VOYAGE_LOG");
+    }
+    if (GameOptionManager::GetBool(GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, true)) {
+        remind(86400, "PUSH.ALARM_TITLE_OFFLINE_DAY_1", "PUSH.ALARM_DESC_OFFLINE_DAY_1");
+        remind(259200, "PUSH.ALARM_TITLE_OFFLINE_DAY_3", "PUSH.ALARM_DESC_OFFLINE_DAY_3");
+        remind(604800, "PUSH.ALARM_TITLE_OFFLINE_DAY_7", "PUSH.ALARM_DESC_OFFLINE_DAY_7");
+        remind(2592000, "PUSH.ALARM_TITLE_OFFLINE_DAY_30", "PUSH.ALARM_DESC_OFFLINE_DAY_30");
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "features/platform/sdk/SdkInterface.h"
+
+#include "engine/device/PlatformServices.h"
+#include "features/platform/sdk/AmbriskManager.h"
+#include "foundation/core/Log.h"
+#include "foundation/ui/UIManager.h"
+
+namespace platform {
+using engine::PlatformServices;
+using foundation::Log;
+
+namespace {
+std::string jsonText(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20)
+                    out += fmt::format("\\u{:04x}", c);
+                else
+                    out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+}  // namespace
+
+void SdkInterface::connect() {
+    PlatformServices::publisher().deliver = [](const std::string& object, const std::string& method,
+                                               const std::string& msg) {
+        if (object == AmbriskManager::kObjectName) AmbriskManager::OnMessage(method, msg);
+    };
+}
+
+void SdkInterface::init(const std::string& callbackclass, const std::string& callback) {
+    PlatformServices::publisher().call("init", {callbackclass, callback});
+}
+
+void SdkInterface::showUpdateNotice() { init(AmbriskManager::kObjectName, "InitCallback"); }
+
+void SdkInterface::login(const std::string& callback, const std::string& logoutcallback) {
+    PlatformServices::publisher().call("login", {callback, logoutcallback});
+}
+
+void SdkInterface::logout() { PlatformServices::publisher().call("logout"); }
+
+void SdkInterface::onLoginResp(const std::string& token) { PlatformServices::publisher().call("onLoginResp", {token}); }
+
+void SdkInterface::postEvent(const std::string& eventName,
+                             const std::vector<std::pair<std::string, std::string>>& params) {
+    std::string json = "{";
+    for (auto& [key, value] : params) {
+        if (json.size() > 1) json += ",";
+        json += jsonText(key) + ":" + jsonText(value);
+    }
+    PlatformServices::publisher().call("postEvent", {eventName, json + "}"});
+}
+
+void SdkInterface::exit(const std::string& callback) { PlatformServices::publisher().call("exit", {callback}); }
+
+void SdkInterface::gotoBrowser(const std::string& url) { PlatformServices::publisher().call("gotoBrowser", {url}); }
+
+void SdkInterface::appReview(const std::string&) { Log::i("review"); }
+
+std::string SdkInterface::GetPublisherChannel() {
+    auto& sdk = PlatformServices::publisher();
+    if (!sdk.bridgeAvailable()) {
+        Log::w("[SdkInterface] GetPublisherChannel: the SDK cannot be reached");
+        return {};
+    }
+    return sdk.get("getChannelId");
+}
+
+std::string SdkInterface::GetAppId() {
+    auto& sdk = PlatformServices::publisher();
+    if (!sdk.bridgeAvailable()) {
+        Log::w("[SdkInterface] GetAppId: the SDK cannot be reached");
+        return {};
+    }
+    auto id = sdk.get("getAppId");
+    Log::i("[SdkInterface] GetAppId " + id);
+    return id;
+}
+
+void SdkInterface::screenToShare(int sort, const std::string& filePath, const std::string&) {
+    PlatformServices::publisher().call("screenToShare", {std::to_string(sort), filePath});
+}
+
+void SdkInterface::callNoticeDialog() {
+    PlatformServices::publisher().call("callNoticeDialog");
+    UIManager::eventUpdateCheck();
+}
+
+void SdkInterface::openTaptapMoment() { PlatformServices::publisher().call("openTaptapMoment"); }
+
+void SdkInterface::openTapTapReview() { PlatformServices::publisher().call("openTapTapReview"); }
+
+}  // namespace platform

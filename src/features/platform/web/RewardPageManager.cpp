@@ -1,0 +1,183 @@
+#include "features/platform/web/RewardPageManager.h"
+
+#include "engine/device/Device.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace platform {
+using engine::WebViewEvent;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+
+namespace {
+std::string withSlash(std::string s) {
+    if (!s.empty() && s.back() != '/') s += '/';
+    return s;
+}
+
+std::optional<std::string> tokenOf(const foundation::Response& res) {
+    if (!res.json.isObject() || !res.json.contains("token") || res.json["token"].isNull()) return std::nullopt;
+    return res.json["token"].asText();
+}
+
+void requestToken(foundation::ResponseCallback success, foundation::ResponseCallback fail) {
+    LoadingManager::startLoading(LoadingType::Server);
+    foundation::Comm::request(foundation::CommType::main, "coupon/get_token", std::move(success), std::move(fail),
+                              foundation::Setting::getParamForGetToken());
+}
+
+const char* eventName(WebViewEvent type) {
+    switch (type) {
+        case WebViewEvent::Open:
+            return "Open";
+        case WebViewEvent::Close:
+            return "Close";
+        case WebViewEvent::PageLoaded:
+            return "PageLoaded";
+        case WebViewEvent::CustomScheme:
+            return "CustomScheme";
+        case WebViewEvent::MultiWindowOpen:
+            return "MultiWindowOpen";
+        case WebViewEvent::MultiWindowClose:
+            return "MultiWindowClose";
+        case WebViewEvent::Back:
+            return "Back";
+        case WebViewEvent::Forward:
+            return "Forward";
+    }
+    return "Unknown";
+}
+}  // namespace
+
+std::string addressForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+std::string percentEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string RewardPageManager::baseAddress() {
+    return withSlash(foundation::Setting::isLive
+                         ? foundation::BuildConfig::get("reward_url", "https://reward.example.com/")
+                         : foundation::BuildConfig::get("reward_dev_url", "https://reward-dev.example.com/"));
+}
+
+std::string RewardPageManager::rewardAddress(const std::string& token) {
+    // The token is the server's text: encoded, so that it cannot change the address around it.
+    return baseAddress() + "zv/main/login?token=" + percentEncode(token);
+}
+
+void RewardPageManager::getToken() {
+    requestToken(&RewardPageManager::afterGetToken, &RewardPageManager::failGetToken);
+}
+
+void RewardPageManager::afterGetToken(foundation::Response& res) {
+    if (auto token = tokenOf(res))
+        webViewLogin(*token);
+    else
+        UIManager::showYesPopup("SHOW WEBVIEW FAIL");
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void RewardPageManager::failGetToken(foundation::Response&) {
+    UIManager::showYesPopup("SHOW WEBVIEW FAIL");
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void RewardPageManager::webViewLogin(const std::string& token) { ShowUrlFullScreen(rewardAddress(token)); }
+
+void RewardPageManager::getTokenOpen() {
+    requestToken(&RewardPageManager::afterGetTokenOpen,
+                 [](foundation::Response&) { LoadingManager::endLoading(LoadingType::Server); });
+}
+
+void RewardPageManager::afterGetTokenOpen(foundation::Response& res) {
+    if (auto token = tokenOf(res))
+        OpenUrlManager::OpenURLInBrowser(rewardAddress(*token));
+    else
+        UIManager::showYesPopup(foundation::Locale::get("SERVER_invalid_state"));
+    LoadingManager::endLoading(LoadingType::Server);
+}
+
+void RewardPageManager::ShowUrlFullScreen(const std::string& url) {
+    engine::WebViewOptions options;
+    options.fullScreen = true;
+    options.portrait = true;
+    options.navigationBar = true;
+    options.navigationColour = "#4B96E6";
+    options.title = kTitle;
+    options.backForwardButtons = true;
+    options.multipleWindows = true;
+    options.customSchemes = {kScheme};
+    engine::PlatformServices::webView().open(url, options, &RewardPageManager::OnCallback);
+}
+
+void RewardPageManager::ShowUrlPopupDefault(const std::string& url) {
+    engine::WebViewOptions options;
+    options.fullScreen = false;
+    options.portrait = true;
+    options.navigationBar = false;
+    options.multipleWindows = true;
+    options.customSchemes = {kScheme};
+    engine::PlatformServices::webView().open(url, options, &RewardPageManager::OnCallback);
+}
+
+void RewardPageManager::OnCallback(WebViewEvent type, const std::string& data, const std::string& error) {
+    Log::i(std::string("[RewardPageManager] ") + eventName(type));
+    switch (type) {
+        case WebViewEvent::Open:
+        case WebViewEvent::Close:
+            if (!error.empty()) Log::e("[RewardPageManager] " + error);
+            break;
+        case WebViewEvent::PageLoaded:
+            // The reward address carries the login token in its query: only the rest is written down.
+            if (!data.empty()) Log::i("[RewardPageManager] loaded " + addressForLog(data));
+            break;
+        case WebViewEvent::CustomScheme:
+            if (!error.empty())
+                Log::e("[RewardPageManager] " + error);
+            else if (data == kScheme || data.find("CUSTOM_SCHEME") != std::string::npos)
+                Log::i("[RewardPageManager] scheme " + addressForLog(data));
+            break;
+        default:
+            Log::i(std::string("[RewardPageManager] web view event ") + eventName(type));
+            break;
+    }
+}
+
+bool InAppReviewManager::CanShowReview() {
+    auto contents = features::ContentsDataSet::PlayerContents();
+    if (!contents) return true;
+    return !foundation::TimeControl::isTodayByGame(contents->review_time);
+}
+
+void InAppReviewManager::ShowReview() {
+    foundation::CSave::SetBool(ALREADY_VIEW, true);
+    foundation::CSave::save();
+}
+
+void OpenUrlManager::OpenURLInBrowser(const std::string& url) {
+    // Started directly by the device, never through a shell.
+    engine::Device::current().openAddress(url);
+}
+
+}  // namespace platform

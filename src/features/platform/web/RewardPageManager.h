@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/device/PlatformServices.h"
+
+namespace foundation {
+struct Response;
+}
+
+namespace platform {
+
+/// The maker's reward page, where players redeem coupons, opened already logged in with a one-time token of the
+/// game server: in the in-app web view or in the system browser.
+class RewardPageManager {
+public:
+    static constexpr const char* kTitle = "Brenlow Reward";
+    static constexpr const char* kScheme = "USER_ CUSTOM_SCHEME";
+    /// The live and development base addresses (from the configuration), each ending in "/".
+    static std::string baseAddress();
+    /// The page's address with the token, percent-encoded.
+    static std::string rewardAddress(const std::string& token);
+
+    static void getToken();
+    static void afterGetToken(foundation::Response& res);
+    static void failGetToken(foundation::Response& res);
+    static void webViewLogin(const std::string& token);
+    static void getTokenOpen();
+    static void afterGetTokenOpen(foundation::Response& res);
+    static void ShowUrlFullScreen(const std::string& url);
+    static void ShowUrlPopupDefault(const std::string& url);
+    static void OnCallback(engine::WebViewEvent type, const std::string& data, const std::string& error);
+};
+
+/// When the store-review popup may be offered, and the mark that it was shown.
+class InAppReviewManager {
+public:
+    static constexpr const char* ALREADY_VIEW = "in_app_already_view";
+    /// Not on the game day of the player's last review.
+    static bool CanShowReview();
+    static void ShowReview();
+};
+
+/// Hands an address to the system.
+class OpenUrlManager {
+public:
+    static void OpenURLInBrowser(const std::string& url);
+};
+
+/// An address without its query and fragment, for logs: a query may carry a token.
+std::string addressForLog(const std::string& url);
+/// Every byte but letters, digits and "-._~" as %XX.
+std::string percentEncode(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Clock.h"
+#include "engine/device/PlatformServices.h"
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/platform/account/data/PlatformDataSet.h"
+#include "features/platform/notify/LocalNotificationManager.h"
+#include "features/platform/notify/PushDataSet.h"
+#include "features/platform/sdk/AmbriskManager.h"
+#include "features/platform/signin/SignInManager.h"
+#include "features/platform/web/RewardPageManager.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/BuildConfig.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Setting.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+using foundation::Lock;
+using foundation::LockKey;
+
+namespace {
+
+class Host : public engine::Component {
+    COMPONENT(Host)
+protected:
+    void update() override { PluginManager::update(); }
+};
+
+constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC
+
+/// The publisher's SDK stand-in and a tracking endpoint that records each post and answers as the test says.
+class PublisherSdkTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PlatformServices::reset();
+        sdk = std::make_shared<engine::StandInPublisherSdk>();
+        engine::PlatformServices::install(std::shared_ptr<engine::PublisherSdk>(sdk));
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
+        engine::Clock::install(clock);
+        foundation::BuildConfig::clear();
+        foundation::BuildConfig::parse("tracking_url=http://tracking.test/tracking/\n");
+        Lock::reset();
+        AmbriskManager::reset();
+        root = engine::GameObject::create("Start");
+        PluginManager::reset();
+        PluginManager::mb = &root->addComponent<Host>();
+        SocialPlatformManager::init();
+        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
+            posts.push_back(r.fields);
+            engine::InProcessHttpClient::Reply reply;
+            reply.body = trackingReply;
+            return reply;
+        }));
+    }
+    void TearDown() override {
+        engine::HttpClient::install(nullptr);
+        engine::Clock::install(nullptr);
+        engine::PreferenceStore::install(nullptr);
+        foundation::BuildConfig::clear();
+        PluginManager::reset();
+        AmbriskManager::reset();
+        engine::PlatformServices::reset();
+        EngineTest::TearDown();
+    }
+    std::string field(size_t post, const std::string& name) {
+        for (auto& [n, v] : posts.at(post))
+            if (n == name) return v;
+        return "<absent>";
+    }
+    std::vector<std::string> names(size_t post) {
+        std::vector<std::string> out;
+        for (auto& [n, v] : posts.at(post)) out.push_back(n);
+        return out;
+    }
+
+    std::shared_ptr<engine::StandInPublisherSdk> sdk;
+    std::shared_ptr<engine::ManualClock> clock;
+    std::shared_ptr<engine::GameObject> root;
+    std::vector<engine::HttpPairs> posts;
+    std::string trackingReply = R"({"code":1})";
+};
+
+TEST_F(PublisherSdkTest, TheLoginWaitsForTheInitReplyAndEndsTheFlagWhateverItSays) {
+    struct Case {
+        std::string reply;
+        bool success;
+    };
+    for (const auto& c : std::vector<Case>{{R"({"code":0,"openId":"u1","appId":"100001"})", true},
+                                           {R"({"code":"0","openId":"u1"})", true},
+                                           {R"({"code":1})", false},
+                                           {R"({"code":"x"})", false},
+                                           {"not json", false}}) {
+        SCOPED_TRACE(c.reply);
+        sdk->loginReply = c.reply;
+        Lock::start(LockKey::social_platform_auth);
+        AmbriskManager::Login();
+        EXPECT_TRUE(Lock::onLock(LockKey::social_platform_auth)) << "the answer never comes inside the call";
+        frames(4);
+        EXPECT_FALSE(Lock::onLock(LockKey::social_platform_auth));
+        EXPECT_EQ(AmbriskManager::IsLoginSuccess, c.success);
+        EXPECT_EQ(engine::PreferenceStore::current().exists("network_time"), c.success);
+        engine::PreferenceStore::current().removeAll();
+    }
+    EXPECT_EQ(AmbriskManager::appId(), "100001") << "a reply without an app id keeps the last one";
+    EXPECT_EQ(AmbriskManager::GetStore(), AmbriskStore::AppStore);
+    int logins = 0;
+    for (auto& [method, args] : sdk->calls) logins += method == "login";
+    EXPECT_EQ(logins, 5);
+}
+
+TEST_F(PublisherSdkTest, ASavedSignInCountsForLessThanEightWholeDays) {
+    auto& store = engine::PreferenceStore::current();
+    auto save = [&](int64_t age) {
+        store.setText("network_type", "ambrisk");
+        store.setText("network_data", "");
+        store.setText("network_time", std::to_string(kNow - age));
+    };
+    save(7 * 86400 + 23 * 3600);
+    EXPECT_TRUE(AmbriskManager::IsChecked());
+    save(8 * 86400);
+    EXPECT_FALSE(AmbriskManager::IsChecked());
+    save(0);
+    store.remove("network_data");
+    EXPECT_FALSE(AmbriskManager::IsChecked());
+    save(0);
+    SocialPlatformManager::Logout();
+    EXPECT_TRUE(store.exists("network_time")) << "the logout keeps the time";
+    EXPECT_FALSE(store.exists("network_type"));
+}
+
+TEST_F(PublisherSdkTest, ACodeIsPostedInOrderAndOnlyOnceAfterTheEndpointAcceptedIt) {
+    AmbriskManager::TrackingEvent("A0004", true);
+    frames(3);
+    ASSERT_EQ(posts.size(), 1u) << "the stand-in knows its channel, so the post goes out at once";
+    EXPECT_EQ(names(0), (std::vector<std::string>{"app_id", "event_num", "ld", "extend"}));
+    EXPECT_EQ(field(0, "ld"), "desktop");
+    EXPECT_EQ(field(0, "extend"), R"({"is_status":1})");
+    EXPECT_TRUE(foundation::CSave::GetBool("ambrisk_event_tracking_A0004", false));
+    AmbriskManager::TrackingEvent("A0004", true);
+    for (int i = 0; i < 2; ++i) AmbriskManager::TrackingEvent("C0005", true);
+    frames(3);
+    EXPECT_EQ(posts.size(), 3u) << "A0004 is held back; C0005 goes every time";
+
+    // A reply that is not "code" 1 records nothing, "1" as a text counts.
+    trackingReply = R"({"code":0})";
+    AmbriskManager::TrackingEvent("A0005", 0);
+    frames(3);
+    EXPECT_FALSE(foundation::CSave::GetBool("ambrisk_event_tracking_A0005", false));
+    trackingReply = R"({"code":"1"})";
+    AmbriskManager::TrackingEvent("A0005", 0);
+    frames(3);
+    EXPECT_TRUE(foundation::CSave::GetBool("ambrisk_event_tracking_A0005", false));
+    EXPECT_EQ(field(posts.size() - 1, "extend"), R"({"is_status":0})");
+}
+
+TEST_F(PublisherSdkTest, TheServersRecordBlocksOnlyExactCodes) {
+    AmbriskManager::SetEventTracking(engine::Json::parse(R"({"eventKey":"A0001,B0003, B0008,b0010"})"));
+    for (auto code : {"B0003", "B0008", "B0010"}) AmbriskManager::TrackingEvent(code, 1);
+    frames(3);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(field(0, "event_num"), "B0008");
+    EXPECT_EQ(field(1, "event_num"), "B0010");
+}
+
+TEST_F(PublisherSdkTest, WithoutAChannelTheCodeWaitsFiveSecondsThenGoesWithAnEmptyOne) {
+    sdk->bridge = false;
+    expectErrors();
+    AmbriskManager::TrackingEvent("A0008", true);
+    frames(30 * 4, 1.0 / 30);
+    EXPECT_TRUE(posts.empty());
+    frames(30 * 2, 1.0 / 30);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(field(0, "ld"), "");
+}
+
+TEST_F(PublisherSdkTest, InfoEventsCarryTheirExtendDataAndNoChannel) {
+    auto param = AmbriskManager::CreateTrackingExtendParam({"h_type", "captain", "h_level", 12, "ok", true});
+    AmbriskManager::TrackingInfo("d0003", &param);
+    AmbriskManager::TrackingInfo("d0003", &param);
+    auto odd = AmbriskManager::CreateTrackingExtendParam({"a", 1, "b"});
+    EXPECT_TRUE(odd.empty());
+    frames(3);
+    ASSERT_EQ(posts.size(), 2u) << "info events are never held back";
+    EXPECT_EQ(names(0), (std::vector<std::string>{"app_id", "event_num", "extend"}));
+    EXPECT_EQ(field(0, "extend"), R"({"h_type":"captain","h_level":12,"ok":true})");
+}
+
+TEST_F(PublisherSdkTest, EveryGuideObjectiveHasItsCodes) {
+    std::set<std::string> codes;
+    for (auto objective :
+         {"GachaCount", "ReturnCount", "PlayerLevelTotal", "TarrantLevelUpCount", "BridgeLevel", "EnchantMeleeDealer",
+          "EnchantTanker", "EnchantSupporter", "EnchantMaxLevel", "StageClearCheck", "BossStageClearCheck",
+          "EngineGrade", "DudidedozDozaLevel", "PositionTarrants", "CaptainLevel", "EnchantMaxLevelTwice",
+          "Tarrants20LvCount", "Tarrants30LvCount"})
+        for (int v = 0; v <= 600; ++v)
+            if (auto code = AmbriskManager::guideCode(objective, v); !code.empty()) codes.insert(code);
+    for (auto objective :
+         {"VoyageLogCount", "GuideCount", "PositionDoza", "DudidedozBridge", "WastelandBattle", "CorvanePartsUnlock"})
+        codes.insert(AmbriskManager::guideCode(objective, 7));
+    EXPECT_EQ(codes.size(), 62u);
+    EXPECT_EQ(AmbriskManager::guideCode("StageClearCheck", 50), "");
+    EXPECT_EQ(AmbriskManager::guideCode("StageClearCheck", 600), "B0065");
+    EXPECT_EQ(AmbriskManager::guideCode("Attendance", 1), "");
+}
+
+TEST_F(PublisherSdkTest, OtherBuildsEndTheSignInWaitAtOnce) {
+    foundation::Setting::buildType = foundation::BuildType::korean;
+    Lock::start(LockKey::social_platform_auth);
+    Lock::start(LockKey::title);
+    SocialPlatformManager::ProcessAuthentication();
+    EXPECT_FALSE(Lock::onLock(LockKey::social_platform_auth));
+    EXPECT_FALSE(Lock::onLock(LockKey::title));
+    int logins = 0;
+    for (auto& [method, args] : sdk->calls) logins += method == "login";
+    EXPECT_EQ(logins, 0);
+    foundation::Setting::buildType = foundation::BuildType::ambrisk;
+}
+
+TEST_F(PublisherSdkTest, APlatformSignInEndsItsFlagOnSuccessAndOnFailure) {
+    auto signIn = std::make_shared<engine::StandInPlatformSignIn>();
+    engine::PlatformServices::install(std::shared_ptr<engine::PlatformSignIn>(signIn));
+    Lock::start(LockKey::GoogleLogin);
+    SignInManager::OnGoogleSignIn();
+    EXPECT_TRUE(Lock::onLock(LockKey::GoogleLogin));
+    frames(2);
+    EXPECT_FALSE(Lock::onLock(LockKey::GoogleLogin));
+    EXPECT_EQ(PlatformDataSet::loginPlatform.value_or(""), "Google");
+    EXPECT_EQ(PlatformDataSet::loginPlatformUid.value_or(""), "desktop-platform-user");
+    signIn->uid = std::nullopt;
+    Lock::start(LockKey::IosLogin);
+    SignInManager::OnIosSignIn();
+    frames(2);
+    EXPECT_FALSE(Lock::onLock(LockKey::IosLogin)) << "a failed sign-in frees its button too";
+    EXPECT_FALSE(PlatformDataSet::loginPlatform) << "and leaves no identity behind";
+}
+
+TEST_F(PublisherSdkTest, TheRewardAddressEncodesItsTokenAndLogsWithoutIt) {
+    foundation::BuildConfig::parse("reward_dev_url=https://reward-dev.example.com\n");
+    foundation::Setting::isLive = false;
+    EXPECT_EQ(RewardPageManager::rewardAddress("a b&c=d/+"),
+              "https://reward-dev.example.com/zv/main/login?token=a%20b%26c%3Dd%2F%2B");
+    EXPECT_EQ(addressForLog("https://reward.example.com/zv/main/login?token=secret#x"),
+              "https://reward.example.com/zv/main/login");
+}
+
+TEST(PushDataSetTest, OnlyTheGuildTorchHasAFlag) {
+    PushDataSet::clear();
+    PushDataSet::SetPlayerPush(engine::Json::parse(R"({"is_guild_torch":false})"));
+    ASSERT_TRUE(PushDataSet::GetPlayerPush());
+    EXPECT_FALSE(PushDataSet::GetPlayerPush()->IsPush(PushContents::GuildTorch));
+    EXPECT_TRUE(PushDataSet::GetPlayerPush()->IsPush(PushContents::Normal));
+    PushDataSet::SetPlayerPush(engine::Json());
+    EXPECT_FALSE(PushDataSet::GetPlayerPush()->IsPush(PushContents::GuildTorch)) << "an absent object keeps them";
+    PushDataSet::clear();
+}
+
+/// Reminders on a clock the test sets, local time eight hours ahead of UTC.
+class NotificationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlatformServices::reset();
+        service = std::make_shared<engine::StandInNotifications>();
+        engine::PlatformServices::install(std::shared_ptr<engine::LocalNotifications>(service));
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        startup::GameOptionManager::reset();
+    }
+    void TearDown() override {
+        engine::Clock::install(nullptr);
+        engine::PreferenceStore::install(nullptr);
+        engine::PlatformServices::reset();
+        startup::GameOptionManager::reset();
+    }
+    void at(int hour, int minute) {
+        // 2026-01-01 at the given local time, in a zone of UTC+8.
+        int64_t local = kNow + hour * 3600 + minute * 60;
+        engine::Clock::install(std::make_shared<engine::ManualClock>((local - 8 * 3600) * 1000, 8 * 60));
+    }
+    std::shared_ptr<engine::StandInNotifications> service;
+};
+
+TEST_F(NotificationTest, NightIsFromNineInTheEveningToNineInTheMorning) {
+    using foundation::DateTime;
+    EXPECT_TRUE(LocalNotificationManager::IsNightHour(DateTime::of(2026, 1, 1, 21, 0)));
+    EXPECT_TRUE(LocalNotificationManager::IsNightHour(DateTime::of(2026, 1, 1, 8, 59)));
+    EXPECT_FALSE(LocalNotificationManager::IsNightHour(DateTime::of(2026, 1, 1, 9, 0)));
+    EXPECT_FALSE(LocalNotificationManager::IsNightHour(DateTime::of(2026, 1, 1, 20, 59)));
+}
+
+TEST_F(NotificationTest, TheDaysAwayRemindersFollowTheNightRule) {
+    at(22, 0);
+    startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_NIGHT_ENABLE, false);
+    LocalNotificationManager::SetNotifications();
+    EXPECT_TRUE(service->pending.empty()) << "each would fire at 22:00 some day: dropped, not moved";
+    at(20, 30);
+    LocalNotificationManager::SetNotifications();
+    ASSERT_EQ(service->pending.size(), 4u);
+    EXPECT_EQ(service->pending[0].delaySeconds, 86400);
+    EXPECT_EQ(service->pending[3].delaySeconds, 2592000);
+    at(23, 0);
+    startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_NIGHT_ENABLE, true);
+    LocalNotificationManager::SetNotifications();
+    EXPECT_EQ(service->pending.size(), 4u) << "night reminders allowed";
+    startup::GameOptionManager::SetBool(startup::GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, false);
+    LocalNotificationManager::SetNotifications();
+    EXPECT_TRUE(service->pending.empty());
+}
+
+}  // namespace

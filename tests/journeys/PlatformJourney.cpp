@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+
+using features::PlayerDataSet;
+using testing_support::Driver;
+
+namespace {
+
+int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {
+    int n = 0;
+    for (auto& r : requests) n += r.action == action ? 1 : 0;
+    return n;
+}
+
+/// Taps the node as soon as it shows, waiting up to `seconds` of game time.
+Driver::Result tapWhenShown(Driver& driver, const std::string& node, double seconds = 5) {
+    for (int i = 0; i < seconds * 10 && !driver.find(node); ++i) driver.wait(0.1);
+    return driver.tap(node);
+}
+
+// A rewarded video renews an ended buff only when it is watched to the end: closing it early shows the failure
+// popup and asks the server for nothing.
+TEST(PlatformJourney, AnAdvertClosedEarlyGivesNothingAndOneWatchedToTheEndRenewsTheBuff) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.extraConfig = "sdk_prompts=1\n";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(tapWhenShown(driver, "_playerBuffBtn").ok);
+    ASSERT_TRUE(driver.until("PlayerBuff").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(PlayerDataSet::GetPlayerBuff(2));
+    int before = PlayerDataSet::GetPlayerBuff(2)->adv_count;
+    driver.servers().takeRequests();
+
+    // The speed buff's advert button is the second of the popup's.
+    ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
+    auto closed = tapWhenShown(driver, "_noBtn");
+    ASSERT_TRUE(closed.ok) << "the advert's dialog offers a close: " << closed.output;
+    driver.wait(1);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("COMMON.AD_LOADING_FAILED")), std::string::npos)
+        << "the failure popup shows";
+    ASSERT_TRUE(tapWhenShown(driver, "_yesBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "player/player_buff"), 0);
+    EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->adv_count, before) << "no buff for an advert closed early";
+
+    ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
+    auto watched = tapWhenShown(driver, "_yesBtn");
+    ASSERT_TRUE(watched.ok) << watched.output;
+    driver.wait(1.5);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "player/player_buff"), 1);
+    EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->adv_count, before + 1) << "the buff runs";
+    EXPECT_GT(PlayerDataSet::GetPlayerBuff(2)->end_at, 0);
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+}  // namespace
