@@ -1,9 +1,9 @@
 #include "features/platform/options/PopupGameOptionChina.h"
 
 #include "engine/storage/PreferenceStore.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/platform/account/logic/PlatformManager.h"
 #include "features/platform/options/OptionsPorts.h"
-#include "features/platform/sdk/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/startup/StartMain.h"
