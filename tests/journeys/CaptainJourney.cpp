@@ -6,8 +6,15 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/PageCaptainInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PopupSoulList.h"
+#include "features/heroes/screens/UIHeroList.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -73,6 +80,101 @@ void shot(Driver& driver, const char* name) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
+/// Opens a picker's soul list and picks the first hero there with souls enough for the awakening; the other
+/// picker's hero is refused by the list.
+void pickSouls(Driver& driver, const char* picker) {
+    ASSERT_TRUE(driver.tap(picker).ok);
+    ASSERT_TRUE(driver.until("SoulList").ok);
+    driver.wait(0.5);
+    auto* list = UIManager::get<features::PopupSoulList>(UI::Type::SoulList);
+    ASSERT_NE(list, nullptr);
+    auto row = CaptainDataSet::GetAwakenModel(PlayerDataSet::GetPlayerCaptain()->awake);
+    ASSERT_TRUE(row);
+    bool picked = false;
+    for (int k = 0; k < 12 && !picked; ++k) {
+        if (!driver.tap("Popup-SoulList/_thisBtn", k).ok) break;
+        auto hero = features::HeroDataSet::getHero(list->selectHeroId());
+        picked = list->selectHeroId() != list->blockHeroId() && hero && hero->soul >= row->hero_soul;
+    }
+    ASSERT_TRUE(picked) << "no hero of the list has the souls";
+    ASSERT_TRUE(driver.tap("Popup-SoulList/_confirmBtn").ok);
+    driver.wait(0.5);
+}
+
+/// Taps through a playing cutscene's dialogue, taking a choice with its first button.
+void readThrough(Driver& driver, double timeout = 120) {
+    for (double t = 0; t < timeout && features::ContentsDataSet::isCutscenePlaying(); t += 0.2) {
+        if (driver.find("_choiceBtn"))
+            driver.tap("_choiceBtn");
+        else if (driver.find("_coverBtn"))
+            driver.tap("_coverBtn");
+        driver.wait(0.2);
+    }
+}
+
+/// The opening of a new player: after the prologue the identity card asks for a look, then a name; its stamp lets
+/// the story go on. The profile then shows the name and the look.
+void makeTheCaptain(Driver& driver) {
+    for (int i = 0; i < 100 && !features::ContentsDataSet::isCutscenePlaying() &&
+                    !UIManager::isActive(UI::Type::TutorialCapatinCustom);
+         ++i)
+        driver.wait(0.1);
+    readThrough(driver);
+    ASSERT_TRUE(driver.until("TutorialCapatinCustom").ok) << "the identity card did not come up";
+    driver.wait(1);
+    shot(driver, "captain-card-empty");
+    // The name waits for the look.
+    ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoNameChange));
+    ASSERT_TRUE(driver.tap("_customBtn").ok);
+    ASSERT_TRUE(driver.until("Customize").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("femaleToggle").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("confirmBtn").ok);
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->gender, features::CaptainGender::Female);
+    ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_nicknameInput").ok);
+    ASSERT_TRUE(driver.type("Marisol").ok);
+    ASSERT_TRUE(driver.tap("_tutorialChangeBtn").ok);
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("_yesBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Marisol");
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoNameChange)) << "the name popup closes on its own";
+    shot(driver, "captain-card-filled");
+    ASSERT_TRUE(driver.tap("Popup-TutoCaptain/_confirmBtn").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-card-stamped");
+    // The stamp settles, the card goes and the story goes on.
+    for (int i = 0; i < 60 && UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) driver.wait(0.1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+    for (int i = 0; i < 50 && !features::ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
+    readThrough(driver);
+    driver.wait(1);
+    driver.closeDayPopups();
+    for (int i = 0; i < 10; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+    }
+    ASSERT_TRUE(driver.until("Home").ok);
+    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-new-profile");
+    EXPECT_EQ(driver.find("Popup-UserInfo/_nameText")->getComponent<engine::Label>()->plainText(), "Marisol");
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+}
+
 int pureSouls() {
     auto res = PlayerDataSet::playerResource();
     return res ? res->pure_soul : -1;
@@ -90,6 +192,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
+        makeTheCaptain(driver);
         // A new captain's trials are still locked on the world map; the journey opens their page itself.
         ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
         skipCutscene(driver);
@@ -155,8 +258,20 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(driver.find("_jobChangeBtn"), nullptr) << "the job button shows before the awakening";
         ASSERT_TRUE(driver.tap("_awakenToggle").ok);
         driver.wait(0.3);
+        pickSouls(driver, "_selectBtn1");
+        pickSouls(driver, "_selectBtn2");
+        // Opened again, the list starts on the pick: confirming it untouched keeps it.
+        auto* panel = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+        ASSERT_NE(panel, nullptr);
+        int first = panel->_panelAwaken->_slotAwakenSelect1.HeroId;
+        ASSERT_NE(first, 0);
         ASSERT_TRUE(driver.tap("_selectBtn1").ok);
-        ASSERT_TRUE(driver.tap("_selectBtn2").ok);
+        ASSERT_TRUE(driver.until("SoulList").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(UIManager::get<features::PopupSoulList>(UI::Type::SoulList)->selectHeroId(), first);
+        ASSERT_TRUE(driver.tap("Popup-SoulList/_confirmBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(panel->_panelAwaken->_slotAwakenSelect1.HeroId, first);
         shot(driver, "captain-awaken");
         ASSERT_TRUE(driver.tap("_awakenBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoAwakenResult").ok);
@@ -176,11 +291,18 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.until("CaptainInfoJob").ok);
         skipCutscene(driver);
         driver.wait(0.3);
+        auto skillIcon = [&] {
+            auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+            auto sprite = page ? page->_panelAwaken->_skillIconImage->sprite() : nullptr;
+            return sprite ? sprite->name : std::string();
+        };
+        std::string iconBefore = skillIcon();
         ASSERT_TRUE(driver.tap("_jobRangeDealer").ok);
         ASSERT_TRUE(driver.tap("_jobFire").ok);
         shot(driver, "captain-job");
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(1);
+        EXPECT_NE(skillIcon(), iconBefore) << "the new job brings its own skill";
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->role, foundation::Role::RangeDealer);
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->attribute, foundation::Attribute::Fire);
 
@@ -231,9 +353,18 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.until("CaptainEquipInfo").ok);
         skipCutscene(driver);
         driver.wait(0.3);
+        auto attack = [] {
+            auto data = features::CaptainCombatData::ForPlayer(1);
+            return data
+                ->MakeUnitInfo(PlayerDataSet::GetPlayerCaptain()->level, PlayerDataSet::GetPlayerCaptain()->grade,
+                               PlayerDataSet::GetPlayerCaptain()->awake, features::CombatUnitType::player_captain)
+                ->GetBaseStat(foundation::StatType::Atk);
+        };
+        auto atkBefore = attack();
         ASSERT_TRUE(driver.tap("_mountBtn").ok);
         driver.wait(1);
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->equipDic[foundation::EquipPart::Weapon], 1);
+        EXPECT_GT(attack().toDouble(), atkBefore.toDouble()) << "the weapon adds to the attack";
 
         ASSERT_TRUE(driver.tap("_presetBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
@@ -250,12 +381,39 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_TRUE(CaptainDataSet::GetPlayerTraitList(2).empty());
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->equipDic[foundation::EquipPart::Weapon], 0);
         shot(driver, "captain-presets");
+        // The bought preset is renamed from its row.
+        {
+            auto r = driver.tap("_editNameBtn", 1);
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("CommonPopupChangeText").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_inputField").ok);
+        ASSERT_TRUE(driver.type("Vanguard").ok);
+        ASSERT_TRUE(driver.tap("Popup-CommonChangeText/_confirmBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->name, "Vanguard");
 
-        // The own profile from the home's captain room; a new nickname for cash.
+        // The own profile from the home's captain room; a new nickname for cash. The awaken battles' home
+        // button leads straight back to the stage, and the bottom menu home.
         UIManager::HideAllPopup();
-        UIManager::hide(UI::Type::CaptainInfo);
-        UIManager::hide(UI::Type::CaptainAwakenBattle);
         driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+        driver.wait(0.5);
+        {
+            auto r = driver.tap("Page-CaptainAwakenBattle/_homeBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        for (int i = 0; i < 100 && UIManager::isActive(UI::Type::CaptainAwakenBattle); ++i) driver.wait(0.1);
+        driver.wait(1);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        {
+            auto r = driver.tap("UI-BottomMenu/_homeBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        ASSERT_TRUE(driver.until("Home").ok);
+        driver.wait(1);
         ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
         ASSERT_TRUE(driver.until("UserInfoPopup").ok);
         skipCutscene(driver);
@@ -284,12 +442,125 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->role, foundation::Role::RangeDealer);
         EXPECT_EQ(CaptainDataSet::GetPlayerTraitList(1).size(), 1u);
         EXPECT_EQ(CaptainDataSet::GetPlayerPreset(1)->equipDic[foundation::EquipPart::Weapon], 1);
-        EXPECT_TRUE(CaptainDataSet::GetPlayerPreset(2));
+        ASSERT_TRUE(CaptainDataSet::GetPlayerPreset(2));
+        EXPECT_EQ(CaptainDataSet::GetPlayerPreset(2)->name, "Vanguard");
         EXPECT_EQ(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, 1);
         EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Corsair");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The captain's card leads the hero strip and opens its page; the page explains itself: the role toast, the status
+// popup, the several-level popup by holding the level button and the colour-stone bag. Its arrows walk the strip's
+// heroes and the hero page's arrows lead back; the outfits tab reaches the colour workshop; the profile breaks a
+// party's power down.
+TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.tap("_tarrantBtn").ok);
+    ASSERT_TRUE(driver.until("HeroList").ok);
+    driver.wait(1);
+    shot(driver, "captain-card");
+    {
+        auto r = driver.tap("UI-HeroList/_thisBtn", 0);
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("CaptainInfo").ok);
+    skipCutscene(driver);
+    driver.wait(0.5);
+    ASSERT_NE(driver.find("_heroLeftBtn"), nullptr) << "the strip's heroes are a step away";
+
+    // Not yet awakened: the job button explains the roles.
+    ASSERT_TRUE(driver.tap("_jobInfoBtn").ok);
+    ASSERT_TRUE(driver.until("CaptainInfoToastRole").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-role-toast");
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+
+    ASSERT_TRUE(driver.tap("_infoBtn").ok);
+    ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-status");
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+
+    // Holding the level button opens the popup that buys several levels; closing it buys none.
+    int level = PlayerDataSet::GetPlayerCaptain()->level;
+    ASSERT_TRUE(driver.hold("_levelUpBtn", 1.8).ok);
+    ASSERT_TRUE(driver.until("CaptainInfoLevelup").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-levelup-popup");
+    {
+        auto r = driver.tap("Popup-CaptainInfoLevelUp/_closeBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    driver.wait(0.3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CaptainInfoLevelup));
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->level, level);
+
+    driver.requests();
+    {
+        auto r = driver.tap("tBtn_JewelInventory");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("ColorfulInventory").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-stone-bag");
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+
+    // Right goes to the strip's first hero; from there, left closes the circle back to the captain.
+    auto* strip = UIManager::get<features::UIHeroList>(UI::Type::HeroList);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_FALSE(strip->CurrentHeroModelList().empty());
+    ASSERT_TRUE(driver.tap("_heroRightBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    auto* heroPage = UIManager::get<features::PageHeroInfo>(UI::Type::HeroInfo);
+    ASSERT_NE(heroPage, nullptr);
+    EXPECT_EQ(heroPage->heroModel()->id, strip->CurrentHeroModelList().front()->id);
+    skipCutscene(driver);
+    {
+        auto r = driver.tap("Page-HeroInfo/_leftHeroBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("CaptainInfo").ok);
+    driver.wait(0.5);
+
+    // The outfits tab: an outfit with colour variants opens the creation popup.
+    ASSERT_TRUE(driver.tap("_skinToggle").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
+    driver.wait(0.3);
+    {
+        auto r = driver.tap("tBtn_ColorfulCreate");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("ColorfulCreate").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-colour-create");
+    UIManager::HideAllPopup();
+    UIManager::hide(UI::Type::CaptainInfo);
+    driver.wait(0.5);
+
+    // The profile's party power, broken down by the captain and each hero.
+    ASSERT_TRUE(driver.tap("_homeBtn").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    skipCutscene(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_partyPowerBtn").ok);
+    ASSERT_TRUE(driver.until("CaptainInfoBattlePower").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-party-power");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainBattlePages.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
@@ -34,6 +35,7 @@ void installCaptain() {
     ComponentRegistry::add<SlotCaptainInfoTraitList>();
     ComponentRegistry::add<SlotCaptainBattleEnemy>();
     ComponentRegistry::add<SlotCaptainAwakenBattleResultProgress>();
+    ComponentRegistry::add<ObjPureStar>();
     ComponentRegistry::add<SlotCaptainAwakenBattleStage>();
     ComponentRegistry::add<PanelCaptainInfoLevelup>();
     ComponentRegistry::add<PanelCaptainInfoEquip>();

@@ -6,6 +6,7 @@
 #include "features/captain/data/CaptainPrefabResolver.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/screens/CaptainBattlePages.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 
@@ -220,3 +221,22 @@ TEST(CaptainLogicTest, RequestTextsAndTheEnhanceStep) {
 }
 
 }  // namespace
+
+// The awaken stage list starts at the current stage, pulled back so that the last cells fill the view, and never
+// before the first cell: a table shorter than the view once gave a negative start.
+TEST(CaptainAwakenBattleListTest, TheFirstCellFillsTheViewAndNeverGoesBelowZero) {
+    struct Case {
+        int current, count, fitting, first;
+    };
+    const Case cases[] = {
+        {1, 20, 6, 0},    // a new player starts at the top
+        {19, 20, 6, 15},  // near the end the last cells fill the view
+        {10, 20, 6, 9},   // in the middle the current stage leads
+        {3, 2, 6, 0},     // fewer stages than fit: from the first
+        {0, 0, 5, 0},     // no stages at all
+        {-4, 8, 5, 0},    // a stage before the first
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(PageCaptainAwakenBattle::FirstCell(c.current, c.count, c.fitting), c.first)
+            << "stage " << c.current << " of " << c.count << ", " << c.fitting << " fit";
+}

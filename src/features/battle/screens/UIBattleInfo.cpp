@@ -7,6 +7,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
+#include "features/captain/battle/CaptainBattleStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
@@ -33,9 +34,18 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(arena) TODO(captain) TODO(dungeons) TODO(towers) TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(arena) TODO(dungeons) TODO(towers) TODO(raid) TODO(event-contents) TODO(guild-boss)
 // TODO(companions) TODO(abyss) TODO(farm): each content's battle state hands its stored double-speed flag here.
-bool contentFastMode(B) { return false; }
+bool contentFastMode(B type) {
+    switch (type) {
+        case B::PromoteBattle:
+            return CombatCaptainPromoteState::useFastMode;
+        case B::AwakenBattle:
+            return CombatCaptainAwakeBattleState::useFastMode;
+        default:
+            return false;
+    }
+}
 
 const HudRow* rowOf(B type) {
     static const HudRow rows[] = {

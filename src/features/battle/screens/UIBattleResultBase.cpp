@@ -10,6 +10,8 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/MM.h"
@@ -43,8 +45,9 @@ void UIBattleResultBase::onActivate(const ParamRef& param) {
 
 void UIBattleResultBase::BuildMvpCaptainSD() {
     if (!_mvpSD) return;
-    // TODO(captain): the player's captain in its look's set skin, playing "idle_general", once captain looks are
-    // assembled from their atlases.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    auto view = captain ? captain->captainView : nullptr;
+    SDManager::loadCaptainAssetUI(&*_mvpSD, view, view ? view->set_skin : 0, SDManager::ANIM_IDLE, nullptr, false, 0);
 }
 
 engine::Routine UIBattleResultBase::PlayAnimEnumerator() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/layout/RectTransform.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/battle/CaptainBattleStates.h"
@@ -39,74 +40,66 @@ void portrait(engine::SkeletonGraphic& figure) {
     SDManager::loadCaptainAssetUI(&figure, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
 }
 
-/// Back to the stage loop once a captain battle's page is left.
-/// A trial's page stands over its lounge alone: the stage's screens step aside while it is up.
-void coverStage() {
-    UIManager::hide(UI::Type::StageMain);
-    UIManager::hide(UI::Type::BottomMenu);
-    UIManager::hide(UI::Type::EnumInfo);
-}
-
-/// Back to the world map once a captain battle's page is left: the lobby goes when the stage runs behind it.
-void backToStage() {
-    UIManager::show(UI::Type::Worldmap);
-    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
-    UIManager::show(UI::Type::EnumInfo);
-    if (CombatMain::gameMode() == GameMode::Stage)
-        CombatLobbyMain::LeaveLobby();
-    else if (auto* root = CombatMain::instance())
-        root->changeFSMState(GameMode::Stage);
-}
-
 }  // namespace
 
 // ---- the promotion trials ----
 
 void PageCaptainPromoteBattle::onCreate() {
-    UIBase::onCreate();
+    PageWorldmapContents::onCreate();
+    _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _captainBtn->onClick.add(*this,
-                             [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(1), true); });
-    _formationBtn->onClick.add(
-        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainPromote), true); });
-    _prevEnemyInfoBtn->onClick.add(*this, [this] {
-        _currentScrollPage = std::max(0, _currentScrollPage - 1);
-        BuildEnemyInfo();
-    });
-    _nextEnemyInfoBtn->onClick.add(*this, [this] {
-        int count = static_cast<int>(CaptainDataSet::GetPromoteBattleModelList().size());
-        _currentScrollPage = std::min(count - 1, _currentScrollPage + 1);
-        BuildEnemyInfo();
-    });
+    _captainBtn->onClick.add(*this, [this] { OnClickCaptainBtn(); });
+    _prevEnemyInfoBtn->onClick.add(*this, [this] { OnClickPrevEnemyInfoBtn(); });
+    _nextEnemyInfoBtn->onClick.add(*this, [this] { OnClickNextEnemyInfoBtn(); });
     _battleBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
+    _formationBtn->onClick.add(*this, [this] { OnClickFormationBtn(); });
+    _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
+    _rewardSlot->OnCreate();
+    _rewardSlot->BuildInfo(foundation::ResultItemTarget::PureSoul, 0, BBNumber(1));
+    CreateScroll();
+}
+
+void PageCaptainPromoteBattle::CreateScroll() {
+    // One page a trial, in table order: page i shows trial i + 1. The enemies of the shown page are built on it.
+    _currentScrollPage = 0;
 }
 
 void PageCaptainPromoteBattle::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    isBlockBack = false;
-    coverStage();
-    portrait(*_captainSD);
+    PageWorldmapContents::onActivate(param);
+    BuildCaptainSD();
     BuildCaptainInfo();
     auto c = captain();
     int n = (c ? c->clear_promote_battle : 0) + 1;
     if (!CaptainDataSet::GetPromoteBattleModel(n)) n = std::max(1, n - 1);
     _currentScrollPage = n - 1;
     BuildEnemyInfo();
+    BuildMoveEnemyInfoBtns();
     MM::sub(MMKey::CaptainChange, this, &PageCaptainPromoteBattle::BuildCaptainInfo);
+}
+
+void PageCaptainPromoteBattle::AfterActivate() {
+    PageWorldmapContents::AfterActivate();
     auto contents = ContentsDataSet::PlayerContents();
     if (contents && !contents->is_promote_cutscene) ContentsLogic::ShowPromoteCutscene();
 }
 
 void PageCaptainPromoteBattle::onDeactivate() {
+    PageWorldmapContents::onDeactivate();
     MM::unsub(MMKey::CaptainChange, this, &PageCaptainPromoteBattle::BuildCaptainInfo);
-    UIBase::onDeactivate();
 }
 
 void PageCaptainPromoteBattle::onBack() {
-    if (isBlockBack) return;
-    UIManager::hide(*this);
-    backToStage();
+    if (isBlockBack()) return;
+    // The world map is brought up to date before it shows again.
+    engine::Handle<PageCaptainPromoteBattle> self = handle<PageCaptainPromoteBattle>();
+    ContentsLogic::worldmapPage(
+        [self] {
+            if (self) self->PageWorldmapContents::onBack();
+        },
+        true);
 }
+
+void PageCaptainPromoteBattle::BuildCaptainSD() { portrait(*_captainSD); }
 
 void PageCaptainPromoteBattle::BuildCaptainInfo() {
     auto c = captain();
@@ -116,56 +109,80 @@ void PageCaptainPromoteBattle::BuildCaptainInfo() {
 
 void PageCaptainPromoteBattle::BuildEnemyInfo() {
     auto rows = CaptainDataSet::GetPromoteBattleModelList();
-    _prevEnemyInfoBtn->gameObject().setActive(_currentScrollPage > 0);
-    _nextEnemyInfoBtn->gameObject().setActive(_currentScrollPage + 1 < static_cast<int>(rows.size()));
     if (rows.empty()) {
         _titleText->setText("-");
         _battlePowerText->setText("");
         _battleBtn->setUsableLook(false);
         return;
     }
-    auto& row = rows[std::clamp(_currentScrollPage, 0, static_cast<int>(rows.size()) - 1)];
-    _currentId = row->id;
+    _currentScrollPage = std::clamp(_currentScrollPage, 0, static_cast<int>(rows.size()) - 1);
+    auto& row = rows[_currentScrollPage];
     _enemySlot->BuildPromote(row->boss_id, row->monsterList, row->id);
+    _currentId = _enemySlot->PromoteBattleId;
     auto c = captain();
     bool active = _currentId == (c ? c->clear_promote_battle : 0) + 1;
+    // Only the next trial to win can be fought: the others are shown grey.
     _enemySlot->OnActivate(active);
     _titleText->setText(CaptainDataSet::PromoteBattleTitle(row->id));
     _battlePowerText->setText(
         Locale::getValue("TEMPLE.RECOMENDED_POWER", PartyDataSet::GetBattlePowerStr(BBNumber(row->battle_power))));
     _battleBtn->setUsableLook(active);
-    _battleBtn->setCost("🕊️ x1");
+}
+
+void PageCaptainPromoteBattle::BuildMoveEnemyInfoBtns() {
+    int count = static_cast<int>(CaptainDataSet::GetPromoteBattleModelList().size());
+    _prevEnemyInfoBtn->gameObject().setActive(_currentScrollPage > 0);
+    _nextEnemyInfoBtn->gameObject().setActive(_currentScrollPage + 1 < count);
+}
+
+void PageCaptainPromoteBattle::OnClickPrevEnemyInfoBtn() {
+    _currentScrollPage = std::max(0, _currentScrollPage - 1);
+    BuildEnemyInfo();
+    BuildMoveEnemyInfoBtns();
+}
+
+void PageCaptainPromoteBattle::OnClickNextEnemyInfoBtn() {
+    int count = static_cast<int>(CaptainDataSet::GetPromoteBattleModelList().size());
+    _currentScrollPage = std::min(count - 1, _currentScrollPage + 1);
+    BuildEnemyInfo();
+    BuildMoveEnemyInfoBtns();
+}
+
+void PageCaptainPromoteBattle::OnClickCaptainBtn() {
+    UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true);
+}
+
+void PageCaptainPromoteBattle::OnClickFormationBtn() {
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainPromote), true);
 }
 
 void PageCaptainPromoteBattle::OnClickStartBtn() {
-    isBlockBack = true;
+    PageWorldmapContents::OnClickStartBtn();
     auto c = captain();
     if (_currentId != (c ? c->clear_promote_battle : 0) + 1) {
         UIManager::playToast(Locale::get("SERVER_invalid_promote_grade"));
-        isBlockBack = false;
+        AfterStartFail();
         return;
     }
     auto party = PartyDataSet::GetParty(PartyType::CaptainPromote);
     if (party && party->IsEmptyHero())
         UIManager::showYesnoPopup(
-            Locale::get("FORMATION.EMPTY_NOTICE"), [this] { BattleStart(); }, [this] { isBlockBack = false; });
+            Locale::get("FORMATION.EMPTY_NOTICE"), [this] { BattleStart(); }, [this] { AfterStartFail(); });
     else
         BattleStart();
 }
 
 void PageCaptainPromoteBattle::BattleStart() {
-    int id = _currentId;
-    CaptainLogic::PromoteBattleStart(
-        id,
-        [id] {
-            platform::PluginManager::LogEvent("log_mode_Temple_of_Thelma_combat", false);
-            if (auto* root = CombatMain::instance()) {
-                foundation::FSMParam p;
-                p.set("grade", std::any(id));
-                root->changeFSMState(GameMode::CaptainPromoteReady, &p);
-            }
-        },
-        [this] { isBlockBack = false; });
+    CaptainLogic::PromoteBattleStart(_currentId, [this] { AfterPromoteBattleStart(); }, [this] { AfterStartFail(); });
+}
+
+void PageCaptainPromoteBattle::AfterPromoteBattleStart() {
+    platform::PluginManager::LogEvent("log_mode_Temple_of_Thelma_combat", false);
+    if (auto* root = CombatMain::instance()) {
+        foundation::FSMParam p;
+        p.set("grade", std::any(_currentId));
+        root->changeFSMState(GameMode::CaptainPromoteReady, &p);
+    }
 }
 
 // ---- the awaken battles ----
@@ -176,106 +193,149 @@ int PageCaptainAwakenBattle::FirstCell(int currentStage, int count, int fitting)
     return start > last ? last : start;
 }
 
+void PageCaptainAwakenBattle::Progress::Build(int stage) {
+    auto row = CaptainDataSet::GetAwakenBattleStageModel(stage);
+    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(stage);
+    for (size_t i = 0; i < _progressSlotList.size(); ++i) {
+        int g = static_cast<int>(i) + 1;
+        _progressSlotList[i]->Build(row ? row->GetGradeModelId(g) : 0, record && record->IsClearGrade(g));
+    }
+}
+
+void PageCaptainAwakenBattle::Info::Build(int stage) {
+    auto row = CaptainDataSet::GetAwakenBattleStageModel(stage);
+    if (!row || !_enemySlot) return;
+    _enemySlot->BuildSlotList(row->boss_id, row->monsterList, row->boss_awaken > 0, row->monster_awaken > 0);
+    _enemySlot->OnActivate(true);
+}
+
 void PageCaptainAwakenBattle::onCreate() {
-    UIBase::onCreate();
+    PageWorldmapContents::onCreate();
+    _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _captainBtn->onClick.add(*this,
-                             [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(1), true); });
+    _captainBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true); });
     _formationBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::CaptainAwaken), true); });
+    _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _battleStartBtn->onClick.add(*this, [this] { OnClickBattleStartBtn(); });
+    _progressToggle->onValueChanged.add(*this, [this](bool on) { _progress._gameObject->setActive(on); });
+    _infoToggle->onValueChanged.add(*this, [this](bool on) { _info._gameObject->setActive(on); });
+    _progress._gameObject = &*_progressObj;
+    _progress._progressSlotList = _progressSlotList.all();
+    _info._gameObject = &*_infoObj;
+    _info._enemySlot = &*_enemySlot;
+    _pureSoulRewardBtn->OnCreate();
+    _awakenStoneRewardBtn->OnCreate();
     _stageScroll->onFill = [this](engine::GameObject& row, int i) {
-        auto rows = CaptainDataSet::GetAwakenBattleStageModelList();
-        if (i < 0 || i >= static_cast<int>(rows.size())) return;
-        if (auto* cell = row.getComponent<SlotCaptainAwakenBattleStage>())
-            cell->OnActivate(i, rows[i]->stage, rows[i]->stage == _currentStage);
+        if (i < 0 || i >= static_cast<int>(_stageParams.size())) return;
+        if (auto* cell = row.getComponent<SlotCaptainAwakenBattleStage>()) cell->OnActivate(i, *_stageParams[i]);
     };
 }
 
 void PageCaptainAwakenBattle::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    isBlockBack = false;
-    coverStage();
+    PageWorldmapContents::onActivate(param);
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
     _currentStage = CaptainDataSet::GetAwakenBattleStageModel(best + 1) ? best + 1 : std::max(1, best);
-    portrait(*_captainSD);
-    auto c = captain();
-    _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
-    _captainReddotObj->setActive(c && c->CanPromote());
+    BuildCaptainSD();
+    BuildCaptainInfo();
     BuildCurrentStageInfo();
     BuildStageScroll();
     MM::sub(MMKey::CaptainAwakenBattleStageSelect, this, &PageCaptainAwakenBattle::AfterStageSelect);
-    auto contents = ContentsDataSet::PlayerContents();
-    if (contents && !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_START_CUTSCENE))
-        CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_START_CUTSCENE, false);
+    MM::sub(MMKey::CaptainChangeSkin, this, &PageCaptainAwakenBattle::BuildCaptainSD);
 }
 
 void PageCaptainAwakenBattle::AfterActivate() {
-    UIBase::AfterActivate();
+    auto contents = ContentsDataSet::PlayerContents();
+    if (contents && !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_START_CUTSCENE))
+        CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_START_CUTSCENE, false);
+    PageWorldmapContents::AfterActivate();
+    if (_progressToggle->isOn())
+        _progress._gameObject->setActive(true);
+    else
+        _progressToggle->setOn(true);
     // The list knows its height once the page is laid out.
     BuildStageScroll();
 }
 
 void PageCaptainAwakenBattle::onDeactivate() {
+    PageWorldmapContents::onDeactivate();
     MM::unsub(MMKey::CaptainAwakenBattleStageSelect, this, &PageCaptainAwakenBattle::AfterStageSelect);
-    UIBase::onDeactivate();
+    MM::unsub(MMKey::CaptainChangeSkin, this, &PageCaptainAwakenBattle::BuildCaptainSD);
 }
 
 void PageCaptainAwakenBattle::onBack() {
-    if (isBlockBack) return;
-    UIManager::hide(*this);
-    backToStage();
+    if (isBlockBack()) return;
+    engine::Handle<PageCaptainAwakenBattle> self = handle<PageCaptainAwakenBattle>();
+    ContentsLogic::worldmapPage(
+        [self] {
+            if (self) self->PageWorldmapContents::onBack();
+        },
+        true);
+}
+
+void PageCaptainAwakenBattle::BuildCaptainSD() { portrait(*_captainSD); }
+
+void PageCaptainAwakenBattle::BuildCaptainInfo() {
+    auto c = captain();
+    _captainGradeGrid->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
+    _captainReddotObj->setActive(c && c->CanPromote());
 }
 
 void PageCaptainAwakenBattle::BuildStageScroll() {
     auto rows = CaptainDataSet::GetAwakenBattleStageModelList();
     int earned = 0;
-    for (auto& row : rows)
+    _stageParams.clear();
+    for (auto& row : rows) {
+        _stageParams.push_back(SlotCaptainAwakenBattleStage::MakeParam(row->stage, row->stage == _currentStage));
         if (auto record = CaptainDataSet::GetPlayerAwakenBattleStage(row->stage))
             earned += record->GetClearGradeCount();
+    }
     _pureStarText->setText("⭐ " + ZUtil::commaNotation(earned) + "/" +
                            ZUtil::commaNotation(CaptainDataSet::GetTotalPureStar()));
     int count = static_cast<int>(rows.size());
-    // Five cells fit the list's height.
-    _stageScroll->build(count, FirstCell(_currentStage, count, 5));
+    // As many cells as fit the list's height, counted from its template's height.
+    constexpr float cell = 96;  // a stage cell and the list's spacing
+    auto* rect = _stageScroll->gameObject().getComponent<engine::RectTransform>();
+    float height = rect ? rect->rect().h : 0;
+    int fitting = height > 0 ? std::max(1, static_cast<int>(height / cell)) : 5;
+    _stageScroll->build(count, FirstCell(_currentStage, count, fitting));
     if (_currentStage >= 1 && _currentStage <= count) _stageScroll->select(_currentStage - 1);
 }
 
 void PageCaptainAwakenBattle::BuildCurrentStageInfo() {
     _currentStageText->setText(Locale::getValue("WORLDMAP.SANCTUARY_STAGE", ZUtil::commaNotation(_currentStage)));
     auto row = CaptainDataSet::GetAwakenBattleStageModel(_currentStage);
-    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(_currentStage);
-    _pureStarObj->setText(captainPureStars(record.tryGet()));
+    _pureStarObj->Build(CaptainDataSet::GetPlayerAwakenBattleStage(_currentStage));
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
     if (!row) {
-        _pureSoulRewardText->gameObject().setActive(false);
-        _awakenStoneRewardText->gameObject().setActive(false);
+        _pureSoulRewardBtn->gameObject().setActive(false);
+        _awakenStoneRewardBtn->gameObject().setActive(false);
         _battleStartBtn->setUsableLook(false);
         return;
     }
+    // The first-clear rewards look usable only while the first clear is still to come.
     bool firstOpen = best < row->stage;
-    auto reward = [firstOpen](engine::Label& label, const char* glyph, int amount) {
-        label.gameObject().setActive(amount >= 1);
-        label.setText(std::string(glyph) + " x" + ZUtil::commaNotation(amount));
-        label.color = firstOpen ? engine::Color{0.95f, 0.96f, 0.98f, 1} : engine::Color{0.65f, 0.69f, 0.81f, 1};
+    auto reward = [firstOpen](SlotResultRewardBtn& btn, foundation::ResultItemTarget target, int amount) {
+        btn.gameObject().setActive(amount >= 1);
+        if (amount < 1) return;
+        btn.BuildInfo(target, 0, BBNumber(amount));
+        btn.SetGray(!firstOpen);
     };
-    reward(*_pureSoulRewardText, "🕊️", row->clear_pure_soul);
-    reward(*_awakenStoneRewardText, "🌟", row->clear_awaken_stone);
-    auto slots = _progressSlotList.all();
-    for (size_t g = 1; g <= slots.size(); ++g)
-        slots[g - 1]->Build(row->GetGradeModelId(static_cast<int>(g)),
-                            record && record->IsClearGrade(static_cast<int>(g)));
-    _enemySlot->BuildSlotList(row->boss_id, row->monsterList, row->boss_awaken > 0, row->monster_awaken > 0);
-    _enemySlot->OnActivate(true);
+    reward(*_pureSoulRewardBtn, foundation::ResultItemTarget::PureSoul, row->clear_pure_soul);
+    reward(*_awakenStoneRewardBtn, foundation::ResultItemTarget::AwakenStone, row->clear_awaken_stone);
+    _progress.Build(_currentStage);
+    _info.Build(_currentStage);
     _battleStartBtn->setUsableLook(best + 1 >= _currentStage);
 }
 
 void PageCaptainAwakenBattle::AfterStageSelect(const MM::Args& args) {
     int index = args.empty() ? 0 : std::any_cast<int>(args[0]);
-    auto rows = CaptainDataSet::GetAwakenBattleStageModelList();
-    _currentStage = index >= 0 && index < static_cast<int>(rows.size()) ? rows[index]->stage : 0;
+    bool known = index >= 0 && index < static_cast<int>(_stageParams.size());
+    _currentStage = known ? _stageParams[index]->getOr<int>("stage", 0) : 0;
+    for (size_t i = 0; i < _stageParams.size(); ++i) _stageParams[i]->set("isSelected", static_cast<int>(i) == index);
     _stageScroll->select(index);
     _stageScroll->refresh();
     BuildCurrentStageInfo();
@@ -288,21 +348,20 @@ void PageCaptainAwakenBattle::OnClickBattleStartBtn() {
         UIManager::playToast(Locale::get("SERVER_invalid_sanctuary_stage"));
         return;
     }
-    int stage = _currentStage;
-    auto start = [this, stage] {
-        isBlockBack = true;
-        CaptainLogic::AwakenBattleStart(stage, [stage] {
-            if (auto* root = CombatMain::instance()) {
-                auto p = CombatCaptainAwakeReadyState::MakeParam(stage);
-                root->changeFSMState(GameMode::CaptainAwakeReady, &p);
-            }
-        });
-    };
+    PageWorldmapContents::OnClickStartBtn();
+    auto start = [this] { CaptainLogic::AwakenBattleStart(_currentStage, [this] { AfterBattleStart(); }); };
     auto party = PartyDataSet::GetParty(PartyType::CaptainAwaken);
     if (party && party->IsEmptyHero())
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), start, [this] { isBlockBack = false; });
+        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), start, [this] { AfterStartFail(); });
     else
         start();
+}
+
+void PageCaptainAwakenBattle::AfterBattleStart() {
+    if (auto* root = CombatMain::instance()) {
+        auto p = CombatCaptainAwakeReadyState::MakeParam(_currentStage);
+        root->changeFSMState(GameMode::CaptainAwakeReady, &p);
+    }
 }
 
 // ---- the results ----
@@ -310,6 +369,8 @@ void PageCaptainAwakenBattle::OnClickBattleStartBtn() {
 void PopupBattleResultCaptainAwaken::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
+    _rewardSlot->OnCreate();
+    _awakenStoneRewardSlot->OnCreate();
 }
 
 engine::Routine PopupBattleResultCaptainAwaken::PlayAnimEnumerator() { co_return; }
@@ -317,19 +378,41 @@ engine::Routine PopupBattleResultCaptainAwaken::PlayAnimEnumerator() { co_return
 void PopupBattleResultCaptainAwaken::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
     _resultText->setText(Locale::get(_isWin ? "CAPTAIN.BATTLE_WIN" : "CAPTAIN.BATTLE_LOSE"));
+    _stageModel = CaptainDataSet::GetAwakenBattleStageModel(CaptainDataSet::AwakenBattleStage());
+    _playerStage = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
     BuildResultItem();
-    auto row = CaptainDataSet::GetAwakenBattleStageModel(CaptainDataSet::AwakenBattleStage());
-    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
+    BuildProgressSlot();
+}
+
+void PopupBattleResultCaptainAwaken::BuildResultItem() {
+    UIBattleResultBase::BuildResultItem();
+    _rewardSlot->gameObject().setActive(false);
+    _awakenStoneRewardSlot->gameObject().setActive(false);
+    auto& lines = CaptainDataSet::AwakenBattleRewardList();
+    if (!_isWin || !lines) return;
+    // A later line of the same target replaces an earlier one; other targets are passed over.
+    for (auto& line : *lines) {
+        SlotResultRewardAnim* slot = line->target == foundation::ResultItemTarget::AwakenStone
+                                         ? &*_awakenStoneRewardSlot
+                                     : line->target == foundation::ResultItemTarget::PureSoul ? &*_rewardSlot
+                                                                                              : nullptr;
+        if (!slot) continue;
+        slot->BuildInfo(*line);
+        slot->gameObject().setActive(true);
+    }
+}
+
+void PopupBattleResultCaptainAwaken::BuildProgressSlot() {
     auto& fresh = CaptainDataSet::AwakenBattleNewGrade();
     auto rows = _progressSlotList.all();
     auto stars = _pureStarTypeList.all();
     for (size_t i = 0; i < rows.size(); ++i) {
         int g = static_cast<int>(i) + 1;
-        bool cleared = record && record->IsClearGrade(g);
-        rows[i]->Build(row ? row->GetGradeModelId(g) : 0, cleared);
+        bool cleared = _playerStage && _playerStage->IsClearGrade(g);
+        rows[i]->Build(_stageModel ? _stageModel->GetGradeModelId(g) : 0, cleared);
         bool isNew = std::find(fresh.begin(), fresh.end(), g) != fresh.end();
         if (i < stars.size()) {
-            // Lit now, lit before, or not yet.
+            // Lit in this battle, lit before, or not yet.
             stars[i]->setText(cleared ? "★" : "☆");
             stars[i]->color = cleared && isNew ? engine::Color{1, 0.84f, 0.36f, 1}
                               : cleared        ? engine::Color{0.65f, 0.69f, 0.81f, 1}
@@ -338,38 +421,29 @@ void PopupBattleResultCaptainAwaken::onActivate(const ParamRef& param) {
     }
 }
 
-void PopupBattleResultCaptainAwaken::BuildResultItem() {
-    _rewardText->gameObject().setActive(false);
-    auto& lines = CaptainDataSet::AwakenBattleRewardList();
-    if (!_isWin || !lines) return;
-    std::string text;
-    for (auto& line : *lines)
-        if (line->target == foundation::ResultItemTarget::PureSoul ||
-            line->target == foundation::ResultItemTarget::AwakenStone)
-            text += (text.empty() ? "" : "   ") + foundation::ResultItemUtil::getNameAmount(*line);
-    _rewardText->setText(text);
-    _rewardText->gameObject().setActive(!text.empty());
+void PopupBattleResultCaptainAwaken::OnClickConfirmBtn() {
+    UIBattleResultBase::OnClickConfirmBtn();
+    UIManager::hide(*this);
+    // Back to the lobby with the awakening page over it; the closing cutscene plays once it stands.
+    engine::Handle<PopupBattleResultCaptainAwaken> self = handle<PopupBattleResultCaptainAwaken>();
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
+                                                               UI::Type::CaptainAwakenBattle, nullptr),
+                                [self] {
+                                    if (self) self->ShowCutscene();
+                                });
 }
 
-void PopupBattleResultCaptainAwaken::OnClickConfirmBtn() {
-    UIManager::hide(*this);
-    bool win = _isWin;
-    // Back to the lobby with the awakening page over it; the closing cutscene plays once it stands.
-    CombatLobbyMain::EnterLobby(
-        CombatLobbyMain::MakeBaseParam(GameMode::CaptainAwakeReady, PartyType::CaptainAwaken,
-                                       UI::Type::CaptainAwakenBattle, nullptr),
-        [win] {
-            auto record = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
-            auto contents = ContentsDataSet::PlayerContents();
-            if (win && record && record->stage == CaptainDataSet::AwakenBattleLastStage() && contents &&
-                !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE))
-                CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE, false);
-        });
+void PopupBattleResultCaptainAwaken::ShowCutscene() {
+    auto contents = ContentsDataSet::PlayerContents();
+    if (_isWin && _playerStage && _playerStage->stage == CaptainDataSet::AwakenBattleLastStage() && contents &&
+        !contents->IsShowCutscene(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE))
+        CutsceneLogic::CutscenePlay(CaptainDataSet::AWAKEN_BATTLE_END_CUTSCENE, false);
 }
 
 void PopupBattleResultCaptainPromote::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
+    _rewardSlot->OnCreate();
 }
 
 engine::Routine PopupBattleResultCaptainPromote::PlayAnimEnumerator() { co_return; }
@@ -381,12 +455,13 @@ void PopupBattleResultCaptainPromote::onActivate(const ParamRef& param) {
 }
 
 void PopupBattleResultCaptainPromote::BuildResultItem() {
-    _rewardText->gameObject().setActive(_isWin);
-    _rewardText->setText(
-        "🕊️ " + foundation::ResultItemUtil::getNameAmount(foundation::ResultItemTarget::PureSoul, 0, BBNumber(1)));
+    UIBattleResultBase::BuildResultItem();
+    _rewardSlot->gameObject().setActive(_isWin);
+    if (_isWin) _rewardSlot->BuildInfo(foundation::ResultItemTarget::PureSoul, 0, BBNumber(1));
 }
 
 void PopupBattleResultCaptainPromote::OnClickConfirmBtn() {
+    UIBattleResultBase::OnClickConfirmBtn();
     UIManager::hide(*this);
     bool win = _isWin;
     // Back to the lobby with the trials' page over it; a won trial may open contents once it stands.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 #include "engine/animation/SkeletonAnimation.h"
 
@@ -10,13 +11,15 @@
 #include "engine/widgets/Toggle.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/captain/screens/CaptainSlots.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
 
 /// The promotion trials: one page per trial with its enemies; only the next trial to win can be fought.
-class PageCaptainPromoteBattle : public UIBase {
+class PageCaptainPromoteBattle : public PageWorldmapContents {
     COMPONENT(PageCaptainPromoteBattle)
 public:
     VIEW(engine::SkeletonGraphic, _captainSD);
@@ -26,41 +29,74 @@ public:
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _battlePowerText);
+    VIEW(SlotResultRewardBtn, _rewardSlot);
     VIEW(engine::Button, _prevEnemyInfoBtn);
     VIEW(engine::Button, _nextEnemyInfoBtn);
     VIEW(SlotCaptainBattleEnemy, _enemySlot);
     VIEW(engine::CostButton, _battleBtn);
+    VIEW(engine::Button, _formationBtn);
+    VIEW(engine::Button, _homeBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
-    void OnClickStartBtn();
+    void OnClickStartBtn() override;
     int currentId() const { return _currentId; }
 
 private:
+    void CreateScroll();
+    void BuildCaptainSD();
     void BuildCaptainInfo();
     void BuildEnemyInfo();
+    void BuildMoveEnemyInfoBtns();
+    void OnClickCaptainBtn();
+    void OnClickFormationBtn();
+    void OnClickPrevEnemyInfoBtn();
+    void OnClickNextEnemyInfoBtn();
     void BattleStart();
+    void AfterPromoteBattleStart();
     int _currentScrollPage = 0, _currentId = 1;
-    bool isBlockBack = false;
+    std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 
 /// The awaken battles: the stage list with each stage's stars, the chosen stage's rewards, conditions and enemies.
-class PageCaptainAwakenBattle : public UIBase {
+class PageCaptainAwakenBattle : public PageWorldmapContents {
     COMPONENT(PageCaptainAwakenBattle)
 public:
+    /// The grade panel: the chosen stage's three conditions, ticked once met.
+    class Progress {
+    public:
+        void Build(int stage);
+        engine::GameObject* _gameObject = nullptr;
+        std::vector<SlotCaptainAwakenBattleResultProgress*> _progressSlotList;
+    };
+    /// The enemy panel: the chosen stage's boss and monsters.
+    class Info {
+    public:
+        void Build(int stage);
+        engine::GameObject* _gameObject = nullptr;
+        SlotCaptainBattleEnemy* _enemySlot = nullptr;
+    };
+
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
     VIEW(engine::Button, _formationBtn);
     VIEW(engine::GameObject, _captainReddotObj);
+    VIEW(engine::Button, _formationBtn);
+    VIEW(engine::Button, _homeBtn);
     VIEW(engine::Label, _pureStarText);
     VIEW(engine::RecyclingList, _stageScroll);
     VIEW(engine::Label, _currentStageText);
-    VIEW(engine::Label, _pureStarObj);
-    VIEW(engine::Label, _pureSoulRewardText);
-    VIEW(engine::Label, _awakenStoneRewardText);
+    VIEW(ObjPureStar, _pureStarObj);
+    VIEW(SlotResultRewardBtn, _pureSoulRewardBtn);
+    VIEW(SlotResultRewardBtn, _awakenStoneRewardBtn);
+    VIEW(engine::Toggle, _progressToggle);
+    VIEW(engine::Toggle, _infoToggle);
+    VIEW(engine::GameObject, _progressObj);
+    VIEW(engine::GameObject, _infoObj);
     VIEW_LIST(SlotCaptainAwakenBattleResultProgress, _progressSlotList);
     VIEW(SlotCaptainBattleEnemy, _enemySlot);
     VIEW(engine::CostButton, _battleStartBtn);
@@ -76,11 +112,17 @@ public:
     int currentStage() const { return _currentStage; }
 
 private:
+    void BuildCaptainSD();
+    void BuildCaptainInfo();
     void BuildCurrentStageInfo();
     void BuildStageScroll();
     void AfterStageSelect(const foundation::MM::Args& args);
+    void AfterBattleStart();
     int _currentStage = 1;
-    bool isBlockBack = false;
+    Progress _progress;
+    Info _info;
+    std::vector<ParamRef> _stageParams;
+    std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 
 /// The end of an awaken battle: each condition met now or before, and on a win the rewards.
@@ -89,14 +131,21 @@ class PopupBattleResultCaptainAwaken : public UIBattleResultBase {
 public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _resultText);
-    VIEW(engine::Label, _rewardText);
+    VIEW(SlotResultRewardAnim, _rewardSlot);
+    VIEW(SlotResultRewardAnim, _awakenStoneRewardSlot);
     VIEW_LIST(engine::Label, _pureStarTypeList);
     VIEW_LIST(SlotCaptainAwakenBattleResultProgress, _progressSlotList);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     engine::Routine PlayAnimEnumerator() override;
     void BuildResultItem() override;
+    void BuildProgressSlot();
     void OnClickConfirmBtn() override;
+    void ShowCutscene();
+
+private:
+    Ref<CaptainAwakenBattleStageModel> _stageModel;
+    Ref<PlayerCaptainAwakenBattleStage> _playerStage;
 };
 
 /// The end of a promotion trial: on a win, its one pure soul.
@@ -105,7 +154,7 @@ class PopupBattleResultCaptainPromote : public UIBattleResultBase {
 public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _resultText);
-    VIEW(engine::Label, _rewardText);
+    VIEW(SlotResultRewardAnim, _rewardSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     engine::Routine PlayAnimEnumerator() override;

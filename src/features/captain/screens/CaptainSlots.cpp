@@ -7,6 +7,7 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -20,11 +21,9 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::ZUtil;
 
-std::string captainPureStars(const PlayerCaptainAwakenBattleStage* record) {
-    std::string out;
-    for (int g = 1; g <= CaptainDataSet::AWAKEN_BATTLE_STAGE_TOTAL_GRADE; ++g)
-        out += record && record->IsClearGrade(g) ? "★" : "☆";
-    return out;
+void ObjPureStar::Build(const Ref<PlayerCaptainAwakenBattleStage>& record) {
+    engine::GameObject* stars[] = {&*_pureStar1, &*_pureStar2, &*_pureStar3};
+    for (int g = 1; g <= 3; ++g) stars[g - 1]->setActive(record && record->IsClearGrade(g));
 }
 
 // ---- equipment ----
@@ -279,15 +278,33 @@ void SlotCaptainInfoTraitList::OnActivate(int presetId) {
 
 // ---- captain battles ----
 
-namespace {
-
-void thumb(engine::Image& image, int heroId, bool awaken) {
-    image.gameObject().setActive(heroId != 0);
-    if (heroId) image.setSprite("thum_" + std::to_string(heroId));
-    (void)awaken;  // TODO(heroes): the awakened hero's thumbnail frame.
+void SlotCaptainBattleEnemy::SlotThumb::OnCreate(int heroId, bool isAwaken) {
+    if (heroId == 0 || !thumbnail) return;
+    thumbnail->setSprite(::ResourceManager::getHeroThumbnail(heroId, true));
+    // An awakened enemy wears the awakened frame.
+    thumbnail->color = isAwaken ? engine::Color{1, 0.9f, 0.75f, 1} : engine::Color{1, 1, 1, 1};
 }
 
-}  // namespace
+void SlotCaptainBattleEnemy::SlotThumb::SetActive(bool isActive) {
+    if (obj) obj->setActive(isActive);
+}
+
+void SlotCaptainBattleEnemy::SlotThumb::SetGrey(bool isGrey) {
+    uiEffect = isGrey;
+    if (thumbnail) thumbnail->grey = isGrey;
+}
+
+void SlotCaptainBattleEnemy::bindThumbs() {
+    if (_slotBoss.thumbnail) return;
+    _slotBoss.thumbnail = &*_slotBossImage;
+    _slotBoss.obj = &_slotBossImage->gameObject();
+    for (auto* image : _slotEnemyImageList.all()) {
+        SlotThumb t;
+        t.thumbnail = image;
+        t.obj = &image->gameObject();
+        _slotEnemyList.push_back(t);
+    }
+}
 
 void SlotCaptainBattleEnemy::BuildPromote(int bossId, const std::vector<int>& monsters, int promoteBattleId) {
     PromoteBattleId = promoteBattleId;
@@ -296,15 +313,21 @@ void SlotCaptainBattleEnemy::BuildPromote(int bossId, const std::vector<int>& mo
 
 void SlotCaptainBattleEnemy::BuildSlotList(int bossId, const std::vector<int>& monsters, bool bossAwaken,
                                            bool monsterAwaken) {
-    for (auto* slot : _slotEnemyList.all()) slot->gameObject().setActive(false);
-    thumb(*_slotBoss, bossId, bossAwaken);
-    for (size_t i = 0; i < monsters.size() && i < _slotEnemyList.size(); ++i)
-        if (monsters[i] != 0) thumb(_slotEnemyList[i], monsters[i], monsterAwaken);
+    bindThumbs();
+    for (auto& slot : _slotEnemyList) slot.SetActive(false);
+    _slotBoss.OnCreate(bossId, bossAwaken);
+    _slotBoss.SetActive(true);
+    for (size_t i = 0; i < monsters.size() && i < _slotEnemyList.size(); ++i) {
+        if (monsters[i] == 0) continue;
+        _slotEnemyList[i].OnCreate(monsters[i], monsterAwaken);
+        _slotEnemyList[i].SetActive(true);
+    }
 }
 
 void SlotCaptainBattleEnemy::OnActivate(bool isActive) {
-    _slotBoss->grey = !isActive;
-    for (auto* slot : _slotEnemyList.all()) slot->grey = !isActive;
+    bindThumbs();
+    _slotBoss.SetGrey(!isActive);
+    for (auto& slot : _slotEnemyList) slot.SetGrey(!isActive);
 }
 
 void SlotCaptainAwakenBattleResultProgress::Build(int gradeModelId, bool cleared) {
@@ -312,19 +335,36 @@ void SlotCaptainAwakenBattleResultProgress::Build(int gradeModelId, bool cleared
     _descText->setText(gradeModelId ? CaptainDataSet::GetCaptainAwakenBattleGradeDesc(gradeModelId) : "-");
 }
 
-void SlotCaptainAwakenBattleStage::OnActivate(int index, int stage, bool isSelected) {
+ParamRef SlotCaptainAwakenBattleStage::MakeParam(int stage, bool isSelected) {
+    auto p = makeParam();
+    p->set("stage", stage);
+    p->set("isSelected", isSelected);
+    return p;
+}
+
+void SlotCaptainAwakenBattleStage::OnCreate() {
+    _wired = true;
+    _thisBtn->onClick.add(*this, [this] { MM::pub(MMKey::CaptainAwakenBattleStageSelect, {std::any(_index)}); });
+}
+
+void SlotCaptainAwakenBattleStage::OnActivate(int index, const UIParam& param) {
+    // Cells are clones of the list's template; each binds its button on its first fill.
+    if (!_wired) OnCreate();
     _index = index;
-    if (!_wired) {
-        _wired = true;
-        _thisBtn->onClick.add(*this, [this] { MM::pub(MMKey::CaptainAwakenBattleStageSelect, {std::any(_index)}); });
-    }
-    auto state = CaptainDataSet::GetPlayerAwakenBattle();
-    auto record = CaptainDataSet::GetPlayerAwakenBattleStage(stage);
+    int stage = param.get<int>("stage");
+    _stageModel = CaptainDataSet::GetAwakenBattleStageModel(stage);
+    _playerAwakenBattle = CaptainDataSet::GetPlayerAwakenBattle();
+    _playerStage = CaptainDataSet::GetPlayerAwakenBattleStage(stage);
+    Build();
+    BuildIsSelect(param.get<bool>("isSelected"));
+}
+
+void SlotCaptainAwakenBattleStage::Build() {
+    int stage = _stageModel ? _stageModel->stage : 0;
     _stageText->setText(ZUtil::commaNotation(stage));
-    _pureStarObj->setText(captainPureStars(record.tryGet()));
-    int best = state ? state->best_stage : 0;
+    _pureStarObj->Build(_playerStage);
+    int best = _playerAwakenBattle ? _playerAwakenBattle->best_stage : 0;
     _gradeType->active(best + 1 < stage ? 1 : 0);
-    BuildIsSelect(isSelected);
 }
 
 void SlotCaptainAwakenBattleStage::BuildIsSelect(bool isSelected) { _thisBtn->setUsableLook(isSelected); }

@@ -157,12 +157,27 @@ private:
 class SlotCaptainBattleEnemy : public engine::Component {
     COMPONENT(SlotCaptainBattleEnemy)
 public:
-    VIEW(engine::Image, _slotBoss);
-    VIEW_LIST(engine::Image, _slotEnemyList);
+    /// One enemy's thumbnail: its object, its picture and the grey look of a battle that cannot be fought now.
+    class SlotThumb {
+    public:
+        void OnCreate(int heroId, bool isAwaken);
+        void SetActive(bool isActive);
+        void SetGrey(bool isGrey);
+        engine::GameObject* obj = nullptr;
+        engine::Image* thumbnail = nullptr;
+        bool uiEffect = false;
+    };
+    VIEW(engine::Image, _slotBossImage);
+    VIEW_LIST(engine::Image, _slotEnemyImageList);
     void BuildPromote(int bossId, const std::vector<int>& monsters, int promoteBattleId);
     void BuildSlotList(int bossId, const std::vector<int>& monsters, bool bossAwaken, bool monsterAwaken);
     void OnActivate(bool isActive);
     int PromoteBattleId = 0;
+
+private:
+    void bindThumbs();
+    SlotThumb _slotBoss;
+    std::vector<SlotThumb> _slotEnemyList;
 };
 
 /// One grade row of an awaken-battle stage: its condition and whether it is met.
@@ -174,23 +189,37 @@ public:
     void Build(int gradeModelId, bool cleared);
 };
 
-/// One stage of the awaken battles' list.
+/// The three pure stars of an awaken-battle stage, one per grade; a star shows once its grade is cleared.
+class ObjPureStar : public engine::Component {
+    COMPONENT(ObjPureStar)
+public:
+    VIEW(engine::GameObject, _pureStar1);
+    VIEW(engine::GameObject, _pureStar2);
+    VIEW(engine::GameObject, _pureStar3);
+    /// Without a record (a stage never fought) every star is hidden.
+    void Build(const Ref<PlayerCaptainAwakenBattleStage>& record);
+};
+
+/// One awaken-battle stage of the list: its number and stars, with the locked look until the one before is won.
 class SlotCaptainAwakenBattleStage : public engine::Component {
     COMPONENT(SlotCaptainAwakenBattleStage)
 public:
     VIEW(engine::Label, _stageText);
-    VIEW(engine::Label, _pureStarObj);
+    VIEW(ObjPureStar, _pureStarObj);
     VIEW(UITypeSetting, _gradeType);
     VIEW(engine::Button, _thisBtn);
-    void OnActivate(int index, int stage, bool isSelected);
+    static ParamRef MakeParam(int stage, bool isSelected);
+    void OnCreate();
+    void OnActivate(int index, const UIParam& param);
+    void Build();
     void BuildIsSelect(bool isSelected);
 
 private:
     int _index = 0;
     bool _wired = false;
+    Ref<CaptainAwakenBattleStageModel> _stageModel;
+    Ref<PlayerCaptainAwakenBattle> _playerAwakenBattle;
+    Ref<PlayerCaptainAwakenBattleStage> _playerStage;
 };
-
-/// The stars of an awaken-battle stage as text: one per grade, lit when cleared.
-std::string captainPureStars(const PlayerCaptainAwakenBattleStage* record);
 
 }  // namespace features

@@ -9,6 +9,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -404,19 +405,15 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
     HeroId = heroId;
+    if (heroId == 0) return;
     Build();
-    if (heroId) _outer->RefreshAwakenButton();
+    _outer->RefreshAwakenButton();
 }
 
-void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectNext() {
-    // TODO(heroes): the soul list popup picks the hero (selected 0 would clear the pick: it opens with this pick);
-    // until it exists each tap offers the next candidate, never the other picker's hero.
-    std::vector<int> ids;
-    for (auto& row : _heroSoulList)
-        if (!_otherSlot || row->id != _otherSlot->HeroId) ids.push_back(row->id);
-    if (ids.empty()) return;
-    auto it = std::find(ids.begin(), ids.end(), HeroId);
-    SelectHero(it == ids.end() || std::next(it) == ids.end() ? ids.front() : *std::next(it));
+void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::OnClickSelectBtn() {
+    // The list opens on this picker's own hero: confirming it untouched keeps the pick instead of clearing it.
+    UIManager::show(UI::Type::SoulList, PopupSoulList::MakeParam(this, HeroId, _otherSlot ? _otherSlot->HeroId : 0),
+                    false);
 }
 
 void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
@@ -431,7 +428,7 @@ void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
         slot->_soulText = text;
         slot->_needCountText = need;
         slot->_selectBtn = btn;
-        btn->onClick.add(*this, [slot] { slot->SelectNext(); });
+        btn->onClick.add(*this, [slot] { slot->OnClickSelectBtn(); });
     }
     _awakenBtn->onClick.add(*this, [this] { OnClickAwaken(); });
     _awakenBattleBtn->onClick.add(*this, [this] { OnClickAwakenBattle(); });
@@ -567,10 +564,12 @@ void PanelCaptainInfoAwaken::AfterPresetChange(const MM::Args&) {
 
 // ---- the page ----
 
-ParamRef PageCaptainInfo::MakeParam(int presetId, bool openSkinTab) {
+ParamRef PageCaptainInfo::MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab) {
     auto p = makeParam();
-    // TODO(heroes): the hero list the page was opened from, which its arrows walk.
-    p->setNull("iUIHeroInfo");
+    if (iUIHeroInfo)
+        p->set("iUIHeroInfo", iUIHeroInfo);
+    else
+        p->setNull("iUIHeroInfo");
     p->set("presetId", presetId);
     p->set(KeyOpenSkinTab, openSkinTab);
     return p;
@@ -579,16 +578,26 @@ ParamRef PageCaptainInfo::MakeParam(int presetId, bool openSkinTab) {
 void PageCaptainInfo::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _jobInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CaptainInfoToastRole); });
+    _jobInfoBtn->onClick.add(*this, [this] {
+        auto c = captain();
+        if (c && c->IsAwaken())
+            UIManager::show(UI::Type::CaptainInfoJob, PopupCaptainInfoJob::MakeParam(_presetId));
+        else
+            UIManager::show(UI::Type::CaptainInfoToastRole);
+    });
     _jobChangeBtn->onClick.add(
         *this, [this] { UIManager::show(UI::Type::CaptainInfoJob, PopupCaptainInfoJob::MakeParam(_presetId)); });
     _traitBtn->onClick.add(
         *this, [this] { UIManager::show(UI::Type::CaptainInfoTrait, PopupCaptainInfoTrait::MakeParam(_presetId)); });
     _presetBtn->onClick.add(
         *this, [this] { UIManager::show(UI::Type::CaptainInfoPreset, PopupCaptainInfoPreset::MakeParam(_presetId)); });
-    // TODO(heroes): the arrows step to the heroes of the list the page came from.
-    _heroLeftBtn->gameObject().setActive(false);
-    _heroRightBtn->gameObject().setActive(false);
+    tBtn_JewelInventory->onClick.add(
+        *this, [] { ColorSkinLogic::ColorPage([] { UIManager::show(UI::Type::ColorfulInventory); }); });
+    _heroLeftBtn->onClick.add(*this, [this] { OnClickMoveHero(false); });
+    _heroRightBtn->onClick.add(*this, [this] { OnClickMoveHero(true); });
+    auto* effParent = _levelUpEff->gameObject().parent();
+    _levelUpEffPool = std::make_unique<SlotPool<ObjHeroLevelUpEffect>>(effParent ? *effParent : gameObject(),
+                                                                       _levelUpEff->gameObject(), 3);
     _panelLevelup->Setup(this);
     _panelEquip->Setup(this);
     _panelPromote->Setup(this);
@@ -621,12 +630,15 @@ void PageCaptainInfo::OnTab(UIPanel* panel, bool isOn) {
 void PageCaptainInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isChange = false;
+    _iUIHeroInfo = param ? param->getOr<PageHeroInfo::IUIHeroInfo*>("iUIHeroInfo", nullptr) : nullptr;
     _presetId = param ? param->getOr<int>("presetId", 1) : 1;
     _openSkinTab = param && param->getOr<bool>(KeyOpenSkinTab, false);
     UpdateCaptainCombatData(_presetId);
-    _levelUpEff->setActive(false);
+    _levelUpEff->gameObject().setActive(false);
+    _levelUp20Eff->setActive(false);
     BuildJobBtn();
     BuildCaptainInfo();
+    BuildMoveHeroBtn();
     BuildRedDot();
     BuildPreset();
     MM::sub(MMKey::captain_custom_change, this, &PageCaptainInfo::AfterChangeCaptainInfo);
@@ -663,6 +675,8 @@ void PageCaptainInfo::onDeactivate() {
     MM::unsub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
     if (_activePanel) _activePanel->OnDeactivate();
     _activePanel = nullptr;
+    _levelUpEff->gameObject().setActive(false);
+    _levelUp20Eff->setActive(false);
     if (_isChange) MM::pub(MMKey::CaptainChange);
     UIBase::onDeactivate();
 }
@@ -710,7 +724,6 @@ void PageCaptainInfo::BuildJobBtn() {
     bool awake = c && c->IsAwaken();
     _jobChangeBtn->gameObject().setActive(awake);
     _traitBtn->gameObject().setActive(awake);
-    _jobInfoBtn->gameObject().setActive(!awake);
 }
 
 void PageCaptainInfo::BuildRedDot() {
@@ -733,8 +746,35 @@ void PageCaptainInfo::BuildPreset() {
 }
 
 void PageCaptainInfo::BuildLevelUpEff() {
-    _levelUpEff->setActive(false);
-    _levelUpEff->setActive(true);
+    // Every twentieth level plays the large effect again from its start; the others take a small one from the pool,
+    // so quick taps overlap instead of cutting each other short.
+    auto c = captain();
+    if (c && c->level % 20 == 19) {
+        _levelUp20Eff->setActive(false);
+        _levelUp20Eff->setActive(true);
+        return;
+    }
+    if (auto* eff = _levelUpEffPool->getObj())
+        eff->Build([this](ObjHeroLevelUpEffect& done) { AfterLevelUpEff(done); });
+}
+
+void PageCaptainInfo::AfterLevelUpEff(ObjHeroLevelUpEffect& effect) { _levelUpEffPool->returnObj(effect); }
+
+void PageCaptainInfo::BuildMoveHeroBtn() {
+    bool show = _iUIHeroInfo && !_iUIHeroInfo->CurrentHeroModelList().empty();
+    _heroLeftBtn->gameObject().setActive(show);
+    _heroRightBtn->gameObject().setActive(show);
+}
+
+void PageCaptainInfo::OnClickMoveHero(bool isRight) {
+    // The captain sits between the list's last hero and its first: left goes to the last, right to the first.
+    if (!_iUIHeroInfo) return;
+    const auto& list = _iUIHeroInfo->CurrentHeroModelList();
+    if (list.empty()) return;
+    int heroId = isRight ? list.front()->id : list.back()->id;
+    UIManager::show(UI::Type::HeroInfo,
+                    PageHeroInfo::MakeParam(heroId, _iUIHeroInfo, true, _presetId, PageHeroInfo::PanelType::LevelUp),
+                    false);
 }
 
 void PageCaptainInfo::AfterChangeCaptainInfo() {

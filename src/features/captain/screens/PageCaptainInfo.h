@@ -12,7 +12,10 @@
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/PopupSoulList.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -133,14 +136,15 @@ private:
 class PanelCaptainInfoAwaken : public UIPanel {
     COMPONENT(PanelCaptainInfoAwaken)
 public:
-    /// One hero picker: the hero whose souls an awakening takes; the other picker's hero is not offered.
-    class SlotAwakenSelectSoul {
+    /// One hero picker: the hero whose souls an awakening takes, chosen in the soul list; the other picker's hero is
+    /// blocked there.
+    class SlotAwakenSelectSoul : public PopupSoulList::IUISoulList {
     public:
         void Init();
-        std::vector<Ref<HeroModel>> heroSoulList() const { return _heroSoulList; }
-        int needCount() const { return _awakenModel ? _awakenModel->hero_soul : 0; }
-        void SelectHero(int heroId);
-        void SelectNext();
+        std::vector<Ref<HeroModel>> heroSoulList() const override { return _heroSoulList; }
+        int needCount() const override { return _awakenModel ? _awakenModel->hero_soul : 0; }
+        void SelectHero(int heroId) override;
+        void OnClickSelectBtn();
         void Build();
         int HeroId = 0;
         SlotAwakenSelectSoul* _otherSlot = nullptr;
@@ -215,9 +219,11 @@ public:
     VIEW(engine::Button, _jobChangeBtn);
     VIEW(engine::Button, _traitBtn);
     VIEW(engine::Button, _presetBtn);
+    VIEW(engine::Button, tBtn_JewelInventory);
     VIEW(engine::Button, _heroLeftBtn);
     VIEW(engine::Button, _heroRightBtn);
-    VIEW(engine::GameObject, _levelUpEff);
+    VIEW(ObjHeroLevelUpEffect, _levelUpEff);
+    VIEW(engine::GameObject, _levelUp20Eff);
     VIEW(engine::Toggle, _levelUpToggle);
     VIEW(engine::Toggle, _equipToggle);
     VIEW(engine::Toggle, _promoteToggle);
@@ -230,7 +236,8 @@ public:
     VIEW(PanelCaptainSkin, _panelSkin);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
 
-    static ParamRef MakeParam(int presetId, bool openSkinTab = false);
+    /// `iUIHeroInfo` is the hero list the page came from, which its arrows walk; null when it came from elsewhere.
+    static ParamRef MakeParam(PageHeroInfo::IUIHeroInfo* iUIHeroInfo, int presetId, bool openSkinTab = false);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
@@ -257,6 +264,11 @@ private:
     void AfterPresetChange(const foundation::MM::Args& args);
     void AfterTraitChange();
     void OnTab(UIPanel* panel, bool isOn);
+    void BuildMoveHeroBtn();
+    void OnClickMoveHero(bool isRight);
+    void AfterLevelUpEff(ObjHeroLevelUpEffect& effect);
+    PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
+    std::unique_ptr<SlotPool<ObjHeroLevelUpEffect>> _levelUpEffPool;
     std::shared_ptr<features::CaptainCombatData> _captainCombatData;
     int _presetId = 1;
     bool _isChange = false;

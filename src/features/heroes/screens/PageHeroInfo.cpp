@@ -1,5 +1,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 
+#include "features/captain/screens/PageCaptainInfo.h"
+
 #include "features/gear/screens/PanelHeroInfoEquip.h"
 
 #include "engine/core/Random.h"
@@ -341,8 +343,9 @@ void PageHeroInfo::AfterChangeHero(bool isRight) {
         bool wrapped = isRight ? next == _sourceList.front() && _heroModel == _sourceList.back()
                                : next == _sourceList.back() && _heroModel == _sourceList.front();
         if (wrapped) {
-            // TODO(captain): the captain page closes the circle (PageCaptainInfo::MakeParam with this list and the
-            // preset); until it is on screen the walk goes on to the hero.
+            // The captain closes the circle between the list's last hero and its first.
+            UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(_iUIHeroInfo, _captainPresetId), false);
+            return;
         }
     }
     _heroModel = next;

@@ -1,5 +1,8 @@
 #include "features/heroes/screens/PageHeroList.h"
 
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/PageCaptainInfo.h"
+
 #include <fmt/format.h>
 
 #include "features/heroes/data/HeroDataSet.h"
@@ -9,6 +12,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
 
@@ -22,6 +26,9 @@ void PageHeroList::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
+    if (_captainBtn)
+        _captainBtn->onClick.add(
+            *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true); });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<SlotHeroCard>();
@@ -40,6 +47,7 @@ void PageHeroList::onActivate(const ParamRef& param) {
     _settingTabs = false;
     BuildScroll(true);
     BuildFilterRedDots();
+    BuildCaptainRedDot();
     for (auto key : {MMKey::HeroChange, MMKey::HeroSkinChange, MMKey::CaptainChange, MMKey::CaptainChangeSkin})
         MM::sub(key, this, &PageHeroList::RefreshAll);
 }
@@ -53,6 +61,13 @@ void PageHeroList::onDeactivate() {
 void PageHeroList::RefreshAll() {
     BuildScroll(false);
     BuildFilterRedDots();
+    BuildCaptainRedDot();
+}
+
+void PageHeroList::BuildCaptainRedDot() {
+    if (!_captainRedDot) return;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    _captainRedDot->setActive(captain && captain->CanPromote());
 }
 
 void PageHeroList::OnFilterChanged() {

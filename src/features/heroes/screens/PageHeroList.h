@@ -25,6 +25,8 @@ public:
     VIEW(engine::Button, _soulLinkBtn);
     VIEW(engine::Button, _soulConvertBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _captainBtn);
+    VIEW_OPTIONAL(engine::GameObject, _captainRedDot);
     VIEW_EVENT(OnFilterChanged);
     VIEW_EVENT(OnAllTab);
 
@@ -39,6 +41,7 @@ public:
     void BuildFilterRedDots();
     void ClickHeroSlot(int heroId);
     void RefreshAll();
+    void BuildCaptainRedDot();
 
 private:
     foundation::FilterManager _filter;

@@ -3,7 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/layout/Theme.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -44,6 +49,10 @@ void SlotHeroCard::Build(int heroId, std::function<void(int)> clickCb) {
     }
     _heroId = heroId;
     if (clickCb) _clickCb = std::move(clickCb);
+    if (heroId == CAPTAIN_ID) {
+        BuildCaptain();
+        return;
+    }
     auto model = HeroDataSet::getHeroModel(heroId);
     auto hero = HeroDataSet::getHero(heroId);
     int grade = hero && hero->grade != 0 ? hero->grade : (model ? model->base_grade : 1);
@@ -55,6 +64,25 @@ void SlotHeroCard::Build(int heroId, std::function<void(int)> clickCb) {
     _heroImage->setSprite(skin == 0 ? fmt::format("thum_{}", heroId) : fmt::format("thum_{}_{}", heroId, skin));
     _objReddot->setActive(hero && HeroDataSet::GetRedDotData(heroId).CanActiveAnything());
     _objFavorite->setActive(hero && hero->is_favorite);
+    if (auto* frame = gameObject().getComponent<engine::Image>())
+        frame->gradient = std::pair{engine::Theme::color(fmt::format("grade{}", std::clamp(grade, 1, 5))),
+                                    engine::Theme::color("card")};
+}
+
+void SlotHeroCard::BuildCaptain() {
+    // The captain's card: its first preset's element, its level, grade and marks, and its face in its current look.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    auto preset = CaptainDataSet::GetPlayerPreset(1);
+    int grade = captain ? captain->grade : 1;
+    _attributeText->setText(AttributeGlyph(preset ? preset->attribute : Attribute::NONE));
+    _levelText->setText(foundation::Locale::getValue(
+        "COMMON.LEVEL", foundation::ZUtil::commaNotation(captain ? captain->GetCaptainLevel(PartyType::None) : 1)));
+    _gradeText->setText(GradeText(grade, captain ? captain->awake : 0));
+    std::string key = captain ? captain->GetSkeletonKey() : std::string();
+    _heroImage->setSprite("captain_thum_" + (key.empty() ? std::string("playable_captain_male") : key));
+    _objReddot->setActive(captain &&
+                          (captain->CanPromote() || (preset && captain->IsAwaken() && preset->IsRemainPureStar())));
+    _objFavorite->setActive(false);
     if (auto* frame = gameObject().getComponent<engine::Image>())
         frame->gradient = std::pair{engine::Theme::color(fmt::format("grade{}", std::clamp(grade, 1, 5))),
                                     engine::Theme::color("card")};

@@ -33,6 +33,7 @@ public:
     static const char* AttributeGlyph(foundation::Attribute attribute);
 
 private:
+    void BuildCaptain();
     int _heroId = 0;
     std::function<void(int)> _clickCb;
     bool _created = false;

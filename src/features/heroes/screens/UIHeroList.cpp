@@ -1,5 +1,7 @@
 #include "features/heroes/screens/UIHeroList.h"
 
+#include "features/captain/screens/PageCaptainInfo.h"
+
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 
@@ -27,8 +29,9 @@ void UIHeroList::onCreate() {
     if (_skinShopBtn) _skinShopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ShopInAppSkin); });
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
     _heroList->onFill = [this](engine::GameObject& row, int i) {
-        if (auto* card = row.getComponent<SlotHeroCard>())
-            card->Build(_currentHeroModelList.at(static_cast<size_t>(i))->id, [this](int id) { ClickHeroSlot(id); });
+        // The captain's card comes first, then the heroes of the list.
+        int id = i == 0 ? SlotHeroCard::CAPTAIN_ID : _currentHeroModelList.at(static_cast<size_t>(i - 1))->id;
+        if (auto* card = row.getComponent<SlotHeroCard>()) card->Build(id, [this](int id) { ClickHeroSlot(id); });
     };
 }
 
@@ -56,7 +59,6 @@ void UIHeroList::BuildMagicite() {
 }
 
 void UIHeroList::BuildScroll(bool fresh) {
-    // TODO(captain): the captain's card comes first.
     _currentHeroModelList.clear();
     _firstHeroId = 0;
     for (auto& hero : HeroListManager::HaveHeroList()) {
@@ -65,13 +67,18 @@ void UIHeroList::BuildScroll(bool fresh) {
         if (_firstHeroId == 0) _firstHeroId = model->id;
         _currentHeroModelList.push_back(model);
     }
+    int count = static_cast<int>(_currentHeroModelList.size()) + 1;
     if (fresh)
-        _heroList->build(static_cast<int>(_currentHeroModelList.size()));
+        _heroList->build(count);
     else
-        _heroList->refresh(static_cast<int>(_currentHeroModelList.size()));
+        _heroList->refresh(count);
 }
 
 void UIHeroList::ClickHeroSlot(int heroId) {
+    if (heroId == SlotHeroCard::CAPTAIN_ID) {
+        UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(this, 1), false);
+        return;
+    }
     UIManager::show(UI::Type::HeroInfo,
                     PageHeroInfo::MakeParam(heroId, this, true, 1, PageHeroInfo::PanelType::LevelUp), false);
 }

@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ZUtil.h"
@@ -66,10 +69,9 @@ void PopupToastInfoAbility::onActivate(const ParamRef& param) {
         }
         case EffectType::CaptainGradeEffect:
             buildGrade(grade, 0);
-            // TODO(captain): CaptainDataSet::GradeEffectIcon, GradeEffectTitle and GradeEffectDesc of the grade.
-            setIcon(*_iconImage, {});
-            _nameText->setText("");
-            _descText->setText("");
+            setIcon(*_iconImage, features::CaptainDataSet::GradeEffectIcon(grade));
+            _nameText->setText(features::CaptainDataSet::GradeEffectTitle(grade));
+            _descText->setText(features::CaptainDataSet::GradeEffectDesc(grade));
             _activeTypeSetting->active(2);
             hideFootnotes();
             break;
@@ -171,8 +173,9 @@ void PopupToastInfoLevel::onActivate(const ParamRef& param) {
     int heroId = param->get<int>("hero_id");
     bool isCollection = param->get<bool>("is_collection");
     if (heroId == CAPTAIN_ID) {
-        // TODO(captain): PlayerCaptain::GetCaptainLevel of the party type None.
-        _levelText->setText(foundation::ZUtil::commaNotation(1));
+        auto captain = features::PlayerDataSet::GetPlayerCaptain();
+        _levelText->setText(
+            foundation::ZUtil::commaNotation(captain ? captain->GetCaptainLevel(features::PartyType::None) : 1));
         return;
     }
     if (isCollection || !HeroDataSet::IsActiveHero(heroId)) {

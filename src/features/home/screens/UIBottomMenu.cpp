@@ -1,10 +1,13 @@
 #include "features/home/screens/UIBottomMenu.h"
 
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/CorvaneLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
@@ -53,7 +56,8 @@ bool unlockedOrToast(ContentsType content) {
 
 constexpr MMKey kTarrantDotKeys[] = {MMKey::HeroChange, MMKey::AlchemyFinish, MMKey::CaptainPromoteResult,
                                      MMKey::CaptainInfoTraitChange, MMKey::CaptainChangeJob};
-constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate};
+constexpr MMKey kHomeDotKeys[] = {MMKey::MissionUpdateRedDot, MMKey::GuildMissionUpdate,
+                                  MMKey::ChangeCaptainCostumeRedDot};
 constexpr MMKey kCorvaneDotKeys[] = {MMKey::CorvaneReddot, MMKey::FacilityResearchChange};
 
 }  // namespace
@@ -261,14 +265,17 @@ void UIBottomMenu::BuildRecruitTypeSetting() {
 
 void UIBottomMenu::BuildTarrantRedDot() {
     bool dot = features::HeroDataSet::CanEquipAll() || features::HeroDataSet::CanPromoteAll();
-    // TODO(captain): PlayerCaptain::CanPromote, and else the red dot of captain preset 1.
+    if (auto captain = features::PlayerDataSet::GetPlayerCaptain(); captain && !dot) {
+        auto preset = features::CaptainDataSet::GetPlayerPreset(1);
+        dot = captain->CanPromote() || (captain->IsAwaken() && preset && preset->IsRemainPureStar());
+    }
     _tarrantRedDot->setActive(dot);
 }
 
 void UIBottomMenu::BuildHomeRedDot() {
-    // TODO(guild): GuildMissionDataSet::IsExistCanClear while in a guild. TODO(captain):
-    // CaptainDataSet::isExistCustomizeRedDot of any gender.
-    _homeRedDot->setActive(features::MissionDataSet::CanClearTotal);
+    // TODO(guild): GuildMissionDataSet::IsExistCanClear while in a guild.
+    _homeRedDot->setActive(features::MissionDataSet::CanClearTotal ||
+                           features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::NONE));
 }
 
 void UIBottomMenu::BuildCorvaneRedDot() {

@@ -76,7 +76,8 @@ std::string MemoirDimModel::GetFormattedEggContent() const {
 
 void MemoirPlayerModel::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.isObject() && json["captain_view"].isObject()) captain_view = json["captain_view"];
+    captain_view =
+        json.isObject() && json["captain_view"].isObject() ? makeBean<CaptainView>(json["captain_view"]) : nullptr;
 }
 
 void MemoirPageModel::setdata(const Json& json) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "foundation/core/Bean.h"
 
 namespace features {
@@ -56,8 +57,8 @@ class MemoirPlayerModel : public foundation::Bean {
 public:
     std::string name, guild_name;
     int level = 0, tag_id = 0;
-    // TODO(captain): the captain look record (CaptainView) of "captain_view"; kept as it came until then.
-    engine::Json captain_view;
+    /// The owner's captain look; null when the reply had none.
+    engine::Ref<CaptainView> captain_view;
     BEAN_FIELDS(name, guild_name, level, tag_id)
     void setdata(const engine::Json& json) override;
 };

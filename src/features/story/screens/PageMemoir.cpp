@@ -124,9 +124,7 @@ void PageMemoir::RefreshCaptainAndLevel() {
     if (tag == 0)
         if (auto me = PlayerDataSet::getPlayer()) tag = me->tag;
     tag_Name->setText(PlayerDataSet::GetTagName(tag));
-    Ref<CaptainView> view;
-    if (page.player && page.player->captain_view.isObject())
-        view = Bean::makeBean<CaptainView>(page.player->captain_view);
+    Ref<CaptainView> view = page.player ? page.player->captain_view : nullptr;
     // The memoir is the player's own: its captain wears the variants the player has equipped.
     auto me = PlayerDataSet::getPlayer();
     SDManager::loadCaptainAssetUI(&*_captainSD, view, SDManager::ANIM_IDLE, nullptr, me ? me->id : 0);

@@ -20,8 +20,8 @@ public:
     /// A hero of a party with every bonus of its owner. The hero's equipment caches are refreshed first.
     static UnitInfoRef PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
                                   bool islandsBattleStat);
-    // TODO(captain): the test-unit records (enemy heroes of the captain's promotion and awakening battles, with or
-    // without equipment) and the captain's records come with the captain's battle data.
+    // The enemy heroes of the captain's promotion and awakening battles, and the captain's own records, are made
+    // with the captain's battle data.
 
     /// The grade of the player's captain, which some bonuses of the player's heroes depend on.
     static int PlayerCaptainGrade();

@@ -85,7 +85,7 @@ void PageColorful::onCreate() {
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     tBtn_Choice->onClick.add(*this, [this] { OnClickChoice(); });
     tBtn_Clothes->onClick.add(
-        *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(1, true), true); });
+        *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1, true), true); });
     tBtn_Atlas->onClick.add(*this, [] {
         ColorSkinLogic::AtlasPage([] { UIManager::show(UI::Type::ColorfulIllustration, nullptr, true); });
     });

@@ -3,6 +3,8 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/story/logic/TutorialLogic.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "features/captain/data/CaptainDataSet.h"
@@ -10,10 +12,14 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
@@ -58,6 +64,9 @@ void PopupUserInfo::onCreate() {
     _buffBtn->onClick.add(*this, [this] {
         if (_canEdit) UIManager::show(UI::Type::UserInfoBuff);
     });
+    _addFriendBtn->onClick.add(*this, [this] { OnClickAddFriend(); });
+    // TODO(farm): the visit (FarmLogic::VisitPage, then the visited farm's page); its button stays hidden.
+    _collectBtn->onClick.add(*this, [this] { OnClickCollect(); });
     _partyPowerBtn->onClick.add(*this, [this] {
         if (_curPartyView)
             UIManager::show(UI::Type::CaptainInfoBattlePower, PopupCaptainInfoBattlePower::MakeParam(_curPartyView));
@@ -91,12 +100,13 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
         BuildPartyInfo(static_cast<int>(PartyType::Basic));
     else
         _stagePartyTab->setOn(true);
-    bool own = _playerInfo->isMyPlayerInfo();
-    // TODO(friends): the add-friend button for a stranger (FriendDataSet::isFriend); TODO(farm): the farm visit.
-    _addFriendBtn->gameObject().setActive(false);
-    _visitFarmBtn->gameObject().setActive(false);
-    (void)own;
+    BuildFriend();
+    BuildCollectIcons();
     BuildRedDot();
+    // The collection's look is dimmed for a player below its level.
+    engine::Color tint = IsTargetCollectionUnlocked() ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.5f, 1};
+    _collectIcon->color = tint;
+    _collectorTagText->color = tint;
     MM::sub(MMKey::captain_custom_change, this, &PopupUserInfo::AfterCustomChange);
     MM::sub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
     MM::sub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
@@ -171,11 +181,76 @@ void PopupUserInfo::BuildPartyInfo(int partyType) {
         slots[k]->setText(std::to_string(k + 1) + " " +
                           (hero && hero->hero_id ? HeroDataSet::GetName(hero->hero_id) : std::string("-")));
     }
-    // TODO(companions): the party's familiar with its icon and name.
+    // The party's familiar, when it has one.
+    bool hasFamiliar = _curPartyView->familiar_id >= 1;
+    _familiarObj->setActive(hasFamiliar);
+    _familiarNameText->setText("");
+    if (hasFamiliar) {
+        auto row = FamiliarDataSet::getModel(_curPartyView->familiar_id, _curPartyView->familiar_grade);
+        _familiarIcon->setSprite(
+            FamiliarDataSet::getFamiliarIcon(_curPartyView->familiar_id, row ? row->tier : 1).name);
+        _familiarNameText->setText(Locale::get(fmt::format("FAMILIAR.NAME_{}", _curPartyView->familiar_id)));
+    }
+}
+
+void PopupUserInfo::BuildFriend() {
+    // TODO(friends): a stranger who is no friend yet (FriendDataSet::isFriend) gets the add-friend button.
+    _addFriendBtn->gameObject().setActive(false);
+    // TODO(farm): another player's profile gets the farm visit.
+    _visitFarmBtn->gameObject().setActive(false);
+}
+
+void PopupUserInfo::OnClickAddFriend() {
+    if (!_playerInfo || _playerInfo->isMyPlayerInfo()) return;
+    // TODO(friends): "SERVER_already_send_friend_request" for a pending request, "SERVER_already_friend" for a
+    // friend, else FriendLogic::sendRequest and the toast "FRIEND.SEND_REQUEST".
+}
+
+bool PopupUserInfo::IsTargetCollectionUnlocked() const {
+    if (!_playerInfo) return false;
+    auto row = ContentsDataSet::GetContentsModel(ContentsType::Collection);
+    return row && row->is_active && _playerInfo->player_level >= row->unlock_value;
+}
+
+void PopupUserInfo::BuildCollectIcons() {
+    if (!_playerInfo) return;
+    int level = 1;
+    // TODO(collections): the own profile reads the collection's main model while it shows the player's own.
+    if (IsTargetCollectionUnlocked() && _playerInfo->collector_level >= 2) level = _playerInfo->collector_level;
+    _collectIcon->setSprite(::ResourceManager::getSpriteFromAtlas(
+        "UIAtlas_Dynamic_Base_Point", fmt::format("icon_UniversalCollection_Lv_{}", level)));
+    // TODO(collections): the collector title of the achievement row of this level.
+    _collectorTagText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)));
+    _collectBtn->gameObject().setActive(!IsTargetCollectionUnlocked());
+}
+
+void PopupUserInfo::OnClickCollect() {
+    if (!_playerInfo) return;
+    if (!IsTargetCollectionUnlocked()) {
+        UIManager::playToast(
+            Locale::getValue("UNIVERSAL_COLLECTION.NOT_UNLOCKED",
+                             ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))));
+        return;
+    }
+    // TODO(collections): the collection page of this player (PageCollect); another player's first passes the
+    // access check, whose refusal is the toast "UNIVERSAL_COLLECTION_PLAYER_HIDE_ALL". Until then the button only
+    // shows while it can tell the level the collection opens at.
+}
+
+void PopupUserInfo::UpdatePlayerFrame() {
+    std::string name = foundation::CSave::GetString("playerFrame", "");
+    if (name.empty()) return;
+    if (auto sprite = ::ResourceManager::getSpriteFromAtlas("UIAtlas_Dynamic_Base_Bilinear", name)) {
+        _frameImage->setSprite(sprite);
+        _frameImage->gameObject().setActive(true);
+    }
+    foundation::CSave::save();
 }
 
 void PopupUserInfo::BuildRedDot() {
     _editRedDot->setActive(CaptainDataSet::isExistCustomizeRedDot(CaptainGender::NONE));
+    // TODO(collections): the own profile's dot of UniversalCollectionDataSet::HasUniversalCollectionRedDot.
+    _collectRedDot->setActive(false);
 }
 
 void PopupUserInfo::AfterCustomChange() {

@@ -39,8 +39,20 @@ public:
     VIEW(engine::Button, _partyPowerBtn);
     VIEW(engine::Button, _addFriendBtn);
     VIEW(engine::Button, _visitFarmBtn);
+    VIEW(engine::GameObject, _familiarObj);
+    VIEW(engine::Image, _familiarIcon);
+    VIEW(engine::Label, _familiarNameText);
+    VIEW(engine::Button, _collectBtn);
+    VIEW(engine::Image, _collectIcon);
+    VIEW(engine::Label, _collectorTagText);
+    VIEW(engine::GameObject, _collectRedDot);
+    VIEW(engine::Image, _frameImage);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(Ref<PlayerInfo> info, bool isEdit);
+    /// The frame the player chose in the frame editor, which calls this on an open profile after storing it.
+    void UpdatePlayerFrame();
+    /// Whether the shown player is of the level the collection opens at.
+    bool IsTargetCollectionUnlocked() const;
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
@@ -52,6 +64,10 @@ private:
     void BuildFootPrints();
     void BuildPartyInfo(int partyType);
     void BuildRedDot();
+    void BuildFriend();
+    void BuildCollectIcons();
+    void OnClickAddFriend();
+    void OnClickCollect();
     void AfterCustomChange();
     void AfterNameChange();
     Ref<PlayerInfo> _playerInfo;

@@ -1,5 +1,8 @@
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 
+#include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/SDManager.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -292,9 +295,8 @@ void PageSoulLink::onCreate() {
                         PopupCommonTitle::makeParam(Locale::get("SOULLINK.TITLE_NAME"),
                                                     Locale::getValue("SOULLINK.TITLE_DESC", count, count), false));
     });
-    // TODO(captain): the captain info page (preset 1, skin tab closed) opens from the captain; until it is on
-    // screen the button is hidden.
-    _captainBtn->gameObject().setActive(false);
+    _captainBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::CaptainInfo, PageCaptainInfo::MakeParam(nullptr, 1), true); });
     _autoBtn->onClick.add(*this, [this] {
         SoulLinkLogic::AutoOrigin([this] {
             BuildOrigin();
@@ -355,8 +357,19 @@ void PageSoulLink::Build() {
 }
 
 void PageSoulLink::BuildCaptain() {
-    // TODO(captain): the captain's figure in its current look, "idle_general"; until it loads the cover stays.
+    // The cover stays until the captain's figure in its current look has loaded.
     _loadingObj->setActive(true);
+    if (_captainSD) {
+        _captainSD->gameObject().setActive(false);
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        engine::Handle<PageSoulLink> self = handle<PageSoulLink>();
+        SDManager::loadCaptainAssetUI(&*_captainSD, captain ? captain->captainView : nullptr, SDManager::ANIM_IDLE,
+                                      [self] {
+                                          if (!self) return;
+                                          self->_loadingObj->setActive(false);
+                                          self->_captainSD->gameObject().setActive(true);
+                                      });
+    }
     _captainLevelText->setText(levelText(captainLevel()));
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -95,6 +96,7 @@ public:
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::GameObject, _loadingObj);
     VIEW(engine::Button, _captainBtn);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainLevelText);
     VIEW_LIST(SlotSoulLinkPartyEdit, _slotSoulLinkPartyEditList);
     VIEW(engine::Button, _autoBtn);

@@ -1,5 +1,6 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -289,9 +290,18 @@ public:
     }
     static bool owned(T target, int id) {
         switch (target) {
-            // TODO(captain): the captain's skins, hair and eye styles; until they are known only the default skin 0.
             case T::CaptainSkin:
-                return id == 0;
+            case T::CaptainHair:
+            case T::CaptainFace:
+            case T::CaptainColor: {
+                auto captain = PlayerDataSet::GetPlayerCaptain();
+                if (!captain) return target == T::CaptainSkin && id == 0;
+                const auto& list = target == T::CaptainSkin   ? captain->skinList
+                                   : target == T::CaptainHair ? captain->hairList
+                                   : target == T::CaptainFace ? captain->eyeList
+                                                              : captain->colorList;
+                return (target == T::CaptainSkin && id == 0) || std::find(list.begin(), list.end(), id) != list.end();
+            }
             case T::HeroSkin: {
                 auto skin = HeroDataSet::GetHeroSkin(id);
                 auto hero = skin ? HeroDataSet::getHero(skin->hero_id) : nullptr;

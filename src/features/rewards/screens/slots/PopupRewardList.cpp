@@ -273,7 +273,7 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
     if (target == RewardTarget::CaptainEquipment) {
         _rewardSlot->gameObject().setActive(false);
         _equipImage->setActive(true);
-        // TODO(captain): the equipment's own icon from the captain tables.
+        if (_equipSlot) _equipSlot->setSprite(ResultItemUtil::getResultItemSprite(target, id).name);
         _nameText->setText(oneLine(ResultItemUtil::GetName(target, id)));
         _descText->setText(foundation::Locale::get("REWARD.DESC_1100"));
         return;
