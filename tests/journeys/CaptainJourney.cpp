@@ -310,6 +310,25 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
         skipCutscene(driver);
         shot(driver, "captain-awaken-battles");
+        // The awaken party's line-up shows its captain preset, which the preset popup changes.
+        ASSERT_TRUE(driver.tap("_formationBtn").ok);
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        skipCutscene(driver);
+        driver.wait(0.5);
+        shot(driver, "captain-awaken-party");
+        {
+            auto* preset = driver.find("_captainPresetIdText");
+            ASSERT_NE(preset, nullptr) << "the line-up shows the captain";
+            EXPECT_EQ(preset->getComponent<engine::Label>()->plainText(), "1");
+        }
+        ASSERT_TRUE(driver.tap("_captainPresetBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("Page-PartyEdit/_cancelBtn").ok);
+        ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
+        driver.wait(0.5);
         start(driver, "_battleStartBtn");
         ASSERT_TRUE(waitFor(driver, "BattleResultCaptainAwakenBattle")) << "the awaken battle never ended";
         driver.wait(0.5);

@@ -170,7 +170,9 @@ TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
 
         // Back to the world map: the lobby goes and the stage shows again.
         ASSERT_TRUE(driver.back().ok);
-        for (int i = 0; i < 50 && CombatLobbyMain::isLobbyState(); ++i) driver.wait(0.1);
+        // The page first brings the world map up to date; the lounge's scene goes a frame after the lobby.
+        for (int i = 0; i < 50 && (CombatLobbyMain::isLobbyState() || !CombatMain::stageViewEnable); ++i)
+            driver.wait(0.1);
         EXPECT_FALSE(CombatLobbyMain::isLobbyState());
         EXPECT_TRUE(CombatMain::stageViewEnable);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

@@ -40,6 +40,7 @@ void installCaptain() {
     ComponentRegistry::add<PanelCaptainInfoLevelup>();
     ComponentRegistry::add<PanelCaptainInfoEquip>();
     ComponentRegistry::add<PanelCaptainInfoPromote>();
+    ComponentRegistry::add<CaptainAwakenObjAwakenSoul>();
     ComponentRegistry::add<PanelCaptainInfoAwaken>();
     ComponentRegistry::add<PageCaptainInfo>();
     ComponentRegistry::add<PopupCaptainInfoLevelUp>();

@@ -25,7 +25,6 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
-    VIEW(engine::Button, _formationBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _battlePowerText);
@@ -83,7 +82,6 @@ public:
     VIEW(engine::SkeletonGraphic, _captainSD);
     VIEW(engine::Label, _captainGradeGrid);
     VIEW(engine::Button, _captainBtn);
-    VIEW(engine::Button, _formationBtn);
     VIEW(engine::GameObject, _captainReddotObj);
     VIEW(engine::Button, _formationBtn);
     VIEW(engine::Button, _homeBtn);

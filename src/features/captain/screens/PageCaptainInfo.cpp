@@ -383,6 +383,23 @@ void PanelCaptainInfoPromote::AfterPromoteResult() {
 
 // ---- the awakening tab ----
 
+ParamRef CaptainAwakenObjAwakenSoul::MakeParam(bool isEmpty, int heroId, bool isLack) {
+    auto p = makeParam();
+    p->set("is_empty", isEmpty);
+    p->set("hero_id", heroId);
+    p->set("is_lack", isLack);
+    return p;
+}
+
+void CaptainAwakenObjAwakenSoul::BuildInfo(const ParamRef& param) {
+    _isEmpty = !param || param->getOr<bool>("is_empty", true);
+    _heroId = param ? param->getOr<int>("hero_id", 0) : 0;
+    _isLack = param && param->getOr<bool>("is_lack", false);
+    _uiTypeSetting->active(_isEmpty ? 1 : 0);
+    if (!_isEmpty) _objSoul->onActive(::ObjSoul::MakeParam(_heroId));
+    _enumValueText->color = _isLack ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1};
+}
+
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Init() {
     auto c = captain();
     _awakenModel = CaptainDataSet::GetAwakenModel(c ? c->awake : 0);
@@ -391,14 +408,15 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Init() {
         if (row->base_grade > 2) _heroSoulList.push_back(row);
     std::sort(_heroSoulList.begin(), _heroSoulList.end(), [](auto& a, auto& b) { return a->id < b->id; });
     HeroId = 0;
+    _objAwakenSoul->BuildInfo(CaptainAwakenObjAwakenSoul::MakeParam(true, 0, true));
     Build();
 }
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
     auto hero = HeroId ? HeroDataSet::getHero(HeroId) : nullptr;
     bool lack = !hero || hero->soul < needCount();
-    _soulText->setText(HeroId ? "👻 " + HeroDataSet::GetName(HeroId) + " " + ZUtil::commaNotation(hero ? hero->soul : 0)
-                              : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
+    _soulText->setText(HeroId ? HeroDataSet::GetName(HeroId) : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
+    _objAwakenSoul->_enumValueText->setText(HeroId ? ZUtil::commaNotation(hero ? hero->soul : 0) : "");
     _needCountText->setText("x " + ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
     _selectBtn->setUsableLook(HeroId == 0 || !lack);
 }
@@ -406,6 +424,7 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
     HeroId = heroId;
     if (heroId == 0) return;
+    _objAwakenSoul->BuildInfo(CaptainAwakenObjAwakenSoul::MakeParam(false, heroId, false));
     Build();
     _outer->RefreshAwakenButton();
 }
@@ -421,10 +440,14 @@ void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
     _slotAwakenSelect1 = {};
     _slotAwakenSelect1._otherSlot = &_slotAwakenSelect2;
     _slotAwakenSelect2._otherSlot = &_slotAwakenSelect1;
-    for (auto [slot, text, need, btn] :
-         {std::tuple{&_slotAwakenSelect1, &*_soulText1, &*_needCountText1, &*_selectBtn1},
-          std::tuple{&_slotAwakenSelect2, &*_soulText2, &*_needCountText2, &*_selectBtn2}}) {
+    _awakenStoneObj->OnCreate(Target::AwakenStone, false);
+    _awakenStoneObj2->OnCreate(Target::MutateAwakenStone, false);
+    _pureSoulObj->OnCreate(Target::PureSoul, false);
+    for (auto [slot, soul, text, need, btn] :
+         {std::tuple{&_slotAwakenSelect1, &*_objAwakenSoul1, &*_soulText1, &*_needCountText1, &*_selectBtn1},
+          std::tuple{&_slotAwakenSelect2, &*_objAwakenSoul2, &*_soulText2, &*_needCountText2, &*_selectBtn2}}) {
         slot->_outer = this;
+        slot->_objAwakenSoul = soul;
         slot->_soulText = text;
         slot->_needCountText = need;
         slot->_selectBtn = btn;
@@ -438,12 +461,12 @@ void PanelCaptainInfoAwaken::OnActivate() {
     UIPanel::OnActivate();
     Build();
     MM::sub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoAwaken::BuildSkill);
-    MM::sub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterPresetChange);
+    MM::sub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterCaptainPresetChange);
 }
 
 void PanelCaptainInfoAwaken::OnDeactivate() {
     MM::unsub(MMKey::CaptainChangeJob, this, &PanelCaptainInfoAwaken::BuildSkill);
-    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterPresetChange);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PanelCaptainInfoAwaken::AfterCaptainPresetChange);
     UIPanel::OnDeactivate();
 }
 
@@ -461,9 +484,9 @@ void PanelCaptainInfoAwaken::Build() {
         _gradeGrid->setText(CaptainTexts::Stars(5, 0));
     }
     auto res = PlayerDataSet::playerResource();
-    _resourceText->setText("🌟 " + ZUtil::commaNotation(res ? res->awaken_stone : 0) + "   💫 " +
-                           ZUtil::commaNotation(res ? res->mutate_awaken_stone : 0) + "   🕊️ " +
-                           ZUtil::commaNotation(res ? res->pure_soul : 0));
+    _awakenStoneObj->BuildValue(BBNumber(res ? res->awaken_stone : 0));
+    _awakenStoneObj2->BuildValue(BBNumber(res ? res->mutate_awaken_stone : 0));
+    _pureSoulObj->BuildValue(BBNumber(res ? res->pure_soul : 0));
     auto row = data->playerPreset->GetCaptainModel();
     auto effect = row ? CarryingEffectDataSet::GetModel(row->awaken_effect_1) : nullptr;
     _carryingEffectNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "-");
@@ -557,7 +580,7 @@ void PanelCaptainInfoAwaken::OnClickAwakenBattle() {
                                                                UI::Type::CaptainAwakenBattle, nullptr));
 }
 
-void PanelCaptainInfoAwaken::AfterPresetChange(const MM::Args&) {
+void PanelCaptainInfoAwaken::AfterCaptainPresetChange(const MM::Args&) {
     _info->RefreshCaptainCombatData();
     BuildSkill();
 }

@@ -14,9 +14,11 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupSoulList.h"
+#include "features/home/screens/ObjSoul.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -131,6 +133,27 @@ private:
     std::shared_ptr<CombatUnitInfo> _currentUnitInfo;
 };
 
+/// The soul a captain's awakening takes from one picked hero: that hero's soul with its count, or the empty look;
+/// the count is red while the pick has too few.
+class CaptainAwakenObjAwakenSoul : public engine::Component {
+    COMPONENT(CaptainAwakenObjAwakenSoul)
+public:
+    VIEW(::ObjSoul, _objSoul);
+    VIEW(UITypeSetting, _uiTypeSetting);
+    VIEW(engine::Label, _enumValueText);
+    static ParamRef MakeParam(bool isEmpty, int heroId, bool isLack);
+    /// Also takes the dictionary of the hero awakening's soul figure, which has the same keys.
+    void BuildInfo(const ParamRef& param);
+    bool isEmpty() const { return _isEmpty; }
+    int heroId() const { return _heroId; }
+    bool isLack() const { return _isLack; }
+
+private:
+    bool _isEmpty = true;
+    int _heroId = 0;
+    bool _isLack = true;
+};
+
 /// The awakening tab: the marks to come, the awakening effect with its gains, the skill, the costs and two pickers
 /// of the heroes whose souls it takes.
 class PanelCaptainInfoAwaken : public UIPanel {
@@ -149,6 +172,7 @@ public:
         int HeroId = 0;
         SlotAwakenSelectSoul* _otherSlot = nullptr;
         PanelCaptainInfoAwaken* _outer = nullptr;
+        CaptainAwakenObjAwakenSoul* _objAwakenSoul = nullptr;
         engine::Label* _soulText = nullptr;
         engine::Label* _needCountText = nullptr;
         engine::Button* _selectBtn = nullptr;
@@ -159,7 +183,9 @@ public:
     };
 
     VIEW(engine::Button, _awakenBattleBtn);
-    VIEW(engine::Label, _resourceText);
+    VIEW(UIObjEnum, _awakenStoneObj);
+    VIEW(UIObjEnum, _awakenStoneObj2);
+    VIEW(UIObjEnum, _pureSoulObj);
     VIEW(engine::Label, _nextText);
     VIEW(engine::Label, _gradeGrid);
     VIEW(engine::Label, _atkSlot);
@@ -176,6 +202,8 @@ public:
     VIEW(engine::Label, _soulText2);
     VIEW(engine::Label, _needCountText1);
     VIEW(engine::Label, _needCountText2);
+    VIEW(CaptainAwakenObjAwakenSoul, _objAwakenSoul1);
+    VIEW(CaptainAwakenObjAwakenSoul, _objAwakenSoul2);
     VIEW(engine::Button, _selectBtn1);
     VIEW(engine::Button, _selectBtn2);
     VIEW(engine::CostButton, _awakenBtn);
@@ -194,7 +222,7 @@ public:
     SlotAwakenSelectSoul _slotAwakenSelect1, _slotAwakenSelect2;
 
 private:
-    void AfterPresetChange(const foundation::MM::Args&);
+    void AfterCaptainPresetChange(const foundation::MM::Args&);
     PageCaptainInfo* _info = nullptr;
 };
 

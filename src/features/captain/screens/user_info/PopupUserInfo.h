@@ -7,6 +7,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 

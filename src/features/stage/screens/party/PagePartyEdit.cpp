@@ -1,5 +1,10 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/CaptainPopups.h"
+#include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
@@ -7,11 +12,14 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/logic/PartyLogic.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -279,6 +287,16 @@ void PagePartyEdit::onCreate() {
             }
             UIManager::show(UI::Type::PetInfo);
         });
+    if (_captainInfoBtn)
+        _captainInfoBtn->onClick.add(*this, [] {
+            UIManager::show(UI::Type::CaptainInfo,
+                            features::PageCaptainInfo::MakeParam(nullptr, PartyUtil::captainPresetId), true);
+        });
+    if (_captainPresetBtn)
+        _captainPresetBtn->onClick.add(*this, [] {
+            UIManager::show(UI::Type::CaptainInfoPreset,
+                            features::PopupCaptainInfoPreset::MakeParam(PartyUtil::captainPresetId));
+        });
     _partyEditList->OnCreate(*this);
     for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
     _states[PartyType::None] = std::make_unique<PagePartyEditInitState>(*this);
@@ -315,7 +333,51 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
-    // TODO(captain): the captain panel (figure and preset).
+    if (_captainInfo) _captainInfo->setActive(true);
+    BuildCaptainSD();
+    BuildCaptainPreset();
+    MM::sub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
+    MM::sub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
+    MM::sub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::BuildCaptainSD);
+}
+
+void PagePartyEdit::BuildCaptainSD() {
+    if (!_captainSD) return;
+    // The figure shows once the captain's look has loaded.
+    _captainSD->gameObject().setActive(false);
+    auto captain = features::PlayerDataSet::GetPlayerCaptain();
+    auto view = captain ? captain->captainView : nullptr;
+    engine::Handle<PagePartyEdit> self = handle<PagePartyEdit>();
+    features::SDManager::loadCaptainEquippedSkinPreviewUI(&*_captainSD, view, view ? view->set_skin : 0,
+                                                          features::SDManager::ANIM_IDLE, [self] {
+                                                              if (self && self->_captainSD)
+                                                                  self->_captainSD->gameObject().setActive(true);
+                                                          });
+}
+
+void PagePartyEdit::BuildCaptainPreset() {
+    auto preset = features::CaptainDataSet::GetPlayerPreset(PartyUtil::captainPresetId);
+    if (_captainPresetIdText)
+        _captainPresetIdText->setText(foundation::ZUtil::commaNotation(PartyUtil::captainPresetId));
+    if (_captainRoleImage && preset)
+        _captainRoleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
+    if (_captainAttributeText)
+        _captainAttributeText->setText(preset ? features::SlotHeroCard::AttributeGlyph(preset->attribute) : "");
+    if (_captainRedDot) _captainRedDot->setActive(preset && preset->IsRedDot());
+}
+
+void PagePartyEdit::OnCaptainChange() {
+    BuildCaptainPreset();
+    BuildBattlePower();
+}
+
+void PagePartyEdit::AfterCaptainPresetChange(const std::vector<std::any>& args) {
+    if (args.empty()) return;
+    const int* presetId = std::any_cast<int>(&args[0]);
+    if (!presetId || !features::CaptainDataSet::GetPlayerPreset(*presetId)) return;
+    PartyUtil::captainPresetId = *presetId;
+    BuildCaptainPreset();
+    BuildBattlePower();
 }
 
 void PagePartyEdit::BuildCompanions() {
@@ -342,6 +404,9 @@ void PagePartyEdit::onDeactivate() {
     MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
+    MM::unsub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
+    MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::BuildCaptainSD);
     _partyEditList->Hide();
     changeState(PartyType::None);
     PartyUtil::Clear();
@@ -360,6 +425,8 @@ void PagePartyEdit::LoadPreset(const std::vector<std::any>& args) {
         if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
     BuildBattlePower();
     BuildCompanions();
+    BuildCaptainSD();
+    BuildCaptainPreset();
 }
 
 void PagePartyEdit::OnClickEnhanceBtn() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Ref.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -129,6 +130,21 @@ public:
     /// Fills the working copy from a stored line-up as it is, even with heroes this content would refuse.
     void LoadPreset(const std::vector<std::any>& args);
     void OnClickEnhanceBtn();
+    /// The captain panel: the captain in its current look and the party's captain preset, with the ways to the
+    /// captain's page and to the choice of preset.
+    VIEW_OPTIONAL(engine::GameObject, _captainInfo);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
+    VIEW_OPTIONAL(engine::Label, _captainPresetIdText);
+    VIEW_OPTIONAL(engine::Image, _captainRoleImage);
+    VIEW_OPTIONAL(engine::Label, _captainAttributeText);
+    VIEW_OPTIONAL(engine::Button, _captainInfoBtn);
+    VIEW_OPTIONAL(engine::Button, _captainPresetBtn);
+    VIEW_OPTIONAL(engine::GameObject, _captainRedDot);
+    void BuildCaptainSD();
+    void BuildCaptainPreset();
+    void OnCaptainChange();
+    /// The preset popup's choice becomes the party's captain preset.
+    void AfterCaptainPresetChange(const std::vector<std::any>& args);
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
     VIEW(ObjPartyEditList, _partyEditList);
 
