@@ -11,7 +11,6 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
-#include "features/home/screens/UIBottomMenu.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
