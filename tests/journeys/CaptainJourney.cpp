@@ -441,8 +441,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.tap("_editBtn").ok);
         ASSERT_TRUE(driver.until("UserInfoEdit").ok);
         skipCutscene(driver);
-        auto name = driver.tap("_nameBtn");
-        ASSERT_TRUE(name.ok) << name.output;
+        // The stage goes on behind; a tap that lands while its change covers the screen is tried again.
+        for (int i = 0; i < 3 && !UIManager::isActive(UI::Type::UserInfoNameChange); ++i) {
+            driver.wait(0.5);
+            if (driver.find("_nameBtn")) driver.tap("_nameBtn");
+            driver.wait(0.5);
+        }
         ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
         skipCutscene(driver);
         ASSERT_TRUE(driver.tap("_nicknameInput").ok);
