@@ -192,6 +192,7 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
 struct ScriptedSignIn {
     std::optional<std::string> uid;
     int started = 0;
+    std::function<void(AccountType)> previous = PlatformSignIn::starter;
     ScriptedSignIn() {
         PlatformSignIn::starter = [this](AccountType type) {
             ++started;
@@ -199,7 +200,7 @@ struct ScriptedSignIn {
             UIManager::run(answerLater(type, answer));
         };
     }
-    ~ScriptedSignIn() { PlatformSignIn::starter = nullptr; }
+    ~ScriptedSignIn() { PlatformSignIn::starter = previous; }
     static engine::Routine answerLater(AccountType type, std::optional<std::string> answer) {
         co_await engine::seconds(0.5f);
         PlatformSignIn::finish(type, answer);
