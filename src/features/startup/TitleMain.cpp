@@ -1,12 +1,6 @@
 #include "features/startup/TitleMain.h"
-#include "features/events/framework/data/EventDataSet.h"
-#include "features/missions/passes/PassDataSet.h"
-#include "features/rewards/data/GachaDataSet.h"
-#include "features/shop/data/InAppDataSet.h"
-#include "foundation/assets/WebBannerManager.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 
 #include "engine/audio/Audio.h"
@@ -14,15 +8,20 @@
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Slider.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/ads/AdsManager.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/startup/OpeningManager.h"
 #include "features/startup/StartMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/logic/StartFlow.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"

@@ -136,34 +136,10 @@ void PopupToastInfoLevel::onCreate() {
 }
 
 namespace {
-/// The hero's own value of a stat at its level.
-// TODO(heroes): Hero::GetStatValue with the captain's grade in the Stage mode adds the hero's bonuses; until
-// then the line shows the hero's base at its level.
-BBNumber ownStat(const features::Hero& hero, StatType type, int level) {
-    switch (type) {
-        case StatType::Atk:
-            return hero.CalcBaseAtk(level);
-        case StatType::MaxHp:
-            return hero.CalcBaseMaxHp(level);
-        case StatType::Def:
-            return hero.CalcBaseDef();
-        case StatType::Penetration:
-            return hero.CalcBasePen();
-        case StatType::AtkSpd:
-            return hero.CalcBaseAtkSpd();
-        case StatType::Threat:
-            return hero.CalcBaseThreat();
-        case StatType::CritProb:
-            return hero.CalcBaseCritProb();
-        case StatType::CritMag:
-            return hero.CalcBaseCritMag();
-        case StatType::CritRes:
-            return hero.CalcBaseCritRes();
-        case StatType::SkillProb:
-            return hero.CalcBaseSkillProb();
-        default:
-            return BBNumber(0);
-    }
+/// The grade of the player's captain, which some of a hero's bonuses follow.
+int captainGrade() {
+    auto captain = features::PlayerDataSet::GetPlayerCaptain();
+    return captain ? captain->grade : 0;
 }
 }  // namespace
 
@@ -187,7 +163,8 @@ void PopupToastInfoLevel::onActivate(const ParamRef& param) {
         auto hero = HeroDataSet::getHero(heroId);
         int level = hero->GetHeroLevel(features::PartyType::None);
         _levelText->setText(foundation::ZUtil::commaNotation(level));
-        for (auto& [type, slot] : _slotDic) slot->buildStat(type, ownStat(*hero, type, level));
+        for (auto& [type, slot] : _slotDic)
+            slot->buildStat(type, hero->GetStatValue(type, captainGrade(), features::GameMode::Stage, false));
     }
     _informationText->setActive(true);
 }

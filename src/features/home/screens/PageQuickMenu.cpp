@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/platform/AmbriskManager.h"
@@ -143,8 +144,8 @@ void PageQuickMenu::OnClickBrenlowRewardBtn() {
 }
 
 void PageQuickMenu::BuildCollectionReddot() {
-    // TODO(collections): HeroDataSet::CanCollectionReward. TODO(gear): EquipmentDataSet::CanCollectionLevelUp.
-    _collectionReddot->setActive(false);
+    // TODO(collections): or HeroDataSet::CanCollectionReward.
+    _collectionReddot->setActive(features::EquipmentDataSet::CanCollectionLevelUp());
 }
 
 void PageQuickMenu::BuildRelationshipReddot() {

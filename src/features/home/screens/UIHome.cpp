@@ -157,8 +157,7 @@ void UIHome::BuildRelicRedDot() {
 
 void UIHome::BuildCaptainRedDot() {
     // TODO(collections): or UniversalCollectionDataSet::HasUniversalCollectionRedDot.
-    _captainRedDotObj->setActive(features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::Male) ||
-                                 features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::Female));
+    _captainRedDotObj->setActive(features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::NONE));
 }
 
 void UIHome::BuildGuildRedDot() {

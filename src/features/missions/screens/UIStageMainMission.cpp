@@ -8,6 +8,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -212,7 +213,8 @@ void UIStageMainMission::AfterClaim() {
         }
     }
     Build();
-    // TODO(shop): InAppLogic::checkViewPopup offers the packages a claim may have opened.
+    // A claim may have opened packages that the shop now offers.
+    InAppLogic::checkViewPopup(nullptr);
 }
 
 void UIStageMainMission::OnGuideCount() {
