@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "server/Sandbox.h"
@@ -40,11 +42,15 @@ TEST(PlatformJourney, AnAdvertClosedEarlyGivesNothingAndOneWatchedToTheEndRenews
 
     // The speed buff's advert button is the second of the popup's.
     ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
+    for (int i = 0; i < 30 && !driver.find("_noBtn"); ++i) driver.wait(0.1);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/advert-dialog.png");
     auto closed = tapWhenShown(driver, "_noBtn");
     ASSERT_TRUE(closed.ok) << "the advert's dialog offers a close: " << closed.output;
     driver.wait(1);
     EXPECT_NE(driver.tree().find(foundation::Locale::get("COMMON.AD_LOADING_FAILED")), std::string::npos)
         << "the failure popup shows";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/advert-failed.png");
     ASSERT_TRUE(tapWhenShown(driver, "_yesBtn").ok);
     driver.wait(0.5);
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "player/player_buff"), 0);
