@@ -67,8 +67,12 @@ void signIn(Call& call, bool publisher) {
             name = "openid:" + openId;
             account = sandbox.storedAccount(name);
             if (!account) {
+                // A player of its own: the next free number after the samples, and its own support id.
                 account = sandbox.makeAccount("new");
                 objectAt(*account, "_sandbox")["open_id"] = openId;
+                int64_t id = 20001 + static_cast<int64_t>(sandbox.accountNames().size());
+                objectAt(*account, "player")["id"] = id;
+                (*account)["cs_id"] = "CS-" + std::to_string(id);
             }
         }
     }

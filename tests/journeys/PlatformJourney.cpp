@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 
@@ -27,7 +30,7 @@ Driver::Result tapWhenShown(Driver& driver, const std::string& node, double seco
 TEST(PlatformJourney, AnAdvertClosedEarlyGivesNothingAndOneWatchedToTheEndRenewsTheBuff) {
     testing_support::DriverOptions options;
     options.account = "veteran";
-    options.extraConfig = "sdk_prompts=1\n";
+    options.extraConfig = "sdk_prompts=advert\n";
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
@@ -40,11 +43,15 @@ TEST(PlatformJourney, AnAdvertClosedEarlyGivesNothingAndOneWatchedToTheEndRenews
 
     // The speed buff's advert button is the second of the popup's.
     ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
+    for (int i = 0; i < 30 && !driver.find("_noBtn"); ++i) driver.wait(0.1);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/advert-dialog.png");
     auto closed = tapWhenShown(driver, "_noBtn");
     ASSERT_TRUE(closed.ok) << "the advert's dialog offers a close: " << closed.output;
     driver.wait(1);
     EXPECT_NE(driver.tree().find(foundation::Locale::get("COMMON.AD_LOADING_FAILED")), std::string::npos)
         << "the failure popup shows";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/advert-failed.png");
     ASSERT_TRUE(tapWhenShown(driver, "_yesBtn").ok);
     driver.wait(0.5);
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "player/player_buff"), 0);
@@ -57,6 +64,40 @@ TEST(PlatformJourney, AnAdvertClosedEarlyGivesNothingAndOneWatchedToTheEndRenews
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "player/player_buff"), 1);
     EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->adv_count, before + 1) << "the buff runs";
     EXPECT_GT(PlayerDataSet::GetPlayerBuff(2)->end_at, 0);
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The publisher's login asks in a small dialog: a cancel gives the start button back, a sign-in goes on to the stage.
+TEST(PlatformJourney, ACancelledPublisherLoginGivesTheStartButtonBack) {
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    options.extraConfig = "sdk_prompts=login\n";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    if (driver.find("_agreeToggle")) ASSERT_TRUE(driver.tap("_agreeToggle").ok);
+    ASSERT_TRUE(tapWhenShown(driver, "_startBtn").ok);
+    for (int i = 0; i < 50 && !driver.find("_noBtn"); ++i) driver.wait(0.1);
+    driver.wait(0.5);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/login-dialog.png");
+    auto cancelled = tapWhenShown(driver, "_noBtn");
+    ASSERT_TRUE(cancelled.ok) << "the login dialog offers a cancel: " << cancelled.output;
+    driver.wait(1);
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/login/ambrisk"), 0) << "no game login after a cancel";
+    ASSERT_TRUE(tapWhenShown(driver, "_startBtn").ok) << "the start button is back";
+    ASSERT_TRUE(tapWhenShown(driver, "_yesBtn").ok);
+    bool staged = false;
+    for (int i = 0; i < 600 && !staged; ++i) {
+        driver.wait(0.1);
+        staged = UIManager::isActive(UI::Type::StageMain);
+    }
+    EXPECT_TRUE(staged) << "the stage opens after the sign-in";
+    EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/login/ambrisk"), 1);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
 

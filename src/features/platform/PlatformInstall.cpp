@@ -16,18 +16,28 @@ namespace platform {
 namespace {
 using Answer = engine::PlatformServices::Answer;
 
-/// The stand-ins' questions to the player. With "sdk_prompts=1" in the configuration the advert is a small
-/// dialog that can be watched to the end or closed early; otherwise every question takes its usual answer.
+/// The stand-ins' questions to the player. The configuration's "sdk_prompts" names the questions asked in a small
+/// dialog that can be cancelled ("login,advert"); every other question takes its usual answer.
 void ask(const std::string& kind, const std::string& detail, Answer answer) {
-    if (foundation::BuildConfig::get("sdk_prompts") != "1" || kind != "advert") {
+    auto asked = "," + foundation::BuildConfig::get("sdk_prompts") + ",";
+    bool dialog = (kind == "advert" || kind == "login") && asked.find("," + kind + ",") != std::string::npos;
+    if (!dialog) {
         answer(kind == "advert" ? std::string("watched") : detail);
         return;
     }
     auto shared = std::make_shared<Answer>(std::move(answer));
+    using foundation::Locale;
+    if (kind == "advert") {
+        UIManager::showYesnoPopup(
+            Locale::get("PLATFORM.AD_STANDIN_DESC"), [shared] { (*shared)("watched"); },
+            [shared] { (*shared)(std::nullopt); }, Locale::get("PLATFORM.AD_STANDIN_WATCH"),
+            Locale::get("PLATFORM.AD_STANDIN_CLOSE"));
+        return;
+    }
     UIManager::showYesnoPopup(
-        foundation::Locale::get("PLATFORM.AD_STANDIN_DESC"), [shared] { (*shared)("watched"); },
-        [shared] { (*shared)(std::nullopt); }, foundation::Locale::get("PLATFORM.AD_STANDIN_WATCH"),
-        foundation::Locale::get("PLATFORM.AD_STANDIN_CLOSE"));
+        Locale::getValue("PLATFORM.LOGIN_STANDIN_DESC", detail), [shared, detail] { (*shared)(detail); },
+        [shared] { (*shared)(std::nullopt); }, Locale::get("PLATFORM.LOGIN_STANDIN_SIGNIN"),
+        Locale::get("PLATFORM.LOGIN_STANDIN_CANCEL"));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/ads/AdsManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -244,9 +245,7 @@ void InAppLogic::AfterClearMission(Response& res) {
 }
 
 void InAppLogic::showRewardedAd(Action done) {
-    // TODO(platform): AdsManager::Show with the advertisement type ShopInApp; until adverts play, the reward is
-    // granted at once, as it is for a player whose ads are removed.
-    if (done) done();
+    platform::AdsManager::Show(platform::AdType::ShopInApp, std::move(done), nullptr);
 }
 
 void InAppLogic::callbackBuy(const Ref<ShopInAppModel>& entry) {

@@ -4,11 +4,14 @@
 
 #include "engine/json/Json.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/StageResourceToast.h"
 #include "foundation/core/CSave.h"
@@ -77,6 +80,47 @@ void StageLogic::BossEnd(bool isWin, int skillCount, int criticalCount, int hitC
          {"is_first_hit_kill", isFirstHitKill}});
 }
 
+namespace {
+/// The boss party as the publisher's tracking reads it: each owned hero's name, level and worn pieces.
+std::string bossPartyText() {
+    std::string out;
+    auto party = PartyDataSet::GetParty(PartyType::StageBoss);
+    if (!party) return out;
+    for (auto& [slot, heroId] : party->heroMap) {
+        auto hero = heroId != 0 ? HeroDataSet::getHero(heroId) : nullptr;
+        if (!hero) continue;
+        std::string gear;
+        for (auto part :
+             {foundation::EquipPart::Weapon, foundation::EquipPart::Armor, foundation::EquipPart::Accessory}) {
+            auto piece = EquipmentDataSet::GetCurrentEquipment(heroId, part);
+            if (!gear.empty()) gear += "/";
+            gear += piece ? EquipmentDataSet::GetName(piece->equipment_id, piece->tier) : "None";
+        }
+        if (!out.empty()) out += "_";
+        out += HeroDataSet::GetName(heroId) + "|" + std::to_string(hero->GetApplyLevel()) + "|" + gear;
+    }
+    return out;
+}
+
+/// The "d0004" record of a boss battle: when, with whom, how it ended and what it paid.
+void trackBossResult(int bossId, bool isWin, const std::vector<foundation::ResultItemRef>& lines) {
+    std::string rewards;
+    for (auto& line : lines) {
+        if (!rewards.empty()) rewards += "_";
+        rewards += std::string(engine::enumName(line->target)) + "|" + std::to_string(line->reward_id) + "|" +
+                   std::to_string(line->amount);
+    }
+    std::string bossName;
+    if (auto row = StageDataSet::GetStageBossModel(bossId))
+        if (auto monster = StageDataSet::getMonsterModel(row->boss_id)) bossName = monster->getName();
+    auto param = platform::AmbriskManager::CreateTrackingExtendParam(
+        {"is_status", 1, "boss_time", foundation::TimeControl::getCurrentServerTime(), "boss_data", bossPartyText(),
+         "boss_status", isWin ? 1 : 0, "boss_res", rewards, "boss_info", bossId, "boss_role_max", bossId, "boss_name",
+         bossName});
+    platform::AmbriskManager::TrackingInfo("d0004", &param);
+}
+}  // namespace
+
 void StageLogic::AfterBossEnd(Response& res, bool isWin) {
     auto player = PlayerDataSet::getPlayer();
     int lastBossId = player ? player->last_boss_id : 0;
@@ -91,10 +135,7 @@ void StageLogic::AfterBossEnd(Response& res, bool isWin) {
         ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<foundation::ResultItemRef>{});
     if (_bossEndCb) _bossEndCb(lines);
     overlayOff();
-    // TODO(platform): the "d0004" boss tracking event (boss id lastBossId + 1, win flag, rewards and the StageBoss
-    // party with each hero's equipment names).
-    (void)lastBossId;
-    (void)isWin;
+    trackBossResult(lastBossId + 1, isWin, lines);
     auto now = platform::AmbriskManager::EventTracking;
     if (now && now->lastLevelUpAt != lastLevelUpAt) {
         auto after = PlayerDataSet::getPlayer();

@@ -15,6 +15,7 @@
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
+#include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -283,8 +284,7 @@ void UIStageMain::OnCompleteBuffCountdownTimer() {
 void UIStageMain::BuildComeback() {
     if (!_comebackBtn) return;
     auto consts = features::IdleRewardDataSet::GetConstModel();
-    // TODO(platform): the publisher's store from AmbriskManager::GetStore; until then the default store's switch.
-    constexpr int store = 0;
+    int store = static_cast<int>(platform::AmbriskManager::GetStore());
     _comebackBtn->gameObject().setActive(consts && consts->ShouldShowComebackIcon(store));
 }
 

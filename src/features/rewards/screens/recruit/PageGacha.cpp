@@ -11,6 +11,7 @@
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/ads/AdsManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
@@ -205,7 +206,7 @@ void PageGacha::onCreate() {
 
 void PageGacha::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // TODO(platform): the analytics event "log_ui_open_gacha".
+    platform::PluginManager::LogEvent("log_ui_open_gacha", false);
     _isDirecting = false;
     _isHundredGacha = false;
     _lastGachaIsHundred = false;
@@ -377,8 +378,7 @@ void PageGacha::BuildMileage() {
 
 void PageGacha::BuildAdvBtn() {
     auto state = GachaDataSet::getPlayerGacha();
-    // TODO(platform): rewarded advertisements; until they play, the free pull needs no advert and the button shows
-    // only while a free pull is left.
+    // The free pull is paid for with an advert; the button looks usable while one is left.
     _advBtn->setUsableLook(state && state->free_count > 0);
 }
 
@@ -445,9 +445,15 @@ void PageGacha::OnClickAdvBtn() {
         return;
     }
     int gachaId = getCurrentGachaId();
-    UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_ADS"), [this, gachaId] {
-        // TODO(platform): AdsManager::Show of the recruitment advert; its success sends the free pull.
-        AfterGachaConfirm(gachaId, 1, Cost::Adv);
+    auto self = handle<PageGacha>();
+    UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_ADS"), [self, gachaId] {
+        // The free pull is sent only once the advert was watched to the end.
+        platform::AdsManager::Show(
+            platform::AdType::Gacha,
+            [self, gachaId] {
+                if (auto* page = self.tryGet()) page->AfterGachaConfirm(gachaId, 1, Cost::Adv);
+            },
+            nullptr);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "features/stage/screens/idle/PopupIdleRewardBaseGetNow.h"
 
+#include "features/platform/ads/AdsManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -89,9 +90,13 @@ void PopupIdleRewardBaseGetNow::OnClickAdvGetBtn() {
         UIManager::playToast(Locale::get("SERVER_ad_cooldown"));
         return;
     }
-    // TODO(platform): AdsManager::Show plays a rewarded advert of the recruitment kind and sends the collection on
-    // its success; without the advert service the collection is asked for at once.
-    AdvGet();
+    auto self = handle<PopupIdleRewardBaseGetNow>();
+    platform::AdsManager::Show(
+        platform::AdType::Gacha,
+        [self] {
+            if (auto* popup = self.tryGet()) popup->AdvGet();
+        },
+        nullptr);
 }
 
 void PopupIdleRewardBaseGetNow::AdvGet() {
