@@ -2,10 +2,12 @@
 
 #include <any>
 
+#include "engine/effects/ParticleSystem.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -48,6 +50,22 @@ void UIEnumInfo::onCreate() {
     _cashInfo->OnCreate(Target::Cash, true);
     _essenceInfo->OnCreate(Target::Essence, true);
     _voyageLogBtn->onClick.add(this, &UIEnumInfo::OnClickVoyageLogBtn);
+    // Sparks that rise around the button and fade.
+    auto& sparks = _idleRewardMaxRewardEff->getOrAddComponent<engine::ParticleSystem>();
+    sparks.playOnAwake = false;
+    sparks.loop = true;
+    sparks.rateOverTime = 8;
+    sparks.startLifetime = {0.6f, 1.1f};
+    sparks.startSpeed = {18, 40};
+    sparks.startSize = {5, 9};
+    sparks.startColor = engine::Color::hex(0xffd65c);
+    sparks.colorTo = {1, 1, 1, 0};
+    sparks.shapeRadius = 26;
+    sparks.coneAngle = 180;
+    sparks.maxParticles = 24;
+    sparks.raycastTarget = false;
+    _canRewardTimer.setCompleteCallback([this] { OnCompleteCanRewardTimer(); });
+    _maxRewardTimer.setCompleteCallback([this] { OnCompleteMaxRewardTimer(); });
 }
 
 void UIEnumInfo::onActivate(const ParamRef&) {
@@ -125,12 +143,38 @@ void UIEnumInfo::BuildEssenceDirection(const MM::Args& args) {
 }
 
 void UIEnumInfo::BuildIdleReward() {
-    // The voyage log shows once the idle reward's state is in; its dot once enough time has gathered to collect.
+    // The voyage log shows once the idle reward's state is in; its dot once enough time has gathered to collect,
+    // its sparks once no more can gather. Each comes by itself at its moment while the bar is up.
+    _idleRewardCanRewardObj->setActive(false);
+    if (auto* sparks = _idleRewardMaxRewardEff->getComponent<engine::ParticleSystem>()) sparks->stop(true, true);
+    _canRewardTimer.tickOff();
+    _maxRewardTimer.tickOff();
     auto constants = features::IdleRewardDataSet::GetConstModel();
-    bool known = constants && features::IdleRewardDataSet::playerIdleRewardBase();
-    _voyageLogBtn->gameObject().setActive(known);
-    _idleRewardCanRewardObj->setActive(known && features::IdleRewardDataSet::GetAccumulatedSeconds() >=
-                                                    constants->base_min_limit_time);
+    auto base = features::IdleRewardDataSet::playerIdleRewardBase();
+    _voyageLogBtn->gameObject().setActive(constants && base);
+    if (!constants || !base) return;
+    int64_t elapsed = foundation::TimeControl::getCurrentServerTime() - base->reward_at;
+    int64_t minimum = constants->base_min_limit_time;
+    if (elapsed < minimum)
+        _canRewardTimer.setTime(base->reward_at + minimum);
+    else
+        OnCompleteCanRewardTimer();
+    int64_t maximum = features::IdleRewardDataSet::GetMaxRewardTime();
+    if (elapsed >= maximum)
+        OnCompleteMaxRewardTimer();
+    else
+        _maxRewardTimer.setTime(base->reward_at + maximum);
+}
+
+void UIEnumInfo::OnCompleteCanRewardTimer() { _idleRewardCanRewardObj->setActive(true); }
+
+void UIEnumInfo::OnCompleteMaxRewardTimer() {
+    if (auto* sparks = _idleRewardMaxRewardEff->getComponent<engine::ParticleSystem>()) sparks->play();
+}
+
+bool UIEnumInfo::maxRewardEffectPlaying() const {
+    auto* sparks = _idleRewardMaxRewardEff->getComponent<engine::ParticleSystem>();
+    return sparks && sparks->isPlaying();
 }
 
 void UIEnumInfo::OnClickVoyageLogBtn() { UIManager::show(UI::Type::PopupIdleRewardBase); }

@@ -5,6 +5,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -23,6 +24,8 @@ public:
     VIEW(engine::Label, _addEssenceText);
     VIEW(engine::Button, _voyageLogBtn);
     VIEW(engine::GameObject, _idleRewardCanRewardObj);
+    /// Sparks around the voyage log once the idle reward has gathered all it can.
+    VIEW(engine::GameObject, _idleRewardMaxRewardEff);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -39,7 +42,15 @@ public:
     void BuildEssenceDirection(const foundation::MM::Args& args);
     void BuildIdleReward();
     void OnClickVoyageLogBtn();
+    void OnCompleteCanRewardTimer();
+    void OnCompleteMaxRewardTimer();
+    /// Whether the sparks of a full idle reward are playing.
+    bool maxRewardEffectPlaying() const;
 
     /// Cash and essence: grouped digits below a million, then millions with up to two decimals, then unit letters.
     static std::string FormatCashEssence(int64_t amount);
+
+private:
+    // The moments the idle reward can first be collected and has gathered its most.
+    foundation::RemainTimer _canRewardTimer, _maxRewardTimer;
 };

@@ -14,6 +14,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -195,8 +196,8 @@ void CombatStageBossState::OnEnd() {
     UIManager::hide(UI::Type::BossMain);
     UIManager::hide(UI::Type::BattleInfo);
     UIManager::show(UI::Type::EnumInfo);
-    // TODO(ui): the bottom menu comes back with UIBottomMenu::MakeParam(true).
-    UIManager::show(UI::Type::BottomMenu);
+    // The menu comes back with the tab screen it showed before the fight.
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
 }
 
 }  // namespace features

@@ -11,6 +11,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIFullIllustManager.h"
 #include "foundation/ui/UIObjEnum.h"
 
 namespace features {
@@ -219,8 +220,12 @@ ParamRef PopupNewInAppInducePurchaseSkin::MakeParam(int id, InAppEntryAction buy
     return induceParam(id, std::move(buyCb), std::move(shopCb), special);
 }
 
+PopupNewInAppInducePurchaseSkin::PopupNewInAppInducePurchaseSkin() = default;
+PopupNewInAppInducePurchaseSkin::~PopupNewInAppInducePurchaseSkin() = default;
+
 void PopupNewInAppInducePurchaseSkin::onCreate() {
     UIBase::onCreate();
+    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _shopBtn->onClick.add(*this, [this] {
         if (_shopCb && _shopInAppModel) _shopCb(_shopInAppModel);
@@ -243,18 +248,15 @@ void PopupNewInAppInducePurchaseSkin::onActivate(const ParamRef& param) {
         }
     _nameText->setText(Locale::get("SHOP_IN_APP_" + n(_shopInAppProductModel->id)));
     _mainSD->gameObject().setActive(false);
-    _illustSD->gameObject().setActive(false);
+    _illustManager->SetAllIllustActive(false);
     if (!_heroSkinModel) return;
     using foundation::LoadingManager;
     using foundation::LoadingType;
     LoadingManager::startLoading(LoadingType::Transparent);
     auto handle = gameObject().handle();
     // The full picture of the hero in the skin, then the hero itself in its idle pose.
-    HeroManager::setHeroSkinModelSkeletonGraphic(*_illustSD, _heroSkinModel->hero_id, _heroSkinModel->skin_id,
-                                                 "idle_general", 2.f, false, [this, handle] {
-                                                     LoadingManager::endLoading(LoadingType::Transparent);
-                                                     if (handle.tryGet()) _illustSD->gameObject().setActive(true);
-                                                 });
+    _illustManager->ShowFullIllust(_heroSkinModel->hero_id, _heroSkinModel->skin_id,
+                                   [] { LoadingManager::endLoading(LoadingType::Transparent); });
     HeroManager::setHeroSkinModelSkeletonGraphic(*_mainSD, _heroSkinModel->hero_id, _heroSkinModel->skin_id,
                                                  "idle_armed", 1.f, false, [this, handle] {
                                                      if (handle.tryGet()) _mainSD->gameObject().setActive(true);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
@@ -11,6 +12,8 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
+
+class UIFullIllustManager;
 
 namespace features {
 
@@ -86,10 +89,12 @@ public:
     VIEW(engine::Button, _shopBtn);
     VIEW(engine::Label, _nameText);
     VIEW(engine::SkeletonGraphic, _mainSD);
-    VIEW(engine::SkeletonGraphic, _illustSD);
+    VIEW(engine::GameObject, _illustParent);
 
     static ParamRef MakeParam(int shopInAppModelId, InAppEntryAction buyCb, InAppEntryAction shopCb,
                               bool isSpecialInduce);
+    PopupNewInAppInducePurchaseSkin();
+    ~PopupNewInAppInducePurchaseSkin() override;
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
@@ -100,6 +105,7 @@ private:
     Ref<HeroSkinModel> _heroSkinModel;
     InAppEntryAction _shopCb;
     bool _isSpecialInduce = false;
+    std::unique_ptr<UIFullIllustManager> _illustManager;
 };
 
 }  // namespace features

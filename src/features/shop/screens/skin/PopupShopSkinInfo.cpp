@@ -6,6 +6,7 @@
 #include "features/heroes/screens/HeroManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIFullIllustManager.h"
 
 namespace features {
 
@@ -88,8 +89,12 @@ ParamRef PopupShopSkinIllustDetail::MakeParam(const Ref<HeroSkinModel>& skin) {
     return p;
 }
 
+PopupShopSkinIllustDetail::PopupShopSkinIllustDetail() = default;
+PopupShopSkinIllustDetail::~PopupShopSkinIllustDetail() = default;
+
 void PopupShopSkinIllustDetail::onCreate() {
     UIBase::onCreate();
+    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _backBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
@@ -105,12 +110,10 @@ void PopupShopSkinIllustDetail::onActivate(const ParamRef& param) {
     _jobText->setText(HeroDataSet::GetJob(_heroSkinModel->hero_id));
     if (_heroModel) _attributeTypeSetting->active(static_cast<int>(_heroModel->attribute));
     auto handle = gameObject().handle();
-    _illustSD->gameObject().setActive(true);
-    HeroManager::setHeroSkinModelSkeletonGraphic(*_illustSD, _heroSkinModel->hero_id, _heroSkinModel->skin_id,
-                                                 "idle_general", 2.f, false, [this, handle] {
-                                                     LoadingManager::endLoading(LoadingType::Transparent);
-                                                     if (handle.tryGet()) _loadingObj->setActive(false);
-                                                 });
+    _illustManager->ShowFullIllust(_heroSkinModel->hero_id, _heroSkinModel->skin_id, [this, handle] {
+        LoadingManager::endLoading(LoadingType::Transparent);
+        if (handle.tryGet()) _loadingObj->setActive(false);
+    });
     _mainSD->gameObject().setActive(false);
     HeroManager::setHeroSkinModelSkeletonGraphic(*_mainSD, _heroSkinModel->hero_id, _heroSkinModel->skin_id,
                                                  "idle_armed", 1.f, false, [this, handle] {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -7,6 +9,8 @@
 #include "features/shop/data/ShopTables.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
+
+class UIFullIllustManager;
 
 namespace features {
 
@@ -32,7 +36,7 @@ private:
     int _rewardId = 0;
 };
 
-/// One hero skin in full: the hero's name, job and element, the large figure and the idle figure in the skin.
+/// One hero skin in full: the hero's name, job and element, the skin's large illustration and its idle figure.
 class PopupShopSkinIllustDetail : public UIBase {
     COMPONENT(PopupShopSkinIllustDetail)
 public:
@@ -40,18 +44,22 @@ public:
     VIEW(engine::Label, _nameText);
     VIEW(UITypeSetting, _attributeTypeSetting);
     VIEW(engine::SkeletonGraphic, _mainSD);
-    VIEW(engine::SkeletonGraphic, _illustSD);
     VIEW(engine::GameObject, _loadingObj);
     VIEW(engine::Button, _backBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
 
+    VIEW(engine::GameObject, _illustParent);
+
     static ParamRef MakeParam(const Ref<HeroSkinModel>& skin);
+    PopupShopSkinIllustDetail();
+    ~PopupShopSkinIllustDetail() override;
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
 
 private:
     Ref<HeroSkinModel> _heroSkinModel;
     Ref<HeroModel> _heroModel;
+    std::unique_ptr<UIFullIllustManager> _illustManager;
 };
 
 }  // namespace features

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/home/screens/UIEnumInfo.h"
+#include "features/stage/data/IdleRewardDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+
+using testing_support::Driver;
+
+// Once the voyage log is collected its dot goes, and comes back by itself when enough time has gathered again,
+// while the bar stays up; no sparks play until the voyage could gather no more.
+TEST(CurrencyBarJourney, TheVoyageLogsDotComesBackByItselfOnceThereIsSomethingToCollect) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* bar = UIManager::get<UIEnumInfo>(UI::Type::EnumInfo);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->maxRewardEffectPlaying()) << "the voyage can gather more";
+    driver.clock(2 * 3600);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_voyageLogBtn").ok);
+    ASSERT_TRUE(driver.until("PopupIdleRewardBase").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_getBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 5).ok);
+    driver.wait(2);
+    ASSERT_TRUE(driver.tap("_closeBtn", 1).ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardBase));
+    EXPECT_FALSE(driver.find("_idleRewardCanRewardObj")) << "the voyage's time starts again";
+    auto constants = features::IdleRewardDataSet::GetConstModel();
+    ASSERT_TRUE(constants);
+    driver.wait(static_cast<double>(constants->base_min_limit_time) + 2);
+    EXPECT_TRUE(driver.find("_idleRewardCanRewardObj")) << "the dot comes back on its own";
+    EXPECT_FALSE(bar->maxRewardEffectPlaying());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
