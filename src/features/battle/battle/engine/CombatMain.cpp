@@ -18,6 +18,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -31,9 +32,7 @@ void CombatState::OnEnd() {
 }
 void CombatState::clear(bool) { engine::Time::timeScale = 1.0f; }
 void CombatState::defeat(bool) { engine::Time::timeScale = 1.0f; }
-void CombatState::AfterBattle() {
-    // TODO(stage): hide the battle HUD once the battle screens exist.
-}
+void CombatState::AfterBattle() { UIManager::hide(UI::Type::BattleInfo); }
 
 std::vector<std::pair<GameMode, CombatMain::StateFactory>>& CombatMain::registry() {
     static std::vector<std::pair<GameMode, StateFactory>> r;
