@@ -14,7 +14,9 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/heroes/data/Hero.h"
 #include "features/stage/screens/UIStageMain.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/record/PopupStageRecordInfo.h"
 #include "features/stage/screens/record/StageSkillBtn.h"
@@ -185,4 +187,22 @@ TEST(StageHudWebAddress, OnlyPlainHttpAndHttpsAddressesAreOpened) {
     for (const auto& c : cases) EXPECT_EQ(UIStageMain::OpenWebAddress(c.address), c.opened) << c.address;
     EXPECT_EQ(device->opened, (std::vector<std::string>{"https://example.invalid/comeback", "HTTP://example.invalid"}));
     engine::Device::install(nullptr);
+}
+
+// The hero picker: the place's hero, then the party's, then those allowed here, then favourites; ties keep the
+// candidates' order and empty entries go.
+TEST(PartyEditSortOrder, KeysInTurnEachStable) {
+    auto hero = [](int id, bool favourite) {
+        auto h = engine::makeRef<features::Hero>(id, 1, 0);
+        h->is_favorite = favourite;
+        return h;
+    };
+    std::vector<engine::Ref<features::Hero>> list{hero(1, false), hero(2, true),  nullptr,       hero(3, false),
+                                                  hero(4, true),  hero(5, false), hero(6, false)};
+    auto inParty = [](int id) { return id == 5 || id == 6; };
+    auto allowed = [](int id) { return id != 2; };
+    auto sorted = ObjPartyEditList::PartyEditSort(list, 6, inParty, allowed);
+    std::vector<int> ids;
+    for (auto& h : sorted) ids.push_back(h->hero_id);
+    EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 2}));
 }

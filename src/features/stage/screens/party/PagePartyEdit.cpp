@@ -1,5 +1,9 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 
+#include <algorithm>
+#include <array>
+
+#include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainPopups.h"
@@ -243,6 +247,10 @@ void ObjPartyEditList::OnActivate(int slotId) {
         bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
         for (auto& hero : state->CurrentHeroList)
             if (hero && (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))) _heroes.push_back(hero);
+        _heroes = PartyEditSort(
+            std::move(_heroes), PartyUtil::GetPartyMember(slotId),
+            [](int heroId) { return PartyUtil::IsContainHero(heroId); },
+            [state](int heroId) { return state->CanSet(heroId); });
     }
     gameObject().setActive(true);
     _removeBtn->gameObject().setActive(PartyUtil::GetPartyMember(slotId) != 0);
@@ -250,6 +258,20 @@ void ObjPartyEditList::OnActivate(int slotId) {
 }
 
 void ObjPartyEditList::Hide() { gameObject().setActive(false); }
+
+std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engine::Ref<Hero>> heroes, int currentMember,
+                                                               const std::function<bool(int)>& containsHero,
+                                                               const std::function<bool(int)>& canSetHero) {
+    std::erase_if(heroes, [](const engine::Ref<Hero>& h) { return !h; });
+    // Each key puts its true cases first; later keys only order what the earlier ones left equal.
+    auto rank = [&](const Hero& h) {
+        return std::array<bool, 4>{h.hero_id == currentMember, containsHero && containsHero(h.hero_id),
+                                   canSetHero && canSetHero(h.hero_id), h.is_favorite};
+    };
+    features::stableSort(heroes,
+                         [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return rank(*a) > rank(*b); });
+    return heroes;
+}
 
 // ---- the page ----
 

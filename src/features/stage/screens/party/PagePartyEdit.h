@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     void OnCreate(PagePartyEdit& page);
     void OnActivate(int slotId);
     void Hide();
+    /// The picker's order, stable over the candidates' own: the place's current hero first, then heroes already in
+    /// the party, then those the content lets stand here, then favourites. Empty entries are dropped.
+    static std::vector<engine::Ref<features::Hero>> PartyEditSort(std::vector<engine::Ref<features::Hero>> heroes,
+                                                                  int currentMember,
+                                                                  const std::function<bool(int heroId)>& containsHero,
+                                                                  const std::function<bool(int heroId)>& canSetHero);
     int slotId() const { return _slotId; }
 
 private:
