@@ -12,6 +12,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
@@ -90,6 +91,8 @@ void signIn(Driver& driver) {
 }
 
 Driver::Result tapHeroCard(Driver& driver, int heroId) {
+    // A stage change's cover ignores taps; a player waits for it to lift.
+    for (int i = 0; i < 60 && foundation::LoadingManager::GetNowLoading(); ++i) driver.wait(0.1);
     for (int nth = 0; nth < 200; ++nth) {
         auto* o = driver.find("Page-HeroList/_thisBtn", nth);
         if (!o) break;
