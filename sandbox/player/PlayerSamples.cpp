@@ -14,13 +14,15 @@ struct Profile {
     int stage;
     int returns;
     int cutscene;
+    /// Stage bosses beaten: a returning player has left the fifth, which outclasses the crew, for later.
+    int bosses;
 };
 constexpr Profile kProfiles[] = {
-    {"new", 10001, "", 1, 1, 0, 0},
-    {"veteran", 10002, "Aldric", 80, 1200, 12, 20},
-    {"returning", 10003, "Wren", 12, 60, 1, 1},
-    {"banned", 10004, "Morrow", 20, 150, 2, 3},
-    {"suspended", 10005, "Tamsin", 15, 90, 1, 2},
+    {"new", 10001, "", 1, 1, 0, 0, 0},
+    {"veteran", 10002, "Aldric", 80, 1200, 12, 20, 120},
+    {"returning", 10003, "Wren", 12, 60, 1, 1, 4},
+    {"banned", 10004, "Morrow", 20, 150, 2, 3, 15},
+    {"suspended", 10005, "Tamsin", 15, 90, 1, 2, 9},
 };
 
 const Profile& profileOf(const std::string& sample) {
@@ -46,7 +48,7 @@ void makePlayer(json::object& account, SampleContext& sample) {
                                      {"create_at", created},
                                      {"is_payed", vet ? 1 : 0},
                                      {"is_payed_rewarded", vet ? 1 : 0},
-                                     {"last_boss_id", p.stage / 10},
+                                     {"last_boss_id", p.bosses},
                                      {"has_vip_privilege", vet}};
     account["cs_id"] = "CS" + std::to_string(p.id);
 

@@ -107,8 +107,8 @@ json::array resourceRows() {
 
 }  // namespace
 
-/// Six bosses, one every ten stages; the last is far out of a new player's reach. Boss 2 carries an instant and a
-/// periodic group effect.
+/// Six bosses, one every ten stages; the last is far out of a new player's reach. Boss 2 carries two instant group
+/// effects, boss 5 a periodic one that buffs the crew's melee heroes.
 json::array stageBossRows() {
     json::array rows;
     for (int i = 1; i <= 6; ++i)
@@ -118,7 +118,7 @@ json::array stageBossRows() {
                                     {"boss_id", i == 1 ? 204 : 200 + (i - 1) % 3 + 1},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},
-                                    {"group_effect_id_1", i == 2 ? 1 : 0},
+                                    {"group_effect_id_1", i == 2 ? 1 : i == 5 ? 3 : 0},
                                     {"group_effect_id_2", i == 2 ? 2 : 0},
                                     {"group_effect_id_3", 0}});
     return rows;

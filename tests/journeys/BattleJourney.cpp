@@ -245,3 +245,135 @@ TEST(BattleJourney, AStrongBossSinksTheShipAndTheStagesReturn) {
     EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1) << "the boss still waits";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+namespace {
+
+int stageNow() {
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    return info ? info->GetStage() : 0;
+}
+
+/// Waits until the battle plays; false after `limit` seconds.
+bool untilPlaying(Driver& game, double limit) {
+    for (double t = 0; t < limit && !CombatMain::isPlaying(); t += 0.1) game.wait(0.1);
+    return CombatMain::isPlaying();
+}
+
+}  // namespace
+
+// A player back after a while finds the ship far out, where the foes outlast the crew: a normal stage gives up
+// after its ten seconds and the ship steps five stages back. The world map opens over the stages and closes again
+// while they go on behind it.
+TEST(BattleJourney, AFoeTooStrongTimesOutAfterTenSecondsAndTheStagesGoOnBehindTheMap) {
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(untilPlaying(game, 10));
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    int from = stageNow();
+    ASSERT_GT(from, 10);
+    ASSERT_EQ(root->m_curStageType, StageType::NormalStage);
+    EXPECT_FLOAT_EQ(root->m_expireTime, 10.f);
+    double started = root->m_stageExpireAt - root->m_expireTime;
+    double ended = 0;
+    for (double t = 0; t < 15 && !ended; t += 0.1) {
+        game.wait(0.1);
+        if (!CombatMain::isPlaying()) ended = root->m_gameTime;
+    }
+    ASSERT_GT(ended, 0) << "the stage never ended";
+    EXPECT_NEAR(ended - started, 10.0, 0.2) << "the stage gives up after its limit";
+    game.wait(3);
+    EXPECT_EQ(stageNow(), from - 5) << "a lost stage sends the ship five back";
+    EXPECT_FALSE(root->m_enemyGroup.m_unitList.empty());
+
+    // The world map covers the stages, which go on behind it.
+    int stages = root->stageIdentifier();
+    game.closeDayPopups();
+    UIManager::HideAllPopup();
+    game.wait(0.5);
+    ASSERT_TRUE(game.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(game.until("Worldmap").ok);
+    game.wait(15);
+    for (int i = 0; i < 6 && !UIManager::isActive(UI::Type::StageMain); ++i) {
+        game.back();
+        game.wait(1);
+    }
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    EXPECT_TRUE(CombatMain::IsStageMode());
+    EXPECT_NE(root->stageIdentifier(), stages) << "another stage was fought meanwhile";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The second stage boss is too much for a returning crew: its blows lower the ship's one bar and its buffs show as
+// words; the story boss's HUD has no speed control, the run question freezes everything until it is cancelled,
+// and when the bar is empty the ship goes down and the battle ends once, lost.
+TEST(BattleJourney, AStageBossSinksTheShipOnceAndTheRunQuestionFreezesItMeanwhile) {
+    int ends = 0, wins = 0, words = 0;
+    struct Listen {
+        int id;
+        ~Listen() { CombatMain::onBattleEnd.remove(id); }
+    } listen{CombatMain::onBattleEnd.add([&](bool won) {
+        if (CombatMain::IsBossMode()) ++ends, wins += won;
+    })};
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(untilPlaying(game, 10));
+    auto* root = CombatMain::instance();
+    ASSERT_TRUE(game.tap("_bossBtn").ok);
+    ASSERT_TRUE(game.until("StageMainBoss").ok);
+    game.wait(1);
+    for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+    auto battle = game.tap("_battleBtn");
+    ASSERT_TRUE(battle.ok) << battle.output;
+    game.wait(0.5);
+    if (game.find("_yesBtn")) ASSERT_TRUE(game.tap("_yesBtn").ok);
+    ASSERT_TRUE(game.until("BattleInfo", 10).ok);
+    ASSERT_TRUE(untilPlaying(game, 10));
+    ASSERT_TRUE(CombatMain::IsBossMode());
+    auto& crew = root->m_playerGroup;
+    BBNumber full = crew.GetGroupMaxHp();
+    ASSERT_GT(full, BBNumber::Zero);
+    for (auto& u : root->m_enemyGroup.m_unitList)
+        u->onStatusText.add([&](CombatUnit&, const std::string&, StatusType, bool) { ++words; });
+    for (auto& u : crew.m_unitList)
+        u->onStatusText.add([&](CombatUnit&, const std::string&, StatusType, bool) { ++words; });
+    for (int i = 0; i < 40 && crew.GetGroupCurHp() >= full; ++i) game.wait(0.1);
+    EXPECT_LT(crew.GetGroupCurHp(), full) << "the boss's blows lower the ship's bar";
+
+    // A story boss's HUD keeps the battle at its own pace: no speed control, and the clock runs at one.
+    EXPECT_EQ(game.find("spdModeBtn"), nullptr);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+    double before = root->m_gameTime;
+    game.wait(1);
+    EXPECT_NEAR(root->m_gameTime - before, 1.0, 0.1);
+
+    // The run question stops everything; cancelling it goes on where it was.
+    ASSERT_TRUE(game.tap("_runBtn").ok);
+    game.wait(0.3);
+    before = root->m_gameTime;
+    BBNumber hp = crew.GetGroupCurHp();
+    game.wait(2);
+    EXPECT_DOUBLE_EQ(root->m_gameTime, before) << "the run question freezes the battle";
+    EXPECT_EQ(crew.GetGroupCurHp(), hp);
+    ASSERT_TRUE(game.tap("_noBtn").ok);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+    before = root->m_gameTime;
+    game.wait(0.5);
+    EXPECT_NEAR(root->m_gameTime - before, 0.5, 0.1);
+
+    // The bar runs out: the ship goes down and the battle is lost, once.
+    for (int i = 0; i < 400 && ends == 0; ++i) game.wait(0.1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(wins, 0);
+    EXPECT_LE(crew.GetGroupCurHp(), BBNumber::Zero) << "the ship's health ran out before the time did";
+    EXPECT_GT(words, 0) << "buffs show as words";
+    game.wait(5);
+    EXPECT_EQ(ends, 1) << "the battle ends once";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

@@ -8,6 +8,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/InputField.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/notify/LocalNotificationManager.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -116,7 +117,10 @@ void StartMain::Restart() {
 void StartMain::restartFromGame() {
     stopAllRoutines();
     UIManager::HideAll();
-    // TODO(battle): CombatMain::ChangePlayState(false) and changeFSMState(None) stop the battle here.
+    if (auto* root = features::CombatMain::instance()) {
+        features::CombatMain::ChangePlayState(false);
+        root->changeFSMState(features::GameMode::None);
+    }
     features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
     SceneManager::unload(SceneType::combat);
     SceneManager::unload(SceneType::game);
@@ -173,8 +177,16 @@ void StartMain::AfterSdkInterfaceInitCb(const std::string& msg) {
 
 void StartMain::onApplicationFocus(bool focused) {
     platform::LocalNotificationManager::CancelNotifications();
-    // TODO(battle): only once CombatMain.isInit; until the battle exists the stage progress is left alone here.
-    (void)focused;
+    // Before the battle exists there is no stage to keep.
+    if (!features::CombatMain::isInit()) return;
+    if (!focused) {
+        features::PlayerLogic::StopAutoSave();
+        return;
+    }
+    auto self = handle<StartMain>();
+    features::PlayerDataSet::ServerSaveSyncData(features::PlayerDataSet::getPlayerStageInfo(), false, [self] {
+        if (auto* main = self.tryGet()) main->AfterServerSaveSync();
+    });
 }
 
 void StartMain::onApplicationQuit() {

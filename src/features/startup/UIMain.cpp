@@ -15,6 +15,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
@@ -71,11 +72,10 @@ engine::Routine UISafeMode::BuildEnumerator() {
         if (view->_timeText)
             view->_timeText->setText(foundation::TimeControl::ConvertDateTimeToStr(
                 foundation::TimeStrType::HH_mm, foundation::TimeControl::deviceNow()));
-        // TODO(battle): the stage is CombatMain::m_curStageIdx; until the battle exists, the player's furthest stage.
-        if (view->_stageText) {
-            auto info = features::PlayerDataSet::getPlayerStageInfo();
-            view->_stageText->setText(foundation::ZUtil::commaNotation(info ? info->stage : 0));
-        }
+        // The stage being played.
+        if (view->_stageText)
+            view->_stageText->setText(foundation::ZUtil::commaNotation(
+                features::CombatMain::isInit() ? features::CombatMain::m_curStageIdx() : 0));
         co_await engine::seconds(1.f);
     }
 }

@@ -369,7 +369,7 @@ void Comm::checkSeverDisconnect(const Response& response) {
     if (response.statusCode != 0) return;
     if (++S()._failCount < DISCONNECT_CHECK_COUNT) return;
     Comm::stopSync();
-    // TODO(battle): CombatMain::ChangePlayState(false) and playStateLock are reached through this hook.
+    // The battle freezes behind the popup: the game ends after it.
     if (hooks().stopBattle) hooks().stopBattle();
     quitPopup(sessionText("SERVER_internal_server_error"));
 }

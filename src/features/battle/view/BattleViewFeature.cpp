@@ -22,7 +22,7 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/HpSliders.h"
 #include "features/battle/view/SlotBattleBuffView.h"
-
+#include "foundation/session/Comm.h"
 namespace features {
 
 void installBattleView() {
@@ -32,6 +32,11 @@ void installBattleView() {
     engine::Layers::define({"Default", "UI", "Field", "CombatLobby"});
     FigureProvider::install();
     CombatLobbyMain::registerScene();
+    // A connection given up freezes the battle behind its popup.
+    foundation::Comm::hooks().stopBattle = [] {
+        CombatMain::ChangePlayState(false);
+        CombatMain::playStateLock = true;
+    };
     // Stages whose background ships no template of its own fly through the open sky.
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
     SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;

@@ -75,7 +75,7 @@ void CombatCaptainPromoteReadyState::OnBegin(const foundation::FSMParam* param) 
 
 void CombatCaptainPromoteReadyState::AfterLoading() {
     CombatState::AfterLoading();
-    combatMain->startRoutine(ReadyRoutine(this, challangeGrade));
+    combatMain->StartContentsReadyState(ReadyRoutine(this, challangeGrade));
 }
 
 engine::Routine CombatCaptainPromoteReadyState::ReadyRoutine(CombatCaptainPromoteReadyState* self, int grade) {
@@ -175,7 +175,7 @@ void CombatCaptainAwakeReadyState::OnBegin(const foundation::FSMParam* param) {
 
 void CombatCaptainAwakeReadyState::AfterLoading() {
     CombatState::AfterLoading();
-    combatMain->startRoutine(ReadyRoutine(this, stageId));
+    combatMain->StartContentsReadyState(ReadyRoutine(this, stageId));
 }
 
 engine::Routine CombatCaptainAwakeReadyState::ReadyRoutine(CombatCaptainAwakeReadyState* self, int stage) {

@@ -130,8 +130,9 @@ void CombatFamiliar::DoAttack() {
     auto target = unit_group->GetOppoTargetUnit(false);
     target_unit = target;
     auto* t = target.tryGet();
-    if (!t || !CombatMain::isPlaying() || !t->IsAlive()) return;
-    CombatFamiliarAttackInfo(*this, *t, familiarAtk).ExecAction();
+    auto* root = CombatMain::instance();
+    if (!t || !root) return;
+    root->ProcFamiliarAttack(*this, *t);
 }
 
 void CombatFamiliar::ResetView() {

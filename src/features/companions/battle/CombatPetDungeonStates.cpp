@@ -139,7 +139,7 @@ void CombatPetDungeonReadyState::OnBegin(const foundation::FSMParam* param) {
 
 void CombatPetDungeonReadyState::AfterLoading() {
     CombatState::AfterLoading();
-    combatMain->startRoutine(ReadyRoutine(this));
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
 }
 
 engine::Routine CombatPetDungeonReadyState::ReadyRoutine(CombatPetDungeonReadyState* self) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -126,7 +128,7 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     PlayerStageInfo::SyncStop = false;
     // One account's bonuses must never reach the next: every source is sent again at the next login.
     FeatureTypeManager::clear();
-    // TODO(battle): reset the session's combat flags.
+    CombatMain::ResetSessionCombatFlags();
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // TODO(islands): invalidate the islands session and clear its player data.
 }
@@ -516,11 +518,10 @@ BBNumber PlayerDataSet::GetReturnMagiciteForMine(int stage, int bonusType, bool 
 
 BBNumber PlayerDataSet::GetUserInfoBuff(UserInfoBuffType type, int level) {
     switch (type) {
-        // TODO(battle): the level factors come from the combat values (1.03 until they are loaded).
         case UserInfoBuffType::Stat:
-            return BBNumber::Pow(BBNumber(1.03), level - 1);
+            return BBNumber::Pow(BBNumber(CombatValue::STAT_PLAYER_LEVEL_FACTOR()), level - 1);
         case UserInfoBuffType::IncMetalEarn:
-            return BBNumber(1.03f * static_cast<float>(level - 1));
+            return BBNumber(CombatValue::FEATURE_PLAYER_LEVEL_FACTOR() * static_cast<float>(level - 1));
         // One hour of the idle reward at that level, without account bonuses.
         case UserInfoBuffType::IdleRewardMetal: {
             BBNumber metal = BBNumber(3600) * BBNumber(level - 1) * BBNumber(1500) *

@@ -29,6 +29,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -67,7 +68,8 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
         co_return;
     }
     co_await root->loadBgObject(place->bgResKey());
-    // TODO(battle): the music "bgm_battle_boss" and the sound "effect_boss_enter".
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, foundation::SoundName::BGM_BATTLE_BOSS);
+    foundation::SoundManager::playEffectSound(foundation::SoundName::EFFECT_BOSS_ENTER);
     co_await root->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     root->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::StageBoss), true);
     UIManager::hide(UI::Type::EnumInfo);

@@ -52,8 +52,6 @@ void CombatStageState::OnBegin(const foundation::FSMParam* param) {
     // TODO(battle): the stage's weather effect (CombatMain::PlayWeatherEffect).
 }
 
-void CombatStageState::OnUpdate() { startup::GameSafeModeLogic::CheckStartSafeMode(); }
-
 void CombatStageState::OnEnd() {
     startup::GameSafeModeLogic::SetSafeLock(true);
     CombatState::OnEnd();

@@ -15,7 +15,6 @@ public:
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
     /// While the main stage runs, power saving starts once the player has not touched the game for its time.
-    void OnUpdate() override;
     void clear(bool isTestCombatMode) override;
     void defeat(bool isTestCombatMode) override;
 

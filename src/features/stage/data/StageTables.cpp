@@ -1,4 +1,5 @@
 #include "features/stage/data/StageTables.h"
+#include "features/battle/battle/engine/CombatMain.h"
 
 #include <algorithm>
 #include <charconv>
@@ -252,7 +253,7 @@ BBNumber StageDataSet::GetStageClearMetal(int stage) {
     auto player = PlayerDataSet::getPlayer();
     int level = player ? player->level : 1;
     metal = metal * BBNumber(featurePlayerLevelFactor() * static_cast<float>(level - 1) + 1.f);
-    // TODO(battle): times (stage metal buff + 1) while CombatMain's stage mana and metal buff is on.
+    if (CombatMain::stageManaMetalBuffMode) metal = metal * BBNumber(CombatMain::stageMetalBuffValue + 1.f);
     return metal;
 }
 

@@ -137,8 +137,8 @@ public:
     BEAN_FIELDS(id, unlock_stage, level, boss_id, reward_essence, reward_magicite, group_effect_id_1, group_effect_id_2,
                 group_effect_id_3)
 
-    /// The group effects of the boss, in key order; unknown ids and 0 are left out.
-    // TODO(battle): resolve these to CombatGroupEffectModel rows once the battle's group effects are loaded.
+    /// The group effects of the boss, in key order; unknown ids and 0 are left out. The fight and the boss list
+    /// look each up in the battle's group effect table.
     std::vector<int> EffectIdList() const;
 };
 

@@ -5,9 +5,11 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -15,14 +17,26 @@
 #include "features/companions/battle/CombatPet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/player/data/PlayerBeans.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/UIStageMain.h"
+#include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Locale;
 using foundation::Log;
+using foundation::StatType;
 
 // ---- states ----
 
@@ -54,8 +68,7 @@ void CombatMain::ClearRegisteredStates() { registry().clear(); }
 
 CombatMain::CombatMain() {
     _instance = this;
-    m_playerGroup.SetOppoGroup(&m_enemyGroup);
-    m_enemyGroup.SetOppoGroup(&m_playerGroup);
+    InitStage();
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     for (auto& [mode, make] : registry())
         if (auto s = make(*this)) _fsm.AddState(std::move(s));
@@ -88,18 +101,33 @@ bool CombatMain::CombatUpdate(float frameTime) {
     // Figures move even while the battle does not: their time is the engine's, drawn or not.
     advanceFigures(frameTime);
     if (!m_playState) return false;
-    m_gameTime += frameTime;
-    m_gameDeltaTime = frameTime;
-    if (m_stageExpireAt > 0 && m_gameTime >= m_stageExpireAt) {
+    UpdateTime(frameTime);
+    if (CheckTimeOut()) {
         // TODO(islands): the islands duel takes a round's time-out first.
         StageClearProc(false);
     }
+    // The sides still take this frame when the time-out has just ended the battle.
+    UpdateGroup();
+    UpdateStageOnlyFunc();
+    return true;
+}
+
+void CombatMain::UpdateTime(float frameTime) {
+    m_gameTime += frameTime;
+    m_gameDeltaTime = frameTime;
+}
+
+void CombatMain::UpdateGroup() {
     m_playerGroup.Update(m_gameDeltaTime);
     m_enemyGroup.Update(m_gameDeltaTime);
     if (m_familiar) m_familiar->Update(m_gameDeltaTime);
     if (m_pet) m_pet->Update(m_gameDeltaTime);
-    // TODO(platform): the power-saving idle check on the main stage.
-    return true;
+}
+
+void CombatMain::UpdateStageOnlyFunc() {
+    // The power-saving screen comes up only over the main stage.
+    if (m_gameMode != GameMode::Stage) return;
+    startup::GameSafeModeLogic::CheckStartSafeMode();
 }
 
 void CombatMain::changeFSMState(GameMode mode, const foundation::FSMParam* param) {
@@ -111,15 +139,21 @@ void CombatMain::changeFSMState(GameMode mode, const foundation::FSMParam* param
 
 void CombatMain::SetStagePlay(StageType type) {
     if (IsReadyState()) return;
+    if (m_gameMode == GameMode::Stage && m_curStageType != StageType::BossStage)
+        if (auto* bg = m_combatBg.tryGet()) bg->PlayBgm();
     CombatLogManager::StartLog({&m_playerGroup, &m_enemyGroup});
-    m_expireTime = GetStageExpireTime(type);
-    m_stageExpireAt = m_gameTime + (combatTestMode ? 9999999.0 : static_cast<double>(m_expireTime));
+    SetStageExpireTime(type);
     if (playStateLock) {
         Log::i("Play State Lock!! return");
         return;
     }
     m_playState = true;
     m_playerGroup.UpdatePartyAlarm();
+}
+
+void CombatMain::SetStageExpireTime(StageType type) {
+    m_expireTime = GetStageExpireTime(type);
+    m_stageExpireAt = m_gameTime + (combatTestMode ? 9999999.0 : static_cast<double>(m_expireTime));
 }
 
 float CombatMain::GetStageExpireTime(StageType type) {
@@ -224,28 +258,10 @@ void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
     auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(party));
     UpdateHeroGroup(PartyDataSet::MakeInfoList(party), partyChanged,
                     captain ? captain->GetTraitList() : std::vector<engine::Ref<PlayerCaptainTrait>>{});
-    UpdateCompanions(party);
-}
-
-void CombatMain::UpdateCompanions(PartyType party) {
     auto familiar = PartyDataSet::GetPartyFamiliar(party);
-    if (familiar && familiar->isLive() && IsCorvaneBattle()) {
-        if (!m_familiar) m_familiar = std::make_shared<CombatFamiliar>();
-        m_familiar->UpdateFamiliarInfo(*familiar, m_playerGroup, m_enemyGroup);
-        m_familiar->CheckUpdate(*familiar);
-    } else if (m_familiar) {
-        m_familiar->ResetView();
-        m_familiar = nullptr;
-    }
+    UpdateFamiliar(familiar && familiar->isLive() ? familiar.tryGet() : nullptr);
     auto pet = PetDataSet::GetPartyFamiliar(party);
-    if (pet && !IsIndoorMode() && !IsAbyssMode()) {
-        if (!m_pet) m_pet = std::make_shared<CombatPet>();
-        m_pet->UpdatePetInfo(*pet, m_playerGroup, m_enemyGroup);
-        m_pet->CheckUpdate(*pet);
-    } else if (m_pet) {
-        m_pet->ResetView();
-        m_pet = nullptr;
-    }
+    UpdatePet(pet.tryGet());
 }
 
 void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
@@ -292,6 +308,60 @@ void CombatMain::SetFieldCells(std::vector<StageCell*> player, std::vector<Stage
     m_playerGroup.SetGroupUnitLayer(std::move(player));
     m_enemyGroup.SetGroupUnitLayer(std::move(enemy));
 }
+
+bool CombatMain::ProcFamiliarAttack(CombatFamiliar& familiar, CombatUnit& target) {
+    if (!m_playState) return false;
+    return CombatManager::DoFamiliarAttack(&m_playerGroup, familiar, &target);
+}
+
+void CombatMain::UpdateStageBuff() {
+    stageAtkBuffValue = stageAtkSpdBuffValue = stageManaBuffValue = stageMetalBuffValue = corvaneSpdBuffValue = 0;
+    auto active = [](int id) -> engine::Ref<PlayerBuff> {
+        return PlayerDataSet::CheckPlayerStageBuff(id) ? PlayerDataSet::GetPlayerBuff(id) : engine::Ref<PlayerBuff>{};
+    };
+    auto atk = active(PlayerBuffModel::STAGE_ATK_BUFF_ID);
+    stageAtkBuffMode = bool(atk);
+    if (atk) stageAtkBuffValue += atk->GetCombatBuffStat(StatType::Atk);
+    auto spd = active(PlayerBuffModel::STAGE_ATKSPD_BUFF_ID);
+    stageAtkSpdBuffMode = bool(spd);
+    if (spd) stageAtkSpdBuffValue += spd->GetCombatBuffStat(StatType::AtkSpd);
+    auto resources = active(PlayerBuffModel::STAGE_MANA_METAL_BUFF_ID);
+    stageManaMetalBuffMode = bool(resources);
+    if (resources) {
+        stageManaBuffValue += resources->GetStageBuffStat(PlayerBuffType::StageManaBuff);
+        stageMetalBuffValue += resources->GetStageBuffStat(PlayerBuffType::StageMetalBuff);
+    }
+    auto ret = active(PlayerBuffModel::RETURN_BASE_BUFF_ID);
+    returnBaseBuffMode = bool(ret);
+    if (ret) {
+        stageAtkSpdBuffValue += ret->GetCombatBuffStat(StatType::AtkSpd);
+        corvaneSpdBuffValue += ret->GetStageBuffStat(PlayerBuffType::StageCorvaneSpdBuff);
+    }
+    if (auto* stage = UIManager::get<UIStageMain>(UI::Type::StageMain)) stage->ShowReturnBaseBuff(returnBaseBuffMode);
+}
+
+void CombatMain::SetBossStageTry() {
+    if (isStageChangeProc() || !m_playState) {
+        UIManager::playToast(
+            Locale::get("MAIN.STAGE_ONGOING_DESC", "The stage is changing. Please try again shortly."));
+        return;
+    }
+    LoadingManager::startLoading(LoadingType::Transparent);
+    boss_stage_available = false;
+    try_boss_state = true;
+    m_playState = false;
+}
+
+void CombatMain::SetCorvaneDashMode(bool on, double seconds) {
+    auto player = PlayerDataSet::getPlayer();
+    std::string key = std::to_string(player ? player->id : 0) + "_CORVANE_DASH_REMAIN_TIME";
+    if (on && seconds > 0)
+        foundation::CSave::SetLong(key, foundation::TimeControl::GetCorvaneDashEndTime(seconds));
+    else
+        foundation::CSave::DelData(key);
+}
+
+void CombatMain::ProcBossStageClear() { Log::i("Boss Stage Cleared"); }
 
 // ---- static reads ----
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Handle.h"
@@ -31,6 +33,8 @@ class StageData;
 class CombatBgManager;
 class CombatFieldManager;
 class CombatCameraManager;
+class Familiar;
+struct PlayerPet;
 
 /// The developer test scene's switches.
 struct CombatTestSwitches {
@@ -84,16 +88,39 @@ public:
     double GetRemainStageTime() const { return m_stageExpireAt - m_gameTime; }
     static float GetStageExpireTime(StageType type);
     void AddStageExpireTime(float seconds);
+    /// The limit of a battle of that type, counted from now.
+    void SetStageExpireTime(StageType type);
     bool CheckTimeOut() const { return m_stageExpireAt > 0 && m_gameTime >= m_stageExpireAt; }
     /// The set-up every fight does: both sides rebuilt from their records, then begun.
+    /// Creates the two sides, each the other's opponent; the same two serve every later battle.
+    void InitStage();
     /// A content's party as the player fields it: the records of its captain and heroes and its captain's traits.
     void UpdateHeroGroup(PartyType party, bool partyChanged);
     void UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool partyChanged,
                          const std::vector<engine::Ref<PlayerCaptainTrait>>& captainTraits = {});
     void UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type);
     void CombatBegin();
+    /// Runs a content's preparation on the root once no stage change is under way, with play off meanwhile.
+    void StartContentsReadyState(engine::Routine prepare);
+    engine::Routine StartPrepareCombat(engine::Routine prepare);
+    /// The familiar on its cell in ship battles; dropped anywhere else.
+    void UpdateFamiliar(const Familiar* familiar);
+    /// The pet in ship battles and in the abyss; dropped anywhere else.
+    void UpdatePet(const PlayerPet* pet);
+    /// The familiar's blow on a target, while the battle plays.
+    bool ProcFamiliarAttack(CombatFamiliar& familiar, CombatUnit& target);
+    /// The place's light; every stage is lit the same.
+    void SetStageLight(const StageData& data);
+    /// The abyss shifts the ship, the crew's layer and the companions' cells; the first shift remembers where
+    /// each stood, and a restore puts them back and forgets it.
+    bool SetCorvaneOffset(float x, float y);
+    bool SetFamiliarAndPetCellOffset(float x, float y);
+    bool SetCorvaneVisibility(bool visible);
+    bool RestoreCorvanePositionAndVisibility();
+    bool RestoreFamiliarAndPetCellPosition();
     void ForceRestartStage();
-    void ResetSessionCombatFlags() { playStateLock = false, stageCoroutineLock = false; }
+    /// A new account starts with no frozen battle and no stage change under way.
+    static void ResetSessionCombatFlags() { playStateLock = false, stageCoroutineLock = false; }
     void SetStageEnable(bool on);
     /// Battle time of the hero figure's attack turns: the sides' formation cells, which the field gives.
     void SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy);
@@ -110,6 +137,23 @@ public:
     void StartStage(int stageIdx, bool isPartyChanged);
     /// Plays the progress's current stage again, rebuilding the crew.
     void StartStageMode();
+    /// Remembers the boss floor asked for and clears the stage under the stage overlay; the boss battle itself
+    /// comes through its own mode.
+    void StartBossStage(int floor);
+    /// The developer scene's jump to a stage.
+    void TestChangeStage(int stageIdx) { StartStage(stageIdx, false); }
+    /// The first stage of a session, after the title: the touch-to-start variant, or the one that goes straight in.
+    engine::Routine StartStageAtFirst(engine::Ref<StageData> data, bool isFirstTutorial);
+    engine::Routine StartStageAtFirstBase(engine::Ref<StageData> data, bool isFirstTutorial);
+    engine::Routine StartStageAtFirstAmbrisk(engine::Ref<StageData> data, bool isFirstTutorial);
+    engine::Routine AfterFirstCutsceneProc();
+    /// The player's stage buffs, read again before every main stage.
+    static void UpdateStageBuff();
+    /// The player asks for the stage boss: refused with a toast while a stage changes or nothing plays.
+    void SetBossStageTry();
+    /// Keeps (or forgets) when the ship's dash runs out, in the local store.
+    static void SetCorvaneDashMode(bool on, double seconds);
+    static void ProcBossStageClear();
     engine::Routine StageRoutine(engine::Ref<StageData> data, bool isPartyChanged);
     engine::Routine StartStageProc(engine::Ref<StageData> data, bool isPartyUpdate);
     engine::Routine loadBgObject(std::string key);
@@ -174,8 +218,6 @@ public:
     /// The party's familiar (ship battles only) and pet, beside the player group; none without them.
     std::shared_ptr<CombatFamiliar> m_familiar;
     std::shared_ptr<CombatPet> m_pet;
-    /// Sets the familiar and the pet of a rebuilt player group up, or drops them.
-    void UpdateCompanions(PartyType party);
     CombatGroup m_playerGroup{1, GroupType::player, GroupSide::left};
     CombatGroup m_enemyGroup{2, GroupType::enemy_monster, GroupSide::right};
     StageType m_curStageType = StageType::NormalStage;
@@ -205,8 +247,19 @@ public:
     static inline float savedTimeScale = 1.0f;
     static inline CombatTestSwitches testSwitches;
 
+    int m_bossStageIdx = 0;
+    /// Where the abyss's shifts found the ship, the crew's layer and the companions' cells.
+    std::optional<engine::Vec3> originalShipPosition, originalPlayerUnitLayerPosition, originalFamiliarCellPosition,
+        originalPetCellPosition;
+
 private:
     void advanceFigures(float dt);
+    void UpdateTime(float frameTime);
+    void UpdateGroup();
+    void UpdateStageOnlyFunc();
+    /// The opening's first stage; the two variants differ only in the title's touch-to-start.
+    static engine::Routine AfterBossStageCover();
+    engine::Routine firstStage(engine::Ref<StageData> data, bool isFirstTutorial, bool touchToStart);
     foundation::FSMSystem<GameMode, CombatState> _fsm;
     static inline CombatMain* _instance = nullptr;
     static inline bool _isInit = false;

@@ -1,20 +1,27 @@
 // The main stage's set-up on the battle root: the opening of a session, one stage's start, and the loads of the
 // place and the ship that every battle stands on.
 #include <algorithm>
+#include <functional>
 
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/data/CombatValue.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
+#include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/battle/CombatPet.h"
+#include "features/companions/data/FamiliarTables.h"
+#include "features/companions/data/PetTables.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -93,6 +100,17 @@ float CombatMain::GetCorvaneSpd() {
 
 // ---- the opening ----
 
+void CombatMain::InitStage() {
+    m_playerGroup.group_id = 1;
+    m_playerGroup.groupType = GroupType::player;
+    m_playerGroup.groupSide = GroupSide::left;
+    m_enemyGroup.group_id = 2;
+    m_enemyGroup.groupType = GroupType::enemy_monster;
+    m_enemyGroup.groupSide = GroupSide::right;
+    m_playerGroup.SetOppoGroup(&m_enemyGroup);
+    m_enemyGroup.SetOppoGroup(&m_playerGroup);
+}
+
 engine::Routine CombatMain::OpeningRoutine() {
     startup::StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_5", "Lifting the main anchor..."));
     startup::StartMain::StartCamDisable();
@@ -104,6 +122,7 @@ engine::Routine CombatMain::OpeningRoutine() {
         data = StageDataSet::GetStageData(idx - 1);
     }
     changeFSMState(GameMode::Stage);
+    bool isFirstTutorial = NeedsOpening();
     co_await engine::whileTrue([] { return Lock::onLock(LockKey::PreloadUI); });
     startup::StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_READY", "Ready to sail!"));
     co_await startup::StartMain::FadeLoadingCanvas(false, 0.5f);
@@ -111,43 +130,67 @@ engine::Routine CombatMain::OpeningRoutine() {
         Log::e("[CombatMain] the stage tables have no stage {}; the battle cannot start", m_curStageIdx());
         co_return;
     }
-    // Ambrisk builds go straight in; the others wait for touch-to-start on the title logo.
-    bool touchToStart = foundation::Setting::buildType != foundation::BuildType::ambrisk;
-    // A player without a name watches the prologue and makes the captain; one who has not seen the first chapter
-    // watches that. The stage behind waits, and the voyage then begins at stage 1.
-    bool opening = NeedsOpening();
-    if (opening) {
-        ChangeCurrentStageIdx(1);
-        if (auto first = StageDataSet::GetStageData(1)) data = first;
-    }
-    int stageIdx = data->stageIdx();
+    startRoutine(StartStageAtFirst(data, isFirstTutorial));
+}
+
+engine::Routine CombatMain::StartStageAtFirst(engine::Ref<StageData> data, bool isFirstTutorial) {
+    if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
+        co_await StartStageAtFirstAmbrisk(std::move(data), isFirstTutorial);
+    else
+        co_await StartStageAtFirstBase(std::move(data), isFirstTutorial);
+}
+
+engine::Routine CombatMain::StartStageAtFirstBase(engine::Ref<StageData> data, bool isFirstTutorial) {
+    co_await firstStage(std::move(data), isFirstTutorial, true);
+}
+
+engine::Routine CombatMain::StartStageAtFirstAmbrisk(engine::Ref<StageData> data, bool isFirstTutorial) {
+    co_await firstStage(std::move(data), isFirstTutorial, false);
+}
+
+engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirstTutorial, bool touchToStart) {
     auto* ui = startup::UIMain::instance;
+    // The loads that wait behind the story are not the title's: the title's events come with the voyage's start.
+    auto titleEvent = [isFirstTutorial](const char* name) {
+        if (!isFirstTutorial) logEvent(name);
+    };
+    MM::pub(MMKey::NormalStageStart);
+    m_playState = false;
+    UpdateStageBuff();
     endOverlay(LoadingType::Common);
-    logEvent("title_start_first_stage");
+    titleEvent("title_start_first_stage");
+    if (touchToStart && !isFirstTutorial)
+        foundation::SoundManager::playRealSound(foundation::SoundType::BGM, CombatValue::BGM_TITLE());
+    int stageIdx = data->stageIdx();
     ChangeCurrentStageIdx(stageIdx);
     m_curStageType = data->stageType();
-    logEvent("title_bg_load_start");
+    titleEvent("title_bg_load_start");
     co_await loadBgObject(data->bgResKey());
-    logEvent("title_bg_load_end");
-    logEvent("title_ship_load_start");
+    titleEvent("title_bg_load_end");
+    titleEvent("title_ship_load_start");
     co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    logEvent("title_ship_load_end");
+    titleEvent("title_ship_load_end");
     if (m_combatBg) {
         m_combatBg->SetBgFlow(GetCorvaneSpd());
         m_combatBg->SetStartView(true);
     }
-    logEvent("title_hero_load_start");
+    SetStageLight(*data);
+    StageMonsterInfo::SetStageIdx(*data);
+    titleEvent("title_hero_load_start");
     UpdateHeroGroup(PartyType::Basic, true);
-    logEvent("title_hero_load_end");
-    if (opening) {
+    titleEvent("title_hero_load_end");
+    // A player without a name watches the prologue and makes the captain; one who has not seen the first chapter
+    // watches that. The place, the ship and the crew wait behind the story, and the voyage begins at stage 1 once it
+    // ends (AfterFirstCutscene).
+    if (isFirstTutorial) {
         s_openingDone = false;
         auto player = PlayerDataSet::getPlayer();
         if (!player || player->name.empty())
             CutsceneLogic::PlayPrologue();
         else
             CutsceneLogic::CutscenePlay(ContentsDataSet::NEXT_PROLOGUE_ID, false);
-        co_await engine::whileTrue([] { return !s_openingDone; });
-        co_await engine::seconds(1.f);
+        if (ui) ui->ActiveLogoCanvas(false);
+        co_return;
     }
     logEvent("title_touch_to_start_show");
     if (ui && touchToStart) ui->PlayTitleLogoStart();
@@ -171,7 +214,6 @@ engine::Routine CombatMain::OpeningRoutine() {
     if (ui) ui->firstPage();
     if (auto again = StageDataSet::GetStageData(stageIdx)) data = again;
     UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
-    StageMonsterInfo::SetStageIdx(*data);
     StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
                                                                     : m_enemyGroup.m_unitList.front().shared());
     co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
@@ -191,9 +233,22 @@ bool CombatMain::NeedsOpening() {
 }
 
 void CombatMain::AfterFirstCutscene() {
-    logEvent("intro_cutscene_01_end");
-    if (auto* main = instance()) main->changeFSMState(GameMode::Stage);
     s_openingDone = true;
+    if (auto* main = instance()) main->startRoutine(main->AfterFirstCutsceneProc());
+}
+
+engine::Routine CombatMain::AfterFirstCutsceneProc() {
+    logEvent("intro_cutscene_01_end");
+    changeFSMState(GameMode::Stage);
+    if (auto* ui = startup::UIMain::instance) ui->ActiveLogoCanvas(true);
+    co_await engine::seconds(1.f);
+    auto first = StageDataSet::GetStageData(1);
+    if (!first) {
+        Log::e("[CombatMain] the stage tables have no first stage; the voyage cannot begin");
+        co_return;
+    }
+    startRoutine(StartStageAtFirst(first, false));
+    foundation::SoundManager::replay(foundation::SoundType::BGM);
 }
 
 // ---- the return to base ----
@@ -236,7 +291,7 @@ void CombatMain::StartStage(int stageIdx, bool isPartyChanged) {
         Log::e("[CombatMain] stage {} has no row in the stage tables; the stage is not started", stageIdx);
         return;
     }
-    // TODO(battle): UpdateStageBuff once the player's stage buffs reach the battle.
+    UpdateStageBuff();
     isPartyChanged = isPartyChanged || needPartyUpdate;
     // Moving on over the same place needs no cover; going back or changing place does.
     bool show = true;
@@ -266,6 +321,8 @@ void CombatMain::StartStageMode() {
         Log::e("[CombatMain] stage {} has no row in the stage tables; the stage is not started", m_curStageIdx());
         return;
     }
+    StageMonsterInfo::SetTargetUnit(nullptr);
+    UpdateStageBuff();
     ChangeCurrentStageIdx(data->stageIdx());
     startRoutine(StageRoutine(data, true));
     needPartyUpdate = false;
@@ -286,8 +343,12 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     m_stageIdentifier = engine::Random::current().range(10000, 100000);
     co_await loadBgObject(data->bgResKey());
     bool bossStage = data->stageType() == StageType::BossStage;
-    // TODO(battle): "bgm_battle_boss" and "effect_boss_enter" on a boss stage.
-    if (!bossStage && m_combatBg) m_combatBg->PlayBgm();
+    if (bossStage) {
+        foundation::SoundManager::playRealSound(foundation::SoundType::BGM, foundation::SoundName::BGM_BATTLE_BOSS);
+        foundation::SoundManager::playEffectSound(foundation::SoundName::EFFECT_BOSS_ENTER);
+    } else if (m_combatBg) {
+        m_combatBg->PlayBgm();
+    }
     co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
     if (m_curStageType == StageType::BossStage && !bossStage) {
         UIManager::hide(UI::Type::BossMain);
@@ -374,7 +435,167 @@ engine::Routine CombatMain::loadFieldObject(std::string key) {
         co_return;
     }
     SetFieldCells(field->combatFieldObj->playerCells(), field->combatFieldObj->enemyCells());
-    // TODO(companions): the familiar's cell of the field.
+    m_playerGroup.SetFamiliarCell(field->combatFieldObj->familiarCell);
+}
+
+// ---- a content's preparation ----
+
+void CombatMain::StartContentsReadyState(engine::Routine prepare) {
+    startRoutine(StartPrepareCombat(std::move(prepare)));
+}
+
+engine::Routine CombatMain::StartPrepareCombat(engine::Routine prepare) {
+    m_playState = false;
+    StageMonsterInfo::SetTargetUnit(nullptr);
+    co_await engine::whileTrue([] { return stageCoroutineLock; });
+    co_await std::move(prepare);
+}
+
+void CombatMain::StartBossStage(int floor) {
+    Log::i("floor: " + std::to_string(floor));
+    m_bossStageIdx = floor;
+    m_playState = false;
+    StageMonsterInfo::SetTargetUnit(nullptr);
+    UpdateStageBuff();
+    // The boss battle comes through its own mode; the cover only lets a running stage change finish.
+    LoadingManager::startLoading(
+        LoadingType::Stage,
+        [] {
+            if (auto* root = instance()) root->startRoutine(AfterBossStageCover());
+        },
+        1.0f);
+    needPartyUpdate = false;
+}
+
+engine::Routine CombatMain::AfterBossStageCover() {
+    co_await engine::whileTrue([] { return stageCoroutineLock; });
+    co_await engine::endOfFrame();
+}
+
+// ---- familiar and pet ----
+
+void CombatMain::UpdateFamiliar(const Familiar* familiar) {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    if (field) field->PlayFamiliarCellAlarm(true);
+    if (familiar && familiar->isLive() && IsIndoorMode()) {
+        if (!m_familiar) m_familiar = std::make_shared<CombatFamiliar>();
+        m_familiar->UpdateFamiliarInfo(*familiar, m_playerGroup, m_enemyGroup);
+        m_familiar->CheckUpdate(*familiar);
+        return;
+    }
+    if (m_familiar) m_familiar->ResetView();
+    m_familiar = nullptr;
+}
+
+void CombatMain::UpdatePet(const PlayerPet* pet) {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    if (field) field->PlayPetCellAlarm(true);
+    if (pet && (IsIndoorMode() || IsAbyssMode())) {
+        if (!m_pet) m_pet = std::make_shared<CombatPet>();
+        m_pet->UpdatePetInfo(*pet, m_playerGroup, m_enemyGroup);
+        m_pet->CheckUpdate(*pet);
+        return;
+    }
+    if (m_pet) m_pet->ResetView();
+    m_pet = nullptr;
+}
+
+// ---- the field's light and the abyss's shifts ----
+
+void CombatMain::SetStageLight(const StageData&) { engine::Lighting::globalIntensity = 1.0f; }
+
+namespace {
+
+/// Moves an object to where it first stood plus an offset, remembering that place on the first move.
+void shiftFrom(std::optional<engine::Vec3>& saved, engine::Vec3 now, float x, float y,
+               const std::function<void(engine::Vec3)>& set) {
+    if (!saved) saved = now;
+    set({saved->x + x, saved->y + y, now.z});
+}
+
+}  // namespace
+
+bool CombatMain::SetCorvaneOffset(float x, float y) {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    bool moved = false;
+    if (auto* ship = dynamic_cast<CombatShipObject*>(field); ship && ship->tcorvane_spine) {
+        auto* figure = ship->tcorvane_spine.tryGet();
+        shiftFrom(originalShipPosition, figure->localPosition(), x, y,
+                  [figure](engine::Vec3 p) { figure->setLocalPosition(p); });
+        moved = true;
+    }
+    if (auto* layer = field ? field->playerUnitLayer.tryGet() : nullptr) {
+        shiftFrom(originalPlayerUnitLayerPosition, layer->localPosition(), x, y,
+                  [layer](engine::Vec3 p) { layer->setLocalPosition(p); });
+        moved = true;
+    }
+    return moved;
+}
+
+bool CombatMain::SetFamiliarAndPetCellOffset(float x, float y) {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    if (!field) return false;
+    bool moved = false;
+    if (auto* cell = field->familiarCell.tryGet()) {
+        shiftFrom(originalFamiliarCellPosition, cell->position(), x, y,
+                  [cell](engine::Vec3 p) { cell->setPosition(p); });
+        if (m_familiar) m_familiar->UpdatePosition(cell->position().x, cell->position().y, cell->position().z);
+        moved = true;
+    }
+    if (auto* cell = field->petCell.tryGet()) {
+        shiftFrom(originalPetCellPosition, cell->position(), x, y, [cell](engine::Vec3 p) { cell->setPosition(p); });
+        if (m_pet) m_pet->UpdatePosition(cell->position().x, cell->position().y, cell->position().z);
+        moved = true;
+    }
+    return moved;
+}
+
+bool CombatMain::SetCorvaneVisibility(bool visible) {
+    auto* ship = dynamic_cast<CombatShipObject*>(m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr);
+    if (!ship) return false;
+    if (auto* figure = ship->tcorvane_spine.tryGet()) figure->setActive(visible);
+    if (auto* animator = ship->shipAnimator.tryGet()) animator->setEnabled(visible);
+    return true;
+}
+
+bool CombatMain::RestoreCorvanePositionAndVisibility() {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    bool restored = false;
+    if (auto* ship = dynamic_cast<CombatShipObject*>(field)) {
+        if (auto* figure = ship->tcorvane_spine.tryGet(); figure && originalShipPosition) {
+            figure->setLocalPosition(*originalShipPosition);
+            figure->setActive(true);
+            originalShipPosition.reset();
+            restored = true;
+        }
+        if (auto* animator = ship->shipAnimator.tryGet()) animator->setEnabled(true);
+    }
+    if (auto* layer = field ? field->playerUnitLayer.tryGet() : nullptr; layer && originalPlayerUnitLayerPosition) {
+        layer->setLocalPosition(*originalPlayerUnitLayerPosition);
+        originalPlayerUnitLayerPosition.reset();
+        restored = true;
+    }
+    RestoreFamiliarAndPetCellPosition();
+    return restored;
+}
+
+bool CombatMain::RestoreFamiliarAndPetCellPosition() {
+    auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
+    if (!field) return false;
+    bool restored = false;
+    if (auto* cell = field->familiarCell.tryGet(); cell && originalFamiliarCellPosition) {
+        cell->setPosition(*originalFamiliarCellPosition);
+        if (m_familiar) m_familiar->UpdatePosition(cell->position().x, cell->position().y, cell->position().z);
+        originalFamiliarCellPosition.reset();
+        restored = true;
+    }
+    if (auto* cell = field->petCell.tryGet(); cell && originalPetCellPosition) {
+        cell->setPosition(*originalPetCellPosition);
+        if (m_pet) m_pet->UpdatePosition(cell->position().x, cell->position().y, cell->position().z);
+        originalPetCellPosition.reset();
+        restored = true;
+    }
+    return restored;
 }
 
 }  // namespace features

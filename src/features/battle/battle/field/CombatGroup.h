@@ -6,11 +6,16 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Handle.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/CommonEnum.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace features {
 
@@ -73,6 +78,9 @@ public:
     std::function<void(CombatGroup&)> onShipDestroyed;
 
     void SetOppoGroup(CombatGroup* g) { oppoGroup = g; }
+    /// The field's cell of the side's familiar; none on a field without one.
+    engine::Handle<engine::GameObject> m_familiarCell;
+    void SetFamiliarCell(engine::Handle<engine::GameObject> cell) { m_familiarCell = cell; }
     /// The cells of a new field: the units let go of the old field's cells, which go with the old ship.
     void SetGroupUnitLayer(std::vector<StageCell*> cells);
     /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/companions/battle/CombatFamiliar.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -12,6 +15,16 @@ namespace features {
 using foundation::Attribute;
 using foundation::Log;
 using StatType = foundation::StatType;
+
+bool CombatManager::DoFamiliarAttack(CombatGroup* group, CombatFamiliar& familiar, CombatUnit* target) {
+    if (!group || !target || group->groupState != GroupState::alive || !target->IsAlive()) return false;
+    auto keep = target->shared_from_this();
+    target->onEffect(*target, "fx_prefab/fx_using_skill.prefab");
+    CombatFamiliarAttackInfo blow(familiar, *target, familiar.familiarAtk);
+    blow.ExecAction();
+    CombatLogManager::AddFamiliarDmg(*group, blow.actionAmount);
+    return true;
+}
 
 BBNumber CombatManager::GetAttributeCompatibilityRatio(CombatUnit& attacker, CombatUnit& target) {
     StatType resist;

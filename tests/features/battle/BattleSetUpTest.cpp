@@ -1,0 +1,70 @@
+#include "BattleFixture.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/field/CombatManager.h"
+#include "features/companions/battle/CombatFamiliar.h"
+
+namespace battle_test {
+namespace {
+
+class BattleSetUpTest : public BattleFixture {
+protected:
+    void heroAgainstMonster() {
+        startBattle({record("hero", CombatUnitType::enemy_hero, 1, 1, 1000)},
+                    {record("slime", CombatUnitType::monster, 1, 1, 1e9)}, GameMode::Arena, StageType::NormalStage);
+    }
+    void TearDown() override {
+        CombatMain::stageCoroutineLock = false;
+        CombatMain::boss_stage_available = CombatMain::try_boss_state = false;
+        BattleFixture::TearDown();
+    }
+};
+
+// The familiar's blow reaches the foe and the side's log only while the battle plays.
+TEST_F(BattleSetUpTest, TheFamiliarsBlowLandsAndCountsOnlyWhileTheBattlePlays) {
+    heroAgainstMonster();
+    CombatFamiliar familiar;
+    familiar.familiarAtk = BBNumber(250);
+    root->m_playState = false;
+    EXPECT_FALSE(root->ProcFamiliarAttack(familiar, enemy(0)));
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1e9, 1e-3);
+    root->m_playState = true;
+    ASSERT_TRUE(root->ProcFamiliarAttack(familiar, enemy(0)));
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1e9 - 250, 1e-3);
+    auto* log = CombatLogManager::getCurLog(&root->m_playerGroup);
+    ASSERT_NE(log, nullptr);
+    EXPECT_NEAR(log->getTotalDmg().toDouble(), 250, 1e-6);
+    // A fallen side or a missing target gets no blow.
+    EXPECT_FALSE(CombatManager::DoFamiliarAttack(&root->m_playerGroup, familiar, nullptr));
+    EXPECT_FALSE(CombatManager::DoFamiliarAttack(nullptr, familiar, &enemy(0)));
+}
+
+// Asking for the boss while a stage changes, or while nothing plays, changes nothing; otherwise play stops and the
+// boss is on its way.
+TEST_F(BattleSetUpTest, TheBossIsAskedForOnlyWhileAStagePlays) {
+    heroAgainstMonster();
+    CombatMain::boss_stage_available = true;
+    struct Case {
+        bool changing, playing, taken;
+    };
+    for (auto c : {Case{true, true, false}, Case{false, false, false}, Case{false, true, true}}) {
+        CombatMain::stageCoroutineLock = c.changing;
+        CombatMain::try_boss_state = false;
+        root->m_playState = c.playing;
+        root->SetBossStageTry();
+        EXPECT_EQ(CombatMain::try_boss_state, c.taken) << c.changing << c.playing;
+        EXPECT_EQ(root->m_playState, c.playing && !c.taken);
+    }
+    EXPECT_FALSE(CombatMain::boss_stage_available);
+}
+
+// Without a field the shifts move nothing and report it.
+TEST_F(BattleSetUpTest, WithoutAFieldNothingShifts) {
+    EXPECT_FALSE(root->SetCorvaneOffset(1, 0));
+    EXPECT_FALSE(root->SetFamiliarAndPetCellOffset(1, 0));
+    EXPECT_FALSE(root->SetCorvaneVisibility(false));
+    EXPECT_FALSE(root->RestoreCorvanePositionAndVisibility());
+    EXPECT_FALSE(root->originalShipPosition.has_value());
+}
+
+}  // namespace
+}  // namespace battle_test
