@@ -118,7 +118,9 @@ json::array stageBossRows() {
                                     {"boss_id", i == 1 ? 204 : 200 + (i - 1) % 3 + 1},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},
-                                    {"group_effect_id_1", i == 2 ? 1 : i == 5 ? 3 : 0},
+                                    {"group_effect_id_1", i == 2   ? 1
+                                                          : i == 5 ? 3
+                                                                   : 0},
                                     {"group_effect_id_2", i == 2 ? 2 : 0},
                                     {"group_effect_id_3", 0}});
     return rows;
