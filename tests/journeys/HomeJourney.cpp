@@ -25,6 +25,12 @@ void shot(Driver& driver, const std::string& name) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
+/// The back key as a player presses it: once a running cover (a stage change's) has lifted, since covers swallow it.
+Driver::Result backWhenClear(Driver& driver) {
+    for (int i = 0; i < 60 && foundation::LoadingManager::GetNowLoading(); ++i) driver.wait(0.1);
+    return driver.back();
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -128,14 +134,14 @@ TEST(HomeJourney, TheBackKeyWalksBackFromTheQuickMenuToTheQuitQuestion) {
     shot(driver, "reset-question");
     EXPECT_TRUE(driver.find("Dim")) << "the question has a dim behind it";
 
-    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(backWhenClear(driver).ok);
     driver.wait(0.5);
     EXPECT_FALSE(contains(driver.screens(), "CommonPopup"));
     EXPECT_TRUE(contains(driver.screens(), "QuickMenu"));
-    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(backWhenClear(driver).ok);
     driver.wait(0.5);
     EXPECT_FALSE(contains(driver.screens(), "QuickMenu"));
-    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(backWhenClear(driver).ok);
     ASSERT_TRUE(driver.until("CommonPopup").ok);
     driver.wait(0.5);
     shot(driver, "quit-question");
@@ -144,7 +150,7 @@ TEST(HomeJourney, TheBackKeyWalksBackFromTheQuickMenuToTheQuitQuestion) {
     EXPECT_FALSE(contains(driver.screens(), "CommonPopup"));
     EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
     EXPECT_FALSE(engine::Application::quitting());
-    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(backWhenClear(driver).ok);
     ASSERT_TRUE(driver.until("CommonPopup").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_yesBtn").ok);

@@ -1,0 +1,148 @@
+#include "features/battle/battle/records/IslandsGuardRecords.h"
+
+#include <algorithm>
+#include <map>
+
+#include "features/battle/battle/records/HeroRecords.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/data/HeroTables.h"
+
+namespace features {
+
+using StatType = foundation::StatType;
+
+namespace {
+
+using StatMap = std::map<StatType, BBNumber>;
+
+BBNumber valueIn(const StatMap& map, StatType s) {
+    auto it = map.find(s);
+    return it == map.end() ? BBNumber::Zero : it->second;
+}
+
+/// Adds one map's values into another, stat by stat.
+template <class M>
+void addInto(StatMap& into, const M& from) {
+    for (auto& [s, v] : from) {
+        auto it = into.try_emplace(s, BBNumber::Zero).first;
+        it->second = it->second + v;
+    }
+}
+
+}  // namespace
+
+int IslandsGuardRecords::AppliedRevealLevel(int revealLevel, int grade, int awake) {
+    if (revealLevel < 0) return 0;
+    return std::min(revealLevel, (grade + awake) * 10);
+}
+
+UnitInfoRef IslandsGuardRecords::MakeIslandsNpc(const HeroModel& model, const IslandsGuardSettings* island,
+                                                int cellIdx) {
+    // TODO(islands): the islands variant of the hero row (IslandsDataSet::GetHeroModel) when it has one.
+    IslandsGuardSettings defaults;
+    const IslandsGuardSettings& s = island ? *island : defaults;
+    auto record = MakeGuard(model, CombatUnitType::enemy_promote, s.guardGrade, s.guardLevel, s.guardAwaken,
+                            s.guardEquipmentTier, s.guardEquipmentRarity, s.guardReveal, s.guardEmblem,
+                            s.guardConcentrate, &s.guardEquipCrestProbIds, &s.guardEmblemCrestIds, cellIdx);
+    ApplyIslandsNpcStatMultiplier(*record, island);
+    return record;
+}
+
+UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType type, int grade, int level, int awake,
+                                           int equipTier, EquipRarity equipRarity, int revealLevel, int emblemReinforce,
+                                           int concentrateLevel, const std::vector<int>* equipCrestProbIds,
+                                           const std::vector<int>* emblemCrestIds, int cellIdx) {
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->cellIdx = cellIdx;
+    // Guards fight under the islands rule: no account term counts, the concentrate level does.
+    i->useIslandsBattleStat = true;
+    i->isIslandsNpc = true;
+    i->islandsConcentrateLevel = std::max(0, concentrateLevel);
+    i->m_unitName = row.name;
+    i->m_unitRole = row.role;
+    i->m_unitAttribute = row.attribute;
+    i->m_atkCooltime = row.atk_cooltime;
+    i->m_level = std::max(1, level);
+    i->m_unitGrade = std::max(1, grade);
+    i->m_awake = std::max(0, awake);
+    i->m_unitType = type;
+    i->m_skinId = i->m_awake > 0 ? 1 : 0;
+    i->m_prefabKey = row.GetSkinPrefabKey(i->m_skinId);
+    i->m_skeletonKey = row.GetSkinSkeletonKey(i->m_skinId);
+    i->m_scale = 1;
+    i->m_unitModelId = i->viewIdentifier = row.id;
+    // TODO(starry-coast): the relic type of the row's reveal row, once relics have their kinds.
+    i->m_relicType = 0;
+    i->m_combatSkillModel = HeroRecords::SkillFor(row, i->m_awake);
+
+    StatMap equip, crest;
+    if (equipTier > 0) addInto(equip, EquipmentDataSet::MakeHeroEquipStatByData(row.id, equipTier, equipRarity));
+    // TODO(islands): the crests of the guard's equipment (IslandsDataSet::MakeNpcEquipCrestStat), its emblem's crests
+    // (MakeNpcEmblemCrestStat) and its emblem at that reinforcement (MakeNpcEmblemStat) add here once the islands
+    // tables are loaded; until then a guard wears only its equipment.
+    (void)equipCrestProbIds, (void)emblemCrestIds, (void)emblemReinforce;
+    int reveal = AppliedRevealLevel(revealLevel, i->m_unitGrade, i->m_awake);
+    // TODO(islands): the guard's reveal base term (IslandsDataSet::GetNpcRevealBaseStat at `reveal`); none until then.
+    auto revealBase = [reveal](StatType) {
+        (void)reveal;
+        return BBNumber::Zero;
+    };
+
+    auto flat = [&](StatType s) {
+        StatTerms t;
+        t.baseStat = BBNumber(row.getBaseStat(s));
+        t.revealBaseStat = revealBase(s);
+        t.equipStat = valueIn(equip, s);
+        t.crestStat = valueIn(crest, s);
+        return t;
+    };
+    auto grown = [&](StatType s, bool levelled) {
+        auto t = flat(s);
+        if (levelled) t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(i->m_level);
+        t.gradeBonus = HeroDataSet::GetHeroPromoteBonus(i->m_unitGrade, s);
+        t.awakeBonus = HeroDataSet::GetHeroAwakeBonus(i->m_awake, s);
+        return t;
+    };
+    auto& b = i->m_baseStat;
+    b[StatType::Atk] = i->CalcBaseAtk(grown(StatType::Atk, true));
+    b[StatType::Def] = i->CalcBaseDef(grown(StatType::Def, false));
+    b[StatType::MaxHp] = i->CalcBaseMaxHp(grown(StatType::MaxHp, true));
+    b[StatType::Penetration] = i->CalcBasePen(grown(StatType::Penetration, false));
+    b[StatType::AtkSpd] = i->CalcBaseAtkSpd(flat(StatType::AtkSpd));
+    b[StatType::CritProb] = i->CalcBaseCritProb(flat(StatType::CritProb));
+    b[StatType::CritMag] = i->CalcBaseCritMag(flat(StatType::CritMag));
+    StatTerms critRes;
+    critRes.baseStat = BBNumber(row.getBaseStat(StatType::CritRes));
+    critRes.equipStat = valueIn(equip, StatType::CritRes);
+    critRes.crestStat = valueIn(crest, StatType::CritRes);
+    b[StatType::CritRes] = i->CalcBaseCritRes(critRes);
+    b[StatType::SkillProb] = i->CalcBaseSkillProb(flat(StatType::SkillProb));
+    b[StatType::Threat] = i->CalcBaseThreat(flat(StatType::Threat));
+    for (auto s : {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater, StatType::ResistEarth,
+                   StatType::ResistWind})
+        b[s] = BBNumber(row.getBaseStat(s)) + valueIn(equip, s) + revealBase(s) + valueIn(crest, s);
+    for (auto s : {StatType::ResistDebuff, StatType::ResistCC}) b[s] = BBNumber(row.getBaseStat(s));
+    return i;
+}
+
+void IslandsGuardRecords::ApplyIslandsNpcStatMultiplier(CombatUnitInfo& info, const IslandsGuardSettings* island) {
+    if (!island || info.m_baseStat.empty()) return;
+    MulNpcStat(info, StatType::Atk, island->atkMultiplier);
+    MulNpcStat(info, StatType::Def, island->defMultiplier);
+    MulNpcStat(info, StatType::MaxHp, island->lifeMultiplier);
+    MulNpcStat(info, StatType::Penetration, island->penetrationMultiplier);
+    MulNpcStat(info, StatType::AtkSpd, island->atkSpdMultiplier);
+    MulNpcStat(info, StatType::CritProb, island->critProbMultiplier);
+    MulNpcStat(info, StatType::CritMag, island->critMagMultiplier);
+    MulNpcStat(info, StatType::SkillProb, island->skillProbMultiplier);
+}
+
+void IslandsGuardRecords::MulNpcStat(CombatUnitInfo& info, StatType type, float multiplier) {
+    auto it = info.m_baseStat.find(type);
+    if (it == info.m_baseStat.end()) return;
+    float factor = std::max(0.0f, 1.0f + multiplier);
+    it->second = it->second * BBNumber(factor);
+}
+
+}  // namespace features

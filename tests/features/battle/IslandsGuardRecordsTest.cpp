@@ -1,0 +1,108 @@
+#include "BattleFixture.h"
+#include "engine/json/Json.h"
+#include "features/battle/battle/records/IslandsGuardRecords.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+
+namespace battle_test {
+namespace {
+
+// One hero with grade and awakening bonuses and an awakened skin.
+const char* kGuardTables = R"({"hero_model_set":{
+  "grade_effect_model":[],
+  "hero_reveal_model":[],
+  "hero_model":[{"id":7,"name":"alicia","role":"RangeDealer","attribute":"Wind","combat_skill_id":10,
+                 "base_atk":100,"base_def":10,"base_life":1000,"base_penetration":5,"base_atkspd":200,"base_threat":0.4,
+                 "base_crit_prob":0.1,"base_crit_mag":1.5,"base_crit_res":0.05,"base_skill_prob":0.2,"atk_cooltime":2,
+                 "base_resist_all":0.01,"base_resist_fire":0.02,"base_resist_debuff":0.03,"base_resist_cc":0.04}],
+  "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3},{"grade":4},{"grade":5}],
+  "hero_promote_model":[],
+  "hero_promote_bonus_stat_model":[{"grade":4,"grade_bonus_atk":0.5,"grade_bonus_def":1.0}],
+  "hero_awake_bonus_stat_model":[{"awake":1,"awake_atk_bonus":0.1}],
+  "hero_awake_model":[{"awake":0}],
+  "hero_convert_model":[],
+  "hero_convert_awaken_stone_model":[],
+  "hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700,"prefab_key":"p0","skeleton_key":"s0"},
+                     {"hero_id":7,"skin_id":1,"idx":701,"prefab_key":"p1","skeleton_key":"s1"}],
+  "hero_manage_model":[],
+  "hero_facility_model":[],"hero_reveal_prob":"10",
+  "soul_link_const":{"default_count":2}}})";
+
+class IslandsGuardRecordsTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        HeroDataSet::initModel(engine::Json::parse(kGuardTables));
+        HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
+        CarryingEffectDataSet::SetPlayerCarryingEffect(engine::Json::parse("[]"));
+    }
+    const HeroModel& row() { return *HeroDataSet::getHeroModel(7); }
+    static double d(const BBNumber& v) { return v.toDouble(); }
+};
+
+// Without an island a guard stands at level 1, grade 1, unawakened and bare, and is flagged as an islands guard
+// whose stats follow the islands rule.
+TEST_F(IslandsGuardRecordsTest, AGuardWithoutAnIslandStandsAtTheDefaults) {
+    auto g = IslandsGuardRecords::MakeIslandsNpc(row(), nullptr, 2);
+    EXPECT_EQ(g->cellIdx, 2);
+    EXPECT_TRUE(g->isIslandsNpc);
+    EXPECT_TRUE(g->useIslandsBattleStat);
+    EXPECT_EQ(g->m_unitType, CombatUnitType::enemy_promote);
+    EXPECT_EQ(g->m_level, 1);
+    EXPECT_EQ(g->m_unitGrade, 1);
+    EXPECT_EQ(g->m_awake, 0);
+    EXPECT_EQ(g->m_skinId, 0);
+    EXPECT_EQ(g->m_prefabKey, "p0");
+    EXPECT_EQ(g->m_unitModelId, 7);
+    EXPECT_EQ(g->viewIdentifier, 7);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::Atk)), 100, 1e-6);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::ResistFire)), 0.02, 1e-6);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::ResistCC)), 0.04, 1e-6);
+    // Two guards of one hero are the same participant.
+    EXPECT_TRUE(g->Equals(IslandsGuardRecords::MakeIslandsNpc(row(), nullptr, 3).get()));
+}
+
+// Settings below their least are raised to it; the reveal level is capped at ten per grade and awakening.
+TEST_F(IslandsGuardRecordsTest, SettingsAreClampedAndTheRevealIsCapped) {
+    IslandsGuardSettings island;
+    island.guardLevel = -3, island.guardGrade = 0, island.guardAwaken = -1, island.guardConcentrate = -2;
+    auto g = IslandsGuardRecords::MakeIslandsNpc(row(), &island, 1);
+    EXPECT_EQ(g->m_level, 1);
+    EXPECT_EQ(g->m_unitGrade, 1);
+    EXPECT_EQ(g->m_awake, 0);
+    EXPECT_EQ(g->islandsConcentrateLevel, 0);
+    struct Case {
+        int reveal, grade, awake, applied;
+    };
+    for (auto c : {Case{-5, 1, 0, 0}, Case{100, 5, 2, 70}, Case{30, 1, 0, 10}, Case{15, 3, 0, 15}})
+        EXPECT_EQ(IslandsGuardRecords::AppliedRevealLevel(c.reveal, c.grade, c.awake), c.applied) << c.reveal;
+}
+
+// A grade-4 awakened guard takes its grade and awakening bonuses and the awakened look.
+TEST_F(IslandsGuardRecordsTest, GradeAndAwakeningRaiseTheGuard) {
+    IslandsGuardSettings island;
+    island.guardGrade = 4, island.guardAwaken = 1;
+    auto g = IslandsGuardRecords::MakeIslandsNpc(row(), &island, 1);
+    EXPECT_EQ(g->m_skinId, 1);
+    EXPECT_EQ(g->m_prefabKey, "p1");
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::Atk)), 100 * 1.5 * 1.1, 1e-3);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::Def)), 10 * 2.0, 1e-3);
+}
+
+// The island's multipliers scale eight stats, never below nothing; critical resistance, threat and resists stay.
+TEST_F(IslandsGuardRecordsTest, TheIslandsMultipliersScaleEightStatsOnly) {
+    IslandsGuardSettings island;
+    island.atkMultiplier = 0.2f, island.defMultiplier = -1.5f, island.lifeMultiplier = 0;
+    island.critMagMultiplier = -0.5f;
+    auto g = IslandsGuardRecords::MakeIslandsNpc(row(), &island, 1);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::Atk)), 120, 1e-3);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::Def)), 0, 1e-9);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::MaxHp)), 1000, 1e-3);
+    EXPECT_NEAR(d(g->GetBaseStat(StatType::CritMag)), 0.75, 1e-4);
+    auto plain = IslandsGuardRecords::MakeIslandsNpc(row(), nullptr, 1);
+    for (auto s : {StatType::CritRes, StatType::Threat, StatType::ResistAll, StatType::ResistFire})
+        EXPECT_EQ(g->GetBaseStat(s), plain->GetBaseStat(s));
+}
+
+}  // namespace
+}  // namespace battle_test
