@@ -30,6 +30,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 
@@ -186,6 +187,30 @@ TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
     ASSERT_TRUE(game.back().ok);
     game.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoSkill));
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A stage change behind an open page: its fade hides the battle while the field is rebuilt, not the page over it,
+// so a hero card tapped meanwhile still opens its hero.
+TEST(BattleJourney, AStageChangeBehindAPageLeavesThePageItsTaps) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(game.open("HeroListPage").ok);
+    game.wait(0.5);
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    // Going back a stage changes it under the fade.
+    root->StartStage(CombatMain::m_curStageIdx() - 1, false);
+    game.frames(2);
+    ASSERT_TRUE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Stage));
+    auto tapped = game.tap("Page-HeroList/_thisBtn", 0);
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    EXPECT_TRUE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Stage))
+        << "the tap came while the stage was still changing";
+    ASSERT_TRUE(game.until("HeroInfo", 3).ok) << "the page kept its tap";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -143,9 +143,16 @@ void UIMain::buildLayers() {
         for (auto& child : popups->children())
             if (auto* d = child->getComponent<UIPopupLayer>()) depths.push_back(d);
     UIManager::initLayer(layers, depths);
-    // The loading overlays cover every screen: they live on the loading layer.
-    if (auto* loading = layersRoot->find(engine::enumName(UI::Layer::Loading)))
+    // The loading overlays cover every screen: they live on the loading layer. A stage change's fade is the
+    // exception: it hides only the battle while its field is rebuilt, so it lies under every screen, and a page or
+    // popup open over the battle neither darkens nor loses a tap to a stage that changes behind it.
+    if (auto* loading = layersRoot->find(engine::enumName(UI::Layer::Loading))) {
         foundation::LoadingManager::createIn(*loading);
+        if (auto* stageFade = loading->find("LoadingManager/StageLoading")) {
+            stageFade->setParent(layersRoot, false);
+            stageFade->setAsFirstSibling();
+        }
+    }
 }
 
 void UIMain::start() {
