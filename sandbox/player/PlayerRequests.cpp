@@ -187,18 +187,21 @@ void newbieReward(Call& call) {
     call.reply["mail_is_exist"] = true;
 }
 
-/// The account starts over: stage progress, purses of the stage and opened contents go back to a new player's.
+/// The account starts over as a new player's: every holding, hero, mission and story mark goes, and only what
+/// ties the sign-in to it stays (the servers' notes with the session and open id, the player id and the support id),
+/// so the next start plays the prologue again.
 void resetAccount(Call& call) {
-    auto& player = call.state("player");
-    player["max_stage"] = 1;
-    player["clear_stage_id"] = 0;
-    auto& sync = call.state("player_sync_data");
-    sync["stage"] = 1;
-    sync["mana"] = Amount(3000).text();
-    sync["metal"] = Amount().text();
-    sync["change_at"] = call.now();
-    auto& contents = call.state("player_contents");
-    contents["contents_list"] = "";
+    auto& account = call.account();
+    auto notes = account.contains("_sandbox") ? account["_sandbox"].as_object() : json::object{};
+    auto id = intAt(call.state("player"), "id");
+    auto support = textAt(account, "cs_id");
+    auto fresh = call.sandbox().makeAccount("new");
+    auto& freshNotes = objectAt(fresh, "_sandbox");
+    for (auto& [key, value] : freshNotes) notes[key] = value;
+    fresh["_sandbox"] = std::move(notes);
+    objectAt(fresh, "player")["id"] = id;
+    fresh["cs_id"] = support;
+    account = std::move(fresh);
     call.reply["result"] = json::array{};
 }
 

@@ -21,7 +21,8 @@ json::object provider(const Call& call, const Switches& s) {
 void gateInfo(Call& call) {
     auto& s = call.sandbox().switches();
     call.reply["is_master"] = s.isMaster;
-    call.reply["value"] = json::array{json::object{{"key", "coupon_web_view"}, {"value", "0"}}};
+    call.reply["value"] = json::array{json::object{{"key", "coupon_web_view"}, {"value", "0"}},
+                                      json::object{{"key", "tiktok_community"}, {"value", "1.0.0"}}};
     call.reply["server"] =
         json::array{json::object{{"idx", 1}, {"code", "S1"}, {"state", s.serverState}, {"game_url", gameUrl(call)}}};
     call.reply["provider"] = provider(call, s);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -270,11 +272,16 @@ TEST(OptionsJourney, LinkingAndLoadingAnAccountWithAPlatformSignIn) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// Deletion asks for the four digits shown: anything else does nothing, the digits send the reset.
+// Deletion asks for the four digits shown: anything else does nothing, the digits send the reset, and the next
+// start is a new player's, from the opening on.
 TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-delete-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "new";
-    Driver driver(options);
+    options.dataDir = dir.string();
+    auto driverPtr = std::make_unique<Driver>(options);
+    auto& driver = *driverPtr;
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(openOptions(driver));
@@ -302,6 +309,32 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/reset/ambrisk"), 1);
     EXPECT_TRUE(shows(driver, "Your account has been reset"));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    auto before = driver.servers().storedAccount(driver.servers().accountName());
+    ASSERT_TRUE(before);
+    auto& player = before->at("player").as_object();
+    EXPECT_EQ(player.at("name").as_string(), "") << "the captain's name goes with the account";
+    EXPECT_EQ(player.at("max_stage").as_int64(), 1);
+    driverPtr.reset();
+
+    // The next start is a new player's: the opening plays again and asks for a captain before the stage.
+    testing_support::DriverOptions again = options;
+    again.title = true;
+    Driver next(again);
+    ASSERT_TRUE(next.start(&why)) << why;
+    for (int i = 0; i < 300 && !next.find("_startBtn"); ++i) next.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        next.tap("_agreeToggle");
+    ASSERT_TRUE(next.tap("_startBtn").ok);
+    bool card = false;
+    for (int i = 0; i < 1200 && !card; ++i) {
+        next.skipCutscene();
+        next.wait(0.1);
+        card = UIManager::isActive(UI::Type::TutorialCapatinCustom);
+    }
+    EXPECT_TRUE(card) << "the opening plays again and a new captain is made";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::StageMain));
+    std::filesystem::remove_all(dir);
 }
 
 // The standard options lead with real taps to the language choice, undoing a platform link, the help centre of the
