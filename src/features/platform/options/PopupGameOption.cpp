@@ -3,6 +3,7 @@
 #include "features/platform/account/data/PlatformDataSet.h"
 #include "features/platform/account/logic/PlatformManager.h"
 #include "features/platform/account/screens/AccountPopups.h"
+#include "features/platform/options/OptionFrame.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/TitlePopups.h"
@@ -27,24 +28,7 @@ using Std = PopupGameOption;
 
 void PopupGameOption::onCreate() {
     UIBase::onCreate();
-    _confirmBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _versionText->setText("ver : " + foundation::SettingInfo::version);
-    _gameSettingToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(0);
-        _popupGameSetting->BuildGameSetting();
-    });
-    _userSettingToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(1);
-        _popupUserSetting->BuildUserSetting();
-    });
-    _serviceToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(2);
-        _popupService->BuildService();
-    });
+    OptionFrame<PopupGameOption>::create(*this);
     _popupGameSetting->OnCreate();
     _popupGameSetting->ShowLanguage(true);
     _popupUserSetting->OnCreate();
@@ -53,13 +37,7 @@ void PopupGameOption::onCreate() {
 
 void PopupGameOption::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _popupUserSetting->BuildUserInfo();
-    if (_gameSettingToggle->isOn()) {
-        showPage(0);
-        _popupGameSetting->BuildGameSetting();
-    } else {
-        _gameSettingToggle->setOn(true);
-    }
+    OptionFrame<PopupGameOption>::activate(*this);
     MM::sub(MMKey::platformLink, this, &PopupGameOption::OnPlatformLink);
 }
 
@@ -69,12 +47,6 @@ void PopupGameOption::onDeactivate() {
 }
 
 void PopupGameOption::OnPlatformLink() { _popupUserSetting->BuildUserSetting(); }
-
-void PopupGameOption::showPage(int index) {
-    _popupGameSetting->gameObject().setActive(index == 0);
-    _popupUserSetting->gameObject().setActive(index == 1);
-    _popupService->gameObject().setActive(index == 2);
-}
 
 // ---- the user tab
 

@@ -63,9 +63,6 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
     void OnPlatformLink();
-
-private:
-    void showPage(int index);
 };
 
 /// Help: the help centre of the player's language, and the contact popup.

@@ -3,6 +3,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/account/logic/PlatformManager.h"
+#include "features/platform/options/OptionFrame.h"
 #include "features/platform/options/OptionsPorts.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
@@ -35,24 +36,7 @@ void openConfiguredAddress(const char* key, const char* fallback) {
 
 void PopupGameOptionChina::onCreate() {
     UIBase::onCreate();
-    _confirmBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _versionText->setText("ver : " + foundation::SettingInfo::version);
-    _gameSettingToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(0);
-        _popupGameSetting->BuildGameSetting();
-    });
-    _userSettingToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(1);
-        _popupUserSetting->BuildUserSetting();
-    });
-    _serviceToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) return;
-        showPage(2);
-        _popupService->BuildService();
-    });
+    OptionFrame<PopupGameOptionChina>::create(*this);
     _popupGameSetting->OnCreate();
     _popupUserSetting->OnCreate();
     _popupService->OnCreate();
@@ -60,20 +44,7 @@ void PopupGameOptionChina::onCreate() {
 
 void PopupGameOptionChina::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // Built at every showing: the popup outlives a logout, and the next account is someone else.
-    _popupUserSetting->BuildUserInfo();
-    if (_gameSettingToggle->isOn()) {
-        showPage(0);
-        _popupGameSetting->BuildGameSetting();
-    } else {
-        _gameSettingToggle->setOn(true);
-    }
-}
-
-void PopupGameOptionChina::showPage(int index) {
-    _popupGameSetting->gameObject().setActive(index == 0);
-    _popupUserSetting->gameObject().setActive(index == 1);
-    _popupService->gameObject().setActive(index == 2);
+    OptionFrame<PopupGameOptionChina>::activate(*this);
 }
 
 // ---- the user tab

@@ -58,9 +58,6 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-
-private:
-    void showPage(int index);
 };
 
 /// Signs out of the publisher's account and of this device's copy of the game, back to the title.
