@@ -438,8 +438,8 @@ void PanelPassSeason::BuildTokenIcon() {
             target = T::RaidPoint;
             break;
         case SeasonPassType::SeasonalEventPass:
-            // TODO(events): the mini-game type of the running seasonal event's row.
             target = T::SeasonalEventMiniGameTicket;
+            id = static_cast<int>(EventDataSet::GetMiniGameType(true, row->content_id));
             break;
         case SeasonPassType::DungeonEventPass:
             target = T::DungeonEventTicket;
