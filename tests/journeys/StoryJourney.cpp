@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/gear/logic/EnchantLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/data/MemoirTables.h"
@@ -25,9 +29,11 @@
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
 
+using features::CombatMain;
 using features::ContentsDataSet;
 using features::CutsceneLogic;
 using features::CutsceneManager;
+using features::PlayerDataSet;
 using testing_support::Driver;
 
 namespace {
@@ -260,4 +266,201 @@ TEST(StoryJourney, ATutorialPlaysOnceAndSurvivesARefusedReport) {
     driver.wait(0.5);
     EXPECT_EQ(driver.requests().find("view_tutorial"), std::string::npos) << "a seen tutorial sends nothing";
     foundation::MM::unsub(foundation::MM::Key::TutorialEnd, &noteTutorialEnd);
+}
+
+namespace {
+
+int totalEnchantLevel() {
+    int sum = 0;
+    for (auto role : features::EnchantLogic::ENCHANT_TYPE_LIST) sum += features::EnchantLogic::getEnchantLevel(role);
+    return sum;
+}
+
+/// Plays a tutorial to its end as a player does: a framed target is tapped, anything else moves on with the
+/// overlay's button.
+int playTutorial(Driver& driver) {
+    int steps = 0;
+    for (int i = 0; i < 40 && features::UITutorial::isPlaying(); ++i) {
+        if (driver.find("_indicatorBtn"))
+            driver.tap("_indicatorBtn");
+        else if (driver.find("_nextBtn"))
+            driver.tap("_nextBtn");
+        ++steps;
+        driver.wait(0.3);
+    }
+    return steps;
+}
+
+bool cutscenePlaying(Driver& driver, double timeout) {
+    for (double t = 0; t < timeout && !ContentsDataSet::isCutscenePlaying(); t += 0.1) driver.wait(0.1);
+    return ContentsDataSet::isCutscenePlaying();
+}
+
+}  // namespace
+
+// A new player's first minutes, with real taps: in the prologue one tap completes a line and the next moves on,
+// and a choice is picked; the captain is made and named; the first chapter calls the captain by that name and is
+// skipped; the stage fights; the enchant screen's first opening frames a button whose tap buys a level. After a
+// restart nothing of it plays again. Beating the first boss plays the second chapter with the battle held; the
+// story page counts three of twelve, a locked chapter only toasts, and the prologue replays on auto with no report
+// and no captain's card, back to the page.
+TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-story-journey-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "new";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        ASSERT_TRUE(cutscenePlaying(driver, 60)) << "the prologue did not start";
+        for (int i = 0; i < 200 && !CutsceneManager::instance(); ++i) driver.wait(0.05);
+        auto* manager = CutsceneManager::instance();
+        ASSERT_NE(manager, nullptr);
+        auto& dialogue = *manager->uiDialogue;
+        for (int i = 0; i < 300 && !(driver.find("_coverBtn") && dialogue.isRevealing()); ++i) driver.wait(0.05);
+        ASSERT_TRUE(dialogue.isRevealing()) << "no line was being revealed";
+        auto line = dialogue.currentModel();
+        ASSERT_TRUE(driver.tap("_coverBtn").ok);
+        driver.wait(0.1);
+        EXPECT_FALSE(dialogue.isRevealing()) << "a tap during the reveal completes the line";
+        EXPECT_EQ(dialogue.currentModel(), line) << "and stays on it";
+        ASSERT_TRUE(driver.tap("_coverBtn").ok);
+        for (int i = 0; i < 100 && dialogue.currentModel() == line; ++i) driver.wait(0.1);
+        EXPECT_NE(dialogue.currentModel(), line) << "the next tap moves on";
+        // Through the rest of the prologue; its choice is taken with a tap.
+        int choices = 0;
+        for (double t = 0; t < 180 && ContentsDataSet::isCutscenePlaying(); t += 0.2) {
+            if (driver.find("_choiceBtn"))
+                driver.tap("_choiceBtn"), ++choices;
+            else if (driver.find("_coverBtn"))
+                driver.tap("_coverBtn");
+            driver.wait(0.2);
+        }
+        EXPECT_GE(choices, 1) << "the prologue offers a choice";
+        EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));
+        EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 0);
+
+        // The captain's card: looks, a typed name and the stamp.
+        ASSERT_TRUE(driver.until("TutorialCapatinCustom", 30).ok);
+        ASSERT_TRUE(driver.createCaptain("Ada", &why)) << why;
+
+        // The first chapter, with the captain on board under the new name; then Skip and Yes.
+        ASSERT_TRUE(cutscenePlaying(driver, 30)) << "the first chapter did not follow the card";
+        bool named = false;
+        for (int i = 0; i < 60 && !named && ContentsDataSet::isCutscenePlaying(); ++i) {
+            named = driver.tree().find("Captain Ada!") != std::string::npos && !dialogue.isRevealing();
+            if (!named && driver.find("_coverBtn")) driver.tap("_coverBtn");
+            driver.wait(0.3);
+        }
+        EXPECT_TRUE(named) << "the chapter calls the captain by the typed name";
+        ASSERT_TRUE(driver.skipCutscene());
+        for (int i = 0; i < 100 && ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
+        EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 1);
+
+        // Stage 1 fights once the logo and the touch to start have passed.
+        auto stage = driver.until("StageMain", 60);
+        ASSERT_TRUE(stage.ok) << stage.output;
+        for (int i = 0; i < 100 && !CombatMain::isPlaying(); ++i) driver.wait(0.1);
+        EXPECT_TRUE(CombatMain::isPlaying());
+        driver.closeDayPopups();
+
+        // The enchant screen's first opening: the framed button buys a level.
+        int before = totalEnchantLevel();
+        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        ASSERT_TRUE(driver.until("Enchant").ok);
+        for (int i = 0; i < 50 && !features::UITutorial::isPlaying(); ++i) driver.wait(0.1);
+        ASSERT_TRUE(features::UITutorial::isPlaying()) << "the enchant tutorial did not play";
+        ASSERT_TRUE(driver.tap("_nextBtn").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.find("_indicatorBtn")) << "the second step frames the level-up button";
+        EXPECT_FALSE(driver.find("_nextBtn")) << "and waits for the tap on it";
+        if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/tutorial-enchant.png");
+        playTutorial(driver);
+        driver.wait(1);
+        EXPECT_FALSE(features::UITutorial::isPlaying());
+        EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(1));
+        EXPECT_EQ(totalEnchantLevel(), before + 1) << "the framed tap bought a level";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        // A restart plays none of it again.
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+        auto stage = driver.until("StageMain", 60);
+        ASSERT_TRUE(stage.ok) << stage.output;
+        driver.wait(3);
+        EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        driver.closeDayPopups();
+        ASSERT_TRUE(driver.tap("_enchantBtn").ok);
+        ASSERT_TRUE(driver.until("Enchant").ok);
+        driver.wait(1);
+        EXPECT_FALSE(features::UITutorial::isPlaying()) << "a seen tutorial never plays again";
+        ASSERT_TRUE(driver.tap("_homeBtn").ok);
+        driver.wait(1);
+
+        // The first boss: its win plays the second chapter while the battle is held.
+        for (double t = 0; t < 180 && PlayerDataSet::getPlayerStageInfo()->GetStage() < 11; t += 0.5) driver.wait(0.5);
+        ASSERT_GE(PlayerDataSet::getPlayerStageInfo()->GetStage(), 11);
+        ASSERT_TRUE(driver.tap("_bossBtn").ok);
+        ASSERT_TRUE(driver.until("StageMainBoss").ok);
+        driver.wait(1);
+        playTutorial(driver);
+        for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+        auto battle = driver.tap("_battleBtn");
+        ASSERT_TRUE(battle.ok) << battle.output;
+        driver.wait(0.5);
+        if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        ASSERT_TRUE(driver.until("ReturnLevelUp", 90).ok);
+        driver.back();
+        ASSERT_TRUE(cutscenePlaying(driver, 10)) << "the second chapter did not follow the first boss";
+        EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 2) << "the boss's win moved the story on";
+        EXPECT_FALSE(CombatMain::isPlaying()) << "the battle waits for the chapter";
+        readThrough(driver);
+        driver.wait(2);
+        EXPECT_TRUE(CombatMain::isPlaying());
+
+        // The story page: three of twelve; a locked chapter only toasts; the prologue replays on auto.
+        driver.closeDayPopups();
+        ASSERT_TRUE(driver.tap("_menuBtn").ok);
+        ASSERT_TRUE(driver.until("QuickMenu").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_storyBtn").ok);
+        ASSERT_TRUE(driver.until("Story").ok);
+        driver.wait(0.5);
+        auto* page = UIManager::get<features::PageStory>(UI::Type::Story);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_progressText->text(), "3/12");
+        std::vector<int> rows;
+        for (int n = 0; n < 60; ++n)
+            if (auto* o = driver.find("_thisBtn", n); o && o->path().find("Page-Story") != std::string::npos)
+                rows.push_back(n);
+        ASSERT_GE(rows.size(), 4u);
+        driver.requests();
+        ASSERT_TRUE(driver.tap("_thisBtn", rows[3]).ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_playBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(ContentsDataSet::isCutscenePlaying()) << "a locked chapter does not play";
+        EXPECT_NE(driver.tree().find("Toast"), std::string::npos) << "it only toasts";
+        ASSERT_TRUE(driver.tap("_thisBtn", rows[0]).ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_playBtn").ok);
+        ASSERT_TRUE(cutscenePlaying(driver, 10));
+        for (int i = 0; i < 100 && !driver.find("_autoToggle"); ++i) driver.wait(0.1);
+        ASSERT_TRUE(driver.tap("_autoToggle").ok);
+        for (double t = 0; t < 240 && ContentsDataSet::isCutscenePlaying(); t += 0.5) driver.wait(0.5);
+        EXPECT_FALSE(ContentsDataSet::isCutscenePlaying()) << "auto reads the prologue to its end";
+        features::UIDialogue::setAuto(false);
+        driver.wait(1);
+        EXPECT_EQ(driver.requests().find("view_cutscene"), std::string::npos) << "a replay reports nothing";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom)) << "and shows no captain's card";
+        EXPECT_TRUE(UIManager::isActive(UI::Type::Story)) << "the page is there again";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -4,7 +4,12 @@
 #include "engine/widgets/Button.h"
 
 void ObjTutorialIndicator::ButtonAction() {
-    if (auto* button = gameObject().getComponent<engine::Button>()) button->onClick();
+    // The marker is the button itself, or a frame laid inside the widget whose button it stands for.
+    for (auto* o = &gameObject(); o; o = o->parent())
+        if (auto* button = o->getComponent<engine::Button>()) {
+            button->onClick();
+            return;
+        }
 }
 
 engine::RectTransform* ObjTutorialIndicator::rect() {

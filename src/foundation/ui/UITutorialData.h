@@ -13,7 +13,8 @@ class Button;
 class Toggle;
 }  // namespace engine
 
-/// Marks a widget that a tutorial step may frame. The frame's tap runs the widget's own click.
+/// Marks a widget that a tutorial step may frame. The frame's tap runs the widget's own click: the marker's button,
+/// or the nearest button above it when the marker is a frame inside the widget.
 class ObjTutorialIndicator : public engine::Component {
     COMPONENT(ObjTutorialIndicator)
 public:

@@ -47,7 +47,8 @@ public:
     void AfterLevelUp();
     void LevelUp();
     void AfterAutoLevelUp(const BBNumber& before);
-    void OnClickTutorialLevelUpBtn();
+    /// The enchant tutorial's own button over the level-up button: one level, whatever it costs here.
+    VIEW_EVENT(OnClickTutorialLevelUpBtn);
     foundation::Role role() const { return _role; }
     int lvlUpAmount = 1;
     bool isPromote = false;

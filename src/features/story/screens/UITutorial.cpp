@@ -82,6 +82,7 @@ void UITutorial::Build() {
         _dim->setActive(false);
         BuildIndicator();
     } else {
+        hideShownMarker();
         _dim->setActive(true);
         _indicatorObj->setActive(false);
     }
@@ -105,8 +106,14 @@ void UITutorial::BuildBtns() {
     _nextBtn->gameObject().setActive(!step.is_tab);
 }
 
+void UITutorial::hideShownMarker() {
+    if (auto* marker = _shownMarker.tryGet()) marker->gameObject().setActive(false);
+    _shownMarker = {};
+}
+
 void UITutorial::BuildIndicator() {
     auto& step = *current();
+    hideShownMarker();
     _indicatorPos = {};
     for (auto& h : UIManager::uiTutorialDataList) {
         auto* data = h.tryGet();
@@ -117,6 +124,7 @@ void UITutorial::BuildIndicator() {
         }
     }
     if (auto* marker = _indicatorPos.tryGet()) {
+        if (!marker->gameObject().activeSelf()) _shownMarker = _indicatorPos;
         marker->gameObject().setActive(true);
         _indicatorObj->setActive(true);
         UpdateIndicator();
@@ -166,6 +174,7 @@ void UITutorial::OnClickIndicatorBtn() {
 void UITutorial::OnDeactivate() {
     auto& step = current();
     MM::pub(MM::Key::TutorialEnd, {std::any(step ? step->tutorial_id : UIManager::playedTutorialId)});
+    hideShownMarker();
     _indicatorPos = {};
     gameObject().setActive(false);
 }

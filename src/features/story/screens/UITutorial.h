@@ -70,6 +70,10 @@ private:
     std::list<engine::Ref<TutorialDialogueModel>> _currentDialogueList;
     std::list<engine::Ref<TutorialDialogueModel>>::iterator _currentDialogueNode = _currentDialogueList.end();
     engine::Handle<ObjTutorialIndicator> _indicatorPos;
+    /// A marker that was hidden until its step showed it (a tutorial's own button over a widget); hidden again when
+    /// the step is left, so that it never stands in for the widget outside the tutorial.
+    engine::Handle<ObjTutorialIndicator> _shownMarker;
+    void hideShownMarker();
     static inline UITutorial* _instance = nullptr;
 };
 
