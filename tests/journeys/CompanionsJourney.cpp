@@ -110,13 +110,29 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_evolutionBtn").ok);
         ASSERT_TRUE(driver.until("FamiliarResult").ok);
         EXPECT_EQ(familiar()->grade, grade + 1);
+        // Grade 7 opens the third tier, whose new look is announced above the result.
+        ASSERT_TRUE(driver.until("FamiliarNew").ok);
         driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FamiliarNew"));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarNew));
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FamiliarResult"));
 
         auto equip = driver.tap("_equipBtn");
         ASSERT_TRUE(equip.ok) << equip.output;
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarInfo)) << "the equip button closes the page";
+
+        // The familiar in use wears the bunny; the looks screen puts it back in its first look.
+        ASSERT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 11);
+        ASSERT_TRUE(tapIn(driver, "_skinBtn", "Popup-FamiliarList"));
+        ASSERT_TRUE(driver.until("Familiar").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "UI-Familiar"));
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "UI-Familiar"));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Familiar)) << "a confirmed look closes the screen";
+        ASSERT_TRUE(FamiliarDataSet::getCurrentSkin());
+        EXPECT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 10);
 
         // The daily exchange: 100 souls of the fox for souls of the pup.
         ASSERT_TRUE(tapIn(driver, "_exchangeBtn", "Popup-FamiliarList"));
@@ -167,6 +183,8 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         auto familiar = FamiliarDataSet::getFamiliar(2);
         ASSERT_TRUE(familiar);
         EXPECT_EQ(familiar->grade, 7);
+        ASSERT_TRUE(FamiliarDataSet::getCurrentSkin());
+        EXPECT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 10);
         EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
     }
     std::filesystem::remove_all(dir);

@@ -14,8 +14,11 @@
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/BattleBars.h"
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/PlayerDataSet.h"
 
 namespace features {
 
@@ -84,12 +87,12 @@ void SlotBattleInfo::applyAttribute(Attribute attribute) {
         if (*icon) (*icon)->setSprite(it->second.iconSpr);
 }
 
-void SlotBattleInfo::showCaptain(const std::string& captainKey) {
+void SlotBattleInfo::showCaptain(const Ref<CaptainView>& captainView) {
     if (m_unitImg) m_unitImg.setActive(false);
     if (!m_captainSpine) return;
     m_captainSpine.setActive(true);
-    // TODO(captain): the captain's animated figure, dressed in its look; until then its portrait stands in.
-    m_captainSpine->setSprite("captain_thum_" + captainKey);
+    // The figure itself, dressed in the look; it idles once its skeleton has loaded.
+    SDManager::loadCaptainAssetUI(&*m_captainSpine, captainView, "");
 }
 
 void SlotBattleInfo::showGrade(int grade, int awake) {
@@ -138,15 +141,17 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
             showGrade(info.m_unitGrade, info.m_awake);
             break;
         case SlotType::Captain:
-        case SlotType::EnemyCaptain:
-            // An enemy captain is dressed in its own look; a record without one falls back to the player's look.
-            showCaptain(info.m_skeletonKey.empty() ? std::string("playable_captain_male") : info.m_skeletonKey);
+        case SlotType::EnemyCaptain: {
+            // TODO(arena): an enemy captain wears the look of the opponent's captain; until then the player's own.
+            auto captain = PlayerDataSet::GetPlayerCaptain();
+            showCaptain(captain ? captain->captainView : SDManager::DefaultView());
             applyAttribute(info.m_unitAttribute);
             if (m_levelText) m_levelText->setText(level);
             showGrade(info.m_captainGrade, info.m_awake);
             if (m_bossAttributeBg) m_bossAttributeBg.setActive(m_type == SlotType::EnemyCaptain);
             if (m_roleImage) m_roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(info.m_unitRole).name);
             break;
+        }
         case SlotType::None:
             break;
     }
@@ -183,16 +188,16 @@ void SlotBattleInfo::SetHeroPortrait(const CombatUnitInfo* info, bool isDead) {
     gameObject().setActive(true);
 }
 
-void SlotBattleInfo::SetCaptainPortrait(const std::string& captainKey, bool isEnemy, bool isDead, int level, int grade,
-                                        int awake) {
+void SlotBattleInfo::SetCaptainPortrait(const Ref<CaptainView>& captainView, bool isEnemy, bool isDead, int level,
+                                        int grade, int awake) {
     m_targetUnit.reset();
     m_isActive = false;
-    if (captainKey.empty()) {
+    if (!captainView) {
         gameObject().setActive(false);
         return;
     }
     m_type = isEnemy ? SlotType::EnemyCaptain : SlotType::Captain;
-    showCaptain(captainKey);
+    showCaptain(captainView);
     if (m_levelText) m_levelText->setText(fmt::format("Lv.{}", level < 1 ? 1 : level));
     showGrade(grade, awake);
     if (m_captainSpine) m_captainSpine->color = isDead ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1};

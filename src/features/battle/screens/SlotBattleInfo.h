@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
@@ -18,6 +20,7 @@
 namespace features {
 
 class CombatUnit;
+class CaptainView;
 struct CombatUnitInfo;
 
 /// One unit of a battle HUD: its portrait (a hero's picture or the captain's), element and role badges, its health
@@ -39,7 +42,7 @@ public:
     static constexpr int BUFF_VIEW_COUNT = 4;
 
     VIEW_OPTIONAL(engine::Image, m_unitImg);
-    VIEW_OPTIONAL(engine::Image, m_captainSpine);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, m_captainSpine);
     VIEW_OPTIONAL(engine::Image, m_attributeBg);
     VIEW_OPTIONAL(engine::Image, m_attributeIcon);
     VIEW_OPTIONAL(engine::Image, m_bossAttributeBg);
@@ -72,7 +75,8 @@ public:
     /// A hero from its record alone.
     void SetHeroPortrait(const CombatUnitInfo* info, bool isDead);
     /// A captain from its look alone; an empty look hides the slot.
-    void SetCaptainPortrait(const std::string& captainKey, bool isEnemy, bool isDead, int level, int grade, int awake);
+    void SetCaptainPortrait(const engine::Ref<CaptainView>& captainView, bool isEnemy, bool isDead, int level,
+                            int grade, int awake);
     static std::string GetDisplayName(const CombatUnitInfo* info);
     /// The sprite name of a hero's picture in a skin.
     static std::string HeroThumbnail(int heroId, int skinId);
@@ -91,7 +95,7 @@ protected:
 private:
     void clearBuffs();
     void applyAttribute(foundation::Attribute attribute);
-    void showCaptain(const std::string& captainKey);
+    void showCaptain(const engine::Ref<CaptainView>& captainView);
     void showGrade(int grade, int awake);
     void flashHit();
     // A slot outlives the units it shows: a unit gone from the battle leaves the slot unbound.

@@ -8,6 +8,7 @@
 #include "features/battle/screens/BattleBars.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/captain/battle/CaptainBattleStates.h"
+#include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
@@ -35,13 +36,15 @@ struct HudRow {
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
 // speed. TODO(arena) TODO(dungeons) TODO(towers) TODO(raid) TODO(event-contents) TODO(guild-boss)
-// TODO(companions) TODO(abyss) TODO(farm): each content's battle state hands its stored double-speed flag here.
+// TODO(abyss) TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
         case B::PromoteBattle:
             return CombatCaptainPromoteState::useFastMode;
         case B::AwakenBattle:
             return CombatCaptainAwakeBattleState::useFastMode;
+        case B::PetDungeon:
+            return CombatPetDungeonState::useFastMode;
         default:
             return false;
     }

@@ -93,11 +93,10 @@ void CombatFamiliar::initView(const std::string& key) {
     auto figure = UnitFigure::provider(info);
     // Without a figure the familiar stays idle until the next setup tries again.
     if (!figure) return;
+    // On the field's familiar cell; the battle root moves it with the cell afterwards.
     figure->position = cellPosition;
-    // Beside the crew's leader, above the deck, when the leader stands on the field.
-    if (unit_group && !unit_group->GetAllUnitList().empty())
-        if (auto* leader = unit_group->GetAllUnitList().front().tryGet(); leader && leader->unitView)
-            figure->position = leader->unitView->position + engine::Vec2{-170.f, 140.f};
+    if (auto* cell = unit_group ? unit_group->m_familiarCell.tryGet() : nullptr)
+        figure->position = {cell->position().x, cell->position().y};
     figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);

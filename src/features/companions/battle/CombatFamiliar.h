@@ -36,7 +36,7 @@ public:
     void ResetStat() { curAtkCooltime = baseAtkCooltime; }
     bool hasFigure() const { return unitView != nullptr; }
 
-    /// Where the familiar stands, beside the ship's front; the battle root moves it with the field.
+    /// Where the familiar stands on a field without a familiar cell of its own.
     static inline engine::Vec2 cellPosition{-430.f, 170.f};
 
 private:

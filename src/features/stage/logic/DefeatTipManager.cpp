@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -28,6 +29,13 @@ using T = DefeatTipManager::TipType;
 
 namespace {
 bool unlocked(ContentsType c) { return ContentsDataSet::IsContentsUnlock(c); }
+
+// A bean of grade 0 only holds souls; the familiar itself is not the player's yet.
+bool ownsFamiliar() {
+    for (auto& familiar : FamiliarDataSet::getFamiliarList())
+        if (familiar && familiar->grade != 0) return true;
+    return false;
+}
 
 std::vector<int> partyHeroes() {
     std::vector<int> ids;
@@ -166,8 +174,7 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
             // TODO(dungeons): a ship part whose next level's core cost the player has (wasteland).
             return false;
         case T::Familiar:
-            // TODO(companions): the raid is open and the player owns a familiar.
-            return false;
+            return unlocked(ContentsType::Raid) && ownsFamiliar();
         case T::CaptainPromoteBattle:
             return unlocked(ContentsType::CaptainPromoteBattle) && captainCanPromote();
         case T::Gacha:
@@ -239,8 +246,7 @@ foundation::SpriteKey DefeatTipManager::GetIcon(TipType tip) {
         case T::CorvaneParts:
             return reward(ResultItemTarget::Core);
         case T::Familiar:
-            // TODO(companions): the cut icon of familiar 5 at tier 1.
-            return reward(ResultItemTarget::PickFamiliar);
+            return FamiliarDataSet::getFamiliarCutIcon(5, 1);
         case T::CaptainPromoteBattle:
             return content(ContentsType::CaptainPromoteBattle);
         case T::Gacha:

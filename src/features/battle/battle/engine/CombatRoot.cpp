@@ -18,6 +18,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
+#include "features/stage/battle/StageCompanionCells.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SceneManager.h"
 
@@ -33,6 +34,7 @@ constexpr Vec3 kPlayerCells[] = {{-250, 40, 0},  {-70, 70, 0},  {-95, 10, 0},  {
                                  {-170, 100, 0}, {-190, 30, 0}, {-210, -40, 0}};
 constexpr Vec3 kEnemyCells[] = {{170, 60, 0},  {230, 110, 0}, {240, 10, 0}, {290, 60, 0},
                                 {300, 140, 0}, {310, -20, 0}, {330, 90, 0}};
+constexpr Vec3 kFamiliarCell{-420, 180, 0}, kPetCell{-520, 60, 0};
 
 /// The ship that carries the crew when the package has no template of its own for it: the cells and, when the
 /// package has its figure, the ship itself.
@@ -57,6 +59,15 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
         m->setPosition(p);
         ship.enemyCellMarkers.push_back(m->handle());
     }
+    // The familiar flies above the stern behind the captain; the pet waits on the deck behind it.
+    auto familiarCell = GameObject::create("familiar_cell", root.get());
+    familiarCell->setPosition(kFamiliarCell);
+    familiarCell->addComponent<StageFamiliarCell>();
+    ship.familiarCell = familiarCell->handle();
+    auto petCell = GameObject::create("pet_cell", root.get());
+    petCell->setPosition(kPetCell);
+    petCell->addComponent<StagePetCell>();
+    ship.petCell = petCell->handle();
     auto name = key.substr(key.rfind('/') + 1);
     if (name.ends_with(".prefab")) name.resize(name.size() - 7);
     // A field of the ground battles is a hall of its own, with its wall and its floor.

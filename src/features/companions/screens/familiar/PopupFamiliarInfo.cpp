@@ -4,6 +4,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
 #include "features/companions/screens/familiar/PopupFamiliarEnchant.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -399,11 +400,16 @@ void PopupFamiliarInfo::OnClickEvolution() {
     if (bean && (need == -1 || bean->exp >= need)) {
         if (bean->grade < FamiliarDataSet::LAST_GRADE) {
             int id = _familiarId;
-            FamiliarLogic::Evolution(id, [this, id] {
+            auto beforeRow = FamiliarDataSet::getModel(id, bean->grade);
+            int beforeTier = beforeRow ? beforeRow->tier : 0;
+            FamiliarLogic::Evolution(id, [this, id, beforeTier] {
                 _infoChanged = true;
                 auto f = beanOf(id);
                 auto row = f ? FamiliarDataSet::getModel(id, f->grade) : nullptr;
                 if (row) UIManager::show(UI::Type::FamiliarResult, PopupFamiliarResult::MakeParam(row->idx));
+                // A new tier brings the familiar's next look; its notice stands above the result.
+                if (row && beforeTier > 0 && row->tier > beforeTier)
+                    UIManager::show(UI::Type::FamiliarNew, PopupFamiliarNew::makeParam(id, row->grade));
                 BuildAll();
                 MM::pub(MMKey::FamiliarChange);
                 MM::pub(MMKey::FamiliarGradeChange);

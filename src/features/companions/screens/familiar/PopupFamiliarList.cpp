@@ -80,6 +80,9 @@ void PopupFamiliarList::onCreate() {
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _exchangeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PopupFamiliarExchange); });
+    _skinBtn->onClick.add(*this, [] {
+        if (FamiliarDataSet::useFamiliar()) UIManager::show(UI::Type::Familiar);
+    });
     _infoBtn->onClick.add(*this, [this] {
         UIManager::show(UI::Type::FamiliarCarryingEffect,
                         PopupToastInfoFamiliarCarryingEffect::MakeParam(0, atkValue, hpValue, 0));
@@ -106,6 +109,7 @@ void PopupFamiliarList::onDeactivate() {
 }
 
 void PopupFamiliarList::BuildScroll() {
+    _skinBtn->gameObject().setActive(FamiliarDataSet::useFamiliar() != nullptr);
     _ids.clear();
     for (auto& row : FamiliarDataSet::getModelList())
         if (row->grade == 1) _ids.push_back(row->id);

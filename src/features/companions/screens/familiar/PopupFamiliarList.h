@@ -49,6 +49,8 @@ public:
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _exchangeBtn);
+    /// Opens the look screen of the familiar in use; shown only while one is in use.
+    VIEW(engine::Button, _skinBtn);
 
     static ParamRef MakeParam(PartyType partyType);
     void onCreate() override;

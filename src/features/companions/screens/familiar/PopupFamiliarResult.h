@@ -6,6 +6,7 @@
 #include "features/companions/data/FamiliarTables.h"
 #include "features/companions/screens/familiar/FamiliarWidgets.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -31,9 +32,10 @@ private:
 
 /// One familiar or familiar-magicite line of a reward list: the familiar with its grade (and the souls that
 /// came with it when it was not new), or the magicite amount.
-class SlotFamiliarResult : public engine::Component {
+class SlotFamiliarResult : public CustomSlotInterface {
     COMPONENT(SlotFamiliarResult)
 public:
+    using CustomSlotInterface::OnActivate;
     VIEW(engine::Image, _iconImg);
     VIEW(engine::Image, _attributeImg);
     VIEW(engine::Label, _amountText);

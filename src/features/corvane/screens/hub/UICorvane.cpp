@@ -1,5 +1,7 @@
 #include "features/corvane/screens/hub/UICorvane.h"
 
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
@@ -222,6 +224,8 @@ void UICorvaneFacility::onCreate() {
     _formationBtn->onClick.add(*this, [this] { OnClickFormation(); });
     _abilityBtn->onClick.add(*this, withType(UI::Type::FacilityResearch));
     _corvaneBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CorvaneInfo); });
+    _familiarBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::None)); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     _researchTimer.setTickCallback([this] { Tick(); });
     _researchTimer.setCompleteCallback([this] { Complete(); });
@@ -241,8 +245,8 @@ void UICorvaneFacility::onActivate(const ParamRef& param) {
     BuildHeroes();
     BuildResearch();
     _corvaneBtn->gameObject().setActive(_facilityType == FacilityType::Bridge);
-    // TODO(companions): the familiar list of the remodel room; its button stays hidden until the list exists.
-    _familiarBtn->gameObject().setActive(false);
+    _familiarBtn->gameObject().setActive(_facilityType == FacilityType::RemodelRoom);
+    _familiarReddot->setActive(_facilityType == FacilityType::RemodelRoom && FamiliarDataSet::CanEvolution());
     MM::sub(MMKey::ChangeEssence, this, &UICorvaneFacility::BuildLevel);
     MM::sub(MMKey::FacilityLevelChange, this, &UICorvaneFacility::BuildLevel);
     MM::sub(MMKey::FacilityHeroChange, this, &UICorvaneFacility::BuildHeroes);

@@ -1,6 +1,9 @@
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 
+#include <algorithm>
+
 #include "features/battle/data/BattleParse.h"
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "foundation/core/Locale.h"
@@ -182,7 +185,7 @@ void PopupResultItemRateEnum::BuildScroll() {
 void SlotFamiliarRateList::OnActivate(int familiarId, float prob) {
     _id = familiarId;
     _prob = prob;
-    _nameText->setText(Locale::get("FAMILIAR.NAME_" + std::to_string(familiarId)));
+    _nameText->setText(FamiliarDataSet::getFamiliarName(familiarId));
     _probText->setText(RatePercent(prob));
 }
 
@@ -231,7 +234,14 @@ void PopupResultItemRateFamiliar::BuildScroll() {
     _emptyObj->setActive(_tier < 0);
     if (_tier < 0 || _tier >= static_cast<int>(_probText.size())) return;
     _probText[_tier].setText(foundation::ZUtil::commaNotationPercent(100));
-    // TODO(companions): every familiar of the box's grade, each with the same chance, once the familiar tables exist.
+    // Every familiar of the table has the same chance within the box's grade. The familiars are counted by their
+    // own ids, so a table whose ids leave gaps still lists each familiar it has, and only those.
+    std::vector<int> ids;
+    for (auto& row : FamiliarDataSet::getModelList())
+        if (row && std::find(ids.begin(), ids.end(), row->id) == ids.end()) ids.push_back(row->id);
+    if (ids.empty()) return;
+    float prob = 1.0f / static_cast<float>(ids.size());
+    for (int id : ids) setSlot(id, prob);
 }
 
 void PopupResultItemRateFamiliar::setSlot(int familiarId, float prob) {

@@ -50,8 +50,11 @@ void PopupRewardList::onCreate() {
     // The close button waits for the last slot: the layout hides it while the slots come in.
     _sequentialPlay->addFinishCb([this] { _closeBtn->gameObject().setActive(true); });
     auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
-    if (content)
+    if (content) {
         _slotPool = std::make_unique<SlotPool<SlotResultRewardAnim>>(content->gameObject(), _tempSlot->gameObject(), 1);
+        _slotFamiliarPool =
+            std::make_unique<SlotPool<SlotFamiliarResult>>(content->gameObject(), _tempFamiliarSlot->gameObject(), 1);
+    }
     // TODO(mail): the mail button closes the popup (CloseForOpenMail) before it opens the mailbox; hidden until then.
     if (_mailBtn) _mailBtn->gameObject().setActive(false);
 }
@@ -78,6 +81,9 @@ void PopupRewardList::ClearSlot() {
     for (auto* slot : _slotList)
         if (_slotPool) _slotPool->returnObj(*slot);
     _slotList.clear();
+    for (auto* slot : _slotFamiliarList)
+        if (_slotFamiliarPool) _slotFamiliarPool->returnObj(*slot);
+    _slotFamiliarList.clear();
 }
 
 void PopupRewardList::BuildSlots(const RewardLines& lines) {
@@ -85,7 +91,16 @@ void PopupRewardList::BuildSlots(const RewardLines& lines) {
     if (!_slotPool) return;
     for (auto& line : lines) {
         if (!line) continue;
-        // TODO(gear): equipment lines take the equipment slot; TODO(companions): familiar lines the familiar slot.
+        // A familiar line shows the familiar itself, or the souls it turned into.
+        if (line->target == foundation::ResultItem::Target::Familiar && _slotFamiliarPool) {
+            auto* slot = _slotFamiliarPool->getObj();
+            if (!slot) continue;
+            slot->OnActivate(SlotFamiliarResult::MakeParam(line, line->FamiliarView.as<FamiliarView>()));
+            slot->gameObject().setAsFirstSibling();
+            _slotFamiliarList.push_back(slot);
+            continue;
+        }
+        // TODO(gear): equipment lines take the equipment slot.
         auto* slot = _slotPool->getObj();
         if (!slot) continue;
         slot->BuildInfo(*line);
@@ -95,7 +110,7 @@ void PopupRewardList::BuildSlots(const RewardLines& lines) {
     }
     _closeBtn->gameObject().setActive(false);
     _sequentialPlay->setChildTransform();
-    _sequentialPlay->play(static_cast<int>(_slotList.size()));
+    _sequentialPlay->play(shownSlots());
 }
 
 void PopupRewardList::onBack() {

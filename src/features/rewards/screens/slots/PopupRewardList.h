@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/heroes/data/Hero.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/ResultItem.h"
@@ -29,6 +30,7 @@ public:
     VIEW(UIScrollSequentialPlay, _sequentialPlay);
     VIEW(engine::Button, _closeBtn);
     VIEW(SlotResultRewardAnim, _tempSlot);
+    VIEW(SlotFamiliarResult, _tempFamiliarSlot);
     VIEW(engine::GameObject, _mailNoticeObj);
     VIEW_OPTIONAL(engine::Button, _mailBtn);
     VIEW(engine::Label, _noticeText);
@@ -47,11 +49,13 @@ public:
     void ClearSlot();
     void CloseForOpenMail();
     bool isLateResponse() const { return _isLateResponse; }
-    int shownSlots() const { return static_cast<int>(_slotList.size()); }
+    int shownSlots() const { return static_cast<int>(_slotList.size() + _slotFamiliarList.size()); }
 
 private:
     std::unique_ptr<SlotPool<SlotResultRewardAnim>> _slotPool;
     std::vector<SlotResultRewardAnim*> _slotList;
+    std::unique_ptr<SlotPool<SlotFamiliarResult>> _slotFamiliarPool;
+    std::vector<SlotFamiliarResult*> _slotFamiliarList;
     std::function<void()> _closeCb;
     bool _isAdv = false;
     bool _isLateResponse = false;
