@@ -510,6 +510,17 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoStatus").ok);
     driver.wait(0.5);
     shot(driver, "captain-status");
+    // Its two buttons explain how the stats are made, on land and aboard.
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_basicStatBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoBasicStatus").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("Popup-CaptainInfoStatus/_corvaneStatBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoCorvaneStatus").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
 
@@ -583,6 +594,24 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoBattlePower").ok);
     driver.wait(0.5);
     shot(driver, "captain-party-power");
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+
+    // The profile's titles: the owned one is chosen from the list and worn.
+    ASSERT_EQ(PlayerDataSet::getPlayer()->tag, 0);
+    ASSERT_TRUE(driver.tap("_editBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_tagBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoTag").ok);
+    driver.wait(0.5);
+    shot(driver, "captain-titles");
+    ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_thisBtn").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoTag));
+    EXPECT_EQ(PlayerDataSet::getPlayer()->tag, 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -62,6 +62,7 @@ void installCaptain() {
     ComponentRegistry::add<PopupUserInfoEdit>();
     ComponentRegistry::add<PopupUserInfoNameChange>();
     ComponentRegistry::add<PopupUserInfoTag>();
+    ComponentRegistry::add<SlotUserInfoTagList>();
     ComponentRegistry::add<SlotCaptainSkin>();
     ComponentRegistry::add<PanelCaptainSkin>();
     ComponentRegistry::add<ObjSkinJewel>();

@@ -243,14 +243,14 @@ void CaptainLogic::JobChange(int presetId, foundation::Role role, foundation::At
     _jobChangeCb = std::move(done);
     startServer();
     Comm::request(
-        "captain/job_change", [](Response& res) { AfterPresetReply(res, _jobChangeCb); },
+        "captain/job_change", &CaptainLogic::AfterJobChange,
         {{"preset_id", presetId}, {"role", engine::enumName(role)}, {"attribute", engine::enumName(attribute)}});
 }
 
 void CaptainLogic::PresetNameChange(int presetId, const std::string& presetName, Action done) {
     _presetNameChangeCb = std::move(done);
     startServer();
-    Comm::request("captain/preset_name_change", [](Response& res) { AfterPresetReply(res, _presetNameChangeCb); },
+    Comm::request("captain/preset_name_change", &CaptainLogic::AfterPresetNameChange,
                   {{"preset_id", presetId}, {"preset_name", presetName}});
 }
 
@@ -290,14 +290,14 @@ void CaptainLogic::AfterPresetBuy(Response& res) {
 void CaptainLogic::EquipMount(int presetId, int equipId, Action done) {
     _equipMountCb = std::move(done);
     startServer();
-    Comm::request("captain/equip_mount", [](Response& res) { AfterPresetReply(res, _equipMountCb); },
+    Comm::request("captain/equip_mount", &CaptainLogic::AfterEquipMount,
                   {{"preset_id", presetId}, {"equip_id", equipId}});
 }
 
 void CaptainLogic::EquipUnmount(int presetId, int equipId, Action done) {
     _equipUnmountCb = std::move(done);
     startServer();
-    Comm::request("captain/equip_unmount", [](Response& res) { AfterPresetReply(res, _equipUnmountCb); },
+    Comm::request("captain/equip_unmount", &CaptainLogic::AfterEquipUnMount,
                   {{"preset_id", presetId}, {"equip_id", equipId}});
 }
 

@@ -67,6 +67,10 @@ private:
     static void AfterAwakenBattleStart(foundation::Response& res);
     static void AfterAwakenBattleEnd(foundation::Response& res);
     static void AfterPresetReply(foundation::Response& res, Action& slot);
+    static void AfterJobChange(foundation::Response& res) { AfterPresetReply(res, _jobChangeCb); }
+    static void AfterPresetNameChange(foundation::Response& res) { AfterPresetReply(res, _presetNameChangeCb); }
+    static void AfterEquipMount(foundation::Response& res) { AfterPresetReply(res, _equipMountCb); }
+    static void AfterEquipUnMount(foundation::Response& res) { AfterPresetReply(res, _equipUnmountCb); }
     static void AfterTraitSave(foundation::Response& res);
     static void AfterPresetBuy(foundation::Response& res);
     static void afterChangeSkin(foundation::Response& res);

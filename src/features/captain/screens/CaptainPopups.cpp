@@ -77,7 +77,7 @@ void PopupCaptainInfoLevelUp::onCreate() {
 
 void PopupCaptainInfoLevelUp::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _panel = param ? param->getOr<AfterLevelUp>("panel_captain_info_levelup", nullptr) : nullptr;
+    _panelCaptainInfoLevelup = param ? param->getOr<AfterLevelUp>("panel_captain_info_levelup", nullptr) : nullptr;
     BuildMax();
 }
 
@@ -131,7 +131,7 @@ void PopupCaptainInfoLevelUp::SetAmount(int amount) {
 void PopupCaptainInfoLevelUp::OnConfirm() {
     auto c = captain();
     if (!c || _maxLevel < 1) return;
-    auto panel = _panel;
+    auto panel = _panelCaptainInfoLevelup;
     CaptainLogic::levelUpCaptain(
         c->GetCaptainLevel(PartyType::None), _amount,
         [panel] {
@@ -290,18 +290,23 @@ void PopupCaptainInfoJob::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     for (auto& [role, toggle] : _roleToggleDic.items())
-        toggle.tryGet()->onValueChanged.add(*this, [this, role = role](bool on) {
-            if (!on) return;
-            _currentRole = role;
-            BuildRole();
-        });
+        toggle.tryGet()->onValueChanged.add(*this, [this, role = role](bool on) { OnChangeRoleToggle(role, on); });
     for (auto& [attribute, toggle] : _attributeToggleDic.items())
-        toggle.tryGet()->onValueChanged.add(*this, [this, attribute = attribute](bool on) {
-            if (!on) return;
-            _currentAttribute = attribute;
-            BuildAttribute();
-        });
+        toggle.tryGet()->onValueChanged.add(
+            *this, [this, attribute = attribute](bool on) { OnChangeAttributeToggle(attribute, on); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+}
+
+void PopupCaptainInfoJob::OnChangeRoleToggle(foundation::Role role, bool isOn) {
+    if (!isOn) return;
+    _currentRole = role;
+    BuildRole();
+}
+
+void PopupCaptainInfoJob::OnChangeAttributeToggle(foundation::Attribute attribute, bool isOn) {
+    if (!isOn) return;
+    _currentAttribute = attribute;
+    BuildAttribute();
 }
 
 void PopupCaptainInfoJob::onActivate(const ParamRef& param) {
@@ -544,7 +549,13 @@ ParamRef PopupCaptainInfoStatus::MakeParam(std::shared_ptr<CaptainCombatData> da
 void PopupCaptainInfoStatus::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _basicStatBtn->onClick.add(*this, [this] { onClickBasicSiatInfoBtn(); });
+    _corvaneStatBtn->onClick.add(*this, [this] { onClickCorvaneSiatInfoBtn(); });
 }
+
+void PopupCaptainInfoStatus::onClickBasicSiatInfoBtn() { UIManager::show(UI::Type::HeroInfoBasicStatus); }
+
+void PopupCaptainInfoStatus::onClickCorvaneSiatInfoBtn() { UIManager::show(UI::Type::HeroInfoCorvaneStatus); }
 
 void PopupCaptainInfoStatus::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);

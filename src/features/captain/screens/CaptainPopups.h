@@ -51,7 +51,7 @@ public:
     int amount() const { return _amount; }
 
 private:
-    AfterLevelUp _panel;
+    AfterLevelUp _panelCaptainInfoLevelup;
     int _maxLevel = 0, _amount = 1;
     BBNumber _cost;
 };
@@ -144,6 +144,9 @@ public:
     void AfterActivate() override;
     void onDeactivate() override;
     void OnConfirm();
+    /// Switching a toggle on picks its role or element; switching one off changes nothing.
+    void OnChangeRoleToggle(foundation::Role role, bool isOn);
+    void OnChangeAttributeToggle(foundation::Attribute attribute, bool isOn);
     foundation::Role currentRole() const { return _currentRole; }
     foundation::Attribute currentAttribute() const { return _currentAttribute; }
 
@@ -221,10 +224,15 @@ public:
     VIEW(engine::Label, _levelText);
     VIEW_LIST(engine::Label, _slotStatList);
     VIEW_LIST(engine::Label, _slotResistList);
+    VIEW(engine::Button, _basicStatBtn);
+    VIEW(engine::Button, _corvaneStatBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(std::shared_ptr<CaptainCombatData> data);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    /// The fixed explanations of how the stats are made, on land and aboard.
+    void onClickBasicSiatInfoBtn();
+    void onClickCorvaneSiatInfoBtn();
 };
 
 /// What the captain's roles do; a fixed explanation.

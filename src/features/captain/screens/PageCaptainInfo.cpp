@@ -229,23 +229,25 @@ void PanelCaptainInfoLevelup::OnClickResetLevelBtn() {
     auto cost = HeroDataSet::GetConstModel();
     int price = cost ? cost->level_reset_cost : 0;
     auto cash = PlayerDataSet::playerCash();
-    UIManager::show(UI::Type::CommonPopupPay,
-                    PopupCommonPay::MakeParam(
-                        Locale::get("CAPTAIN.LEVELUP.RESET.NOTICE"), Target::Cash,
-                        BBNumber(cash ? cash->totalCash() : 0), BBNumber(price), nullptr,
-                        [this, price] {
-                            if (!PlayerDataSet::isCashEnough(price)) {
-                                UIManager::showPurchaseInducement();
-                                return;
-                            }
-                            CaptainLogic::ResetLevel([this](const CaptainLogic::Lines& lines) {
-                                _captainInfo->RefreshCaptainCombatData();
-                                _captainInfo->SetIsChangeTrue();
-                                BuildInfo(Level());
-                                if (lines && !lines->empty()) ResultItemPopup::ShowGetResultItemPopup(*lines);
-                            });
-                        },
-                        "", true));
+    UIManager::show(UI::Type::CommonPopupPay, PopupCommonPay::MakeParam(
+                                                  Locale::get("CAPTAIN.LEVELUP.RESET.NOTICE"), Target::Cash,
+                                                  BBNumber(cash ? cash->totalCash() : 0), BBNumber(price), nullptr,
+                                                  [this] { AfterResetLevelConfirm(); }, "", true));
+}
+
+void PanelCaptainInfoLevelup::AfterResetLevelConfirm() {
+    auto cost = HeroDataSet::GetConstModel();
+    int price = cost ? cost->level_reset_cost : 0;
+    if (!PlayerDataSet::isCashEnough(price)) {
+        UIManager::showPurchaseInducement();
+        return;
+    }
+    CaptainLogic::ResetLevel([this](const CaptainLogic::Lines& lines) {
+        _captainInfo->RefreshCaptainCombatData();
+        _captainInfo->SetIsChangeTrue();
+        BuildInfo(Level());
+        if (lines && !lines->empty()) ResultItemPopup::ShowGetResultItemPopup(*lines);
+    });
 }
 
 // ---- the equipment tab ----
@@ -676,10 +678,8 @@ void PageCaptainInfo::onActivate(const ParamRef& param) {
 void PageCaptainInfo::AfterActivate() {
     UIBase::AfterActivate();
     if (_openSkinTab) {
-        if (_skinToggle->isOn())
-            OnTab(&*_panelSkin, true);
-        else
-            _skinToggle->setOn(true);
+        _openSkinTab = false;
+        ShowSkinTab();
         return;
     }
     if (_levelUpToggle->isOn())
@@ -725,9 +725,19 @@ void PageCaptainInfo::AfterAwaken() {
     BuildJobBtn();
 }
 
+void PageCaptainInfo::ShowSkinTab() {
+    if (_skinToggle->isOn())
+        OnTab(&*_panelSkin, true);
+    else
+        _skinToggle->setOn(true);
+}
+
 void PageCaptainInfo::BuildCaptainSD() {
+    // The current look with the colour variant worn on its skin.
     auto c = captain();
-    SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
+    auto view = c ? c->captainView : nullptr;
+    SDManager::loadCaptainEquippedSkinPreviewUI(&*_captainSD, view, view ? view->set_skin : 0, SDManager::ANIM_IDLE2,
+                                                nullptr);
 }
 
 void PageCaptainInfo::BuildName() {
@@ -738,6 +748,10 @@ void PageCaptainInfo::BuildName() {
 void PageCaptainInfo::BuildCaptainInfo() {
     BuildCaptainSD();
     BuildName();
+    BuildCaptainGrade();
+}
+
+void PageCaptainInfo::BuildCaptainGrade() {
     auto c = captain();
     _gradeText->setText(c ? CaptainTexts::Stars(c->grade, c->awake) : "");
 }

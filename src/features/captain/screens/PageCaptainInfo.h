@@ -69,6 +69,8 @@ public:
     void OnClickLevelupBtn();
     void AfterLevelUp(bool isSuccess);
     void OnClickResetLevelBtn();
+    /// The paid reset once confirmed: without enough cash the shop's invitation opens instead.
+    void AfterResetLevelConfirm();
     bool isClick = false;
     float clickTime = 0;
 
@@ -280,6 +282,9 @@ public:
     void AfterChangeCaptain();
     void AfterAwaken();
     void BuildCaptainSD();
+    /// Switches to the looks tab (the colour page opens the captain there).
+    void ShowSkinTab();
+    void BuildCaptainGrade();
     void BuildName();
     void BuildJobBtn();
     void BuildCaptainInfo();

@@ -368,17 +368,43 @@ void PopupUserInfoNameChange::OnChange() {
     });
 }
 
+ParamRef SlotUserInfoTagList::MakeParam(const Ref<TagModel>& tagModel, SelectCallback cb) {
+    auto p = ::makeParam();
+    p->set("tag_model", tagModel);
+    if (cb) p->set("cb", std::move(cb));
+    return p;
+}
+
+void SlotUserInfoTagList::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] {
+        if (_selectCallback && _curModel) _selectCallback(idx, _curModel->id);
+    });
+}
+
+void SlotUserInfoTagList::OnActivate(const UIParam& param) {
+    if (!isInit) OnCreate();
+    CustomSlotInterface::OnActivate(param);
+    _curModel = param.getOr<Ref<TagModel>>("tag_model", nullptr);
+    _selectCallback = param.getOr<SelectCallback>("cb", nullptr);
+    int id = _curModel ? _curModel->id : 0;
+    _nameText->setText(PlayerDataSet::GetTagName(id));
+    auto player = PlayerDataSet::getPlayer();
+    _currentObj->setActive(player && id != 0 && player->tag == id);
+}
+
+void SlotUserInfoTagList::BuildIsSelect(bool isSelect) { _selectedObj->setActive(isSelect); }
+
 void PopupUserInfoTag::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
-    auto slots = _tagSlotList.all();
-    for (size_t k = 0; k < slots.size(); ++k)
-        slots[k]->onClick.add(*this, [this, k] {
-            if (k >= _tagIds.size()) return;
-            _curSelect = _tagIds[k];
-            BuildCurrent();
-            BuildList();
-        });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotUserInfoTagList>();
+        if (!slot || i < 0 || i >= static_cast<int>(_params.size())) return;
+        _params[static_cast<size_t>(i)]->set("idx", i);
+        slot->OnActivate(*_params[static_cast<size_t>(i)]);
+        slot->BuildIsSelect(i == _scroll->selected());
+    };
     _confirmBtn->onClick.add(*this, [this] {
         CaptainLogic::changeTag(_curSelect, [this] {
             MM::pub(MMKey::change_tag);
@@ -391,8 +417,6 @@ void PopupUserInfoTag::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto player = PlayerDataSet::getPlayer();
     _curSelect = player ? player->tag : 0;
-    _tagIds.clear();
-    for (auto& tag : PlayerDataSet::getTagList()) _tagIds.push_back(tag->tag_id);
     BuildCurrent();
     BuildList();
 }
@@ -409,14 +433,28 @@ void PopupUserInfoTag::BuildCurrent() {
 }
 
 void PopupUserInfoTag::BuildList() {
-    auto slots = _tagSlotList.all();
-    for (size_t k = 0; k < slots.size(); ++k) {
-        bool has = k < _tagIds.size();
-        slots[k]->gameObject().setActive(has);
-        if (!has) continue;
-        if (auto* label = slots[k]->gameObject().getComponentInChildren<engine::Label>())
-            label->setText((_tagIds[k] == _curSelect ? "✔ " : "") + PlayerDataSet::GetTagName(_tagIds[k]));
+    // One row per owned title, in the order owned; the list opens on the title worn now.
+    _params.clear();
+    auto player = PlayerDataSet::getPlayer();
+    int start = 0;
+    for (auto& tag : PlayerDataSet::getTagList()) {
+        auto model = tag ? PlayerDataSet::getTagModel(tag->tag_id) : nullptr;
+        // A title without its table row has no name to show.
+        if (!model) continue;
+        if (player && model->id == player->tag) start = static_cast<int>(_params.size());
+        _params.push_back(
+            SlotUserInfoTagList::MakeParam(model, [this](int index, int tagId) { OnSelect(index, tagId); }));
     }
+    _scroll->build(static_cast<int>(_params.size()), start);
+    if (!_params.empty()) _scroll->select(start);
+    _scroll->refresh();
+}
+
+void PopupUserInfoTag::OnSelect(int index, int tagId) {
+    _curSelect = tagId;
+    BuildCurrent();
+    _scroll->select(index);
+    _scroll->refresh();
 }
 
 }  // namespace features

@@ -1,13 +1,17 @@
 #pragma once
+#include <functional>
+
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -121,13 +125,35 @@ public:
     std::string nickname;
 };
 
+/// One owned title in the title list: its name, a mark on the one worn now and a mark on the one chosen. A tap
+/// tells the list which row and title it was.
+class SlotUserInfoTagList : public CustomSlotInterface {
+    COMPONENT(SlotUserInfoTagList)
+public:
+    using SelectCallback = std::function<void(int index, int tagId)>;
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::GameObject, _currentObj);
+    VIEW(engine::GameObject, _selectedObj);
+    VIEW(engine::Button, _thisBtn);
+
+    static ParamRef MakeParam(const Ref<TagModel>& tagModel, SelectCallback cb);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void BuildIsSelect(bool isSelect) override;
+    int tagId() const { return _curModel ? _curModel->id : 0; }
+
+private:
+    Ref<TagModel> _curModel;
+    SelectCallback _selectCallback;
+};
+
 /// The owned titles; confirm wears the chosen one.
 class PopupUserInfoTag : public UIBase {
     COMPONENT(PopupUserInfoTag)
 public:
     VIEW(engine::Label, _currentTagText);
     VIEW(engine::Label, _currentTagDesc);
-    VIEW_LIST(engine::Button, _tagSlotList);
+    VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _confirmBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     void onCreate() override;
@@ -137,8 +163,9 @@ public:
 private:
     void BuildCurrent();
     void BuildList();
+    void OnSelect(int index, int tagId);
     int _curSelect = 0;
-    std::vector<int> _tagIds;
+    std::vector<ParamRef> _params;
 };
 
 }  // namespace features
