@@ -423,6 +423,11 @@ void PopupUserInfoTag::onActivate(const ParamRef& param) {
 
 void PopupUserInfoTag::BuildCurrent() {
     _currentTagText->setText(_curSelect ? PlayerDataSet::GetTagName(_curSelect) : "-");
+    // No title is no achievement's reward, even where a step's reward names none.
+    if (_curSelect == 0) {
+        _currentTagDesc->setText("");
+        return;
+    }
     // A title earned by an achievement step says which; the others keep their own text.
     if (auto step = MissionDataSet::GetAchievementModelByTag(_curSelect)) {
         _currentTagDesc->setText(MissionDataSet::GetAchievementName(*step));
@@ -437,16 +442,21 @@ void PopupUserInfoTag::BuildList() {
     _params.clear();
     auto player = PlayerDataSet::getPlayer();
     int start = 0;
+    bool worn = false;
     for (auto& tag : PlayerDataSet::getTagList()) {
         auto model = tag ? PlayerDataSet::getTagModel(tag->tag_id) : nullptr;
         // A title without its table row has no name to show.
         if (!model) continue;
-        if (player && model->id == player->tag) start = static_cast<int>(_params.size());
+        if (player && model->id == player->tag) {
+            start = static_cast<int>(_params.size());
+            worn = true;
+        }
         _params.push_back(
             SlotUserInfoTagList::MakeParam(model, [this](int index, int tagId) { OnSelect(index, tagId); }));
     }
     _scroll->build(static_cast<int>(_params.size()), start);
-    if (!_params.empty()) _scroll->select(start);
+    // Without a title worn nothing is chosen yet: confirm would take the title off, as the marks show.
+    _scroll->select(worn ? start : -1);
     _scroll->refresh();
 }
 
