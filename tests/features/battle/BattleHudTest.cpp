@@ -23,6 +23,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/player/data/PlayerBeans.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
@@ -68,6 +69,8 @@ protected:
         canvas = engine::GameObject::create("UI");
         canvas->addComponent<engine::RectTransform>().stretch();
         canvas->addComponent<engine::Canvas>();
+        // The captain's slot loads its figure through the asset facade, which has no package here.
+        canvas->addComponent<ResourceManager>();
     }
     void TearDown() override {
         canvas.reset();
