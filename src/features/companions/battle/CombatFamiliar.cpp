@@ -1,5 +1,6 @@
 #include "features/companions/battle/CombatFamiliar.h"
 
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/field/CombatGroup.h"
