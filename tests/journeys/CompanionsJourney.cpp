@@ -166,10 +166,11 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
         driver.wait(2);
         EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
-        // In the stage the familiar stands beside the ship and its blows land.
-        driver.wait(8);
+        // In the stage the familiar stands beside the ship and its blows land; the saved party joins at the next
+        // stage.
         auto* main = CombatMain::instance();
         ASSERT_NE(main, nullptr);
+        for (int i = 0; i < 40 && !(main->m_familiar && main->m_familiar->familiarId == 2); ++i) driver.wait(1);
         ASSERT_TRUE(main->m_familiar) << "the party's familiar is in the battle";
         EXPECT_EQ(main->m_familiar->familiarId, 2);
         EXPECT_TRUE(main->m_familiar->hasFigure());
