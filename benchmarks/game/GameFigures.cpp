@@ -1,0 +1,324 @@
+// The game's performance figures, one "name value" a line: the big numbers, the tables, a frame of the main stage,
+// the battle's speed, a long list, the opening of screens, the start, memory, and a soak of eight game hours.
+// `corvane_figures [name...]` prints only those figures (the soak alone takes a few minutes).
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/json/Json.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+
+using testing_support::Driver;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void print(const char* name, double value) {
+    std::printf("%s %.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+/// The slowest of the fastest 99 in a hundred.
+double p99(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(samples.size() * 0.99))];
+}
+
+// ---- the big numbers
+
+/// 1,024 operand pairs of every size, each pair up to five decades apart, as the stage's sums meet them.
+struct Operands {
+    std::vector<BBNumber> a, b;
+    Operands() {
+        std::mt19937_64 random(7);
+        std::uniform_real_distribution<double> significand(1, 10);
+        std::uniform_int_distribution<int> exponent(0, 300), apart(-5, 5), sign(0, 7);
+        for (int i = 0; i < 1024; ++i) {
+            int e = exponent(random);
+            a.emplace_back(significand(random) * (sign(random) == 0 ? -1 : 1), e);
+            b.emplace_back(significand(random), std::max(0, e + apart(random)));
+        }
+    }
+};
+
+template <class Op>
+double nsPerOperation(const Operands& in, Op op) {
+    using Result = decltype(op(in.a[0], in.b[0]));
+    std::vector<Result> first(in.a.size()), out(in.a.size());
+    for (size_t i = 0; i < in.a.size(); ++i) first[i] = op(in.a[i], in.b[i]);
+    double best = 1e300;
+    constexpr int kRounds = 4000;
+    for (int rep = 0; rep < 5; ++rep) {
+        auto start = Clock::now();
+        for (int r = 0; r < kRounds; ++r)
+            for (size_t i = 0; i < in.a.size(); ++i) out[i] = op(in.a[i], in.b[i]);
+        best = std::min(best, msSince(start) * 1e6 / (kRounds * static_cast<double>(in.a.size())));
+        // The timed results are those of the plain formulas, bit for bit.
+        if (std::memcmp(first.data(), out.data(), sizeof(Result) * out.size()) != 0) {
+            std::fprintf(stderr, "figures: the timed results differ from the first pass\n");
+            return -1;
+        }
+    }
+    return best;
+}
+
+void numbers() {
+    Operands in;
+    print("number_add_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x + y; }));
+    print("number_mul_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x * y; }));
+    print("number_compare_ns", nsPerOperation(in, [](const BBNumber& x, const BBNumber& y) { return x.CompareTo(y); }));
+}
+
+// ---- the game, played by the driver
+
+struct Session {
+    explicit Session(const std::string& account, bool title = false, const std::string& dataDir = "") {
+        testing_support::DriverOptions options;
+        options.account = account;
+        options.title = title;
+        options.dataDir = dataDir;
+        driver = std::make_unique<Driver>(options);
+        std::string why;
+        ok = driver->start(&why);
+        if (!ok) std::fprintf(stderr, "figures: the game did not start: %s\n", why.c_str());
+    }
+    std::unique_ptr<Driver> driver;
+    bool ok = false;
+};
+
+/// 10 MB of the servers' tables read into the client's records, over the time to parse the same text alone.
+void tables(Session& s) {
+    auto& servers = s.driver->servers();
+    std::vector<std::pair<std::string, std::string>> texts;
+    size_t bytes = 0;
+    while (bytes < 10u << 20)
+        for (auto& key : servers.tables().keys()) {
+            texts.emplace_back(key, boost::json::serialize(servers.tables().get(key)));
+            bytes += texts.back().second.size();
+        }
+    double parseOnly = 1e300, full = 1e300;
+    for (int rep = 0; rep < 3; ++rep) {
+        auto start = Clock::now();
+        for (auto& [key, text] : texts) engine::Json::parse(text);
+        parseOnly = std::min(parseOnly, msSince(start));
+        start = Clock::now();
+        for (auto& [key, text] : texts) startup::StartFlowLogin::initModel(key, engine::Json::parse(text));
+        full = std::min(full, msSince(start));
+    }
+    print("tables_vs_parse", full / parseOnly);
+}
+
+/// The work of a frame without turning it into pixels: update, layout and the draw list.
+std::vector<double> frameTimes(Driver& driver, int frames) {
+    std::vector<double> times;
+    times.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        auto start = Clock::now();
+        driver.frames(1);
+        times.push_back(msSince(start));
+    }
+    return times;
+}
+
+void stageFrame(Session& s) {
+    auto& d = *s.driver;
+    d.tap("_tarrantBtn");
+    d.until("HeroList");
+    d.wait(2);
+    print("frame_ms_p99", p99(frameTimes(d, 1200)));
+    print("draw_calls", static_cast<double>(engine::Renderer::lastFrame().batches().size()));
+    d.tap("_homeBtn");
+    d.wait(1);
+}
+
+/// Game seconds a second on the main stage, sixty steps a game second, nothing drawn.
+void battleSpeed(Session& s) {
+    auto& d = *s.driver;
+    constexpr int kFrames = 60 * 120;
+    auto start = Clock::now();
+    d.frames(kFrames);
+    print("battle_speed", (kFrames / 60.0) / (msSince(start) / 1000.0));
+}
+
+/// The longest frame while any screen opens for the first time, and the memory once all have been open.
+void screens(Session& s) {
+    auto& d = *s.driver;
+    double longest = 0;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        UIManager::HideAllPopup();
+        d.wait(0.2);
+        auto start = Clock::now();
+        auto opened = d.open(engine::enumName(type));
+        (void)opened;
+        double open = msSince(start);
+        // The open ran its frames; the longest of them bounds what a player waits in one frame.
+        for (double t : frameTimes(d, 3)) open = std::max(open, t);
+        longest = std::max(longest, open);
+        engine::Renderer::rasterize = true;
+        d.frames(1);
+        engine::Renderer::rasterize = false;
+        UIManager::hide(type);
+    }
+    print("screen_open_ms_max", longest);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) print("peak_rss_mb", std::stod(line.substr(6)) / 1024.0);
+}
+
+/// The frame cost of scrolling a list of 10,000 rows over that of 20: only the visible rows are built.
+class TextRows : public engine::SlotSource {
+public:
+    explicit TextRows(engine::GameObject& parent) : _parent(parent) {}
+    engine::GameObject* takeSlot(engine::RecyclingList&) override {
+        if (!_idle.empty()) {
+            auto* o = _idle.back();
+            _idle.pop_back();
+            o->setActive(true);
+            return o;
+        }
+        auto o = engine::GameObject::create("Row", &_parent);
+        o->addComponent<engine::RectTransform>();
+        auto label = engine::GameObject::create("Text", o.get());
+        auto& text = label->addComponent<engine::Label>();
+        text.setRect({0, 0, 600, 60});
+        return o.get();
+    }
+    void returnSlot(engine::GameObject& slot) override {
+        slot.setActive(false);
+        _idle.push_back(&slot);
+    }
+    void fillSlot(engine::GameObject& slot, int index) override {
+        if (auto* text = slot.children().front()->getComponent<engine::Label>())
+            text->setText("Row " + std::to_string(index));
+    }
+
+private:
+    engine::GameObject& _parent;
+    std::vector<engine::GameObject*> _idle;
+};
+
+double listFrame(int rows) {
+    engine::World::reset();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* root =
+        engine::Layouts::loadText("figures/List", R"(<box><list name="L" anchor="fill" spacing="8"/></box>)", ui.get());
+    auto& list = *root->find("L")->getComponent<engine::RecyclingList>();
+    TextRows source(list.content()->gameObject());
+    list.setSource(&source);
+    list.rowSize = [](int) { return 80.f; };
+    list.build(rows);
+    for (int i = 0; i < 10; ++i) engine::Application::frame(1.0 / 60);
+    std::vector<double> times;
+    float y = 0, step = 37;
+    for (int i = 0; i < 900; ++i) {
+        y += step;
+        if (y > list.maxScroll().y || y < 0) step = -step, y = std::clamp(y, 0.f, list.maxScroll().y);
+        list.setScrollPosition({0, y});
+        auto start = Clock::now();
+        engine::Application::frame(1.0 / 60);
+        times.push_back(msSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (size_t i = 0; i < times.size() * 9 / 10; ++i) sum += times[i];
+    engine::World::reset();
+    return sum / (times.size() * 9 / 10);
+}
+
+void longList() {
+    engine::AppConfig config;
+    config.headless = true;
+    if (!engine::Application::start(config)) return;
+    engine::installWidgets();
+    const char* root = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    bool rasterize = engine::Renderer::rasterize;
+    engine::Renderer::rasterize = false;
+    listFrame(20);  // warms the text caches
+    print("list_10000_vs_20", listFrame(10000) / listFrame(20));
+    engine::Renderer::rasterize = rasterize;
+}
+
+/// Process start to the first title frame, at a second start: the package and the store are in place by then.
+/// The game runs on the driver's clock, so timed waits of the title cost only their frames.
+void start() {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-figures-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    {
+        Session first("veteran", true, dir.string());
+    }
+    auto begin = Clock::now();
+    Session second("veteran", true, dir.string());
+    if (second.ok) print("start_ms", msSince(begin));
+    second.driver.reset();
+    std::filesystem::remove_all(dir);
+}
+
+/// The heap in use from game hour 1 to game hour 8 on the main stage.
+void soak(Session& s) {
+    auto& d = *s.driver;
+    auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    d.frames(60 * 3600);
+    double hour1 = inUse();
+    d.frames(60 * 3600 * 7);
+    print("soak_growth_percent", (inUse() - hour1) * 100 / hour1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set<std::string> wanted(argv + 1, argv + argc);
+    auto want = [&](const char* name) { return wanted.empty() || wanted.count(name); };
+    if (want("numbers")) numbers();
+    if (want("start")) start();
+    if (want("tables") || want("frame") || want("battle") || want("screens") || want("soak")) {
+        Session s("veteran");
+        if (!s.ok) return 1;
+        s.driver->wait(5);
+        s.driver->closeDayPopups();
+        if (want("frame")) stageFrame(s);
+        if (want("battle")) battleSpeed(s);
+        if (want("screens")) screens(s);
+        if (want("soak")) soak(s);
+        // Last: loading the tables again starts every player state afresh, as a new login would.
+        if (want("tables")) tables(s);
+    }
+    if (want("list")) longList();
+    return 0;
+}
