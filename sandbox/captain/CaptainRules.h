@@ -24,6 +24,8 @@ struct ReturnGrade {
     int id, cash, bonus;
 };
 constexpr ReturnGrade kReturnGrades[] = {{0, 0, 1}, {1, 100, 2}, {2, 300, 4}};
+/// What a privileged player pays and gets for the paid grades (the privilege table sends the same rows).
+constexpr ReturnGrade kPrivilegeReturnGrades[] = {{1, 50, 2}, {2, 150, 4}};
 
 /// The pure souls that promoting from a grade costs: 1 to 4, ten in all, as many as the trials give.
 inline int promoteCost(int grade) { return grade; }

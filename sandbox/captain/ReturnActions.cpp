@@ -34,8 +34,10 @@ void returnBase(Call& call) {
     if (call.now() < intAt(ret, "last_return_at") + kCoolMinutes * 60) call.refuse(406, "return_cannot_get_reward");
     bool vip = player.contains("has_vip_privilege") && player.at("has_vip_privilege").is_bool() &&
                player.at("has_vip_privilege").as_bool();
-    int cash = vip && grade->id == 1 ? 50 : grade->cash;
-    if (cash > 0) call.spend("Cash", 0, Amount(cash));
+    if (vip)
+        for (auto& g : kPrivilegeReturnGrades)
+            if (g.id == type) grade = &g;
+    if (grade->cash > 0) call.spend("Cash", 0, Amount(grade->cash));
 
     call.grant("Magicite", 0, Amount(BBNumber::Floor(baseMagicite(stage) * BBNumber(grade->bonus))));
     player["return_count"] = intAt(player, "return_count") + 1;

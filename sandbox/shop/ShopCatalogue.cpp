@@ -9,6 +9,8 @@ namespace {
 
 constexpr int64_t kHour = 3600, kDay = 86400;
 constexpr const char* kBannerFolder = "02Resource/UI/loadImg/inapp_new/";
+/// The hero whose souls the first-purchase bonus ends with.
+constexpr int kFirstPurchaseHero = 38;
 
 struct Catalogue {
     json::array providers, prices, entries, products, items, premiumItems, chains, firstDays, repeatSteps;
@@ -238,12 +240,14 @@ json::object inAppCatalogue(int64_t now) {
                                            {"reward_type", "Cash"},
                                            {"reward_id", 0},
                                            {"reward_value", 100 * day}});
+        // The last day brings the souls of the first-purchase hero, whose description says where they lead.
+        bool last = day == 3;
         c.firstDays.push_back(json::object{{"id", day * 10 + 2},
                                            {"day", day},
                                            {"idx", 2},
-                                           {"reward_type", "GachaTicket"},
-                                           {"reward_id", 0},
-                                           {"reward_value", day}});
+                                           {"reward_type", last ? "HeroSoul" : "GachaTicket"},
+                                           {"reward_id", last ? kFirstPurchaseHero : 0},
+                                           {"reward_value", last ? 30 : day}});
     }
     // The repeat-purchase bonus: three sets of steps, counted in paid purchases.
     for (int set = 1; set <= 3; ++set)

@@ -1,10 +1,14 @@
 // The shop's static tables (token shops, skin shop, roulette, spending campaign, privilege terms) and its share of
 // the sample accounts: purchase tokens and mileage to spend, and a returning player whose timed offer opened eight
 // hours ago.
+#include "captain/CaptainRules.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
 namespace {
+
+/// The group of the limited skin packages, which the skin shop shows as banners.
+constexpr int kLimitedSkinGroup = 7;
 
 json::object token(const char* shop, int id, const char* reward, int rewardId, int64_t value, const char* cost,
                    int64_t price, int limit, const char* refresh, int group = 0, int level = 0) {
@@ -65,10 +69,20 @@ json::object shopTable() {
     };
     json::array skins{skin(1, "HeroSkin", "SkinTicket", 5, 2, 5), skin(2, "HeroSkin", "Cash", 600, 3, 9),
                       skin(3, "Costume", "SkinTicket", 8, 0, 1)};
-    auto item = [](int shop, const char* type, int id) {
-        return json::object{{"shop_id", shop}, {"reward_type", type}, {"reward_id", id}, {"reward_value", 1}};
+    // A limited sale of two skin packages in one group, open from 2026 to 2036.
+    for (int id : {4, 5}) {
+        auto limited = skin(id, "Limited", id == 4 ? "SkinTicket" : "Cash", id == 4 ? 6 : 900, id, 1);
+        limited["group_id"] = kLimitedSkinGroup;
+        limited["start_at"] = 1767225600;
+        limited["end_at"] = 2082758400;
+        skins.push_back(std::move(limited));
+    }
+    auto item = [](int shop, const char* type, int id, int value = 1) {
+        return json::object{{"shop_id", shop}, {"reward_type", type}, {"reward_id", id}, {"reward_value", value}};
     };
-    json::array skinItems{item(1, "HeroSkin", 201), item(2, "HeroSkin", 301), item(3, "CaptainSkin", 2)};
+    json::array skinItems{item(1, "HeroSkin", 201),    item(2, "HeroSkin", 301),    item(3, "CaptainSkin", 2),
+                          item(4, "HeroSkin", 401),    item(4, "SkinTicket", 0, 2), item(5, "HeroSkin", 501),
+                          item(5, "GachaTicket", 0, 5)};
     json::array roulette;
     const struct {
         const char* type;
@@ -103,8 +117,9 @@ json::object moneySpentTable() {
 }
 
 json::object privilegeTable() {
-    json::array bonus{json::object{{"id", 1}, {"cash", 50}, {"bonus", 2}},
-                      json::object{{"id", 2}, {"cash", 150}, {"bonus", 4}}};
+    json::array bonus;
+    for (auto& g : kPrivilegeReturnGrades)
+        bonus.push_back(json::object{{"id", g.id}, {"cash", g.cash}, {"bonus", g.bonus}});
     json::array features{json::object{{"id", 1}, {"feature_type", "IncStartStage"}, {"feature_value", "5"}},
                          json::object{{"id", 2}, {"feature_type", "IncMagiciteEarn"}, {"feature_value", "0.1"}}};
     return json::object{{"privilege_model_set", json::object{{"privilege_return_bonus", std::move(bonus)},

@@ -11,81 +11,32 @@
 #include "engine/text/Label.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/shop/screens/bonus/PopupFirstPurchase.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
+#include "features/shop/screens/skin/SlotSkinGroup.h"
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
-}
-
-/// The index among the visible nodes of that name of the first one that lies in a component for which `pick` holds.
-template <class C, class Pick>
-int nthIn(Driver& driver, const std::string& name, Pick pick) {
-    for (int n = 0; n < 300; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (auto* c = p->getComponent<C>(); c && pick(*c)) return n;
-    }
-    return -1;
-}
-
-/// The index of the node of that name inside the named screen.
-int nthInScreen(Driver& driver, const std::string& name, const std::string& screen) {
-    for (int n = 0; n < 300; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (p->name() == screen) return n;
-    }
-    return -1;
-}
-
-bool tapIn(Driver& driver, const std::string& name, const std::string& screen) {
-    int n = nthInScreen(driver, name, screen);
-    if (n < 0) {
-        ADD_FAILURE() << name << " is not shown in " << screen;
-        return false;
-    }
-    auto r = driver.tap(name, n);
-    if (!r.ok) ADD_FAILURE() << r.output;
-    return r.ok;
-}
-
-bool confirmYes(Driver& driver) {
-    if (!driver.until("CommonPopup").ok) return false;
-    driver.wait(0.5);
-    return tapIn(driver, "_yesBtn", "Popup-Common");
-}
-
-bool closeRewards(Driver& driver) {
-    if (!driver.until("RewardList").ok) return false;
-    driver.wait(2.5);
-    // The slots come in one by one, and a passing overlay may still fade; the close button answers after both.
-    for (int i = 0; i < 20; ++i) {
-        int n = nthInScreen(driver, "_closeBtn", "Popup-RewardList");
-        if (n >= 0 && driver.tap("_closeBtn", n).ok) return true;
-        driver.wait(0.3);
-    }
-    return tapIn(driver, "_closeBtn", "Popup-RewardList");
-}
 
 /// Closes the timed suggestions that the main stage offers once a second, as a player would.
 void dismissSuggestions(Driver& driver) {
@@ -100,11 +51,6 @@ void dismissSuggestions(Driver& driver) {
 int tokens() { return PlayerDataSet::playerResource()->purchase_token; }
 int cash() { return PlayerDataSet::playerCash()->totalCash(); }
 int mileage() { return PlayerDataSet::playerResource()->mileage; }
-size_t requestsOf(Driver& driver, const std::string& action) {
-    size_t n = 0;
-    for (auto& r : driver.servers().takeRequests()) n += r.action == action;
-    return n;
-}
 
 TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-shop-journey-" + std::to_string(::getpid()));
@@ -127,32 +73,43 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(shown) << "a purchase suggestion opens";
         driver.wait(0.8);
         shot(driver, "shop-suggestion.png");
-        int shopBtn = nthInScreen(driver, "_shopBtn1", "Popup-NewInAppInducePurchase");
+        // The home chain's package offer and the timed offer of the stage may come in either order.
+        auto* suggestion = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+        ASSERT_TRUE(suggestion && suggestion->entry());
+        ShopInAppType offered = suggestion->entry()->shopType;
+        int shopBtn = nthIn(driver, "_shopBtn1", "Popup-NewInAppInducePurchase");
         std::string shopName = shopBtn >= 0 ? "_shopBtn1" : "_shopBtn2";
-        ASSERT_TRUE(tapIn(driver, shopName, "Popup-NewInAppInducePurchase"));
+        ASSERT_TRUE(tapIn(driver, shopName, "Popup-NewInAppInducePurchase").ok);
         ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
         driver.wait(0.5);
         auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->shopType(), ShopInAppType::Package) << "the first suggestion is a package";
-        shot(driver, "shop-package-tab.png");
-        // The home chain goes on once the suggestions are done: its later popups are closed as a player would.
-        driver.wait(1);
-        UIManager::HideAllPopup();
-        driver.wait(0.5);
+        EXPECT_EQ(page->shopType(), offered) << "the shop opens on the offer's tab";
+        shot(driver, "shop-offer-tab.png");
+        // The home chain goes on once the suggestions are done: its later popups are closed as a player would,
+        // until none has come for two seconds.
+        for (int i = 0, quiet = 0; i < 150 && quiet < 10; ++i) {
+            driver.wait(0.2);
+            if (UIManager::IsLayerActive(UI::Layer::Popup)) {
+                UIManager::HideAllPopup();
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
+        }
 
         // The cash tab: a pack's first purchase pays its diamonds twice and grants its mileage.
-        ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3"));
+        ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
         driver.wait(0.5);
         shot(driver, "shop-cash-tab.png");
         int t0 = tokens(), c0 = cash(), m0 = mileage();
-        int pack =
-            nthIn<SlotShopInApp>(driver, "_buyBtn", [](SlotShopInApp& s) { return s.entry() && s.entry()->id == 101; });
+        int pack = nthWhere<SlotShopInApp>(driver, "_buyBtn",
+                                           [](SlotShopInApp& s) { return s.entry() && s.entry()->id == 101; });
         ASSERT_GE(pack, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
         ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia"));
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
         ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(tokens(), t0 - 6);
@@ -161,32 +118,32 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(closeRewards(driver));
 
         // A package of one purchase: bought, then sold out and refused on the client.
-        ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3"));
+        ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);
         driver.wait(0.5);
         auto newbie = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 202; };
-        int buy = nthIn<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
+        int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
         ASSERT_GE(buy, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
         ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(InAppDataSet::boughtOf(202), 1);
-        requestsOf(driver, "");
-        buy = nthIn<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
+        takeRequestsOf(driver, "");
+        buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
         ASSERT_GE(buy, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "a sold-out package asks nothing";
-        EXPECT_EQ(requestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 0u);
+        EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 0);
 
         // The mileage shop's roulette stops on the slot the server drew and lists that prize.
-        ASSERT_TRUE(tapIn(driver, "_mileageShopBtn", "Page-Shop_InApp_ver.3"));
+        ASSERT_TRUE(tapIn(driver, "_mileageShopBtn", "Page-Shop_InApp_ver.3").ok);
         ASSERT_TRUE(driver.until("ShopInAppMileage").ok);
         driver.wait(0.5);
         shot(driver, "shop-mileage.png");
-        ASSERT_TRUE(tapIn(driver, "_rouletteBtn", "Page-ShopMileage"));
+        ASSERT_TRUE(tapIn(driver, "_rouletteBtn", "Page-ShopMileage").ok);
         ASSERT_TRUE(driver.until("MileageRoulette").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MileageRoulette"));
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MileageRoulette").ok);
         ASSERT_TRUE(driver.until("RewardList", 30).ok);
         auto* wheel = UIManager::get<PopupMileageRoulette>(UI::Type::MileageRoulette);
         ASSERT_NE(wheel, nullptr);
@@ -227,14 +184,14 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
         driver.wait(0.5);
         shot(driver, "shop-first-purchase.png");
-        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase"));
+        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 1);
-        requestsOf(driver, "");
-        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase"));
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
         driver.wait(0.5);
-        EXPECT_EQ(requestsOf(driver, "in_app/first_paid_reward"), 0u) << "day 2 is not open yet";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase"));
+        EXPECT_EQ(takeRequestsOf(driver, "in_app/first_paid_reward"), 0) << "day 2 is not open yet";
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase").ok);
         driver.wait(0.5);
 
         // The chain: the second step is refused before the first is bought.
@@ -246,21 +203,21 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_NE(chain, nullptr);
         ASSERT_GE(chain->rows().size(), 2u);
         EXPECT_FALSE(chain->rows()[1]->buyable());
-        requestsOf(driver, "");
+        takeRequestsOf(driver, "");
         int step2 =
-            nthIn<SlotChainPackage>(driver, "_buyBtn", [&](SlotChainPackage& s) { return &s == chain->rows()[1]; });
+            nthWhere<SlotChainPackage>(driver, "_buyBtn", [&](SlotChainPackage& s) { return &s == chain->rows()[1]; });
         ASSERT_GE(step2, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", step2).ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup));
         int step1 =
-            nthIn<SlotChainPackage>(driver, "_buyBtn", [&](SlotChainPackage& s) { return &s == chain->rows()[0]; });
+            nthWhere<SlotChainPackage>(driver, "_buyBtn", [&](SlotChainPackage& s) { return &s == chain->rows()[0]; });
         ASSERT_TRUE(driver.tap("_buyBtn", step1).ok);
         ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(closeRewards(driver));
         driver.wait(0.5);
         EXPECT_TRUE(chain->rows()[1]->buyable()) << "the second step opens";
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ChainPackage"));
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ChainPackage").ok);
         driver.wait(0.5);
 
         // The spending campaign: the purchases' points make missions claimable, and a claim clears them.
@@ -269,11 +226,11 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         shot(driver, "shop-money-spent.png");
         ASSERT_TRUE(MoneySpentDataSet::HasClear());
-        ASSERT_TRUE(tapIn(driver, "Btn_prize", "Popup-MoneySpent") || true);
+        ASSERT_TRUE(tapIn(driver, "Btn_prize", "Popup-MoneySpent").ok || true);
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_FALSE(MoneySpentDataSet::HasClear());
         EXPECT_TRUE(MoneySpentDataSet::FindMission(2101)->IsCleared());
-        ASSERT_TRUE(tapIn(driver, "Btn_Back", "Popup-MoneySpent"));
+        ASSERT_TRUE(tapIn(driver, "Btn_Back", "Popup-MoneySpent").ok);
         driver.wait(0.5);
 
         // Home's token shop: a daily item bought once shows "(0/1)" under its cover.
@@ -282,20 +239,20 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         shot(driver, "shop-token.png");
         auto dailyItem = [](SlotShopToken& s) { return s.model() && s.model()->id == 2; };
-        int daily = nthIn<SlotShopToken>(driver, "_buyBtn", dailyItem);
+        int daily = nthWhere<SlotShopToken>(driver, "_buyBtn", dailyItem);
         ASSERT_GE(daily, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", daily).ok);
         ASSERT_TRUE(driver.until("ShopPurchase").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase"));
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase").ok);
         ASSERT_TRUE(closeRewards(driver));
         dismissSuggestions(driver);
         EXPECT_EQ(ShopDataSet::GetPlayerShopToken(ShopTokenType::Arena, 2)->remain_count, 0);
-        int slot = nthIn<SlotShopToken>(driver, "_buyCountText", dailyItem);
+        int slot = nthWhere<SlotShopToken>(driver, "_buyCountText", dailyItem);
         ASSERT_GE(slot, 0);
         auto* countText = driver.find("_buyCountText", slot)->getComponent<engine::Label>();
         EXPECT_EQ(countText->text(), "(0/1)");
-        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken"));
+        ASSERT_TRUE(tapIn(driver, "_backBtn", "Page-ShopToken").ok);
         driver.wait(0.5);
 
         // The skin shop: filtered by the hero's element, previewed, bought, and then shown as owned.
@@ -303,19 +260,19 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         shot(driver, "shop-skin.png");
         auto ember = [](SlotShopSkinVer3& s) { return s.entry() && s.entry()->id == 1; };
-        int preview = nthIn<SlotShopSkinVer3>(driver, "_thisBtn", ember);
+        int preview = nthWhere<SlotShopSkinVer3>(driver, "_thisBtn", ember);
         ASSERT_GE(preview, 0);
         ASSERT_TRUE(driver.tap("_thisBtn", preview).ok);
         ASSERT_TRUE(driver.until("PopupShopSkinInfo").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ShopSkinInfo"));
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ShopSkinInfo").ok);
         driver.wait(0.5);
-        int skinBuy = nthIn<SlotShopSkinVer3>(driver, "_buyBtn", ember);
+        int skinBuy = nthWhere<SlotShopSkinVer3>(driver, "_buyBtn", ember);
         ASSERT_GE(skinBuy, 0);
         ASSERT_TRUE(driver.tap("_buyBtn", skinBuy).ok);
         ASSERT_TRUE(driver.until("ShopPurchase").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase"));
+        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase").ok);
         ASSERT_TRUE(closeRewards(driver));
         driver.wait(1);
         UIManager::HideAllPopup();
@@ -339,6 +296,182 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
     std::filesystem::remove_all(dir);
+}
+
+/// Seconds from now to a little after the server's next 06:00.
+double toNextDay() {
+    return static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
+                               foundation::TimeControl::getCurrentServerTime()) +
+           5;
+}
+
+// The bonuses that wait for a later day: after a paid pack the first-purchase bonus pays day 1, and on the next
+// game day day 2, which opens the repeat-purchase bonus; its first step is claimable and then claimed.
+TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
+    DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    dismissSuggestions(driver);
+    closePopups(driver, 1);
+
+    // A paid pack from the bottom menu's shop button: the first purchase.
+    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
+    driver.wait(0.5);
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.5);
+    int pack =
+        nthWhere<SlotShopInApp>(driver, "_buyBtn", [](SlotShopInApp& s) { return s.entry() && s.entry()->id == 101; });
+    ASSERT_GE(pack, 0);
+    ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
+    ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(closeRewards(driver));
+    for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
+        tapIn(driver, "_backBtn", "Page-Shop_InApp_ver.3");
+        driver.wait(0.5);
+    }
+    dismissSuggestions(driver);
+
+    // Day 1 now, day 2 on the next game day; then the repeat bonus opens on its first set.
+    ASSERT_TRUE(tapPast(driver, "_firstPurchaseBtn").ok);
+    ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ShopRepeatPurchase)) << "not before the second day";
+    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase").ok);
+    driver.clock(toNextDay());
+    driver.wait(2);
+    dismissSuggestions(driver);
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapPast(driver, "_firstPurchaseBtn").ok);
+    ASSERT_TRUE(driver.until("PopupFirstPurchase").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_rewardBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(InAppDataSet::PlayerFirstPurchase()->reward_day, 2);
+    // The last day's souls of the first-purchase hero say where they lead while this offer is on screen.
+    int souls = nthWhere<SlotResultRewardBtn>(driver, "_thisBtn", [](SlotResultRewardBtn& s) {
+        return s.target() == foundation::ResultItemTarget::HeroSoul && s.itemId() == 38;
+    });
+    ASSERT_GE(souls, 0);
+    ASSERT_TRUE(driver.tap("_thisBtn", souls).ok);
+    ASSERT_TRUE(driver.until("RewardInfo").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(textOf(driver, "Popup-ResultRewardInfo/_descText"), foundation::Locale::get("REWARD.DESC_100_38"));
+    driver.back();
+    driver.wait(0.4);
+    ASSERT_TRUE(tapIn(driver, "_shopRepeatPurchaseBtn", "Popup-FirstPurchase").ok);
+    ASSERT_TRUE(driver.until("ShopRepeatPurchase").ok);
+    driver.wait(0.5);
+    shot(driver, "shop-repeat-purchase");
+    EXPECT_EQ(PopupShopRepeatPurchase::SetCount(), 3) << "sets 1 and 2, and set 3 whose first step is in progress";
+    auto firstStep = InAppDataSet::GetPlayerShopRepeatPurchaseMission(1, 1);
+    ASSERT_TRUE(firstStep);
+    ASSERT_EQ(firstStep->state, ShopMissionState::CanClear) << "one paid day reaches the first step";
+    ASSERT_TRUE(tapIn(driver, "_receiveBtn", "Popup-ShopRepeatPurchase").ok) << "claimable steps come first";
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(InAppDataSet::GetPlayerShopRepeatPurchaseMission(1, 1)->state, ShopMissionState::Clear);
+    closePopups(driver, 1);
+
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The return popup's privilege card: its confirm reloads the catalogue, closes the return popup and opens the
+// shop's special tab. The skin shop, from the hero list: the element filter, then the limited tab, which shows a
+// group of packages as banners, each with its full figure and a list of its items to buy; then it shows as sold.
+TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSells) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapPast(driver, "_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(tapIn(driver, "_privilegeBtn", "Popup-ReturnToggleConfirm").ok);
+    ASSERT_TRUE(driver.until("PopupCommonTitleV2").ok);
+    driver.wait(0.5);
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapIn(driver, "tBtn_Confirm", "Popup-CommonTitleV2").ok);
+    ASSERT_TRUE(driver.until("ShopInApp").ok);
+    driver.wait(0.5);
+    EXPECT_GE(takeRequestsOf(driver, "in_app/page"), 1) << "the catalogue is loaded again first";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnConfirm)) << "the return popup closed";
+    auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shopType(), ShopInAppType::Special);
+    for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
+        closePopups(driver, 0.4);
+        tapIn(driver, "_backBtn", "Page-Shop_InApp_ver.3");
+        driver.wait(0.5);
+    }
+    // The skin shop from the hero list; its limited tab.
+    ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok);
+    ASSERT_TRUE(driver.until("HeroList").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(tapPast(driver, "_skinShopBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInAppSkin").ok);
+    driver.wait(0.5);
+    auto* skinShop = UIManager::get<PageShopSkinVer3>(UI::Type::ShopInAppSkin);
+    ASSERT_NE(skinShop, nullptr);
+    size_t listed = skinShop->_skinPanel->entries().size();
+    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-ShopSkinVer3").ok);
+    driver.wait(0.3);
+    EXPECT_LE(skinShop->_skinPanel->entries().size(), listed);
+    for (auto& entry : skinShop->_skinPanel->entries())
+        EXPECT_EQ(HeroDataSet::getHeroModel(entry->hero_id)->attribute, foundation::Attribute::Fire) << entry->id;
+    ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-ShopSkinVer3").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(skinShop->_skinPanel->entries().size(), listed);
+    ASSERT_TRUE(tapIn(driver, "_limitedToggle", "Page-ShopSkinVer3").ok);
+    driver.wait(1);
+    shot(driver, "shop-skin-limited");
+    auto gale = [](SlotShopSkinPackage& s) { return s.entry() && s.entry()->id == 4; };
+    int illust = nthWhere<SlotShopSkinPackage>(driver, "_illustBtn", gale);
+    ASSERT_GE(illust, 0) << "the limited group shows its packages";
+    EXPECT_GE(nthWhere<SlotSkinGroup>(driver, "_periodText", [](auto&) { return true; }), 0)
+        << "with the sale's countdown";
+    ASSERT_TRUE(driver.tap("_illustBtn", illust).ok);
+    ASSERT_TRUE(driver.until("PopupShopSkinIllustDetail").ok);
+    driver.wait(0.8);
+    shot(driver, "shop-skin-illust");
+    ASSERT_TRUE(tapIn(driver, "_backBtn", "Popup-ShopSkinIllustDetail").ok);
+    driver.wait(0.5);
+    int buy = nthWhere<SlotShopSkinPackage>(driver, "_buyBtn", gale);
+    ASSERT_GE(buy, 0);
+    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
+    ASSERT_TRUE(driver.until("ShopSkinPurchasePackage").ok);
+    driver.wait(0.5);
+    shot(driver, "shop-skin-package");
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopSkinPurchasePackage").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(takeRequestsOf(driver, "shop/buy_skin"), 1);
+    EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(4)->remain_count, 0);
+    closePopups(driver, 1);
+    // Sold out now: the banner shows its cover and a second tap is refused before any request.
+    buy = nthWhere<SlotShopSkinPackage>(driver, "_buyBtn", gale);
+    ASSERT_GE(buy, 0);
+    EXPECT_TRUE(nthWhere<SlotShopSkinPackage>(driver, "_cover", gale) >= 0) << "the sold cover";
+    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ShopSkinPurchasePackage));
+    EXPECT_EQ(takeRequestsOf(driver, "shop/buy_skin"), 0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -109,5 +109,19 @@ TEST_F(SandboxTest, AReturnStartsTheStagesAgainForMagiciteOnceACoolTimeHasPassed
     EXPECT_EQ(post("/game/captain/return_base", ret).status, 406);  // the cool time
 }
 
+// A privileged player pays the privilege terms for a paid grade: the quadruple grade at its price, not the usual.
+TEST_F(SandboxTest, APrivilegedReturnPaysThePrivilegePrice) {
+    open();
+    servers->useAccount("returning");
+    signIn();
+    ASSERT_TRUE(stored().at("player").as_object().at("has_vip_privilege").as_bool());
+    auto cashOf = [this] { return intAt(stored().at("player_cash").as_object(), "cash1"); };
+    int64_t before = cashOf();
+    sandbox::Pairs ret = {{"stage", "9"},       {"mana", "0"},  {"metal", "0"},          {"guide_count", "0"},
+                          {"return_type", "2"}, {"stage", "9"}, {"is_tutorial", "False"}};
+    ASSERT_EQ(post("/game/captain/return_base", ret).status, 200);
+    EXPECT_EQ(cashOf(), before - 150);
+}
+
 }  // namespace
 }  // namespace sandbox_testing

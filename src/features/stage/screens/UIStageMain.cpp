@@ -61,7 +61,8 @@ void UIStageMain::onCreate() {
     // TODO(events): the period mission entries, shown while the player has a run of the period mission event
     // whose windows are open: PeriodMissionLogic::Page, then the event page with that event's panel.
     // TODO(chat): UIObjChat::OnCreate. TODO(ranking): the ranking button. TODO(friends): the friend button.
-    // TODO(shop): the fortune wheel, first purchase, chain package, money spent and gift shop buttons.
+    // The first purchase, chain package and money spent entries are the shop's own _shopEntries.
+    // TODO(daily): the fortune wheel button. TODO(campaigns): the gift shop button.
     // TODO(event-contents): the seasonal, dungeon, short, holiday, hot time and growth diary buttons.
     // TODO(abyss): the abyss boss button. TODO(daily): the bingo and version news buttons. TODO(farm): the harvest
     // tips. TODO(raid): the raid-finished button. TODO(campaigns): the rookie king button. TODO(collections): the

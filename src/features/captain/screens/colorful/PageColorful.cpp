@@ -17,6 +17,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TickGenerator.h"
@@ -91,8 +92,8 @@ void PageColorful::onCreate() {
     });
     // TODO(farm): the farm boss battle (FarmLogic::BattlePage, then the farm lobby) returns here resumed.
     tBtn_Relic->gameObject().setActive(false);
-    // TODO(shop): the colour gift chain package (PopupChainPackage::MakeParam of 924).
-    tBtn_Gift->gameObject().setActive(false);
+    tBtn_Gift->onClick.add(
+        *this, [] { UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(ColorSkinGiftPackageId)); });
     _tBtn_ActionSmelt->onClick.add(*this, [this] { OnClickSmelt(); });
     Btn_mileage->onClick.add(*this, [this] { OnClickMileage(); });
     Btn_Point->onClick.add(*this, [] { ColorSkinLogic::OpenColorfulRule(); });

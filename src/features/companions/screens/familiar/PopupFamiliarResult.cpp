@@ -68,6 +68,9 @@ void SlotFamiliarResult::OnActivate(const ParamRef& param) {
             showIcon(*_attributeImg, FamiliarDataSet::getAttributeIcon(row->id));
             showIcon(*_iconImg, FamiliarDataSet::getFamiliarCutIcon(view->familiar_idx));
             _objFamiliarGrade->BuildGrade(row->grade, 0);
+            // Only a familiar already owned brings souls with it.
+            _soulImg->gameObject().setActive(!view->is_new);
+            _soulAmountText->gameObject().setActive(!view->is_new);
             if (!view->is_new) {
                 showIcon(*_soulImg, FamiliarDataSet::getSoulIcon(row->id));
                 _soulAmountText->setText(ZUtil::commaNotation(view->familiar_soul));

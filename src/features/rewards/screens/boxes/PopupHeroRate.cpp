@@ -196,7 +196,7 @@ void PopupResultItemRateFamiliar::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     for (auto* section : _slotTransform.all())
-        _pools.push_back(
+        _familiarPool.push_back(
             std::make_unique<SlotPool<SlotFamiliarRateList>>(*section, _tempFamiliarSlot->gameObject(), 0));
 }
 
@@ -220,7 +220,7 @@ void PopupResultItemRateFamiliar::onActivate(const ParamRef& param) {
 
 void PopupResultItemRateFamiliar::onDeactivate() {
     UIBase::onDeactivate();
-    for (auto& [section, slot] : _familiarList) _pools[static_cast<size_t>(section)]->returnObj(*slot);
+    for (auto& [section, slot] : _familiarList) _familiarPool[static_cast<size_t>(section)]->returnObj(*slot);
     _familiarList.clear();
 }
 
@@ -246,7 +246,7 @@ void PopupResultItemRateFamiliar::BuildScroll() {
 
 void PopupResultItemRateFamiliar::setSlot(int familiarId, float prob) {
     if (_tier < 0) return;
-    auto* slot = _pools[static_cast<size_t>(_tier)]->getObj();
+    auto* slot = _familiarPool[static_cast<size_t>(_tier)]->getObj();
     if (!slot) return;
     slot->OnActivate(familiarId, prob);
     _familiarList.emplace_back(_tier, slot);

@@ -153,7 +153,7 @@ public:
 
 private:
     /// One pool per section, made once: rows go back to the pool they came from.
-    std::vector<std::unique_ptr<SlotPool<SlotFamiliarRateList>>> _pools;
+    std::vector<std::unique_ptr<SlotPool<SlotFamiliarRateList>>> _familiarPool;
     std::vector<std::pair<int, SlotFamiliarRateList*>> _familiarList;
     Ref<RandomFamiliarConditionModel> _familiarCondition;
     int _rewardId = 0;

@@ -1,7 +1,11 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 
+#include <algorithm>
+
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/corvane/data/CorvaneDataSet.h"
+#include "features/gear/data/EquipmentDataSet.h"
+#include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -204,33 +208,72 @@ public:
     }
 };
 
-/// An equipment box: the pieces of its rows (it hands back the row's pick id), or of its condition row.
-class PopupItemSelectEquipState : public RewardEntriesState {
+/// An equipment box: the pieces of its rows (it hands back the row's pick id), or of its condition row (it hands
+/// back the piece's equipment id). Both list only the pieces of the heroes the filter allows.
+class PopupItemSelectEquipState : public PopupItemSelectState {
 public:
-    PopupItemSelectEquipState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    PopupItemSelectEquipState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         outer._noneHaveObj->setActive(true);
+        _pickEquipDic.clear();
+        _equipmentDataList.clear();
+        if (rewardType == T::PickEquipment) {
+            // One entry a piece, in the order of the box rows; a piece named twice keeps its first place.
+            for (auto& row : PickItemDataSet::GetEquipList(rewardId)) {
+                auto data = EquipmentDataSet::GetEquipmentData(*row);
+                auto at = std::find_if(_pickEquipDic.begin(), _pickEquipDic.end(),
+                                       [&](auto& entry) { return entry.first == data; });
+                if (at == _pickEquipDic.end())
+                    _pickEquipDic.emplace_back(data, row);
+                else
+                    at->second = row;
+            }
+        } else if (auto cond = PickItemDataSet::GetEquipConditionModel(rewardId)) {
+            _equipmentDataList = EquipmentDataSet::GetEquipmentDataList(*cond);
+        }
         _isNoneHave = false;
         BuildScroll();
     }
     void BuildScroll() override {
         CurrentId = 0;
-        std::vector<ParamRef> entries;
-        // TODO(gear): the pieces' own choice slots, filtered by their heroes' elements and by what the player owns
-        // (EquipmentDataSet::IsOwn); until the gear tables exist every piece shows as a reward and counts as not owned.
+        const auto& heroes = rewardType == T::PickEquipment ? HeroDataSet::getHeroModelList()
+                                                            : PickRandomItemDataSet::GetAllEquipModelList();
+        std::vector<int> allowed;
+        for (auto& hero : HeroListManager::modelFilterSorting(heroes, outer.FilterManager()))
+            if (hero) allowed.push_back(hero->id);
+        std::vector<EquipmentData> pieces;
         if (rewardType == T::PickEquipment)
-            for (auto& row : PickItemDataSet::GetEquipList(rewardId))
-                entries.push_back(
-                    entry(T::Equipment, row->equipment_id, 1, static_cast<int>(entries.size()), row->pick_id));
-        // TODO(gear): a condition row's pieces come from the equipment tables
-        // (PickEquipConditionModel::GetEquipmentDataList).
-        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+            for (auto& [data, row] : _pickEquipDic) pieces.push_back(data);
+        else
+            pieces = _equipmentDataList;
+        std::vector<ParamRef> entries;
+        for (auto& data : pieces) {
+            if (std::find(allowed.begin(), allowed.end(), data.model ? data.model->hero_id : 0) == allowed.end())
+                continue;
+            if (_isNoneHave && EquipmentDataSet::IsOwn(data)) continue;
+            entries.push_back(SlotResultItemEquipSelect::MakeParam(
+                data, [this](int slotIndex, const EquipmentData& tapped) { OnClickPiece(slotIndex, tapped); }));
+        }
+        outer.BuildList(*outer._equipScroll, std::move(entries), true);
+    }
+    void OnClickPiece(int slotIndex, const EquipmentData& data) {
+        int id = data.modelId;
+        if (rewardType == T::PickEquipment) {
+            auto at = std::find_if(_pickEquipDic.begin(), _pickEquipDic.end(),
+                                   [&](auto& entry) { return entry.first == data; });
+            id = at != _pickEquipDic.end() && at->second ? at->second->pick_id : 0;
+        }
+        OnClickSlot(slotIndex, id);
     }
     void OnChangeNoneHaveToggle(bool isOn) override {
         _isNoneHave = isOn;
         BuildScroll();
     }
+
+private:
+    std::vector<std::pair<EquipmentData, Ref<PickEquipModel>>> _pickEquipDic;
+    std::vector<EquipmentData> _equipmentDataList;
 };
 
 /// A rune box: its runes, or every rune of a quality for the abyss conversion; runes of a condition box may wait
@@ -240,8 +283,8 @@ public:
     PopupItemSelectRuneState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
-        _quality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
-        outer._noneHaveObj->setActive(_quality.empty());
+        _abyssConversionQuality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
+        outer._noneHaveObj->setActive(_abyssConversionQuality.empty());
         BuildScroll();
     }
     void BuildScroll() override {
@@ -249,7 +292,7 @@ public:
         std::vector<ParamRef> entries;
         // TODO(abyss): rune rows (AbyssDungeonDataSet::GetRuneModel) name the runes and give the conversion's list;
         // until they exist the box's runes show as rewards and a conversion lists nothing.
-        if (rewardType == T::PickRune && _quality.empty())
+        if (rewardType == T::PickRune && _abyssConversionQuality.empty())
             for (auto& row : PickItemDataSet::GetRuneList(rewardId))
                 entries.push_back(
                     entry(T::AbyssRune, row->rune_id, row->rune_count, static_cast<int>(entries.size()), row->rune_id));
@@ -268,7 +311,7 @@ public:
         _isNoneHave = isOn;
         BuildScroll();
     }
-    std::string _quality;
+    std::string _abyssConversionQuality;
 };
 
 /// The mixed box: any rewards, some owned already and some behind mission objectives.
@@ -441,12 +484,13 @@ void PopupResultItemSelect::onCreate() {
     _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
     _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
     _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
-    for (auto* list : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_commonScroll}) {
+    for (auto* list : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll}) {
         list->onFill = [this](engine::GameObject& row, int i) {
             if (i >= static_cast<int>(_entries.size())) return;
             auto& p = _entries[static_cast<size_t>(i)];
             p->set("idx", i);
             if (auto* slot = row.getComponent<CustomSlotInterface>()) {
+                if (!slot->isInit) slot->OnCreate();
                 slot->OnActivate(*p);
                 slot->BuildIsSelect(_shownList && i == _shownList->selected());
             }
@@ -505,7 +549,7 @@ void PopupResultItemSelect::onDeactivate() {
 
 void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark) {
     _entries = std::move(entries);
-    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_commonScroll})
+    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll})
         l->gameObject().setActive(l == &list);
     _shownList = &list;
     list.select(-1);

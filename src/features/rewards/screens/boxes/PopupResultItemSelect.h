@@ -57,6 +57,7 @@ public:
     VIEW(engine::RecyclingList, _heroScroll);
     VIEW(engine::RecyclingList, _soulScroll);
     VIEW(engine::RecyclingList, _familiarScroll);
+    VIEW(engine::RecyclingList, _equipScroll);
     VIEW(engine::RecyclingList, _commonScroll);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);

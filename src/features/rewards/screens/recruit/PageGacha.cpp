@@ -17,6 +17,7 @@
 #include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -60,7 +61,6 @@ int multiPrice() {
     auto c = GachaDataSet::getGachaConstModel();
     return c ? c->multi_gacha_price : 0;
 }
-bool lateReply() { return foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation(); }
 }  // namespace
 
 ParamRef SlotGachaList::MakeParam(int gachaId, std::function<void()> clickCb) {
@@ -198,10 +198,17 @@ void PageGacha::onCreate() {
     _advBtn->onClick.add(*this, [this] { OnClickAdvBtn(); });
     _mileageBtn->onClick.add(*this, [this] { OnClickMileageBtn(); });
     _rateBtn->onClick.add(*this, [this] { OnClickRateBtn(); });
-    _skipToggle->onValueChanged.add(*this, [](bool on) {
-        CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, on);
-        CSave::save();
-    });
+    _skipToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSkipToggle(on); });
+    _gachaTimer.setTickCallback([this] { tickRemain(); });
+}
+
+void PageGacha::OnChangeSkipToggle(bool isOn) {
+    CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, isOn);
+    CSave::save();
+}
+
+bool PageGacha::SkipLateResultPresentation() {
+    return foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation();
 }
 
 void PageGacha::onActivate(const ParamRef& param) {
@@ -216,8 +223,8 @@ void PageGacha::onActivate(const ParamRef& param) {
     _currentIdx = 0;
     if (param && param->has("eventId")) {
         int eventId = param->get<int>("eventId");
-        for (int i = 0; i < static_cast<int>(_eventPages.size()); ++i) {
-            if (_eventPages[static_cast<size_t>(i)]->id == eventId) {
+        for (int i = 0; i < static_cast<int>(_eventPageDic.size()); ++i) {
+            if (_eventPageDic[static_cast<size_t>(i)]->id == eventId) {
                 _currentIdx = i;
                 break;
             }
@@ -228,7 +235,8 @@ void PageGacha::onActivate(const ParamRef& param) {
     BuildAdvBtn();
     foundation::SoundManager::SetStageMuteState(true);
     foundation::SoundManager::PlayContentBgm(true, "bgm_gacha_normal");
-    // TODO(platform): the power-saving screen is held off while this page is open (GameSafeModeLogic::SetSafeLock).
+    // The power-saving screen is held off while this page is open.
+    startup::GameSafeModeLogic::SetSafeLock(true);
     MM::sub(MMKey::GachaSelect, this, &PageGacha::OnGachaSelect);
     MM::sub(MMKey::GachaDirectionFinish, this, &PageGacha::AfterGachaDirectionFinish);
     MM::sub(MMKey::GachaSkipToggleChange, this, &PageGacha::OnSkipToggleChange);
@@ -241,6 +249,8 @@ void PageGacha::AfterActivate() {
 
 void PageGacha::onDeactivate() {
     UIBase::onDeactivate();
+    _gachaTimer.setTime(0);
+    startup::GameSafeModeLogic::SetSafeLock(false);
     foundation::SoundManager::SetStageMuteState(false);
     MM::unsub(MMKey::GachaSelect, this, &PageGacha::OnGachaSelect);
     MM::unsub(MMKey::GachaDirectionFinish, this, &PageGacha::AfterGachaDirectionFinish);
@@ -255,7 +265,7 @@ void PageGacha::onBack() {
 }
 
 void PageGacha::BuildScroll() {
-    _eventPages.clear();
+    _eventPageDic.clear();
     // The pick-up banners wait for the recruitment guide step.
     bool guidePassed = MissionDataSet::IsGuidePassed(MissionObjective::GachaCount);
     if (guidePassed)
@@ -268,20 +278,20 @@ void PageGacha::BuildScroll() {
             for (auto& e : list)
                 if (foundation::TimeControl::getRemainTime(e->start_at) <= 0 &&
                     foundation::TimeControl::getRemainTime(e->end_at) > 0 && GachaDataSet::getGachaModel(e->content_id))
-                    _eventPages.push_back(e);
+                    _eventPageDic.push_back(e);
         }
     for (auto& banner : GachaDataSet::getModelListByOrder())
         if (banner->is_event < 1 && banner->is_collabo < 1 && banner->is_view && (banner->id == 1 || guidePassed))
-            _eventPages.push_back(engine::makeRef<NormalGachaEvent>(*banner));
-    _totalCount = static_cast<int>(_eventPages.size());
+            _eventPageDic.push_back(engine::makeRef<NormalGachaEvent>(*banner));
+    _totalCount = static_cast<int>(_eventPageDic.size());
     std::vector<GachaSlotData> cells;
-    for (auto& e : _eventPages) cells.emplace_back(e->content_id);
+    for (auto& e : _eventPageDic) cells.emplace_back(e->content_id);
     _gachaScroll->updateData(cells);
 }
 
 int PageGacha::getCurrentGachaId() const {
-    if (_currentIdx < 0 || _currentIdx >= static_cast<int>(_eventPages.size())) return 1;
-    return _eventPages[static_cast<size_t>(_currentIdx)]->content_id;
+    if (_currentIdx < 0 || _currentIdx >= static_cast<int>(_eventPageDic.size())) return 1;
+    return _eventPageDic[static_cast<size_t>(_currentIdx)]->content_id;
 }
 
 void PageGacha::SetCurrentIdx(int idx) {
@@ -307,10 +317,11 @@ void PageGacha::OnGachaSelect(const std::vector<std::any>& args) {
 }
 
 void PageGacha::BuildBannerTexts() {
-    if (_currentIdx >= static_cast<int>(_eventPages.size())) return;
-    auto& e = _eventPages[static_cast<size_t>(_currentIdx)];
+    if (_currentIdx >= static_cast<int>(_eventPageDic.size())) return;
+    auto& e = _eventPageDic[static_cast<size_t>(_currentIdx)];
     bool standing = dynamic_cast<NormalGachaEvent*>(e.get()) != nullptr;
     if (standing) {
+        _gachaTimer.setTime(0);
         _remainTimeObj->setActive(false);
         _periodText->setText("");
         _titleText->setText(Locale::get("RECRUIT.GACHA_TITLE_" + std::to_string(e->content_id)));
@@ -327,20 +338,14 @@ void PageGacha::BuildBannerTexts() {
                          dots(foundation::TimeControl::getTimeToStrUntilEndNotice(e->end_at)));
     _remainTimeObj->setActive(true);
     _remainCaption->setText(Locale::get("COMMON.LIMIT_TIME_NO_COLON"));
+    _gachaTimer.setTime(e->end_at);
     tickRemain();
 }
 
 void PageGacha::tickRemain() {
-    if (_currentIdx >= static_cast<int>(_eventPages.size())) return;
-    auto& e = _eventPages[static_cast<size_t>(_currentIdx)];
+    if (_currentIdx >= static_cast<int>(_eventPageDic.size())) return;
+    auto& e = _eventPageDic[static_cast<size_t>(_currentIdx)];
     _remainTimeText->setText(foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, e->end_at));
-}
-
-void PageGacha::update() {
-    _tickLeft -= static_cast<float>(engine::Time::deltaTime);
-    if (_tickLeft > 0) return;
-    _tickLeft = 1;
-    if (_remainTimeObj->activeSelf()) tickRemain();
 }
 
 void PageGacha::BuildMoveBtns() {
@@ -473,7 +478,7 @@ void PageGacha::AfterGachaConfirm(int gachaId, int count, Cost costType) {
 }
 
 void PageGacha::AfterGacha(const GachaHeroes& heroes) {
-    if (lateReply()) {
+    if (SkipLateResultPresentation()) {
         refreshNumbers();
         return;
     }
@@ -521,7 +526,7 @@ void PageGacha::ShowGachaResult(bool skip) {
 }
 
 void PageGacha::OnHundredMoreBatch(const GachaHeroes& heroes) {
-    if (lateReply() || heroes.empty()) return;
+    if (SkipLateResultPresentation() || heroes.empty()) return;
     _gachaResultList->insert(_gachaResultList->end(), heroes.begin(), heroes.end());
     refreshNumbers();
     // The result page takes the list when it opens; from then on each batch goes to it directly, so that every
@@ -538,7 +543,7 @@ void PageGacha::OnClickMileageBtn() {
     auto after = [this](const foundation::ResultItemRef& line) { AfterUseMileage(line); };
     bool standard =
         gachaId == 1 && dynamic_cast<NormalGachaEvent*>(
-                            _eventPages.empty() ? nullptr : _eventPages[static_cast<size_t>(_currentIdx)].get());
+                            _eventPageDic.empty() ? nullptr : _eventPageDic[static_cast<size_t>(_currentIdx)].get());
     if (standard) {
         if (points >= max)
             UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_MILEAGE"),
@@ -559,7 +564,7 @@ void PageGacha::OnClickMileageBtn() {
 
 void PageGacha::AfterUseMileage(const foundation::ResultItemRef& line) {
     refreshNumbers();
-    if (lateReply() || !line) return;
+    if (SkipLateResultPresentation() || !line) return;
     UIManager::show(UI::Type::RewardListHero, PopupRewardListHero::MakeParam(line, nullptr));
 }
 

@@ -15,6 +15,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -159,11 +160,18 @@ public:
 
     void OnGachaSelect(const std::vector<std::any>& args);
     void OnSkipToggleChange();
+    /// Stores the skip switch as the player set it.
+    void OnChangeSkipToggle(bool isOn);
+    /// Whether the reply in hand came after the player stopped waiting for it: then no reveal or result page.
+    static bool SkipLateResultPresentation();
 
 private:
     void tickRemain();
     void refreshNumbers();
-    std::vector<Ref<GameEvent>> _eventPages;
+    /// The event of each carousel page, by page index: a pick-up event, or the standing banner's own.
+    std::vector<Ref<GameEvent>> _eventPageDic;
+    /// Counts down the shown pick-up event.
+    foundation::RemainTimer _gachaTimer;
     int _currentIdx = 0;
     int _totalCount = 0;
     /// Shared with the result page until it opens, so batches that arrive before it is shown are not lost.
@@ -172,10 +180,6 @@ private:
     bool _isAdv = false;
     bool _isHundredGacha = false;
     bool _lastGachaIsHundred = false;
-    float _tickLeft = 0;
-
-protected:
-    void update() override;
 };
 
 }  // namespace features

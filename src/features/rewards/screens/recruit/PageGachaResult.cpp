@@ -14,6 +14,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIFullIllustManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -43,6 +44,10 @@ void fadeIn(engine::GameObject& o, float delay) {
 PageGacha* recruitPage() { return UIManager::get<PageGacha>(UI::Type::Gacha); }
 }  // namespace
 
+engine::GameObject* SlotGachaResultList::changeFx(int which) const {
+    return gameObject().find(which == 0 ? "Fx_Change" : "Change/Fx_Change");
+}
+
 void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
     _heroId = hero ? hero->hero_id : 0;
     auto row = HeroDataSet::getHeroModel(_heroId);
@@ -56,6 +61,17 @@ void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
     _soulText->setText("👻 " + ZUtil::commaNotation(hero ? hero->stone : 0));
     _newObj->setActive(isNew);
     _changeObj->setActive(!isNew);
+    // A hero already owned flashes as it turns into souls; without the animation the cell shows its last frame.
+    for (int i = 0; i < 2; ++i)
+        if (auto* fx = changeFx(i)) {
+            fx->setActive(playAnim && !isNew);
+            if (playAnim && !isNew) {
+                fx->getOrAddComponent<engine::CanvasGroup>().alpha = 1;
+                auto t = engine::tween::fadeTo(*fx, 0, 0.6f);
+                t->delay = 0.05f * static_cast<float>(idx) + 0.25f;
+                t->play();
+            }
+        }
     BuildEffect(row ? row->base_grade : 1);
     gameObject().setActive(true);
     if (playAnim)
@@ -73,6 +89,17 @@ void SlotGachaResultList::BuildEffect(int baseGrade) {
 void SlotGachaResultList::HideSoulFx() {
     _newObj->setActive(false);
     _changeObj->setActive(false);
+    for (int i = 0; i < 2; ++i)
+        if (auto* fx = changeFx(i)) fx->setActive(false);
+}
+
+PageGachaResult::PageGachaResult() = default;
+PageGachaResult::~PageGachaResult() = default;
+
+PageGacha* PageGachaResult::pageGacha() {
+    if (!_pageGacha.tryGet())
+        if (auto* page = recruitPage()) _pageGacha = page->handle<PageGacha>();
+    return _pageGacha.tryGet();
 }
 
 ParamRef PageGachaResult::MakeParam(std::shared_ptr<Heroes> heroes, int gachaId, std::function<void()> closeCb,
@@ -98,6 +125,7 @@ void PageGachaResult::onCreate() {
     _againMultiBtn->onClick.add(*this, [this] { OnClickAgain(true); });
     _pageLeftBtn->onClick.add(*this, [this] { MovePage(-1); });
     _pageRightBtn->onClick.add(*this, [this] { MovePage(1); });
+    _fullIllustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _skipToggle->onValueChanged.add(*this, [](bool on) {
         CSave::SetBool(GachaDataSet::GACHA_SKIP_LOCAL_KEY, on);
         CSave::save();
@@ -124,6 +152,13 @@ void PageGachaResult::onActivate(const ParamRef& param) {
     _totalPages = _isHundred ? GachaLogic::HundredGachaBatchTimes : 1;
     _gachaResultList.assign(_allResultList.begin(), _allResultList.end());
     _currentGachaResult = _gachaResultList.begin();
+    if (!_isHundred) {
+        std::vector<int> ids;
+        for (auto& hero : _allResultList)
+            if (hero) ids.push_back(hero->hero_id);
+        _fullIllustManager->Preload(ids);
+    }
+    pageGacha();
     BuildResource();
     BuildMileage();
     BuildGachaBtn();
@@ -162,10 +197,7 @@ void PageGachaResult::AfterActivate() {
 
 void PageGachaResult::Trigger(const std::string& name) {
     _lastTrigger = name;
-    if (name == "Again") {
-        pop(*_heroImage->gameObject().parent(), 0);
-        return;
-    }
+    if (name == "Again") return;
     // "Touch", "Skip", "OnceTotalSkip": the one hero's card; "TotalSkip": the whole grid.
     _revealObj->setActive(false);
     _gridObj->setActive(true);
@@ -186,8 +218,14 @@ void PageGachaResult::BuildCurrent() {
     _attributeText->setText(SlotHeroCard::AttributeGlyph(row ? row->attribute : foundation::Attribute::NONE));
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
     showSprite(*_heroImage, "thum_" + std::to_string(hero->hero_id));
-    for (size_t i = 0; i < _gradeEffList.size(); ++i)
-        _gradeEffList[static_cast<long long>(i)].setActive(static_cast<int>(i) == baseGrade - 1);
+    // Heroes of the two higher grades stand in their full illustration; the others show their card.
+    bool illustrated = baseGrade == 2 || baseGrade == 3;
+    _heroCard->setActive(!illustrated);
+    if (illustrated)
+        _fullIllustManager->ShowFullIllust(hero->hero_id, nullptr);
+    else
+        _fullIllustManager->SetAllIllustActive(false);
+    BuildCurrentGradeEff(baseGrade);
     // The hero's figure comes in with its entrance and then stands by.
     _heroFigure->gameObject().setActive(false);
     if (row) {
@@ -197,11 +235,32 @@ void PageGachaResult::BuildCurrent() {
             state.setAnimation(0, baseGrade >= 3 ? "idle" : "promote", baseGrade >= 3);
             if (baseGrade < 3) state.addAnimation(0, "idle", true);
             _heroFigure->gameObject().setActive(true);
+            ActiveHeroSDAnim();
         }
     }
+    PlayQuoteSound();
+    pop(*(illustrated ? _illustParent.get() : _heroCard.get()), 0);
+}
+
+void PageGachaResult::BuildCurrentGradeEff(int baseGrade) {
+    for (size_t i = 0; i < _gradeEffList.size(); ++i)
+        _gradeEffList[static_cast<long long>(i)].setActive(static_cast<int>(i) == baseGrade - 1);
+}
+
+void PageGachaResult::PlayQuoteSound() {
+    if (_currentGachaResult == _gachaResultList.end() || !*_currentGachaResult) return;
+    auto row = HeroDataSet::getHeroModel((*_currentGachaResult)->hero_id);
     foundation::SoundManager::PlayHeroLocaleQuoteSound(foundation::SoundType::GachaEffect,
                                                        foundation::QuoteType::QUOTE_RECRUIT, row ? row->name : "");
-    pop(*_heroImage->gameObject().parent(), 0);
+}
+
+void PageGachaResult::ActiveHeroSDAnim() {
+    if (!_heroFigure->valid()) return;
+    _heroFigure->gameObject().setActive(true);
+    // One swing once the entrance is over, then back to standing by.
+    auto& state = _heroFigure->state();
+    state.addAnimation(0, "attack", false);
+    state.addAnimation(0, "idle", true);
 }
 
 void PageGachaResult::OnClickNextBtn() {
@@ -293,7 +352,7 @@ void PageGachaResult::BuildMileage() {
 }
 
 void PageGachaResult::BuildGachaBtn() {
-    auto* page = recruitPage();
+    auto* page = pageGacha();
     bool hundred = page && page->IsHundredGachaMode();
     _againMultiBtn->setText(Locale::get(hundred ? "RECRUIT.GACHA_COUNT_110" : "RECRUIT.GACHA_COUNT_11"));
     auto one = PageGacha::OnePrice(), multi = PageGacha::MultiPrice(hundred);
@@ -310,7 +369,7 @@ void PageGachaResult::BuildGachaBtn() {
 }
 
 void PageGachaResult::OnClickAgain(bool multi) {
-    auto* page = recruitPage();
+    auto* page = pageGacha();
     if (!page) return;
     bool hundred = page->IsHundredGachaMode();
     auto price = multi ? PageGacha::MultiPrice(hundred) : PageGacha::OnePrice();
@@ -343,6 +402,7 @@ void PageGachaResult::onBack() {
 void PageGachaResult::onDeactivate() {
     UIBase::onDeactivate();
     _opened = false;
+    _fullIllustManager->SetAllIllustActive(false);
     _paginationObj->setActive(false);
     _allResultList.clear();
     _gachaResultList.clear();

@@ -16,6 +16,8 @@
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
+class UIFullIllustManager;
+
 namespace features {
 
 class PageGacha;
@@ -37,6 +39,8 @@ public:
     VIEW(engine::GameObject, _grade5Fx);
 
     void Build(const Ref<HeroView>& hero, bool playAnim);
+    /// The flashes of a hero turned into souls, looked up by their paths in the cell.
+    engine::GameObject* changeFx(int which) const;
     void BuildEffect(int baseGrade);
     void HideSoulFx();
     int heroId() const { return _heroId; }
@@ -62,6 +66,9 @@ public:
     VIEW(engine::Label, _attributeText);
     VIEW(engine::Image, _heroImage);
     VIEW(engine::SkeletonGraphic, _heroFigure);
+    /// Where the full illustration of a grade 2 or 3 hero is shown during the reveal.
+    VIEW(engine::GameObject, _illustParent);
+    VIEW(engine::GameObject, _heroCard);
     VIEW(engine::GameObject, _gradeGlow);
     VIEW_LIST(engine::GameObject, _gradeEffList);
     VIEW(SlotGachaResultList, _singleResult);
@@ -88,9 +95,15 @@ public:
     void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
+    PageGachaResult();
+    ~PageGachaResult() override;
 
     void AppendHundredResults(const Heroes& batch);
     void BuildCurrent();
+    void BuildCurrentGradeEff(int baseGrade);
+    /// The reveal's cues: the revealed hero's recruit quote, and its figure's attack once it stands there.
+    void PlayQuoteSound();
+    void ActiveHeroSDAnim();
     void BuildMultiResult(bool playAnim);
     void BuildPagination();
     void BuildMileage();
@@ -118,6 +131,9 @@ public:
 
 private:
     void showGrid();
+    PageGacha* pageGacha();
+    engine::Handle<PageGacha> _pageGacha;
+    std::unique_ptr<UIFullIllustManager> _fullIllustManager;
     Heroes _allResultList;
     std::list<Ref<HeroView>> _gachaResultList;
     std::list<Ref<HeroView>>::iterator _currentGachaResult;

@@ -1,5 +1,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 
+#include <algorithm>
+
 #include "engine/render/Sprite.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -52,6 +54,8 @@ void PopupRewardList::onCreate() {
     auto* content = _sequentialPlay->scroll() ? _sequentialPlay->scroll()->content() : nullptr;
     if (content) {
         _slotPool = std::make_unique<SlotPool<SlotResultRewardAnim>>(content->gameObject(), _tempSlot->gameObject(), 1);
+        _slotEquipPool =
+            std::make_unique<SlotPool<SlotEquipList>>(content->gameObject(), _tempEquipSlot->gameObject(), 1);
         _slotFamiliarPool =
             std::make_unique<SlotPool<SlotFamiliarResult>>(content->gameObject(), _tempFamiliarSlot->gameObject(), 1);
     }
@@ -80,37 +84,50 @@ void PopupRewardList::onActivate(const ParamRef& param) {
 void PopupRewardList::ClearSlot() {
     for (auto* slot : _slotList)
         if (_slotPool) _slotPool->returnObj(*slot);
-    _slotList.clear();
+    for (auto* slot : _slotEquipList)
+        if (_slotEquipPool) _slotEquipPool->returnObj(*slot);
     for (auto* slot : _slotFamiliarList)
         if (_slotFamiliarPool) _slotFamiliarPool->returnObj(*slot);
+    _slotList.clear();
+    _slotEquipList.clear();
     _slotFamiliarList.clear();
 }
 
 void PopupRewardList::BuildSlots(const RewardLines& lines) {
     ClearSlot();
-    if (!_slotPool) return;
+    if (!_slotPool || !_slotEquipPool || !_slotFamiliarPool) return;
+    int shown = 0;
     for (auto& line : lines) {
         if (!line) continue;
-        // A familiar line shows the familiar itself, or the souls it turned into.
-        if (line->target == foundation::ResultItem::Target::Familiar && _slotFamiliarPool) {
-            auto* slot = _slotFamiliarPool->getObj();
-            if (!slot) continue;
-            slot->OnActivate(SlotFamiliarResult::MakeParam(line, line->FamiliarView.as<FamiliarView>()));
-            slot->gameObject().setAsFirstSibling();
-            _slotFamiliarList.push_back(slot);
-            continue;
+        engine::GameObject* taken = nullptr;
+        // A gained familiar and a gained piece of equipment have slots of their own; the rest share the reward slot.
+        auto familiar = line->FamiliarView.as<FamiliarView>();
+        auto equipment = line->EquipmentView.as<EquipmentView>();
+        if (line->target == RewardTarget::Familiar) {
+            if (auto* slot = _slotFamiliarPool->getObj()) {
+                slot->OnActivate(SlotFamiliarResult::MakeParam(line, familiar));
+                _slotFamiliarList.push_back(slot);
+                taken = &slot->gameObject();
+            }
+        } else if (line->target == RewardTarget::Equipment && equipment) {
+            if (auto* slot = _slotEquipPool->getObj()) {
+                slot->OnActivate(EquipmentData(equipment->equipment_id, equipment->tier, equipment->rarity), false);
+                _slotEquipList.push_back(slot);
+                taken = &slot->gameObject();
+            }
+        } else if (auto* slot = _slotPool->getObj()) {
+            slot->BuildInfo(*line);
+            _slotList.push_back(slot);
+            taken = &slot->gameObject();
         }
-        // TODO(gear): equipment lines take the equipment slot.
-        auto* slot = _slotPool->getObj();
-        if (!slot) continue;
-        slot->BuildInfo(*line);
+        if (!taken) continue;
         // Each slot goes to the front, so the reply's last line is the first shown.
-        slot->gameObject().setAsFirstSibling();
-        _slotList.push_back(slot);
+        taken->setAsFirstSibling();
+        ++shown;
     }
     _closeBtn->gameObject().setActive(false);
     _sequentialPlay->setChildTransform();
-    _sequentialPlay->play(shownSlots());
+    _sequentialPlay->play(shown);
 }
 
 void PopupRewardList::onBack() {
@@ -171,6 +188,7 @@ void SlotResultItemHero::BuildSoul() {
     int heroId = _heroView ? _heroView->hero_id : 0;
     int baseGrade = _heroModel ? _heroModel->base_grade : 1;
     _soulSlot->BuildInfo(RewardTarget::HeroSoul, heroId, BBNumber(_heroView ? _heroView->stone : 0));
+    _soulGradeType->active(std::clamp(baseGrade - 1, 0, 4));
     _soulGrade->setText(SlotHeroCard::GradeText(baseGrade, 0));
     _nameText->setText(heroId ? HeroDataSet::GetName(heroId) : "");
 }
@@ -302,7 +320,11 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
         _nameText->setText(ResultItemUtil::GetName(target, 0, true));
     } else {
         _nameText->setText(oneLine(RewardName(target, id)));
-        // TODO(shop): souls of hero 38 opened from the first-purchase popup show "REWARD.DESC_100_38".
+        // The first-purchase hero's souls say what they lead to while that offer is on screen.
+        if (target == RewardTarget::HeroSoul && id == 38 && UIManager::isActive(UI::Type::PopupFirstPurchase)) {
+            _descText->setText(foundation::Locale::get("REWARD.DESC_100_38"));
+            return;
+        }
     }
     _descText->setText(ResultItemUtil::GetDesc(target, id));
 }

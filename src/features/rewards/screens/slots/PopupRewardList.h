@@ -10,6 +10,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
+#include "features/gear/screens/EquipmentSlots.h"
 #include "features/heroes/data/Hero.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/ResultItem.h"
@@ -30,6 +31,7 @@ public:
     VIEW(UIScrollSequentialPlay, _sequentialPlay);
     VIEW(engine::Button, _closeBtn);
     VIEW(SlotResultRewardAnim, _tempSlot);
+    VIEW(SlotEquipList, _tempEquipSlot);
     VIEW(SlotFamiliarResult, _tempFamiliarSlot);
     VIEW(engine::GameObject, _mailNoticeObj);
     VIEW_OPTIONAL(engine::Button, _mailBtn);
@@ -49,12 +51,18 @@ public:
     void ClearSlot();
     void CloseForOpenMail();
     bool isLateResponse() const { return _isLateResponse; }
-    int shownSlots() const { return static_cast<int>(_slotList.size() + _slotFamiliarList.size()); }
+    int shownSlots() const {
+        return static_cast<int>(_slotList.size() + _slotEquipList.size() + _slotFamiliarList.size());
+    }
+    int shownEquipSlots() const { return static_cast<int>(_slotEquipList.size()); }
+    int shownFamiliarSlots() const { return static_cast<int>(_slotFamiliarList.size()); }
 
 private:
     std::unique_ptr<SlotPool<SlotResultRewardAnim>> _slotPool;
-    std::vector<SlotResultRewardAnim*> _slotList;
+    std::unique_ptr<SlotPool<SlotEquipList>> _slotEquipPool;
     std::unique_ptr<SlotPool<SlotFamiliarResult>> _slotFamiliarPool;
+    std::vector<SlotResultRewardAnim*> _slotList;
+    std::vector<SlotEquipList*> _slotEquipList;
     std::vector<SlotFamiliarResult*> _slotFamiliarList;
     std::function<void()> _closeCb;
     bool _isAdv = false;
@@ -73,6 +81,8 @@ public:
     VIEW(engine::Image, _baseThumb);
     VIEW(engine::Label, _nameText);
     VIEW(SlotResultReward, _soulSlot);
+    /// The soul card's frame in the colour of the hero's base grade.
+    VIEW(UITypeSetting, _soulGradeType);
     VIEW(engine::Label, _soulGrade);
 
     static ParamRef MakeParam(const Ref<HeroView>& view);

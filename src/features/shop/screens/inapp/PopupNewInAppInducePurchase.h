@@ -70,6 +70,7 @@ public:
     void AfterRefresh();
     void OnClickBuyBtn();
     void OnClickShopBtn();
+    Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
 
 private:
     void tickPeriod();

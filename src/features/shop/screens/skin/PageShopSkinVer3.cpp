@@ -1,5 +1,7 @@
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
 
+#include <algorithm>
+
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -9,6 +11,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/ShopLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/shop/screens/skin/SlotSkinGroup.h"
 #include "features/shop/screens/token/PopupShopPurchase.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -126,6 +129,22 @@ std::vector<Ref<ShopSkinModel>> PanelShopSkinVer3Skin::ListedEntries(ShopSkinTab
     return out;
 }
 
+std::vector<std::vector<Ref<ShopSkinModel>>> PanelShopSkinVer3Skin::LimitedGroups() {
+    std::vector<std::vector<Ref<ShopSkinModel>>> groups;
+    std::vector<int> ids;
+    for (auto& entry : ListedEntries(ShopSkinTabType::Limited, nullptr)) {
+        auto at = std::find(ids.begin(), ids.end(), entry->group_id);
+        if (at == ids.end()) {
+            ids.push_back(entry->group_id);
+            groups.emplace_back();
+            groups.back().push_back(entry);
+        } else {
+            groups[static_cast<size_t>(at - ids.begin())].push_back(entry);
+        }
+    }
+    return groups;
+}
+
 void PanelShopSkinVer3Skin::OnCreate() {
     _skinTicketEnum->OnCreate(T::SkinTicket, false);
     _skinToggle->onValueChanged.add(*this, [this](bool on) {
@@ -134,6 +153,15 @@ void PanelShopSkinVer3Skin::OnCreate() {
     _costumeToggle->onValueChanged.add(*this, [this](bool on) {
         if (on) BuildCostumeTab();
     });
+    _limitedToggle->onValueChanged.add(*this, [this](bool on) {
+        if (on) BuildLimitedTab();
+    });
+    _groupScroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotSkinGroup>();
+        if (!slot || i < 0 || i >= static_cast<int>(_groups.size())) return;
+        if (!slot->isInit) slot->OnCreate();
+        slot->OnActivate(*SlotSkinGroup::MakeParam(_groups[static_cast<size_t>(i)]));
+    };
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopSkinVer3>();
         if (!slot || i < 0 || i >= static_cast<int>(_entries.size())) return;
@@ -148,8 +176,13 @@ void PanelShopSkinVer3Skin::OnActivate() {
     _filter.Init();
     _uiFilter->initData(*this, nullptr);
     buildTicket();
+    bool limited = !LimitedGroups().empty();
+    _limitedToggle->gameObject().setActive(limited);
+    if (!limited && _limitedToggle->isOn()) _skinToggle->setOn(true);
     if (_skinToggle->isOn())
         BuildHeroSkinTab();
+    else if (_limitedToggle->isOn())
+        BuildLimitedTab();
     else
         BuildCostumeTab();
     MM::unsub(MMKey::ShopInAppRefresh, this, &PanelShopSkinVer3Skin::Refresh);
@@ -162,21 +195,36 @@ void PanelShopSkinVer3Skin::OnDeactivate() {
     gameObject().setActive(false);
 }
 
+void PanelShopSkinVer3Skin::showList(bool groups) {
+    _scroll->gameObject().setActive(!groups);
+    _groupScroll->gameObject().setActive(groups);
+}
+
 void PanelShopSkinVer3Skin::BuildHeroSkinTab() {
+    showList(false);
     _uiFilter->gameObject().setActive(true);
     _entries = ListedEntries(ShopSkinTabType::HeroSkin, &_filter);
     _scroll->build(static_cast<int>(_entries.size()));
 }
 
 void PanelShopSkinVer3Skin::BuildCostumeTab() {
+    showList(false);
     _uiFilter->gameObject().setActive(false);
     _entries = ListedEntries(ShopSkinTabType::Costume, nullptr);
     _scroll->build(static_cast<int>(_entries.size()));
 }
 
+void PanelShopSkinVer3Skin::BuildLimitedTab() {
+    showList(true);
+    _uiFilter->gameObject().setActive(false);
+    _groups = LimitedGroups();
+    _groupScroll->build(static_cast<int>(_groups.size()));
+}
+
 void PanelShopSkinVer3Skin::Refresh() {
     buildTicket();
     _scroll->refresh();
+    if (_groupScroll->gameObject().activeSelf()) _groupScroll->refresh();
 }
 
 ParamRef PageShopSkinVer3::MakeParam(bool openCostumeTab, bool openSkinTab, bool restoreCollectBook) {

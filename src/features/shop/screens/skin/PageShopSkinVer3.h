@@ -61,23 +61,31 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Toggle, _skinToggle);
     VIEW(engine::Toggle, _costumeToggle);
+    /// The limited sales: one skin group slot per group of limited packages, shown while any is on sale.
+    VIEW(engine::Toggle, _limitedToggle);
+    VIEW(engine::RecyclingList, _groupScroll);
 
     void OnCreate();
     void OnActivate();
     void OnDeactivate();
     void BuildHeroSkinTab();
     void BuildCostumeTab();
+    void BuildLimitedTab();
     void Refresh();
     foundation::FilterManager& filterManager() override { return _filter; }
     void CompleteFilter() override { BuildHeroSkinTab(); }
     const std::vector<Ref<ShopSkinModel>>& entries() const { return _entries; }
     /// The entries of a tab as listed: highest order first, then only those on sale.
     static std::vector<Ref<ShopSkinModel>> ListedEntries(ShopSkinTabType tab, const foundation::FilterManager* filter);
+    /// The limited packages on sale, grouped by their group in the order the groups first appear.
+    static std::vector<std::vector<Ref<ShopSkinModel>>> LimitedGroups();
 
 private:
     void buildTicket();
+    void showList(bool groups);
     foundation::FilterManager _filter;
     std::vector<Ref<ShopSkinModel>> _entries;
+    std::vector<std::vector<Ref<ShopSkinModel>>> _groups;
 };
 
 /// The skin shop: hero skins and costumes for in-game currencies, and the skin gift package.

@@ -34,6 +34,7 @@ public:
     void OnClickBuyBtn();
     void OnClickIllustBtn();
     void AfterPurchase(const std::vector<foundation::ResultItemRef>& lines);
+    Ref<ShopSkinModel> entry() const { return _shopSkinModel; }
 
 private:
     Ref<ShopSkinModel> _shopSkinModel;

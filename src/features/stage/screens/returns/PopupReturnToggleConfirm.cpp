@@ -8,6 +8,9 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/data/PrivilegeDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
@@ -27,13 +30,21 @@ using foundation::ResultItemUtil;
 using foundation::ZUtil;
 
 namespace {
+// A privileged player's grade has its own price and multiplier where the privilege table has a row for it.
+engine::Ref<features::PrivilegeReturnBonusModel> privilegeRow(int bonusType) {
+    auto player = PlayerDataSet::getPlayer();
+    if (!player || !player->has_vip_privilege) return nullptr;
+    return features::PrivilegeDataSet::GetPrivilegeReturnBonusModel(bonusType);
+}
+
 int cashOf(int bonusType) {
-    // TODO(shop): a privileged player's own price row, where the privilege table has one for the grade.
+    if (auto row = privilegeRow(bonusType)) return row->cash;
     auto row = CaptainDataSet::GetReturnBonusModel(bonusType);
     return row ? row->cash : 0;
 }
 
 int bonusOf(int bonusType) {
+    if (auto row = privilegeRow(bonusType)) return row->bonus;
     auto row = CaptainDataSet::GetReturnBonusModel(bonusType);
     return row ? row->bonus : 1;
 }
@@ -80,8 +91,7 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
     _bonusType = std::clamp(CSave::GetInt(BONUS_TOGGLE_KEY, 0), 0, BONUS_COUNT - 1);
     bool privileged = _player && _player->has_vip_privilege;
     _privilegeImage->setSprite(privileged ? "privilege_002" : "privilege_001");
-    // TODO(shop): the privilege card's popup opens the shop's special tab; the button shows once the shop is built.
-    _privilegeBtn->gameObject().setActive(false);
+    _privilegeBtn->gameObject().setActive(true);
     // The lack look follows the stored grade only; choosing another does not change it.
     _returnBtn->setUsableLook(totalCash() >= cashOf(_bonusType));
     // The battle waits while the player decides.
@@ -221,10 +231,17 @@ void PopupReturnToggleConfirm::OnClickAdvLevelInfo() {
 }
 
 void PopupReturnToggleConfirm::OnClickPrivilegeBtn() {
-    // TODO(shop): the confirm reloads the shop catalogue (InAppLogic::Page) and opens ShopInApp on its special tab
-    // with selection 300, then closes this popup.
+    auto handle = gameObject().handle();
+    auto confirm = [this, handle] {
+        features::InAppLogic::Page([this, handle] {
+            UIManager::show(UI::Type::ShopInApp,
+                            features::PageShopInAppVer3::MakeParam(static_cast<int>(features::ShopInAppType::Special),
+                                                                   PrivilegeCardInAppId, nullptr));
+            if (handle.tryGet()) onBack();
+        });
+    };
     UIManager::show(UI::Type::PopupCommonTitleV2,
                     PopupCommonTitleV2::makeParam(Locale::get("RETURN.PRIVILEGE_TITLE", "特权"),
-                                                  Locale::get("RETURN.PRIVILEGE_DES", "特权描述内容"), nullptr,
+                                                  Locale::get("RETURN.PRIVILEGE_DES", "特权描述内容"), confirm,
                                                   Locale::get("COMMON.RETURN.ACTIVATE", "激活"), ""));
 }

@@ -20,6 +20,8 @@ class PopupReturnToggleConfirm : public UIBase {
 public:
     static constexpr const char* BONUS_TOGGLE_KEY = "return_bonus_toggle";
     static constexpr int BONUS_COUNT = 3;
+    /// The privilege card of the shop's special tab, which the privilege button leads to.
+    static constexpr int PrivilegeCardInAppId = 300;
 
     VIEW(engine::Label, _cashText);
     VIEW(engine::Label, _stageText);

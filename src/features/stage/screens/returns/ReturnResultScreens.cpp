@@ -6,6 +6,7 @@
 #include "features/home/screens/UIHome.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/screens/PopupContentsOpen.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -37,7 +38,7 @@ void RunReturnEnding() {
         if (auto* ui = startup::UIMain::instance) ui->firstPage();
         return;
     }
-    // TODO(shop): InAppLogic::checkViewPopup, the shop's suggestion popups.
+    features::InAppLogic::checkViewPopup(nullptr);
 }
 
 // What a level is worth.

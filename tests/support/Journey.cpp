@@ -1,0 +1,204 @@
+#include "support/Journey.h"
+
+#include <cstdlib>
+
+#include "engine/core/Enum.h"
+#include "engine/layout/Layouts.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
+
+namespace testing_support {
+
+namespace {
+bool under(const engine::GameObject* o, const engine::GameObject* root) {
+    for (auto* p = o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+/// The test panel's root: a plain component, so that its buttons have an owner to listen through.
+class JourneyTestPanel : public engine::Component {
+    COMPONENT(JourneyTestPanel)
+};
+}  // namespace
+
+void shot(Driver& driver, const std::string& name) {
+    const char* out = std::getenv("CORVANE_SHOTS");
+    if (!out || !*out) return;
+    bool png = name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    driver.shot(std::string(out) + "/" + name + (png ? "" : ".png"));
+}
+
+int nthIn(Driver& driver, const std::string& name, const std::string& where, int k) {
+    for (int nth = 0; nth < 400; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) return -1;
+        if (o->path().find(where) == std::string::npos) continue;
+        if (k-- == 0) return nth;
+    }
+    return -1;
+}
+
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& where, int k) {
+    int nth = nthIn(driver, name, where, k);
+    if (nth < 0) return {false, "no visible " + name + " in " + where};
+    return driver.tap(name, nth);
+}
+
+int nthOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    auto* ui = type ? UIManager::get(*type) : nullptr;
+    if (!ui) return -1;
+    for (int nth = 0; nth < 400; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) break;
+        if (under(o, &ui->gameObject()) && k-- == 0) return nth;
+    }
+    return -1;
+}
+
+Driver::Result tapOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k) {
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    if (!type || !UIManager::get(*type)) return {false, screen + " is not open"};
+    int nth = nthOnScreen(driver, screen, name, k);
+    if (nth < 0) return {false, "no visible " + name + " in " + screen};
+    return driver.tap(name, nth);
+}
+
+Driver::Result tapPast(Driver& driver, const std::string& name, int nth, double seconds) {
+    auto r = driver.tap(name, nth);
+    for (int i = 0; i < seconds / 0.2 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = driver.tap(name, nth);
+    }
+    return r;
+}
+
+Driver::Result tapWhenShown(Driver& driver, const std::string& name, double seconds) {
+    for (int i = 0; i < seconds * 10 && !driver.find(name); ++i) driver.wait(0.1);
+    return driver.tap(name);
+}
+
+void closePopups(Driver& driver, double seconds) {
+    for (int i = 0; i < seconds / 0.2; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+    }
+}
+
+bool waitFor(Driver& driver, const std::string& screen, int rounds) {
+    for (int i = 0; i < rounds; ++i)
+        if (driver.until(screen).ok) return true;
+    return false;
+}
+
+void passTutorial(Driver& driver, double quiet, double step) {
+    double still = 0;
+    for (int i = 0; i < 80 && still < quiet; ++i) {
+        if (driver.find("Tutorial/_nextBtn")) {
+            driver.tap("Tutorial/_nextBtn");
+            still = 0;
+        } else {
+            still += step;
+        }
+        driver.wait(step);
+    }
+}
+
+void skipIntro(Driver& driver) {
+    driver.wait(1);
+    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.4);
+    }
+    for (int i = 0; i < 3 && driver.find("_skipBtn"); ++i) {
+        driver.tap("_skipBtn");
+        driver.wait(0.5);
+        if (driver.find("_yesBtn")) driver.tap("_yesBtn");
+        driver.wait(1);
+    }
+}
+
+bool confirmYes(Driver& driver) {
+    if (!driver.until("CommonPopup").ok) return false;
+    driver.wait(0.5);
+    return tapIn(driver, "_yesBtn", "Popup-Common").ok;
+}
+
+bool closeRewards(Driver& driver) {
+    if (!driver.until("RewardList").ok) return false;
+    driver.wait(2.5);
+    // The slots come in one by one, and a passing overlay may still fade; the close button answers after both.
+    for (int i = 0; i < 20; ++i) {
+        int n = nthIn(driver, "_closeBtn", "Popup-RewardList");
+        if (n >= 0 && driver.tap("_closeBtn", n).ok) return true;
+        driver.wait(0.3);
+    }
+    return tapIn(driver, "_closeBtn", "Popup-RewardList").ok;
+}
+
+std::string textOf(Driver& driver, const std::string& name) {
+    auto* o = driver.find(name);
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->plainText() : std::string();
+}
+
+int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {
+    int n = 0;
+    for (auto& r : requests) n += r.action == action ? 1 : 0;
+    return n;
+}
+
+int takeRequestsOf(Driver& driver, const std::string& action) {
+    return requestsOf(driver.servers().takeRequests(), action);
+}
+
+TestPanel::TestPanel(Driver& driver, std::vector<Entry> entries) : _driver(driver), _entries(std::move(entries)) {
+    if (!engine::ComponentRegistry::has("JourneyTestPanel")) engine::ComponentRegistry::add<JourneyTestPanel>();
+    // The panel lies on the popup layer's root, under the popups themselves.
+    auto* stage = UIManager::get(UI::Type::StageMain);
+    auto* layers = stage && stage->gameObject().parent() ? stage->gameObject().parent()->parent() : nullptr;
+    auto* popupRoot = layers ? layers->findDeep("Popup") : nullptr;
+    if (!popupRoot) return;
+    std::string xml = R"(<grid class="JourneyTestPanel" anchor="center" width="680" columns="2" spacing="8">)";
+    for (auto& e : _entries)
+        xml += "<button name=\"" + e.button + "\" style=\"secondary\" plain=\"" + e.screen + "\"/>";
+    xml += "</grid>";
+    _root = engine::Layouts::loadText("test/JourneyTestPanel", xml, popupRoot);
+    auto* owner = _root ? _root->getComponent<JourneyTestPanel>() : nullptr;
+    if (!owner) {
+        _root = nullptr;
+        return;
+    }
+    for (auto& e : _entries)
+        if (auto* node = _root->findDeep(e.button); node && node->getComponent<engine::Button>())
+            node->getComponent<engine::Button>()->onClick.add(*owner, e.open);
+    driver.wait(0.5);
+}
+
+TestPanel::~TestPanel() {
+    if (_root) _root->destroy();
+}
+
+bool TestPanel::open(const std::string& button, std::string* why) {
+    for (auto& e : _entries) {
+        if (e.button != button) continue;
+        auto tapped = _driver.tap(e.button);
+        if (!tapped.ok) {
+            if (why) *why = tapped.output;
+            return false;
+        }
+        auto shown = _driver.until(e.screen, 5);
+        if (!shown.ok && why) *why = shown.output;
+        return shown.ok;
+    }
+    if (why) *why = "no test button " + button;
+    return false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "support/Driver.h"
+
+namespace sandbox {
+struct RequestRecord;
+}
+
+namespace testing_support {
+
+// The moves that every journey makes as a player would: find a button among the visible nodes, tap past the popups
+// in the way, confirm, close a reward list, read a label. They use only real input through the driver.
+
+/// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
+/// name without it.
+void shot(Driver& driver, const std::string& name);
+
+/// The index, among the visible nodes of that name, of the k-th one whose path (its own name and its ancestors')
+/// holds `where`: a layout's root ("Popup-Inventory") or any node above it. -1 when there is none.
+int nthIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
+/// Taps that node; fails, saying why, when it is not shown.
+Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
+
+/// The index of the first visible node of that name that lies in a component of type C for which `pick` holds.
+template <class C, class Pick>
+int nthWhere(Driver& driver, const std::string& name, Pick pick);
+
+/// The index of the k-th visible node of that name inside the open screen of that type ("ShopToken"); -1 when the
+/// screen is not open or shows none.
+int nthOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k = 0);
+Driver::Result tapOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k = 0);
+
+/// Taps a button of the screens below once the popups over it are closed, as a player closes them; tries for about
+/// `seconds` of game time.
+Driver::Result tapPast(Driver& driver, const std::string& name, int nth = 0, double seconds = 10);
+/// Taps a node as soon as it shows, waiting at most `seconds`.
+Driver::Result tapWhenShown(Driver& driver, const std::string& name, double seconds = 5);
+/// Closes every popup, a few times over `seconds`, for the ones that a closing brings.
+void closePopups(Driver& driver, double seconds = 4);
+
+/// Waits for a screen as long as a battle may take.
+bool waitFor(Driver& driver, const std::string& screen, int rounds = 6);
+/// Moves a step tutorial on with its next button until none has shown for `quiet` seconds of game time, a tap every
+/// `step` seconds.
+void passTutorial(Driver& driver, double quiet = 1.6, double step = 0.4);
+/// A screen's first visit may walk through its talk or a cutscene: taps every next button shown, then skips a
+/// cutscene with its skip button and the question's yes.
+void skipIntro(Driver& driver);
+
+/// Answers yes to the common question popup once it is up.
+bool confirmYes(Driver& driver);
+/// Waits for the reward list, lets its slots come in and closes it with its button.
+bool closeRewards(Driver& driver);
+
+/// The plain text of the first visible label of that name, or "" without one.
+std::string textOf(Driver& driver, const std::string& name);
+/// How many of the requests are of that action.
+int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action);
+/// How many requests of that action the servers have had since they were last asked.
+int takeRequestsOf(Driver& driver, const std::string& action);
+
+/// A panel of test buttons on the popup layer, each opening a screen that nothing in the game opens yet, so that a
+/// journey still reaches it with a real tap. It goes when the panel is dropped.
+class TestPanel {
+public:
+    struct Entry {
+        std::string button;
+        std::string screen;
+        std::function<void()> open;
+    };
+    TestPanel(Driver& driver, std::vector<Entry> entries);
+    ~TestPanel();
+    TestPanel(const TestPanel&) = delete;
+    bool ok() const { return _root != nullptr; }
+    /// Taps the entry's button and waits for its screen; false, with the reason, when it does not open.
+    bool open(const std::string& button, std::string* why = nullptr);
+
+private:
+    Driver& _driver;
+    std::vector<Entry> _entries;
+    engine::GameObject* _root = nullptr;
+};
+
+template <class C, class Pick>
+int nthWhere(Driver& driver, const std::string& name, Pick pick) {
+    for (int n = 0; n < 400; ++n) {
+        auto* o = driver.find(name, n);
+        if (!o) return -1;
+        for (auto* p = o; p; p = p->parent())
+            if (auto* c = p->template getComponent<C>(); c && pick(*c)) return n;
+    }
+    return -1;
+}
+
+}  // namespace testing_support
