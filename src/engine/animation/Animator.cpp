@@ -175,6 +175,25 @@ float Animator::getFloat(std::string_view n) const {
 }
 bool Animator::hasParameter(std::string_view n) const { return _controller && _controller->findParameter(n) >= 0; }
 
+namespace {
+int floatByHash(const AnimatorController* c, int nameHash) {
+    if (!c) return -1;
+    for (size_t i = 0; i < c->parameters.size(); ++i)
+        if (c->parameters[i].type == AnimatorParameterType::Float &&
+            Animator::stringToHash(c->parameters[i].name) == nameHash)
+            return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+void Animator::setFloat(int nameHash, float v) {
+    if (int i = floatByHash(_controller.get(), nameHash); i >= 0) _values[static_cast<size_t>(i)] = v;
+}
+float Animator::getFloat(int nameHash) const {
+    int i = floatByHash(_controller.get(), nameHash);
+    return i >= 0 ? _values[static_cast<size_t>(i)] : 0;
+}
+
 int Animator::layerCount() const { return _controller ? static_cast<int>(_controller->layers.size()) : 0; }
 int Animator::getLayerIndex(std::string_view n) const {
     for (int i = 0; i < layerCount(); ++i)

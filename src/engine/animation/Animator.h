@@ -107,6 +107,9 @@ public:
     bool getBool(std::string_view name) const;
     int getInteger(std::string_view name) const;
     float getFloat(std::string_view name) const;
+    /// The same by the parameter's hash (`stringToHash`), for callers that set a parameter every frame.
+    void setFloat(int nameHash, float value);
+    float getFloat(int nameHash) const;
     bool hasParameter(std::string_view name) const;
 
     int layerCount() const;

@@ -32,6 +32,12 @@ public:
         float scale = 1;
         int sortingLayer = 0;
         int sortingOrder = 0;
+        /// Texts of the same stack that would cover each other are pushed apart: the newest stays where it was
+        /// shown and the older ones move up above it, this far apart (world units). 0 leaves a text alone.
+        int stack = 0;
+        float stackGap = 2;
+        /// A text with this many newer ones below it in its column starts to fade at once. 0: no limit.
+        int stackLimit = 0;
     };
 
     /// Shows a text at a world position; the object belongs to the pool and comes back to it when the text is gone.
@@ -50,10 +56,15 @@ private:
         Label* label = nullptr;
         Style style;
         Vec3 start;
+        /// Its settled size in the world, and how far the texts shown after it have pushed it up.
+        Vec2 size;
+        float push = 0, pushTarget = 0;
         float age = 0;
         bool active = false;
     };
     std::vector<Entry> _entries;
+    float riseAt(const Entry& e) const;
+    void settle(int stack);
 };
 
 }  // namespace engine

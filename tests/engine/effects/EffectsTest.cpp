@@ -75,6 +75,73 @@ TEST_F(EffectsTest, WorldTextsArePooledAndFadeAway) {
     EXPECT_EQ(pool->childCount(), 2);
 }
 
+// Blows in quick succession over one spot: the newest number stands where it was shown, the older ones are pushed
+// up above it and never cover each other; a text of another stack, or one far to the side, is left alone; each
+// text still goes back to the pool at the end of its own life.
+TEST_F(EffectsTest, StackedWorldTextsPushTheOlderOnesUpInsteadOfCoveringThem) {
+    auto pool = GameObject::create("Numbers");
+    auto& texts = pool->addComponent<WorldTextPool>();
+    WorldTextPool::Style style;
+    style.text.size = 30;
+    style.lifetime = 1.f;
+    style.rise = 40;
+    style.stack = 1;
+    style.stackGap = 2;
+    WorldTextPool::Style loose = style;
+    loose.stack = 0;
+    GameObject& apart = texts.show("9", {0, 0, 0}, loose);
+    GameObject& aside = texts.show("77K", {400, 0, 0}, style);
+    std::vector<GameObject*> shown;
+    for (int i = 0; i < 8; ++i) {
+        shown.push_back(&texts.show(std::to_string(1000 + i * 37) + "K", {(i % 3) * 6.f - 6, 0, 0}, style));
+        frames(3);  // a twentieth of a second between blows
+    }
+    frames(12);  // the pushes have settled
+    auto box = [](GameObject& o) {
+        auto* l = o.getComponent<Label>();
+        auto r = l->rect();
+        float s = o.localScale().x;
+        return std::pair{o.position().y + r.y * s, o.position().y + (r.y + r.h) * s};
+    };
+    for (size_t i = 1; i < shown.size(); ++i) {
+        auto [lowBottom, lowTop] = box(*shown[i]);
+        auto [highBottom, highTop] = box(*shown[i - 1]);
+        EXPECT_GE(highBottom, lowTop) << "text " << i - 1 << " stands above the newer text " << i;
+    }
+    EXPECT_LT(shown.back()->position().y, 40) << "the newest stays near where it was shown";
+    EXPECT_NEAR(aside.position().y, apart.position().y, 0.01f) << "far to the side, nothing pushes it";
+    EXPECT_EQ(texts.activeCount(), 10);
+    frames(40);
+    EXPECT_LT(texts.activeCount(), 10) << "the first ones have lived their second";
+    EXPECT_GT(texts.activeCount(), 0) << "the last ones still have some life";
+    frames(40);
+    EXPECT_EQ(texts.activeCount(), 0);
+}
+
+// A burst taller than the stack's limit lets its oldest texts fade at once; the newest stay bright.
+TEST_F(EffectsTest, ATallStackLetsItsOldestTextsGoEarly) {
+    auto pool = GameObject::create("Numbers");
+    auto& texts = pool->addComponent<WorldTextPool>();
+    WorldTextPool::Style style;
+    style.text.size = 30;
+    style.lifetime = 2.f;
+    style.rise = 40;
+    style.stack = 1;
+    style.stackLimit = 3;
+    std::vector<GameObject*> shown;
+    for (int i = 0; i < 6; ++i) {
+        shown.push_back(&texts.show(std::to_string(i + 1) + "00K", {0, 0, 0}, style));
+        frames(2);
+    }
+    frames(20);
+    auto alpha = [](GameObject* o) { return o->getComponent<Label>()->color.a; };
+    EXPECT_LT(alpha(shown[0]), 1) << "five newer ones below it";
+    EXPECT_LT(alpha(shown[1]), 1) << "four newer ones below it";
+    for (int i = 3; i < 6; ++i) EXPECT_FLOAT_EQ(alpha(shown[i]), 1) << "text " << i << " is within the limit";
+    frames(40);
+    EXPECT_EQ(texts.activeCount(), 3) << "the early ones are gone, long before their own life's end";
+}
+
 TEST_F(EffectsTest, AVideoPreparesPlaysStopsAndTellsItsEnd) {
     auto o = GameObject::create("Screen");
     auto& video = o->addComponent<VideoPlayer>();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatField.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/assets/ResourceManager.h"
@@ -108,12 +112,17 @@ TEST_F(BattleFieldTest, TheShipGoesDownOnItsClipsThreeEventsAndBombsLandOnWholeR
     load("corvane/corvane_2.prefab");
     auto* ship = dynamic_cast<CombatShipObject*>(manager->combatFieldObj.get());
     ASSERT_NE(ship, nullptr);
+    float left = 0, right = 0;
     for (int i = 0; i < 60; ++i) {
         auto p = ship->GetBombPos();
-        float base = ship->playerUnitLayer->position().y;
-        float dy = p.y - base;
+        auto base = ship->playerUnitLayer->position();
+        float dy = (p.y - base.y) / kBattleUnit, dx = (p.x - base.x) / kBattleUnit;
         EXPECT_TRUE(dy == 0 || dy == 1 || dy == 2) << dy;
+        EXPECT_LE(std::abs(dx), 2.f);
+        left = std::min(left, dx);
+        right = std::max(right, dx);
     }
+    EXPECT_GT(right - left, 1.f) << "the bombs spread along the deck, not on one spot";
     CombatGroup group(1, GroupType::player, GroupSide::left);
     int steps = 0;
     ship->PlayDeadEffect(group);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BattleFixture.h"
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
@@ -7,8 +10,10 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
@@ -138,4 +143,49 @@ TEST_F(DrawnBattleTest, TheOverheadBarFollowsItsUnitAndWaitsInThePoolBetweenUnit
     EXPECT_TRUE(made->activeSelf());
     EXPECT_TRUE(bar.m_targetUnit.expired()) << "the pool let its unit go";
     CombatUI::ClearPool();
+}
+
+// Numbers in a quick run over one unit stand a step higher each, the count starting over after five and after a
+// pause; a number that keeps no order stays on its anchor. The shown numbers never cover each other.
+TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    play(1.5);
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
+    std::vector<float> lifts;
+    m.onDamageText.add([&](CombatUnit& u, const std::string&, DmgTxtType, bool) { lifts.push_back(u.textLift); });
+    for (int i = 0; i < 6; ++i) {
+        m.PrintDmgFont(DmgTxtType::NormalAtk, "1.2K", false, false);
+        play(0.05);
+    }
+    m.PrintDmgFont(DmgTxtType::Bomb, "9", false, true);
+    play(0.7);
+    m.PrintDmgFont(DmgTxtType::Crit, "3.4K", true, false);
+    std::vector<float> want = {0, 0.2f, 0.4f, 0.6f, 0.8f, 0, 0, 0};
+    ASSERT_EQ(lifts.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(lifts[i], want[i], 1e-5f) << "number " << i;
+    // The run's numbers on screen stand clear of each other.
+    play(0.2);
+    m.PrintDmgFont(DmgTxtType::NormalAtk, "5", false, false);
+    m.PrintDmgFont(DmgTxtType::SkillCrit, "12.3M", true, false);
+    m.PrintDmgFont(DmgTxtType::Heal, "800", false, false);
+    play(0.3);
+    auto& pool = CombatTextBase::pool();
+    std::vector<std::pair<float, float>> spans;
+    for (auto& child : pool.gameObject().children()) {
+        if (!child->activeSelf()) continue;
+        auto* label = child->getComponent<engine::Label>();
+        ASSERT_NE(label, nullptr);
+        auto r = label->rect();
+        float s = child->localScale().y, y = child->position().y;
+        spans.push_back({y + r.y * s, y + (r.y + r.h) * s});
+    }
+    ASSERT_GE(spans.size(), 3u);
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_GE(spans[i].first + 0.5f, spans[i - 1].second) << "numbers " << i - 1 << " and " << i << " overlap";
 }

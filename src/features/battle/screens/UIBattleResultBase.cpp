@@ -28,7 +28,7 @@ ParamRef UIBattleResultBase::makeParam(bool isWin) {
 void UIBattleResultBase::onCreate() {
     UIBase::onCreate();
     if (_confirmBtn) _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
-    // TODO(rewards): the reward slot is made here once the result reward slot exists.
+    if (_rewardSlot) _rewardSlot->OnCreate();
     if (_autoContinueTog)
         _autoContinueTog->onValueChanged.add(*this, [this](bool on) { OnAutoContinueTogChanged(on); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Handle.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIParam.h"
 
@@ -31,6 +33,8 @@ public:
     engine::Handle<engine::CanvasGroup> _autoContinueBtns;
     /// The captain as the most valuable fighter, on popups that have the figure.
     engine::Handle<engine::SkeletonGraphic> _mvpSD;
+    /// The reward the popup shows, on popups that have one; it is made ready here for the derived popup to fill.
+    VIEW_OPTIONAL(SlotResultRewardAnim, _rewardSlot);
     bool _isWin = false;
 
     void onActivate(const ParamRef& param) override;

@@ -17,11 +17,13 @@ void CombatCameraManager::CamStateInfo::SetEnable(bool on) const {
 
 const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bool lobby) {
     // The lobby looks closer at its lounge than the battle does at the ship, so the party can be seen at rest.
-    // The stage shows the whole field: the ship with its crew and the foes off its bow, between the side panels.
+    // The stage frames the ship with its crew and the foes off its bow large in the middle of the view, in the band
+    // between the stage panel with the short side columns above and the row of entries below; the boss's shot sits a
+    // little lower and to the left, under the boss bar and clear of the stern.
     static const std::vector<Shot> battle = {
-        {CamMode::Default, 640, {0, 0, -100}}, {CamMode::Stage, 640, {0, 0, -100}},
-        {CamMode::Boss, 600, {40, 10, -100}},  {CamMode::ArenaLounge, 560, {0, 20, -100}},
-        {CamMode::Arena, 600, {0, 20, -100}},  {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
+        {CamMode::Default, 533, {0, 47, -100}}, {CamMode::Stage, 533, {0, 47, -100}},
+        {CamMode::Boss, 533, {-10, 60, -100}},  {CamMode::ArenaLounge, 560, {0, 20, -100}},
+        {CamMode::Arena, 600, {0, 20, -100}},   {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
     // The duels' lounges look over the party's heads, so that it stands below the trial's cards of its page.
     static const std::vector<Shot> lounge = {{CamMode::Default, 520, {0, 40, -100}},
                                              {CamMode::Stage, 520, {0, 40, -100}},
@@ -96,7 +98,7 @@ void lift(engine::Handle<engine::GameObject>& o, float dy) {
 }  // namespace
 
 void CombatCameraManager::InitCamFollower() {
-    // TODO(startup): the UI root reports where its panels meet the battle through the two hooks.
+    // The UI root reports where its panels meet the battle through the two hooks.
     if (!belowTransformTopPos || !battleInfoTransformTopPos) {
         engine::Log::w("CombatCameraControl::InitCamFollower() - UIMain.instance is null. CHECK THIS OUT");
         return;

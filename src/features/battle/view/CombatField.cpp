@@ -12,11 +12,13 @@
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ZUtil.h"
@@ -58,8 +60,8 @@ std::vector<StageCell*> CombatFieldObject::enemyCells() const {
 
 void CombatFieldObject::PlayFamiliarCellAlarm(bool on) {
     if (!familiarCell) return;
-    // TODO(contents): the cell shows only while the raid is unlocked; until the unlock table is read it stays hidden.
-    familiarCell->setActive(false);
+    // The familiar's place is shown only once the raid, which brings the familiar, is open.
+    familiarCell->setActive(ContentsDataSet::IsContentsUnlock(ContentsType::Raid));
     familiarCell->sendMessage("PlayEmptyCellEffect", on ? "1" : "0");
 }
 
@@ -98,9 +100,10 @@ void CombatShipObject::PlayDeadEffect(CombatGroup& group) {
 
 engine::Vec2 CombatShipObject::GetBombPos() const {
     auto base = playerUnitLayer ? playerUnitLayer->position() : gameObject().position();
+    // Anywhere along the deck, and on one of its three rows (battle units, a whole number 0 to 2).
     float dx = engine::Random::current().range(-2.f, 2.f);
-    int dy = engine::Random::current().range(0, 3);  // a whole number, 0 to 2
-    return {base.x + dx, base.y + static_cast<float>(dy)};
+    int dy = engine::Random::current().range(0, 3);
+    return {base.x + dx * kBattleUnit, base.y + static_cast<float>(dy) * kBattleUnit};
 }
 
 void CombatShipObject::PlayBomb() {

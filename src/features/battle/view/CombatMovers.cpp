@@ -22,15 +22,15 @@ namespace {
 /// Idle and flying objects of one pool, by resource key.
 template <class T>
 struct Pool {
-    std::unordered_map<std::string, std::deque<engine::Handle<T>>> idle;
-    std::unordered_map<std::string, std::vector<engine::Handle<T>>> flying;
+    std::unordered_map<std::string, std::deque<engine::Handle<T>>> entryDict;
+    std::unordered_map<std::string, std::vector<engine::Handle<T>>> usingDict;
     std::unordered_map<std::string, std::shared_ptr<engine::GameObject>> templates;
     /// Holds the copies, so they live as long as the pool.
     std::vector<std::shared_ptr<engine::GameObject>> made;
 
     T* take(const std::string& key, int makeCount, const char* who) {
-        auto& queue = idle[key];
-        flying[key];
+        auto& queue = entryDict[key];
+        usingDict[key];
         std::erase_if(queue, [](auto& h) { return !h; });
         if (queue.empty()) {
             auto& tmpl = templates[key];
@@ -54,14 +54,14 @@ struct Pool {
         }
         auto h = queue.front();
         queue.pop_front();
-        flying[key].push_back(h);
+        usingDict[key].push_back(h);
         return h.get();
     }
     void give(T& obj) {
-        auto& list = flying[obj.res_key];
+        auto& list = usingDict[obj.res_key];
         std::erase_if(list, [&obj](auto& h) { return !h || h.get() == &obj; });
         obj.gameObject().setActive(false);
-        idle[obj.res_key].push_back(obj.template handle<T>());
+        entryDict[obj.res_key].push_back(obj.template handle<T>());
     }
     void clear() {
         for (auto& o : made)
@@ -137,11 +137,11 @@ ProjectileObject* ProjectileObject::GetProjectileFromPool(const std::string& res
 void ProjectileObject::ClearPools() { projectiles().clear(); }
 
 size_t ProjectileObject::IdleCount(const std::string& resKey) {
-    auto& q = projectiles().idle[resKey];
+    auto& q = projectiles().entryDict[resKey];
     return static_cast<size_t>(std::count_if(q.begin(), q.end(), [](auto& h) { return static_cast<bool>(h); }));
 }
 
-size_t ProjectileObject::FlyingCount(const std::string& resKey) { return projectiles().flying[resKey].size(); }
+size_t ProjectileObject::FlyingCount(const std::string& resKey) { return projectiles().usingDict[resKey].size(); }
 
 void ProjectileObject::init(engine::Vec3 start, engine::Vec3 end, std::function<void()> callback) {
     start_pos = start;

@@ -10,9 +10,16 @@ namespace features {
 
 namespace {
 // Sizes are in battle units; the labels are laid out at ten times that in points and drawn at the world's scale.
-constexpr float kPointsPerUnit = 10, kLabelScale = 0.01f * kBattleUnit;
+constexpr float kPointsPerUnit = 8, kLabelScale = 0.01f * kBattleUnit;
 
 engine::Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1}; }
+
+/// Every number and status word of a battle shares one stack, so that those over one unit, or over two units side
+/// by side, push each other up instead of covering each other.
+constexpr int kTextStack = 1;
+constexpr float kTextStackGap = 0.02f * kBattleUnit;
+/// Numbers in one column beyond this many fade early.
+constexpr int kTextStackLimit = 4;
 
 engine::Handle<engine::WorldTextPool>& poolHandle() {
     static engine::Handle<engine::WorldTextPool> h;
@@ -84,6 +91,9 @@ engine::WorldTextPool::Style CombatDmgFontObject::StyleOf(DmgTxtType type) {
     s.scale = kLabelScale;
     s.sortingLayer = engine::SortingLayers::index("field_unit");
     s.sortingOrder = look.sortingOrder;
+    s.stack = kTextStack;
+    s.stackGap = kTextStackGap;
+    s.stackLimit = kTextStackLimit;
     return s;
 }
 
@@ -130,6 +140,9 @@ engine::WorldTextPool::Style CombatStatusFontObject::StyleOf(StatusType type, in
     s.scale = kLabelScale;
     s.sortingLayer = engine::SortingLayers::index("field_unit");
     s.sortingOrder = orderIndex;
+    s.stack = kTextStack;
+    s.stackGap = kTextStackGap;
+    s.stackLimit = kTextStackLimit;
     return s;
 }
 

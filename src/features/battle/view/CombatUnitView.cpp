@@ -23,34 +23,30 @@ namespace features {
 namespace {
 using T = CombatUnitType;
 
-std::unordered_map<std::string, std::deque<engine::Handle<CombatUnitView>>>& pools() {
-    static std::unordered_map<std::string, std::deque<engine::Handle<CombatUnitView>>> p;
-    return p;
-}
-
 bool oneOf(T t, std::initializer_list<T> list) { return std::find(list.begin(), list.end(), t) != list.end(); }
 }  // namespace
 
+const std::unordered_map<CombatUnitType, std::string> CombatUnitView::_animatorLayerDict = {
+    {T::player_captain, "player_unit"},
+    {T::enemy_captain, "arena_enemy_unit"},
+    {T::enemy_hero, "arena_enemy_unit"},
+    {T::hero, "hero_unit"},
+    {T::monster, "monster_unit"},
+    {T::magicite_crystal, "monster_unit"},
+    {T::boss, "boss_unit"},
+    {T::event_boss, "boss_unit"},
+    {T::tower_infinite_boss, "boss_unit"},
+    {T::wasteland_boss, "wasteland_boss"},
+    {T::farm_boss, "wasteland_boss"},
+    {T::pet_dungeon_boss, "wasteland_boss"},
+    {T::enemy_souldungeon, "souldungeon_enemy_unit"},
+    {T::guildraid_boss, "guildboss_unit"},
+    {T::guildraid_cash_boss, "guildboss_unit"},
+};
+
 std::optional<std::string> CombatUnitView::AnimatorLayer(CombatUnitType type) {
-    static const std::unordered_map<T, std::string> table = {
-        {T::player_captain, "player_unit"},
-        {T::enemy_captain, "arena_enemy_unit"},
-        {T::enemy_hero, "arena_enemy_unit"},
-        {T::hero, "hero_unit"},
-        {T::monster, "monster_unit"},
-        {T::magicite_crystal, "monster_unit"},
-        {T::boss, "boss_unit"},
-        {T::event_boss, "boss_unit"},
-        {T::tower_infinite_boss, "boss_unit"},
-        {T::wasteland_boss, "wasteland_boss"},
-        {T::farm_boss, "wasteland_boss"},
-        {T::pet_dungeon_boss, "wasteland_boss"},
-        {T::enemy_souldungeon, "souldungeon_enemy_unit"},
-        {T::guildraid_boss, "guildboss_unit"},
-        {T::guildraid_cash_boss, "guildboss_unit"},
-    };
-    auto it = table.find(type);
-    if (it == table.end()) return std::nullopt;
+    auto it = _animatorLayerDict.find(type);
+    if (it == _animatorLayerDict.end()) return std::nullopt;
     return it->second;
 }
 
@@ -82,11 +78,13 @@ std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& re
     skel.animationName.clear();
     skel.initialize();
     auto& animator = spine->addComponent<engine::Animator>();
-    spine->addComponent<TarrantAnimController>();
+    auto& controller = spine->addComponent<TarrantAnimController>();
     animator.setController(std::move(ctrl));
     auto& view = root->addComponent<CombatUnitView>();
     view.m_resKey = resKey;
     view.m_spineObj = spine->handle();
+    view.m_meshRenderer = skel.handle<engine::SkeletonAnimation>();
+    view.m_tarrantAnimController = controller.handle<TarrantAnimController>();
     // The anchors sit over the figure's bounds once it is posed.
     engine::Rect box = skel.valid() ? skel.bounds() : engine::Rect{};
     auto ui = engine::GameObject::create("ui", root.get());
@@ -99,18 +97,20 @@ std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& re
 }
 
 TarrantAnimController* CombatUnitView::controller() const {
+    if (auto* c = m_tarrantAnimController.tryGet()) return c;
     return m_spineObj ? m_spineObj->getComponent<TarrantAnimController>() : nullptr;
 }
 engine::Animator* CombatUnitView::animator() const {
     return m_spineObj ? m_spineObj->getComponent<engine::Animator>() : nullptr;
 }
 engine::SkeletonAnimation* CombatUnitView::skeleton() const {
+    if (auto* s = m_meshRenderer.tryGet()) return s;
     return m_spineObj ? m_spineObj->getComponent<engine::SkeletonAnimation>() : nullptr;
 }
 
 CombatUnitView* CombatUnitView::GetEntryFromQueue(const std::string& resKey) {
-    auto it = pools().find(resKey);
-    if (it == pools().end()) return nullptr;
+    auto it = viewInstanceDict.find(resKey);
+    if (it == viewInstanceDict.end()) return nullptr;
     while (!it->second.empty()) {
         auto view = it->second.front();
         it->second.pop_front();
@@ -122,16 +122,16 @@ CombatUnitView* CombatUnitView::GetEntryFromQueue(const std::string& resKey) {
 }
 
 bool CombatUnitView::CheckNeedToLoad(const std::string& resKey) {
-    auto it = pools().find(resKey);
-    return it == pools().end() || it->second.empty();
+    auto it = viewInstanceDict.find(resKey);
+    return it == viewInstanceDict.end() || it->second.empty();
 }
 
 size_t CombatUnitView::PooledCount(const std::string& resKey) {
-    auto it = pools().find(resKey);
-    return it == pools().end() ? 0 : it->second.size();
+    auto it = viewInstanceDict.find(resKey);
+    return it == viewInstanceDict.end() ? 0 : it->second.size();
 }
 
-void CombatUnitView::ClearPools() { pools().clear(); }
+void CombatUnitView::ClearPools() { viewInstanceDict.clear(); }
 
 engine::Routine CombatUnitView::CheckAndPrepare(std::vector<std::string> resKeys) {
     std::vector<std::string> keys;
@@ -155,7 +155,7 @@ engine::Routine CombatUnitView::CheckAndPrepare(std::vector<std::string> resKeys
 void CombatUnitView::ReturnToEntryQueue(CombatUnitView& view) {
     if (auto* c = view.controller()) c->ResetAnim();
     if (auto* a = view.animator()) a->rebind();
-    pools()[view.m_resKey].push_back(view.handle<CombatUnitView>());
+    viewInstanceDict[view.m_resKey].push_back(view.handle<CombatUnitView>());
     view.gameObject().setActive(false);
 }
 
@@ -348,31 +348,26 @@ engine::Vec3 CombatUnitView::GetDmgTxtPos(CombatUnitType type, int, bool) const 
 
 // The ragdoll.
 
-namespace {
-std::deque<engine::Handle<CombatUnitRagdoll>>& ragdolls() {
-    static std::deque<engine::Handle<CombatUnitRagdoll>> q;
-    return q;
-}
-}  // namespace
-
-void CombatUnitRagdoll::ClearPool() { ragdolls().clear(); }
+void CombatUnitRagdoll::ClearPool() { ragdollQueue.clear(); }
 
 CombatUnitRagdoll* CombatUnitRagdoll::GetRagdollFromEntry() {
-    while (!ragdolls().empty()) {
-        auto r = ragdolls().front();
-        ragdolls().pop_front();
+    while (!ragdollQueue.empty()) {
+        auto r = ragdollQueue.front();
+        ragdollQueue.pop_front();
         if (!r) continue;
         r->gameObject().setActive(true);
         return r.get();
     }
     auto obj = engine::GameObject::create("unit_ragdoll");
-    obj->addComponent<engine::SkeletonAnimation>();
-    return &obj->addComponent<CombatUnitRagdoll>();
+    auto& skel = obj->addComponent<engine::SkeletonAnimation>();
+    auto& ragdoll = obj->addComponent<CombatUnitRagdoll>();
+    ragdoll.mesh_renderer = skel.handle<engine::SkeletonAnimation>();
+    return &ragdoll;
 }
 
 void CombatUnitRagdoll::ReturnToEntry(CombatUnitRagdoll& ragdoll) {
     ragdoll.gameObject().setActive(false);
-    ragdolls().push_back(ragdoll.handle<CombatUnitRagdoll>());
+    ragdollQueue.push_back(ragdoll.handle<CombatUnitRagdoll>());
 }
 
 CombatUnitRagdoll* CombatUnitRagdoll::DropRagdoll(const CombatUnitView& view, const std::string& skeletonKey,
@@ -392,7 +387,9 @@ void CombatUnitRagdoll::InitRagdoll(const CombatUnitView& view, const std::strin
         ReturnToEntry(*this);
         return;
     }
-    auto& skel = gameObject().getOrAddComponent<engine::SkeletonAnimation>();
+    if (!mesh_renderer)
+        mesh_renderer = gameObject().getOrAddComponent<engine::SkeletonAnimation>().handle<engine::SkeletonAnimation>();
+    auto& skel = *mesh_renderer;
     skel.animationName.clear();
     bool hasSkin = source->skeletonData->findSkin(skin_key) != nullptr;
     skel.setSkeletonData(source->skeletonData, hasSkin ? skin_key : std::string("default"));

@@ -52,7 +52,10 @@ class CombatUnitView : public engine::Component {
     COMPONENT(CombatUnitView)
 public:
     /// The animator layer each kind of unit plays on; kinds without one leave every layer silent.
+    static const std::unordered_map<CombatUnitType, std::string> _animatorLayerDict;
     static std::optional<std::string> AnimatorLayer(CombatUnitType type);
+    /// The idle figures by resource key; emptied when the battle scene goes.
+    static inline std::unordered_map<std::string, std::deque<engine::Handle<CombatUnitView>>> viewInstanceDict;
     /// The sorting layer of a kind's figure: big foes stand behind the crew.
     static std::string SortingLayerOf(CombatUnitType type);
     /// Kinds that wait for their entry animation's clip event before they fight.
@@ -81,6 +84,9 @@ public:
     int viewIdentifier = 0;
     std::shared_ptr<CombatUnitViewTarget> m_combatUnit;
     engine::Handle<engine::GameObject> m_spineObj, m_uiTransform, m_centerTransform;
+    /// The skeleton child's renderer and controller, taken when the figure is made.
+    engine::Handle<engine::SkeletonAnimation> m_meshRenderer;
+    engine::Handle<TarrantAnimController> m_tarrantAnimController;
     std::string m_initSound;
     engine::Vec3 m_scale{1, 1, 1};
     engine::Vec2 m_dirScale{1, 1};
@@ -135,9 +141,12 @@ public:
     static CombatUnitRagdoll* DropRagdoll(const CombatUnitView& view, const std::string& skeletonKey,
                                           const std::string& skinKey);
     static CombatUnitRagdoll* GetRagdollFromEntry();
+    /// Idle ragdolls.
+    static inline std::deque<engine::Handle<CombatUnitRagdoll>> ragdollQueue;
     static void ReturnToEntry(CombatUnitRagdoll& ragdoll);
     static void ClearPool();
 
+    engine::Handle<engine::SkeletonAnimation> mesh_renderer;
     engine::Vec3 end_pos{};
     float max_spd = 30, cur_spd = 0, acc_spd = 10, spin_spd = 90;
     std::string cur_key, skin_key = "default";

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUnitView.h"
@@ -75,11 +76,15 @@ void DrawnUnitFigure::present(CombatUnit& unit) {
     _presented = unit.weak_from_this();
     // The unit's numbers, status words and effects show over this figure for as long as it draws the unit.
     auto h = _view;
-    _dmgId = unit.onDamageText.add([h](CombatUnit& u, const std::string& text, DmgTxtType type, bool isCrit) {
-        if (h) CombatDmgFontObject::PrintDmgFont(h->GetDmgTxtPos(u.info().m_unitType, 0, isCrit), text, type, 0);
+    // A text of a quick run stands its step above the anchor, drawn behind the ones below it.
+    auto lifted = [](engine::Vec3 p, float lift) { return engine::Vec3{p.x, p.y + lift * kBattleUnit, -lift}; };
+    _dmgId = unit.onDamageText.add([h, lifted](CombatUnit& u, const std::string& text, DmgTxtType type, bool isCrit) {
+        if (!h) return;
+        CombatDmgFontObject::PrintDmgFont(lifted(h->GetDmgTxtPos(u.info().m_unitType, 0, isCrit), u.textLift), text,
+                                          type, 0);
     });
-    _statusId = unit.onStatusText.add([h](CombatUnit&, const std::string& text, StatusType type, bool) {
-        if (h) CombatStatusFontObject::PrintStatus(h->GetCenterPos(), text, type, 0);
+    _statusId = unit.onStatusText.add([h, lifted](CombatUnit& u, const std::string& text, StatusType type, bool) {
+        if (h) CombatStatusFontObject::PrintStatus(lifted(h->GetCenterPos(), u.textLift), text, type, 0);
     });
     _fxId = unit.onEffect.add([h](CombatUnit&, const std::string& key) {
         if (!h) return;

@@ -34,7 +34,7 @@ void TarrantAnimController::init() {
     _skeleton = gameObject().getComponent<engine::SkeletonAnimation>();
     _animator = gameObject().getComponent<engine::Animator>();
     if (_skeleton && !_skeleton->valid() && _skeleton->skeletonData) _skeleton->initialize();
-    _state = _skeleton && _skeleton->valid() ? &_skeleton->state() : nullptr;
+    skeletonState = _skeleton && _skeleton->valid() ? &_skeleton->state() : nullptr;
     for (auto* list : {&atkFX, &skillFX}) {
         for (auto& rec : *list) {
             if (!rec.fx) continue;
@@ -63,17 +63,18 @@ void TarrantAnimController::init() {
 
 void TarrantAnimController::InitSpine() {
     subscribe();
-    _nameHashMap.clear();
-    for (auto& name : stateArr) _nameHashMap[engine::Animator::stringToHash(name)] = name;
+    nameHashMap.clear();
+    for (auto& name : stateArr) nameHashMap[engine::Animator::stringToHash(name)] = name;
     curState = "idle";
-    if (_state) {
+    AtkSpdKey = engine::Animator::stringToHash("atk_spd");
+    if (skeletonState) {
         for (const char* to :
              {"skill", "skill_meleedealer", "skill_rangedealer", "skill_supporter", "skill_tanker", "attack"})
-            if (hasAnimation(to)) _state->setMix("idle", to, 0);
+            if (hasAnimation(to)) skeletonState->setMix("idle", to, 0);
         bool d = hasAnimation("damage"), d2 = hasAnimation("damage2");
         auto both = [&](const char* a, const char* b) {
-            _state->setMix(a, b, 0);
-            _state->setMix(b, a, 0);
+            skeletonState->setMix(a, b, 0);
+            skeletonState->setMix(b, a, 0);
         };
         if (d) both("idle", "damage");
         if (d && d2) both("damage", "damage2");
@@ -82,36 +83,36 @@ void TarrantAnimController::InitSpine() {
 }
 
 void TarrantAnimController::subscribe() {
-    if (!_state) return;
-    _startId = _state->onStart.add(*this, [this](engine::TrackEntry&) { onTrackStart(); });
-    _completeId = _state->onComplete.add(*this, [this](engine::TrackEntry&) { onTrackComplete(); });
-    _eventId = _state->onEvent.add(*this, [this](engine::TrackEntry&, const engine::EventKey& key) {
-        const auto& events = _state->data().events;
+    if (!skeletonState) return;
+    _startId = skeletonState->onStart.add(*this, [this](engine::TrackEntry&) { onTrackStart(); });
+    _completeId = skeletonState->onComplete.add(*this, [this](engine::TrackEntry&) { onTrackComplete(); });
+    _eventId = skeletonState->onEvent.add(*this, [this](engine::TrackEntry&, const engine::EventKey& key) {
+        const auto& events = skeletonState->data().events;
         if (key.event >= 0 && key.event < static_cast<int>(events.size())) onTrackEvent(events[key.event].name);
     });
 }
 
 void TarrantAnimController::unsubscribe() {
-    if (!_state) return;
-    _state->onStart.remove(_startId);
-    _state->onComplete.remove(_completeId);
-    _state->onEvent.remove(_eventId);
+    if (!skeletonState) return;
+    skeletonState->onStart.remove(_startId);
+    skeletonState->onComplete.remove(_completeId);
+    skeletonState->onEvent.remove(_eventId);
     _startId = _completeId = _eventId = -1;
 }
 
 void TarrantAnimController::RebindSpineAfterInitialize() {
     // The old state may already be gone with the old skeleton; removing by id from a live one is enough.
-    if (_state && _skeleton && _skeleton->valid() && &_skeleton->state() == _state) unsubscribe();
+    if (skeletonState && _skeleton && _skeleton->valid() && &_skeleton->state() == skeletonState) unsubscribe();
     _startId = _completeId = _eventId = -1;
     _skeleton = gameObject().getComponent<engine::SkeletonAnimation>();
     _animator = gameObject().getComponent<engine::Animator>();
     if (!_skeleton || !_skeleton->valid()) {
-        _state = nullptr;
+        skeletonState = nullptr;
         return;
     }
     curAnim = {};
     if (isInit) {
-        _state = &_skeleton->state();
+        skeletonState = &_skeleton->state();
         InitSpine();
     } else {
         init();
@@ -130,8 +131,8 @@ void TarrantAnimController::onAnimatorState(int hash, int tag) {
 }
 
 void TarrantAnimController::SetEnterState(int hashKey, AnimType animType) {
-    auto it = _nameHashMap.find(hashKey);
-    if (it == _nameHashMap.end()) return;
+    auto it = nameHashMap.find(hashKey);
+    if (it == nameHashMap.end()) return;
     curState = it->second;
     curAnimType = animType;
     if (IsIdle())
@@ -157,7 +158,7 @@ void TarrantAnimController::SetEnterState(int hashKey, AnimType animType) {
 }
 
 float TarrantAnimController::animatorSpeed() const {
-    return _animator && _animator->hasParameter("atk_spd") ? _animator->getFloat("atk_spd") : 1.f;
+    return _animator && _animator->hasParameter("atk_spd") ? _animator->getFloat(AtkSpdKey) : 1.f;
 }
 
 void TarrantAnimController::Idle() { PlayLoopAnimation(0, isGeneral ? "idle_general" : "idle", 1); }
@@ -194,55 +195,56 @@ void TarrantAnimController::StopSkill() {
 }
 
 void TarrantAnimController::UpdateAtkSpd(float speed) {
-    if (_animator && _animator->hasParameter("atk_spd")) _animator->setFloat("atk_spd", speed);
+    // Set every frame: through the hash, and silently where the figure's animator has no such parameter.
+    if (_animator) _animator->setFloat(AtkSpdKey, speed);
 }
 
 void TarrantAnimController::PlayLoopAnimation(int track, const std::string& name, float speed) {
-    if (!_state || track < 0 || track >= 3 || curAnim[track] == name) return;
+    if (!skeletonState || track < 0 || track >= 3 || curAnim[track] == name) return;
     if (!hasAnimation(name)) {
         engine::Log::w("[TarrantAnimController] {} has no animation {}", gameObject().name(), name);
         return;
     }
-    _state->setAnimation(track, name, true).timeScale = speed;
+    skeletonState->setAnimation(track, name, true).timeScale = speed;
     curAnim[track] = name;
 }
 
 void TarrantAnimController::PlayOneAnimation(int track, const std::string& name, float speed, bool loop) {
-    if (!_state || track < 0 || track >= 3 || curAnim[track] == name) return;
+    if (!skeletonState || track < 0 || track >= 3 || curAnim[track] == name) return;
     std::string key = name;
     if (name == "damage") key = foundation::ZUtil::isHit(0.5f) ? "damage" : "damage2";
     if (!hasAnimation(key)) return;
-    _state->setAnimation(track, key, loop).timeScale = speed;
+    skeletonState->setAnimation(track, key, loop).timeScale = speed;
     curAnim[track] = name;  // "damage" is what was asked for, even while "damage2" plays
 }
 
 void TarrantAnimController::PlayWinningAnimation(int track, const std::string& name, float speed) {
-    if (!_state || track < 0 || track >= 3 || curAnim[track] == name || !hasAnimation("promote")) return;
-    _state->setAnimation(0, "promote", false).timeScale = speed;
-    _state->addAnimation(0, "promote", false);
-    _state->addAnimation(0, "promote", false);
+    if (!skeletonState || track < 0 || track >= 3 || curAnim[track] == name || !hasAnimation("promote")) return;
+    skeletonState->setAnimation(0, "promote", false).timeScale = speed;
+    skeletonState->addAnimation(0, "promote", false);
+    skeletonState->addAnimation(0, "promote", false);
     curAnim[track] = name;
 }
 
 void TarrantAnimController::PlayShockAnimation(int track, float speed) {
     const std::string& marker = gameObject().name();
-    if (!_state || track < 0 || track >= 3 || curAnim[track] == marker) return;
+    if (!skeletonState || track < 0 || track >= 3 || curAnim[track] == marker) return;
     if (!hasAnimation("shock")) {
         engine::Log::w("{} has no animation like shock", marker);
         return;
     }
-    _state->setAnimation(0, "shock", true).timeScale = speed;
+    skeletonState->setAnimation(0, "shock", true).timeScale = speed;
     curAnim[track] = marker;
 }
 
 void TarrantAnimController::ResetAnim() {
-    if (!_state) return;
+    if (!skeletonState) return;
     curAnim[0].clear();
-    _state->setEmptyAnimation(0, 0);
+    skeletonState->setEmptyAnimation(0, 0);
 }
 
 std::string TarrantAnimController::GetCurAnimName(int track) const {
-    auto* entry = _state ? _state->current(track) : nullptr;
+    auto* entry = skeletonState ? skeletonState->current(track) : nullptr;
     return entry && entry->animation && !entry->isEmpty() ? entry->animationName() : std::string();
 }
 
@@ -259,16 +261,16 @@ void TarrantAnimController::ShowAccFx(bool on) {
 }
 
 void TarrantAnimController::AnimEventListener() {
-    if (_animEventHandler)
-        _animEventHandler();
+    if (animEventHandler)
+        animEventHandler();
     else
         engine::Log::i("AnimationEventHandler is NULL");
 }
 void TarrantAnimController::BossDeadBombEventHandler() {
-    if (_bossDeadBombEvent) _bossDeadBombEvent();
+    if (bossDeadBombEvent) bossDeadBombEvent();
 }
 void TarrantAnimController::BossDeadEndEventHandler() {
-    if (_bossDeadEndEvent) _bossDeadEndEvent();
+    if (bossDeadEndEvent) bossDeadEndEvent();
 }
 
 bool TarrantAnimController::onMessage(std::string_view message, const std::string&) {

@@ -51,6 +51,8 @@ public:
     AnimType curAnimType = AnimType::None;
     std::array<std::string, 3> curAnim;
     bool isInit = false;
+    /// The hash of the animator's "atk_spd" parameter, found once.
+    int AtkSpdKey = 0;
     foundation::Role m_unitRole = foundation::Role::NONE;
     std::function<void()> atkEffAction, skillEffAction;
 
@@ -99,10 +101,10 @@ public:
     void SkillEff();
     void ShowAccFx(bool on);
     void SetUnitRole(foundation::Role role) { m_unitRole = role; }
-    void RegisterAnimEventHandler(AnimationEventHandler handler) { _animEventHandler = std::move(handler); }
+    void RegisterAnimEventHandler(AnimationEventHandler handler) { animEventHandler = std::move(handler); }
     void AnimEventListener();
-    void RegisterBossDeadBombEvent(SpineAnimEventHandler h) { _bossDeadBombEvent = std::move(h); }
-    void RegisterBossDeadEndEvent(SpineAnimEventHandler h) { _bossDeadEndEvent = std::move(h); }
+    void RegisterBossDeadBombEvent(SpineAnimEventHandler h) { bossDeadBombEvent = std::move(h); }
+    void RegisterBossDeadEndEvent(SpineAnimEventHandler h) { bossDeadEndEvent = std::move(h); }
     void BossDeadBombEventHandler();
     void BossDeadEndEventHandler();
 
@@ -125,12 +127,12 @@ private:
     void onAnimatorState(int hash, int tag);
 
     engine::SkeletonAnimation* _skeleton = nullptr;
-    engine::AnimationState* _state = nullptr;
+    engine::AnimationState* skeletonState = nullptr;
     engine::Animator* _animator = nullptr;
-    std::unordered_map<int, std::string> _nameHashMap;
+    std::unordered_map<int, std::string> nameHashMap;
     int _startId = -1, _completeId = -1, _eventId = -1, _enterId = -1;
-    AnimationEventHandler _animEventHandler;
-    SpineAnimEventHandler _bossDeadBombEvent, _bossDeadEndEvent;
+    AnimationEventHandler animEventHandler;
+    SpineAnimEventHandler bossDeadBombEvent, bossDeadEndEvent;
 };
 
 }  // namespace features

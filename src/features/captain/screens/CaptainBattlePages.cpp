@@ -368,7 +368,6 @@ void PageCaptainAwakenBattle::AfterBattleStart() {
 void PopupBattleResultCaptainAwaken::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
-    _rewardSlot->OnCreate();
     _awakenStoneRewardSlot->OnCreate();
 }
 
@@ -442,7 +441,6 @@ void PopupBattleResultCaptainAwaken::ShowCutscene() {
 void PopupBattleResultCaptainPromote::onCreate() {
     _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
-    _rewardSlot->OnCreate();
 }
 
 engine::Routine PopupBattleResultCaptainPromote::PlayAnimEnumerator() { co_return; }

@@ -129,7 +129,6 @@ class PopupBattleResultCaptainAwaken : public UIBattleResultBase {
 public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _resultText);
-    VIEW(SlotResultRewardAnim, _rewardSlot);
     VIEW(SlotResultRewardAnim, _awakenStoneRewardSlot);
     VIEW_LIST(engine::Label, _pureStarTypeList);
     VIEW_LIST(SlotCaptainAwakenBattleResultProgress, _progressSlotList);
@@ -152,7 +151,6 @@ class PopupBattleResultCaptainPromote : public UIBattleResultBase {
 public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _resultText);
-    VIEW(SlotResultRewardAnim, _rewardSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     engine::Routine PlayAnimEnumerator() override;

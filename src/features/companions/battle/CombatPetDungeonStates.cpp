@@ -235,7 +235,6 @@ void CombatPetDungeonState::OnEnd() {
 
 void PopupBattleResultPetDungeon::onCreate() {
     UIBattleResultBase::onCreate();
-    _rewardSlot->OnCreate();
     _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
 }
 

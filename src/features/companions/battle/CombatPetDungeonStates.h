@@ -64,7 +64,6 @@ class PopupBattleResultPetDungeon : public UIBattleResultBase {
 public:
     VIEW(engine::Button, _confirm);
     VIEW(engine::Label, _levelText);
-    VIEW(SlotResultRewardAnim, _rewardSlot);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildResultItem() override;

@@ -29,11 +29,12 @@ using engine::Vec3;
 
 namespace {
 // Where the plain ship puts its crew, in world units with the camera's centre at 0: the captain at the stern,
-// the melee row (slots 1-3) at the bow, the range row (4-6) behind it. The foes stand off the bow.
+// the melee row (slots 1-3) at the bow, the range row (4-6) behind it. The foes stand close off the bow, so that
+// the stage view can come near and still hold them all.
 constexpr Vec3 kPlayerCells[] = {{-250, 40, 0},  {-70, 70, 0},  {-95, 10, 0},  {-120, -50, 0},
                                  {-170, 100, 0}, {-190, 30, 0}, {-210, -40, 0}};
-constexpr Vec3 kEnemyCells[] = {{170, 60, 0},  {230, 110, 0}, {240, 10, 0}, {290, 60, 0},
-                                {300, 140, 0}, {310, -20, 0}, {330, 90, 0}};
+constexpr Vec3 kEnemyCells[] = {{115, 60, 0},  {166, 110, 0}, {174, 10, 0}, {216, 60, 0},
+                                {225, 140, 0}, {233, -20, 0}, {250, 90, 0}};
 constexpr Vec3 kFamiliarCell{-420, 180, 0}, kPetCell{-520, 60, 0};
 
 /// The ship that carries the crew when the package has no template of its own for it: the cells and, when the

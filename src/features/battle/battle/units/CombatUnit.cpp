@@ -27,6 +27,8 @@ using StatType = foundation::StatType;
 namespace {
 /// How deep reactions may set off further reactions before the chain is cut.
 constexpr int MAX_TRIGGER_DEPTH = 16;
+/// The height (battle units) between successive texts of a quick run over one unit.
+constexpr float kTextStep = 0.2f;
 }  // namespace
 
 CombatTriggerAction::CombatTriggerAction(CombatEffectCallback callback, std::shared_ptr<CombatEffectData> d)
@@ -708,7 +710,9 @@ void CombatUnit::PrintStatusFonts() {
     reservedList.clear();
     for (auto& e : list) {
         if (statusTxtResetAt < now) statusTxtCount = 0;
+        textLift = 0;
         if (!e.ignoreOrder) {
+            textLift = statusTxtCount * kTextStep;
             statusTxtResetAt = now + txtResetTime;
             statusTxtCount = (statusTxtCount + 1) % MAX_STATUS_COUNT;
         }
@@ -719,7 +723,9 @@ void CombatUnit::PrintStatusFonts() {
 void CombatUnit::PrintDmgFont(DmgTxtType type, const std::string& text, bool isCrit, bool ignoreOrder) {
     double now = CombatMain::gameTime();
     if (dmgTxtResetAt < now) dmgFontCount = 0;
+    textLift = 0;
     if (!ignoreOrder) {
+        textLift = dmgFontCount * kTextStep;
         dmgTxtResetAt = now + txtResetTime;
         dmgFontCount = (dmgFontCount + 1) % CombatMain::MAX_DMG_FONT_COUNT;
     }

@@ -64,6 +64,9 @@ public:
     engine::Event<CombatUnit&, const std::string&, DmgTxtType, bool> onDamageText;
     /// A status text, shown at the end of the unit's update.
     engine::Event<CombatUnit&, const std::string&, StatusType, bool> onStatusText;
+    /// How far (battle units) the text being announced sits above its anchor: each text of a quick run stands one
+    /// step higher than the one before, so that they read as a stack.
+    float textLift = 0;
     /// A pooled effect to play at the unit (key, at the centre).
     engine::Event<CombatUnit&, const std::string&> onEffect;
 
