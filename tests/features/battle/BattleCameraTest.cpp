@@ -122,3 +122,24 @@ TEST_F(BattleCameraTest, AHardBlowShakesTheBattlesView) {
     frames(16);
     EXPECT_FLOAT_EQ(rig->m_stageNormalCam->amplitudeGain, 0);
 }
+
+// The rig the battle scene builds: the first stage after launch has a title view of its own, wider than the stage's,
+// from which the stage view takes over; a shake is driven through the channels the rig took when it started.
+TEST_F(BattleCameraTest, ABuiltRigHasItsTitleViewAndShakesThroughItsChannels) {
+    auto scene = GameObject::create("scene");
+    auto& built = CombatCameraManager::MakeRig(*scene, false, ~0u, 0);
+    built.Init();
+    built.SetCamMode(CamMode::Start_01, 0);
+    ASSERT_NE(built.m_curCamStateInfo, nullptr);
+    EXPECT_EQ(built.m_curCamStateInfo->m_mode, CamMode::Start_01) << "not the default's stand-in";
+    ASSERT_TRUE(built.m_stageStartCam_01 && built.m_stageNormalCam);
+    EXPECT_TRUE(built.m_stageStartCam_01->gameObject().activeSelf());
+    EXPECT_GT(built.m_stageStartCam_01->orthographicSize, built.m_stageNormalCam->orthographicSize);
+    built.SetCamMode(CamMode::Stage, 2);
+    EXPECT_FALSE(built.m_stageStartCam_01->gameObject().activeSelf());
+    EXPECT_TRUE(built.m_stageNormalCam->gameObject().activeSelf());
+    built.ShakeCamera(0.5f, 1);
+    ASSERT_TRUE(built.m_stageCamShakeChannel && built.m_arenaCamShakeChannel);
+    EXPECT_FLOAT_EQ(built.m_stageCamShakeChannel->amplitudeGain, 1);
+    EXPECT_FLOAT_EQ(built.m_arenaCamShakeChannel->amplitudeGain, 1);
+}

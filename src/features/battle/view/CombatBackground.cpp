@@ -41,7 +41,9 @@ void SpriteScroller::UpdateScroll(float flowSpeed) {
 // Scenery.
 
 void CombatMapFloatingObject::Init(BgType lighting, float startDepth, float endDepth, bool autoLoop) {
-    _sprites = gameObject().getComponentsInChildren<engine::Graphic>(true);
+    m_sprList.clear();
+    for (auto* g : gameObject().getComponentsInChildren<engine::Graphic>(true))
+        m_sprList.push_back(g->handle<engine::Graphic>());
     m_orgColor = lighting == BgType::Night ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1};
     m_startZ = startDepth;
     m_endZ = endDepth;
@@ -73,12 +75,14 @@ void CombatMapFloatingObject::UpdatePos(float speed) {
     z -= engine::Time::deltaTime * speed * m_moveSpd * m_moveSpdRatio;
     gameObject().setLocalPosition({p.x, p.y, z});
     float alpha = AlphaAt(z);
-    for (auto* g : _sprites) g->color = m_orgColor.withAlpha(alpha);
+    for (auto& g : m_sprList)
+        if (g) g->color = m_orgColor.withAlpha(alpha);
 }
 
 void CombatMapFloatingObject::setAngle(float degrees) {
     _angle = degrees;
-    for (auto* g : _sprites) g->gameObject().setLocalEulerAngles({degrees, 0, 0});
+    for (auto& g : m_sprList)
+        if (g) g->gameObject().setLocalEulerAngles({degrees, 0, 0});
 }
 
 void CombatMapFloatingObject::SetStartView(bool on) {
@@ -105,10 +109,11 @@ engine::Routine CombatMapFloatingObject::layCoroutine(float time) {
 void CombatMapGroundScroller::init() {
     auto* ground = gameObject().find("ground_obj");
     m_groundObj = ground ? ground->handle() : engine::Handle<engine::GameObject>{};
+    auto* spr = ground ? ground->getComponent<engine::Graphic>() : nullptr;
+    m_groundSpr = spr ? spr->handle<engine::Graphic>() : engine::Handle<engine::Graphic>{};
     m_startY = 0;
     m_endY = 0;
-    if (ground)
-        if (auto* g = ground->getComponent<engine::Graphic>()) m_endY = g->rect().h * ground->localScale().y;
+    if (spr) m_endY = spr->rect().h * ground->localScale().y;
 }
 
 void CombatMapGroundScroller::UpdateScroll(float speed) {
@@ -165,7 +170,9 @@ void CombatFlowLayer::ActiveFlowObjectLayer(bool on) {
 
 void CombatBgObject::setUp() {
     m_bgScrollList.clear();
-    if (auto* layer = gameObject().find("bg_layer"))
+    auto* layer = gameObject().find("bg_layer");
+    m_bgLayer = layer ? layer->handle() : engine::Handle<engine::GameObject>{};
+    if (layer)
         for (auto* s : layer->getComponentsInChildren<SpriteScroller>(false)) {
             s->init();
             m_bgScrollList.push_back(s->handle<SpriteScroller>());

@@ -57,7 +57,8 @@ public:
 private:
     engine::Routine layCoroutine(float time);
     void setAngle(float degrees);
-    std::vector<engine::Graphic*> _sprites;
+    /// Every picture under the object, found when it is set up.
+    std::vector<engine::Handle<engine::Graphic>> m_sprList;
     float _angle = 0;
 };
 
@@ -67,6 +68,7 @@ class CombatMapGroundScroller : public engine::Component {
 public:
     float m_startY = 0, m_endY = 0, y_offset = 0;
     engine::Handle<engine::GameObject> m_groundObj;
+    engine::Handle<engine::Graphic> m_groundSpr;
     void init();
     void UpdateScroll(float speed);
 };
@@ -98,6 +100,7 @@ public:
     BgType m_bgType = BgType::Day;
     float m_curFlowSpd = 0.5f;
     std::vector<engine::Handle<engine::ParticleSystem>> m_rayParticleList, m_flowParticleList, m_weatherParticleList;
+    engine::Handle<engine::GameObject> m_bgLayer;
     std::vector<engine::Handle<SpriteScroller>> m_bgScrollList;
     engine::Handle<CombatFlowLayer> m_groundLayer, m_skyLayer;
     std::string m_bgm;

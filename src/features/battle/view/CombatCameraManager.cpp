@@ -20,10 +20,13 @@ const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bo
     // The stage frames the ship with its crew and the foes off its bow large in the middle of the view, in the band
     // between the stage panel with the short side columns above and the row of entries below; the boss's shot sits a
     // little lower and to the left, under the boss bar and clear of the stern.
+    // The title view of the first stage after launch looks wide and low over the ship from its bow, and the stage
+    // view blends in from there.
     static const std::vector<Shot> battle = {
-        {CamMode::Default, 533, {0, 47, -100}}, {CamMode::Stage, 533, {0, 47, -100}},
-        {CamMode::Boss, 533, {-10, 60, -100}},  {CamMode::ArenaLounge, 560, {0, 20, -100}},
-        {CamMode::Arena, 600, {0, 20, -100}},   {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
+        {CamMode::Default, 533, {0, 47, -100}},     {CamMode::Start_01, 700, {90, 160, -100}},
+        {CamMode::Start_02, 620, {-40, 100, -100}}, {CamMode::Stage, 533, {0, 47, -100}},
+        {CamMode::Boss, 533, {-10, 60, -100}},      {CamMode::ArenaLounge, 560, {0, 20, -100}},
+        {CamMode::Arena, 600, {0, 20, -100}},       {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
     // The duels' lounges look over the party's heads, so that it stands below the trial's cards of its page.
     static const std::vector<Shot> lounge = {{CamMode::Default, 520, {0, 40, -100}},
                                              {CamMode::Stage, 520, {0, 40, -100}},
@@ -60,8 +63,12 @@ CombatCameraManager& CombatCameraManager::MakeRig(engine::GameObject& parent, bo
         info.m_stageCam = o->handle();
         o->setActive(false);
         rig.m_camStateInfoList.push_back(info);
-        if (shot.mode == CamMode::Stage) rig.m_stageNormalCam = v.handle<engine::VirtualCamera>();
-        if (shot.mode == CamMode::ArenaLounge) rig.m_arenaLoungeCam = v.handle<engine::VirtualCamera>();
+        auto h = v.handle<engine::VirtualCamera>();
+        if (shot.mode == CamMode::Stage) rig.m_stageNormalCam = h;
+        if (shot.mode == CamMode::Start_01) rig.m_stageStartCam_01 = rig.m_mapStartCam = h;
+        if (shot.mode == CamMode::Start_02) rig.m_stageStartCam_02 = h;
+        if (shot.mode == CamMode::ArenaLounge) rig.m_arenaLoungeCam = h;
+        if (shot.mode == CamMode::Arena) rig.m_arenaCam = h;
     }
     return rig;
 }
@@ -72,6 +79,11 @@ void CombatCameraManager::update() {
 
 void CombatCameraManager::Init() {
     if (!isLobbyRig && !battleRig) battleRig = handle<CombatCameraManager>();
+    m_stageCamShakeChannel = m_stageNormalCam;
+    m_mapCamShakeChannel = m_mapNormalCam;
+    m_arenaLoungeCamShakeChannel = m_arenaLoungeCam;
+    m_arenaCamShakeChannel = m_arenaCam;
+    m_guildBossStartShakeChannel = m_guildRaidStartCam_Stage2;
     InitCamFollower();
     InitCamStateInfo();
     isInit = true;
@@ -193,7 +205,8 @@ void CombatCameraManager::SetReturnBaseCamEnable(bool on) {
 
 std::vector<engine::VirtualCamera*> CombatCameraManager::shakeChannels() const {
     std::vector<engine::VirtualCamera*> out;
-    for (auto* h : {&m_stageNormalCam, &m_mapNormalCam, &m_arenaLoungeCam, &m_arenaCam, &m_guildRaidStartCam_Stage2})
+    for (auto* h : {&m_stageCamShakeChannel, &m_mapCamShakeChannel, &m_arenaLoungeCamShakeChannel,
+                    &m_arenaCamShakeChannel, &m_guildBossStartShakeChannel})
         if (*h) out.push_back(h->get());
     return out;
 }

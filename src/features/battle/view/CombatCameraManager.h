@@ -51,6 +51,12 @@ public:
     engine::Handle<engine::CameraBrain> m_stageBrain, m_mapBrain;
     engine::Handle<engine::VirtualCamera> m_stageNormalCam, m_stageCloseCam, m_stageFarCam, m_mapNormalCam, m_mapFarCam,
         m_guildRaidBattleCam, m_guildRaidStartCam_Stage2, m_arenaLoungeCam, m_arenaCam;
+    /// The title view's shots of the first stage after launch.
+    engine::Handle<engine::VirtualCamera> m_stageStartCam_01, m_stageStartCam_02, m_mapStartCam;
+    /// Where a shake is driven: the noise of the stage, map, arena lounge, arena and guild boss start cameras,
+    /// taken when the rig starts.
+    engine::Handle<engine::VirtualCamera> m_stageCamShakeChannel, m_mapCamShakeChannel, m_arenaLoungeCamShakeChannel,
+        m_arenaCamShakeChannel, m_guildBossStartShakeChannel;
     engine::Handle<engine::GameObject> m_stageNormalCamFollower, m_stageCloseCamFollower, m_stageFarCamFollower,
         m_stageGuildBossCamFollower;
     bool isInit = false;

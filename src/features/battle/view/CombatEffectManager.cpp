@@ -2,10 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/ResourceManager.h"
 
@@ -191,22 +194,34 @@ void CombatEffectManager::PlayFx(const std::string& key, engine::Vec3 pos, float
     // The template arrives in a later frame; every request of a key without a pool loads it, and the first to
     // arrive makes the pool.
     if (!instance) return;
-    engine::Handle<engine::GameObject> parentHandle = parent ? parent->handle() : engine::Handle<engine::GameObject>{};
-    instance->startRoutine(ResourceManager::procInstantiateAsync(
-        key, [key, pos, scale, direction, attribute, parentHandle](engine::GameObject* obj) {
-            if (!obj) return;
-            auto& d = effControlDict();
-            auto it = d.find(key);
-            if (it == d.end()) {
-                obj->setActive(false);
-                it = d.emplace(key, std::make_unique<InstantEffectControl>(key, obj->shared_from_this())).first;
-            } else {
-                obj->destroy();
-            }
-            if (!startup::GameOptionManager::IsCombatFxOn()) return;
-            if (auto* fx = it->second->GetEffectObject())
-                PlayFx(*fx, pos, scale, direction, attribute, parentHandle ? parentHandle.get() : nullptr);
-        }));
+    FxArgs args{key,       pos,       scale,
+                direction, attribute, parent ? parent->handle() : engine::Handle<engine::GameObject>{}};
+    instance->startRoutine(
+        ResourceManager::procInstantiateAsync(key, [args](engine::GameObject* obj) { LoadFxCallback(args, obj); }));
+}
+
+void CombatEffectManager::LoadFxCallback(const FxArgs& args, engine::GameObject* obj) {
+    if (!obj) return;
+    auto& d = effControlDict();
+    auto it = d.find(args.key);
+    if (it == d.end()) {
+        obj->setActive(false);
+        it = d.emplace(args.key, std::make_unique<InstantEffectControl>(args.key, obj->shared_from_this())).first;
+    } else {
+        obj->destroy();
+    }
+    if (!startup::GameOptionManager::IsCombatFxOn()) return;
+    if (auto* fx = it->second->GetEffectObject())
+        PlayFx(*fx, args.pos, args.scale, args.direction, args.attribute, args.parent ? args.parent.get() : nullptr);
+}
+
+engine::Vec3 CombatEffectManager::getWorldPosFromMouse() {
+    auto* root = CombatMain::instance();
+    auto* rig = root ? root->stageCameraManager.tryGet() : nullptr;
+    auto* cam = rig ? rig->mainCam() : engine::Camera::main();
+    if (!cam) return {};
+    auto p = cam->screenToWorld(engine::Input::pointerPosition(), 0);
+    return {p.x, p.y, 0};
 }
 
 void CombatEffectManager::PlayFx(CombatFxObject& fx, engine::Vec3 pos, float scale, CombatUnitDir direction,

@@ -106,9 +106,22 @@ public:
     static void PlayFx(const std::string& key, float x, float y, float z, float scale);
     static void PlayFx(CombatFxObject& fx, engine::Vec3 pos, float scale, CombatUnitDir direction,
                        foundation::Attribute attribute, engine::GameObject* parent);
+    /// What a play by key asked for, kept while its template loads.
+    struct FxArgs {
+        std::string key;
+        engine::Vec3 pos;
+        float scale = 1;
+        CombatUnitDir direction = CombatUnitDir::right;
+        foundation::Attribute attribute = foundation::Attribute::NONE;
+        engine::Handle<engine::GameObject> parent;
+    };
+    /// A template has arrived: the first of a key makes its pool, a later one is dropped; then the effect plays.
+    static void LoadFxCallback(const FxArgs& args, engine::GameObject* loaded);
     static void EndEffect(CombatFxObject& fx);
     static void ResetCombatEffect();
     void AttachToEffectLayer(engine::GameObject& obj);
+    /// The world point (z 0) under the pointer, through the battle's main camera.
+    static engine::Vec3 getWorldPosFromMouse();
 
 protected:
     void update() override;

@@ -88,7 +88,8 @@ void forAliveViews(CombatGroup* group, F fn) {
 
 void CombatShipObject::PlayDeadEffect(CombatGroup& group) {
     m_targetGroup = &group;
-    auto& relay = AnimatorEventCallback::on(gameObject());
+    if (!animCallback) animCallback = AnimatorEventCallback::on(gameObject()).handle<AnimatorEventCallback>();
+    auto& relay = *animCallback;
     relay.animEventCallback_01 = [this] { PlayBomb(); };
     relay.animEventCallback_02 = [this] { DeadEnd(); };
     relay.animEventCallback_03 = [this] { StageFailProc(); };

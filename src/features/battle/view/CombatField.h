@@ -16,6 +16,7 @@ class GameObject;
 
 namespace features {
 
+class AnimatorEventCallback;
 class CombatGroup;
 class StageCell;
 class CombatCameraManager;
@@ -47,6 +48,8 @@ class CombatShipObject : public CombatFieldObject {
 public:
     engine::Handle<engine::Animator> shipAnimator;
     engine::Handle<engine::GameObject> tcorvane_spine;
+    /// The relay through which the ship's clips reach the steps of its destruction.
+    engine::Handle<AnimatorEventCallback> animCallback;
     CombatGroup* m_targetGroup = nullptr;
     /// The rig that takes the stage view when the ship has gone down.
     static inline engine::Handle<CombatCameraManager> cameraManager;
