@@ -10,10 +10,12 @@
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
@@ -581,6 +583,88 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     ASSERT_TRUE(driver.tap("HeroInfoRevealResult/_closeBtn").ok || driver.back().ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoRevealResult));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+namespace {
+
+// The party picker's cards: the place's own hero first with its unmount button; a tap on a free hero places it; the
+// unmount button empties the place. Nothing is sent until the line-up is saved, and a cancel sends nothing.
+TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    auto party = driver.tap("_partyBtn");
+    for (int i = 0; i < 100 && !party.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        party = driver.tap("_partyBtn");
+    }
+    ASSERT_TRUE(party.ok) << party.output;
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(1);
+    passTutorial(driver);
+    driver.requests();
+    auto cards = [] {
+        std::vector<features::SlotHeroCardList*> out;
+        if (auto* list = engine::World::findObject("_partyEditList"))
+            list->visit([&](engine::GameObject& o) {
+                if (auto* c = o.getComponent<features::SlotHeroCardList>(); c && o.activeInHierarchy())
+                    out.push_back(c);
+                return true;
+            });
+        return out;
+    };
+    ASSERT_TRUE(tapIn(driver, "_changeBtn", "Page-PartyEdit", 0).ok);
+    driver.wait(0.5);
+    auto* picker = engine::World::findObject("_partyEditList");
+    ASSERT_NE(picker, nullptr) << "the picker opens";
+    auto shown = cards();
+    ASSERT_GE(shown.size(), 2u) << "the picker lists the heroes of the place's row";
+    shot(driver, "party-picker");
+    int placed = features::PartyUtil::GetPartyMember(1);
+    if (placed != 0) {
+        EXPECT_EQ(shown.front()->heroId(), placed) << "the place's own hero comes first";
+        EXPECT_TRUE(shown.front()->_unmountBtn->gameObject().activeSelf());
+    }
+    features::SlotHeroCardList* free = nullptr;
+    for (auto* c : shown)
+        if (!c->isBan() && !c->_mountObj->activeSelf() && !c->_unmountBtn->gameObject().activeSelf()) {
+            free = c;
+            break;
+        }
+    ASSERT_NE(free, nullptr) << "a hero stands nowhere yet";
+    int chosen = free->heroId();
+    auto tapUnder = [&](const char* name, engine::GameObject& card) -> Driver::Result {
+        for (int nth = 0; nth < 200; ++nth) {
+            auto* o = driver.find(name, nth);
+            if (!o) break;
+            for (auto* p = o; p; p = p->parent())
+                if (p == &card) return driver.tap(name, nth);
+        }
+        return {false, std::string("no visible ") + name + " on the card"};
+    };
+    ASSERT_TRUE(tapUnder("_thisBtn", free->gameObject()).ok);
+    driver.wait(0.5);
+    EXPECT_EQ(features::PartyUtil::GetPartyMember(1), chosen);
+    EXPECT_FALSE(picker->activeSelf()) << "the picker closes";
+
+    ASSERT_TRUE(tapIn(driver, "_changeBtn", "Page-PartyEdit", 0).ok);
+    driver.wait(0.5);
+    shown = cards();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front()->heroId(), chosen);
+    ASSERT_TRUE(tapUnder("_unmountBtn", shown.front()->gameObject()).ok);
+    driver.wait(0.5);
+    EXPECT_EQ(features::PartyUtil::GetPartyMember(1), 0) << "the place is empty";
+    EXPECT_EQ(driver.requests().find("party/"), std::string::npos) << "nothing is sent before a save";
+    ASSERT_TRUE(tapIn(driver, "_cancelBtn", "Page-PartyEdit", 0).ok);
+    driver.wait(0.5);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,14 +7,18 @@
 #include "engine/app/Application.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
+#include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/InfoToasts.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 
 using features::PlayerDataSet;
@@ -93,14 +98,45 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     EXPECT_EQ(menu().animValue(), 0);
     shot(driver, "home");
 
-    ASSERT_TRUE(driver.tap("_tarrantBtn").ok);
-    ASSERT_TRUE(driver.until("HeroList").ok);
-    driver.wait(1);
-    EXPECT_FALSE(UIManager::isActive(UI::Type::Home));
-    EXPECT_EQ(menu().currentType(), UIBottomMenu::BottomMenuType::Tarrant);
-    EXPECT_EQ(menu().animValue(), 3);
-    EXPECT_FALSE(tabOverlay());
-    shot(driver, "heroes-tab");
+    // Each of the other four tabs: its screen, its highlight, no overlay left.
+    struct Tab {
+        const char* button;
+        const char* screen;
+        UI::Type type;
+        UIBottomMenu::BottomMenuType menuType;
+        int anim;
+    };
+    using M = UIBottomMenu::BottomMenuType;
+    const Tab tabs[] = {{"_enchantBtn", "Enchant", UI::Type::Enchant, M::Enchant, 1},
+                        {"_engineBtn", "Engine", UI::Type::Engine, M::Engine, 2},
+                        {"_corvaneBtn", "Corvane", UI::Type::Corvane, M::Corvane, 4},
+                        {"_tarrantBtn", "HeroList", UI::Type::HeroList, M::Tarrant, 3}};
+    // A screen's first opening explains it; the player reads through with the tutorial's own button.
+    auto passTutorials = [&driver] {
+        for (int i = 0; i < 20; ++i) {
+            auto* next = driver.find("_nextBtn");
+            if (!next || next->path().find("Tutorial") == std::string::npos) return;
+            driver.tap("_nextBtn");
+            driver.wait(0.5);
+        }
+    };
+    for (const auto& tab : tabs) {
+        passTutorials();
+        auto tapped = driver.tap(tab.button);
+        ASSERT_TRUE(tapped.ok) << tab.button << ": " << tapped.output;
+        ASSERT_TRUE(driver.until(tab.screen).ok) << tab.screen;
+        driver.wait(1);
+        passTutorials();
+        // The ship's hub lifts its overlays once its rooms and crew are in.
+        for (int i = 0; i < 50 && tabOverlay(); ++i) driver.wait(0.1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Home)) << tab.screen;
+        EXPECT_EQ(menu().currentType(), tab.menuType) << tab.screen;
+        EXPECT_EQ(menu().animValue(), tab.anim) << tab.screen;
+        EXPECT_FALSE(tabOverlay()) << tab.screen;
+        shot(driver, std::string("tab-") + tab.screen);
+    }
+    for (const auto& tab : tabs)
+        if (tab.type != UI::Type::HeroList) EXPECT_FALSE(UIManager::isActive(tab.type)) << "one tab screen at a time";
 
     ASSERT_TRUE(driver.tap("_homeBtn").ok);
     ASSERT_TRUE(driver.until("Home").ok);
@@ -220,6 +256,216 @@ TEST(HomeJourney, TheAbilityToastShowsAGradeEffectsBuffs) {
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoToastAbility));
+}
+
+}  // namespace
+
+namespace {
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// One recruit from the recruitment page, with the result shown at once; `prompted` says whether the question came
+// and, when `silence`, the player ticks "not again today" before saying yes. False when the pull did not go out.
+bool recruitOnce(Driver& driver, bool* prompted, bool silence) {
+    driver.requests();
+    if (!driver.tap("_oneBtn").ok) return false;
+    driver.wait(0.6);
+    *prompted = UIManager::isActive(UI::Type::CommonPopup);
+    if (*prompted) {
+        if (silence && !driver.tap("tpageToggle").ok) return false;
+        if (!driver.tap("_yesBtn").ok) return false;
+    }
+    if (!driver.until("GachaResult", 10).ok) return false;
+    driver.wait(0.5);
+    bool sent = count(driver.requests(), "gacha/pick") == 1;
+    driver.tap("_closeBtn");
+    driver.wait(0.5);
+    return sent && !UIManager::isActive(UI::Type::GachaResult);
+}
+
+bool openRecruitment(Driver& driver, std::string* why) {
+    auto tab = driver.tap("_recruitBtn");
+    for (int i = 0; i < 50 && !tab.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        tab = driver.tap("_recruitBtn");
+    }
+    if (!tab.ok || !driver.until("Gacha").ok) {
+        *why = "the recruitment page did not open: " + tab.output;
+        return false;
+    }
+    driver.wait(0.5);
+    return true;
+}
+
+// "Not again today" on the recruit question: the next recruit asks nothing, also after a restart; once the game
+// day turns at 06:00 it asks again.
+TEST(HomeJourney, ARecruitQuestionSilencedForTodayStaysSilentUntilTheDayTurns) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-home-prompt-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterGame(driver, &why)) << why;
+        ASSERT_TRUE(openRecruitment(driver, &why)) << why;
+        if (auto* skip = engine::World::findObject("_skipToggle");
+            skip && !skip->getComponent<engine::Toggle>()->isOn())
+            ASSERT_TRUE(driver.tap("_skipToggle").ok);
+        bool prompted = false;
+        ASSERT_TRUE(recruitOnce(driver, &prompted, true));
+        EXPECT_TRUE(prompted) << "the first recruit of the day asks";
+        ASSERT_TRUE(recruitOnce(driver, &prompted, false));
+        EXPECT_FALSE(prompted) << "silenced for today";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterGame(driver, &why)) << why;
+        ASSERT_TRUE(openRecruitment(driver, &why)) << why;
+        bool prompted = true;
+        ASSERT_TRUE(recruitOnce(driver, &prompted, false));
+        EXPECT_FALSE(prompted) << "still silent after a restart";
+        driver.clock(static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
+                                         foundation::TimeControl::getCurrentServerTime()) +
+                     5);
+        driver.wait(1);
+        ASSERT_TRUE(recruitOnce(driver, &prompted, false));
+        EXPECT_TRUE(prompted) << "a new game day asks again";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+Driver::Result tapInLayout(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
+    Driver::Result r{false, "no visible " + name + " in " + layout};
+    // A room's heroes walk about over its button; a player waits until the spot is free.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int left = k;
+        for (int nth = 0; nth < 200; ++nth) {
+            auto* o = driver.find(name, nth);
+            if (!o) break;
+            if (o->path().find(layout) == std::string::npos) continue;
+            if (left-- == 0) {
+                r = driver.tap(name, nth);
+                break;
+            }
+        }
+        if (r.ok || r.output.find("covered by") == std::string::npos) return r;
+        driver.wait(0.3);
+    }
+    return r;
+}
+
+void settle(Driver& driver) {
+    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.3);
+}
+
+void passTutorial(Driver& driver) {
+    for (int i = 0; i < 20; ++i) {
+        auto* next = driver.find("_nextBtn");
+        if (!next || next->path().find("Tutorial") == std::string::npos) return;
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+}
+
+// Starts the first research of a room of the ship: the room, its research list, the first entry, pay.
+void startResearch(Driver& driver, const char* room) {
+    ASSERT_TRUE(tapInLayout(driver, "_thisBtn", room).ok) << room;
+    ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+    settle(driver);
+    passTutorial(driver);
+    ASSERT_TRUE(driver.tap("_abilityBtn").ok) << room;
+    ASSERT_TRUE(driver.until("FacilityResearch").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    ASSERT_TRUE(tapInLayout(driver, "_researchBtn", "FacilityResearch", 0).ok) << room;
+    ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_payBtn").ok) << room;
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_backBtn").ok);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    settle(driver);
+}
+
+// Researches that finished while the player was away greet the next login among the day's popups: the
+// laboratory's result and then the training room's, each closed in turn, after which the day's chain goes on.
+TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-home-research-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterGame(driver, &why)) << why;
+        ASSERT_TRUE(driver.tap("_corvaneBtn").ok);
+        ASSERT_TRUE(driver.until("Corvane").ok);
+        settle(driver);
+        passTutorial(driver);
+        startResearch(driver, "_laboraotryBtn");
+        startResearch(driver, "_trainingRoomBtn");
+        auto ship = features::CorvaneDataSet::playerCorvane();
+        ASSERT_TRUE(ship && ship->laboratory_id != 0 && ship->training_id != 0) << "both researches run";
+        driver.wait(2);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    // Away long enough for both to finish.
+    options.beforeBoot = [](sandbox::Sandbox& servers) { servers.moveClock(2 * 3600); };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterGame(driver, &why, true)) << why;
+        auto popupShown = [] {
+            for (auto type : UIManager::shownTypes())
+                if (auto* row = UIMeta::find(type); row && row->layer == UI::Layer::Popup) return true;
+            return false;
+        };
+        std::vector<std::string> results;
+        for (int i = 0; i < 600 && results.size() < 2; ++i) {
+            if (UIManager::isActive(UI::Type::FacilityResearchDesc)) {
+                driver.wait(0.5);
+                results.push_back(driver.tree());
+                ASSERT_TRUE(driver.back().ok);
+                driver.wait(0.5);
+            } else if (popupShown()) {
+                driver.back();
+                driver.wait(0.3);
+            } else {
+                driver.wait(0.1);
+            }
+        }
+        EXPECT_EQ(results.size(), 2u) << "one result for each room";
+        auto sent = driver.requests();
+        EXPECT_NE(sent.find("laboratory/complete"), std::string::npos) << sent;
+        EXPECT_NE(sent.find("training/complete"), std::string::npos) << sent;
+        driver.closeDayPopups();
+        EXPECT_FALSE(UIManager::isProgressEventChk) << "the day's popups ran to their end";
+        auto ship = features::CorvaneDataSet::playerCorvane();
+        EXPECT_TRUE(ship && ship->laboratory_id == 0 && ship->training_id == 0);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

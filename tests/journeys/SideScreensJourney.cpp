@@ -418,7 +418,7 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(driver.until("HeroList").ok);
     driver.wait(0.5);
     passTutorial(driver);
-    reach(driver, "HeroList", "_skinShopBtn", "ShopInAppSkin");
+    reach(driver, "HeroList", "_shopBtn", "ShopInAppSkin");
     UIManager::HideAllPopup();
     driver.wait(0.5);
 

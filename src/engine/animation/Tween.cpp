@@ -351,7 +351,9 @@ void TextureScroll::draw(DrawList& list) {
     Rect r = rect();
     Rect uv = sprite->uv();
     const Mat4& m = world();
-    float sx = offset.x, sy = offset.y;
+    // A scroll written into the drawing values ("_ScrollSpeed", an offset despite its name) adds to the own one.
+    float sx = offset.x + propertyBlock().GetFloat("_ScrollSpeed", 0), sy = offset.y;
+    sx -= std::floor(sx);
     struct Span {
         float from, to, src;
     };

@@ -1,5 +1,7 @@
 #include "engine/effects/ParticleSystem.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -119,10 +121,20 @@ void ParticleSystem::draw(DrawList& list) {
     const Mat4& m = world();
     TextureRef texture = sprite ? sprite->texture : Texture::white();
     Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
+    // The drawing values tint the particles ("_Color") and, with "_PowerInput" on, add a glow of that tint: "_Power"
+    // is its strength and "_Ins" how much of the particle's own colour gives way to it.
+    const auto& block = propertyBlock();
+    Color tint = block.GetColor("_Color");
+    bool glow = block.GetFloat("_PowerInput", 0) >= 0.5f;
+    float power = block.GetFloat("_Power", 0), ins = std::clamp(block.GetFloat("_Ins", 0), 0.0f, 1.0f);
     for (auto& p : _particles) {
         float life = p.age / p.lifetime;
         float size = p.size * (sizeOverLifetime.empty() ? 1 : sizeOverLifetime.evaluate(life));
-        Color c = color * p.color * Color::lerp(colorFrom, colorTo, life);
+        Color c = color * p.color * Color::lerp(colorFrom, colorTo, life) * tint;
+        if (glow) {
+            auto lift = [&](float own, float t) { return std::min(1.0f, own * (1 - ins) + t * (ins + power)); };
+            c = Color{lift(c.r, tint.r), lift(c.g, tint.g), lift(c.b, tint.b), c.a};
+        }
         if (c.a <= 0 || size <= 0) continue;
         float cs = std::cos(p.rotation * kRad) * size / 2, sn = std::sin(p.rotation * kRad) * size / 2;
         Vec2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,32 @@ public:
     virtual void contentChanged() {}
 };
 
+/// Values that one graphic hands to the way it is drawn, by name, apart from the values of other graphics that draw
+/// the same picture: a scroll offset, a tint, a glow. A graphic reads the names it knows and ignores the rest.
+class MaterialPropertyBlock {
+public:
+    void SetFloat(const std::string& name, float value) { _floats[name] = value; }
+    void SetColor(const std::string& name, Color value) { _colors[name] = value; }
+    float GetFloat(const std::string& name, float fallback = 0) const {
+        auto it = _floats.find(name);
+        return it == _floats.end() ? fallback : it->second;
+    }
+    Color GetColor(const std::string& name, Color fallback = {1, 1, 1, 1}) const {
+        auto it = _colors.find(name);
+        return it == _colors.end() ? fallback : it->second;
+    }
+    bool HasFloat(const std::string& name) const { return _floats.count(name) != 0; }
+    bool isEmpty() const { return _floats.empty() && _colors.empty(); }
+    void Clear() {
+        _floats.clear();
+        _colors.clear();
+    }
+
+private:
+    std::map<std::string, float> _floats;
+    std::map<std::string, Color> _colors;
+};
+
 /// Something that draws. The renderer calls `draw` once a frame for every active and enabled graphic, in hierarchy
 /// order (parents before children, siblings in order), within the clip, group alpha and view of its place in the
 /// scene. Graphics on a disabled canvas or under an inactive object are not drawn and take no hits.
@@ -37,6 +64,11 @@ public:
     /// Adds the graphic's triangles to the frame.
     virtual void draw(DrawList& list) = 0;
 
+    /// The graphic's own drawing values: read them, change them, write them back.
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _propertyBlock; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _propertyBlock = block; }
+    const MaterialPropertyBlock& propertyBlock() const { return _propertyBlock; }
+
     /// The rectangle to draw in, in object units: the layout's when the object has one, else the one set here.
     Rect rect() const;
     void setRect(Rect local) { _rect = local; }
@@ -52,6 +84,7 @@ protected:
 
 private:
     Rect _rect{-50, -50, 100, 100};
+    MaterialPropertyBlock _propertyBlock;
 };
 
 /// Changes the triangles that the graphic on its object has just added: a colour gradient over a picture, say. The

@@ -20,6 +20,8 @@
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/SlotHeroCardList.h"
+#include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
 #include "features/heroes/screens/UIHeroList.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
@@ -32,6 +34,7 @@ namespace features {
 
 void installHeroes() {
     engine::ComponentRegistry::add<SlotHeroCard>();
+    engine::ComponentRegistry::add<SlotHeroCardList>();
     engine::ComponentRegistry::add<PageHeroList>();
     engine::ComponentRegistry::add<UIHeroList>();
     engine::ComponentRegistry::add<PopupHeroInfoLevelUp>();
@@ -68,8 +71,11 @@ void installHeroes() {
     // hero's own look; until then no skin counts as the ghosts'.
     engine::ComponentRegistry::add<ObjHeroGradeGrid>();
     engine::ComponentRegistry::add<ObjAwakenSoul>();
+    engine::ComponentRegistry::add<PromoteStarAnimationReceiver>();
     engine::ComponentRegistry::add<ObjSpecialAbility>();
     engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
+    engine::ComponentRegistry::add<UIHeroInfoLevelupStatus>();
+    engine::ComponentRegistry::add<UIHeroInfoAttribute>();
     engine::ComponentRegistry::add<ObjTimedEffect>();
     engine::ComponentRegistry::add<PageHeroInfo>();
     engine::ComponentRegistry::add<PanelHeroInfoLevelup>();

@@ -47,7 +47,6 @@ void install() {
     engine::ComponentRegistry::add<PopupReturnLevelUp>();
     engine::ComponentRegistry::add<PagePartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEdit>();
-    engine::ComponentRegistry::add<SlotPartyEditHero>();
     engine::ComponentRegistry::add<ObjPartyEditList>();
     engine::ComponentRegistry::add<SlotFormationPos>();
     engine::ComponentRegistry::add<UIPartyInfoMini>();

@@ -6,7 +6,14 @@
 
 void BGScroll::update() {
     if (*loop) scrollX = *scrollX + (*left ? -*speed : *speed) * engine::Time::deltaTime;
-    if (auto* t = gameObject().getComponent<engine::TextureScroll>()) t->offset.x = *scrollX;
+    if (!mbp) mbp = std::make_unique<engine::MaterialPropertyBlock>();
+    if (!_renderer.alive())
+        if (auto* g = gameObject().getComponent<engine::TextureScroll>()) _renderer = g->handle<engine::Graphic>();
+    auto* renderer = _renderer.tryGet();
+    if (!renderer) return;
+    renderer->GetPropertyBlock(*mbp);
+    mbp->SetFloat("_ScrollSpeed", *scrollX);
+    renderer->SetPropertyBlock(*mbp);
 }
 
 void WeatherEffectController::PlayWeatherEffect(int type) {

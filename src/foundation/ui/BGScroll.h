@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
+#include "engine/render/Graphic.h"
 #include "engine/routines/Routine.h"
 
 /// Slides a background picture sideways: by itself while looping, else to the offset a timeline writes.
@@ -17,6 +19,11 @@ public:
 
 protected:
     void update() override;
+
+private:
+    // The picture's graphic, and the drawing values written to it each frame.
+    engine::Handle<engine::Graphic> _renderer;
+    std::unique_ptr<engine::MaterialPropertyBlock> mbp;
 };
 
 /// One of the battle background's weather effects: 1 snow, 2 blossom, 3 confetti.

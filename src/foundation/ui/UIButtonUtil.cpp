@@ -240,7 +240,12 @@ void PointerListener::onPointerClick(const engine::PointerData&) {
 
 // Tween switches.
 
-engine::TweenPlayer* DoTweenAnimationManager::player() { return _player.tryGet(); }
+engine::TweenPlayer* DoTweenAnimationManager::player() {
+    // The tweens may be added after the node woke.
+    if (!_player.alive())
+        if (auto* p = gameObject().getComponent<engine::TweenPlayer>()) _player = p->handle<engine::TweenPlayer>();
+    return _player.tryGet();
+}
 
 void DoTweenAnimationManager::awake() {
     if (auto* p = gameObject().getComponent<engine::TweenPlayer>()) _player = p->handle<engine::TweenPlayer>();

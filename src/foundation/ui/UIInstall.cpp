@@ -62,6 +62,7 @@ void install() {
     ComponentRegistry::add<UISpriteListPlay>();
     ComponentRegistry::add<UICurveGrid>();
     ComponentRegistry::add<UIParticleCallback>();
+    ComponentRegistry::add<UICustomAdditiveCtrl>();
     ComponentRegistry::add<RaycastTarget>();
     ComponentRegistry::add<SimpleGradient>();
     ComponentRegistry::add<ToggleTransition>();
@@ -123,9 +124,10 @@ void install() {
             return !toasts;
         });
         if (!toasts) toasts = engine::Layouts::open<ToastManager>("Common/ToastLayer", &root);
-        if (toasts)
+        if (toasts) {
             toasts->OnCreate();
-        else
+            UIManager::toastManager = toasts->handle<ToastManager>();
+        } else
             engine::Log::e("[UI] the toast layer has no toast host");
     };
 }

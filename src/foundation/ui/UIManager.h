@@ -22,6 +22,7 @@ class UIBase;
 class UIPopupLayer;
 
 class UITutorialData;
+class ToastManager;
 class UIGuideIndicatorData;
 
 /// Opens and closes every screen by type. Each screen is made once from its row of the screen table and kept; a
@@ -117,6 +118,8 @@ public:
     static inline std::vector<UI::Type> mainStageUi = {UI::Type::StageMain, UI::Type::BottomMenu, UI::Type::Home,
                                                        UI::Type::EnumInfo};
     static inline std::vector<std::string> alertQueue;
+    /// The toast host of the toast layer, taken when the layers are built; the toast entry points play on it.
+    static inline engine::Handle<ToastManager> toastManager;
     static inline bool isTouchEffect = false;
     static inline int playedTutorialId = 0;
     /// The tutorial markers of every screen made so far, in the order the screens were made.

@@ -136,14 +136,22 @@ void UIManager::showDiaShopFromInducement() {
     if (hooks().showDiaShop) hooks().showDiaShop();
 }
 
+namespace {
+// The toast layer's host; before the layers are built, whichever host is up (the title's).
+ToastManager* layerToasts() {
+    if (auto* toasts = UIManager::toastManager.tryGet()) return toasts;
+    return ToastManager::instance();
+}
+}  // namespace
+
 void UIManager::playToast(const std::string& text) {
     if (lateReply()) return;
-    if (auto* toasts = ToastManager::instance()) toasts->PlayToast(text);
+    if (auto* toasts = layerToasts()) toasts->PlayToast(text);
 }
 
 void UIManager::PlayGuildBossToast(const std::string& text) {
     if (lateReply()) return;
-    if (auto* toasts = ToastManager::instance()) toasts->PlayGuildBossToast(text);
+    if (auto* toasts = layerToasts()) toasts->PlayGuildBossToast(text);
 }
 
 void UIManager::showWorldmapPage() {

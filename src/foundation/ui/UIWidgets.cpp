@@ -300,3 +300,20 @@ void SimpleGradient::modifyMesh(std::span<engine::Vertex> vertices, const engine
                    toByte(g.a * v.color.a / 255.f)};
     }
 }
+
+void UICustomAdditiveCtrl::Init() {
+    if (auto* r = gameObject().getComponent<engine::ParticleSystem>()) _renderer = r->handle<engine::ParticleSystem>();
+    _block.Clear();
+}
+
+void UICustomAdditiveCtrl::UpdateParticleRenderer() {
+    if (!_renderer.alive()) Init();
+    auto* renderer = _renderer.tryGet();
+    if (!renderer) return;
+    renderer->GetPropertyBlock(_block);
+    _block.SetColor("_Color", *m_TargetColor);
+    _block.SetFloat("_PowerInput", *m_PowerInput ? 1.0f : 0.0f);
+    _block.SetFloat("_Power", *m_Power);
+    _block.SetFloat("_Ins", *m_Ins);
+    renderer->SetPropertyBlock(_block);
+}

@@ -82,6 +82,28 @@ private:
     engine::Event<> _finishCb;
 };
 
+/// Tints the particle effect on its node every frame through its drawing values: the target colour, and with power
+/// input on an additive glow of it of strength `m_Power`, of which `m_Ins` covers the particles' own colour.
+class UICustomAdditiveCtrl : public engine::Component {
+    COMPONENT(UICustomAdditiveCtrl)
+public:
+    VIEW_VALUE(engine::Color, m_TargetColor, engine::Color(1, 1, 1, 1));
+    VIEW_VALUE(bool, m_PowerInput, false);
+    VIEW_VALUE(float, m_Power, 0.5f);
+    VIEW_VALUE(float, m_Ins, 0.1f);
+
+    void Init();
+    void UpdateParticleRenderer();
+
+protected:
+    void awake() override { Init(); }
+    void update() override { UpdateParticleRenderer(); }
+
+private:
+    engine::Handle<engine::ParticleSystem> _renderer;
+    engine::MaterialPropertyBlock _block;
+};
+
 /// Colours the picture or text on its object with a two-colour gradient across it at an angle, over the colours it
 /// already has: `m_color1` where the angle points (the top at 0 degrees, the right at 90), `m_color2` opposite. With
 /// `m_ignoreRatio` off the angle is taken in the rectangle's own proportions.

@@ -628,12 +628,54 @@ TEST_F(WidgetsTest, ABackgroundScrollsOnTheGameClockAndWeatherOnlyEverShows) {
     frames(30);
     EXPECT_NEAR(*bg.scrollX, -0.1f, 0.01f) << "a stopped clock stops it";
     engine::Time::timeScale = 1;
+    auto& picture = o->find("bg")->addComponent<engine::TextureScroll>();
+    bg.loop = false;
+    bg.scrollX = 0.25f;
+    frames(2);
+    EXPECT_FLOAT_EQ(picture.propertyBlock().GetFloat("_ScrollSpeed", -1), 0.25f)
+        << "the offset goes to the picture's own drawing values, and stays while not looping";
     auto& weather = part<WeatherEffectController>(*o, "w");
     weather.PlayWeatherEffect(1);
     weather.PlayWeatherEffect(2);
     weather.PlayWeatherEffect(9);
     EXPECT_TRUE(shown(*o, "snowObj") && shown(*o, "blossomObj"));
     EXPECT_FALSE(shown(*o, "confettiObj"));
+}
+
+// The additive tint writes its four values to the particles' drawing values every frame, and the particles draw
+// with them: tinted, and lifted towards the tint with power input on.
+TEST_F(WidgetsTest, AnAdditiveTintReachesTheParticlesDrawingValues) {
+    auto* o = load(R"(<box class="Holder"><box name="fx"/></box>)");
+    auto* fx = o->find("fx");
+    auto& particles = fx->addComponent<engine::ParticleSystem>();
+    auto& tint = fx->addComponent<UICustomAdditiveCtrl>();
+    tint.m_TargetColor = engine::Color(0.5f, 0, 0, 1);
+    tint.m_PowerInput = true;
+    frames(1);
+    const auto& block = particles.propertyBlock();
+    EXPECT_EQ(block.GetColor("_Color").g, 0);
+    EXPECT_FLOAT_EQ(block.GetFloat("_PowerInput"), 1);
+    EXPECT_FLOAT_EQ(block.GetFloat("_Power"), 0.5f);
+    EXPECT_FLOAT_EQ(block.GetFloat("_Ins"), 0.1f);
+    tint.m_PowerInput = false;
+    tint.m_Power = 2;
+    frames(1);
+    EXPECT_FLOAT_EQ(block.GetFloat("_PowerInput"), 0) << "written every frame, off too";
+    EXPECT_FLOAT_EQ(block.GetFloat("_Power"), 2);
+
+    particles.emit(1);
+    engine::DrawList plain;
+    particles.draw(plain);
+    ASSERT_FALSE(plain.vertices().empty());
+    EXPECT_EQ(plain.vertices().front().color.g, 0) << "tinted red";
+    EXPECT_LT(plain.vertices().front().color.r, 200);
+    tint.m_PowerInput = true;
+    tint.m_Power = 1;
+    frames(1);
+    engine::DrawList lifted;
+    particles.draw(lifted);
+    ASSERT_FALSE(lifted.vertices().empty());
+    EXPECT_EQ(lifted.vertices().front().color.r, 255) << "the glow lifts the tint's channel";
 }
 
 namespace {

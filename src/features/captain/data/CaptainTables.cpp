@@ -4,6 +4,7 @@
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
@@ -11,22 +12,11 @@
 
 namespace features {
 
+using foundation::looseEnum;
+using foundation::strictEnum;
 using foundation::ZUtil;
 
 namespace {
-
-template <class E>
-E strictEnum(const engine::Json& json, std::string_view key) {
-    auto text = Bean::GetJsonText(json, key);
-    auto value = text ? ZUtil::parseEnum<E>(*text) : std::nullopt;
-    if (!value) engine::fail(std::string(key) + " names no member: " + text.value_or("(missing)"));
-    return *value;
-}
-
-template <class E>
-E looseEnum(const engine::Json& json, std::string_view key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
-}
 
 std::optional<int> parseInt(std::string_view piece) {
     int v = 0;

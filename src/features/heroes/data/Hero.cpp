@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
@@ -127,6 +128,35 @@ std::string Hero::GetDisplayLevelStr() const {
 std::string Hero::GetDisplayLevelStrWithoutLocale() const {
     auto text = ZUtil::commaNotation(GetApplyLevel());
     return is_soul_link ? HeroDataSet::WrapLinkLevelStr(text) : text;
+}
+
+Ref<PlayerEmblem> Hero::getEmblem() const { return EmblemDataSet::GetPlayerEmblem(hero_id); }
+
+Dict<foundation::EquipPart, Ref<PlayerEquipment>> Hero::GetEquipmentDic() const {
+    return EquipmentDataSet::GetHeroCurrentEquipment(hero_id);
+}
+
+Ref<PlayerEquipment> Hero::getEquipment(foundation::EquipPart part) const { return GetEquipmentDic().get(part, {}); }
+
+void Hero::MakeEquipStatByData(int weaponTier, int armorTier, int accTier) {
+    using foundation::EquipPart;
+    const std::pair<EquipPart, int> parts[] = {
+        {EquipPart::Weapon, weaponTier}, {EquipPart::Armor, armorTier}, {EquipPart::Accessory, accTier}};
+    Dict<StatType, BBNumber> stats;
+    for (auto [part, tier] : parts) {
+        if (tier <= 0) continue;
+        auto model = EquipmentDataSet::GetModel(hero_id, part);
+        if (!model) continue;
+        foundation::Log::w(model->hero_id, " / ", model->id, " / ", engine::enumName(part));
+        auto row = EquipmentDataSet::TempGetTierModel(part, tier);
+        for (auto stat : {model->statMain(), model->statSub1(), model->statSub2()})
+            if (!stats.contains(stat)) stats.set(stat, BBNumber(0));
+        if (!row) continue;
+        addStat(stats, model->statMain(), BBNumber(row->stat_main));
+        addStat(stats, model->statSub1(), BBNumber(row->stat_sub_1));
+        addStat(stats, model->statSub2(), BBNumber(row->stat_sub_2));
+    }
+    equipStatDict = std::move(stats);
 }
 
 void Hero::UpdateEquipStat() {

@@ -13,6 +13,8 @@ namespace features {
 
 struct CombatUnitInfo;
 enum class GameMode : int;
+class PlayerEmblem;
+class PlayerEquipment;
 
 /// One hero the player owns, exactly as the server last reported it. A reply never edits a hero: it brings a new
 /// bean that replaces this one, so a screen holding the old one can compare it with the new. The three stat caches
@@ -84,6 +86,15 @@ public:
     std::string GetDisplayLevelStr() const;
     std::string GetDisplayLevelStrWithoutLocale() const;
 
+    /// The hero's emblem, none before it is crafted.
+    Ref<PlayerEmblem> getEmblem() const;
+    /// The pieces the hero wears, by part.
+    Dict<foundation::EquipPart, Ref<PlayerEquipment>> GetEquipmentDic() const;
+    /// The piece worn on a part, none when the part is empty.
+    Ref<PlayerEquipment> getEquipment(foundation::EquipPart part) const;
+    /// Equipment stats from tiers alone, for a hero the player does not own (a made-up opponent): each part whose
+    /// tier is above 0 adds its row's main and two sub stats at that tier. The other two caches stay as they are.
+    void MakeEquipStatByData(int weaponTier, int armorTier, int accTier);
     /// Rebuilds the three stat caches from the hero's equipment and emblem: every owned piece's owning bonus, every
     /// worn piece's stats and crests of its current preset, then the emblem's main and sub stats and its crests.
     void UpdateEquipStat();

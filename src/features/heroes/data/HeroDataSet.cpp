@@ -476,6 +476,13 @@ bool HeroDataSet::CanCollectionReward() {
     return false;
 }
 
+bool HeroDataSet::CanCollectionRewardAttribute(foundation::Attribute attribute) {
+    // TODO(collections): the collection's own list of that attribute; until it exists, the list it handed back.
+    for (auto& row : _originalHeroList)
+        if (row && row->attribute == attribute && CanCollectionReward(row->id)) return true;
+    return false;
+}
+
 bool HeroDataSet::CanSoulConvert(int heroId) {
     auto m = getManageModel(heroId);
     return m && m->is_active && !m->is_guild && !m->is_arena;

@@ -116,6 +116,8 @@ public:
     static bool CanPromoteAll();
     static bool CanCollectionReward(int heroId);
     static bool CanCollectionReward();
+    /// Some collection hero of the attribute has a collection reward waiting.
+    static bool CanCollectionRewardAttribute(foundation::Attribute attribute);
 
     // ---- eligibility ----
     static bool CanSoulConvert(int heroId);

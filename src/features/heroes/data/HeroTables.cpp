@@ -2,32 +2,20 @@
 
 #include <sstream>
 
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/data/CombatEffectData.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/JsonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
 
+using foundation::looseEnum;
+using foundation::strictEnum;
 using foundation::ZUtil;
-
-namespace {
-
-template <class E>
-E strictEnum(const engine::Json& json, std::string_view key) {
-    auto text = Bean::GetJsonText(json, key);
-    auto value = text ? ZUtil::parseEnum<E>(*text) : std::nullopt;
-    if (!value) engine::fail(std::string(key) + " names no member: " + text.value_or("(missing)"));
-    return *value;
-}
-
-template <class E>
-E looseEnum(const engine::Json& json, std::string_view key, E fallback) {
-    return ZUtil::stringToEnum<E>(Bean::GetJsonText(json, key), fallback);
-}
-
-}  // namespace
 
 void HeroModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
@@ -180,7 +168,42 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
 
 void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
     data = text;
-    if (data.empty()) foundation::Log::w(id, " is empty data. check this out");
+    MakeDataParam();
+}
+
+void HeroGradeEffectModel::MakeDataParam() {
+    auto parse = [this](const std::string& text, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
+        if (text.empty()) {
+            if (warnEmpty) foundation::Log::w(id, " is empty data. check this out");
+            return nullptr;
+        }
+        try {
+            auto dict = std::make_shared<EffectDict>();
+            for (auto& entry : CombatEffectData::MakeCombatEffectData(text)) (*dict)[entry->dataType].push_back(entry);
+            return dict;
+        } catch (const std::exception& e) {
+            foundation::Log::e("[HeroGradeEffectModel] grade effect ", id,
+                               " has effect data that cannot be read: ", e.what());
+            return nullptr;
+        }
+    };
+    dataDict = parse(data, true);
+    islandsDataDict = parse(islands_data, false);
+}
+
+const HeroGradeEffectModel::EffectDict* HeroGradeEffectModel::GetCombatEffectDataDict() const {
+    if (CombatMain::IsIslandsMode() && islandsDataDict && islandsDataDict->size() > 0) return islandsDataDict.get();
+    return dataDict.get();
+}
+
+std::shared_ptr<CombatEffectData> HeroGradeEffectModel::GetCombatEffectData(CombatEffectType type, int idx) const {
+    auto* dict = GetCombatEffectDataDict();
+    auto* list = dict ? dict->find(type) : nullptr;
+    if (!list) return nullptr;
+    if (idx < 0 || static_cast<size_t>(idx) >= list->size())
+        engine::fail("grade effect " + std::to_string(id) + " has no entry " + std::to_string(idx) + " of " +
+                     engine::enumName(type));
+    return (*list)[static_cast<size_t>(idx)];
 }
 
 void HeroRevealModel::setdata(const engine::Json& json) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
+#include "features/battle/data/BattleEnums.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
 
@@ -19,6 +21,7 @@ using foundation::Role;
 using foundation::StatType;
 
 struct HeroGradeEffectModel;
+class CombatEffectData;
 struct HeroRevealModel;
 struct HeroFacilityModel;
 struct CarryingEffectModel;
@@ -177,8 +180,17 @@ struct HeroGradeEffectModel : Bean {
     void setdata(const engine::Json& json) override;
     /// Replaces the effect data, for the test scenes.
     void SetTestGradeEffectData(const std::string& text);
-    // TODO(battle): the effect data grouped by combat effect type (dataDict, islandsDataDict) once battle effect
-    // records exist; `GetCombatEffectDataDict` and `GetCombatEffectData` read them.
+    /// The effect data grouped by combat effect type, each type's entries in text order: the plain and the islands
+    /// form. None for an empty text.
+    using EffectDict = Dict<CombatEffectType, std::vector<std::shared_ptr<CombatEffectData>>>;
+    std::shared_ptr<const EffectDict> dataDict, islandsDataDict;
+    /// Reads both texts into their dictionaries; a text that cannot be read leaves its dictionary out, with an
+    /// error line.
+    void MakeDataParam();
+    /// The islands form in an islands battle when it has entries, else the plain one.
+    const EffectDict* GetCombatEffectDataDict() const;
+    /// The idx-th entry (from 0) of a type in force, or none.
+    std::shared_ptr<CombatEffectData> GetCombatEffectData(CombatEffectType type, int idx) const;
     /// The effect data in force: the islands text in an islands battle when it is not empty, else the plain one.
     const std::string& GetCombatEffectText(bool islandsBattle) const {
         return islandsBattle && !islands_data.empty() ? islands_data : data;

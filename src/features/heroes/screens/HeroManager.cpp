@@ -40,23 +40,32 @@ void HeroManager::load(engine::SkeletonGraphic& graphic, const std::string& key,
     auto source = FigureProvider::skeletonSource;
     // The package is the only store of figures: a key it lacks leaves the widget as it was, with no callback.
     if (!source || key.empty()) return;
+    Request request{graphic.handle<engine::SkeletonGraphic>(), fallbackKey, anims, scale, center, std::move(callback)};
     auto data = source(key);
-    if (!data && !fallbackKey.empty()) {
-        Log::w("setHeroSkeletonGraphic SkeletonDataAsset is null");
-        data = source(fallbackKey);
+    switch (kind) {
+        case Kind::Owned:
+            AssetLoaded(request, data);
+            break;
+        case Kind::Model:
+            HeroModelAssetLoaded(request, data);
+            break;
+        case Kind::InApp:
+            InAppAssetLoaded(request, data);
+            break;
     }
-    if (!data) return;
-    graphic.setSkeletonData(data, "default");
-    if (kind == Kind::Model && data->findSkin("normal")) graphic.setSkeletonData(data, "normal");
-    graphic.gameObject().setLocalScale({scale, scale, scale});
-    if (anims.empty() || (kind == Kind::InApp && anims.front().empty()))
-        graphic.state().setEmptyAnimation(0, 0);
-    else if (kind == Kind::InApp)
-        playHeroSkeletonGraphicAnim(graphic, anims.front(), true);
-    else
-        queue(graphic, anims);
+}
+
+std::shared_ptr<const engine::SkeletonData> HeroManager::orFallback(const Request& request,
+                                                                    std::shared_ptr<const engine::SkeletonData> data) {
+    if (data || request.fallbackKey.empty()) return data;
+    Log::w("setHeroSkeletonGraphic SkeletonDataAsset is null");
+    auto source = FigureProvider::skeletonSource;
+    return source ? source(request.fallbackKey) : nullptr;
+}
+
+void HeroManager::finish(const Request& request, engine::SkeletonGraphic& graphic) {
     // The figure stands on its own origin; only a centred one is moved onto its thumbnail bone.
-    if (center) {
+    if (request.center) {
         engine::Vec3 at{0, 0, 0};
         try {
             auto thumb = graphic.boneWorldPosition("thumbnail");
@@ -68,7 +77,45 @@ void HeroManager::load(engine::SkeletonGraphic& graphic, const std::string& key,
         graphic.gameObject().setLocalPosition(at);
     }
     graphic.gameObject().setActive(true);
-    if (callback) callback();
+    if (request.callback) request.callback();
+}
+
+void HeroManager::AssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data) {
+    data = orFallback(request, std::move(data));
+    auto* graphic = request.graphic.tryGet();
+    if (!data || !graphic) return;
+    graphic->setSkeletonData(data, "default");
+    graphic->gameObject().setLocalScale({request.scale, request.scale, request.scale});
+    if (request.anims.empty())
+        graphic->state().setEmptyAnimation(0, 0);
+    else
+        queue(*graphic, request.anims);
+    finish(request, *graphic);
+}
+
+void HeroManager::HeroModelAssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data) {
+    data = orFallback(request, std::move(data));
+    auto* graphic = request.graphic.tryGet();
+    if (!data || !graphic) return;
+    graphic->setSkeletonData(data, "default");
+    if (data->findSkin("normal")) graphic->setSkeletonData(data, "normal");
+    graphic->gameObject().setLocalScale({request.scale, request.scale, request.scale});
+    queue(*graphic, request.anims);
+    finish(request, *graphic);
+}
+
+void HeroManager::InAppAssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data) {
+    data = orFallback(request, std::move(data));
+    auto* graphic = request.graphic.tryGet();
+    if (!data || !graphic) return;
+    graphic->setSkeletonData(data, "default");
+    graphic->gameObject().setLocalScale({request.scale, request.scale, request.scale});
+    const std::string& anim = request.anims.empty() ? std::string() : request.anims.front();
+    if (anim.empty())
+        graphic->state().setEmptyAnimation(0, 0);
+    else
+        playHeroSkeletonGraphicAnim(*graphic, anim, true);
+    finish(request, *graphic);
 }
 
 void HeroManager::setHeroSkeletonGraphic(engine::SkeletonGraphic& graphic, int heroId, const std::string& anim,

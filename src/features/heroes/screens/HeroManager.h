@@ -1,11 +1,15 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/Handle.h"
+
 namespace engine {
 class SkeletonGraphic;
-}
+class SkeletonData;
+}  // namespace engine
 
 namespace features {
 
@@ -33,8 +37,24 @@ public:
 
 private:
     enum class Kind { Owned, Model, InApp };
+    /// One figure asked for: where it goes, how it plays, and the key to fall back on.
+    struct Request {
+        engine::Handle<engine::SkeletonGraphic> graphic;
+        std::string fallbackKey;
+        Names anims;
+        float scale = 1;
+        bool center = false;
+        Callback callback;
+    };
     static void load(engine::SkeletonGraphic& graphic, const std::string& key, const std::string& fallbackKey,
                      Kind kind, const Names& anims, float scale, bool center, Callback callback);
+    /// The completion of a load: an owned hero's look, a table row's or skin's look, a purchase figure.
+    static void AssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data);
+    static void HeroModelAssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data);
+    static void InAppAssetLoaded(const Request& request, std::shared_ptr<const engine::SkeletonData> data);
+    static std::shared_ptr<const engine::SkeletonData> orFallback(const Request& request,
+                                                                  std::shared_ptr<const engine::SkeletonData> data);
+    static void finish(const Request& request, engine::SkeletonGraphic& graphic);
 };
 
 }  // namespace features

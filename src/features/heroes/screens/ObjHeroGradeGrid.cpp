@@ -1,6 +1,7 @@
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 
 #include "engine/scene/GameObject.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/home/screens/ObjSoul.h"
@@ -19,6 +20,8 @@ void ObjHeroGradeGrid::BuildGrade(int grade_, int awaken_) {
 }
 
 void ObjHeroGradeGrid::Build(const Hero& hero) { BuildGrade(hero.grade, hero.awake); }
+
+void ObjHeroGradeGrid::Build(const PlayerCaptain& captain) { BuildGrade(captain.grade, captain.awake); }
 
 ParamRef ObjAwakenSoul::MakeParam(bool isEmpty, int heroId, bool isLack) {
     auto p = ::makeParam();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
@@ -10,6 +12,7 @@
 namespace features {
 
 class Hero;
+class PlayerCaptain;
 
 /// A hero's rank: a row of stars, or once it has awakened, only its awakening marks.
 class ObjHeroGradeGrid : public engine::Component {
@@ -25,6 +28,7 @@ public:
 
     void BuildGrade(int grade, int awaken);
     void Build(const Hero& hero);
+    void Build(const PlayerCaptain& captain);
 };
 
 /// One soul an awakening asks for: an empty socket in the attribute it needs, or the chosen hero's soul, with its
@@ -47,6 +51,32 @@ private:
     bool _isEmpty = true;
     int _heroId = 0;
     bool _isLack = false;
+};
+
+/// Sits on the animated stars of the collection's star-up result and hands the animation's sound cues to the popup
+/// that shows it. Without a popup it does nothing.
+class PromoteStarAnimationReceiver : public engine::Component {
+    COMPONENT(PromoteStarAnimationReceiver)
+public:
+    /// What the result popup does with the cues: both play the clip as a sound effect.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        virtual void PlayGradeGridSequential(const std::string& clip) = 0;
+        virtual void PlaySoundEffect(const std::string& clip) = 0;
+    };
+
+    /// Run by the popup when it opens. TODO(collections): the star-up result popup is the owner.
+    void Init(Owner* owner) { _owner = owner; }
+    void PlayGradeGridSequential(const std::string& clip) {
+        if (_owner) _owner->PlayGradeGridSequential(clip);
+    }
+    void PlaySoundEffect(const std::string& clip) {
+        if (_owner) _owner->PlaySoundEffect(clip);
+    }
+
+private:
+    Owner* _owner = nullptr;
 };
 
 }  // namespace features

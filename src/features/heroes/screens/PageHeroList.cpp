@@ -1,5 +1,6 @@
 #include "features/heroes/screens/PageHeroList.h"
 
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 
@@ -33,7 +34,8 @@ void PageHeroList::onCreate() {
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<SlotHeroCard>();
         if (!card) return;
-        card->Build(_currentHeroModelList.at(static_cast<size_t>(i))->id, [this](int id) { ClickHeroSlot(id); });
+        card->OnActivate(*SlotHeroCard::MakeParam(_currentHeroModelList.at(static_cast<size_t>(i))->id,
+                                                  [this](int id) { ClickHeroSlot(id); }));
     };
 }
 
@@ -67,7 +69,8 @@ void PageHeroList::RefreshAll() {
 void PageHeroList::BuildCaptainRedDot() {
     if (!_captainRedDot) return;
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    _captainRedDot->setActive(captain && captain->CanPromote());
+    auto preset = CaptainDataSet::GetPlayerPreset(1);
+    _captainRedDot->setActive((captain && captain->CanPromote()) || (preset && preset->IsRedDot()));
 }
 
 void PageHeroList::OnFilterChanged() {

@@ -79,10 +79,10 @@ void PanelHeroInfoLevelup::OnCreate(PageHeroInfo& page) {
         UIManager::show(UI::Type::ToastInfoSkill,
                         PopupToastInfoSkill::MakeParam(model->combat_skill_id, h && h->awake > 0 ? h->awake : 0));
     });
-    _weaponBtn->onClick.add(*this, [this] { OnClickEquip(*_weaponSlot); });
-    _armorBtn->onClick.add(*this, [this] { OnClickEquip(*_armorSlot); });
-    _accessoryBtn->onClick.add(*this, [this] { OnClickEquip(*_accessorySlot); });
-    _emblemSlot->OnCreate([this] { OnClickEmblem(); });
+    _weaponBtn->onClick.add(*this, [this] { OnClickEquipBtn(foundation::EquipPart::Weapon); });
+    _armorBtn->onClick.add(*this, [this] { OnClickEquipBtn(foundation::EquipPart::Armor); });
+    _accessoryBtn->onClick.add(*this, [this] { OnClickEquipBtn(foundation::EquipPart::Accessory); });
+    _emblemSlot->OnCreate([this] { OnClickEmblemBtn(); });
     for (auto* ability : _objGradeEffectList.all()) ability->OnCreate();
     _objAwakenEffect->OnCreate();
     _objReveal->onCreate();
@@ -104,50 +104,63 @@ void PanelHeroInfoLevelup::OnActivate() {
     _levelUp20PanelEffect->setActive(false);
     auto h = hero();
     BuildHaveLevelInfo(h ? h->GetHeroLevel(0) : 1);
+    BuildEquipment();
     BuildSkill();
     BuildPromote();
     BuildAwaken();
-    // TODO(starry-coast): the reveal icon of the hero, outside the collection.
+    if (auto model = _pageHeroInfo->heroModel()) _objReveal->onActivate(model->id, false);
     BuildMagicite();
+    BuildEmblem();
     BuildButton();
-    BuildGear();
     MM::sub(MMKey::ChangeMagicite, this, &PanelHeroInfoLevelup::BuildMagicite);
 }
 
-void PanelHeroInfoLevelup::BuildGear() {
-    auto h = hero();
-    const std::pair<SlotEquipMount*, foundation::EquipPart> slots[] = {
-        {&*_weaponSlot, foundation::EquipPart::Weapon},
-        {&*_armorSlot, foundation::EquipPart::Armor},
-        {&*_accessorySlot, foundation::EquipPart::Accessory}};
-    for (auto& [slot, part] : slots) {
-        if (h) {
-            slot->OnActivate(EquipmentDataSet::GetCurrentEquipment(h->hero_id, part));
-        } else {
-            slot->BuildEmpty();
-            slot->equipmentData = EquipmentData::Default;
-        }
+SlotEquipMount& PanelHeroInfoLevelup::equipSlot(foundation::EquipPart part) {
+    switch (part) {
+        case foundation::EquipPart::Armor:
+            return *_armorSlot;
+        case foundation::EquipPart::Accessory:
+            return *_accessorySlot;
+        default:
+            return *_weaponSlot;
     }
-    int id = h ? h->hero_id : 0;
-    _emblemSlot->OnActivate(id, static_cast<bool>(EmblemDataSet::GetPlayerEmblem(id)), false, -1);
 }
 
-void PanelHeroInfoLevelup::OnClickEquip(SlotEquipMount& slot) {
-    if (slot.equipmentData == EquipmentData::Default) {
+void PanelHeroInfoLevelup::BuildEquipment() {
+    auto h = hero();
+    for (auto part : {foundation::EquipPart::Weapon, foundation::EquipPart::Armor, foundation::EquipPart::Accessory}) {
+        auto& slot = equipSlot(part);
+        if (h) {
+            slot.OnActivate(h->getEquipment(part));
+        } else {
+            slot.BuildEmpty();
+            slot.equipmentData = EquipmentData::Default;
+        }
+    }
+}
+
+void PanelHeroInfoLevelup::BuildEmblem() {
+    auto h = hero();
+    _emblemSlot->OnActivate(h ? h->hero_id : 0, h && h->getEmblem(), false, -1);
+}
+
+void PanelHeroInfoLevelup::OnClickEquipBtn(foundation::EquipPart part) {
+    auto& data = equipSlot(part).equipmentData;
+    if (data == EquipmentData::Default) {
         UIManager::playToast(Locale::get("TARRANT.EQUIPMENT_IS_EMPTY"));
         return;
     }
-    UIManager::show(UI::Type::HeroInfoToastEquip, PopupToastInfoEquip::MakeParam(slot.equipmentData));
+    UIManager::show(UI::Type::HeroInfoToastEquip, PopupToastInfoEquip::MakeParam(data));
 }
 
-void PanelHeroInfoLevelup::OnClickEmblem() {
+void PanelHeroInfoLevelup::OnClickEmblemBtn() {
     auto h = hero();
     if (!h) return;
     if (h->awake < 5) {
         UIManager::playToast(Locale::get("SERVER_emblem_is_locked"));
         return;
     }
-    if (EmblemDataSet::GetPlayerEmblem(h->hero_id))
+    if (h->getEmblem())
         UIManager::show(UI::Type::EmblemToastInfo, PopupToastInfoEmblem::MakeParam(h->hero_id));
     else
         UIManager::playToast(Locale::get("TARRANT.EQUIPMENT_IS_EMPTY"));
@@ -307,8 +320,7 @@ void PanelHeroInfoLevelup::update() {
     if (!h) return;
     if (ownedMagicite() < HeroDataSet::GetDiffLevelUpCost(h->GetHeroLevel(0), 1)) return;
     _holdOpened = true;
-    UIManager::show(UI::Type::HeroLevelUp,
-                    PopupHeroInfoLevelUp::MakeParam(h->hero_id, [this](bool ok) { AfterLevelUp(ok); }), false);
+    UIManager::show(UI::Type::HeroLevelUp, PopupHeroInfoLevelUp::MakeParam(h->hero_id, this), false);
 }
 
 void PanelHeroInfoLevelup::AfterLevelUp(bool isSuccess) {

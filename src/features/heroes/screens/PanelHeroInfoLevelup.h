@@ -71,9 +71,10 @@ public:
     void BuildMagicite();
     void BuildButton();
     /// The pieces the hero wears and its emblem; a tap on one shows what it gives.
-    void BuildGear();
-    void OnClickEquip(SlotEquipMount& slot);
-    void OnClickEmblem();
+    void BuildEquipment();
+    void BuildEmblem();
+    void OnClickEquipBtn(foundation::EquipPart part);
+    void OnClickEmblemBtn();
     void OnClickLevelUpBtn();
     void OnClickResetBtn();
     /// The multi-level popup's answer.
@@ -91,6 +92,7 @@ private:
     void AfterResetConfirm();
     void AfterReset(Ref<foundation::ResultItem> item);
     std::string gainText(foundation::StatType type) const;
+    SlotEquipMount& equipSlot(foundation::EquipPart part);
 
     PageHeroInfo* _pageHeroInfo = nullptr;
     // Parts of the level-up button's face, found under it.

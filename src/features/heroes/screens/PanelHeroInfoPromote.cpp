@@ -34,17 +34,19 @@ std::string StatGainText(const CombatUnitInfo& now, const CombatUnitInfo* before
            ")</color>";
 }
 
+void PanelHeroInfoPromote::OnClickCarryingEffectBtn() {
+    auto model = _pageHeroInfo->heroModel();
+    auto h = hero();
+    if (model)
+        UIManager::show(UI::Type::HeroInfoCarryingEffect,
+                        PopupHeroInfoCarryingEffect::MakeParam(model->id, h ? h->grade : 0));
+}
+
 void PanelHeroInfoPromote::OnCreate(PageHeroInfo& page) {
     _pageHeroInfo = &page;
     if (auto* o = _promoteBtn->gameObject().findDeep("_promoteCostText"))
         _promoteCostText = o->getComponent<engine::Label>()->handle<engine::Label>();
-    _carryingEffectBtn->onClick.add(*this, [this] {
-        auto model = _pageHeroInfo->heroModel();
-        auto h = hero();
-        if (model)
-            UIManager::show(UI::Type::HeroInfoCarryingEffect,
-                            PopupHeroInfoCarryingEffect::MakeParam(model->id, h ? h->grade : 0));
-    });
+    _carryingEffectBtn->onClick.add(*this, [this] { OnClickCarryingEffectBtn(); });
     _promoteBtn->onClick().add(*this, [this] { OnClickPromoteBtn(); });
     _objAbility->OnCreate();
     _soulEnum->OnCreate(foundation::ResultItem::Target::HeroSoul, false);

@@ -53,6 +53,7 @@ public:
     void OnClickPromoteBtn();
     void AfterPromoteResult();
     void AfterSoulConvert();
+    void OnClickCarryingEffectBtn();
 
     bool isMaxGrade() const { return _isMaxGrade; }
     int currentGrade() const { return _currentGrade; }

@@ -5,8 +5,10 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PanelHeroInfoLevelup.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -17,10 +19,11 @@ namespace features {
 using foundation::Locale;
 using foundation::ZUtil;
 
-ParamRef PopupHeroInfoLevelUp::MakeParam(int heroId, AfterLevelUp panel) {
+ParamRef PopupHeroInfoLevelUp::MakeParam(int heroId, PanelHeroInfoLevelup* panel) {
     auto param = makeParam();
     param->set("hero_id", heroId);
-    param->set("panel_hero_info_levelup", std::move(panel));
+    param->set("panel_hero_info_levelup",
+               panel ? panel->handle<PanelHeroInfoLevelup>() : engine::Handle<PanelHeroInfoLevelup>());
     return param;
 }
 
@@ -46,7 +49,8 @@ void PopupHeroInfoLevelUp::onActivate(const ParamRef& param) {
         auto heroes = HeroListManager::HaveHeroList();
         if (!heroes.empty()) _heroId = heroes.front()->hero_id;
     }
-    _panel = param ? param->getOr<AfterLevelUp>("panel_hero_info_levelup", nullptr) : nullptr;
+    _panelHeroInfoLevelup = param ? param->getOr<engine::Handle<PanelHeroInfoLevelup>>("panel_hero_info_levelup", {})
+                                  : engine::Handle<PanelHeroInfoLevelup>();
     BuildMax();
 }
 
@@ -100,10 +104,15 @@ void PopupHeroInfoLevelUp::BuildText() {
     _confirmBtn->setCost(
         foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, _cost, true));
     _confirmBtn->setLack(_maxLevel < 1);
-    // TODO(battle): the attack and health gains of the chosen levels once hero battle stats are assembled.
-    _atkText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)) + " → <color=#6fe39a>" +
-                      Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level + _amount)) + "</color>");
-    _hpText->setText(h->battle_power.toSimpleString());
+    // What the chosen levels add to the hero's attack and health.
+    auto gain = [&](foundation::StatType stat) {
+        bool atk = stat == foundation::StatType::Atk;
+        auto at = [&](int lv) { return atk ? h->CalcBaseAtk(lv) : h->CalcBaseMaxHp(lv); };
+        return "<color=#6fe39a>+" + foundation::CommonEnumUtil::getStatStr(stat, at(level + _amount) - at(level)) +
+               "</color>";
+    };
+    _atkText->setText(gain(foundation::StatType::Atk));
+    _hpText->setText(gain(foundation::StatType::MaxHp));
 }
 
 void PopupHeroInfoLevelUp::OnSlider() {
@@ -120,14 +129,14 @@ void PopupHeroInfoLevelUp::SetAmount(int amount) {
 void PopupHeroInfoLevelUp::OnConfirm() {
     auto h = hero();
     if (!h || _maxLevel < 1) return;
-    auto panel = _panel;
+    auto panel = _panelHeroInfoLevelup;
     HeroLogic::levelUp(
         _heroId, h->GetHeroLevel(0), _amount,
         [panel] {
-            if (panel) panel(true);
+            if (auto* p = panel.tryGet()) p->AfterLevelUp(true);
         },
         [panel] {
-            if (panel) panel(false);
+            if (auto* p = panel.tryGet()) p->AfterLevelUp(false);
         });
     UIManager::hide(*this);
 }

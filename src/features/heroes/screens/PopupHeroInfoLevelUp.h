@@ -13,14 +13,15 @@
 
 namespace features {
 
+class PanelHeroInfoLevelup;
+
 /// Buys several levels of one hero at once: a slider and four step buttons pick how many, up to what the owned
 /// magicite pays for; the popup shows the target level, the party-enhance steps crossed and the price.
 class PopupHeroInfoLevelUp : public UIBase {
     COMPONENT(PopupHeroInfoLevelUp)
 public:
-    /// Told whether the level-up went through, once the reply is in.
-    using AfterLevelUp = std::function<void(bool success)>;
-    static ParamRef MakeParam(int heroId, AfterLevelUp panel);
+    /// The panel is told whether the level-up went through, once the reply is in, if it is still there.
+    static ParamRef MakeParam(int heroId, PanelHeroInfoLevelup* panel);
     /// No more levels are offered than the servers sell at once.
     static constexpr int MAX_AMOUNT = 10000;
 
@@ -54,7 +55,7 @@ public:
 
 private:
     int _heroId = 0;
-    AfterLevelUp _panel;
+    engine::Handle<PanelHeroInfoLevelup> _panelHeroInfoLevelup;
     int _maxLevel = 0;
     int _amount = 0;
     BBNumber _cost;

@@ -7,12 +7,19 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
 using foundation::Attribute;
+
+namespace {
+// The attribute look of the captain's card.
+constexpr int kCaptainLook = 4;
+}  // namespace
 
 const char* SlotHeroCard::AttributeGlyph(Attribute attribute) {
     switch (attribute) {
@@ -35,57 +42,94 @@ std::string SlotHeroCard::GradeText(int grade, int awake) {
     return text;
 }
 
+ParamRef SlotHeroCard::MakeParam(int heroId, ClickCb clickCb) {
+    auto p = makeParam();
+    p->set("hero_id", heroId);
+    if (clickCb) p->set("click_cb", std::move(clickCb));
+    return p;
+}
+
 void SlotHeroCard::OnCreate() {
+    CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] {
         if (_clickCb) _clickCb(_heroId);
     });
 }
 
-void SlotHeroCard::Build(int heroId, std::function<void(int)> clickCb) {
+void SlotHeroCard::OnActivate(const UIParam& param) {
     // Cards are clones of the list's template; each binds its button on its first fill.
-    if (!_created) {
-        _created = true;
-        OnCreate();
-    }
-    _heroId = heroId;
-    if (clickCb) _clickCb = std::move(clickCb);
-    if (heroId == CAPTAIN_ID) {
+    if (!isInit) OnCreate();
+    CustomSlotInterface::OnActivate(param);
+    _heroId = param.get<int>("hero_id");
+    if (param.has("click_cb")) _clickCb = param.get<ClickCb>("click_cb");
+    Refresh();
+}
+
+void SlotHeroCard::Refresh() {
+    if (_heroId == CAPTAIN_ID) {
         BuildCaptain();
         return;
     }
-    auto model = HeroDataSet::getHeroModel(heroId);
-    auto hero = HeroDataSet::getHero(heroId);
-    int grade = hero && hero->grade != 0 ? hero->grade : (model ? model->base_grade : 1);
-    int awake = hero && hero->grade != 0 ? hero->awake : 0;
-    _attributeText->setText(AttributeGlyph(model ? model->attribute : Attribute::NONE));
-    _levelText->setText(hero ? hero->GetDisplayLevelStr() : "");
-    _gradeText->setText(GradeText(grade, awake));
-    int skin = hero ? hero->set_skin : 0;
-    _heroImage->setSprite(skin == 0 ? fmt::format("thum_{}", heroId) : fmt::format("thum_{}_{}", heroId, skin));
-    _objReddot->setActive(hero && HeroDataSet::GetRedDotData(heroId).CanActiveAnything());
-    _objFavorite->setActive(hero && hero->is_favorite);
-    if (auto* frame = gameObject().getComponent<engine::Image>())
-        frame->gradient = std::pair{engine::Theme::color(fmt::format("grade{}", std::clamp(grade, 1, 5))),
+    hero = HeroDataSet::getHero(_heroId);
+    heroModel = HeroDataSet::getHeroModel(_heroId);
+    BuildHero();
+}
+
+void SlotHeroCard::frame(int grade) {
+    if (auto* image = gameObject().getComponent<engine::Image>())
+        image->gradient = std::pair{engine::Theme::color(fmt::format("grade{}", std::clamp(grade, 1, 5))),
                                     engine::Theme::color("card")};
 }
 
+void SlotHeroCard::BuildHero() {
+    if (heroModel) {
+        _attributeType->active(heroModel->attribute);
+        showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(heroModel->role).name);
+    }
+    _heroNameText->setText(HeroDataSet::GetName(_heroId));
+    int baseGrade = heroModel ? heroModel->base_grade : 1;
+    int shownGrade = baseGrade;
+    if (hero) {
+        _levelText->setText(hero->GetDisplayLevelStr());
+        if (hero->grade != 0) {
+            _heroGradeObj->Build(*hero);
+            shownGrade = hero->grade;
+        } else {
+            _heroGradeObj->BuildGrade(baseGrade, 0);
+        }
+    } else {
+        _levelText->setText("");
+        _heroGradeObj->BuildGrade(baseGrade, 0);
+    }
+    _heroImage->setSprite(ResourceManager::getHeroThumbnail(_heroId, false));
+    _disableObj->setActive(false);
+    _objReddot->setActive(HeroDataSet::GetRedDotData(_heroId).CanActiveAnything());
+    _objFavorite->setActive(hero && hero->is_favorite);
+    frame(shownGrade);
+}
+
 void SlotHeroCard::BuildCaptain() {
-    // The captain's card: its first preset's element, its level, grade and marks, and its face in its current look.
+    // The captain's card: the player's name, the captain's level and rank, and its face in its current look.
+    hero = nullptr;
+    heroModel = nullptr;
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto preset = CaptainDataSet::GetPlayerPreset(1);
-    int grade = captain ? captain->grade : 1;
-    _attributeText->setText(AttributeGlyph(preset ? preset->attribute : Attribute::NONE));
+    _attributeType->active(kCaptainLook);
+    auto player = PlayerDataSet::getPlayer();
+    _heroNameText->setText(player ? player->name : std::string());
     _levelText->setText(foundation::Locale::getValue(
         "COMMON.LEVEL", foundation::ZUtil::commaNotation(captain ? captain->GetCaptainLevel(PartyType::None) : 1)));
-    _gradeText->setText(GradeText(grade, captain ? captain->awake : 0));
+    if (captain)
+        _heroGradeObj->Build(*captain);
+    else
+        _heroGradeObj->BuildGrade(1, 0);
+    if (preset) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
     std::string key = captain ? captain->GetSkeletonKey() : std::string();
     _heroImage->setSprite("captain_thum_" + (key.empty() ? std::string("playable_captain_male") : key));
-    _objReddot->setActive(captain &&
-                          (captain->CanPromote() || (preset && captain->IsAwaken() && preset->IsRemainPureStar())));
+    _objReddot->setActive(captain && (captain->CanPromote() || (captain->IsAwaken() && preset && preset->IsRedDot())));
+    _disableObj->setActive(false);
     _objFavorite->setActive(false);
-    if (auto* frame = gameObject().getComponent<engine::Image>())
-        frame->gradient = std::pair{engine::Theme::color(fmt::format("grade{}", std::clamp(grade, 1, 5))),
-                                    engine::Theme::color("card")};
+    frame(captain ? captain->grade : 1);
 }
 
 }  // namespace features

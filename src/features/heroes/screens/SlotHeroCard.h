@@ -6,37 +6,58 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/heroes/data/Hero.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIParam.h"
+#include "foundation/ui/UITypeSetting.h"
 
 namespace features {
 
-/// One hero of a hero list: element, figure, level, stars (awakening marks replace them), a frame in the grade's
-/// colour, the red dot and the favourite mark. A tap hands the hero id to the list.
-class SlotHeroCard : public engine::Component {
+/// One hero of a hero list: element, role, name, level, stars (awakening marks replace them), thumbnail, the red
+/// dot and the favourite mark. The id 10000 stands for the player's captain. A tap hands the hero id to the list.
+class SlotHeroCard : public CustomSlotInterface {
     COMPONENT(SlotHeroCard)
 public:
     static constexpr int CAPTAIN_ID = 10000;
-    VIEW(engine::Label, _attributeText);
-    VIEW(engine::Image, _heroImage);
+    using ClickCb = std::function<void(int heroId)>;
+
     VIEW(engine::Label, _levelText);
-    VIEW(engine::Label, _gradeText);
+    VIEW(UITypeSetting, _attributeType);
+    VIEW(engine::Image, _roleImage);
+    VIEW(engine::Image, _heroImage);
+    VIEW(engine::Label, _heroNameText);
+    VIEW(engine::Button, _thisBtn);
+    VIEW(engine::GameObject, _disableObj);
+    VIEW(ObjHeroGradeGrid, _heroGradeObj);
     VIEW(engine::GameObject, _objReddot);
     VIEW(engine::GameObject, _objFavorite);
-    VIEW(engine::Button, _thisBtn);
 
-    void OnCreate();
-    void Build(int heroId, std::function<void(int)> clickCb);
-    void Refresh() { Build(_heroId, _clickCb); }
+    /// "hero_id", and "click_cb" when a callback is given.
+    static ParamRef MakeParam(int heroId, ClickCb clickCb);
+    using CustomSlotInterface::OnActivate;
+    /// A card activated without "click_cb" keeps the callback it had.
+    void OnActivate(const UIParam& param) override;
+    void Refresh() override;
+    void OnCreate() override;
+    void SetClickCb(ClickCb cb) { _clickCb = std::move(cb); }
+    /// For a card that embeds this one and fills these itself.
+    engine::Label& LevelText() { return *_levelText; }
+    engine::GameObject& ObjRedDot() { return *_objReddot; }
+
     int heroId() const { return _heroId; }
+    Ref<Hero> hero;
+    Ref<HeroModel> heroModel;
 
-    /// The stars of a grade, with the first `awake` of them shown as awakening marks.
+    /// The stars of a grade, with the first `awake` of them shown as awakening marks (for one-line texts).
     static std::string GradeText(int grade, int awake);
     static const char* AttributeGlyph(foundation::Attribute attribute);
 
 private:
+    void BuildHero();
     void BuildCaptain();
+    void frame(int grade);
     int _heroId = 0;
-    std::function<void(int)> _clickCb;
-    bool _created = false;
+    ClickCb _clickCb;
 };
 
 }  // namespace features

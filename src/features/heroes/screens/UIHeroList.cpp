@@ -5,8 +5,11 @@
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
@@ -18,29 +21,37 @@ using foundation::MM;
 using foundation::MMKey;
 
 namespace {
-constexpr MMKey kRefreshKeys[] = {MMKey::HeroChange, MMKey::CaptainChange, MMKey::HeroSkinChange,
-                                  MMKey::CaptainChangeSkin};
+constexpr MMKey kRefreshKeys[] = {MMKey::HeroChange, MMKey::GachaDirectionFinish, MMKey::CaptainChange,
+                                  MMKey::HeroSkinChange, MMKey::CaptainChangeSkin};
 }
 
 void UIHeroList::onCreate() {
     UIBase::onCreate();
     _soulLinkBtn->onClick.add(*this, [] { PageSoulLink::Open(); });
     _soulConvertBtn->onClick.add(*this, [] { PopupSoulConversion::Open(); });
-    if (_skinShopBtn) _skinShopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ShopInAppSkin); });
+    _shopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ShopInAppSkin); });
     _expansionBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroListPage); });
+    _tutorialSlotBtn->onClick.add(*this, [this] {
+        if (_firstHeroId != 0) ClickHeroSlot(_firstHeroId);
+    });
+    _magiciteEnum->OnCreate(foundation::ResultItem::Target::Magicite, false);
     _heroList->onFill = [this](engine::GameObject& row, int i) {
         // The captain's card comes first, then the heroes of the list.
         int id = i == 0 ? SlotHeroCard::CAPTAIN_ID : _currentHeroModelList.at(static_cast<size_t>(i - 1))->id;
-        if (auto* card = row.getComponent<SlotHeroCard>()) card->Build(id, [this](int id) { ClickHeroSlot(id); });
+        if (auto* card = row.getComponent<SlotHeroCard>())
+            card->OnActivate(*SlotHeroCard::MakeParam(id, [this](int id) { ClickHeroSlot(id); }));
     };
 }
 
 void UIHeroList::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
+    platform::PluginManager::LogEvent("log_ui_open_herolist");
     BuildMagicite();
     BuildScroll(true);
+    BuildSoulLinkBtn();
     for (auto key : kRefreshKeys) MM::sub(key, this, &UIHeroList::Refresh);
     MM::sub(MMKey::ChangeMagicite, this, &UIHeroList::BuildMagicite);
+    MM::sub(MMKey::SoulLinkOriginChange, this, &UIHeroList::BuildSoulLinkBtn);
     // The bottom menu covers the switch to this tab with these two overlays.
     foundation::LoadingManager::endLoading(foundation::LoadingType::Below, [] {
         foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
@@ -51,11 +62,19 @@ void UIHeroList::onDeactivate() {
     UIBase::onDeactivate();
     for (auto key : kRefreshKeys) MM::unsub(key, this, &UIHeroList::Refresh);
     MM::unsub(MMKey::ChangeMagicite, this, &UIHeroList::BuildMagicite);
+    MM::unsub(MMKey::SoulLinkOriginChange, this, &UIHeroList::BuildSoulLinkBtn);
+}
+
+void UIHeroList::BuildSoulLinkBtn() {
+    bool unlocked = ContentsDataSet::IsContentsUnlock(ContentsType::SoulLink);
+    auto link = HeroDataSet::GetPlayerSoulLink();
+    _soulLinkUiEffect->setActive(!unlocked);
+    _soulLinkRedDotObj->setActive(unlocked && link && !link->IsFull());
 }
 
 void UIHeroList::BuildMagicite() {
     auto res = PlayerDataSet::playerResource();
-    _magiciteText->setText("✨ " + (res ? res->magicite : BBNumber(0)).toSimpleString());
+    _magiciteEnum->BuildValue(res ? res->magicite : BBNumber(0));
 }
 
 void UIHeroList::BuildScroll(bool fresh) {

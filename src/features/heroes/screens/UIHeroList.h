@@ -8,6 +8,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -16,12 +17,17 @@ namespace features {
 class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo {
     COMPONENT(UIHeroList)
 public:
-    VIEW(engine::Label, _magiciteText);
+    VIEW(UIObjEnum, _magiciteEnum);
     VIEW(engine::RecyclingList, _heroList);
     VIEW(engine::Button, _soulLinkBtn);
+    /// The soul-link button's locked look, and its red dot while a place waits for a hero.
+    VIEW(engine::GameObject, _soulLinkUiEffect);
+    VIEW(engine::GameObject, _soulLinkRedDotObj);
     VIEW(engine::Button, _soulConvertBtn);
-    VIEW_OPTIONAL(engine::Button, _skinShopBtn);
+    VIEW(engine::Button, _shopBtn);
     VIEW(engine::Button, _expansionBtn);
+    /// Where a tutorial points at the first hero: it acts as a tap on that hero's card.
+    VIEW(engine::Button, _tutorialSlotBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -29,6 +35,7 @@ public:
     const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _currentHeroModelList; }
     void BuildScroll(bool fresh);
     void BuildMagicite();
+    void BuildSoulLinkBtn();
     void Refresh() { BuildScroll(false); }
     void ClickHeroSlot(int heroId);
     int firstHeroId() const { return _firstHeroId; }

@@ -1,31 +1,27 @@
 #include "features/battle/battle/heroes/GradeEffects.h"
 
-#include <algorithm>
-
-#include "features/battle/battle/engine/CombatMain.h"
 #include "features/heroes/data/HeroTables.h"
 
 namespace features {
 
 GradeEffects::Table GradeEffects::Of(const HeroGradeEffectModel& row) {
+    // Fresh copies of the row's entries, read once when the table came.
     Table table;
-    const std::string& text = row.GetCombatEffectText(CombatMain::IsIslandsMode());
-    if (text.empty()) return table;
-    for (auto& d : CombatEffectData::MakeCombatEffectData(text)) {
-        auto it = std::find_if(table.begin(), table.end(), [&](auto& e) { return e.first == d->dataType; });
-        if (it == table.end())
-            table.emplace_back(d->dataType, std::vector<std::shared_ptr<CombatEffectData>>{d});
-        else
-            it->second.push_back(d);
-    }
+    if (auto* dict = row.GetCombatEffectDataDict())
+        for (auto& [type, list] : *dict) {
+            std::vector<std::shared_ptr<CombatEffectData>> copies;
+            for (auto& d : list) copies.push_back(d->Reparse());
+            table.emplace_back(type, std::move(copies));
+        }
     return table;
 }
 
 std::shared_ptr<CombatEffectData> GradeEffects::Get(const HeroGradeEffectModel& row, CombatEffectType type,
                                                     size_t index) {
-    for (auto& [t, list] : Of(row))
-        if (t == type) return index < list.size() ? list[index] : nullptr;
-    return nullptr;
+    auto* dict = row.GetCombatEffectDataDict();
+    auto* list = dict ? dict->find(type) : nullptr;
+    if (!list || index >= list->size()) return nullptr;
+    return (*list)[index]->Reparse();
 }
 
 }  // namespace features

@@ -13,9 +13,12 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
 
 namespace features {
 
@@ -180,7 +183,7 @@ void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
     if (target && target->IsAttackable()) {
         if (unitView) unitView->PlayAnim(useSkill ? "skillOn" : "attackOn");
         if (useSkill) {
-            // TODO(heroes): the hero's attack quote for heroes of base grade 3 and up (voice option and chance).
+            PlayAttackQuote();
             onEffect(*this, "fx_prefab/fx_skill_active.prefab");
         }
     }
@@ -762,6 +765,19 @@ std::string CombatUnit::GetUnitLogData(const BBNumber& totalDeal, const BBNumber
     return std::to_string(i.m_unitModelId) + "|" + std::to_string(i.m_unitGrade) + "+" + std::to_string(i.m_awake) +
            "\nATK|" + totalDeal.toDmgString(0, 2) + "/" + std::to_string(stat->GetAtkCount()) + "\nDEF|" +
            totalDmg.toDmgString(0, 2) + "/" + std::to_string(stat->GetHitCount()) + "\n";
+}
+
+void CombatUnit::PlayAttackQuote() {
+    // A hero of base grade 3 or more may call out its skill, as often as the player's voice option allows. The
+    // roll has a stream of its own, so that voices never shift the battle's numbers.
+    if (!unit_info) return;
+    auto type = unit_info->m_unitType;
+    if (type != CombatUnitType::hero && type != CombatUnitType::enemy_hero) return;
+    auto model = HeroDataSet::getHeroModel(unit_info->m_unitModelId);
+    if (!model || model->base_grade < 3 || !startup::GameOptionManager::CombatVoiceEnable()) return;
+    if (engine::Random::stream("combat_voice").value() >= startup::GameOptionManager::CombatVoicePlayProb()) return;
+    foundation::SoundManager::PlayHeroLocaleQuoteSound(foundation::SoundManager::Type::Quote,
+                                                       foundation::QuoteType::QUOTE_ATTACK, unit_info->m_unitName);
 }
 
 }  // namespace features

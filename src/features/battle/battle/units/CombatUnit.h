@@ -145,6 +145,8 @@ public:
     virtual bool CheckSkillUse();
     bool CheckThirdAttack() const { return stat->atkCount >= 1 && stat->atkCount % 3 == 2; }
     void SetAttackTarget(UnitRef target);
+    /// A hero's call when it starts its skill.
+    void PlayAttackQuote();
     bool CheckAttackAvailable(CombatUnit* target) const;
     virtual bool IsAlive() const { return unit_state != UnitState::none && unit_state != UnitState::die; }
     bool IsAttackable() const {

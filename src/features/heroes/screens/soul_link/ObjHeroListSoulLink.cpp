@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/Tween.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/SoulLinkLogic.h"
@@ -21,14 +22,11 @@ using foundation::MMKey;
 
 namespace {
 
-std::vector<int> originIds() {
-    auto link = HeroDataSet::GetPlayerSoulLink();
-    return link ? link->originList : std::vector<int>{};
-}
+std::vector<int> originIds() { return ObjHeroListSoulLink::originIdList(); }
 
 std::vector<int> memberIds() {
     std::vector<int> out;
-    for (auto& m : HeroDataSet::GetPlayerSoulLinkMemberList())
+    for (auto& m : ObjHeroListSoulLink::memberList())
         if (m->hero_id != 0) out.push_back(m->hero_id);
     return out;
 }
@@ -89,6 +87,15 @@ void SlotHeroCardSoulLink::OnActivate(const ParamRef& param) {
     _mountObj->setActive(!_isEqual && _isContains);
 }
 
+std::vector<int> ObjHeroListSoulLink::originIdList() {
+    auto link = HeroDataSet::GetPlayerSoulLink();
+    return link ? link->originList : std::vector<int>{};
+}
+
+std::vector<Ref<PlayerSoulLinkMember>> ObjHeroListSoulLink::memberList() {
+    return HeroDataSet::GetPlayerSoulLinkMemberList();
+}
+
 std::vector<int> ObjHeroListSoulLink::HeroOrder(bool isOrigin, int slotId) {
     std::vector<int> ids;
     if (isOrigin) {
@@ -138,6 +145,13 @@ void ObjHeroListSoulLink::OnCreate() {
     if (_created) return;
     _created = true;
     _dimBtn->onClick.add(*this, [this] { OnDeactivate(); });
+    auto& sheet = *_sheet;
+    sheet.setLocalScale({0.92f, 0.92f, 1});
+    engine::tween::scaleTo(sheet, {1, 1, 1}, 0.18f);
+    auto& manager = sheet.addComponent<DoTweenAnimationManager>();
+    manager.onEnableBehaviour = 2;
+    manager.setEnabled(false);
+    _tweenVisualManager = manager.handle<DoTweenAnimationManager>();
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<SlotHeroCardSoulLink>();
         if (!card) return;
@@ -162,6 +176,7 @@ void ObjHeroListSoulLink::OnActivate(bool isOrigin, int slotId) {
     _isOrigin = isOrigin;
     _slotId = slotId;
     gameObject().setActive(true);
+    if (auto* tween = _tweenVisualManager.tryGet()) tween->setEnabled(true);
     if (_titleText) _titleText->setText(Locale::get(isOrigin ? "SOULLINK.PICK_ORIGIN" : "SOULLINK.PICK_MEMBER"));
     BuildHeroList();
     MM::sub(MMKey::HeroChange, this, &ObjHeroListSoulLink::AfterChangeHeroInfo);
@@ -170,6 +185,7 @@ void ObjHeroListSoulLink::OnActivate(bool isOrigin, int slotId) {
 
 void ObjHeroListSoulLink::OnDeactivate() {
     gameObject().setActive(false);
+    if (auto* tween = _tweenVisualManager.tryGet()) tween->setEnabled(false);
     MM::unsub(MMKey::HeroChange, this, &ObjHeroListSoulLink::AfterChangeHeroInfo);
     MM::unsub(MMKey::HeroSkinChange, this, &ObjHeroListSoulLink::AfterChangeHeroInfo);
 }
@@ -188,8 +204,10 @@ void ObjHeroListSoulLink::AddHero(int heroId) {
 }
 
 void ObjHeroListSoulLink::RemoveHero() {
-    if (_isOrigin) SoulLinkLogic::RemoveOrigin(_slotId, [this] { AfterAddHero(); });
+    if (_isOrigin) SoulLinkLogic::RemoveOrigin(_slotId, [this] { AfterRemoveHero(); });
 }
+
+void ObjHeroListSoulLink::AfterRemoveHero() { AfterAddHero(); }
 
 void ObjHeroListSoulLink::AfterAddHero() {
     if (_isOrigin) {

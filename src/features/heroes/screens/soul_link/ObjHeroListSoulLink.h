@@ -8,6 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -52,6 +53,8 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Label, _titleText);
+    /// The sheet that holds the cards; it rises whenever the picker opens.
+    VIEW(engine::GameObject, _sheet);
 
     struct Card {
         int heroId = 0;
@@ -70,6 +73,9 @@ public:
     bool isOrigin() const { return _isOrigin; }
     int slotId() const { return _slotId; }
 
+    /// The hero in each origin slot (0 for none), and every member record.
+    static std::vector<int> originIdList();
+    static std::vector<Ref<PlayerSoulLinkMember>> memberList();
     /// The picker's two orders, from the player's heroes and soul link as they stand.
     static std::vector<int> HeroOrder(bool isOrigin, int slotId);
     static std::vector<Card> Cards(bool isOrigin, int slotId);
@@ -78,6 +84,9 @@ private:
     void BuildHeroList();
     void AfterChangeHeroInfo();
     void AfterAddHero();
+    void AfterRemoveHero();
+    /// Runs the sheet's rise: switched on while the picker is shown, off while it is closed.
+    engine::Handle<DoTweenAnimationManager> _tweenVisualManager;
     bool _created = false;
     bool _isOrigin = false;
     int _slotId = 0;

@@ -419,15 +419,17 @@ std::string PageSoulLink::ScreenshotPath() {
     return ResourceManagerYoo::PersistentDataPath + "/qorvtScreenShot/screenshot_" + stamp + ".png";
 }
 
-void PageSoulLink::OnClickShareBtn() {
-    // The file is written before anything is shared, into a folder made for it; a failed write shares nothing
-    // and reports nothing.
-    auto path = ScreenshotPath();
+void PageSoulLink::OnClickShareBtn() { _capture = startRoutine(TakeScreenshotCoroutine(ScreenshotPath())); }
+
+engine::Routine PageSoulLink::TakeScreenshotCoroutine(std::string path) {
+    // The picture is of the finished frame. It is written, into a folder made for it, before anything is shared;
+    // a failed write shares nothing and reports nothing.
+    co_await engine::endOfFrame();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec || !engine::Renderer::capture(path)) {
         Log::e("the soul link screenshot could not be written to ", path);
-        return;
+        co_return;
     }
     Log::i("截图已保存到：", path);
     platform::SdkInterface::screenToShare(2, path, "AfterScreenToShare");

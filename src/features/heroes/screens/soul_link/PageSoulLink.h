@@ -4,6 +4,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -137,8 +138,11 @@ public:
     void AfterScreenToShare(const std::string& code);
 
 private:
+    /// Waits for the frame to finish, writes it to the path, then hands it to the share sheet.
+    engine::Routine TakeScreenshotCoroutine(std::string path);
     std::vector<Cell> _cells;
     SortType _sortTypeNow = SortType::Normal;
+    engine::RoutineHandle _capture;
 };
 
 /// Chooses the order of the soul link's member grid and keeps it on the device.

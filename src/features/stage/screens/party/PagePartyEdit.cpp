@@ -17,6 +17,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/logic/PartyLogic.h"
@@ -218,23 +219,13 @@ void ObjPartyEditList::OnCreate(PagePartyEdit& page) {
     });
     _closeListBtn->onClick.add(*this, [this] { Hide(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
-        auto* slot = row.getComponent<SlotPartyEditHero>();
-        if (!slot || i < 0 || i >= static_cast<int>(_heroes.size())) return;
-        auto& hero = _heroes[i];
-        auto model = HeroDataSet::getHeroModel(hero->hero_id);
-        slot->_heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, hero->set_skin));
-        slot->_nameText->setText(model ? Locale::get(model->name) : std::string());
-        slot->_levelText->setText(Locale::getValue(
-            "COMMON.LEVEL_TEXT", foundation::ZUtil::commaNotation(hero->GetHeroLevel(PartyType::None))));
-        slot->_inPartyObj->setActive(PartyUtil::IsContainHero(hero->hero_id));
-        int heroId = hero->hero_id;
-        slot->_thisBtn->onClick.clear();
-        slot->_thisBtn->onClick.add(*slot, [this, heroId] {
-            auto* state = _page ? _page->CurrentState() : nullptr;
-            if (!state || !state->CanSet(heroId)) return;
-            _page->PartySetMember(_slotId, heroId);
-            Hide();
-        });
+        auto* card = row.getComponent<features::SlotHeroCardList>();
+        if (!card || i < 0 || i >= static_cast<int>(_heroes.size())) return;
+        int heroId = _heroes[i]->hero_id;
+        auto* state = _page ? _page->CurrentState() : nullptr;
+        bool equal = heroId == PartyUtil::GetPartyMember(_slotId);
+        card->OnActivate(*features::SlotHeroCardList::MakeParam(
+            heroId, this, equal, equal || PartyUtil::IsContainHero(heroId), !state || !state->CanSet(heroId)));
     };
     Hide();
 }
@@ -254,10 +245,28 @@ void ObjPartyEditList::OnActivate(int slotId) {
     }
     gameObject().setActive(true);
     _removeBtn->gameObject().setActive(PartyUtil::GetPartyMember(slotId) != 0);
+    _models.clear();
+    for (auto& hero : _heroes)
+        if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
     _scroll->build(static_cast<int>(_heroes.size()));
 }
 
 void ObjPartyEditList::Hide() { gameObject().setActive(false); }
+
+void ObjPartyEditList::PartySetMember(int heroId) {
+    if (_page && _slotId) _page->PartySetMember(_slotId, heroId);
+    Hide();
+}
+
+void ObjPartyEditList::PartyRemoveMember() {
+    if (_page && _slotId) _page->PartyRemoveMember(_slotId);
+    Hide();
+}
+
+PartyType ObjPartyEditList::partyType() const {
+    auto* state = _page ? _page->CurrentState() : nullptr;
+    return state ? state->partyType : PartyType::None;
+}
 
 std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engine::Ref<Hero>> heroes, int currentMember,
                                                                const std::function<bool(int)>& containsHero,

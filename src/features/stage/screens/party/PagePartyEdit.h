@@ -12,6 +12,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIBase.h"
 
@@ -44,20 +45,9 @@ private:
     bool _created = false;
 };
 
-/// A hero the picker offers: its face, name and level, and whether it already stands in the line-up.
-class SlotPartyEditHero : public engine::Component {
-    COMPONENT(SlotPartyEditHero)
-public:
-    VIEW(engine::Image, _heroThumbnail);
-    VIEW(engine::Label, _nameText);
-    VIEW(engine::Label, _levelText);
-    VIEW(engine::GameObject, _inPartyObj);
-    VIEW(engine::Button, _thisBtn);
-};
-
 /// The heroes that may stand in the place being changed (melee for the front row, range for the back), and the
 /// way to empty the place.
-class ObjPartyEditList : public engine::Component {
+class ObjPartyEditList : public engine::Component, public features::PageHeroInfo::IUIHeroInfo {
     COMPONENT(ObjPartyEditList)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -74,10 +64,19 @@ public:
                                                                   const std::function<bool(int heroId)>& containsHero,
                                                                   const std::function<bool(int heroId)>& canSetHero);
     int slotId() const { return _slotId; }
+    /// What a hero card of the picker asks: place the hero here, empty the place, which party this is.
+    void PartySetMember(int heroId);
+    void PartyRemoveMember();
+    features::PartyType partyType() const;
+    // TODO(islands): true when the islands roster opened the picker.
+    bool IsIslandRosterPicker() const { return false; }
+    /// The picker's heroes, in its order, for the hero page opened from a card.
+    const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return _models; }
 
 private:
     PagePartyEdit* _page = nullptr;
     std::vector<engine::Ref<features::Hero>> _heroes;
+    std::vector<engine::Ref<features::HeroModel>> _models;
     int _slotId = 0;
 };
 

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/layout/Layouts.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Kit.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/heroes/data/CarryingEffectDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+using foundation::StatType;
+
+namespace {
+
+// Two heroes of one table: 7 is owned at level 10, 8 is not.
+const char* kTables = R"({"hero_model_set":{
+  "grade_effect_model":[],
+  "hero_reveal_model":[{"id":1,"name":"r","stat_type":"Atk","stat_value":0,"reveal_type":"Atk","reveal_value":0,
+                        "relic_type":"None","icon":"r1"}],
+  "hero_model":[{"id":7,"role":"RangeDealer","attribute":"Wind","base_grade":2,"reveal_id":1,"base_atk":100,
+                 "base_life":1000,"base_def":10},
+                {"id":8,"role":"Tanker","attribute":"Fire","base_grade":3,"reveal_id":1,"base_atk":40,"base_life":900}],
+  "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3},{"grade":4},{"grade":5}],
+  "hero_promote_model":[],"hero_promote_bonus_stat_model":[],"hero_awake_bonus_stat_model":[],
+  "hero_awake_model":[{"awake":0}],"hero_convert_model":[],"hero_convert_awaken_stone_model":[],
+  "hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700},{"hero_id":8,"skin_id":0,"idx":800}],
+  "hero_manage_model":[{"hero_id":7,"is_active":true},{"hero_id":8,"is_active":true}],
+  "hero_facility_model":[],"hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})";
+
+std::string statRows() {
+    std::string rows;
+    for (const char* n : {"_atkSlot", "_hpSlot", "_defSlot", "_penetrationSlot", "_atkSpeedSlot", "_threatSlot",
+                          "_critProbSlot", "_critMagSlot", "_critResSlot", "_skillProbSlot"})
+        rows += std::string(R"(<row name=")") + n +
+                R"(" class="SlotStat"><label name="_statNameText"/><label name="_statValueText"/></row>)";
+    return rows;
+}
+
+class HeroInfoWidgetsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::installWidgets();
+        const char* repo = std::getenv("CORVANE_ROOT");
+        engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
+        engine::Layouts::loadTheme();
+        ui::install();
+        engine::ComponentRegistry::add<UIHeroInfoLevelupStatus>();
+        engine::ComponentRegistry::add<UIHeroInfoAttribute>();
+        engine::ComponentRegistry::add<SlotHeroCard>();
+        engine::ComponentRegistry::add<ObjHeroGradeGrid>();
+        foundation::FeatureTypeManager::clear();
+        CombatValue::InitCombatValue(Json::parse("[]"));
+        HeroDataSet::initModel(Json::parse(kTables));
+        CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse("[]"));
+        HeroDataSet::setHeroList(Json::parse(
+            R"({"hero":[{"hero_id":7,"level":10,"grade":4,"awake":0,"skin_list":"0","is_favorite":true,
+                         "battle_power":"0"}]})"));
+    }
+};
+
+std::string valueOf(engine::GameObject& root, const char* row) {
+    return root.find(std::string(row) + "/_statValueText")->getComponent<engine::Label>()->text();
+}
+
+}  // namespace
+
+// The stat list builds the arena values on its second toggle, a rebuild with the first toggle already on keeps
+// its state, and a hero not owned shows the table's base values.
+TEST_F(HeroInfoWidgetsTest, TheStatListSwitchesBetweenItsTwoBattlesAndFallsBackToTheTable) {
+    auto* o = engine::Layouts::loadText("test/LevelupStatus",
+                                        R"(<column class="UIHeroInfoLevelupStatus"><tabs><tab name="_pveToggle"/>
+        <tab name="_pvpToggle"/></tabs>)" + statRows() +
+                                            "</column>",
+                                        nullptr);
+    auto& status = *o->getComponent<UIHeroInfoLevelupStatus>();
+    status.build(7);
+    EXPECT_EQ(status.statusState(), UIHeroInfoLevelupStatus::StatusState::PvE);
+    EXPECT_EQ(status.slotDic().size(), 10u);
+    auto own = valueOf(*o, "_atkSlot");
+    EXPECT_FALSE(own.empty());
+    status._pvpToggle->setOn(true);
+    EXPECT_EQ(status.statusState(), UIHeroInfoLevelupStatus::StatusState::PvP);
+    status.onDeactivate();
+    EXPECT_EQ(status.statusState(), UIHeroInfoLevelupStatus::StatusState::None);
+    EXPECT_FALSE(o->activeSelf());
+
+    status._pveToggle->setOnSilently(true);
+    status.build(8);
+    EXPECT_EQ(status.statusState(), UIHeroInfoLevelupStatus::StatusState::None)
+        << "a toggle already on only rebuilds the list";
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(valueOf(*o, "_atkSlot"), "40") << "the table's base attack of a hero not owned";
+    EXPECT_EQ(valueOf(*o, "_hpSlot"), "900");
+    EXPECT_NE(valueOf(*o, "_atkSlot"), own);
+
+    auto* a = engine::Layouts::loadText("test/Attribute", R"(<column class="UIHeroInfoAttribute">
+        <row name="AttackSlot"><label name="ValueText" plain="12"/></row>
+        <row name="HpSlot"><label name="ValueText"/></row></column>)",
+                                        nullptr);
+    auto& attribute = *a->getComponent<UIHeroInfoAttribute>();
+    attribute.onActivate(7);
+    EXPECT_TRUE(attribute.attackValue && attribute.hpValue);
+    EXPECT_FALSE(attribute.criticalValue) << "a slot the layout lacks stays unbound";
+    EXPECT_EQ(attribute.hero()->hero_id, 7);
+    attribute.onDeactivate();
+    EXPECT_FALSE(a->activeSelf());
+}
+
+// A card of an owned hero shows its level, stars and favourite mark; a card of a hero not owned its table grade
+// and no level; a recycled card activated without a callback keeps the one it had.
+TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGivenNone) {
+    auto* o = engine::Layouts::loadText("test/Card", R"(<column class="SlotHeroCard">
+        <image name="_heroImage"/><image name="_roleImage"/><label name="_heroNameText"/><label name="_levelText"/>
+        <box name="_disableObj"/><label name="_objReddot"/><label name="_objFavorite"/><button name="_thisBtn"/>
+        <row name="_heroGradeObj" class="ObjHeroGradeGrid"><row name="_normalGradeObj"><row name="_normalGradeObjList">
+        <label/><label/><label/><label/><label/></row></row><row name="_awakenGradeObj"><row name="_awakenGradeObjList">
+        <label/><label/><label/><label/><label/></row></row></row>
+        <looks name="_attributeType" class="UITypeSetting"><look/><look/><look/><look/><look/></looks></column>)",
+                                        nullptr);
+    auto& card = *o->getComponent<SlotHeroCard>();
+    expectErrors();  // the thumbnails' atlas is not packed for these tests
+    int tapped = 0;
+    card.OnActivate(*SlotHeroCard::MakeParam(7, [&](int id) { tapped = id; }));
+    EXPECT_FALSE(card._levelText->text().empty());
+    EXPECT_EQ(card._heroGradeObj->grade, 4);
+    EXPECT_TRUE(card._objFavorite->activeSelf());
+    EXPECT_FALSE(card._disableObj->activeSelf());
+    EXPECT_EQ(card._attributeType->currentId, 3) << "the wind look";
+
+    card.OnActivate(*SlotHeroCard::MakeParam(8, nullptr));
+    EXPECT_TRUE(card._levelText->text().empty());
+    EXPECT_EQ(card._heroGradeObj->grade, 3) << "a hero not owned shows its table grade";
+    EXPECT_FALSE(card._objFavorite->activeSelf());
+    card._thisBtn->onClick();
+    EXPECT_EQ(tapped, 8) << "the callback of the earlier activation stays";
+}
