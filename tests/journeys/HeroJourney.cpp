@@ -18,6 +18,7 @@
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
@@ -665,6 +666,49 @@ TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
     EXPECT_EQ(driver.requests().find("party/"), std::string::npos) << "nothing is sent before a save";
     ASSERT_TRUE(tapIn(driver, "_cancelBtn", "Page-PartyEdit", 0).ok);
     driver.wait(0.5);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+namespace {
+
+// A soul-link reply that never comes (the connection drops) or is refused leaves the origins as they were, says
+// so, and the page still works: the next try fills them.
+TEST(HeroJourney, ADroppedOrRefusedSoulLinkReplyChangesNothingAndThePageGoesOn) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    auto origins = [] { return HeroDataSet::GetPlayerSoulLink()->originList; };
+    auto before = origins();
+    for (int status : {0, 500}) {
+        driver.fail("soul_link/origin_auto", status);
+        ASSERT_TRUE(driver.tap("_autoBtn").ok) << status;
+        driver.wait(1.5);
+        EXPECT_EQ(origins(), before) << "status " << status << " changes nothing";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server))
+            << "no overlay is left up after status " << status;
+        // A message says what went wrong; its button closes it.
+        auto told = [] {
+            return UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::CommonPopup);
+        };
+        ASSERT_TRUE(told()) << "status " << status;
+        ASSERT_TRUE(driver.tap("_yesBtn").ok) << status;
+        driver.wait(0.5);
+        EXPECT_FALSE(told()) << status;
+    }
+    ASSERT_TRUE(driver.tap("_autoBtn").ok);
+    driver.wait(1);
+    for (int i = 0; i < HeroDataSet::GetOriginSlotCount(); ++i) EXPECT_NE(origins().at(i), 0) << i;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -423,7 +423,7 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     ASSERT_TRUE(driver.until("HeroList").ok);
     driver.wait(0.5);
     passTutorial(driver);
-    ASSERT_TRUE(tapPast(driver, "_skinShopBtn").ok);
+    ASSERT_TRUE(tapPast(driver, "_shopBtn").ok);
     ASSERT_TRUE(driver.until("ShopInAppSkin").ok);
     driver.wait(0.5);
     auto* skinShop = UIManager::get<PageShopSkinVer3>(UI::Type::ShopInAppSkin);
