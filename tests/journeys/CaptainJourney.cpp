@@ -10,6 +10,7 @@
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/PageCaptainInfo.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupSoulList.h"
@@ -594,8 +595,11 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("CaptainInfoBattlePower").ok);
     driver.wait(0.5);
     shot(driver, "captain-party-power");
-    ASSERT_TRUE(driver.back().ok);
-    driver.wait(0.3);
+    for (int i = 0; i < 5 && UIManager::isActive(UI::Type::CaptainInfoBattlePower); ++i) {
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+    }
+    ASSERT_FALSE(UIManager::isActive(UI::Type::CaptainInfoBattlePower));
 
     // The profile's titles: the owned one is chosen from the list and worn.
     ASSERT_EQ(PlayerDataSet::getPlayer()->tag, 0);
@@ -606,8 +610,12 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     ASSERT_TRUE(driver.until("UserInfoTag").ok);
     driver.wait(0.5);
     shot(driver, "captain-titles");
+    auto* titles = UIManager::get<features::PopupUserInfoTag>(UI::Type::UserInfoTag);
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->curSelect(), 0) << "with no title worn none is chosen yet";
     ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_thisBtn").ok);
     driver.wait(0.3);
+    EXPECT_EQ(titles->curSelect(), 1);
     ASSERT_TRUE(driver.tap("Popup-UserInfoTag/_confirmBtn").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoTag));

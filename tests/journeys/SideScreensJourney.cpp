@@ -10,6 +10,7 @@
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "foundation/session/LoadingManager.h"
@@ -311,6 +312,10 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
                 seen.insert(p);
                 shot(driver, p);
             }
+        // A familiar box lists every familiar of the table alike, though their ids leave a gap.
+        if (auto* odds = UIManager::get<features::PopupResultItemRateFamiliar>(UI::Type::ResultItemRateFamiliar);
+            odds && UIManager::isActive(UI::Type::ResultItemRateFamiliar))
+            EXPECT_EQ(odds->shownFamiliars(), (std::vector<int>{1, 2, 4, 5}));
         UIManager::HideAllPopup();
         driver.wait(0.4);
     }

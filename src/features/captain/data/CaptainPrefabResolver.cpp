@@ -76,10 +76,10 @@ bool CaptainPrefabResolver::inSet(const std::set<std::string>& set, std::string_
 }
 
 void CaptainPrefabResolver::fillBuiltins() {
-    _special.clear();
-    _smash.clear();
-    for (auto& n : BuiltinSpecial()) _special.insert(lower(n));
-    for (auto& n : BuiltinSmash()) _smash.insert(lower(n));
+    SpecialNames.clear();
+    SmashNames.clear();
+    for (auto& n : BuiltinSpecial()) SpecialNames.insert(lower(n));
+    for (auto& n : BuiltinSmash()) SmashNames.insert(lower(n));
 }
 
 void CaptainPrefabResolver::EnsureLoaded() {
@@ -98,7 +98,7 @@ void CaptainPrefabResolver::ReloadFromText(const std::string& catalogText) {
         auto json = engine::Json::parse(catalogText);
         if (json["shared"].isText()) _sharedKey = json["shared"].asText();
         if (json["shared_smash"].isText()) _sharedSmashKey = json["shared_smash"].asText();
-        for (auto [key, set] : {std::pair{"special", &_special}, std::pair{"smash", &_smash}})
+        for (auto [key, set] : {std::pair{"special", &SpecialNames}, std::pair{"smash", &SmashNames}})
             if (json[key].isArray())
                 for (auto item : json[key].elements())
                     if (item.isText() && !item.asText().empty()) set->insert(lower(item.asText()));
@@ -112,7 +112,7 @@ bool CaptainPrefabResolver::IsSpecial(const std::string& configuredKey) {
     if (configuredKey.empty()) return false;
     EnsureLoaded();
     auto name = templateName(normalised(configuredKey));
-    return !name.empty() && inSet(_special, name);
+    return !name.empty() && inSet(SpecialNames, name);
 }
 
 std::string CaptainPrefabResolver::Resolve(const std::string& configuredKey) {
@@ -126,8 +126,8 @@ std::string CaptainPrefabResolver::Resolve(const std::string& configuredKey) {
         if (key.size() >= 7 && lower(key.substr(key.size() - 7)) == ".prefab") return key;
         return "unit_prefab/captain/" + name + ".prefab";
     }
-    if (inSet(_special, name)) return configuredKey;
-    if (inSet(_smash, name)) return _sharedSmashKey;
+    if (inSet(SpecialNames, name)) return configuredKey;
+    if (inSet(SmashNames, name)) return _sharedSmashKey;
     return _sharedKey;
 }
 

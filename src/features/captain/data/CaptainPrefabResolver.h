@@ -27,7 +27,7 @@ public:
 private:
     static void fillBuiltins();
     static bool inSet(const std::set<std::string>& set, std::string_view name);
-    static inline std::set<std::string> _special, _smash;
+    static inline std::set<std::string> SpecialNames, SmashNames;
     static inline bool _loaded = false;
     static inline std::string _sharedKey = SharedKey, _sharedSmashKey = SharedSmashKey;
 };

@@ -169,18 +169,15 @@ int PlayerCaptain::GetCaptainLevel(PartyType partyType) const {
     }
 }
 
-namespace {
-/// The colour variant worn with the captain's current skin, when one is set and known.
-Ref<CaptainSkinColorModel> wornVariant(const CaptainView& view) {
-    auto equip = CaptainSkinColorDataSet::GetPlayerEquip(view.set_skin);
+Ref<CaptainSkinColorModel> PlayerCaptain::GetEquippedColorModel() const {
+    auto equip = CaptainSkinColorDataSet::GetPlayerEquip(captainView->set_skin);
     if (!equip || equip->equipped_captainskincolor_id <= 0) return nullptr;
     return CaptainSkinColorDataSet::GetColorModel(equip->equipped_captainskincolor_id);
 }
-}  // namespace
 
 std::string PlayerCaptain::GetPrefabKey() const {
     bool male = captainView->gender == CaptainGender::Male;
-    if (auto variant = wornVariant(*captainView)) {
+    if (auto variant = GetEquippedColorModel()) {
         const std::string& key = male ? variant->prefab_male_key : variant->prefab_female_key;
         if (!key.empty()) return CaptainPrefabResolver::Resolve(key);
     }
@@ -191,7 +188,7 @@ std::string PlayerCaptain::GetPrefabKey() const {
 
 std::string PlayerCaptain::GetSkeletonKey() const {
     bool male = captainView->gender == CaptainGender::Male;
-    if (auto variant = wornVariant(*captainView)) {
+    if (auto variant = GetEquippedColorModel()) {
         const std::string& key = male ? variant->skeleton_male_key : variant->skeleton_female_key;
         if (!key.empty()) return key;
     }

@@ -12,6 +12,7 @@ struct CombatUnitInfo;
 class CombatEffectData;
 struct TestUnitData;
 class CombatSkillModel;
+struct CaptainSkinColorModel;
 enum class PartyType : int;
 
 /// One piece of captain equipment the player owns, with its refine level.
@@ -94,6 +95,8 @@ public:
     int GetCaptainLevel(PartyType partyType) const;
     std::string GetPrefabKey() const;
     std::string GetSkeletonKey() const;
+    /// The colour variant worn with the captain's current skin in the local colour state, when one is set and known.
+    Ref<CaptainSkinColorModel> GetEquippedColorModel() const;
     bool CanPromote() const;
     bool isHaveSkin(int skinId) const;
     bool isHaveColor(int id) const;

@@ -319,6 +319,7 @@ void PanelCaptainInfoEquip::AfterPresetChange(const MM::Args&) {
 
 void PanelCaptainInfoPromote::Setup(PageCaptainInfo* page) {
     _page = page;
+    _pureSoulEnum->OnCreate(Target::PureSoul, false);
     _promoteBtn->onClick.add(*this, [this] { OnClickPromote(); });
 }
 
@@ -355,8 +356,7 @@ void PanelCaptainInfoPromote::Build() {
         if (before) text += CaptainTexts::Gain(now, before->GetBaseStat(stat));
         label->setText(text);
     }
-    _pureSoulText->setText("🕊️ " +
-                           ZUtil::commaNotation(static_cast<int64_t>(static_cast<double>(owned(Target::PureSoul)))));
+    _pureSoulEnum->BuildValue(owned(Target::PureSoul));
 }
 
 void PanelCaptainInfoPromote::OnClickPromote() {

@@ -111,7 +111,7 @@ private:
 class PanelCaptainInfoPromote : public UIPanel {
     COMPONENT(PanelCaptainInfoPromote)
 public:
-    VIEW(engine::Label, _pureSoulText);
+    VIEW(UIObjEnum, _pureSoulEnum);
     VIEW(engine::Label, _gradeGrid);
     VIEW_LIST(engine::GameObject, _gradeEffectObjList);
     VIEW(engine::CostButton, _promoteBtn);

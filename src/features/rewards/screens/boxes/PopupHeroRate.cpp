@@ -244,6 +244,12 @@ void PopupResultItemRateFamiliar::BuildScroll() {
     for (int id : ids) setSlot(id, prob);
 }
 
+std::vector<int> PopupResultItemRateFamiliar::shownFamiliars() const {
+    std::vector<int> ids;
+    for (auto& [section, slot] : _familiarList) ids.push_back(slot->_id);
+    return ids;
+}
+
 void PopupResultItemRateFamiliar::setSlot(int familiarId, float prob) {
     if (_tier < 0) return;
     auto* slot = _familiarPool[static_cast<size_t>(_tier)]->getObj();

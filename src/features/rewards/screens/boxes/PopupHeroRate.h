@@ -149,6 +149,8 @@ public:
     void setSlot(int familiarId, float prob);
     /// The section of the grade whose weight is exactly 1 (grade 9 first), or -1 when the box names none.
     static int TierOf(const RandomFamiliarConditionModel& row);
+    /// The familiars listed for the box's grade.
+    std::vector<int> shownFamiliars() const;
     int tier() const { return _tier; }
 
 private:
