@@ -12,6 +12,7 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -253,7 +254,7 @@ void PanelCaptainInfoLevelup::AfterResetLevelConfirm() {
 // ---- the equipment tab ----
 
 void PanelCaptainInfoEquip::Setup(PageCaptainInfo* page) {
-    _page = page;
+    _pageCaptainInfo = page;
     _toggleWeapon->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Weapon, on); });
     _toggleArmor->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Armor, on); });
     _toggleAccessory->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Accessory, on); });
@@ -281,14 +282,17 @@ void PanelCaptainInfoEquip::OnDeactivate() {
 void PanelCaptainInfoEquip::OnChanageMountToggle(EquipPart part, bool isOn) {
     if (!isOn) return;
     _currentEquipPart = part;
-    static const char* glyphs[] = {"", "🗡️", "🛡️", "💍"};
-    _currentInfoText->setText(std::string(glyphs[static_cast<int>(part)]) + " " +
-                              CommonEnumUtil::GetEquipPartName(part));
+    BuildCurrentInfo();
     BuildEquipList();
 }
 
+void PanelCaptainInfoEquip::BuildCurrentInfo() {
+    _currentInfoText->setText(EquipmentDataSet::GetPartsEmoji(_currentEquipPart) + " " +
+                              CommonEnumUtil::GetEquipPartName(_currentEquipPart));
+}
+
 void PanelCaptainInfoEquip::BuildCurrentEquip() {
-    auto data = _page ? _page->CaptainCombatData() : nullptr;
+    auto data = _pageCaptainInfo ? _pageCaptainInfo->CaptainCombatData() : nullptr;
     _slotWeapon->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Weapon) : nullptr);
     _slotArmor->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Armor) : nullptr);
     _slotAccessory->OnActivate(data ? data->GetMountCaptainEquip(EquipPart::Accessory) : nullptr);
@@ -299,13 +303,13 @@ void PanelCaptainInfoEquip::BuildEquipList() {
     for (size_t k = 0; k < _slotEquipList.size(); ++k) {
         bool has = k < rows.size();
         _slotEquipList[k].gameObject().setActive(has);
-        if (has) _slotEquipList[k].OnActivate(rows[k], _page->CaptainCombatData());
+        if (has) _slotEquipList[k].OnActivate(rows[k], _pageCaptainInfo->CaptainCombatData());
     }
 }
 
 void PanelCaptainInfoEquip::AfterChangeMount() {
-    _page->SetIsChangeTrue();
-    _page->RefreshCaptainCombatData();
+    _pageCaptainInfo->SetIsChangeTrue();
+    _pageCaptainInfo->RefreshCaptainCombatData();
     BuildCurrentEquip();
     BuildEquipList();
 }

@@ -97,13 +97,15 @@ public:
     void OnDeactivate() override;
     void OnChanageMountToggle(foundation::EquipPart part, bool isOn);
     void BuildCurrentEquip();
+    /// The chosen part's title over the list.
+    void BuildCurrentInfo();
     void BuildEquipList();
     void AfterChangeMount();
     void AfterPresetChange(const foundation::MM::Args&);
     foundation::EquipPart currentPart() const { return _currentEquipPart; }
 
 private:
-    PageCaptainInfo* _page = nullptr;
+    PageCaptainInfo* _pageCaptainInfo = nullptr;
     foundation::EquipPart _currentEquipPart = foundation::EquipPart::Weapon;
 };
 
