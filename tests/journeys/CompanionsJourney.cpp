@@ -11,6 +11,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
@@ -189,6 +190,51 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The ship's remodel room leads to the familiars; its button carries the dot while a familiar can evolve.
+TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 6)) << why;
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+    bool tapped = false;
+    for (int i = 0; i < 50 && !tapped; ++i) {
+        int n = nthIn(driver, "_corvaneBtn", "UI-BottomMenu");
+        tapped = n >= 0 && driver.tap("_corvaneBtn", n).ok;
+        if (!tapped) {
+            UIManager::HideAllPopup();
+            driver.wait(0.2);
+        }
+    }
+    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    // The hub's cover lifts once its rooms are drawn.
+    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.5);
+    // The ship's first visit explains itself; the player steps through.
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "_remodelRoomBtn"));
+    ASSERT_TRUE(driver.until("CorvaneFacility").ok);
+    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.5);
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    auto* dot = driver.find("_familiarReddot");
+    EXPECT_EQ(dot != nullptr, FamiliarDataSet::CanEvolution());
+    ASSERT_TRUE(tapIn(driver, "_familiarBtn", "UI-CorvaneFacility"));
+    ASSERT_TRUE(driver.until("FamiliarList").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The pet dungeon's fight: the boss climbs levels until time runs out, the result pays crystals, a ticket is gone
