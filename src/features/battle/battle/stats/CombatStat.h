@@ -94,6 +94,8 @@ public:
     int GetNonStatBuffRemainingCount(BuffType type) const;
     std::vector<BuffRef> GetAvailableBDCInfoList(BuffCategory category) const;
     std::vector<BuffRef> GetBuffInfoList() const;
+    /// Every buff the unit holds, live or ended, for its overhead icons.
+    std::vector<BuffRef> GetTotalBDCTypeIdList() const { return GetBuffInfoList(); }
     const std::map<StatType, std::vector<BuffRef>>& GetBuffDict() const { return statBuffDict; }
     void EndStealthState() { endAll(BuffType::Stealth); }
     void EndSleepState() { endAll(BuffType::Sleep); }
