@@ -70,6 +70,8 @@ public:
     void AddHitCount(int n) { hitCount += n; }
     int GetAtkCount() const { return atkCount; }
     int GetHitCount() const { return hitCount; }
+    int curAtkCount() const { return atkCount; }
+    int curHitCount() const { return hitCount; }
     float AtkCooltime() const { return baseAtkCooltime; }
 
     // Buffs and shields.
