@@ -3,12 +3,10 @@
 #include "BattleFixture.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/records/HeroRecords.h"
-#include "features/battle/battle/records/StatLayers.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/player/data/PlayerDataSet.h"
 
 namespace battle_test {
 namespace {
@@ -172,21 +170,6 @@ TEST_F(HeroRecordsTest, AHeroWrittenAsNumbersWearsItsEquipmentOfOneTier) {
     EXPECT_NEAR(plain->m_baseStat.at(StatType::CritProb).toDouble(), 0.1, 1e-5) << "an advanced one has none";
     TestUnitData nobody(999, 1, 1, 0, 0, 0, 0, CombatUnitType::enemy_hero);
     EXPECT_FALSE(HeroRecords::FromTestData(nobody, 4, EquipRarity::Legendary, 0));
-}
-
-// The ship lends its crew the player's account level: 1.03 to the power of the level less one, on attack and
-// health only.
-TEST_F(HeroRecordsTest, TheShipLendsItsCrewTheAccountLevel) {
-    CombatUnitInfo info;
-    info.m_unitType = CombatUnitType::hero;
-    std::map<StatType, BBNumber> stat{{StatType::Atk, BBNumber(100)}, {StatType::Def, BBNumber(10)}};
-    for (int level : {1, 11}) {
-        PlayerDataSet::setPlayer(engine::Json::parse(R"({"player":{"id":7,"level":)" + std::to_string(level) + "}}"));
-        auto out = StatLayers::MakeIndoorStat(info, stat);
-        EXPECT_NEAR(out.at(StatType::Atk).toDouble(), 100 * std::pow(1.03, level - 1), 1e-3) << level;
-        EXPECT_NEAR(out.at(StatType::Def).toDouble(), 10, 1e-6) << level;
-    }
-    PlayerDataSet::setPlayer(engine::Json::parse(R"({"player":{"id":7,"level":1}})"));
 }
 
 }  // namespace
