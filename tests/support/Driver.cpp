@@ -27,6 +27,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -465,6 +466,10 @@ Driver::Result Driver::type(const std::string& text) {
 }
 
 Driver::Result Driver::back() {
+    // The back key does nothing while a stage change fades behind the screens; a player waits for it to pass.
+    for (int i = 0; i < 5 * kFrameRate && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Stage);
+         ++i)
+        frames(1);
     engine::Input::injectKey(engine::Key::Escape, true);
     frames(1);
     engine::Input::injectKey(engine::Key::Escape, false);

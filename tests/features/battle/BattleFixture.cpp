@@ -77,6 +77,9 @@ void BattleFixture::SetUp() {
     CombatMain::RegisterState(GameMode::Arena, [](CombatMain& r) {
         return std::make_shared<TestFightState>(r, GameMode::Arena, CombatType::GroundBattle);
     });
+    CombatMain::RegisterState(GameMode::Islands, [](CombatMain& r) {
+        return std::make_shared<TestFightState>(r, GameMode::Islands, CombatType::GroundBattle);
+    });
     CombatMain::RegisterState(GameMode::StageBoss, [](CombatMain& r) {
         return std::make_shared<TestFightState>(r, GameMode::StageBoss, CombatType::CorvaneBattle);
     });

@@ -3,6 +3,8 @@
 #include "BattleFixture.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/captain/data/TestUnitData.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -141,6 +143,33 @@ TEST_F(HeroRecordsTest, PlayerHeroTakesItsGradeAndAccountBonuses) {
     EXPECT_EQ(g4->m_baseStat.size(), 17u);
     // The hero screens' value is the battle's.
     EXPECT_EQ(d(promoted->CalcBaseAtk(11)), d(g4->GetBaseStat(StatType::Atk)));
+}
+
+// An awakening trial's enemy: a hero written as numbers, wearing its own weapon of a tier and rarity.
+TEST_F(HeroRecordsTest, AHeroWrittenAsNumbersWearsItsEquipmentOfOneTier) {
+    EquipmentDataSet::initModel(engine::Json::parse(R"({"equipment_data_set":{
+      "equipment_const_model":[{"max_crest_count":3,"max_preset_count":3,"unlock_preset_cost":200}],
+      "equipment_model":[{"id":71,"hero_id":7,"equip_part":"Weapon","stat_main":"Atk","stat_sub_1":"CritProb",
+                          "stat_sub_2":"Penetration","stat_own":"Atk"}],
+      "equipment_tier_model":[{"equipment_id":71,"tier":4,"stat_main":50,"stat_sub_1":0.1,"stat_sub_2":3}],
+      "equipment_data_model":[],"crest_value_prob_model":[]}})"));
+    TestUnitData data(7, 1, 4, 1, 4, 4, 4, CombatUnitType::enemy_hero);
+    auto bare = HeroRecords::FromTestData(data, 0, EquipRarity::Legendary, 2);
+    auto worn = HeroRecords::FromTestData(data, 4, EquipRarity::Legendary, 2);
+    auto plain = HeroRecords::FromTestData(data, 4, EquipRarity::Advanced, 2);
+    ASSERT_TRUE(bare && worn && plain);
+    EXPECT_EQ(worn->cellIdx, 2);
+    EXPECT_EQ(worn->m_unitType, CombatUnitType::enemy_hero);
+    EXPECT_EQ(worn->m_skinId, 1) << "awakened: the first skin";
+    EXPECT_EQ(worn->m_prefabKey, "p1");
+    auto atk = [](const UnitInfoRef& i) { return i->m_baseStat.at(StatType::Atk).toDouble(); };
+    // Attack 100 x grade 4's 1.5 x awakening's 1.1, and the weapon's 50 on top.
+    EXPECT_NEAR(atk(bare), 100 * 1.5 * 1.1, 1e-3);
+    EXPECT_NEAR(atk(worn), 100 * 1.5 * 1.1 + 50, 1e-3);
+    EXPECT_NEAR(worn->m_baseStat.at(StatType::CritProb).toDouble(), 0.2, 1e-5) << "a legendary piece's sub stats";
+    EXPECT_NEAR(plain->m_baseStat.at(StatType::CritProb).toDouble(), 0.1, 1e-5) << "an advanced one has none";
+    TestUnitData nobody(999, 1, 1, 0, 0, 0, 0, CombatUnitType::enemy_hero);
+    EXPECT_FALSE(HeroRecords::FromTestData(nobody, 4, EquipRarity::Legendary, 0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 #include "engine/json/Json.h"
+#include "features/battle/battle/field/CombatAura.h"
+#include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/HeroKits.h"
 #include "features/heroes/data/HeroDataSet.h"
 
@@ -62,6 +64,33 @@ TEST_F(KitFaultsTest, TheGardenerStacksOnlyOnTheSameTargetAgain) {
     hit(enemy(1));
     hit(enemy(1));
     EXPECT_NEAR(u.GetStat(StatType::Atk).toDouble(), 120, 1e-4) << "two repeats, two stacks";
+}
+
+// The chef, xiao qiao, helin and scheherazade buff their target key on their trigger only once their aura holds
+// the row's number of stacks.
+TEST_F(KitFaultsTest, AThresholdKitBuffsOnlyOnceItsAuraHoldsEnoughStacks) {
+    HeroDataSet::initModel(engine::Json::parse(R"({"hero_model_set":{
+      "grade_effect_model":[{"id":82,"name":"","icon":"","data":"Aura|StatType:Atk Value:0.02 TargetKey:CasterSelf MaxStack:10,Custom|Id:4001 CheckTrigger:SkillAttackHit TargetKey:CasterSelf Value:2","islands_data":"","desc":"","buff_view":""}],
+      "hero_reveal_model":[],"hero_model":[{"id":13,"grade_effect_3":82}],
+      "hero_grade_model":[{"grade":1,"soul_next":20}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+      "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+      "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
+      "hero_reveal_prob":"","soul_link_const":{}}})"));
+    for (const char* kit : {"chef", "xiaoqiao", "helin", "scheherazade"}) {
+        SCOPED_TRACE(kit);
+        auto k = record(kit, CombatUnitType::enemy_hero, 1, 100, 1000);
+        k->m_unitModelId = 13, k->m_unitGrade = 5;
+        startBattle({k}, {record("foe", CombatUnitType::enemy_hero, 1, 1, 1000)});
+        auto& u = player(0);
+        auto& auras = root->m_playerGroup.m_auraStatDict[StatType::Atk];
+        ASSERT_EQ(auras.size(), 1u);
+        auras[0]->curStack = 1;
+        u.CheckTriggerAction(CheckTrigger::SkillAttackHit);
+        EXPECT_FALSE(u.stat->typeIdDict.contains(401)) << "one stack of two";
+        auras[0]->curStack = 2;
+        u.CheckTriggerAction(CheckTrigger::SkillAttackHit);
+        EXPECT_TRUE(u.stat->typeIdDict.contains(401));
+    }
 }
 
 }  // namespace

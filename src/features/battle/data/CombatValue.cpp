@@ -12,7 +12,8 @@ namespace features {
 using foundation::Log;
 
 namespace {
-engine::Dict<std::string, CombatValue>& table() {
+/// Every tuning value by key.
+engine::Dict<std::string, CombatValue>& valueDict() {
     static engine::Dict<std::string, CombatValue> t;
     return t;
 }
@@ -42,11 +43,11 @@ void CombatValue::InitCombatValue(const engine::Json& rows) {
             std::string key = v.key;
             next.set(key, std::move(v));  // a repeated key: the later row wins
         }
-    table() = std::move(next);
+    valueDict() = std::move(next);
 }
 
 float CombatValue::GetFloatValue(const std::string& key, float fallback) {
-    auto* row = table().find(key);
+    auto* row = valueDict().find(key);
     if (!row) {
         Log::w(key + " is invalid data key. return default value - " + fmt::format("{}", fallback));
         return fallback;
@@ -59,7 +60,7 @@ float CombatValue::GetFloatValue(const std::string& key, float fallback) {
 }
 
 int CombatValue::GetIntValue(const std::string& key, int fallback) {
-    auto* row = table().find(key);
+    auto* row = valueDict().find(key);
     if (!row) {
         Log::w(key + " is invalid data key. return default value - " + std::to_string(fallback));
         return fallback;
@@ -72,7 +73,7 @@ int CombatValue::GetIntValue(const std::string& key, int fallback) {
 }
 
 std::string CombatValue::GetStringValue(const std::string& key, const std::string& fallback) {
-    auto* row = table().find(key);
+    auto* row = valueDict().find(key);
     if (!row) {
         Log::w(key + " is invalid data key. return default value - " + fallback);
         return fallback;

@@ -4,6 +4,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -28,20 +29,46 @@ namespace features {
 
 // The field.
 
+engine::Handle<engine::ParticleSystem> CombatFieldObject::MakeEmptyCellGlow(engine::GameObject& marker) {
+    // Beside the marker, not under it: the marker is hidden, the glow shows while the group's alarm asks for it.
+    auto glow = engine::GameObject::create("EmptyCellEffect", marker.parent());
+    glow->setLocalPosition(marker.localPosition());
+    auto& motes = glow->addComponent<engine::ParticleSystem>();
+    motes.playOnAwake = false;
+    motes.loop = true;
+    motes.rateOverTime = 6;
+    motes.startLifetime = {0.8f, 1.2f};
+    motes.startSpeed = {20, 40};
+    motes.startSize = {6, 10};
+    motes.shapeRadius = 24;
+    motes.coneAngle = 15;
+    motes.startColor = engine::Color::hex(0xffd65c, 0.8f);
+    motes.colorTo = {1, 1, 1, 0};
+    motes.stop(true, true);
+    glow->setActive(false);
+    return motes.handle<engine::ParticleSystem>();
+}
+
 void CombatFieldObject::LoadSuccessCallback(engine::GameObject* playerLayer, engine::GameObject* enemyLayer) {
     auto build = [](std::vector<std::unique_ptr<StageCell>>& cells,
-                    const std::vector<engine::Handle<engine::GameObject>>& markers) {
+                    const std::vector<engine::Handle<engine::GameObject>>& markers, bool glows) {
         cells.clear();
         for (auto& m : markers) {
             auto cell = std::make_unique<StageCell>();
-            if (m) cell->worldPos = m->position();
+            if (m) {
+                cell->worldPos = m->position();
+                // The marker is for the template's author; it stays as the cell's empty-slot marker and ground.
+                cell->m_emptyCellObject = m->handle();
+                cell->m_groundTransform = m->handle();
+                if (glows) cell->m_emptyParticleEff = MakeEmptyCellGlow(*m);
+            }
             cell->init(1.0f);
-            if (m) m->setActive(false);  // the marker is for the template's author
+            if (m) m->setActive(false);
             cells.push_back(std::move(cell));
         }
     };
-    build(playerPosList, playerCellMarkers);
-    build(enemyPosList, enemyCellMarkers);
+    build(playerPosList, playerCellMarkers, true);
+    build(enemyPosList, enemyCellMarkers, false);
     if (playerLayer && playerUnitLayer) playerLayer->setParent(playerUnitLayer.get(), false);
     if (enemyLayer && enemyUnitLayer) enemyLayer->setParent(enemyUnitLayer.get(), false);
 }

@@ -12,6 +12,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class ParticleSystem;
 }  // namespace engine
 
 namespace features {
@@ -37,6 +38,8 @@ public:
     void PlayFamiliarCellAlarm(bool on);
     void PlayPetCellAlarm(bool on);
     std::vector<StageCell*> playerCells() const;
+    /// The glow that marks an open slot of the party: a little spray of light over the cell's marker.
+    static engine::Handle<engine::ParticleSystem> MakeEmptyCellGlow(engine::GameObject& marker);
     std::vector<StageCell*> enemyCells() const;
 };
 

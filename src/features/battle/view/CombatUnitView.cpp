@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleWorld.h"
+#include "features/battle/view/SpineEventHandler.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/session/SoundManager.h"
@@ -93,6 +94,7 @@ std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& re
     centre->setLocalPosition({box.x + box.w / 2, box.y + box.h / 2, -0.001f});
     view.m_uiTransform = ui->handle();
     view.m_centerTransform = centre->handle();
+    if (skel.valid()) SpineEventHandler::AttachToFigure(*root, *skel.skeletonData);
     return root;
 }
 

@@ -24,6 +24,7 @@ class SkeletonData;
 
 namespace features {
 
+class CombatUnit;
 class TarrantAnimController;
 
 /// What a figure needs of the unit it shows: its kind, role and size, and the calls by which the figure's swings
@@ -36,6 +37,8 @@ struct CombatUnitViewTarget {
     std::function<void()> doNormalAttack, doSkill, becomeIdle;
     std::function<float()> atkSpdRatio;
     std::function<bool()> alive;
+    /// The unit itself, for the figure's own effects that aim at it, its target or its side; null once gone.
+    std::function<std::shared_ptr<CombatUnit>()> unit;
     bool isCaptain() const {
         return unitType == CombatUnitType::player_captain || unitType == CombatUnitType::enemy_captain;
     }

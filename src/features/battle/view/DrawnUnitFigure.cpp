@@ -61,6 +61,7 @@ void DrawnUnitFigure::Bind(CombatUnit* unit) {
         auto u = weak.lock();
         return u ? u->GetCurAtkSpdRatio() : 1.f;
     };
+    target->unit = [weak] { return weak.lock(); };
     target->alive = [weak] {
         auto u = weak.lock();
         return u && u->IsAlive();
@@ -86,11 +87,22 @@ void DrawnUnitFigure::present(CombatUnit& unit) {
     _statusId = unit.onStatusText.add([h, lifted](CombatUnit& u, const std::string& text, StatusType type, bool) {
         if (h) CombatStatusFontObject::PrintStatus(lifted(h->GetCenterPos(), u.textLift), text, type, 0);
     });
-    _fxId = unit.onEffect.add([h](CombatUnit&, const std::string& key) {
-        if (!h) return;
-        auto c = h->GetCenterPos();
-        CombatEffectManager::PlayFx(key, c.x, c.y, c.z, 1);
+    _fxId = unit.onEffect.add([h](CombatUnit&, const std::string& key, engine::Vec3 at) {
+        if (h) CombatEffectManager::PlayFx(key, at.x, at.y, at.z, 1);
     });
+}
+
+engine::Vec3 DrawnUnitFigure::CenterPos() const {
+    auto* v = view();
+    return v ? v->GetCenterPos() : Pos();
+}
+engine::Vec3 DrawnUnitFigure::RandomHitPos() const {
+    auto* v = view();
+    return v ? v->GetHitPos() : Pos();
+}
+engine::Vec3 DrawnUnitFigure::UiPos() const {
+    auto* v = view();
+    return v ? v->GetUIPos() : Pos();
 }
 
 void DrawnUnitFigure::stopPresenting() {

@@ -33,6 +33,9 @@ public:
     void PlayDie(std::function<void()> done) override;
     /// The animator state the figure is in.
     std::string Current() const override;
+    engine::Vec3 CenterPos() const override;
+    engine::Vec3 RandomHitPos() const override;
+    engine::Vec3 UiPos() const override;
 
 protected:
     void onEvent(const std::string& name) override;

@@ -2,6 +2,7 @@
 // trial or the stage names. Their stats come from the hero row with the level, promotion and awakening bonuses;
 // nothing of the player's account lends them anything.
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainTables.h"
@@ -46,7 +47,6 @@ std::shared_ptr<CombatUnitInfo> heroUnit(int heroId, CombatUnitType type, int gr
                      (BBNumber::One + HeroDataSet::GetHeroAwakeBonus(awake, stat));
         return withLevel ? v * levelBonus : v;
     };
-    // TODO(gear): an awaken-battle enemy also wears the equipment of its tier and rarity.
     i->m_baseStat = {
         {S::Atk, grown(row->base_atk, S::Atk, true)},
         {S::Def, grown(row->base_def, S::Def, false)},
@@ -69,8 +69,9 @@ std::shared_ptr<CombatUnitInfo> heroUnit(int heroId, CombatUnitType type, int gr
     return i;
 }
 
+/// An awakening trial's enemy wears the hero's own equipment of the fourth tier, legendary.
 std::shared_ptr<CombatUnitInfo> fromRecord(const TestUnitData& data, int cell) {
-    return heroUnit(data.modelId, data.unitType, data.grade, data.level, data.awake, cell);
+    return HeroRecords::FromTestData(data, 4, EquipRarity::Legendary, cell);
 }
 
 }  // namespace

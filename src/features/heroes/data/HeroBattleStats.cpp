@@ -38,7 +38,7 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.captainEquipOwnBonus = CombatUnitInfo::GetCaptainEquipOwnBonus(info, ratio);
     t.captainEquipWearBonus = t.captainEquipmentsBonus = CombatUnitInfo::GetCaptainEquipWearBonus(info, ratio);
     t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(info, s);
-    t.revealBonus = CombatUnitInfo::GetHeroRevealLevelBonus(info, s);
+    t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(info, s);
     t.relicBonus = CombatUnitInfo::GetRelicStatBonus(info, s);
     // TODO(collections): the relationship bonus; TODO(farm): plus the seed atlas's attack bonus.
     t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(s);

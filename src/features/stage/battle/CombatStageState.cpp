@@ -49,11 +49,12 @@ void CombatStageState::OnBegin(const foundation::FSMParam* param) {
     current = this;
     MM::sub(MMKey::PartyChange, &CombatStageState::onPartyChange);
     if (!combatMain->isFirst) combatMain->StartStageMode();
-    // TODO(battle): the stage's weather effect (CombatMain::PlayWeatherEffect).
+    combatMain->PlayWeatherEffect(true);
 }
 
 void CombatStageState::OnEnd() {
     startup::GameSafeModeLogic::SetSafeLock(true);
+    combatMain->PlayWeatherEffect(false);
     CombatState::OnEnd();
     CombatEffectManager::ResetCombatEffect();
     MM::unsub(MMKey::PartyChange, &CombatStageState::onPartyChange);

@@ -114,7 +114,7 @@ void CombatSkillAction::ProcEffectToTarget(CombatUnit* target, const CombatSkill
         }
     }
     for (auto* e : run) {
-        if (!e->fx_res.empty()) target->onEffect(*target, e->fx_res);
+        if (!e->fx_res.empty()) target->PlayFx(e->fx_res);
         apply(*target, *e);
     }
     for (int id : buffs) {

@@ -21,6 +21,8 @@ class Component;
 class GameObject;
 }  // namespace engine
 
+class WeatherEffectController;
+
 namespace features {
 
 class CombatUnit;
@@ -111,6 +113,9 @@ public:
     bool ProcFamiliarAttack(CombatFamiliar& familiar, CombatUnit& target);
     /// The place's light; every stage is lit the same.
     void SetStageLight(const StageData& data);
+    /// The main stage's weather: on entering the stage, the configured kind (none, snow, blossom or confetti); off
+    /// on leaving it, and in every other mode.
+    void PlayWeatherEffect(bool on);
     /// The abyss shifts the ship, the crew's layer and the companions' cells; the first shift remembers where
     /// each stood, and a restore puts them back and forgets it.
     bool SetCorvaneOffset(float x, float y);
@@ -183,6 +188,7 @@ public:
     engine::Handle<CombatBgManager> m_combatBg;
     engine::Handle<CombatFieldManager> m_combatField;
     engine::Handle<CombatCameraManager> stageCameraManager;
+    engine::Handle<WeatherEffectController> weatherController;
     /// Plain stand-ins for a place or a ship that the package does not ship, so that a battle still has its
     /// formation cells; the battle scene's root sets them.
     static inline std::function<std::shared_ptr<engine::GameObject>(const std::string& key)> plainField,

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +22,7 @@
 #include "features/stage/battle/StageCompanionCells.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/ui/BGScroll.h"
 
 namespace features {
 
@@ -119,6 +121,56 @@ std::shared_ptr<GameObject> plainBackground(const std::string& key) {
 }
 }  // namespace
 
+namespace {
+
+/// The main stage's weather over the battle: snow, blossom or confetti drifting down, each hidden until asked for.
+engine::Handle<WeatherEffectController> MakeWeather(GameObject& parent) {
+    auto weather = GameObject::create("weather", &parent);
+    auto& controller = weather->addComponent<WeatherEffectController>();
+    struct Kind {
+        const char* name;
+        engine::Color color;
+        float size, speed;
+    };
+    const Kind kinds[] = {{"snowObj", engine::Color::hex(0xf3f5fb, 0.8f), 8, 60},
+                          {"blossomObj", engine::Color::hex(0xffb7d5, 0.85f), 10, 45},
+                          {"confettiObj", engine::Color::hex(0xffd65c), 9, 80}};
+    for (int k = 0; k < 3; ++k) {
+        auto obj = GameObject::create(kinds[k].name, weather.get());
+        obj->setLocalPosition({0, 700, 0});
+        auto& p = obj->addComponent<engine::ParticleSystem>();
+        p.loop = true;
+        p.rateOverTime = 12;
+        p.startLifetime = {8, 10};
+        p.startSpeed = {kinds[k].speed * 0.6f, kinds[k].speed};
+        p.startSize = {kinds[k].size * 0.6f, kinds[k].size};
+        p.shapeRadius = 420;
+        p.direction = 270;
+        p.coneAngle = 15;
+        p.startColor = kinds[k].color;
+        if (k == 2) p.angularVelocity = {-180, 180};
+        obj->setActive(false);
+    }
+    // The three kinds are found by name among the controller's children, as a layout would bind them.
+    struct Children : engine::ViewScope {
+        GameObject* root;
+        GameObject* node(std::string_view name) override { return root->find(name); }
+        std::string keyOf(GameObject& child) override { return child.name(); }
+        const std::string* attribute(std::string_view) override { return nullptr; }
+        void error(std::string_view member, const std::string& message) override {
+            foundation::Log::w("[CombatRoot] weather " + std::string(member) + ": " + message);
+        }
+    } children;
+    children.root = weather.get();
+    controller.snowObj.bind(children);
+    controller.blossomObj.bind(children);
+    controller.confettiObj.bind(children);
+    weather->setActive(false);
+    return controller.handle<WeatherEffectController>();
+}
+
+}  // namespace
+
 void CombatRoot::registerScene() {
     engine::World::registerScene(SCENE, [](engine::Scene&) {
         auto root = GameObject::create("CombatMain");
@@ -143,6 +195,7 @@ void CombatRoot::awake() {
     FigureProvider::unitLayer = units->handle();
     auto bg = GameObject::create("combat_bg", &gameObject());
     c.m_combatBg = bg->addComponent<CombatBgManager>().handle<CombatBgManager>();
+    c.weatherController = MakeWeather(gameObject());
     auto field = GameObject::create("combat_field", &gameObject());
     c.m_combatField = field->addComponent<CombatFieldManager>().handle<CombatFieldManager>();
     // The battle's view: the stage brain blends between the shots of the modes; the lobby's layer is its own.

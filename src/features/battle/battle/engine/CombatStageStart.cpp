@@ -43,6 +43,7 @@
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/BGScroll.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -503,6 +504,14 @@ void CombatMain::UpdatePet(const PlayerPet* pet) {
 // ---- the field's light and the abyss's shifts ----
 
 void CombatMain::SetStageLight(const StageData&) { engine::Lighting::globalIntensity = 1.0f; }
+
+void CombatMain::PlayWeatherEffect(bool on) {
+    auto* weather = weatherController.tryGet();
+    if (!weather) return;
+    int type = on && m_gameMode == GameMode::Stage ? CombatValue::WEATHER_EFFECT_TYPE() : 0;
+    weather->gameObject().setActive(type != 0);
+    if (type != 0) weather->PlayWeatherEffect(type);
+}
 
 namespace {
 

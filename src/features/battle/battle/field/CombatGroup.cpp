@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/field/StageCell.h"
@@ -12,6 +13,8 @@
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -331,24 +334,52 @@ void CombatGroup::RestoreHeroGradeEffectCalcs() {
     for (auto& u : m_unitList) u->RestoreGradeEffectCalcsOnly();
 }
 
+bool CombatGroup::UsePartyAlarm() { return CombatMain::IsStageMode() || CombatMain::IsReadyState(); }
+
 void CombatGroup::UpdatePartyAlarm() {
     // The empty places glow on the main stage (or while a content waits to start) when the party leaves open
-    // slots unfilled; cell 0 is the captain's and glows while any open slot is empty.
-    bool use = CombatMain::IsStageMode() || CombatMain::IsReadyState();
-    int unlocked = use ? PartyDataSet::GetUnlockSlotCount() : 0;
-    if (unlocked <= 2) {
-        for (auto* c : groupCellList)
-            if (c) c->PlayEmptyCellEffect(false);
+    // slots unfilled.
+    if (!UsePartyAlarm()) {
+        StopEmptyCellAlarm();
         return;
     }
     int used = 0;
     for (auto* c : groupCellList) used += c && c->isValidCell();
+    int unlocked = PartyDataSet::GetUnlockSlotCount();
+    if (unlocked > 2)
+        PlayEmptyCellAlarm(used, unlocked);
+    else
+        StopEmptyCellAlarm();
+}
+
+void CombatGroup::PlayEmptyCellAlarm(int usedCount, int unlockCount) {
+    // Cell 0 is the captain's: it glows while any open slot is empty; the others glow when open and empty.
     for (size_t i = 0; i < groupCellList.size(); ++i) {
         auto* c = groupCellList[i];
         if (!c) continue;
-        bool on = i == 0 ? used < unlocked : static_cast<int>(i) < unlocked && !c->isValidCell();
+        bool on = i == 0 ? usedCount < unlockCount : static_cast<int>(i) < unlockCount && !c->isValidCell();
         c->PlayEmptyCellEffect(on);
     }
+}
+
+void CombatGroup::StopEmptyCellAlarm() {
+    for (auto* c : groupCellList)
+        if (c) c->PlayEmptyCellEffect(false);
+    if (auto* cell = m_familiarCell.tryGet()) cell->sendMessage("PlayEmptyCellEffect", "0");
+}
+
+engine::Vec3 CombatGroup::GetGroupCenterPos() const {
+    auto* first = groupCellList.empty() ? nullptr : groupCellList.front();
+    return first ? first->worldPos : engine::Vec3{};
+}
+
+void CombatGroup::TestEffectPlay() {
+    auto p = GetGroupCenterPos();
+    auto* root = CombatMain::instance();
+    auto* manager = root ? root->m_combatField.tryGet() : nullptr;
+    if (auto* ship = dynamic_cast<CombatShipObject*>(manager ? manager->combatFieldObj.tryGet() : nullptr))
+        ship->PlayHitEffect();
+    CombatEffectManager::PlayFx("fx_prefab/fx_kitchen_buff_global.prefab", p.x, p.y + 0.5f, p.z, 1);
 }
 
 void CombatGroup::SetGroupUnitLayer(std::vector<StageCell*> cells) {

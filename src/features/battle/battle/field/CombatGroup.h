@@ -128,6 +128,14 @@ public:
     void RefreshGroup();
     void RestoreHeroGradeEffectCalcs();
     void UpdatePartyAlarm();
+    /// Whether open slots glow: always on the main stage, elsewhere only while a content waits to start.
+    static bool UsePartyAlarm();
+    void PlayEmptyCellAlarm(int usedCount, int unlockCount);
+    void StopEmptyCellAlarm();
+    /// Where the side stands: its first cell's place in the world.
+    engine::Vec3 GetGroupCenterPos() const;
+    /// Plays the ship's hit and the kitchen's party-wide buff half a unit over the first cell, to check both.
+    void TestEffectPlay();
 };
 
 }  // namespace features

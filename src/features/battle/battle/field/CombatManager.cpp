@@ -19,7 +19,7 @@ using StatType = foundation::StatType;
 bool CombatManager::DoFamiliarAttack(CombatGroup* group, CombatFamiliar& familiar, CombatUnit* target) {
     if (!group || !target || group->groupState != GroupState::alive || !target->IsAlive()) return false;
     auto keep = target->shared_from_this();
-    target->onEffect(*target, "fx_prefab/fx_using_skill.prefab");
+    target->PlayFx("fx_prefab/fx_using_skill.prefab");
     CombatFamiliarAttackInfo blow(familiar, *target, familiar.familiarAtk);
     blow.ExecAction();
     CombatLogManager::AddFamiliarDmg(*group, blow.actionAmount);

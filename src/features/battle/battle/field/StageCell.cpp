@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/effects/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
@@ -39,6 +41,33 @@ engine::Vec3 StageCell::GetCellPos(const CombatUnit& u) const {
         if (u.info().m_unitType == CombatUnitType::guildraid_cash_boss) return {1.5f, 3.5f, 3.5f};
     }
     return cellPos();
+}
+
+engine::Vec3 StageCell::GetGroundPos() const {
+    if (auto* ground = m_groundTransform.tryGet()) return ground->position();
+    return worldPos;
+}
+
+void StageCell::PlayEmptyCellEffect(bool on) {
+    emptyAlarm = on;
+    auto* glow = m_emptyParticleEff.tryGet();
+    if (!glow) return;
+    if (on) {
+        glow->gameObject().setActive(false);
+        glow->gameObject().setActive(true);
+        glow->stop(true, true);
+        glow->play();
+    } else {
+        glow->stop(true, true);
+        glow->gameObject().setActive(false);
+    }
+}
+
+void StageCell::ActiveEmptyCellObject(bool on) {
+    auto* marker = m_emptyCellObject.tryGet();
+    if (!marker) return;
+    marker->setActive(on);
+    if (auto* glow = m_emptyParticleEff.tryGet(); glow && glow->isPlaying()) glow->stop(true, true);
 }
 
 float StageCell::GetTargetingProb() const {

@@ -3,6 +3,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
 
 namespace features {
 
@@ -17,6 +23,11 @@ public:
     float targeting_prob = 1;
     engine::Vec3 stage_pos{};
     engine::Ref<CombatUnit> unit;
+    /// The empty-slot marker, its glow, and the point on the ground where effects at the unit's feet go; each
+    /// may be absent.
+    engine::Handle<engine::GameObject> m_emptyCellObject;
+    engine::Handle<engine::ParticleSystem> m_emptyParticleEff;
+    engine::Handle<engine::GameObject> m_groundTransform;
     std::vector<StageCell*> m_nearCellList;
     /// Where the cell stands in the world; the field sets it.
     engine::Vec3 worldPos{};
@@ -29,8 +40,11 @@ public:
     void ResetCell();
     engine::Vec3 GetCellPos(const CombatUnit& u) const;
     float GetTargetingProb() const;
-    engine::Vec3 GetGroundPos() const { return worldPos; }
-    virtual void PlayEmptyCellEffect(bool on) { emptyAlarm = on; }
+    engine::Vec3 GetGroundPos() const;
+    /// The empty-slot glow: on restarts it from its beginning, off stops and hides it.
+    virtual void PlayEmptyCellEffect(bool on);
+    /// Shows or hides the empty-slot marker, and then stops the glow.
+    void ActiveEmptyCellObject(bool on);
     bool emptyAlarm = false;
 };
 

@@ -494,10 +494,12 @@ std::shared_ptr<CombatAura> addAura(CombatUnit& self, const HeroGradeEffectModel
 }
 
 /// Its auras gain a stack whenever it hits the same target again (lutist and gardener at grade 4, painter at
-/// grade 4 and calligrapher at grade 5 with two auras).
+/// grade 4 and calligrapher at grade 5 with two auras). The kit names its auras; the base fills them in row order.
 class SameTargetKit : public HeroUnit {
 public:
-    SameTargetKit(int grade, int auras) : _grade(grade), _auras(auras) {}
+    SameTargetKit(int grade, std::vector<std::weak_ptr<CombatAura>*> auras) : _grade(grade), _auras(std::move(auras)) {}
+    /// The unit hit last time the trigger fired; a repeat on it stacks the auras.
+    std::weak_ptr<CombatUnit> m_lastTargetUnit;
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         if (_grade == 4)
             take(row);
@@ -511,92 +513,141 @@ public:
             InitGradeEffectBase(row);
     }
 
+protected:
+    /// The kit's own check, run on its first aura's stack trigger.
+    virtual void OnStackTrigger() = 0;
+    void StackOnRepeatedTarget() {
+        CombatUnit* cur = GetTargetUnit();
+        auto last = m_lastTargetUnit.lock();
+        if (last && last.get() == cur)
+            for (auto* slot : _auras)
+                if (auto a = slot->lock()) a->AddAuraStack();
+        m_lastTargetUnit = cur ? cur->weak_from_this() : std::weak_ptr<CombatUnit>{};
+    }
+
 private:
     void take(const HeroGradeEffectModel& row) {
-        _list.clear();
         std::shared_ptr<CombatAura> first;
-        for (int k = 0; k < _auras; ++k)
-            if (auto a = addAura(*this, row, k)) {
-                if (!first) first = a;
-                _list.push_back(a);
-            }
+        for (size_t k = 0; k < _auras.size(); ++k) {
+            auto a = addAura(*this, row, k);
+            *_auras[k] = a;
+            if (a && !first) first = a;
+        }
         if (!first || first->stackTrigger == CheckTrigger::None) return;
-        RegisterTriggerAction(first->stackTrigger, CombatTriggerAction(
-                                                       [this](const std::shared_ptr<CombatEffectData>&) {
-                                                           CombatUnit* cur = GetTargetUnit();
-                                                           if (_last && _last == cur)
-                                                               for (auto& w : _list)
-                                                                   if (auto a = w.lock()) a->AddAuraStack();
-                                                           _last = cur;
-                                                       },
-                                                       nullptr));
+        RegisterTriggerAction(
+            first->stackTrigger,
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { OnStackTrigger(); }, nullptr));
     }
-    int _grade, _auras;
-    // The unit's aura list owns the auras; an aura lists this unit among its targets, so holding it strongly here
-    // would keep both alive for ever.
-    std::vector<std::weak_ptr<CombatAura>> _list;
-    CombatUnit* _last = nullptr;
+    int _grade;
+    // The unit's aura list owns the auras; an aura lists this unit among its targets, so the kit holds them weakly,
+    // or both would stay alive for ever.
+    std::vector<std::weak_ptr<CombatAura>*> _auras;
 };
 class LutistUnit : public SameTargetKit {
 public:
-    LutistUnit() : SameTargetKit(4, 1) {}
+    LutistUnit() : SameTargetKit(4, {&m_lutistAura}) {}
+    std::weak_ptr<CombatAura> m_lutistAura;
+    void CheckLutistAuraStack() { StackOnRepeatedTarget(); }
+
+protected:
+    void OnStackTrigger() override { CheckLutistAuraStack(); }
 };
 class GardenerUnit : public SameTargetKit {
 public:
-    GardenerUnit() : SameTargetKit(4, 1) {}
+    GardenerUnit() : SameTargetKit(4, {&m_combatAura}) {}
+    std::weak_ptr<CombatAura> m_combatAura;
+    void CheckAuraStack() { StackOnRepeatedTarget(); }
+
+protected:
+    void OnStackTrigger() override { CheckAuraStack(); }
 };
-class PainterUnit : public SameTargetKit {
+/// Painter (grade 4) and calligrapher (grade 5): attack speed and critical damage that grow together.
+class TwoAuraSameTargetKit : public SameTargetKit {
 public:
-    PainterUnit() : SameTargetKit(4, 2) {}
+    explicit TwoAuraSameTargetKit(int grade) : SameTargetKit(grade, {&m_atkSpdAura, &m_critMagAura}) {}
+    std::weak_ptr<CombatAura> m_atkSpdAura, m_critMagAura;
+    void CheckAuraStack() { StackOnRepeatedTarget(); }
+
+protected:
+    void OnStackTrigger() override { CheckAuraStack(); }
 };
-class CalligrapherUnit : public SameTargetKit {
+class PainterUnit : public TwoAuraSameTargetKit {
 public:
-    CalligrapherUnit() : SameTargetKit(5, 2) {}
+    PainterUnit() : TwoAuraSameTargetKit(4) {}
+};
+class CalligrapherUnit : public TwoAuraSameTargetKit {
+public:
+    CalligrapherUnit() : TwoAuraSameTargetKit(5) {}
 };
 
 /// From grade 5, once its aura holds enough stacks, each firing of its trigger buffs the units of a target key
 /// (chef, xiao qiao and helin from 8 stacks by default, scheherazade from the row's value).
 class StackThresholdKit : public HeroUnit {
 public:
-    explicit StackThresholdKit(int fallback) : buffAvailableValue(fallback) {}
+    StackThresholdKit(int fallback, std::weak_ptr<CombatAura>* aura) : buffAvailableValue(fallback), _aura(aura) {}
     int buffId = 0, buffAvailableValue = 8;
+    CheckTrigger checkTrigger = CheckTrigger::None;
     std::string targetKey;
     void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
-        _aura = addAura(*this, row, 0);
+        *_aura = addAura(*this, row, 0);
         auto d = customOf(row);
         if (!d) return;
         buffId = d->GetIntValue("Id");
         targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
         if (d->HasKey("Value")) buffAvailableValue = d->GetIntValue("Value");
-        RegisterTriggerAction(d->GetCheckTrigger(),
-                              CombatTriggerAction(
-                                  [this](const std::shared_ptr<CombatEffectData>&) {
-                                      auto aura = _aura.lock();
-                                      if (!aura || aura->curStack < buffAvailableValue) return;
-                                      for (auto& u : CombatManager::getSkillTargetList(*this, targetKey))
-                                          applyBuff(*u, this, buffId);
-                                  },
-                                  nullptr));
+        checkTrigger = d->GetCheckTrigger();
+        RegisterTriggerAction(
+            checkTrigger,
+            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { OnThreshold(); }, nullptr));
+    }
+
+protected:
+    /// The kit's own check, run on its trigger.
+    virtual void OnThreshold() = 0;
+    void BuffWhenStacked() {
+        auto aura = _aura->lock();
+        if (!aura || aura->curStack < buffAvailableValue) return;
+        for (auto& u : CombatManager::getSkillTargetList(*this, targetKey)) applyBuff(*u, this, buffId);
     }
 
 private:
-    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list, which this unit is a target of
+    std::weak_ptr<CombatAura>* _aura;  // the kit's named aura, owned by the unit's aura list
 };
 class ChefUnit : public StackThresholdKit {
 public:
-    ChefUnit() : StackThresholdKit(8) {}
+    ChefUnit() : StackThresholdKit(8, &m_ChefAura) {}
+    std::weak_ptr<CombatAura> m_ChefAura;
+    void CheckChefAuraStack() { BuffWhenStacked(); }
+
+protected:
+    void OnThreshold() override { CheckChefAuraStack(); }
 };
 class XiaoQiaoUnit : public StackThresholdKit {
 public:
-    XiaoQiaoUnit() : StackThresholdKit(8) {}
+    XiaoQiaoUnit() : StackThresholdKit(8, &m_XiaoQiaoAura) {}
+    std::weak_ptr<CombatAura> m_XiaoQiaoAura;
+    void CheckXiaoQiaoAuraStack() { BuffWhenStacked(); }
+
+protected:
+    void OnThreshold() override { CheckXiaoQiaoAuraStack(); }
 };
 class HelinUnit : public StackThresholdKit {
 public:
-    HelinUnit() : StackThresholdKit(8) {}
+    HelinUnit() : StackThresholdKit(8, &m_HelinAura) {}
+    std::weak_ptr<CombatAura> m_HelinAura;
+    void CheckHelinAuraStack() { BuffWhenStacked(); }
+
+protected:
+    void OnThreshold() override { CheckHelinAuraStack(); }
 };
 class ScheherazadeUnit : public StackThresholdKit {
 public:
-    ScheherazadeUnit() : StackThresholdKit(0) {}
+    ScheherazadeUnit() : StackThresholdKit(0, &m_scheherazadeAura) {}
+    std::weak_ptr<CombatAura> m_scheherazadeAura;
+    void CheckScheherazadeAuraStack() { BuffWhenStacked(); }
+
+protected:
+    void OnThreshold() override { CheckScheherazadeAuraStack(); }
 };
 
 /// From grade 5 its trigger lengthens, by chance, the buffs of the units of a target key.
@@ -730,7 +781,8 @@ private:
 /// the lloyd kit also takes the debuff over (the unit's resistances aside, its immunities may still refuse it).
 class DebuffTakerKit : public HeroUnit {
 public:
-    DebuffTakerKit(int grade, bool takeOver) : _grade(grade), _takeOver(takeOver) {}
+    DebuffTakerKit(int grade, bool takeOver, std::weak_ptr<CombatAura>* aura)
+        : _grade(grade), _takeOver(takeOver), _aura(aura) {}
     std::string targetKey;
     void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
         if (_grade == 4)
@@ -753,7 +805,7 @@ public:
                 debuffs[static_cast<size_t>(engine::Random::current().range(0, static_cast<int>(debuffs.size())))];
             if (_takeOver) CheckAndAddBuff(CombatBuffInfo(*picked));
             picked->CheckBuffCount(u.get(), true);
-            if (auto a = _aura.lock()) a->AddAuraStack();
+            if (auto a = _aura->lock()) a->AddAuraStack();
         }
     }
 
@@ -762,23 +814,25 @@ private:
         auto d = customOf(row);
         if (!d) return;
         targetKey = textOf(*d, "TargetKey");
-        _aura = addAura(*this, row, 0);
+        *_aura = addAura(*this, row, 0);
         RegisterTriggerAction(
             d->GetCheckTrigger(),
             CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoRemoveDebuff(); }, nullptr));
     }
     int _grade;
     bool _takeOver;
-    std::weak_ptr<CombatAura> _aura;  // owned by the unit's aura list
+    std::weak_ptr<CombatAura>* _aura;  // the kit's named aura, owned by the unit's aura list
 };
 class LloydUnit : public DebuffTakerKit {
 public:
-    LloydUnit() : DebuffTakerKit(4, true) {}
+    LloydUnit() : DebuffTakerKit(4, true, &m_lloydAura) {}
+    std::weak_ptr<CombatAura> m_lloydAura;
     void DoManaAbsorb() { DoRemoveDebuff(); }
 };
 class InformantUnit : public DebuffTakerKit {
 public:
-    InformantUnit() : DebuffTakerKit(5, false) {}
+    InformantUnit() : DebuffTakerKit(5, false, &m_informantAura) {}
+    std::weak_ptr<CombatAura> m_informantAura;
 };
 
 /// By chance its skill blows put a buff on the unit hit; from grade 5 it switches a toggle on itself and the same

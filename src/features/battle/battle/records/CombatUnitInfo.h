@@ -17,7 +17,7 @@ struct HeroModel;
 
 /// The named terms a base stat is made of. Each formula reads the terms it lists and leaves the others alone, so a
 /// caller fills what it has and the rest stay at their neutral value: fractions and flat values at zero, the level
-/// factor at one. `revealBonus` is the account-wide reveal share (the level term of attack and health).
+/// factor at one. `revealBonusStat` is the account-wide reveal share (the level term of attack and health).
 struct StatTerms {
     BBNumber baseStat = BBNumber::Zero, revealBaseStat = BBNumber::Zero, levelBonus = BBNumber::One;
     BBNumber gradeBonus = BBNumber::Zero, awakeBonus = BBNumber::Zero, passiveBonus = BBNumber::Zero;
@@ -26,7 +26,7 @@ struct StatTerms {
     BBNumber captainGradeBonus = BBNumber::Zero, captainEquipOwnBonus = BBNumber::Zero;
     BBNumber captainEquipWearBonus = BBNumber::Zero, captainCostumeCarryBonus = BBNumber::Zero;
     BBNumber captainSkinColorBonus = BBNumber::Zero, equipCollectionBonus = BBNumber::Zero;
-    BBNumber revealBonus = BBNumber::Zero, relicBonus = BBNumber::Zero, relationBonus = BBNumber::Zero;
+    BBNumber revealBonusStat = BBNumber::Zero, relicBonus = BBNumber::Zero, relationBonus = BBNumber::Zero;
     BBNumber familiarTranscendBonus = BBNumber::Zero, heroSkinBonus = BBNumber::Zero;
     BBNumber tagEffectBonus = BBNumber::Zero, petEffectBonus = BBNumber::Zero;
     /// The resist form's captain equipment and hero equipment terms.

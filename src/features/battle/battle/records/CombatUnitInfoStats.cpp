@@ -78,7 +78,7 @@ BBNumber CombatUnitInfo::CalcHeroLevelBonus(int level) {
 BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
     auto rule = pickRule(*this, t, [](StatTerms& a) {
         a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.familiarCarryBonus = Z;
-        a.equipCollectionBonus = a.revealBonus = a.relicBonus = a.relationBonus = Z;
+        a.equipCollectionBonus = a.revealBonusStat = a.relicBonus = a.relationBonus = Z;
         a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
     });
     switch (rule) {
@@ -106,7 +106,7 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
                                                                   t.captainSkinColorBonus,
                                                                   t.familiarCarryBonus,
                                                                   t.equipCollectionBonus,
-                                                                  t.revealBonus,
+                                                                  t.revealBonusStat,
                                                                   t.relicBonus,
                                                                   t.relationBonus,
                                                                   t.familiarTranscendBonus,
@@ -126,7 +126,7 @@ BBNumber CombatUnitInfo::CalcBaseMaxHp(StatTerms t) const {
         t.baseStat = t.baseStat * BBNumber(CombatValue::ARENA_MAX_HP_FACTOR());
     auto rule = pickRule(*this, t, [](StatTerms& a) {
         a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.familiarCarryBonus = Z;
-        a.equipCollectionBonus = a.revealBonus = a.relicBonus = a.relationBonus = Z;
+        a.equipCollectionBonus = a.revealBonusStat = a.relicBonus = a.relationBonus = Z;
         a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
     });
     switch (rule) {
@@ -141,14 +141,14 @@ BBNumber CombatUnitInfo::CalcBaseMaxHp(StatTerms t) const {
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus,
                    {t.equipOwnBonus, t.gradeCarryBonus, t.awakeCarryBonus, t.captainGradeBonus, t.captainEquipOwnBonus,
                     t.captainEquipWearBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.familiarCarryBonus,
-                    t.equipCollectionBonus, t.revealBonus, t.relicBonus, t.relationBonus, t.familiarTranscendBonus,
+                    t.equipCollectionBonus, t.revealBonusStat, t.relicBonus, t.relationBonus, t.familiarTranscendBonus,
                     t.heroSkinBonus, t.tagEffectBonus, t.petEffectBonus});
 }
 
 BBNumber CombatUnitInfo::CalcBaseDef(StatTerms t) const {
     auto rule = pickRule(*this, t, [](StatTerms& a) {
         a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.equipCollectionBonus = Z;
-        a.revealBonus = a.relationBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
+        a.revealBonusStat = a.relationBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
     });
     switch (rule) {
         case Rule::Islands:
@@ -160,13 +160,13 @@ BBNumber CombatUnitInfo::CalcBaseDef(StatTerms t) const {
     }
     return boosted(coreRevealFirst(t) * (One + t.crestStat),
                    {t.equipOwnBonus, t.gradeCarryBonus, t.awakeCarryBonus, t.captainGradeBonus, t.captainEquipOwnBonus,
-                    t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.equipCollectionBonus, t.revealBonus,
+                    t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.equipCollectionBonus, t.revealBonusStat,
                     t.relationBonus, t.familiarTranscendBonus, t.petEffectBonus});
 }
 
 BBNumber CombatUnitInfo::CalcBasePen(StatTerms t) const {
     auto rule = pickRule(*this, t, [](StatTerms& a) {
-        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.revealBonus = Z;
+        a.gradeCarryBonus = a.awakeCarryBonus = a.captainEquipOwnBonus = a.revealBonusStat = Z;
         a.relationBonus = a.familiarTranscendBonus = a.tagEffectBonus = a.petEffectBonus = Z;
     });
     switch (rule) {
@@ -180,8 +180,8 @@ BBNumber CombatUnitInfo::CalcBasePen(StatTerms t) const {
     }
     return boosted(coreRevealFirst(t) * (One + t.crestStat),
                    {t.gradeCarryBonus, t.awakeCarryBonus, t.captainEquipOwnBonus, t.captainCostumeCarryBonus,
-                    t.captainSkinColorBonus, t.revealBonus, t.relationBonus, t.familiarTranscendBonus, t.tagEffectBonus,
-                    t.petEffectBonus});
+                    t.captainSkinColorBonus, t.revealBonusStat, t.relationBonus, t.familiarTranscendBonus,
+                    t.tagEffectBonus, t.petEffectBonus});
 }
 
 namespace {
@@ -215,7 +215,7 @@ BBNumber CombatUnitInfo::CalcBaseCritProb(StatTerms t) const {
     }
     return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus,
                 t.captainGradeBonus, t.captainEquipWearBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus,
-                t.revealBonus, t.petEffectBonus});
+                t.revealBonusStat, t.petEffectBonus});
 }
 
 BBNumber CombatUnitInfo::CalcBaseCritMag(StatTerms t) const {
@@ -246,7 +246,7 @@ BBNumber CombatUnitInfo::CalcBaseCritRes(StatTerms t) const {
             break;
     }
     return sum({t.baseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus, t.captainEquipWearBonus,
-                t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.revealBonus, t.petEffectBonus});
+                t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.revealBonusStat, t.petEffectBonus});
 }
 
 BBNumber CombatUnitInfo::CalcBaseSkillProb(StatTerms t) const {

@@ -2,9 +2,12 @@
 
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/data/TestUnitData.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
 
 namespace features {
 
@@ -101,6 +104,53 @@ UnitInfoRef HeroRecords::FromRow(const HeroModel& row, CombatUnitType type, int 
     b[StatType::SkillProb] = i->CalcBaseSkillProb(revealed(StatType::SkillProb));
     b[StatType::Threat] = i->CalcBaseThreat(revealed(StatType::Threat));
     addRowResists(*i, row);
+    return i;
+}
+
+UnitInfoRef HeroRecords::FromTestData(const TestUnitData& data, int equipTier, EquipRarity equipRarity, int cellIdx) {
+    auto row = HeroDataSet::getHeroModel(data.modelId);
+    if (!row) {
+        foundation::Log::w("[HeroRecords] no hero row " + std::to_string(data.modelId) +
+                           " for a hero written as numbers; it is left out");
+        return nullptr;
+    }
+    int skin = data.unitType == CombatUnitType::enemy_souldungeon ? 100 : data.awake > 0 ? 1 : 0;
+    auto i = fromRowIdentity(*row, data.level, data.grade, data.awake, skin);
+    i->cellIdx = cellIdx;
+    i->m_unitType = data.unitType;
+    Dict<StatType, BBNumber> equip;
+    if (equipTier > 0) equip = EquipmentDataSet::MakeHeroEquipStatByData(row->id, equipTier, equipRarity);
+    auto terms = [&](StatType s) {
+        StatTerms t;
+        t.baseStat = BBNumber(row->getBaseStat(s));
+        if (auto* v = equip.find(s)) t.equipStat = *v;
+        return t;
+    };
+    auto main = [&](StatType s, bool levelled, bool revealed) {
+        auto t = terms(s);
+        if (levelled) t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(i->m_level);
+        t.gradeBonus = HeroDataSet::GetHeroPromoteBonus(i->m_unitGrade, s);
+        t.awakeBonus = HeroDataSet::GetHeroAwakeBonus(i->m_awake, s);
+        if (revealed) t.revealBaseStat = row->GetHeroRevealStatBonus(s, 0);
+        return t;
+    };
+    auto revealed = [&](StatType s) {
+        auto t = terms(s);
+        t.revealBaseStat = row->GetHeroRevealStatBonus(s, 0);
+        return t;
+    };
+    auto& b = i->m_baseStat;
+    b[StatType::Atk] = i->CalcBaseAtk(main(StatType::Atk, true, false));
+    b[StatType::Def] = i->CalcBaseDef(main(StatType::Def, false, true));
+    b[StatType::MaxHp] = i->CalcBaseMaxHp(main(StatType::MaxHp, true, false));
+    b[StatType::Penetration] = i->CalcBasePen(main(StatType::Penetration, false, true));
+    b[StatType::AtkSpd] = i->CalcBaseAtkSpd(revealed(StatType::AtkSpd));
+    b[StatType::CritProb] = i->CalcBaseCritProb(revealed(StatType::CritProb));
+    b[StatType::CritMag] = i->CalcBaseCritMag(revealed(StatType::CritMag));
+    b[StatType::CritRes] = i->CalcBaseCritRes(terms(StatType::CritRes));
+    b[StatType::SkillProb] = i->CalcBaseSkillProb(revealed(StatType::SkillProb));
+    b[StatType::Threat] = i->CalcBaseThreat(revealed(StatType::Threat));
+    addRowResists(*i, *row);
     return i;
 }
 

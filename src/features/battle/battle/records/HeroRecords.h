@@ -1,10 +1,12 @@
 #pragma once
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/gear/data/EquipmentTables.h"
 
 namespace features {
 
 class Hero;
 struct HeroModel;
+struct TestUnitData;
 
 /// The records of heroes: the hero screens' context record, table-made heroes (enemy heroes and the promotion and
 /// awakening previews) and the player's own heroes as a party brings them into battle.
@@ -17,6 +19,10 @@ public:
     /// account.
     static UnitInfoRef FromRow(const HeroModel& row, CombatUnitType type, int grade, int level, int awake, int cellIdx,
                                bool islandsBattleStat);
+    /// A hero written as numbers (the captain's awakening trials' enemies) wearing the hero's own equipment of one
+    /// tier and rarity: the row's stats with level, grade, awakening and reveal terms and that equipment, nothing of
+    /// an account. A tier of 0 or less wears nothing. Null, with a warning, when the hero has no row.
+    static UnitInfoRef FromTestData(const TestUnitData& data, int equipTier, EquipRarity equipRarity, int cellIdx);
     /// A hero of a party with every bonus of its owner. The hero's equipment caches are refreshed first.
     static UnitInfoRef PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
                                   bool islandsBattleStat);

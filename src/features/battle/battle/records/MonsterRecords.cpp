@@ -57,8 +57,8 @@ UnitInfoRef common(MonsterModel& row, int cell, const BBNumber& atk, const BBNum
 
 }  // namespace
 
-UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stageIdx, int levelAdjust, bool isBoss, int cell) {
-    int level = stageIdx + levelAdjust;
+UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stage_idx, int level_adjust, bool is_boss, int cell) {
+    int level = stage_idx + level_adjust;
     // Single-precision steps, floored: 0.01f x 100 floors to 1 as a float product, where a double product gives 0.
     float aF = CombatValue::MONSTER_FACTOR_01() * static_cast<float>(level) + 1.0f;
     float k1 = std::floor(static_cast<float>(CombatValue::MONSTER_FACTOR_03() * static_cast<float>(level)));
@@ -69,9 +69,9 @@ UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stageIdx, int le
     BBNumber atk = BBNumber(row.base_atk) * e * p2;
     float def = row.base_def + std::floor(static_cast<float>(level) * 0.25f);
     auto i = common(row, cell, atk, BBNumber(def), hp);
-    i->m_unitType = isBoss ? CombatUnitType::boss : CombatUnitType::monster;
+    i->m_unitType = is_boss ? CombatUnitType::boss : CombatUnitType::monster;
     i->m_level = level;
-    i->m_scale = isBoss ? row.boss_scale : row.scale;
+    i->m_scale = is_boss ? row.boss_scale : row.scale;
     return i;
 }
 

@@ -8,10 +8,16 @@ class MonsterModel;
 /// The records of the monsters and bosses that the main stage and the fly-island floors fight.
 class MonsterRecords {
 public:
-    /// A stage monster at stage level `stageIdx + levelAdjust`; a boss stage's boss with `isBoss`.
-    static UnitInfoRef StageMonster(MonsterModel& row, int stageIdx, int levelAdjust, bool isBoss, int cell);
+    /// A stage monster at stage level `stage_idx + level_adjust`; a boss stage's boss with `is_boss`.
+    static UnitInfoRef StageMonster(MonsterModel& row, int stage_idx, int level_adjust, bool is_boss, int cell);
     /// A monster boss grown by the islands boss factor to the power `adjust`.
     static UnitInfoRef LevelledMonsterBoss(MonsterModel& row, int adjust, int cell);
+    // The pet dungeon's boss is made by the pet dungeon's ready state.
+    // TODO(towers): the tower boss (with its carried-over health), the infinite-tower boss and the level-tower floor
+    // boss. TODO(abyss): the abyss boss with its armour cut. TODO(dungeons): the wasteland boss and the magicite
+    // mine's crystal. TODO(farm): the farm boss. TODO(guild-boss): the guild boss and the guild
+    // cash boss. TODO(event-contents): the event dungeon's floor boss. TODO(raid): the raid boss with the raid's
+    // remaining health.
 };
 
 }  // namespace features

@@ -12,7 +12,9 @@ using StatType = foundation::StatType;
 BattleStatTerms& StatLayers::terms() {
     static BattleStatTerms t = [] {
         BattleStatTerms n;
-        // TODO(player): the account level factor from the player's level.
+        // TODO(player): the account level factor, PlayerDataSet::GetUserInfoBuff(Stat) at the local player's level;
+        // neutral until the sample crews and monsters are tuned with it (it makes a level-80 crew ten times as
+        // strong).
         n.accountLevelFactor = [] { return BBNumber(1); };
         // TODO(islands): the ship parts' bonuses come with the wasteland parts.
         n.shipPartsBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };

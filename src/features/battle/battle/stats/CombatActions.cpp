@@ -269,7 +269,7 @@ void CombatDirectDmgInfo::ExecAction() {
         if (dead) t.CheckTriggerAction(CheckTrigger::OnDead);
     }
     targetDeadResult = dead;
-    if (kind == Kind::Burn) t.onEffect(t, "fx_state_burn");
+    if (kind == Kind::Burn) t.PlayFx("fx_state_burn");
     t.AfterTakeDamage(dead, actionAmount);
 }
 

@@ -70,6 +70,8 @@ public:
     void AddHitCount(int n) { hitCount += n; }
     int GetAtkCount() const { return atkCount; }
     int GetHitCount() const { return hitCount; }
+    int curAtkCount() const { return atkCount; }
+    int curHitCount() const { return hitCount; }
     float AtkCooltime() const { return baseAtkCooltime; }
 
     // Buffs and shields.
@@ -94,6 +96,8 @@ public:
     int GetNonStatBuffRemainingCount(BuffType type) const;
     std::vector<BuffRef> GetAvailableBDCInfoList(BuffCategory category) const;
     std::vector<BuffRef> GetBuffInfoList() const;
+    /// Every buff the unit holds, live or ended, for its overhead icons.
+    std::vector<BuffRef> GetTotalBDCTypeIdList() const { return GetBuffInfoList(); }
     const std::map<StatType, std::vector<BuffRef>>& GetBuffDict() const { return statBuffDict; }
     void EndStealthState() { endAll(BuffType::Stealth); }
     void EndSleepState() { endAll(BuffType::Sleep); }

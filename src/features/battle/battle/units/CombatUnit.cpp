@@ -69,7 +69,7 @@ void CombatUnit::InitData() {
 }
 
 void CombatUnit::ResetSpecialEffect() {
-    // TODO(islands): clear the same-type control record of the islands duels.
+    _islandsSameTypeControlImmunity.Clear();
     checkExecutionAction = nullptr;
     additionalDefenceCalc = nullptr;
     additionalAttackAction.clear();
@@ -170,7 +170,7 @@ void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
     CombatGroup* side = nullptr;
     bool useSkill = false;
     if (dazed) {
-        onEffect(*this, "fx_prefab/state/fx_state_daze.prefab");
+        PlayFx("fx_prefab/state/fx_state_daze.prefab");
         side = unit_group;
         useSkill = forceAction && forceUsingSkill;
     } else {
@@ -184,7 +184,7 @@ void CombatUnit::StartAttack(bool forceAction, bool forceUsingSkill) {
         if (unitView) unitView->PlayAnim(useSkill ? "skillOn" : "attackOn");
         if (useSkill) {
             PlayAttackQuote();
-            onEffect(*this, "fx_prefab/fx_skill_active.prefab");
+            PlayFx("fx_prefab/fx_skill_active.prefab");
         }
     }
     stat->curAtkCooltime = stat->AtkCooltime();
@@ -520,7 +520,8 @@ bool CombatUnit::CheckUnitSalvation() {
     ApplyUndying();
     TakeHeal(GetStat(StatType::MaxHp) * BBNumber(ratio));
     ReserveStatusFont(Locale::get("SKILL.STATUS_REVIVE"), StatusType::Buff, true);
-    onEffect(*this, "fx_prefab/fx_captain_trait_50002.prefab");
+    PlayFx("fx_prefab/fx_captain_trait_50002.prefab", EffectPos::None);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Effect, "sound/fx/sfx_revive.wav");
     return true;
 }
 
@@ -544,9 +545,9 @@ void CombatUnit::ProcBuff(CombatUnit* caster, const CombatBuffModel& model) {
             stat->AddShieldInfo(caster, model);
         else
             stat->AddBuffInfo(CombatBuffInfo(caster, model));
-        onEffect(*this, "fx_prefab/fx_common_buff.prefab");
+        PlayFx("fx_prefab/fx_common_buff.prefab", EffectPos::None);
     } else if (category == BuffCategory::Debuff || category == BuffCategory::CC) {
-        // TODO(islands): the same-type control window of the islands duels.
+        if (ShouldBlockIslandsSameTypeControl(category, model.buffType)) return;
         bool cc = category == BuffCategory::CC;
         float resist = static_cast<float>(GetStat(cc ? StatType::ResistCC : StatType::ResistDebuff));
         if (ZUtil::isHit(std::clamp(resist, 0.0f, 0.8f))) {
@@ -556,19 +557,118 @@ void CombatUnit::ProcBuff(CombatUnit* caster, const CombatBuffModel& model) {
         }
         if (!CheckBuffExecutable(category, model.buffType)) return;
         stat->AddBuffInfo(CombatBuffInfo(caster, model));
-        onEffect(*this, "fx_prefab/fx_common_debuff.prefab");
+        RecordSuccessfulIslandsControl(category, model.buffType);
+        PlayFx("fx_prefab/fx_common_debuff.prefab");
     } else {
         return;
     }
+    PrintBdcFx(model.buffType);
     ReserveStatusFont(model.GetBuffStatusText(), model.GetStatusType(), false);
 }
 
 void CombatUnit::CheckAndAddBuff(const CombatBuffInfo& instance) {
+    if (ShouldBlockIslandsSameTypeControl(instance.buffCategory, instance.buffType)) return;
     if (!CheckBuffExecutable(instance.buffCategory, instance.buffType)) return;
     stat->AddBuffInfo(instance);
-    if (instance.buffCategory == BuffCategory::Debuff) onEffect(*this, "fx_prefab/fx_common_debuff.prefab");
-    if (instance.buffCategory == BuffCategory::Buff) onEffect(*this, "fx_prefab/fx_common_buff.prefab");
+    RecordSuccessfulIslandsControl(instance.buffCategory, instance.buffType);
+    if (instance.buffCategory == BuffCategory::Debuff) PlayFx("fx_prefab/fx_common_debuff.prefab");
+    if (instance.buffCategory == BuffCategory::Buff) PlayFx("fx_prefab/fx_common_buff.prefab", EffectPos::None);
     ReserveStatusFont(instance.GetBuffStatusText(), instance.GetStatusType(), false);
+    PrintBdcFx(instance.buffType);
+}
+
+namespace {
+/// Whether the islands duel's same-type rule covers this buff: crowd control of a kind, with a window set.
+bool islandsRuleApplies(BuffCategory category, BuffType type) {
+    return CombatMain::gameMode() == GameMode::Islands && category == BuffCategory::CC &&
+           CombatUnit::islandsSameTypeControlWindow > 0 && static_cast<int>(type) > 0;
+}
+}  // namespace
+
+bool CombatUnit::ShouldBlockIslandsSameTypeControl(BuffCategory category, BuffType type) {
+    if (!islandsRuleApplies(category, type)) return false;
+    auto& ends = _islandsSameTypeControlImmunity.endTimes;
+    auto it = ends.find(type);
+    if (it == ends.end() || it->second <= CombatMain::gameTime()) return false;
+    ReserveStatusFont(Locale::get("SKILL.STATUS_CC_IMMUNE"), StatusType::Buff, true);
+    return true;
+}
+
+void CombatUnit::RecordSuccessfulIslandsControl(BuffCategory category, BuffType type) {
+    if (!islandsRuleApplies(category, type)) return;
+    _islandsSameTypeControlImmunity.endTimes[type] = CombatMain::gameTime() + islandsSameTypeControlWindow;
+}
+
+void CombatUnit::PrintBdcFx(BuffType type) {
+    struct StateFx {
+        BuffType type;
+        const char* key;
+        bool overhead;
+    };
+    static constexpr StateFx kStateFx[] = {
+        {BuffType::Invincible, "fx_prefab/state/fx_buff_invincible.prefab", false},
+        {BuffType::Targeting, "fx_prefab/state/fx_debuff_targeting.prefab", false},
+        {BuffType::Shield_CasterBase, "fx_prefab/state/fx_buff_shield.prefab", false},
+        {BuffType::Shield_TargetBase, "fx_prefab/state/fx_buff_shield.prefab", false},
+        {BuffType::Darkness, "fx_prefab/state/fx_debuff_darkness.prefab", true},
+        {BuffType::Silence, "fx_prefab/state/fx_debuff_silence.prefab", true},
+        {BuffType::Wound, "fx_prefab/state/fx_debuff_wound.prefab", true},
+    };
+    for (auto& fx : kStateFx)
+        if (fx.type == type) {
+            onEffect(*this, fx.key, fx.overhead ? GetUiFxPos() : GetFxPos(EffectPos::center));
+            return;
+        }
+}
+
+engine::Vec3 CombatUnit::GetFxPos(EffectPos posType) const {
+    if (!unitView) return {};
+    switch (posType) {
+        case EffectPos::ground:
+            return GetGroundPos(false);
+        case EffectPos::ground_rand:
+            return GetGroundPos(true);
+        case EffectPos::center:
+            return unitView->CenterPos();
+        case EffectPos::center_rand:
+            return unitView->RandomHitPos();
+        default:
+            return unitView->Pos();
+    }
+}
+
+engine::Vec3 CombatUnit::GetGroundPos(bool isRandom) const {
+    if (!unit_cell) return unitView ? unitView->Pos() : engine::Vec3{};
+    auto p = unit_cell->GetGroundPos();
+    if (isRandom) {
+        auto& r = engine::Random::current();
+        p.x += r.range(-0.25f, 0.25f);
+        p.y += r.range(-0.25f, 0.25f);
+    }
+    return p;
+}
+
+engine::Vec3 CombatUnit::GetUiFxPos() const { return unitView ? unitView->UiPos() : engine::Vec3{}; }
+
+BBNumber CombatUnit::GetAuraBuffStat(StatType t, int tier) {
+    return unit_group ? unit_group->GetGroupAuraStat(*this, t, tier) : BBNumber::Zero;
+}
+
+std::string CombatUnit::GetBuffStatData(StatType t) {
+    std::string out;
+    BBNumber bdc = stat->GetCombatBuffStat(t), tier1 = GetAuraBuffStat(t, 1), tier2 = GetAuraBuffStat(t, 2);
+    if (bdc > BBNumber::Zero) out += "bdc : " + bdc.ToString() + "\n";
+    if (tier1 > BBNumber::Zero) out += "aura tier1 : " + tier1.ToString() + "\n";
+    if (tier2 > BBNumber::Zero) out += "aura tier2 : " + tier2.ToString() + "\n";
+    return out;
+}
+
+void CombatUnit::PrintAllAuraStat() {
+    for (auto t : engine::enumValues<StatType>()) {
+        BBNumber tier1 = GetAuraBuffStat(t, 1), tier2 = GetAuraBuffStat(t, 2);
+        if (tier1 > BBNumber::Zero) Log::i("{} aura tier1 value\t:\t{}", engine::enumName(t), tier1.ToString());
+        if (tier2 > BBNumber::Zero) Log::i("{} aura tier2 value\t:\t{}", engine::enumName(t), tier2.ToString());
+    }
 }
 
 bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {

@@ -26,6 +26,13 @@ class UnitFigure;
 class CombatUnit;
 using UnitRef = engine::Ref<CombatUnit>;
 
+/// What an islands duel remembers of the crowd control a unit took: for each kind, until when (battle time) the
+/// same kind bounces off.
+struct IslandsSameTypeControlImmunity {
+    std::map<BuffType, double> endTimes;
+    void Clear() { endTimes.clear(); }
+};
+
 /// A stored reaction: a callable and the description it runs with. BDC and skill effect descriptions are copied,
 /// so that each registration counts its own firings.
 class CombatTriggerAction {
@@ -67,10 +74,14 @@ public:
     /// How far (battle units) the text being announced sits above its anchor: each text of a quick run stands one
     /// step higher than the one before, so that they read as a stack.
     float textLift = 0;
-    /// A pooled effect to play at the unit (key, at the centre).
-    engine::Event<CombatUnit&, const std::string&> onEffect;
+    /// A pooled effect to play at a point of the unit (key, point).
+    engine::Event<CombatUnit&, const std::string&, engine::Vec3> onEffect;
 
     // ---- fields ----
+    IslandsSameTypeControlImmunity _islandsSameTypeControlImmunity;
+    /// Seconds for which an islands duel turns away a second crowd control of the same kind; 0 switches it off.
+    /// TODO(islands): the islands constant immune_to_the_same_type_of_control.
+    static inline float islandsSameTypeControlWindow = 0;
     std::shared_ptr<UnitFigure> unitView;
     CombatGroup* unit_group = nullptr;
     UnitInfoRef unit_info;
@@ -181,6 +192,20 @@ public:
     void SetAdditionalCritMag(bool on, float v) { additionalCritMag = on, additionalCritRatio = v; }
     void SetAddDmg_CurHpRatio(bool on, float v) { addDmg_CurHpRatio = on, dmgCurHpRatio += v; }
     void SetIgnoreDefenceAttack(bool on, float v) { ignoreDefenceAttack = on, ignoreDefenceRatio += v; }
+    void SetImmunePetrification(bool on) { immunePetrification = on; }
+    void SetImmuneStun(bool on) { immuneStun = on; }
+    void SetIgnorePetrificationAttack(bool on) { ignorePetrificationAttack = on; }
+    void SetAwakeningAttack(bool on) { isAwakeningAttack = on; }
+    void SetUsingSkillEveryThirdAttack(bool on) { usingSkillEveryThirdAttack = on; }
+    void SetUsingRangeAttack(bool on) { usingRangeAttack = on; }
+    void SetImmuneDaze(bool on) { immuneDaze = on; }
+    void SetImmuneSleep(bool on) { immuneSleep = on; }
+    void SetImmuneSilence(bool on) { immuneSilence = on; }
+    void SetImmuneDebuff(bool on) { immuneDebuff = on; }
+    void SetImmuneWound(bool on) { immuneWound = on; }
+    void SetImmuneFrostbite(bool on) { immuneFrostbite = on; }
+    bool IsIgnorePetrification() const { return ignorePetrificationAttack; }
+    bool IsAwakeningAttack() const { return isAwakeningAttack; }
     int getAdditionalBuffTurn() const { return additionalBuffCount; }
 
     // ---- triggers and effects ----
@@ -217,6 +242,11 @@ public:
     void ProcBuff(CombatUnit* caster, const CombatBuffModel& model);
     void CheckAndAddBuff(const CombatBuffInfo& instance);
     bool CheckBuffExecutable(BuffCategory category, BuffType type);
+    /// In an islands duel a second crowd control of a kind within the window bounces off (with its text).
+    bool ShouldBlockIslandsSameTypeControl(BuffCategory category, BuffType type);
+    void RecordSuccessfulIslandsControl(BuffCategory category, BuffType type);
+    /// The state effect of a buff kind that shows one (invincible, targeted, shielded, blinded, silenced, wounded).
+    void PrintBdcFx(BuffType type);
     void DoRemoveBuff(BuffCategory category, int count);
     void DoRemoveShield() { stat->DoRemoveShield(); }
     void DoClearBDC();
@@ -224,6 +254,10 @@ public:
     void EndStealthState() { stat->EndStealthState(); }
     void EndSleepByHit();
     void ConsumeImmuneDamageStack();
+    int GetBuffCount() const { return stat->GetBuffCount(); }
+    int GetDebuffCount() const { return stat->GetDebuffCount(); }
+    int GetBuffDebuffCount() const { return GetBuffCount() + GetDebuffCount(); }
+    std::vector<BuffRef> GetTotalBDCTypeIdList() const { return stat->GetTotalBDCTypeIdList(); }
     bool IsDazeState() const { return stat->CheckNonStatBDCState(BuffType::Daze); }
     bool IsDarknessState() const { return stat->CheckNonStatBDCState(BuffType::Darkness); }
     bool IsSilenceState() const { return stat->CheckNonStatBDCState(BuffType::Silence); }
@@ -259,6 +293,13 @@ public:
     int GetHitCount() const { return stat->GetHitCount(); }
     virtual BBNumber GetStat(foundation::StatType t) { return stat->GetStat(t); }
     BBNumber GetBaseStat(foundation::StatType t) const { return stat->GetBaseStat(t); }
+    std::string GetStatString(foundation::StatType t) { return GetStat(t).ToString(); }
+    /// The side's aura total of a tier for this unit.
+    BBNumber GetAuraBuffStat(foundation::StatType t, int tier);
+    /// What raises a stat, for the developer panel: the buffs and the two tiers of auras, each shown when above 0.
+    std::string GetBuffStatData(foundation::StatType t);
+    /// Logs every stat that an aura of either tier raises for this unit.
+    void PrintAllAuraStat();
     float GetCurAtkSpdRatio() const { return stat ? stat->curAtkSpdRatio : 0; }
     BBNumber GetCurHp(bool ignoreAlive = false) const;
     BBNumber GetCurShield() const { return stat->curShield(); }
@@ -267,6 +308,15 @@ public:
     float GetCurHpBarRatio();
     float GetCurShieldRatio();
     CombatUnit* GetTargetUnit() const { return target_unit.tryGet(); }
+    /// Where an effect at this unit goes: its ground (exact or scattered), its centre (exact or a random point of
+    /// its body), otherwise its figure's place; the zero point without a figure.
+    virtual engine::Vec3 GetFxPos(EffectPos posType) const;
+    /// The cell's ground point, scattered by up to a quarter unit each way when asked; the figure's place without
+    /// a cell.
+    engine::Vec3 GetGroundPos(bool isRandom) const;
+    /// The figure's overhead anchor, where the states that blind or silence it show.
+    engine::Vec3 GetUiFxPos() const;
+    void PlayFx(const std::string& key, EffectPos at = EffectPos::center) { onEffect(*this, key, GetFxPos(at)); }
     const CombatUnitInfo& info() const { return *unit_info; }
     std::string GetUnitLogData(const BBNumber& totalDeal, const BBNumber& totalDmg) const;
     void TestSetCurHpRatio(float ratio) { stat->TestSetCurHpRatio(ratio); }

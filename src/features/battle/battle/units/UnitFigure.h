@@ -57,6 +57,12 @@ public:
     /// The death pose; `done` runs once when the death has played out.
     virtual void PlayDie(std::function<void()> done);
     void SetDir(CombatUnitDir d) { dir = d; }
+    /// Points of the figure for effects: its place, its middle, a random point of its body and its overhead
+    /// anchor. A figure that is not drawn has them all at its place.
+    engine::Vec3 Pos() const { return {position.x, position.y, position.y}; }
+    virtual engine::Vec3 CenterPos() const { return Pos(); }
+    virtual engine::Vec3 RandomHitPos() const { return CenterPos(); }
+    virtual engine::Vec3 UiPos() const { return CenterPos(); }
     /// Runs `fn` after that many seconds of the figure's time, unless a stop or a re-binding comes first.
     void Schedule(float seconds, std::function<void()> fn);
     bool HasAnimation(const std::string& name) const;

@@ -1,0 +1,139 @@
+// Where a unit's effects go, the state effects of its buffs, the islands duels' rule against the same crowd
+// control twice in a row, and the glow of the party's open slots.
+#include <string>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "features/battle/battle/field/CombatGroup.h"
+
+namespace battle_test {
+namespace {
+
+class UnitStatesAndEffectsTest : public BattleFixture {
+protected:
+    /// The effects a unit asks for, with where.
+    void watch(CombatUnit& u) {
+        fx.clear();
+        u.onEffect.add([this](CombatUnit&, const std::string& key, engine::Vec3 at) { fx.emplace_back(key, at); });
+    }
+    std::vector<std::pair<std::string, engine::Vec3>> fx;
+};
+
+TEST_F(UnitStatesAndEffectsTest, EffectPointsFollowTheFigureAndTheCellsGround) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& u = player(0);
+    ASSERT_TRUE(u.unitView);
+    ASSERT_NE(u.unit_cell, nullptr);
+    u.unitView->position = {2, -1};
+    EXPECT_EQ(u.GetFxPos(EffectPos::None), (engine::Vec3{2, -1, -1})) << "the figure's place, deeper the lower";
+    EXPECT_EQ(u.GetFxPos(EffectPos::ground), u.unit_cell->GetGroundPos());
+    for (int i = 0; i < 20; ++i) {
+        auto p = u.GetFxPos(EffectPos::ground_rand), g = u.unit_cell->GetGroundPos();
+        EXPECT_LE(std::abs(p.x - g.x), 0.25f);
+        EXPECT_LE(std::abs(p.y - g.y), 0.25f);
+    }
+    auto* cell = u.unit_cell;
+    cell->ResetCell();
+    EXPECT_EQ(u.GetGroundPos(false), (engine::Vec3{2, -1, -1})) << "without a cell, the figure's place";
+    u.unitView.reset();
+    EXPECT_EQ(u.GetFxPos(EffectPos::center), (engine::Vec3{})) << "without a figure, the zero point";
+}
+
+TEST_F(UnitStatesAndEffectsTest, BuffsThatShowAStatePlayItsEffectOnce) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& u = player(0);
+    watch(u);
+    struct Case {
+        BuffType type;
+        const char* expected;  // null: no state effect
+    };
+    const Case cases[] = {{BuffType::Invincible, "fx_prefab/state/fx_buff_invincible.prefab"},
+                          {BuffType::Shield_TargetBase, "fx_prefab/state/fx_buff_shield.prefab"},
+                          {BuffType::Silence, "fx_prefab/state/fx_debuff_silence.prefab"},
+                          {BuffType::Wound, "fx_prefab/state/fx_debuff_wound.prefab"},
+                          {BuffType::Stun, nullptr},
+                          {BuffType::Burn, nullptr}};
+    for (auto& c : cases) {
+        fx.clear();
+        u.PrintBdcFx(c.type);
+        if (!c.expected) {
+            EXPECT_TRUE(fx.empty()) << engine::enumName(c.type);
+            continue;
+        }
+        ASSERT_EQ(fx.size(), 1u) << engine::enumName(c.type);
+        EXPECT_EQ(fx[0].first, c.expected);
+    }
+    // A buff from a table row plays the common effect at the figure's place, then its state's.
+    fx.clear();
+    auto attack = SkillDataSet::GetCombatBuffModel(4001);
+    u.ProcBuff(&u, *attack);
+    ASSERT_FALSE(fx.empty());
+    EXPECT_EQ(fx[0].first, "fx_prefab/fx_common_buff.prefab");
+    EXPECT_EQ(fx[0].second, u.GetFxPos(EffectPos::None));
+}
+
+TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWindow) {
+    auto stun = SkillDataSet::GetCombatBuffModel(3001);
+    ASSERT_TRUE(stun);
+    struct Case {
+        GameMode mode;
+        float window;
+        bool secondBounces;
+    };
+    const Case cases[] = {{GameMode::Islands, 5, true}, {GameMode::Islands, 0, false}, {GameMode::Arena, 5, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(engine::enumName(c.mode) + std::string(" window ") + std::to_string(c.window));
+        startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                    {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)}, c.mode);
+        CombatUnit::islandsSameTypeControlWindow = c.window;
+        auto& u = player(0);
+        std::vector<std::string> texts;
+        u.onStatusText.add([&](CombatUnit&, const std::string& t, StatusType, bool) { texts.push_back(t); });
+        rnd->fixed = 0.99f;  // no resistance
+        u.ProcBuff(&enemy(0), *stun);
+        ASSERT_TRUE(u.IsCcState(BuffType::Stun));
+        u.DoRemoveBuff(BuffCategory::CC, -1);
+        ASSERT_FALSE(u.IsCcState(BuffType::Stun));
+        EXPECT_EQ(u.ShouldBlockIslandsSameTypeControl(BuffCategory::CC, BuffType::Stun), c.secondBounces);
+        u.ProcBuff(&enemy(0), *stun);
+        EXPECT_EQ(u.IsCcState(BuffType::Stun), !c.secondBounces);
+        if (c.secondBounces) {
+            // Once the window has passed, the same control takes hold again.
+            u.DoRemoveBuff(BuffCategory::CC, -1);
+            run(5.5);
+            EXPECT_FALSE(u.ShouldBlockIslandsSameTypeControl(BuffCategory::CC, BuffType::Stun));
+        }
+        // A unit set up again forgets what it took.
+        u.ResetSpecialEffect();
+        EXPECT_FALSE(u.ShouldBlockIslandsSameTypeControl(BuffCategory::CC, BuffType::Stun));
+        CombatUnit::islandsSameTypeControlWindow = 0;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(UnitStatesAndEffectsTest, OpenSlotsGlowOnTheMainStageOnly) {
+    startBattle({record("a", CombatUnitType::player_captain, 0, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& group = root->m_playerGroup;
+    group.PlayEmptyCellAlarm(1, 4);
+    auto& cellsNow = group.groupCellList;
+    ASSERT_GE(cellsNow.size(), 5u);
+    EXPECT_TRUE(cellsNow[0]->emptyAlarm) << "the captain's cell glows while a slot is open";
+    EXPECT_TRUE(cellsNow[1]->emptyAlarm);
+    EXPECT_TRUE(cellsNow[3]->emptyAlarm);
+    EXPECT_FALSE(cellsNow[4]->emptyAlarm) << "a slot still locked does not";
+    group.StopEmptyCellAlarm();
+    for (auto* c : cellsNow) EXPECT_FALSE(c->emptyAlarm);
+    EXPECT_EQ(group.GetGroupCenterPos(), cellsNow[0]->worldPos);
+    // An arena fight under way is neither the main stage nor a content waiting to start: no glow.
+    EXPECT_FALSE(CombatGroup::UsePartyAlarm());
+    group.PlayEmptyCellAlarm(1, 4);
+    group.UpdatePartyAlarm();
+    for (auto* c : cellsNow) EXPECT_FALSE(c->emptyAlarm);
+}
+
+}  // namespace
+}  // namespace battle_test
