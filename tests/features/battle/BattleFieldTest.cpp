@@ -10,12 +10,27 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/BattleWorld.h"
 #include "features/battle/view/CombatField.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
 using namespace features;
 using engine::GameObject;
+
+namespace {
+/// Hears what a field tells a companion cell.
+class CellProbe : public engine::Component {
+    COMPONENT(CellProbe)
+public:
+    std::vector<std::string> heard;
+    bool onMessage(std::string_view message, const std::string& argument) override {
+        if (message != "PlayEmptyCellEffect") return false;
+        heard.push_back(argument);
+        return true;
+    }
+};
+}  // namespace
 
 namespace {
 const char* kShipAnimator = R"({"parameters": {"hitEffect": "Trigger", "dead": "Trigger"},
@@ -147,4 +162,36 @@ TEST_F(BattleFieldTest, TheShipGoesDownOnItsClipsThreeEventsAndBombsLandOnWholeR
     EXPECT_EQ(steps, 11);
     frames(60);
     EXPECT_EQ(steps, 111);
+}
+
+// The familiar's place shows only once the raid, which brings the familiar, is open; the empty-place glow is asked
+// for either way. The pet's place always shows.
+TEST_F(BattleFieldTest, TheFamiliarsPlaceShowsOnceTheRaidIsOpenAndThePetsAlways) {
+    ContentsDataSet::reset();
+    ContentsDataSet::initModel(engine::Json::parse(R"({"contents_model_set":{"model":[
+      {"id":2,"contents_type":"Raid","unlock_type":"Level","unlock_value":10,"is_active":true}],
+      "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+      "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    auto root = makeField("field/field_arena.prefab", false);
+    auto* field = root->getComponent<CombatFieldObject>();
+    auto familiar = GameObject::create("familiar_cell", root.get());
+    auto pet = GameObject::create("pet_cell", root.get());
+    auto& familiarHeard = familiar->addComponent<CellProbe>();
+    auto& petHeard = pet->addComponent<CellProbe>();
+    field->PlayFamiliarCellAlarm(true);
+    EXPECT_TRUE(familiarHeard.heard.empty()) << "a field without its cells ignores the alarm";
+    field->familiarCell = familiar->handle();
+    field->petCell = pet->handle();
+    pet->setActive(false);
+    field->PlayFamiliarCellAlarm(true);
+    EXPECT_FALSE(familiar->activeSelf()) << "the raid is locked";
+    field->PlayPetCellAlarm(true);
+    EXPECT_TRUE(pet->activeSelf());
+    ContentsDataSet::SetPlayerContents(
+        engine::Json::parse(R"({"contents_list":"2","tutorial_list":"","cutscene_list":""})"), false);
+    field->PlayFamiliarCellAlarm(false);
+    EXPECT_TRUE(familiar->activeSelf()) << "the raid is open";
+    EXPECT_EQ(familiarHeard.heard, (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(petHeard.heard, (std::vector<std::string>{"1"}));
+    ContentsDataSet::reset();
 }
