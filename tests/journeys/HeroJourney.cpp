@@ -627,6 +627,8 @@ TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
     ASSERT_NE(picker, nullptr) << "the picker opens";
     auto shown = cards();
     ASSERT_GE(shown.size(), 2u) << "the picker lists the heroes of the place's row";
+    for (auto* c : shown)
+        EXPECT_EQ(c->_nameText->text(), HeroDataSet::GetName(c->heroId())) << "a card shows its hero's name";
     shot(driver, "party-picker");
     int placed = features::PartyUtil::GetPartyMember(1);
     if (placed != 0) {
