@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
@@ -16,6 +17,7 @@
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/screens/party/PartyUtil.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -627,6 +629,8 @@ TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
     ASSERT_NE(picker, nullptr) << "the picker opens";
     auto shown = cards();
     ASSERT_GE(shown.size(), 2u) << "the picker lists the heroes of the place's row";
+    for (auto* c : shown)
+        EXPECT_EQ(c->_nameText->text(), HeroDataSet::GetName(c->heroId())) << "a card shows its hero's name";
     shot(driver, "party-picker");
     int placed = features::PartyUtil::GetPartyMember(1);
     if (placed != 0) {
@@ -710,6 +714,50 @@ TEST(HeroJourney, ADroppedOrRefusedSoulLinkReplyChangesNothingAndThePageGoesOn) 
     driver.wait(1);
     for (int i = 0; i < HeroDataSet::GetOriginSlotCount(); ++i) EXPECT_NE(origins().at(i), 0) << i;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
+
+namespace {
+
+// The soul link's share writes a picture of the page into its own folder, then shares it and counts the share
+// mission; when the picture cannot be written, nothing is shared and nothing is counted.
+TEST(HeroJourney, TheSoulLinkShareWritesThePictureBeforeItSharesAndCounts) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
+    std::filesystem::remove_all(folder);
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_shareBtn").ok);
+    driver.wait(1);
+    int pictures = 0;
+    if (std::filesystem::exists(folder))
+        for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
+    EXPECT_EQ(pictures, 1) << "the folder is made and the picture written";
+    EXPECT_NE(driver.requests().find("mission/ambrisk_mission_clear"), std::string::npos) << "the share counts";
+
+    // A file where the folder should be: the picture cannot be written.
+    std::filesystem::remove_all(folder);
+    {
+        std::ofstream(folder.string()) << "in the way";
+    }
+    ASSERT_TRUE(driver.tap("_shareBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(driver.requests().find("mission/ambrisk_mission_clear"), std::string::npos) << "nothing is counted";
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SoulLink)) << "the page goes on";
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("could not be written") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     _infoBtn->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::TarrantsTab));
     _levelText->setText(hero ? hero->GetDisplayLevelStr() : "");
     if (hero) _gradeGrid->Build(*hero);
-    std::string name = model ? Locale::get(model->name_kor) : std::string();
+    std::string name = HeroDataSet::GetName(_heroId);
     // TODO(islands): on the islands roster picker a recommended hero's name is followed by
     // Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>").
     _nameText->setText(name);

@@ -433,6 +433,8 @@ engine::Routine PageSoulLink::TakeScreenshotCoroutine(std::string path) {
     }
     Log::i("截图已保存到：", path);
     platform::SdkInterface::screenToShare(2, path, "AfterScreenToShare");
+    // The share sheet gives no answer of its own here: the share counts as made once it is asked for.
+    AfterScreenToShare("0");
 }
 
 void PageSoulLink::AfterScreenToShare(const std::string& code) {
