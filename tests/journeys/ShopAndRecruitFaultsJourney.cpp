@@ -123,7 +123,10 @@ TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestion
     EXPECT_TRUE(closeErrorPopup(driver));
     for (int i = 0; i < 100 && foundation::Lock::onLock(foundation::LockKey::InAppFlow); ++i) {
         driver.wait(0.2);
-        if (UIManager::isActive(UI::Type::ShopInAppInducePurchase))
+        // The suggestions that follow come as usual; the player closes each.
+        if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin))
+            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+        else if (UIManager::isActive(UI::Type::ShopInAppInducePurchase))
             tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
     }
     EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::InAppFlow)) << "the sequence is not held busy";
