@@ -12,10 +12,11 @@
 #include "foundation/assets/WebBannerManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 namespace fs = std::filesystem;
 namespace pkg = engine::package;
-using testing_support::Driver;
+using namespace testing_support;
 using testing_support::DriverOptions;
 
 namespace {

@@ -33,9 +33,10 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 // The main stage as a player watches it: a sky that moves, drawn figures that swing, blows that rise as numbers
 // over the foes, and stages that fall one after another; after a restart the ship flies on from where it was.
@@ -86,12 +87,7 @@ TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
     std::filesystem::remove_all(dir);
 }
 
-namespace {
-bool waitUntil(Driver& game, const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds && !done(); t += 0.05) game.wait(0.05);
-    return done();
-}
-}  // namespace
+namespace {}  // namespace
 
 // A boss fight as a player watches it: the view blends to the boss, the boss bar fills and then follows the blows
 // with its trailing bar behind, the crew's slots count their damage a second and numbers rise over the boss; the run

@@ -19,24 +19,18 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
 
 using features::CaptainDataSet;
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 // Through the title as a player goes, until the captain has arrived with the player's data.
 bool signIn(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
+    if (!tapThroughTitle(driver, why)) return false;
     for (int i = 0; i < 600 && !(PlayerDataSet::GetPlayerCaptain() && CaptainDataSet::GetPlayerPreset(1)); ++i)
         driver.wait(0.1);
     // The home screen and the day's popups come after the data; the journey starts on a quiet home.
@@ -47,38 +41,11 @@ bool signIn(Driver& driver, std::string* why) {
     return PlayerDataSet::GetPlayerCaptain() != nullptr;
 }
 
-/// The first visit of the trials plays their cutscene; the player skips it.
-void skipCutscene(Driver& driver) {
-    driver.wait(1);
-    // A screen's first visit may walk through its tutorial: each tap moves the talk on.
-    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) {
-        driver.tap("_nextBtn");
-        driver.wait(0.4);
-    }
-    for (int i = 0; i < 3 && driver.find("_skipBtn"); ++i) {
-        driver.tap("_skipBtn");
-        driver.wait(0.5);
-        if (driver.find("_yesBtn")) driver.tap("_yesBtn");
-        driver.wait(1);
-    }
-}
-
 /// Starts a battle, agreeing to fight with an open party slot when asked.
 void start(Driver& driver, const char* button) {
     ASSERT_TRUE(driver.tap(button).ok);
     driver.wait(0.5);
     if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
-}
-
-/// Waits, as long as a battle may take, for a screen.
-bool waitFor(Driver& driver, const std::string& screen) {
-    for (int i = 0; i < 6; ++i)
-        if (driver.until(screen).ok) return true;
-    return false;
-}
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
 /// Opens a picker's soul list and picks the first hero there with souls enough for the awakening; the other
@@ -196,7 +163,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         makeTheCaptain(driver);
         // A new captain's trials are still locked on the world map; the journey opens their page itself.
         ASSERT_TRUE(driver.open("CaptainPromoteBattle").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         shot(driver, "captain-trials");
         int souls = pureSouls();
         start(driver, "_battleBtn");
@@ -211,7 +178,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         auto toCaptain = driver.tap("_captainBtn");
         ASSERT_TRUE(toCaptain.ok) << toCaptain.output;
         ASSERT_TRUE(driver.until("CaptainInfo").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.5);
         shot(driver, "captain-page");
         ASSERT_TRUE(driver.tap("_promoteToggle").ok);
@@ -290,7 +257,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         driver.wait(0.5);
         shot(driver, "captain-after-awaken");
         ASSERT_TRUE(driver.until("CaptainInfoJob").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.3);
         auto skillIcon = [&] {
             auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
@@ -309,12 +276,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
 
         ASSERT_TRUE(driver.tap("_awakenBattleBtn").ok);
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         shot(driver, "captain-awaken-battles");
         // The awaken party's line-up shows its captain preset, which the preset popup changes.
         ASSERT_TRUE(driver.tap("_formationBtn").ok);
         ASSERT_TRUE(driver.until("PartyEdit").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.5);
         shot(driver, "captain-awaken-party");
         {
@@ -344,11 +311,11 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
 
         ASSERT_TRUE(driver.tap("_captainBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfo").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_traitBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoTrait").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.5);
         shot(driver, "captain-traits-open");
         // The first trait's slot; the cells of the screens below are covered.
@@ -371,7 +338,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         for (int n = 0; n < 30 && !piece; ++n) piece = driver.tap("_thisBtn", n).ok;
         ASSERT_TRUE(piece);
         ASSERT_TRUE(driver.until("CaptainEquipInfo").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.3);
         auto attack = [] {
             auto data = features::CaptainCombatData::ForPlayer(1);
@@ -388,7 +355,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
 
         ASSERT_TRUE(driver.tap("_presetBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_unlockBtn").ok);
         ASSERT_TRUE(driver.until("CommonPopupPay").ok);
@@ -436,12 +403,12 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         driver.wait(1);
         ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
         ASSERT_TRUE(driver.until("UserInfoPopup").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         shot(driver, "captain-profile");
         EXPECT_EQ(driver.find("_nameText")->getComponent<engine::Label>()->plainText(), "Aldric");
         ASSERT_TRUE(driver.tap("_editBtn").ok);
         ASSERT_TRUE(driver.until("UserInfoEdit").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         // The stage goes on behind; a tap that lands while its change covers the screen is tried again.
         for (int i = 0; i < 3 && !UIManager::isActive(UI::Type::UserInfoNameChange); ++i) {
             driver.wait(0.5);
@@ -449,7 +416,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
             driver.wait(0.5);
         }
         ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
-        skipCutscene(driver);
+        skipIntro(driver);
         ASSERT_TRUE(driver.tap("_nicknameInput").ok);
         ASSERT_TRUE(driver.type("Corsair").ok);
         ASSERT_TRUE(driver.tap("_changeBtn").ok);
@@ -495,7 +462,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
         ASSERT_TRUE(r.ok) << r.output;
     }
     ASSERT_TRUE(driver.until("CaptainInfo").ok);
-    skipCutscene(driver);
+    skipIntro(driver);
     driver.wait(0.5);
     ASSERT_NE(driver.find("_heroLeftBtn"), nullptr) << "the strip's heroes are a step away";
 
@@ -560,7 +527,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     auto* heroPage = UIManager::get<features::PageHeroInfo>(UI::Type::HeroInfo);
     ASSERT_NE(heroPage, nullptr);
     EXPECT_EQ(heroPage->heroModel()->id, strip->CurrentHeroModelList().front()->id);
-    skipCutscene(driver);
+    skipIntro(driver);
     {
         auto r = driver.tap("Page-HeroInfo/_leftHeroBtn");
         ASSERT_TRUE(r.ok) << r.output;
@@ -589,7 +556,7 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     driver.wait(1);
     ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
     ASSERT_TRUE(driver.until("UserInfoPopup").ok);
-    skipCutscene(driver);
+    skipIntro(driver);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_partyPowerBtn").ok);
     ASSERT_TRUE(driver.until("CaptainInfoBattlePower").ok);

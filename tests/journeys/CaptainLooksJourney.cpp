@@ -12,22 +12,13 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
-}
-
-std::string textOf(Driver& driver, const std::string& node) {
-    auto* o = driver.find(node);
-    auto* l = o ? o->getComponent<engine::Label>() : nullptr;
-    return l ? std::string(l->text()) : std::string();
-}
 
 int stones(int item) {
     auto s = CaptainSkinColorDataSet::GetPlayerStone(item);
@@ -39,14 +30,6 @@ std::string dressed(engine::SkeletonAnimation& figure, const char* slot) {
     if (!figure.valid()) return {};
     auto* s = figure.skeleton().findSlot(slot);
     return s && s->attachment ? s->attachment->region : std::string();
-}
-
-bool closePopups(Driver& driver) {
-    for (int i = 0; i < 20; ++i) {
-        UIManager::HideAllPopup();
-        driver.wait(0.2);
-    }
-    return true;
 }
 
 // Ten stones of the first kind into the row, confirmed: the exclusive stone locks once a basic one is in.
@@ -79,7 +62,7 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         std::string why;
         ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
         ASSERT_TRUE(driver.until("StageMain").ok);
-        closePopups(driver);
+        closePopups(driver, 4);
         int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
         int red = stones(1);
         {
@@ -185,7 +168,7 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         std::string why;
         ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
         ASSERT_TRUE(driver.until("StageMain").ok);
-        closePopups(driver);
+        closePopups(driver, 4);
         ASSERT_TRUE(CaptainSkinColorDataSet::GetPlayerEquip(1));
         EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerEquip(1)->equipped_captainskincolor_id, variant);
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), "playable_captain_male_s1_c1");
@@ -238,7 +221,7 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    closePopups(driver);
+    closePopups(driver, 4);
     ASSERT_TRUE(driver.open("UserInfoEdit").ok);
     driver.wait(0.5);
     {

@@ -15,22 +15,15 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
-/// A test panel of buttons, one for each common screen whose openers in the game are not built yet; the journey
-/// opens each with a real tap, looks at it and closes it.
-class CommonScreensPanel : public engine::Component {
-    COMPONENT(CommonScreensPanel)
-};
-
-struct Entry {
-    std::string button;
-    std::string screen;
-    std::function<void()> open;
-};
+// A test panel of buttons, one for each common screen whose openers in the game are not built yet; the journey
+// opens each with a real tap, looks at it and closes it.
+using Entry = TestPanel::Entry;
 
 ParamRef sample(UI::Type type) {
     auto* make = UIManager::sampleParams().find(type);
@@ -78,38 +71,16 @@ TEST(CommonScreensJourney, TheCommonScreensOpenFromATapAndCloseAgain) {
     testing_support::DriverOptions options;
     options.account = "veteran";
     Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    if (!engine::ComponentRegistry::has("CommonScreensPanel")) engine::ComponentRegistry::add<CommonScreensPanel>();
-    // The panel lies on the popup layer's root, under the popups themselves.
-    auto* stage = UIManager::get(UI::Type::StageMain);
-    ASSERT_TRUE(stage);
-    auto* layers = stage->gameObject().parent() ? stage->gameObject().parent()->parent() : nullptr;
-    ASSERT_TRUE(layers);
-    auto* popupRoot = layers->findDeep("Popup");
-    ASSERT_TRUE(popupRoot);
+    std::string start;
+    ASSERT_TRUE(driver.start(&start)) << start;
     auto list = entries();
-    std::string xml = R"(<grid class="CommonScreensPanel" anchor="center" width="680" columns="2" spacing="8">)";
-    for (auto& e : list) xml += "<button name=\"" + e.button + "\" style=\"secondary\" plain=\"" + e.screen + "\"/>";
-    xml += "</grid>";
-    auto* panel = engine::Layouts::loadText("test/CommonScreensPanel", xml, popupRoot);
-    ASSERT_TRUE(panel);
-    auto* owner = panel->getComponent<CommonScreensPanel>();
-    ASSERT_TRUE(owner);
+    TestPanel panel(driver, list);
+    ASSERT_TRUE(panel.ok());
     for (auto& e : list) {
-        auto* node = panel->findDeep(e.button);
-        ASSERT_TRUE(node && node->getComponent<engine::Button>()) << e.button;
-        node->getComponent<engine::Button>()->onClick.add(*owner, e.open);
-    }
-    driver.wait(0.5);
-    for (auto& e : list) {
-        auto tapped = driver.tap(e.button);
-        ASSERT_TRUE(tapped.ok) << e.button << ": " << tapped.output;
-        auto shown = driver.until(e.screen, 5);
-        EXPECT_TRUE(shown.ok) << e.screen << ": " << shown.output;
+        std::string why;
+        EXPECT_TRUE(panel.open(e.button, &why)) << e.screen << ": " << why;
         driver.wait(0.5);
-        if (const char* out = std::getenv("CORVANE_SHOTS"))
-            driver.shot(std::string(out) + "/common-" + e.screen + ".png");
+        shot(driver, "common-" + e.screen);
         auto type = engine::enumTryParse<UI::Type>(e.screen);
         ASSERT_TRUE(type) << e.screen;
         UIManager::hide(*type);
@@ -117,7 +88,6 @@ TEST(CommonScreensJourney, TheCommonScreensOpenFromATapAndCloseAgain) {
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(*type)) << e.screen;
     }
-    panel->destroy();
     driver.wait(0.2);
     for (auto& err : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << err;
 }

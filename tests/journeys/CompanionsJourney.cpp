@@ -14,35 +14,13 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-// The index among the visible nodes of that name of the first one inside the named screen.
-int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
-    for (int n = 0; n < 200; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (p->name() == screen) return n;
-    }
-    return -1;
-}
-
-bool tapIn(Driver& driver, const std::string& name, const std::string& screen) {
-    int n = nthIn(driver, name, screen);
-    if (n < 0) {
-        ADD_FAILURE() << name << " is not shown on " << screen;
-        return false;
-    }
-    auto r = driver.tap(name, n);
-    if (!r.ok) ADD_FAILURE() << r.output;
-    driver.wait(0.4);
-    return r.ok;
-}
 
 /// Signs in and opens the main party's editor from the stage's party button, closing the login's popups first.
 bool openPartyEditor(Driver& driver, std::string* why) {
@@ -85,7 +63,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
         // Rows follow the table: familiars 1, 2, 4 and 5; the second is ready to evolve.
-        ASSERT_TRUE(driver.tap("_btn", nthIn(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+        ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
         ASSERT_TRUE(driver.until("FamiliarInfo").ok);
         driver.wait(0.5);
 
@@ -103,7 +81,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.until("FamiliarEnchant").ok);
         driver.wait(0.5);
         EXPECT_EQ(familiar()->level, level);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarEnchant"));
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarEnchant", 0, 0.4).ok);
         driver.wait(1);
         EXPECT_GT(familiar()->level, level + 1);
 
@@ -114,9 +92,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         // Grade 7 opens the third tier, whose new look is announced above the result.
         ASSERT_TRUE(driver.until("FamiliarNew").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FamiliarNew"));
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarNew", 0, 0.4).ok);
         EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarNew));
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FamiliarResult"));
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarResult", 0, 0.4).ok);
 
         auto equip = driver.tap("_equipBtn");
         ASSERT_TRUE(equip.ok) << equip.output;
@@ -125,35 +103,35 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
 
         // The familiar in use wears the bunny; the looks screen puts it back in its first look.
         ASSERT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 11);
-        ASSERT_TRUE(tapIn(driver, "_skinBtn", "Popup-FamiliarList"));
+        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-FamiliarList", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "UI-Familiar"));
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "UI-Familiar"));
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "UI-Familiar", 0, 0.4).ok);
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "UI-Familiar", 0, 0.4).ok);
         driver.wait(1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::Familiar)) << "a confirmed look closes the screen";
         ASSERT_TRUE(FamiliarDataSet::getCurrentSkin());
         EXPECT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 10);
 
         // The daily exchange: 100 souls of the fox for souls of the pup.
-        ASSERT_TRUE(tapIn(driver, "_exchangeBtn", "Popup-FamiliarList"));
+        ASSERT_TRUE(tapUnder(driver, "_exchangeBtn", "Popup-FamiliarList", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchange").ok);
         driver.wait(0.8);
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_choiceBtn").ok);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose"));
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         ASSERT_TRUE(driver.tap("_resultBtn").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_choiceBtn").ok);
-        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose"));
+        ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         auto* exchange = UIManager::get<PopupFamiliarExchange>(UI::Type::PopupFamiliarExchange);
         ASSERT_NE(exchange, nullptr);
         for (int i = 0; i < 40 && exchange->amount() > 100; ++i) ASSERT_TRUE(driver.tap("_decreaseBtn").ok);
         ASSERT_EQ(exchange->amount(), 100);
         int souls = familiar()->exp;
-        ASSERT_TRUE(tapIn(driver, "_exchangeBtn", "Popup-FamiliarExchange"));
+        ASSERT_TRUE(tapUnder(driver, "_exchangeBtn", "Popup-FamiliarExchange", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("CommonPopup").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_yesBtn").ok);

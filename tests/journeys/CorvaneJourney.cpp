@@ -23,28 +23,16 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-void passTutorial(Driver& driver) {
-    for (int i = 0; i < 20; ++i) {
-        auto* next = driver.find("_nextBtn");
-        if (!next || next->path().find("Tutorial") == std::string::npos) return;
-        driver.tap("_nextBtn");
-        driver.wait(0.5);
-    }
-}
-
 // Taps the k-th visible node of that name inside the named layout.
-Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
+Driver::Result tapInWhenFree(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
     Driver::Result r{false, "no visible " + name + " in " + layout};
     // A room's heroes walk about over its button; a player waits until the spot is free.
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -66,11 +54,11 @@ Driver::Result tapIn(Driver& driver, const std::string& name, const std::string&
 
 // The bottom menu's tab, once the login's entry popups are out of the way.
 Driver::Result tab(Driver& driver, const std::string& name) {
-    auto r = tapIn(driver, name, "BottomMenu");
+    auto r = tapInWhenFree(driver, name, "BottomMenu");
     for (int i = 0; i < 50 && !r.ok; ++i) {
         UIManager::HideAllPopup();
         driver.wait(0.2);
-        r = tapIn(driver, name, "BottomMenu");
+        r = tapInWhenFree(driver, name, "BottomMenu");
     }
     return r;
 }
@@ -104,7 +92,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("Engine").ok);
         driver.wait(0.5);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         BBNumber mana = PlayerDataSet::playerResource()->mana();
         driver.wait(4);
         EXPECT_GT(PlayerDataSet::playerResource()->mana(), mana) << "a production every period";
@@ -124,7 +112,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_NEAR(paid.toDouble() / price.toDouble(), 1.0, 1e-4);
         PlayerDataSet::playerResource()->setMetal(BBNumber(4e12));
         // Switched on, the automatic mode takes steps while the player is elsewhere.
-        ASSERT_TRUE(tapIn(driver, "_infoBtn", "UI-Engine").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-Engine").ok);
         ASSERT_TRUE(driver.until("EngineInfo").ok);
         driver.wait(0.5);
         UIManager::HideAllPopup();
@@ -142,18 +130,18 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         shot(driver, "ship-hub");
-        r = tapIn(driver, "_thisBtn", "_kitchenBtn");
+        r = tapInWhenFree(driver, "_thisBtn", "_kitchenBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settle(driver);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         BBNumber hpBefore = FacilityDataSet::GetKitchenMaxHpBonus();
         ASSERT_TRUE(driver.tap("_formationBtn").ok);
         ASSERT_TRUE(driver.until("FacilityFormation").ok);
         driver.wait(0.5);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         shot(driver, "formation");
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
@@ -166,21 +154,21 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_EQ(FacilityDataSet::GetHeroFacilityInfo(crew.first), FacilityType::Kitchen);
         shot(driver, "kitchen");
         int level = FacilityDataSet::GetFacility(FacilityType::Kitchen)->level;
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
         driver.wait(0.5);
         // Now at the Bridge's level: the next level-up is refused on the client and sends nothing.
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
         driver.requests();
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
         driver.wait(0.5);
         EXPECT_EQ(driver.requests().find("facility/level_up"), std::string::npos);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 1);
@@ -191,22 +179,22 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "_bridgeBtn").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "_bridgeBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settle(driver);
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Bridge)->level, bridge + 1);
         UIManager::HideAllPopup();
         driver.wait(0.5);
         // The Bridge leads to the ships: the second one is owned and becomes the flown one.
-        ASSERT_TRUE(tapIn(driver, "_corvaneBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_corvaneBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("CorvaneInfo").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-CorvaneInfo", 1).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "Popup-CorvaneInfo", 1).ok);
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_changeBtn").ok);
         driver.wait(1);
@@ -214,7 +202,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         shot(driver, "ships");
         UIManager::HideAllPopup();
         driver.wait(0.3);
-        ASSERT_TRUE(tapIn(driver, "_infoBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_infoBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityInfo").ok);
         driver.wait(0.5);
         UIManager::HideAllPopup();
@@ -222,15 +210,15 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        r = tapIn(driver, "_thisBtn", "_kitchenBtn");
+        r = tapInWhenFree(driver, "_thisBtn", "_kitchenBtn");
         ASSERT_TRUE(r.ok) << r.output << driver.tree();
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settle(driver);
         BBNumber hp = FacilityDataSet::GetKitchenMaxHpBonus();
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-CorvaneFacilityLevelUp").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUpResult").ok);
         EXPECT_EQ(FacilityDataSet::GetFacility(FacilityType::Kitchen)->level, level + 2);
         EXPECT_GT(FacilityDataSet::GetKitchenMaxHpBonus(), hp);
@@ -241,16 +229,16 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        r = tapIn(driver, "_thisBtn", "_laboraotryBtn");
+        r = tapInWhenFree(driver, "_thisBtn", "_laboraotryBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settle(driver);
         ASSERT_TRUE(driver.tap("_abilityBtn").ok);
         ASSERT_TRUE(driver.until("FacilityResearch").ok);
         driver.wait(0.5);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         labLevel = LaboratoryDataSet::levelOf(1);
-        ASSERT_TRUE(tapIn(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_payBtn").ok);
@@ -259,7 +247,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         shot(driver, "research");
         driver.wait(11);
         EXPECT_TRUE(CorvaneDataSet::playerCorvane()->IsLaboratoryLevelingFinish());
-        ASSERT_TRUE(tapIn(driver, "_researchBtn", "FacilityResearch", 0).ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
         driver.wait(0.5);
         shot(driver, "research-done");
@@ -272,7 +260,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         // every undecided draw pays metal.
         ASSERT_TRUE(driver.open("CorvaneComponent").ok);
         driver.wait(1);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         int64_t power = CorvaneComponentDataSet::TotalBattlePower();
         int before = boxes();
         ASSERT_TRUE(driver.tap("_pickBtn").ok);
@@ -288,7 +276,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.until("CorvaneComponentLevel").ok);
         driver.wait(0.5);
         shot(driver, "box-level");
-        ASSERT_TRUE(tapIn(driver, "_levelUpBtn", "Popup-ComponentLevel").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "Popup-ComponentLevel").ok);
         driver.wait(1);
         EXPECT_EQ(CorvaneComponentDataSet::GetPlayerComponent()->level, 2);
         UIManager::HideAllPopup();
@@ -296,8 +284,8 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneComponentAutoPick").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
-        ASSERT_TRUE(tapIn(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_grade7Toggle", "Popup-ComponentAutoPick").ok);
+        ASSERT_TRUE(tapInWhenFree(driver, "_autoBtn", "Popup-ComponentAutoPick").ok);
         for (int i = 0; i < 60 && CorvaneComponentDataSet::IsAutoPick; ++i) driver.wait(1);
         EXPECT_FALSE(CorvaneComponentDataSet::IsAutoPick);
         EXPECT_EQ(boxes(), 0);
@@ -306,7 +294,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
             ASSERT_TRUE(driver.tap("_pickBtn").ok);
             ASSERT_TRUE(driver.until("CorvaneComponentInventory").ok);
             driver.wait(0.5);
-            ASSERT_TRUE(tapIn(driver, "_sellBtn", "Popup-ComponentInventory").ok);
+            ASSERT_TRUE(tapInWhenFree(driver, "_sellBtn", "Popup-ComponentInventory").ok);
             driver.wait(1);
             EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
             EXPECT_GT(PlayerDataSet::playerResource()->corvane_component_metal, metal);

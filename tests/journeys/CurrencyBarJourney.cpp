@@ -6,8 +6,9 @@
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 // Once the voyage log is collected its dot goes, and comes back by itself when enough time has gathered again,
 // while the bar stays up; no sparks play until the voyage could gather no more.

@@ -15,10 +15,11 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
@@ -36,13 +37,6 @@ int count(const std::string& requests, const std::string& action) {
 int pickUpId() {
     auto pickUp = EventDataSet::GetEventByType(GameEventType::PickUp);
     return pickUp ? pickUp->id : 0;
-}
-
-/// Seconds from now to a little after the next 06:00 of the server.
-double toNextDay() {
-    return static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
-                               foundation::TimeControl::getCurrentServerTime()) +
-           5;
 }
 
 // The veteran's calendar: recruitment's pick-up, the return's boost and growth diary (rising with a target hero's

@@ -7,9 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/ScreenAudit.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 // Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
 // no missing picture, no clipped or overlapping text, nothing off the screen, no button that does nothing.

@@ -13,6 +13,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using features::AlchemyDataSet;
@@ -23,49 +24,9 @@ using features::HeroDataSet;
 using features::PlayerDataSet;
 using foundation::Role;
 using foundation::StatType;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-// A screen's first visit may talk the player through it; each tap moves the talk on.
-void passTutorial(Driver& driver) {
-    int quiet = 0;
-    for (int i = 0; i < 80 && quiet < 6; ++i) {
-        if (driver.find("Tutorial/_nextBtn")) {
-            driver.tap("Tutorial/_nextBtn");
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-        driver.wait(0.4);
-    }
-}
-
-// Taps the k-th visible node of that name inside the named layout.
-Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
-    for (int nth = 0; nth < 200; ++nth) {
-        auto* o = driver.find(name, nth);
-        if (!o) break;
-        if (o->path().find(layout) == std::string::npos) continue;
-        if (k-- == 0) return driver.tap(name, nth);
-    }
-    return {false, "no visible " + name + " in " + layout};
-}
-
-// Taps a button of the main screens once the login's entry popups are closed, as a player closes them.
-Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
-    auto r = driver.tap(name);
-    for (int i = 0; i < 100 && !r.ok; ++i) {
-        UIManager::HideAllPopup();
-        driver.wait(0.2);
-        r = driver.tap(name);
-    }
-    return r;
-}
 
 int64_t material(int target) {
     return PlayerDataSet::playerResource()->GetResource(static_cast<foundation::ResultItemTarget>(target)).toInt();
@@ -83,10 +44,10 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
 
     ASSERT_TRUE(driver.until("BottomMenu").ok);
-    auto home = tapPastPopups(driver, "_alchemyBtn");
+    auto home = tapPast(driver, "_alchemyBtn", 0, 20);
     ASSERT_TRUE(home.ok) << home.output;
     ASSERT_TRUE(driver.until("Alchemy").ok);
-    passTutorial(driver);
+    passTutorial(driver, 2.4, 0.4);
     auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->currentTier(), 2) << "the highest open tier";
@@ -127,7 +88,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
-    passTutorial(driver);
+    passTutorial(driver, 2.4, 0.4);
     ASSERT_TRUE(driver.tap("_equipmentToggle").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_rightTierBtn").ok);
@@ -136,8 +97,8 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     auto entry = tapIn(driver, "_thisBtn", "_equipmentSlotList", rarity);
     ASSERT_TRUE(entry.ok) << entry.output;
     ASSERT_TRUE(driver.until("EquipInfo").ok);
-    passTutorial(driver);
-    passTutorial(driver);
+    passTutorial(driver, 2.4, 0.4);
+    passTutorial(driver, 2.4, 0.4);
     auto mount = tapIn(driver, "_mountBtn", "Popup-EquipInfo");
     ASSERT_TRUE(mount.ok) << mount.output;
     driver.wait(1);
@@ -185,10 +146,10 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         std::string why;
         ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
         ASSERT_TRUE(driver.until("BottomMenu").ok);
-        auto tab = tapPastPopups(driver, "_enchantBtn");
+        auto tab = tapPast(driver, "_enchantBtn", 0, 20);
         ASSERT_TRUE(tab.ok) << tab.output;
         ASSERT_TRUE(driver.until("Enchant").ok);
-        passTutorial(driver);
+        passTutorial(driver, 2.4, 0.4);
         int start = EnchantLogic::getEnchantLevel(Role::Tanker);
         // A purse in the range of the first levels' prices, so that what they cost shows in it.
         PlayerDataSet::playerResource()->setMana(BBNumber(1e6));

@@ -8,8 +8,9 @@
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 

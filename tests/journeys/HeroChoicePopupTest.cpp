@@ -5,21 +5,12 @@
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
-    for (int n = 0; n < 200; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (p->name() == screen) return n;
-    }
-    return -1;
-}
 
 TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     testing_support::DriverOptions options;
@@ -37,7 +28,7 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     ASSERT_GE(all, 2u);
     for (size_t i = 1; i < all; ++i)
         EXPECT_GE(popup->shown()[i - 1]->base_grade, popup->shown()[i]->base_grade) << "best grades first";
-    ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
+    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
     EXPECT_NE(popup->currentHeroId(), 0);
     ASSERT_TRUE(driver.tap("_fireToggle").ok);
     driver.wait(0.3);
@@ -46,7 +37,7 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
     driver.wait(0.3);
     EXPECT_TRUE(UIManager::isActive(UI::Type::ResultItemHeroSelect)) << "nothing chosen, nothing done";
-    ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
+    ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemHeroSelect")).ok);
     ASSERT_TRUE(driver.tap("Popup-ResultItemHeroSelect/_selectBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemHeroSelect));

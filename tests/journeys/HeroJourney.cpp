@@ -23,41 +23,16 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using features::HeroDataSet;
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 1); }
-
-// A shot of the screen when CORVANE_SHOTS names a folder.
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-// A screen's first opening explains it; the player reads through with the tutorial's own button.
-void passTutorial(Driver& driver) {
-    for (int i = 0; i < 20; ++i) {
-        auto* next = driver.find("_nextBtn");
-        if (!next || next->path().find("Tutorial") == std::string::npos) return;
-        driver.tap("_nextBtn");
-        driver.wait(0.5);
-    }
-}
-
-// Taps the k-th visible node of that name inside the named layout (other screens may show nodes of the same name).
-Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k) {
-    for (int nth = 0; nth < 200; ++nth) {
-        auto* o = driver.find(name, nth);
-        if (!o) break;
-        if (o->path().find(layout) == std::string::npos) continue;
-        if (k-- == 0) return driver.tap(name, nth);
-    }
-    return {false, "no visible " + name + " in " + layout};
-}
 
 // The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
 // level-up button buys one level for its price, kept over a restart.
@@ -87,7 +62,7 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         ASSERT_TRUE(tapped.ok) << tapped.output;
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         shot(driver, "hero-info");
         BBNumber before = PlayerDataSet::playerResource()->magicite;
         BBNumber price = HeroDataSet::GetDiffLevelUpCost(220, 1);
@@ -122,7 +97,7 @@ TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
     ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     // The numbers explained: the status popup, the attack breakdown and its toast, the carried effects and
     // the role toast, each closed by a tap beside it.
     ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
@@ -170,7 +145,7 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     driver.fail("hero/level_up", 406);
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
@@ -209,7 +184,7 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 14).ok);
         ASSERT_TRUE(driver.until("HeroInfo").ok);
         driver.wait(0.5);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         BBNumber before = PlayerDataSet::playerResource()->magicite;
         ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
         ASSERT_TRUE(driver.until("HeroInfoPartyEnhanceNotice").ok);
@@ -344,7 +319,7 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
     ASSERT_TRUE(driver.until("SoulLink").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(driver.tap("_autoBtn").ok);
     driver.wait(1);
     auto link = HeroDataSet::GetPlayerSoulLink();
@@ -380,7 +355,7 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     ASSERT_TRUE(tapSlot<features::SlotHeroCard>(driver, "_thisBtn", first).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
     EXPECT_EQ(HeroDataSet::getHero(1)->level, 19);
@@ -453,7 +428,7 @@ TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
         ASSERT_TRUE(driver.until("SoulConversion").ok);
         driver.wait(0.5);
         shot(driver, "soul-conversion-tutorial");
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         auto* popup = UIManager::get<features::PopupSoulConversion>(UI::Type::SoulConversion);
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(popup->isAwaken());
@@ -546,7 +521,7 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     // The level tab's reveal icon shows the hidden ability as a toast.
     ASSERT_TRUE(driver.tap("_objReveal/_thisBtn").ok);
     ASSERT_TRUE(driver.until("ToastInfoReveal").ok);
@@ -557,7 +532,7 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::ToastInfoReveal));
     ASSERT_TRUE(driver.tap("_revealToggle").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     shot(driver, "hero-reveal");
     int stars = PlayerDataSet::playerResource()->power_star;
     int level = HeroDataSet::getHero(2)->reveal_level;

@@ -11,37 +11,14 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using features::HeroDataSet;
 using features::PopupHeroInfoStoryDetail;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-void passTutorial(Driver& driver) {
-    for (int i = 0; i < 20; ++i) {
-        auto* next = driver.find("_nextBtn");
-        if (!next || next->path().find("Tutorial") == std::string::npos) return;
-        driver.tap("_nextBtn");
-        driver.wait(0.5);
-    }
-}
-
-/// Taps the k-th visible node of that name inside the named layout.
-Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& layout, int k) {
-    for (int nth = 0; nth < 200; ++nth) {
-        auto* o = driver.find(name, nth);
-        if (!o) break;
-        if (o->path().find(layout) == std::string::npos) continue;
-        if (k-- == 0) return driver.tap(name, nth);
-    }
-    return {false, "no visible " + name + " in " + layout};
-}
 
 PopupHeroInfoStoryDetail* story() { return UIManager::get<PopupHeroInfoStoryDetail>(UI::Type::HeroInfoStoryDetail); }
 
@@ -58,7 +35,7 @@ void openStory(Driver& driver) {
     ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     auto tapped = driver.tap("_storyBtn");
     ASSERT_TRUE(tapped.ok) << tapped.output;
     ASSERT_TRUE(driver.until("HeroInfoStoryDetail").ok);
@@ -177,7 +154,7 @@ TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
     ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfoStatus").ok);
     driver.wait(0.5);
@@ -199,7 +176,7 @@ TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
     ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
     ASSERT_TRUE(driver.until("SoulLink").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     auto sort = driver.tap("_sortBtn");
     ASSERT_TRUE(sort.ok) << sort.output;
     ASSERT_TRUE(driver.until("SoulLinkSort").ok);

@@ -20,15 +20,13 @@
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
 
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
 
 /// The back key as a player presses it: once a running cover (a stage change's) has lifted, since covers swallow it.
 Driver::Result backWhenClear(Driver& driver) {
@@ -43,15 +41,7 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
 // Through the title as a player goes, until the main stage's display and the bottom menu are up and, unless kept,
 // the day's popups are closed.
 bool enterGame(Driver& driver, std::string* why, bool keepPopups = false) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
+    if (!tapThroughTitle(driver, why)) return false;
     // The player's data of an earlier run in this process must not pass for this one's: wait until the title has gone.
     using foundation::SceneManager;
     for (int i = 0; i < 600 && SceneManager::checkSceneActive(foundation::SceneType::title); ++i) driver.wait(0.1);

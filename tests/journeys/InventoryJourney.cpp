@@ -12,10 +12,11 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
@@ -25,21 +26,6 @@ int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int
     for (auto& v : inventory.freeList())
         if (v.target == target && v.id == id) return v.amount.toInt();
     return 0;
-}
-
-// The index among the visible nodes of that name of the first one inside the named screen.
-int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
-    for (int n = 0; n < 400; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (p->name() == screen) return n;
-    }
-    return -1;
-}
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
 }
 
 // The inventory's free tab lists the storehouse's boxes; three units of the soul box go to one fire hero chosen in
@@ -77,7 +63,7 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i].target == foundation::ResultItemTarget::PickSoul) soulIndex = static_cast<int>(i);
         ASSERT_GE(soulIndex, 0);
-        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-Inventory") + soulIndex).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-Inventory") + soulIndex).ok);
         ASSERT_TRUE(driver.until("MultiPayItem").ok);
         driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_upBtn").ok);
@@ -95,7 +81,7 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         driver.wait(0.3);
         EXPECT_LT(select->entries().size(), all);
         shot(driver, "inventory-choose.png");
-        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
         chosen = select->CurrentState()->CurrentId;
         ASSERT_GT(chosen, 0);
         auto hero = HeroDataSet::getHero(chosen);

@@ -15,9 +15,10 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
@@ -43,28 +44,6 @@ int heroesStanding() {
     int n = 0;
     for (int id : standing()) n += id > 0;
     return n;
-}
-
-bool waitFor(Driver& driver, const std::string& screen) {
-    for (int i = 0; i < 6; ++i)
-        if (driver.until(screen).ok) return true;
-    return false;
-}
-
-/// A screen's first visit may walk through its tutorial or a cutscene; the player moves on.
-void skipIntro(Driver& driver) {
-    driver.wait(1);
-    for (int i = 0; i < 20 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.4);
-    for (int i = 0; i < 3 && driver.find("_skipBtn"); ++i) {
-        driver.tap("_skipBtn");
-        driver.wait(0.5);
-        if (driver.find("_yesBtn")) driver.tap("_yesBtn");
-        driver.wait(1);
-    }
-}
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
 /// Edits the awakening's party in the party page with the given buttons, then saves.

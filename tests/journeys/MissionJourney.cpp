@@ -13,30 +13,16 @@
 #include "features/missions/screens/UIStageMainMission.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
-}
 
 UIStageMainMission* box() {
     auto* stage = UIManager::get<UIBase>(UI::Type::StageMain);
     return stage ? stage->gameObject().getComponentInChildren<UIStageMainMission>(true) : nullptr;
-}
-
-// Taps a node, closing what the login put in the way first, as a player does.
-Driver::Result tapPast(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    for (int i = 0; i < 50 && !r.ok; ++i) {
-        UIManager::HideAllPopup();
-        driver.wait(0.2);
-        r = driver.tap(name, nth);
-    }
-    return r;
 }
 
 int guideId() {

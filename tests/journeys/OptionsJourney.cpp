@@ -22,31 +22,15 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/FakeDevice.h"
+#include "support/Journey.h"
 
 using features::PlayerDataSet;
 using platform::AccountType;
 using platform::PlatformDataSet;
 using platform::PlatformSignIn;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-int requestsOf(const std::vector<sandbox::RequestRecord>& records, const std::string& action) {
-    int n = 0;
-    for (auto& r : records)
-        if (r.action == action) ++n;
-    return n;
-}
-
-std::string textOf(Driver& driver, const std::string& name) {
-    auto* o = driver.find(name);
-    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
-    return label ? label->plainText() : std::string();
-}
 
 bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
 

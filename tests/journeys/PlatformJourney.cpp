@@ -7,23 +7,12 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {
-    int n = 0;
-    for (auto& r : requests) n += r.action == action ? 1 : 0;
-    return n;
-}
-
-/// Taps the node as soon as it shows, waiting up to `seconds` of game time.
-Driver::Result tapWhenShown(Driver& driver, const std::string& node, double seconds = 5) {
-    for (int i = 0; i < seconds * 10 && !driver.find(node); ++i) driver.wait(0.1);
-    return driver.tap(node);
-}
 
 // A rewarded video renews an ended buff only when it is watched to the end: closing it early shows the failure
 // popup and asks the server for nothing.

@@ -11,22 +11,16 @@
 #include "foundation/session/LoadingManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
 
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 bool signIn(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
+    if (!tapThroughTitle(driver, why)) return false;
     // Until the stage runs: the player's data are in and the start's fade has ended.
     for (int i = 0; i < 600 && (!PlayerDataSet::GetPlayerBuff(1) || !startup::GameMain::instance ||
                                 foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
@@ -44,12 +38,6 @@ std::string textOf(Driver& driver, const std::string& slot, const std::string& l
     auto* l = s ? s->findDeep(label) : nullptr;
     auto* c = l ? l->getComponent<engine::Label>() : nullptr;
     return c ? c->text() : "<none>";
-}
-
-int requestsOf(const std::vector<sandbox::RequestRecord>& requests, const std::string& action) {
-    int n = 0;
-    for (auto& r : requests) n += r.action == action ? 1 : 0;
-    return n;
 }
 
 // The ended speed buff is renewed by an advert: its time runs and one of its three adverts is used; a second

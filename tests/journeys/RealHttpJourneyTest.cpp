@@ -3,8 +3,9 @@
 #include <filesystem>
 
 #include "support/Driver.h"
+#include "support/Journey.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 using testing_support::DriverOptions;
 
 namespace {

@@ -16,40 +16,17 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 8); }
 
-// The recruitment confirmation: its yes button once the popup has eased in.
-bool confirm(Driver& driver) {
-    if (!driver.until("CommonPopup").ok) return false;
-    driver.wait(0.5);
-    auto r = driver.tap("_yesBtn");
-    if (!r.ok) ADD_FAILURE() << r.output;
-    return r.ok;
-}
-
-// The index among the visible nodes of that name of the first one inside the named screen.
-int nthIn(Driver& driver, const std::string& name, const std::string& screen) {
-    for (int n = 0; n < 200; ++n) {
-        auto* o = driver.find(name, n);
-        if (!o) return -1;
-        for (auto* p = o; p; p = p->parent())
-            if (p->name() == screen) return n;
-    }
-    return -1;
-}
-
 int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
-
-void shot(Driver& driver, const char* name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name);
-}
 
 // The recruitment page loads its data and opens on the running pick-up banner; its odds mark the pick-up heroes.
 // An 11-hero pull plays the reveal (touch, the best grade's burst) and then shows the heroes one by one and in the
@@ -111,7 +88,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         int mileage = GachaDataSet::mileageOf(3);
         auto multi = driver.tap("_multiBtn");
         ASSERT_TRUE(multi.ok) << multi.output;
-        ASSERT_TRUE(confirm(driver));
+        ASSERT_TRUE(confirmYes(driver));
         for (int i = 0; i < 300 && !(GachaDirection::Instance && GachaDirection::Instance->isPlaying()); ++i)
             driver.wait(0.1);
         ASSERT_TRUE(GachaDirection::Instance && GachaDirection::Instance->isPlaying()) << "the reveal plays";
@@ -143,7 +120,7 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_TRUE(driver.tap("_changeBtn").ok);
         before = tickets();
         ASSERT_TRUE(driver.tap("_multiBtn").ok);
-        ASSERT_TRUE(confirm(driver));
+        ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(driver.until("GachaResult").ok);
         result = UIManager::get<PageGachaResult>(UI::Type::GachaResult);
         for (int i = 0; i < 100 && result->allResults().size() < 110; ++i) driver.wait(0.2);
@@ -164,9 +141,9 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         ASSERT_TRUE(driver.until("GachaMileageHeroSelect").ok);
         driver.wait(0.5);
         shot(driver, "recruit-mileage.png");
-        ASSERT_TRUE(driver.tap("_thisBtn", nthIn(driver, "_thisBtn", "Popup-GachaMileageHeroSelect")).ok);
+        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-GachaMileageHeroSelect")).ok);
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
-        ASSERT_TRUE(confirm(driver));
+        ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(driver.until("RewardListHero").ok);
         driver.wait(2);
         shot(driver, "recruit-mileage-reward.png");

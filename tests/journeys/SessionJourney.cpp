@@ -9,22 +9,16 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
 
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 bool signIn(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        *why = r.output;
-        return false;
-    }
+    if (!tapThroughTitle(driver, why)) return false;
     for (int i = 0; i < 600 && (!startup::GameMain::instance ||
                                 foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
          ++i)

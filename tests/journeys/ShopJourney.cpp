@@ -298,13 +298,6 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
     std::filesystem::remove_all(dir);
 }
 
-/// Seconds from now to a little after the server's next 06:00.
-double toNextDay() {
-    return static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
-                               foundation::TimeControl::getCurrentServerTime()) +
-           5;
-}
-
 // The bonuses that wait for a later day: after a paid pack the first-purchase bonus pays day 1, and on the next
 // game day day 2, which opens the repeat-purchase bonus; its first step is claimable and then claimed.
 TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {

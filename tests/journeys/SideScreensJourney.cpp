@@ -16,65 +16,18 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
-}
-
-// A screen's first visit may talk the player through it; each tap moves the talk on.
-void passTutorial(Driver& driver) {
-    int quiet = 0;
-    for (int i = 0; i < 80 && quiet < 4; ++i) {
-        if (driver.find("Tutorial/_nextBtn")) {
-            driver.tap("Tutorial/_nextBtn");
-            quiet = 0;
-        } else {
-            ++quiet;
-        }
-        driver.wait(0.3);
-    }
-}
-
-bool under(engine::GameObject* o, const engine::GameObject* root) {
-    for (auto* p = o; p; p = p->parent())
-        if (p == root) return true;
-    return false;
-}
-
-// Taps the k-th visible node of that name inside the open screen of that type.
-Driver::Result tapOn(Driver& driver, const std::string& screen, const std::string& name, int k = 0) {
-    auto type = engine::enumTryParse<UI::Type>(screen);
-    auto* ui = type ? UIManager::get(*type) : nullptr;
-    if (!ui) return {false, screen + " is not open"};
-    for (int nth = 0; nth < 400; ++nth) {
-        auto* o = driver.find(name, nth);
-        if (!o) break;
-        if (under(o, &ui->gameObject()) && k-- == 0) return driver.tap(name, nth);
-    }
-    return {false, "no visible " + name + " in " + screen};
-}
-
-// Taps a button of the main screens once the login's entry popups are closed, as a player closes them.
-Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
-    auto r = driver.tap(name);
-    for (int i = 0; i < 100 && !r.ok; ++i) {
-        UIManager::HideAllPopup();
-        driver.wait(0.2);
-        r = driver.tap(name);
-    }
-    return r;
-}
 
 // On the open screen `from`, the button opens `to`; its picture is taken and it is closed again.
 void reach(Driver& driver, const std::string& from, const std::string& button, const std::string& to, int k = 0,
            bool keep = false) {
     SCOPED_TRACE(from + " -> " + button + " -> " + to);
-    auto tapped = tapOn(driver, from, button, k);
+    auto tapped = tapOnScreen(driver, from, button, k);
     ASSERT_TRUE(tapped.ok) << tapped.output;
     auto opened = driver.until(to, 10);
     ASSERT_TRUE(opened.ok) << opened.output;
@@ -116,20 +69,20 @@ testing_support::DriverOptions veteran() {
 TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     Driver driver(veteran());
     signIn(driver);
-    auto alchemy = tapPastPopups(driver, "_alchemyBtn");
+    auto alchemy = tapPast(driver, "_alchemyBtn", 0, 20);
     ASSERT_TRUE(alchemy.ok) << alchemy.output;
     ASSERT_TRUE(driver.until("Alchemy").ok);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     reach(driver, "Alchemy", "_rateBtn", "AlchemyRate");
     reach(driver, "Alchemy", "_refreshBtn", "AlchemyRefresh");
     reach(driver, "Alchemy", "_infoBtn", "AlchemyEquipInfo");
     UIManager::hide(UI::Type::Alchemy);
     driver.wait(0.5);
 
-    auto enchant = tapPastPopups(driver, "_enchantBtn");
+    auto enchant = tapPast(driver, "_enchantBtn", 0, 20);
     ASSERT_TRUE(enchant.ok) << enchant.output;
     ASSERT_TRUE(driver.until("Enchant").ok);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     reach(driver, "Enchant", "_infoBtn", "EnchantInfo");
     UIManager::hide(UI::Type::Enchant);
     driver.wait(0.5);
@@ -140,13 +93,13 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     auto card = tapHeroCard(driver, 3);
     ASSERT_TRUE(card.ok) << card.output;
     ASSERT_TRUE(driver.until("HeroInfo").ok);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     // The level tab shows what the hero wears: its emblem and its weapon tell what they give.
     reach(driver, "HeroInfo", "_emblemSlot/_thisBtn", "EmblemToastInfo");
     reach(driver, "HeroInfo", "_weaponBtn", "HeroInfoToastEquip");
-    ASSERT_TRUE(tapOn(driver, "HeroInfo", "_equipmentToggle").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "HeroInfo", "_equipmentToggle").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "HeroInfo", "_emblemSlot/_thisBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "HeroInfo", "_emblemSlot/_thisBtn").ok);
     ASSERT_TRUE(driver.until("Emblem").ok);
     driver.wait(0.5);
     reach(driver, "Emblem", "_reinforceInfoBtn", "EmblemReinforceInfo");
@@ -156,11 +109,11 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     // Hero 3 owns weapons of tier 3 and an accessory of tier 1: the first tier's list shows the accessory.
     bool piece = false;
     for (int k = 0; k < 12 && !piece; ++k) {
-        if (!tapOn(driver, "HeroInfo", "_equipmentSlotList/_thisBtn", k).ok) break;
+        if (!tapOnScreen(driver, "HeroInfo", "_equipmentSlotList/_thisBtn", k).ok) break;
         piece = driver.until("EquipInfo", 1).ok;
     }
     ASSERT_TRUE(piece) << "a piece of hero 3's equipment opens its popup";
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     reach(driver, "EquipInfo", "_crestRateBtn", "EquipCrestRate");
     UIManager::hide(UI::Type::EquipInfo);
     UIManager::hide(UI::Type::HeroInfo);
@@ -170,8 +123,8 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(card.ok) << card.output;
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.8);
-    passTutorial(driver);
-    auto tab = tapOn(driver, "HeroInfo", "_equipmentToggle");
+    passTutorial(driver, 1.2, 0.3);
+    auto tab = tapOnScreen(driver, "HeroInfo", "_equipmentToggle");
     ASSERT_TRUE(tab.ok) << tab.output;
     driver.wait(0.5);
     reach(driver, "HeroInfo", "_emblemSlot/_thisBtn", "EmblemCraft");
@@ -182,7 +135,7 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
 TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     Driver driver(veteran());
     signIn(driver);
-    auto party = tapPastPopups(driver, "_partyBtn");
+    auto party = tapPast(driver, "_partyBtn", 0, 20);
     ASSERT_TRUE(party.ok) << party.output;
     ASSERT_TRUE(driver.until("PartyEdit").ok);
     driver.wait(1);
@@ -190,12 +143,12 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
         driver.tap("_nextBtn");
         driver.wait(0.5);
     }
-    ASSERT_TRUE(tapOn(driver, "PartyEdit", "_familiarBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_familiarBtn").ok);
     ASSERT_TRUE(driver.until("FamiliarList").ok);
     driver.wait(0.5);
     reach(driver, "FamiliarList", "_infoBtn", "FamiliarCarryingEffect");
     // The first row is familiar 1, at the last grade.
-    ASSERT_TRUE(tapOn(driver, "FamiliarList", "_btn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "FamiliarList", "_btn").ok);
     ASSERT_TRUE(driver.until("FamiliarInfo").ok);
     driver.wait(0.5);
     reach(driver, "FamiliarInfo", "_tierEffectBtn", "FamiliarEffectList");
@@ -207,7 +160,7 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     UIManager::hide(UI::Type::FamiliarList);
     driver.wait(0.5);
 
-    ASSERT_TRUE(tapOn(driver, "PartyEdit", "_petBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "PartyEdit", "_petBtn").ok);
     ASSERT_TRUE(driver.until("PetInfo").ok);
     driver.wait(0.5);
     reach(driver, "PetInfo", "_effectInfoBtn", "PetSubInfo");
@@ -218,9 +171,9 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     UIManager::hide(UI::Type::PetPackage);
     driver.wait(0.4);
     // Two levels make the pet's first ascension, whose stars the grade grid explains.
-    ASSERT_TRUE(tapOn(driver, "PetInfo", "_levelUpBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_levelUpBtn").ok);
     driver.wait(1);
-    ASSERT_TRUE(tapOn(driver, "PetInfo", "_levelUpBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_levelUpBtn").ok);
     ASSERT_TRUE(driver.until("CommonPopup").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
@@ -247,7 +200,7 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
     driver.wait(0.5);
     ASSERT_TRUE(tapHeroCard(driver, 3).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     reach(driver, "HeroInfo", "_infoBtn", "HeroInfoStatus", 0, true);
     reach(driver, "HeroInfoStatus", "_corvaneStatBtn", "HeroInfoCorvaneStatus");
     reach(driver, "HeroInfoStatus", "_corvaneAtkInfoBtn", "HeroInfoCorvaneAtk", 0, true);
@@ -259,10 +212,10 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
 
     ASSERT_TRUE(driver.open("CorvaneComponent").ok);
     driver.wait(1);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     bool info = false;
     for (int k = 0; k < 12 && !info; ++k) {
-        if (!tapOn(driver, "CorvaneComponent", "_thisBtn", k).ok) break;
+        if (!tapOnScreen(driver, "CorvaneComponent", "_thisBtn", k).ok) break;
         info = driver.until("CorvaneComponentInfo", 1).ok;
     }
     ASSERT_TRUE(info) << "a kept component explains itself";
@@ -273,7 +226,7 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
     // Draws are kept until one comes of a kind already kept, which offers the swap.
     bool change = false;
     for (int i = 0; i < 8 && !change; ++i) {
-        ASSERT_TRUE(tapOn(driver, "CorvaneComponent", "_pickBtn").ok);
+        ASSERT_TRUE(tapOnScreen(driver, "CorvaneComponent", "_pickBtn").ok);
         driver.wait(1);
         change = UIManager::isActive(UI::Type::CorvaneComponentChange);
         if (!change && UIManager::isActive(UI::Type::CorvaneComponentGet)) {
@@ -294,17 +247,17 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
 TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
     Driver driver(veteran());
     signIn(driver);
-    auto shop = tapPastPopups(driver, "_shopTokenBtn");
+    auto shop = tapPast(driver, "_shopTokenBtn", 0, 20);
     ASSERT_TRUE(shop.ok) << shop.output;
     ASSERT_TRUE(driver.until("ShopToken").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "ShopToken", "_friendTab").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "ShopToken", "_friendTab").ok);
     driver.wait(0.5);
     std::set<std::string> seen;
     const char* popups[] = {"ResultItemRateHero",  "ResultItemRateEnum", "ResultItemRateFamiliar",
                             "ResultItemRateEquip", "RewardInfo",         "ResultItemSelect"};
     for (int k = 0; k < 6; ++k) {
-        auto tapped = tapOn(driver, "ShopToken", "_slotReward/_thisBtn", k);
+        auto tapped = tapOnScreen(driver, "ShopToken", "_slotReward/_thisBtn", k);
         ASSERT_TRUE(tapped.ok) << tapped.output;
         driver.wait(0.8);
         for (auto* p : popups)
@@ -325,18 +278,18 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
 
     // Essence, three a day: the popup allows three and buys them in one request.
     int64_t essence = features::PlayerDataSet::playerResource()->essence;
-    ASSERT_TRUE(tapOn(driver, "ShopToken", "_buyBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "ShopToken", "_buyBtn").ok);
     ASSERT_TRUE(driver.until("MultiPayItem").ok);
     driver.wait(0.5);
     auto* pay = UIManager::get<features::PopupMultiPayItem>(UI::Type::MultiPayItem);
     ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->maxCount(), 3);
-    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
-    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
-    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_upBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_upBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_upBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_upBtn").ok);
     EXPECT_EQ(pay->currentCount(), 3) << "no more than the allowance";
     shot(driver, "MultiPayItem-token");
-    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_buyBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
     ASSERT_TRUE(driver.until("RewardList").ok);
     EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
     EXPECT_EQ(features::PlayerDataSet::playerResource()->essence, essence + 300);
@@ -347,7 +300,7 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
 TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
     Driver driver(veteran());
     signIn(driver);
-    auto bag = tapPastPopups(driver, "_inventoryBtn");
+    auto bag = tapPast(driver, "_inventoryBtn", 0, 20);
     ASSERT_TRUE(bag.ok) << bag.output;
     ASSERT_TRUE(driver.until("PopupInventory").ok);
     driver.wait(0.8);
@@ -360,14 +313,14 @@ TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].target == foundation::ResultItemTarget::PickEquipment) index = static_cast<int>(i);
     ASSERT_GE(index, 0);
-    ASSERT_TRUE(tapOn(driver, "PopupInventory", "_thisBtn", index).ok);
+    ASSERT_TRUE(tapOnScreen(driver, "PopupInventory", "_thisBtn", index).ok);
     ASSERT_TRUE(driver.until("MultiPayItem").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "MultiPayItem", "_buyBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
     ASSERT_TRUE(driver.until("ResultItemSelect").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "ResultItemSelect", "_thisBtn").ok);
-    ASSERT_TRUE(tapOn(driver, "ResultItemSelect", "_selectBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_thisBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_selectBtn").ok);
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
     driver.wait(1);
     shot(driver, "ResultItemEquipReward");
@@ -378,7 +331,7 @@ TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
 TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     Driver driver(veteran());
     signIn(driver);
-    auto buff = tapPastPopups(driver, "_playerBuffBtn");
+    auto buff = tapPast(driver, "_playerBuffBtn", 0, 20);
     ASSERT_TRUE(buff.ok) << buff.output;
     ASSERT_TRUE(driver.until("PlayerBuff").ok);
     driver.wait(0.5);
@@ -386,7 +339,7 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     UIManager::HideAllPopup();
     driver.wait(0.5);
 
-    auto room = tapPastPopups(driver, "_captainRoomBtn");
+    auto room = tapPast(driver, "_captainRoomBtn", 0, 20);
     ASSERT_TRUE(room.ok) << room.output;
     ASSERT_TRUE(driver.until("UserInfoPopup").ok);
     driver.wait(0.5);
@@ -399,11 +352,11 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     // A captain level reset for cash gives back its magicite, which the reward list shows.
     ASSERT_TRUE(driver.open("CaptainInfo").ok);
     driver.wait(1);
-    passTutorial(driver);
-    ASSERT_TRUE(tapOn(driver, "CaptainInfo", "_resetBtn").ok);
+    passTutorial(driver, 1.2, 0.3);
+    ASSERT_TRUE(tapOnScreen(driver, "CaptainInfo", "_resetBtn").ok);
     ASSERT_TRUE(driver.until("CommonPopupPay").ok);
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "CommonPopupPay", "_confirmBtn").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "CommonPopupPay", "_confirmBtn").ok);
     ASSERT_TRUE(driver.until("RewardList").ok) << "the refunded magicite";
     driver.wait(1);
     shot(driver, "captain-reset-refund");
@@ -418,27 +371,27 @@ TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
     UIManager::HideAllPopup();
     driver.wait(0.5);
 
-    auto heroes = tapPastPopups(driver, "_tarrantBtn");
+    auto heroes = tapPast(driver, "_tarrantBtn", 0, 20);
     ASSERT_TRUE(heroes.ok) << heroes.output;
     ASSERT_TRUE(driver.until("HeroList").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 1.2, 0.3);
     reach(driver, "HeroList", "_shopBtn", "ShopInAppSkin");
     UIManager::HideAllPopup();
     driver.wait(0.5);
 
     // The package tab: a package's banner tells what it holds.
-    auto inapp = tapPastPopups(driver, "_inappBtn");
+    auto inapp = tapPast(driver, "_inappBtn", 0, 20);
     ASSERT_TRUE(inapp.ok) << inapp.output;
     ASSERT_TRUE(driver.until("ShopInApp").ok);
     driver.wait(1);
     UIManager::HideAllPopup();
     driver.wait(0.5);
-    ASSERT_TRUE(tapOn(driver, "ShopInApp", "_packageTab").ok);
+    ASSERT_TRUE(tapOnScreen(driver, "ShopInApp", "_packageTab").ok);
     driver.wait(0.5);
     bool package = false;
     for (int k = 0; k < 8 && !package; ++k) {
-        if (!tapOn(driver, "ShopInApp", "_infoBtn", k).ok) break;
+        if (!tapOnScreen(driver, "ShopInApp", "_infoBtn", k).ok) break;
         package = driver.until("ShopInAppPurchasePackage", 1).ok;
         if (!package) UIManager::HideAllPopup();
     }

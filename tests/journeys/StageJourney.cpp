@@ -18,10 +18,11 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using features::CombatMain;
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
@@ -217,11 +218,6 @@ Purse purse() {
     if (auto info = PlayerDataSet::getPlayerStageInfo()) p.metal = info->getMetal();
     if (auto res = PlayerDataSet::playerResource()) p.magicite = res->magicite, p.essence = res->essence;
     return p;
-}
-/// Taps through the explanation that a screen's first visit shows.
-void readTutorial(Driver& driver) {
-    driver.wait(1);
-    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
 }
 }  // namespace
 

@@ -13,30 +13,21 @@
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 using features::PartyDataSet;
 using features::PartyUtil;
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
 
-/// Taps through the explanation that a screen's first visit shows.
-void readTutorial(Driver& driver) {
-    driver.wait(1);
-    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
-}
-
 std::string textAt(Driver& driver, const std::string& name) {
     auto* node = driver.find(name);
     auto* label = node ? node->getComponent<engine::Label>() : nullptr;
     return label ? std::string(label->plainText()) : std::string();
-}
-
-void shot(Driver& driver, const std::string& name) {
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/" + name + ".png");
 }
 
 std::vector<int> presetHeroes(int id) {

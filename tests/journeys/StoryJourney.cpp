@@ -27,6 +27,7 @@
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 #include "support/TitleSignIn.h"
 
 using features::CombatMain;
@@ -34,7 +35,7 @@ using features::ContentsDataSet;
 using features::CutsceneLogic;
 using features::CutsceneManager;
 using features::PlayerDataSet;
-using testing_support::Driver;
+using namespace testing_support;
 
 namespace {
 

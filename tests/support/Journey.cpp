@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -47,6 +48,25 @@ Driver::Result tapIn(Driver& driver, const std::string& name, const std::string&
     int nth = nthIn(driver, name, where, k);
     if (nth < 0) return {false, "no visible " + name + " in " + where};
     return driver.tap(name, nth);
+}
+
+int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k) {
+    for (int nth = 0; nth < 400; ++nth) {
+        auto* o = driver.find(name, nth);
+        if (!o) return -1;
+        bool under = false;
+        for (auto* p = o; p && !under; p = p->parent()) under = p->name() == ancestor;
+        if (under && k-- == 0) return nth;
+    }
+    return -1;
+}
+
+Driver::Result tapUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k, double settle) {
+    int nth = nthUnder(driver, name, ancestor, k);
+    if (nth < 0) return {false, name + " is not shown on " + ancestor};
+    auto r = driver.tap(name, nth);
+    if (settle > 0) driver.wait(settle);
+    return r;
 }
 
 int nthOnScreen(Driver& driver, const std::string& screen, const std::string& name, int k) {
@@ -97,16 +117,36 @@ bool waitFor(Driver& driver, const std::string& screen, int rounds) {
     return false;
 }
 
+bool waitUntil(Driver& driver, const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds && !done(); t += 0.05) driver.wait(0.05);
+    return done();
+}
+
+double toNextDay() {
+    return static_cast<double>(foundation::TimeControl::getServerNextDayStartByGame() -
+                               foundation::TimeControl::getCurrentServerTime()) +
+           5;
+}
+
 void passTutorial(Driver& driver, double quiet, double step) {
     double still = 0;
-    for (int i = 0; i < 80 && still < quiet; ++i) {
+    for (int i = 0; i < 80; ++i) {
         if (driver.find("Tutorial/_nextBtn")) {
             driver.tap("Tutorial/_nextBtn");
             still = 0;
         } else {
+            if (still >= quiet) return;
             still += step;
         }
         driver.wait(step);
+    }
+}
+
+void readTutorial(Driver& driver, int taps) {
+    driver.wait(1);
+    for (int i = 0; i < taps && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
     }
 }
 

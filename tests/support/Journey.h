@@ -24,6 +24,11 @@ void shot(Driver& driver, const std::string& name);
 int nthIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
 /// Taps that node; fails, saying why, when it is not shown.
 Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
+/// The same with a node above it named exactly `ancestor`, for screens whose names begin alike; the tap is followed
+/// by `settle` seconds of game time.
+int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k = 0);
+Driver::Result tapUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k = 0,
+                        double settle = 0);
 
 /// The index of the first visible node of that name that lies in a component of type C for which `pick` holds.
 template <class C, class Pick>
@@ -44,9 +49,15 @@ void closePopups(Driver& driver, double seconds = 4);
 
 /// Waits for a screen as long as a battle may take.
 bool waitFor(Driver& driver, const std::string& screen, int rounds = 6);
-/// Moves a step tutorial on with its next button until none has shown for `quiet` seconds of game time, a tap every
-/// `step` seconds.
+/// Runs game time until `done` holds, at most `seconds`; whether it came to hold.
+bool waitUntil(Driver& driver, const std::function<bool()>& done, double seconds);
+/// Seconds of game time from now to a little after the server's next 06:00.
+double toNextDay();
+/// Moves a step tutorial on with its next button until none has shown for `quiet` seconds of game time (none at
+/// once with 0), a tap every `step` seconds.
 void passTutorial(Driver& driver, double quiet = 1.6, double step = 0.4);
+/// After a second, taps any next button shown, up to `taps` times, half a second apart.
+void readTutorial(Driver& driver, int taps = 5);
 /// A screen's first visit may walk through its talk or a cutscene: taps every next button shown, then skips a
 /// cutscene with its skip button and the question's yes.
 void skipIntro(Driver& driver);

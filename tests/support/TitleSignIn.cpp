@@ -10,19 +10,6 @@
 namespace testing_support {
 
 namespace {
-bool tapThroughTitle(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        if (why) *why = r.output;
-        return false;
-    }
-    return true;
-}
-
 // The start fade covers the screen and takes the taps until it has faded out over the game scene.
 bool waitForTheStartFade(Driver& driver, std::string* why) {
     auto covering = [] {
@@ -36,6 +23,19 @@ bool waitForTheStartFade(Driver& driver, std::string* why) {
     return false;
 }
 }  // namespace
+
+bool tapThroughTitle(Driver& driver, std::string* why) {
+    if (!driver.start(why)) return false;
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        if (why) *why = r.output;
+        return false;
+    }
+    return true;
+}
 
 bool signInThroughTitle(Driver& driver, std::string* why) {
     if (!tapThroughTitle(driver, why)) return false;

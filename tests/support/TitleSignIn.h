@@ -5,6 +5,9 @@ namespace testing_support {
 
 class Driver;
 
+/// Starts the driver, waits for the title's start button, agrees to the terms when asked and taps start.
+bool tapThroughTitle(Driver& driver, std::string* why);
+
 /// Starts the driver and goes through the title as a player does: agrees when asked, taps start, and waits until
 /// the title scene has gone, so that nothing of an earlier run in the process passes for this one's data.
 bool signInThroughTitle(Driver& driver, std::string* why);

@@ -1,0 +1,240 @@
+// What goes wrong in the shop and at recruitment leaves the game playable and loses nothing: a refused or dropped
+// purchase changes no currency and can be tried again, a double tap buys once, a failed catalogue reload does not
+// stop the suggestions, a sold-out offer opened from its info button is refused before payment, a pull that the
+// server refuses keeps the tickets, and a reveal without its timelines, or one that no result page follows, gives
+// the screens back.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Timeline.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/data/GachaDataSet.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/shop/data/InAppDataSet.h"
+#include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+
+namespace {
+
+int tokens() { return PlayerDataSet::playerResource()->purchase_token; }
+int cash() { return PlayerDataSet::playerCash()->totalCash(); }
+int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
+
+/// Opens the in-app shop from the bottom menu on its cash tab.
+void openCashTab(Driver& driver) {
+    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
+    driver.wait(0.5);
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.5);
+}
+
+/// Taps the cash pack's buy button and its purchase popup's buy button, up to the question.
+void askForPack(Driver& driver, int id) {
+    int pack =
+        nthWhere<SlotShopInApp>(driver, "_buyBtn", [id](SlotShopInApp& s) { return s.entry() && s.entry()->id == id; });
+    ASSERT_GE(pack, 0);
+    ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
+    ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+}
+
+/// Closes the error popup that a failed request brings, with its own button.
+bool closeErrorPopup(Driver& driver) {
+    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
+    driver.wait(0.3);
+    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
+    driver.wait(0.5);
+    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
+}
+
+}  // namespace
+
+// A purchase the server refuses, then one whose connection drops: each shows its error, changes no currency and
+// leaves the pack on sale; the next try buys it once, even when its yes is tapped twice.
+TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheNextBuysOnce) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
+    closePopups(driver, 1);
+    openCashTab(driver);
+    int t0 = tokens(), c0 = cash();
+    for (int status : {406, 0}) {
+        SCOPED_TRACE(status);
+        askForPack(driver, 101);
+        driver.fail("in_app/buy_in_app/ambrisk/purchase_token", status);
+        ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
+        driver.wait(1);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the failure is told";
+        EXPECT_EQ(tokens(), t0);
+        EXPECT_EQ(cash(), c0);
+        EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the server cover lifts";
+        closePopups(driver, 0.6);
+    }
+    takeRequestsOf(driver, "");
+    askForPack(driver, 101);
+    int yes = nthIn(driver, "_yesBtn", "Popup-Common");
+    ASSERT_GE(yes, 0);
+    ASSERT_TRUE(driver.tap("_yesBtn", yes).ok);
+    driver.tap("_yesBtn", yes);  // a second tap on the same spot
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 1) << "one purchase";
+    EXPECT_LT(tokens(), t0);
+    EXPECT_GT(cash(), c0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A suggestion whose catalogue reload fails: the suggestion sequence is not held busy, the failure is told, and
+// the shop still opens from its button.
+TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestions) {
+    DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    driver.fail("in_app/page", 500);
+    bool told = false;
+    for (int i = 0; i < 300 && !told; ++i) {
+        driver.wait(0.1);
+        told = UIManager::isActive(UI::Type::SystemPopup);
+    }
+    ASSERT_TRUE(told) << "the failed reload is told";
+    EXPECT_TRUE(closeErrorPopup(driver));
+    for (int i = 0; i < 100 && foundation::Lock::onLock(foundation::LockKey::InAppFlow); ++i) {
+        driver.wait(0.2);
+        // The suggestions that follow come as usual; the player closes each.
+        if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin))
+            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+        else if (UIManager::isActive(UI::Type::ShopInAppInducePurchase))
+            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+    }
+    EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::InAppFlow)) << "the sequence is not held busy";
+    closePopups(driver, 2);
+    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+    EXPECT_TRUE(driver.until("ShopInApp", 30).ok) << "the shop still opens";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A package bought to its limit, opened again from its info button: the popup's buy is refused on the client with
+// "no purchases left", and nothing is sent for payment.
+TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedBeforePayment) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
+    driver.wait(0.5);
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.5);
+    auto newbie = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 202; };
+    int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
+    ASSERT_GE(buy, 0);
+    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_FALSE(InAppDataSet::IsRemainBuyCount(*InAppDataSet::GetInAppModel(202)));
+    closePopups(driver, 1);
+    takeRequestsOf(driver, "");
+    int info = nthWhere<SlotShopInAppPackageVer3>(driver, "_infoBtn", newbie);
+    ASSERT_GE(info, 0);
+    ASSERT_TRUE(driver.tap("_infoBtn", info).ok);
+    ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchasePackage").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no payment question";
+    EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A pull the server refuses keeps the tickets and the page; a reveal whose timelines are missing goes straight to
+// the result page with the white cover gone and the stage's cover allowed again; a reveal that no result page
+// follows gives the screens back after a bounded wait.
+TEST(ShopAndRecruitFaultsJourney, ARefusedPullKeepsTheTicketsAndABrokenRevealGivesTheScreensBack) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 8)) << why;
+    ASSERT_TRUE(tapPast(driver, "_recruitBtn").ok);
+    ASSERT_TRUE(driver.until("Gacha").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+    int before = tickets();
+    driver.fail("gacha/pick", 406);
+    ASSERT_TRUE(driver.tap("_multiBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    EXPECT_EQ(tickets(), before);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Gacha));
+
+    ASSERT_TRUE(GachaDirection::Instance);
+    auto* reveal = GachaDirection::Instance;
+    // As if the grade timelines had not come with the client.
+    std::vector<std::shared_ptr<const engine::TimelineAsset>> saved;
+    for (auto* d : {&*reveal->_grade1Director, &*reveal->_grade2Director, &*reveal->_grade3Director}) {
+        saved.push_back(d->asset);
+        d->asset = nullptr;
+    }
+    ASSERT_TRUE(driver.tap("_multiBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GachaResult").ok) << "the result page opens without the reveal";
+    EXPECT_FALSE(reveal->isPlaying());
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::CommonWhite)) << "the white cover is gone";
+    EXPECT_TRUE(LoadingManager::GetCanLoading(LoadingType::Stage)) << "the stage's cover is allowed again";
+    EXPECT_LT(tickets(), before);
+    driver.wait(1);
+    ASSERT_TRUE(tapIn(driver, "_totalSkipBtn", "Page-GachaResult").ok ||
+                tapIn(driver, "_nextBtn", "Page-GachaResult").ok);
+    driver.wait(0.5);
+    closePopups(driver, 0.4);
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Page-GachaResult").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+
+    // The page closed, a reveal that ends finds no result page: the screens come back all the same.
+    driver.back();
+    driver.wait(1);
+    ASSERT_FALSE(UIManager::isActive(UI::Type::Gacha));
+    size_t i = 0;
+    for (auto* d : {&*reveal->_grade1Director, &*reveal->_grade2Director, &*reveal->_grade3Director})
+        d->asset = saved[i++];
+    foundation::MM::pub(foundation::MMKey::GachaDirectionStart, foundation::MM::Args{3});
+    driver.wait(0.5);
+    ASSERT_TRUE(reveal->isPlaying());
+    ASSERT_TRUE(driver.tap("_skipBtn").ok);
+    driver.wait(GachaDirection::RESULT_WAIT_MAX_FRAME / static_cast<double>(Driver::kFrameRate) + 1);
+    EXPECT_FALSE(reveal->gameObject().activeSelf()) << "the reveal is put away";
+    EXPECT_TRUE(driver.tap("_recruitBtn").ok) << "the main screens take taps again";
+    // The missing timelines are told in the log, as they should be; nothing else may go wrong.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("[GachaDirection]") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+}
