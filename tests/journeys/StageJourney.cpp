@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/device/PlatformServices.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
@@ -375,5 +377,115 @@ TEST(StageJourney, ARefusedReturnKeepsTheStagesWhereTheyWere) {
     EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
     EXPECT_GE(stageNow(), stage - 5) << "nothing was reset";
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+bool publisherWasAsked(const std::string& method) {
+    auto* sdk = dynamic_cast<engine::StandInPublisherSdk*>(&engine::PlatformServices::publisher());
+    if (!sdk) return false;
+    for (auto& [name, args] : sdk->calls)
+        if (name == method) return true;
+    return false;
+}
+
+/// Backs out of a screen until it has closed.
+void backOutOf(Driver& driver, UI::Type screen) {
+    for (int i = 0; i < 4 && UIManager::isActive(screen); ++i) {
+        driver.back();
+        driver.wait(0.5);
+    }
+}
+
+}  // namespace
+
+// The display's entries lead where they say: the season pass after its page, the colour workshop after its page,
+// the review prompt, and the publisher's community page; the mission box no longer sits on the shop's entries.
+TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-display.png");
+    auto* mission = driver.find("_stageMission");
+    auto* festival = driver.find("_moneySpentBtn");
+    if (mission && festival) {
+        auto a = mission->getComponent<engine::RectTransform>()->worldRect();
+        auto b = festival->getComponent<engine::RectTransform>()->worldRect();
+        EXPECT_FALSE(a.overlaps(b)) << "the mission box and the spending campaign's button overlap";
+    }
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+    ASSERT_TRUE(driver.until("Pass").ok);
+    EXPECT_TRUE(has(driver.requests(), "game pass/season_page")) << "the pass asks for its page first";
+    backOutOf(driver, UI::Type::Pass);
+    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    EXPECT_TRUE(has(driver.requests(), "game captain_skin_color/page"));
+    backOutOf(driver, UI::Type::Colorful);
+    auto feedback = driver.tap("Btn_Feedback");
+    ASSERT_TRUE(feedback.ok) << feedback.output;
+    ASSERT_TRUE(driver.until("PopupReview").ok);
+    driver.wait(0.5);
+    auto close = driver.tap("Popup-GameReview/_closeBtn");
+    ASSERT_TRUE(close.ok) << close.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupReview));
+    ASSERT_TRUE(driver.tap("_taptapCommunityBtn").ok);
+    EXPECT_TRUE(publisherWasAsked("openTaptapMoment")) << "the community page is the publisher's";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A new player's map shows every content that is still closed with the stage or level that opens it, and a tap on
+// one only says so.
+TEST(StageJourney, TheMapShowsWhatIsStillClosedAndSaysWhatOpensIt) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    for (const char* name : {"_flyIsland", "_arena", "_soulDungeon", "_raid", "_tower", "_wasteland", "_starryCoast",
+                             "_guildBoss", "_magiciteMine", "_eventDungeon", "tBtn_Farm", "tBtn_Islands"})
+        EXPECT_NE(driver.find(name), nullptr) << name << " is on the map";
+    auto lock = features::ContentsDataSet::GetLockMessage(features::ContentsType::Arena);
+    EXPECT_NE(driver.tree().find(lock), std::string::npos) << "the arena shows " << lock;
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap-new.png");
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_arena/_btn").ok);
+    driver.wait(0.3);
+    auto toast = features::ContentsDataSet::GetLockToastMessage(features::ContentsType::Arena);
+    EXPECT_NE(driver.tree().find(toast), std::string::npos) << "the toast says " << toast;
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap));
+    EXPECT_EQ(driver.requests().find("game "), std::string::npos) << "a closed content asks for nothing";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Nothing in the game opens the return's reward page by itself; opened, a touch on it shows what the level is
+// worth, and that popup's button closes both.
+TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("ReturnReward").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("_dimBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnInfo").ok);
+    readTutorial(driver);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-info.png");
+    auto* info = driver.find("_slotReturnInfo");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(driver.tap("Popup-ReturnReward/_btn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnInfo));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnReward));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

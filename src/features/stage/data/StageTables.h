@@ -17,6 +17,7 @@ namespace features {
 
 using engine::Ref;
 class StageData;
+class CombatGroupEffectModel;
 class TutorialStageModel;
 
 /// The figure, name and thumbnail of a monster; every content that shows a monster finds its look here.
@@ -137,9 +138,8 @@ public:
     BEAN_FIELDS(id, unlock_stage, level, boss_id, reward_essence, reward_magicite, group_effect_id_1, group_effect_id_2,
                 group_effect_id_3)
 
-    /// The group effects of the boss, in key order; unknown ids and 0 are left out. The fight and the boss list
-    /// look each up in the battle's group effect table.
-    std::vector<int> EffectIdList() const;
+    /// The group effects of the boss, in key order; an id without a group effect row, 0 among them, adds nothing.
+    std::vector<Ref<CombatGroupEffectModel>> EffectList() const;
 };
 
 /// The static tables of the main stage loop and their lookups, loaded once per login, with the two session values

@@ -171,9 +171,9 @@ void PopupStageMainBoss::BuildBossInfo() {
         return;
     }
     std::string effects;
-    for (int id : row->EffectIdList()) {
+    for (auto& effect : row->EffectList()) {
         if (!effects.empty()) effects += "\n";
-        effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(id);
+        effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(effect->id);
     }
     _effectText->setText(effects.empty() ? Locale::get("BOSSSTAGE.NO_EFFECT") : effects);
     _essenceSlot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ResultItem::Target::Essence, 0).name);

@@ -408,16 +408,19 @@ void PagePartyEdit::BuildCompanions() {
     };
     if (_familiarBtn) {
         _familiarBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid));
-        auto familiar = features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId);
+        auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
         auto row = familiar ? familiar->getModel() : nullptr;
-        icon(&*_familiarImg, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
-                                 : foundation::SpriteKey{"", "icon_familiar_empty"});
+        icon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
+                                   : foundation::SpriteKey{NONE_ATLAS, "Img_FamiliarNone"});
     }
     if (_petBtn) {
-        _petBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet));
-        auto pet = features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic);
+        bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
+        _petBtn->gameObject().setActive(open);
+        auto pet =
+            open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
         auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
-        icon(&*_petImg, features::PetDataSet::getPetIcon(1, level ? level->evolution_level : 0));
+        icon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
+                              : foundation::SpriteKey{NONE_ATLAS, "Img_PetNone"});
     }
 }
 

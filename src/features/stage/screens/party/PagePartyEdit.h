@@ -127,9 +127,11 @@ public:
     VIEW(engine::Button, _closeBtn);
     /// The party's familiar (opens the familiar list) and the pet (opens the pet page), each once its content opens.
     VIEW_OPTIONAL(engine::Button, _familiarBtn);
-    VIEW_OPTIONAL(engine::Image, _familiarImg);
+    VIEW_OPTIONAL(engine::Image, _familiarImage);
     VIEW_OPTIONAL(engine::Button, _petBtn);
-    VIEW_OPTIONAL(engine::Image, _petImg);
+    VIEW_OPTIONAL(engine::Image, _petImage);
+    /// Where the pictures of an empty familiar or pet place are.
+    static constexpr const char* NONE_ATLAS = "UIAtlas_Dynamic_TarrantThumb";
     void BuildCompanions();
     /// The stored line-ups, and the party's enhancement bonus.
     VIEW_OPTIONAL(engine::Button, _presetBtn);

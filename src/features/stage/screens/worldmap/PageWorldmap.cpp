@@ -38,9 +38,13 @@ void SlotWorldmapEvent::OnTickTimer() {
 // The page.
 
 std::vector<ObjWorldmapContents*> PageWorldmap::contents() {
-    std::vector<ObjWorldmapContents*> list;
+    std::vector<ObjWorldmapContents*> list = {_flyIsland.get(), _arena.get(), _soulDungeon.get(), _raid.get(),
+                                              _tower.get()};
     if (_captainPromoteBattle) list.push_back(_captainPromoteBattle.get());
+    for (auto* button : {_wasteland.get(), _starryCoast.get(), _guildBoss.get(), _magiciteMine.get()})
+        list.push_back(button);
     list.push_back(_sanctuary.get());
+    for (auto* button : {_eventDungeon.get(), tBtn_Farm.get(), tBtn_Islands.get()}) list.push_back(button);
     return list;
 }
 
@@ -121,9 +125,7 @@ void PageWorldmap::AfterWorldmapPage() {
     BuildRefreshTimer();
 }
 
-void PageWorldmap::RefreshIslandsEntry() {
-    // TODO(islands): the islands button's OnActivate; a relationship level can open the islands.
-}
+void PageWorldmap::RefreshIslandsEntry() { tBtn_Islands->OnActivate(); }
 
 void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
 
