@@ -44,7 +44,7 @@ std::string MonsterModel::getAttributeName() const { return foundation::CommonEn
 void StageModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     parsePool();
-    _stageData.reset();
+    stageData.reset();
 }
 
 void StageModel::parsePool() {
@@ -74,9 +74,9 @@ StageModel::StageType StageModel::GetStageType(int stageIdx) {
 
 Ref<StageData> StageModel::GetStageData(int stageIdx) {
     // Made on first use: in setdata the row is not yet shared.
-    if (!_stageData) _stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this()));
-    _stageData->SetStageData(stageIdx, GetStageType(stageIdx));
-    return _stageData;
+    if (!stageData) stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this()));
+    stageData->SetStageData(stageIdx, GetStageType(stageIdx));
+    return stageData;
 }
 
 void StageModel::SetTutorialStageModel(const TutorialStageModel& row) {

@@ -51,6 +51,8 @@ public:
     /// Looked up on first use and kept.
     Ref<MonsterResourceModel> GetResourceModel();
     std::string getAttributeName() const;
+    /// A monster's element has no picture of its own: always none, so callers fall back to the element's icon.
+    static foundation::SpriteKey getAttributeSprite(int) { return {}; }
     int GetCombatSkill() const { return combat_skill_id; }
 
 private:
@@ -84,7 +86,7 @@ public:
 
 private:
     void parsePool();
-    Ref<StageData> _stageData;
+    Ref<StageData> stageData;
 };
 
 /// The stage being fought: its row, index and type, and the monster queue that rotates through the row's pool for
