@@ -10,12 +10,15 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/Hero.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -129,6 +132,15 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     EXPECT_EQ(PlayerDataSet::getPlayer()->level, level + 1);
     EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/boss-level-up.png");
+    // What the new level is worth opens over it and closes back to it.
+    driver.wait(0.5);
+    auto worth = driver.tap("_buffBtn");
+    ASSERT_TRUE(worth.ok) << worth.output;
+    ASSERT_TRUE(driver.until("UserInfoBuff").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ReturnLevelUp));
     driver.back();
     driver.wait(3);
     // The story goes on after the first boss: its scene is read through before the stages resume.
@@ -487,5 +499,42 @@ TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnInfo));
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnReward));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The line-up's page shares its picture and counts the share mission, explains its battle power, and its picker's
+// suggestion places the list's second hero.
+TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_partyBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_shareBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(publisherWasAsked("screenToShare")) << "the picture goes to the publisher's share";
+    EXPECT_TRUE(has(driver.requests(), "mission/ambrisk_mission_clear")) << "the share mission counts";
+    ASSERT_TRUE(driver.tap("_infoBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoToastETC").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    // The last place: the picker opens on it, and its suggestion is the list's second hero.
+    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
+    driver.wait(0.5);
+    auto* list = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(list, nullptr);
+    auto& picker = *list->_partyEditList;
+    ASSERT_GE(picker.heroes().size(), 2u);
+    int suggested = picker.firstHeroId();
+    EXPECT_EQ(suggested, picker.heroes()[1]->hero_id);
+    auto set = driver.tap("_tutorialPartySetBtn");
+    ASSERT_TRUE(set.ok) << set.output;
+    driver.wait(0.5);
+    EXPECT_EQ(features::PartyUtil::GetPartyMember(6), suggested);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -47,6 +47,8 @@ void install() {
     engine::ComponentRegistry::add<PopupStageMainBoss>();
     engine::ComponentRegistry::add<SlotStageMainBossList>();
     engine::ComponentRegistry::add<PopupReturnLevelUp>();
+    engine::ComponentRegistry::add<PopupReturnLevelUpBuff>();
+    engine::ComponentRegistry::add<PopupReturnConfirm>();
     engine::ComponentRegistry::add<PagePartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEditHero>();

@@ -56,7 +56,7 @@ void PageWorldmap::onCreate() {
     _slotEventTimer->OnCreate();
     _tempCloudObj->setActive(false);
     for (int i = 0; i < CLOUD_COUNT; ++i)
-        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _idleClouds.push_back(cloud);
+        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
 }
 
 void PageWorldmap::onActivate(const ParamRef& param) {
@@ -132,9 +132,9 @@ void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInvent
 void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
 
 engine::GameObject* PageWorldmap::takeCloud() {
-    if (!_idleClouds.empty()) {
-        auto* cloud = _idleClouds.back();
-        _idleClouds.pop_back();
+    if (!_cloudPool.empty()) {
+        auto* cloud = _cloudPool.back();
+        _cloudPool.pop_back();
         return cloud;
     }
     return engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
@@ -168,7 +168,7 @@ void PageWorldmap::ReturnCloud(size_t index) {
     auto* cloud = _cloudObjList[index].obj;
     _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
     cloud->setActive(false);
-    _idleClouds.push_back(cloud);
+    _cloudPool.push_back(cloud);
 }
 
 void PageWorldmap::update() {

@@ -85,7 +85,7 @@ private:
     engine::Routine CloudEnumerator();
     void ReturnCloud(size_t index);
     engine::GameObject* takeCloud();
-    std::vector<engine::GameObject*> _idleClouds;
+    std::vector<engine::GameObject*> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;
     static inline bool _suppressCommonLoadingEnd = false;
