@@ -538,3 +538,37 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     EXPECT_EQ(features::PartyUtil::GetPartyMember(6), suggested);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+// A refused or dropped page request opens nothing: the error is shown, the entry stays, and a second tap works.
+TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (int status : {406, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("pass/season_page", status);
+        ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+        driver.wait(2);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Pass));
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    }
+    // Twice in a row while the reply is late: one page opens.
+    driver.delay("pass/season_page", 1);
+    ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+    driver.tap("_passContentsBtn");
+    ASSERT_TRUE(driver.until("Pass").ok);
+    driver.wait(1);
+    int open = 0;
+    for (auto& s : driver.screens()) open += s == "Pass";
+    EXPECT_EQ(open, 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
