@@ -422,7 +422,7 @@ TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-display.png");
-    auto* mission = driver.find("_stageMission");
+    auto* mission = driver.find("_uiMission");
     auto* festival = driver.find("_moneySpentBtn");
     if (mission && festival) {
         auto a = mission->getComponent<engine::RectTransform>()->worldRect();

@@ -32,6 +32,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/data/MoneySpentDataSet.h"
+#include "features/shop/logic/MoneySpentLogic.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -150,7 +152,7 @@ void UIStageMain::onCreate() {
     wire(_holidayEventPackageBtn, &UIStageMain::OnClickHolidayEventPackageBtn);
     // TODO(chat): UIObjChat::OnCreate, the one-line chat ticker.
     _monsterInfo->Init(*Text_Countdown);
-    _stageMission->OnCreate();
+    _uiMission->OnCreate();
     _remainHotTimeTimer.setTickCallback([this] { OnTickHotTimeTimer(); });
     _remainHotTimeTimer.setCompleteCallback([this] { OnCompleteHotTimeTimer(); });
     _buffCountdownTimer.setTickCallback([this] { OnTickBuffCountdownTimer(); });
@@ -172,7 +174,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
     BuildPeriodMission();
     // TODO(chat): UIObjChat::OnActivate with no channel chosen.
-    _stageMission->OnActivate();
+    _uiMission->OnActivate();
     BuildPassReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
@@ -198,7 +200,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
 void UIStageMain::onDeactivate() {
     subscribe(false);
     _buffCountdownTimer.tickOff();
-    _stageMission->OnDeactivate();
+    _uiMission->OnDeactivate();
     UIBase::onDeactivate();
 }
 
@@ -219,6 +221,9 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
     sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
     sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::StageBossFinish, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildShopEntries, this);
     sub(MMKey::StageSkip, &UIStageMain::BuildStageSkipToast, this);
     sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
     sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
@@ -564,6 +569,20 @@ void UIStageMain::BuildComeback() {
     showIf(_comebackBtn, consts && consts->ShouldShowComebackIcon(store));
 }
 
+void UIStageMain::BuildShopEntries() {
+    if (_shopEntries) _shopEntries->Build();
+}
+
+void UIStageMain::RequestMoneySpentEntry() {
+    if (!features::MoneySpentDataSet::CanShowEntry()) return;
+    auto self = handle<UIStageMain>();
+    features::MoneySpentLogic::Page(
+        [self] {
+            if (auto* hud = self.tryGet()) hud->BuildShopEntries();
+        },
+        false);
+}
+
 void UIStageMain::BuildColorSkinBtn() {
     showIf(tBtn_ColorSkin, ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor));
 }
@@ -590,7 +609,8 @@ void UIStageMain::BuildDailyTimerComplete() {
     BuildEvent();
     BuildHolidayEvent();
     features::MissionLogic::Page(nullptr);
-    // TODO(daily): the version news dot. The shop's spending campaign asks for its page again itself.
+    // TODO(daily): the version news dot.
+    RequestMoneySpentEntry();
     auto newbie = PlayerDataSet::playerNewbie();
     if (newbie && !newbie->is_end) features::PlayerLogic::refreshNewbieRanking(nullptr);
 }

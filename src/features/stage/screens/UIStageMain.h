@@ -10,6 +10,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/events/framework/data/GameEvent.h"
 #include "features/missions/screens/UIStageMainMission.h"
+#include "features/shop/screens/stage/UIStageShopEntries.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
@@ -62,7 +63,9 @@ public:
     /// The stage's live figures and its recorded battles.
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
-    VIEW(features::UIStageMainMission, _stageMission);
+    VIEW(features::UIStageMainMission, _uiMission);
+    /// The shop's own entries: first purchase, the main chain package and the spending campaign.
+    VIEW_OPTIONAL(features::UIStageShopEntries, _shopEntries);
     VIEW(engine::Button, _passContentsBtn);
     VIEW(engine::GameObject, _passReddot);
     VIEW(engine::Button, Btn_memoir);
@@ -179,6 +182,10 @@ public:
     void BuildShareBtn();
     void BuildFeedbackBtn();
     void BuildComeback();
+    /// The shop's entries again: a boss win can open the first purchase, a stage or a purchase can change the rest.
+    void BuildShopEntries();
+    /// The spending campaign's page again, without the overlay, while its entry can show.
+    void RequestMoneySpentEntry();
     void BuildColorSkinBtn();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
