@@ -66,7 +66,7 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         int owned = CaptainSkinColorDataSet::GetPlayerColorCount();
         int red = stones(1);
         {
-            auto r = driver.tap("Btn_colorful");
+            auto r = driver.tap("tBtn_ColorSkin");
             ASSERT_TRUE(r.ok) << r.output;
         }
         ASSERT_TRUE(driver.until("Colorful").ok);
@@ -174,7 +174,7 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->GetSkeletonKey(), "playable_captain_male_s1_c1");
         auto cash = PlayerDataSet::playerCash()->totalCash();
         {
-            auto r = driver.tap("Btn_colorful");
+            auto r = driver.tap("tBtn_ColorSkin");
             ASSERT_TRUE(r.ok) << r.output;
         }
         ASSERT_TRUE(driver.until("Colorful").ok);

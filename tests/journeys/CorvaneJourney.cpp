@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/scene/GameObject.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -98,15 +99,17 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_GT(PlayerDataSet::playerResource()->mana(), mana) << "a production every period";
         shot(driver, "engine");
         grade = EngineDataSet::playerEngine()->grade;
-        // Metal the steps' prices show against: the stage progress keeps six significant digits.
+        // Metal the steps' prices show against: the stage progress keeps six significant digits. The stages pause
+        // meanwhile, so that no win's metal falls between the two readings.
+        features::CombatMain::ChangePlayState(false);
         PlayerDataSet::playerResource()->setMetal(BBNumber(2e6));
         driver.wait(0.2);
         BBNumber metal = PlayerDataSet::playerResource()->Metal();
         BBNumber price = EngineDataSet::GetUpGradePrice(*EngineDataSet::playerEngine());
         r = driver.tap("_upBtn");
         ASSERT_TRUE(r.ok) << r.output;
-        // Read at once: the stage's wins go on paying metal while the test waits.
         BBNumber paid = metal - PlayerDataSet::playerResource()->Metal();
+        features::CombatMain::ChangePlayState(true);
         driver.wait(1);
         EXPECT_EQ(EngineDataSet::playerEngine()->grade, grade + 1) << "enough metal for every step passes the grade";
         EXPECT_NEAR(paid.toDouble() / price.toDouble(), 1.0, 1e-4);

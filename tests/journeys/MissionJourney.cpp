@@ -136,7 +136,7 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         auto season = PassDataSet::GetPlayerPassSeason(1);
         ASSERT_TRUE(season);
         EXPECT_GE(season->score, 100);
-        ASSERT_TRUE(tapPast(driver, "_passBtn").ok);
+        ASSERT_TRUE(tapPast(driver, "_passContentsBtn").ok);
         ASSERT_TRUE(driver.until("Pass").ok);
         driver.wait(0.8);
         shot(driver, "pass-season.png");

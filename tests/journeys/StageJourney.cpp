@@ -4,16 +4,21 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/device/PlatformServices.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatField.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/Hero.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/data/StageTables.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -128,6 +133,15 @@ TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     EXPECT_EQ(PlayerDataSet::getPlayer()->level, level + 1);
     EXPECT_EQ(PlayerDataSet::getPlayer()->last_boss_id, 1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/boss-level-up.png");
+    // What the new level is worth opens over it and closes back to it.
+    driver.wait(0.5);
+    auto worth = driver.tap("_buffBtn");
+    ASSERT_TRUE(worth.ok) << worth.output;
+    ASSERT_TRUE(driver.until("UserInfoBuff").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ReturnLevelUp));
     driver.back();
     driver.wait(3);
     // The story goes on after the first boss: its scene is read through before the stages resume.
@@ -371,5 +385,186 @@ TEST(StageJourney, ARefusedReturnKeepsTheStagesWhereTheyWere) {
     EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc());
     EXPECT_GE(stageNow(), stage - 5) << "nothing was reset";
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnResult));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+bool publisherWasAsked(const std::string& method) {
+    auto* sdk = dynamic_cast<engine::StandInPublisherSdk*>(&engine::PlatformServices::publisher());
+    if (!sdk) return false;
+    for (auto& [name, args] : sdk->calls)
+        if (name == method) return true;
+    return false;
+}
+
+/// Backs out of a screen until it has closed.
+void backOutOf(Driver& driver, UI::Type screen) {
+    for (int i = 0; i < 4 && UIManager::isActive(screen); ++i) {
+        driver.back();
+        driver.wait(0.5);
+    }
+}
+
+}  // namespace
+
+// The display's entries lead where they say: the season pass after its page, the colour workshop after its page,
+// the review prompt, and the publisher's community page; the mission box no longer sits on the shop's entries.
+TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-display.png");
+    auto* mission = driver.find("_uiMission");
+    auto* festival = driver.find("_moneySpentBtn");
+    if (mission && festival) {
+        auto a = mission->getComponent<engine::RectTransform>()->worldRect();
+        auto b = festival->getComponent<engine::RectTransform>()->worldRect();
+        EXPECT_FALSE(a.overlaps(b)) << "the mission box and the spending campaign's button overlap";
+    }
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+    ASSERT_TRUE(driver.until("Pass").ok);
+    EXPECT_TRUE(has(driver.requests(), "game pass/season_page")) << "the pass asks for its page first";
+    backOutOf(driver, UI::Type::Pass);
+    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    EXPECT_TRUE(has(driver.requests(), "game captain_skin_color/page"));
+    backOutOf(driver, UI::Type::Colorful);
+    auto feedback = driver.tap("Btn_Feedback");
+    ASSERT_TRUE(feedback.ok) << feedback.output;
+    ASSERT_TRUE(driver.until("PopupReview").ok);
+    driver.wait(0.5);
+    auto close = driver.tap("Popup-GameReview/_closeBtn");
+    ASSERT_TRUE(close.ok) << close.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupReview));
+    ASSERT_TRUE(driver.tap("_taptapCommunityBtn").ok);
+    EXPECT_TRUE(publisherWasAsked("openTaptapMoment")) << "the community page is the publisher's";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A new player's map shows every content that is still closed with the stage or level that opens it, and a tap on
+// one only says so.
+TEST(StageJourney, TheMapShowsWhatIsStillClosedAndSaysWhatOpensIt) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    for (const char* name : {"_flyIsland", "_arena", "_soulDungeon", "_raid", "_tower", "_wasteland", "_starryCoast",
+                             "_guildBoss", "_magiciteMine", "_eventDungeon", "tBtn_Farm", "tBtn_Islands"})
+        EXPECT_NE(driver.find(name), nullptr) << name << " is on the map";
+    auto lock = features::ContentsDataSet::GetLockMessage(features::ContentsType::Arena);
+    EXPECT_NE(driver.tree().find(lock), std::string::npos) << "the arena shows " << lock;
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap-new.png");
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_arena/_btn").ok);
+    driver.wait(0.3);
+    auto toast = features::ContentsDataSet::GetLockToastMessage(features::ContentsType::Arena);
+    EXPECT_NE(driver.tree().find(toast), std::string::npos) << "the toast says " << toast;
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap));
+    EXPECT_EQ(driver.requests().find("game "), std::string::npos) << "a closed content asks for nothing";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Nothing in the game opens the return's reward page by itself; opened, a touch on it shows what the level is
+// worth, and that popup's button closes both.
+TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("ReturnReward").ok);
+    readTutorial(driver);
+    ASSERT_TRUE(driver.tap("_dimBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnInfo").ok);
+    readTutorial(driver);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-info.png");
+    auto* info = driver.find("_slotReturnInfo");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(driver.tap("Popup-ReturnReward/_btn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnInfo));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnReward));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The line-up's page shares its picture and counts the share mission, explains its battle power, and its picker's
+// suggestion places the list's second hero.
+TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_partyBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_shareBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(publisherWasAsked("screenToShare")) << "the picture goes to the publisher's share";
+    EXPECT_TRUE(has(driver.requests(), "mission/ambrisk_mission_clear")) << "the share mission counts";
+    ASSERT_TRUE(driver.tap("_infoBtn").ok);
+    ASSERT_TRUE(driver.until("HeroInfoToastETC").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    // The last place: the picker opens on it, and its suggestion is the list's second hero.
+    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
+    driver.wait(0.5);
+    auto* list = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(list, nullptr);
+    auto& picker = *list->_partyEditList;
+    ASSERT_GE(picker.heroes().size(), 2u);
+    int suggested = picker.firstHeroId();
+    EXPECT_EQ(suggested, picker.heroes()[1]->hero_id);
+    auto set = driver.tap("_tutorialPartySetBtn");
+    ASSERT_TRUE(set.ok) << set.output;
+    driver.wait(0.5);
+    EXPECT_EQ(features::PartyUtil::GetPartyMember(6), suggested);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A refused or dropped page request opens nothing: the error is shown, the entry stays, and a second tap works.
+TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (int status : {406, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("pass/season_page", status);
+        ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+        driver.wait(2);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Pass));
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    }
+    // Twice in a row while the reply is late: one page opens.
+    driver.delay("pass/season_page", 1);
+    ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
+    driver.tap("_passContentsBtn");
+    ASSERT_TRUE(driver.until("Pass").ok);
+    driver.wait(1);
+    int open = 0;
+    for (auto& s : driver.screens()) open += s == "Pass";
+    EXPECT_EQ(open, 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -35,16 +35,20 @@ namespace stage {
 
 void install() {
     engine::ComponentRegistry::add<UIStageMain>();
+    engine::ComponentRegistry::add<UIStageMain::UIPeriodMission>();
     engine::ComponentRegistry::add<StageMonsterInfo>();
     engine::ComponentRegistry::add<StageResourceToast>();
     engine::ComponentRegistry::add<PageWorldmap>();
     engine::ComponentRegistry::add<SlotWorldmapEvent>();
     engine::ComponentRegistry::add<ObjWorldmapSanctuary>();
+    engine::ComponentRegistry::add<ObjWorldmapLockedContents>();
     // The map's captain button belongs to the captain; the map that shows it registers it.
     engine::ComponentRegistry::add<features::ObjWorldmapCaptainPromoteBattle>();
     engine::ComponentRegistry::add<PopupStageMainBoss>();
     engine::ComponentRegistry::add<SlotStageMainBossList>();
     engine::ComponentRegistry::add<PopupReturnLevelUp>();
+    engine::ComponentRegistry::add<PopupReturnLevelUpBuff>();
+    engine::ComponentRegistry::add<PopupReturnConfirm>();
     engine::ComponentRegistry::add<PagePartyEdit>();
     engine::ComponentRegistry::add<SlotPartyEdit>();
     engine::ComponentRegistry::add<ObjPartyEditList>();

@@ -5,6 +5,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/core/CSave.h"
@@ -51,6 +53,34 @@ TEST_F(DefeatTipTest, TheNotTodayChoiceHoldsForADayFromTheClose) {
     foundation::CSave::SetString(DefeatTipManager::CSAVE_DATE, "10.01.2026 um 10 Uhr");
     foundation::CSave::SetBool(DefeatTipManager::CSAVE_SHOW, true);
     EXPECT_TRUE(DefeatTipManager::IsDue()) << "an unreadable date";
+}
+
+// The component box tip waits for the component tab and a box to open; either alone is not enough.
+TEST_F(DefeatTipTest, TheComponentTipWaitsForItsTabAndABox) {
+    using features::ContentsDataSet;
+    using C = features::ContentsType;
+    int id = static_cast<int>(C::ComponentTab);
+    ContentsDataSet::initModel(engine::Json::parse(R"({"contents_model_set":{"model":[{"id":)" + std::to_string(id) +
+                                                   R"(,"contents_type":"ComponentTab","unlock_type":"Stage",
+        "unlock_value":5,"is_active":true}],"tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],
+        "cutscene_dialogue":[],"cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],
+        "external_source":[]}})"));
+    struct Case {
+        bool open;
+        int boxes;
+        bool shown;
+    };
+    for (auto c : {Case{true, 0, false}, Case{true, 2, true}, Case{false, 2, false}}) {
+        SCOPED_TRACE(std::to_string(c.open) + " " + std::to_string(c.boxes));
+        ContentsDataSet::SetPlayerContents(
+            engine::Json::parse(std::string(R"({"contents_list":")") + (c.open ? std::to_string(id) : "") +
+                                R"(","tutorial_list":"","cutscene_list":""})"),
+            false);
+        features::CorvaneComponentDataSet::SetPlayerComponent(
+            engine::Json::parse(R"({"level":1,"box":)" + std::to_string(c.boxes) + "}"));
+        EXPECT_EQ(DefeatTipManager::IsShowShortcut(T::Component), c.shown);
+    }
+    ContentsDataSet::reset();
 }
 
 // Four tips at most, with the shortcut look only where a tap leads somewhere, and every tip has an icon and text.

@@ -2,7 +2,10 @@
 
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/logic/PartyLogic.h"
 #include "foundation/core/Locale.h"
@@ -112,6 +115,23 @@ TEST_F(PartyTest, PresetsStartAsDefaultsAndAreReplacedById) {
     EXPECT_EQ(unknown->captain_preset_id, 1);
     EXPECT_EQ(unknown->heroList, (std::array<int, 6>{}));
     EXPECT_EQ(PartyDataSet::GetPresetList().size(), 3u);
+}
+
+// A party's power weighs its owned heroes and its captain by the preset's two multipliers; its enhancement counts a
+// step for every 20 levels of each owned hero and of the captain. Blank and unowned places count nothing.
+TEST_F(PartyTest, PowerAndEnhancementCountTheOwnedHeroesAndTheCaptain) {
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[{"hero_id":1,"level":45,"battle_power":"100"},
+        {"hero_id":2,"level":60,"battle_power":"200"},{"hero_id":3,"level":19,"battle_power":"300"}]})"));
+    PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level":100,"grade":1,"battle_power":"1000"})"));
+    CaptainDataSet::SetPlayerPreset(
+        Json::parse(R"([{"preset_id":1,"battle_power_for_hero":"2","battle_power_for_captain":"3"}])"));
+    std::vector<int> ids{1, 2, 3, 0, 9, 0};
+    EXPECT_EQ(PartyDataSet::GetPartyEnhanceValue(ids), 2 + 3 + 0 + 5);
+    EXPECT_EQ(PartyDataSet::GetBattlePower(ids, 1), BBNumber(600 * 2 + 1000 * 3));
+    EXPECT_EQ(PartyDataSet::GetBattlePower(ids, 7), BBNumber::Zero) << "no such preset";
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[]})"));
+    CaptainDataSet::reset();
+    PlayerDataSet::reset();
 }
 
 TEST_F(PartyTest, ViewsAndBonusesHaveTheirNeutralDefaults) {

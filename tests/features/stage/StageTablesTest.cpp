@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/data/SkillTables.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -101,7 +103,15 @@ TEST_F(StageTablesTest, RowsParseTheirExtraFields) {
     EXPECT_EQ(StageDataSet::getMonsterModel(5)->GetResourceModel(), nullptr);
     auto boss = StageDataSet::GetStageBossModel(1);
     EXPECT_EQ(boss->reward_magicite, BBNumber(1000));
-    EXPECT_EQ(boss->EffectIdList(), (std::vector<int>{4, 6}));
+    // Ids 4 and 6 are named; only 4 has a group effect row, so 6 adds nothing, and neither does 0.
+    features::SkillDataSet::initModel(engine::Json::parse(R"({"skill_data_set":{"combat_skill_effect_model":[],
+      "combat_buff_model":[],"combat_target_model":[],"combat_skill_model":[],"combat_group_effect_model":[
+        {"id":4,"base_group":"EnemyGroup","target_base":"All","interval":0,"data":""}]}})"));
+    auto effects = boss->EffectList();
+    features::SkillDataSet::initModel(engine::Json::parse(R"({"skill_data_set":{"combat_skill_effect_model":[],
+      "combat_buff_model":[],"combat_target_model":[],"combat_skill_model":[],"combat_group_effect_model":[]}})"));
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->id, 4);
     EXPECT_EQ(StageDataSet::GetBossStageUnlockDesc(2), "");
     foundation::Locale::localeDataSet("BOSSSTAGE.STATE_TYPE_1||from stage {0}\nBOSSSTAGE.STAGE_1||The Tyrant");
     EXPECT_EQ(StageDataSet::GetBossStageUnlockDesc(1), "from stage 12,500");

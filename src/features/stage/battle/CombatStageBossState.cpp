@@ -78,9 +78,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     root->UpdateEnemyGroup({record}, GroupType::enemy_monster);
     // Effects with no interval act once, now; the others come back on their period, each on its own side.
     std::vector<engine::Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
-    for (int id : bossModel->EffectIdList()) {
-        auto row = SkillDataSet::GetCombatGroupEffectModel(id);
-        if (!row) continue;
+    for (auto& row : bossModel->EffectList()) {
         bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
         auto& group = onPlayers ? root->m_playerGroup : root->m_enemyGroup;
         if (row->interval <= 0)

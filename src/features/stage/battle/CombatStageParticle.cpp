@@ -42,26 +42,10 @@ engine::Camera* battleCamera() {
     return cam ? cam->getComponent<engine::Camera>() : nullptr;
 }
 
-/// The picture of a burst's particles by kind: the resource's own small icon. Any other kind keeps the current one.
-bool kindSprite(int kind, engine::SpriteRef& out) {
-    using foundation::ResultItemTarget;
-    ResultItemTarget target;
-    switch (kind) {
-        case CombatStageParticle::KIND_METAL:
-            target = ResultItemTarget::Metal;
-            break;
-        case CombatStageParticle::KIND_MAGICITE:
-            target = ResultItemTarget::Magicite;
-            break;
-        case CombatStageParticle::KIND_HOLIDAY_COOKIE:
-            target = ResultItemTarget::HolidayEventToken;
-            break;
-        default:
-            return false;
-    }
+/// The picture of a resource's particles: its own small icon.
+engine::SpriteRef resourceSprite(foundation::ResultItemTarget target) {
     auto key = foundation::ResultItemUtil::getResultItemSmallSprite(target, 0);
-    out = key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
-    return true;
+    return key.empty() ? nullptr : engine::Sprites::tryFind(key.name);
 }
 
 }  // namespace
@@ -126,6 +110,10 @@ void CombatStageParticle::awake() {
         system->angularVelocity = {-180, 180};
     }
     particleObj = system->handle<engine::ParticleSystem>();
+    m_renderer = particleObj;
+    m_metalMat = resourceSprite(foundation::ResultItemTarget::Metal);
+    m_magiciteMat = resourceSprite(foundation::ResultItemTarget::Magicite);
+    m_holidayCookieMat = resourceSprite(foundation::ResultItemTarget::HolidayEventToken);
     auto* anim = obj.getComponent<engine::Animator>();
     if (!anim) anim = &obj.addComponent<engine::Animator>();
     static auto controller = engine::AnimatorController::fromJson(engine::Json::parse(kController));
@@ -140,9 +128,13 @@ int CombatStageParticle::maxParticles() const { return particleObj ? particleObj
 
 void CombatStageParticle::PlayParticle(int kind, engine::Vec3 start, engine::Vec3 end, bool isBuff) {
     _kind = kind;
+    // Another kind keeps the look it has.
+    if (m_renderer) {
+        if (kind == KIND_METAL) m_renderer->sprite = m_metalMat;
+        if (kind == KIND_MAGICITE) m_renderer->sprite = m_magiciteMat;
+        if (kind == KIND_HOLIDAY_COOKIE) m_renderer->sprite = m_holidayCookieMat;
+    }
     if (particleObj) {
-        engine::SpriteRef sprite;
-        if (kindSprite(kind, sprite)) particleObj->sprite = sprite;
         particleObj->maxParticles = isBuff ? 30 : 15;
         m_emission = static_cast<float>(particleObj->maxParticles);
         particleObj->bursts = {{0, particleObj->maxParticles}};

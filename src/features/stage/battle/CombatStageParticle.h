@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Animator;
+struct Sprite;
 class ParticleSystem;
 }  // namespace engine
 
@@ -55,6 +57,9 @@ private:
     static inline std::deque<engine::Handle<CombatStageParticle>> m_entryQueue;
     static inline std::vector<engine::Handle<CombatStageParticle>> m_usingList;
     engine::Handle<engine::ParticleSystem> particleObj;
+    /// The particles' look per kind, and the part of the particles that draws it.
+    std::shared_ptr<const engine::Sprite> m_metalMat, m_magiciteMat, m_holidayCookieMat;
+    engine::Handle<engine::ParticleSystem> m_renderer;
     engine::Handle<engine::Animator> animator;
     float m_velocity = 1, m_emission = 15;
     int _kind = KIND_METAL;

@@ -7,6 +7,7 @@
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -49,7 +50,13 @@ void CombatStageState::OnBegin(const foundation::FSMParam* param) {
     current = this;
     MM::sub(MMKey::PartyChange, &CombatStageState::onPartyChange);
     if (!combatMain->isFirst) combatMain->StartStageMode();
-    combatMain->PlayWeatherEffect(true);
+    playWeather(true);
+}
+
+void CombatStageState::playWeather(bool on) {
+    auto* root = CombatMain::instance();
+    auto* bg = root && root->m_combatBg ? root->m_combatBg->bgObject.tryGet() : nullptr;
+    if (bg) bg->PlayWeatherEffect(on);
 }
 
 void CombatStageState::OnEnd() {
@@ -59,6 +66,7 @@ void CombatStageState::OnEnd() {
     CombatEffectManager::ResetCombatEffect();
     MM::unsub(MMKey::PartyChange, &CombatStageState::onPartyChange);
     if (current == this) current = nullptr;
+    playWeather(false);
 }
 
 void CombatStageState::PartyChangeAndRestartStage() {

@@ -31,6 +31,8 @@ private:
     /// Records the battle just ended for the record list, when the player's side kept a log.
     void recordBattle(bool isWin, int stage) const;
     static void onPartyChange();
+    /// The stage background's weather, on while the endless stages play.
+    static void playWeather(bool on);
 };
 
 }  // namespace features

@@ -26,23 +26,37 @@ void placeToast(CombatUnit& unit) {
         StageResourceToast::SetPosition({unit.unitView->position.x, unit.unitView->position.y, 0});
 }
 
-void dieOnFigure(CombatUnit& unit) {
-    placeToast(unit);
-    auto self = std::static_pointer_cast<CombatUnit>(unit.shared_from_this());
-    auto done = [self] {
-        if (self->unit_group) self->unit_group->ProcUnitDie(*self);
-    };
-    if (unit.unitView)
-        unit.unitView->PlayDie(done);
-    else
-        done();
-}
-
 }  // namespace
 
 void StageMonsterUnit::DoDie() {
     CombatUnit::DoDie();
-    dieOnFigure(*this);
+    playDie();
+}
+
+void StageMonsterUnit::playDie() {
+    if (auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr) {
+        view->PlayDie(false);
+        auto p = view->GetCenterPos();
+        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+    }
+    placeToast(*this);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    if (unit_group) unit_group->ProcUnitDie(*this);
+}
+
+void StageBossUnit::AfterTakeDamage(bool isDead, const BBNumber& damage) {
+    if (isDead) {
+        DoDie();
+        return;
+    }
+    // A boss record is a boss monster, so the heavy-hit clip never plays here.
+    if (!unitView) return;
+    auto& i = *unit_info;
+    bool heavy = !(i.isHero() || i.isCaptain() || i.isBossMonster()) &&
+                 damage > GetStat(foundation::StatType::MaxHp) * BBNumber(0.05f);
+    unitView->PlayHitAnimation(heavy);
 }
 
 void StageBossUnit::DoDie() {

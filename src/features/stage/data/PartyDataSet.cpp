@@ -161,8 +161,7 @@ void PartyDataSet::RemoveParty(PartyType type) { _partyDic.erase(type); }
 void PartyDataSet::AfterChangePartyMember(const engine::Json& partyJson, const engine::Json& heroList,
                                           const engine::Json& facilityList) {
     SetParty(partyJson);
-    // TODO(heroes): HeroDataSet::updateHeroList(heroList).
-    (void)heroList;
+    if (heroList.isArray()) HeroDataSet::updateHeroList(heroList);
     FacilityDataSet::SetPlayerFacilityList(facilityList);
 }
 
@@ -282,11 +281,15 @@ bool PartyDataSet::IsGroundBattle(PartyType type) {
 }
 
 BBNumber PartyDataSet::GetBattlePower(const std::vector<int>& heroIdList, int captainPresetId) {
-    // TODO(heroes): each owned hero's battle_power times the preset's battlePowerForHero.
-    (void)heroIdList;
-    auto captain = PlayerDataSet::GetPlayerCaptain();
     auto preset = CaptainDataSet::GetPlayerPreset(captainPresetId);
-    return captain && preset ? captain->battle_power * preset->battlePowerForCaptain : BBNumber::Zero;
+    if (!preset) return BBNumber::Zero;
+    BBNumber power = BBNumber::Zero;
+    for (int id : heroIdList)
+        if (auto hero = id != 0 ? HeroDataSet::getHero(id) : nullptr)
+            power = power + hero->battle_power * preset->battlePowerForHero;
+    if (auto captain = PlayerDataSet::GetPlayerCaptain())
+        power = power + captain->battle_power * preset->battlePowerForCaptain;
+    return power;
 }
 
 BBNumber PartyDataSet::GetBattlePower(PartyType type) {
@@ -295,13 +298,21 @@ BBNumber PartyDataSet::GetBattlePower(PartyType type) {
 }
 
 int PartyDataSet::GetPartyEnhanceValue(const std::vector<int>& heroIdList) {
-    // TODO(heroes): add each owned hero's Hero::GetApplyLevel / 20.
-    (void)heroIdList;
+    int value = 0;
+    for (int id : heroIdList)
+        if (auto hero = id != 0 ? HeroDataSet::getHero(id) : nullptr) value += hero->GetApplyLevel() / 20;
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    return captain ? captain->GetCaptainLevel(PartyType::None) / 20 : 0;
+    return value + (captain ? captain->GetCaptainLevel(PartyType::None) / 20 : 0);
 }
 
-int PartyDataSet::GetPartyEnhanceValue(PartyType type) { return GetPartyEnhanceValue(GetParty(type)->heroIdList()); }
+int PartyDataSet::GetPartyEnhanceValue(PartyType type) {
+    // Here each level is the one the content fights at: level 1 where a content evens the heroes out.
+    int value = 0;
+    for (auto& hero : GetPartyHeroList(type))
+        if (hero) value += hero->GetHeroLevel(type) / 20;
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    return value + (captain ? captain->GetCaptainLevel(type) / 20 : 0);
+}
 
 BBNumber PartyDataSet::GetPartyEnhanceEffectValue(PartyType type) {
     return GetPartyEnhanceEffectValue(GetPartyEnhanceValue(type));

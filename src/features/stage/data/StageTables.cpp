@@ -7,8 +7,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/MonsterRecords.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/data/SkillTables.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/data/StoryTables.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -41,7 +44,7 @@ std::string MonsterModel::getAttributeName() const { return foundation::CommonEn
 void StageModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     parsePool();
-    _stageData.reset();
+    stageData.reset();
 }
 
 void StageModel::parsePool() {
@@ -71,9 +74,9 @@ StageModel::StageType StageModel::GetStageType(int stageIdx) {
 
 Ref<StageData> StageModel::GetStageData(int stageIdx) {
     // Made on first use: in setdata the row is not yet shared.
-    if (!_stageData) _stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this()));
-    _stageData->SetStageData(stageIdx, GetStageType(stageIdx));
-    return _stageData;
+    if (!stageData) stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this()));
+    stageData->SetStageData(stageIdx, GetStageType(stageIdx));
+    return stageData;
 }
 
 void StageModel::SetTutorialStageModel(const TutorialStageModel& row) {
@@ -149,10 +152,10 @@ std::vector<UnitInfoRef> StageData::GetMonsterInfoList() {
 
 // Stage bosses.
 
-std::vector<int> StageBossModel::EffectIdList() const {
-    std::vector<int> out;
+std::vector<Ref<CombatGroupEffectModel>> StageBossModel::EffectList() const {
+    std::vector<Ref<CombatGroupEffectModel>> out;
     for (int id : {group_effect_id_1, group_effect_id_2, group_effect_id_3})
-        if (id != 0) out.push_back(id);
+        if (auto row = id != 0 ? SkillDataSet::GetCombatGroupEffectModel(id) : nullptr) out.push_back(row);
     return out;
 }
 

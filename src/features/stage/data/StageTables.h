@@ -17,6 +17,7 @@ namespace features {
 
 using engine::Ref;
 class StageData;
+class CombatGroupEffectModel;
 class TutorialStageModel;
 
 /// The figure, name and thumbnail of a monster; every content that shows a monster finds its look here.
@@ -50,6 +51,8 @@ public:
     /// Looked up on first use and kept.
     Ref<MonsterResourceModel> GetResourceModel();
     std::string getAttributeName() const;
+    /// A monster's element has no picture of its own: always none, so callers fall back to the element's icon.
+    static foundation::SpriteKey getAttributeSprite(int) { return {}; }
     int GetCombatSkill() const { return combat_skill_id; }
 
 private:
@@ -83,7 +86,7 @@ public:
 
 private:
     void parsePool();
-    Ref<StageData> _stageData;
+    Ref<StageData> stageData;
 };
 
 /// The stage being fought: its row, index and type, and the monster queue that rotates through the row's pool for
@@ -137,9 +140,8 @@ public:
     BEAN_FIELDS(id, unlock_stage, level, boss_id, reward_essence, reward_magicite, group_effect_id_1, group_effect_id_2,
                 group_effect_id_3)
 
-    /// The group effects of the boss, in key order; unknown ids and 0 are left out. The fight and the boss list
-    /// look each up in the battle's group effect table.
-    std::vector<int> EffectIdList() const;
+    /// The group effects of the boss, in key order; an id without a group effect row, 0 among them, adds nothing.
+    std::vector<Ref<CombatGroupEffectModel>> EffectList() const;
 };
 
 /// The static tables of the main stage loop and their lookups, loaded once per login, with the two session values

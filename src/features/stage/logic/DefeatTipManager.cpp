@@ -7,10 +7,20 @@
 #include "engine/core/Random.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/data/ShipTables.h"
+#include "features/corvane/screens/hub/UICorvane.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
@@ -69,6 +79,73 @@ bool captainCanPromote() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto rows = CaptainDataSet::GetPromoteBattleModelList();
     return captain && !rows.empty() && rows.back() && captain->clear_promote_battle < rows.back()->id;
+}
+
+/// Whether a party hero has (or, with `lacking`, lacks) a weapon, armor or accessory on; no record counts both ways.
+bool partyHeroGear(bool lacking) {
+    for (int id : partyHeroes()) {
+        auto worn = EquipmentDataSet::GetHeroCurrentEquipment(id);
+        if (worn.empty()) return true;
+        for (auto part : {EquipPart::Weapon, EquipPart::Armor, EquipPart::Accessory}) {
+            bool on = static_cast<bool>(worn.get(part, nullptr));
+            if (on != lacking) return true;
+        }
+    }
+    return false;
+}
+
+int64_t essence() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->essence : 0;
+}
+
+/// A research the player has begun, not at its end, whose next step the essence pays for, while the room is free.
+template <class DataSet>
+bool researchAffordable(FacilityType room, bool leveling) {
+    if (!FacilityDataSet::IsFacilityUnlock(room) || !CorvaneDataSet::playerCorvane() || leveling) return false;
+    for (auto& model : DataSet::getModelList()) {
+        int level = DataSet::levelOf(model->id);
+        auto row = DataSet::getLevelModel(model->id, level);
+        if (!row || level >= model->max_level) continue;
+        if (essence() >= row->cost) return true;
+    }
+    return false;
+}
+
+bool laboratoryCanResearch() {
+    auto corvane = CorvaneDataSet::playerCorvane();
+    return researchAffordable<LaboratoryDataSet>(FacilityType::Laboratory, corvane && corvane->IsLaboratoryLeveling());
+}
+
+bool trainingCanResearch() {
+    auto corvane = CorvaneDataSet::playerCorvane();
+    return researchAffordable<TrainingDataSet>(FacilityType::TrainingRoom, corvane && corvane->IsTrainingLeveling());
+}
+
+bool facilityCanLevelUp() {
+    if (!unlocked(ContentsType::CorvaneTab)) return false;
+    for (auto& model : FacilityDataSet::GetFacilityModelList()) {
+        auto type = model->facility_type;
+        if (!FacilityDataSet::IsFacilityUnlock(type)) continue;
+        auto levels = FacilityDataSet::GetFacilityLevelModelList(type);
+        auto owned = FacilityDataSet::GetFacility(type);
+        int level = owned ? owned->level : 0;
+        if (levels.empty() || level >= levels.back()->level) continue;
+        auto row = FacilityDataSet::GetFacilityLevelModel(type, level);
+        if (row && essence() >= row->level_up_cost) return true;
+    }
+    return false;
+}
+
+bool engineCanUpgrade() {
+    auto engine = EngineDataSet::playerEngine();
+    auto info = PlayerDataSet::getPlayerStageInfo();
+    return engine && info && info->getMetal() >= EngineDataSet::GetUpGradePrice(*engine);
+}
+
+bool componentBoxWaits() {
+    auto component = CorvaneComponentDataSet::GetPlayerComponent();
+    return unlocked(ContentsType::ComponentTab) && component && component->box > 0;
 }
 
 bool buffCanRenew() {
@@ -158,8 +235,7 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::Return:
             return unlocked(ContentsType::Return);
         case T::Alchemy:
-            // TODO(gear): a party hero without a mounted weapon, armor or accessory (EquipmentDataSet).
-            return false;
+            return unlocked(ContentsType::FlyIsland) && partyHeroGear(true);
         case T::HeroPromote:
             return unlocked(ContentsType::TarrantsTab) && heroCanPromote();
         case T::HeroLevelUp:
@@ -180,20 +256,22 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::Gacha:
             return unlocked(ContentsType::Gacha);
         case T::Crest:
-            // TODO(gear): a party hero with a weapon, armor or accessory mounted.
-            return false;
+            return unlocked(ContentsType::FlyIsland) && partyHeroGear(false);
         case T::PlayerBuff:
             return buffCanRenew();
         case T::FlyIsland:
             // TODO(dungeons): the fly island is open and its tickets are left.
             return false;
         case T::Laboratory:
+            return laboratoryCanResearch();
         case T::Training:
+            return trainingCanResearch();
         case T::Facility:
+            return facilityCanLevelUp();
         case T::Enchant:
+            return engineCanUpgrade();
         case T::Component:
-            // TODO(corvane): the laboratory, training, facility, engine and component checks.
-            return false;
+            return componentBoxWaits();
         case T::Wasteland:
             // TODO(dungeons): the wasteland's refresh time has passed.
             return false;
@@ -220,8 +298,14 @@ void DefeatTipManager::ShowShortcutUI(TipType tip) {
         {T::FlyIsland, UI::Type::Worldmap},
         {T::Wasteland, UI::Type::Worldmap},
     };
-    if (tip == T::Laboratory || tip == T::Training || tip == T::Component) {
-        // TODO(corvane): CorvaneFacility on the laboratory or training room, then FacilityResearch; CorvaneComponent.
+    if (tip == T::Laboratory || tip == T::Training) {
+        auto room = tip == T::Laboratory ? FacilityType::Laboratory : FacilityType::TrainingRoom;
+        UIManager::show(UI::Type::CorvaneFacility, UICorvaneFacility::MakeParam(room));
+        UIManager::show(UI::Type::FacilityResearch, PopupFacilityResearch::MakeParam(room));
+        return;
+    }
+    if (tip == T::Component) {
+        UIManager::show(UI::Type::CorvaneComponent);
         return;
     }
     auto it = shortcuts.find(tip);

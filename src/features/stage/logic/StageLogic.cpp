@@ -172,7 +172,10 @@ void StageLogic::AfterEliteProgression(int stage, bool isWin, Response& res) {
         StageResourceToast::PlayEventPointToast(BBNumber(points));
     if (res.json.contains("player_contents")) ContentsDataSet::SetPlayerContents(res.json["player_contents"], true);
     if (_eliteCb) _eliteCb();
-    // TODO(chat): ChatLogic::ChangeNotNewbieChannel when "check_chat" is true and the channel is 0.
+    bool leaveNewbieChat =
+        res.json.contains("check_chat") && res.json["check_chat"].isBool() && res.json["check_chat"].asBool();
+    // TODO(chat): ChatLogic::ChangeNotNewbieChannel while the player's chat channel is 0.
+    if (leaveNewbieChat) Log::i("[StageLogic] the newcomers' chat channel is to be left");
 }
 
 void StageLogic::AfterEliteProgressionFailed(int stage, bool isWin, Response& res) {

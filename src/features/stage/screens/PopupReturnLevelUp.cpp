@@ -21,6 +21,7 @@ void PopupReturnLevelUp::onCreate() {
     UIBase::onCreate();
     _btn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_buffBtn) _buffBtn->onClick.add(*this, [] { UIManager::show(UI::Type::UserInfoBuff); });
 }
 
 void PopupReturnLevelUp::onActivate(const ParamRef& param) {

@@ -27,13 +27,13 @@ using foundation::ResultItem;
 namespace {
 
 int lastBossId() {
-    auto player = PlayerDataSet::getPlayer();
+    auto player = SlotStageMainBossList::Player();
     return player ? player->last_boss_id : 0;
 }
 
 /// The furthest the player has come on the main stage, by the server's record or the stage being played.
 bool stageBelow(int stage) {
-    auto player = PlayerDataSet::getPlayer();
+    auto player = SlotStageMainBossList::Player();
     int serverMax = player ? player->max_stage : 0;
     return serverMax < stage && CombatMain::m_curStageIdx() < stage;
 }
@@ -80,6 +80,8 @@ void SlotStageMainBossList::BuildBossInfo() {
     _bossNameText->setText(_bossMonsterModel ? _bossMonsterModel->getName() : std::string());
     _unlockText->setText(StageDataSet::GetBossStageUnlockDesc(_bossModel->id));
 }
+
+engine::Ref<features::Player> SlotStageMainBossList::Player() { return PlayerDataSet::getPlayer(); }
 
 SlotStageMainBossList::OpenType SlotStageMainBossList::OpenTypeOf(const StageBossModel& row) {
     int last = lastBossId();
@@ -171,9 +173,9 @@ void PopupStageMainBoss::BuildBossInfo() {
         return;
     }
     std::string effects;
-    for (int id : row->EffectIdList()) {
+    for (auto& effect : row->EffectList()) {
         if (!effects.empty()) effects += "\n";
-        effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(id);
+        effects += "◆ " + features::SkillDataSet::GetCombatGroupEffectModelName(effect->id);
     }
     _effectText->setText(effects.empty() ? Locale::get("BOSSSTAGE.NO_EFFECT") : effects);
     _essenceSlot->setIcon(foundation::ResultItemUtil::getResultItemSprite(ResultItem::Target::Essence, 0).name);

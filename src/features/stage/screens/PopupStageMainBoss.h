@@ -16,6 +16,7 @@
 namespace features {
 class StageBossModel;
 class MonsterModel;
+class Player;
 }  // namespace features
 
 /// One stage boss in the boss list: its face, its stage and name, and whether it is beaten, fightable now, waiting
@@ -42,6 +43,8 @@ public:
     void OnClickThisBtn();
     /// The state of a boss row for the player as the list shows it.
     static OpenType OpenTypeOf(const features::StageBossModel& row);
+    /// The session's player.
+    static engine::Ref<features::Player> Player();
 
 private:
     engine::Ref<features::StageBossModel> _bossModel;

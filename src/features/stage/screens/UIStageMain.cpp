@@ -7,18 +7,34 @@
 #include <cmath>
 
 #include "engine/device/Device.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/events/framework/logic/EventLogic.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/PopupGameReview.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
+#include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/missions/period/PeriodMissionLogic.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/player/logic/PlayerLogic.h"
+#include "features/shop/data/MoneySpentDataSet.h"
+#include "features/shop/logic/MoneySpentLogic.h"
+#include "features/social/ranking/data/NewbieRankingBeans.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
@@ -31,43 +47,208 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 
 using features::CombatMain;
+using features::ContentsDataSet;
+using features::ContentsType;
+using features::EventDataSet;
+using features::GameEventType;
 using features::PlayerDataSet;
 using features::StageDataSet;
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
+using foundation::TimeControl;
+
+namespace {
+
+void showIf(const engine::View<engine::Button>& button, bool on) {
+    if (button) button->gameObject().setActive(on);
+}
+
+void showIf(const engine::View<engine::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void playLockToast(ContentsType type) { UIManager::playToast(ContentsDataSet::GetLockToastMessage(type)); }
+
+int playerLevel() {
+    auto player = PlayerDataSet::getPlayer();
+    return player ? player->level : 0;
+}
+
+}  // namespace
+
+// The period-mission entries.
+
+void UIStageMain::UIPeriodMission::OnCreate() {
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void UIStageMain::UIPeriodMission::OnActivate(const engine::Ref<features::GameEvent>& event) {
+    _gameEvent = event;
+    auto mission = event ? features::PeriodMissionDataSet::GetPlayerMission(event->content_id) : nullptr;
+    // TODO(event-contents): the event page that shows the period mission's panel; until it is here the entry
+    // stays hidden.
+    bool open = CanOpen(UI::Type::Event);
+    _thisBtn->gameObject().setActive(open && mission && event->CanView() && mission->CanView());
+}
+
+void UIStageMain::UIPeriodMission::BuildRedDot() {
+    _redDotObj->setActive(_gameEvent && EventDataSet::IsReddot(_gameEvent));
+}
+
+bool UIStageMain::UIPeriodMission::HasRedDot() const { return _redDotObj && _redDotObj->activeSelf(); }
+
+void UIStageMain::UIPeriodMission::ForceHide() { _thisBtn->gameObject().setActive(false); }
+
+void UIStageMain::UIPeriodMission::OnClickThisBtn() {
+    auto self = handle<UIPeriodMission>();
+    features::PeriodMissionLogic::Page([self] {
+        if (auto* entry = self.tryGet()) entry->AfterPage();
+    });
+}
+
+void UIStageMain::UIPeriodMission::AfterPage() {
+    if (!_gameEvent) return;
+    auto param = ::makeParam();
+    param->set("periodMissionEvent", _gameEvent);
+    UIManager::show(UI::Type::Event, param);
+}
+
+// The display.
+
+bool UIStageMain::CanOpen(UI::Type type) {
+    auto* meta = UIMeta::find(type);
+    return meta && engine::ComponentRegistry::has(meta->script_class);
+}
 
 void UIStageMain::onCreate() {
     UIBase::onCreate();
-    _menuBtn->onClick.add(*this, [this] { OnClickMenuBtn(); });
-    _worldmapBtn->onClick.add(*this, [this] { OnClickWorldmapBtn(); });
-    _inventoryBtn->onClick.add(*this, [this] { OnClickInventoryBtn(); });
-    _playerBuffBtn->onClick.add(*this, [this] { OnClickPlayerBuffBtn(); });
-    Btn_memoir->onClick.add(*this, [this] { OnClickMemoirBtn(); });
-    if (Btn_battleInfo) Btn_battleInfo->onClick.add(*this, [this] { OnClickBattleInfoBtn(); });
-    if (_comebackBtn) _comebackBtn->onClick.add(*this, [this] { OnClickComebackBtn(); });
-    if (Btn_colorful)
-        Btn_colorful->onClick.add(*this, [] {
-            if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor)) return;
-            features::ColorSkinLogic::Page([] { UIManager::show(UI::Type::Colorful); });
-        });
+    auto wire = [this](const engine::View<engine::Button>& button, void (UIStageMain::*method)()) {
+        if (button) button->onClick.add(*this, [this, method] { (this->*method)(); });
+    };
+    wire(_menuBtn, &UIStageMain::OnClickMenuBtn);
+    wire(_worldmapBtn, &UIStageMain::OnClickWorldmapBtn);
+    wire(_inventoryBtn, &UIStageMain::OnClickInventoryBtn);
+    wire(_playerBuffBtn, &UIStageMain::OnClickPlayerBuffBtn);
+    wire(_passContentsBtn, &UIStageMain::OnClickPassContentsBtn);
+    wire(Btn_memoir, &UIStageMain::OnClickMemoirBtn);
+    wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
+    wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
+    wire(tBtn_ColorSkin, &UIStageMain::OnClickColorSkinBtn);
+    wire(Btn_Feedback, &UIStageMain::OnClickFeedbackBtn);
+    wire(_taptapCommunityBtn, &UIStageMain::OnClickTaptapCommunityBtn);
+    wire(tBtn_Taptap_2, &UIStageMain::OnClickTaptap2Btn);
+    wire(_rankingBtn, &UIStageMain::OnClickRankingBtn);
+    wire(_seasonalEventBtn, &UIStageMain::OnClickSeasonalEventBtn);
+    wire(_dungeonEventBtn, &UIStageMain::OnClickDungeonEventBtn);
+    wire(_shortEventBtn, &UIStageMain::OnClickShortEventBtn);
+    wire(_eventGrowthDiaryBtn, &UIStageMain::OnClickEventGrowthDiaryBtn);
+    wire(_eventBoostBtn, &UIStageMain::OnClickEventBoostBtn);
+    wire(_hotTimeEventButton, &UIStageMain::OnClickHotTimeEventBtn);
+    wire(_holidayEventShopBtn, &UIStageMain::OnClickHolidayEventShopBtn);
+    wire(_holidayEventPackageBtn, &UIStageMain::OnClickHolidayEventPackageBtn);
+    // TODO(chat): UIObjChat::OnCreate, the one-line chat ticker.
     _monsterInfo->Init(*Text_Countdown);
+    _uiMission->OnCreate();
+    _remainHotTimeTimer.setTickCallback([this] { OnTickHotTimeTimer(); });
+    _remainHotTimeTimer.setCompleteCallback([this] { OnCompleteHotTimeTimer(); });
     _buffCountdownTimer.setTickCallback([this] { OnTickBuffCountdownTimer(); });
     _buffCountdownTimer.setCompleteCallback([this] { OnCompleteBuffCountdownTimer(); });
+    for (auto& [id, entry] : _periodMissionDic.items()) entry->OnCreate();
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
-    _stageMission->OnCreate();
-    // TODO(events): the period mission entries, shown while the player has a run of the period mission event
-    // whose windows are open: PeriodMissionLogic::Page, then the event page with that event's panel.
-    // TODO(chat): UIObjChat::OnCreate. TODO(ranking): the ranking button. TODO(friends): the friend button.
-    // The first purchase, chain package and money spent entries are the shop's own _shopEntries.
-    // TODO(daily): the fortune wheel button. TODO(campaigns): the gift shop button.
-    // TODO(event-contents): the seasonal, dungeon, short, holiday, hot time and growth diary buttons.
-    // TODO(abyss): the abyss boss button. TODO(daily): the bingo and version news buttons. TODO(farm): the harvest
-    // tips. TODO(raid): the raid-finished button. TODO(campaigns): the rookie king button. TODO(collections): the
-    // relationship buttons. TODO(platform): the feedback and community links. Each shows once its content is built.
+    // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe.
+    // TODO(friends): the friend button and its dot. TODO(guild): the guild war pass dot. TODO(raid): the finished
+    // raid's button. TODO(abyss): the abyss boss button with its season lock. TODO(daily): the bingo and version news
+    // buttons, the fortune wheel and the second community link. TODO(campaigns): the newcomer contest, the gift
+    // shop. TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's referral
+    // dot. The shop's first purchase, chain package and spending campaign are the shop's own entries.
 }
+
+void UIStageMain::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    BuildStagePanel();
+    // Only the look here: the layers follow the stage's own mode changes.
+    setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
+    BuildPeriodMission();
+    // TODO(chat): UIObjChat::OnActivate with no channel chosen.
+    _uiMission->OnActivate();
+    BuildPassReddot();
+    BuildWorldmapReddot();
+    BuildMenuReddot();
+    BuildRankingReddot();
+    BuildEvent();
+    BuildSeasonalEventReddot();
+    BuildDungeonEventReddot();
+    BuildHolidayEvent();
+    BuildPeriodMissionReddot();
+    BuildBossReddot();
+    BuildShareBtn();
+    BuildFeedbackBtn();
+    BuildShortEventReddot();
+    BuildComeback();
+    BuildBuffCountdown();
+    BuildColorSkinBtn();
+    RequestMemoirEntry();
+    subscribe(true);
+    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page". The shop's entries
+    // ask for the spending campaign's page themselves.
+}
+
+void UIStageMain::onDeactivate() {
+    subscribe(false);
+    _buffCountdownTimer.tickOff();
+    _uiMission->OnDeactivate();
+    UIBase::onDeactivate();
+}
+
+void UIStageMain::subscribe(bool on) {
+    // Handlers of one key run in the order subscribed; all of them go again on deactivation.
+    auto sub = [on](MMKey key, void (UIStageMain::*method)(), UIStageMain* self) {
+        if (on)
+            MM::sub(key, self, method);
+        else
+            MM::unsub(key, self, method);
+    };
+    sub(MMKey::NormalStageStart, &UIStageMain::SetNormalStageMode, this);
+    sub(MMKey::StoryBossReady, &UIStageMain::SetStoryBossReady, this);
+    sub(MMKey::EliteStageStart, &UIStageMain::SetEliteStageMode, this);
+    sub(MMKey::StoryBossStart, &UIStageMain::SetStoryBossMode, this);
+    sub(MMKey::PvpStageMode, &UIStageMain::SetPvpStageMode, this);
+    sub(MMKey::AfterReturnBase, &UIStageMain::AfterReturnBase, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::StageBossFinish, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::StageSkip, &UIStageMain::BuildStageSkipToast, this);
+    sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
+    sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
+    sub(MMKey::PassContentsUpdate, &UIStageMain::BuildPassReddot, this);
+    sub(MMKey::PassSeasonUpdate, &UIStageMain::BuildPassReddot, this);
+    sub(MMKey::MissionUpdateRedDot, &UIStageMain::BuildPassReddot, this);
+    sub(MMKey::CollectionRewardReddot, &UIStageMain::BuildMenuReddot, this);
+    sub(MMKey::RefferalChange, &UIStageMain::BuildMenuReddot, this);
+    sub(MMKey::CollectionEquipmentLevelUp, &UIStageMain::BuildMenuReddot, this);
+    sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildShortEventReddot, this);
+    sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshPeriodMissionReddot, this);
+    sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
+    sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
+    sub(MMKey::EventMissionUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
+    sub(MMKey::EventMissionUpdate, &UIStageMain::BuildDungeonEventReddot, this);
+    sub(MMKey::EventMissionUpdate, &UIStageMain::BuildShortEventReddot, this);
+    sub(MMKey::EventAchieveRewardUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
+    sub(MMKey::EventAchieveRewardUpdate, &UIStageMain::BuildDungeonEventReddot, this);
+    sub(MMKey::EventHotTimeRewardUpdate, &UIStageMain::BuildHotTimeRedDot, this);
+    sub(MMKey::EventShortScoreReward, &UIStageMain::BuildShortEventReddot, this);
+    sub(MMKey::NewbieRankingRefresh, &UIStageMain::BuildRankingReddot, this);
+    sub(MMKey::MemoirRefresh, &UIStageMain::BuildMemoirEntry, this);
+}
+
+// What the entries open.
 
 void UIStageMain::OnClickBattleInfoBtn() { UIManager::show(UI::Type::PopupStageRecordInfo); }
 
@@ -94,11 +275,326 @@ void UIStageMain::OnClickBtn(UI::Type type) {
     if (type == UI::Type::Worldmap) OnClickWorldmapBtn();
 }
 
+void UIStageMain::OnClickPassContentsBtn() {
+    auto self = handle<UIStageMain>();
+    features::PassLogic::SeasonPage([self] {
+        if (auto* hud = self.tryGet()) hud->AfterPassSeasonPage();
+    });
+}
+
+void UIStageMain::AfterPassSeasonPage() { UIManager::show(UI::Type::Pass, features::PagePass::MakeParam(true, 1)); }
+
+void UIStageMain::OnClickColorSkinBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor)) {
+        playLockToast(ContentsType::CaptainSkinColor);
+        return;
+    }
+    auto self = handle<UIStageMain>();
+    features::ColorSkinLogic::Page([self] {
+        if (auto* hud = self.tryGet()) hud->AfterColorSkinPage();
+    });
+}
+
+void UIStageMain::AfterColorSkinPage() { UIManager::show(UI::Type::Colorful); }
+
+void UIStageMain::OnClickMemoirBtn() {
+    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+}
+
+void UIStageMain::OnClickRankingBtn() {
+    if (playerLevel() < RANKING_LEVEL) {
+        UIManager::playToast(
+            Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", {foundation::ZUtil::commaNotation(RANKING_LEVEL)}));
+        return;
+    }
+    UIManager::show(UI::Type::NewRanking);
+}
+
+void UIStageMain::OnClickFeedbackBtn() { UIManager::show(UI::Type::PopupReview, PopupGameReview::MakeParam(true)); }
+
+void UIStageMain::OnClickTaptapCommunityBtn() { platform::SdkInterface::openTaptapMoment(); }
+
+void UIStageMain::OnClickTaptap2Btn() {
+    // TODO(daily): the version-news row TAPTAP_2_NEWS_ID, an internal link in its time window, from its level, for
+    // the apps it names: its address goes to OpenWebAddress. Until version news is here the button stays hidden.
+}
+
+void UIStageMain::OnClickOptionBtn() { UIManager::show(UI::Type::OptionChina); }
+
+void UIStageMain::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialog(); }
+
+void UIStageMain::OnClickSeasonalEventBtn() {
+    if (!EventDataSet::GetEventByType(GameEventType::SeasonalEvent)) return;
+    features::EventLogic::SeasonalEventPage([] { UIManager::show(UI::Type::SesonalEvent, ::makeParam()); });
+}
+
+void UIStageMain::OnClickDungeonEventBtn() {
+    if (!EventDataSet::GetEventByType(GameEventType::DungeonEvent)) return;
+    features::EventLogic::DungeonEventPage([] { UIManager::show(UI::Type::DungeonEvent, ::makeParam()); });
+}
+
+void UIStageMain::OnClickShortEventBtn() {
+    if (!EventDataSet::GetEventByType(GameEventType::ShortEvent)) return;
+    features::EventLogic::ShortEventPage([] { UIManager::show(UI::Type::ShortEvent); });
+}
+
+void UIStageMain::OnClickEventGrowthDiaryBtn() {
+    auto param = ::makeParam();
+    param->set("is_seasonal", EventDataSet::IsEventView(GameEventType::SeasonalEvent));
+    UIManager::show(UI::Type::EventGrowthDiary, param);
+}
+
+void UIStageMain::OnClickEventBoostBtn() { UIManager::show(UI::Type::EventBoost); }
+
+void UIStageMain::OnClickHotTimeEventBtn() { UIManager::show(UI::Type::HotTime); }
+
+void UIStageMain::OnClickHolidayEventShopBtn() { UIManager::show(UI::Type::HolidayEventShop); }
+
+void UIStageMain::OnClickHolidayEventPackageBtn() {
+    auto event = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
+    if (!event) return;
+    auto param = ::makeParam();
+    param->set("holidayEventId", event->content_id);
+    param->set("shopCb", std::function<void()>());
+    UIManager::show(UI::Type::HolidayEventPackage, param);
+}
+
+void UIStageMain::OnClickBossBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::BossStage)) {
+        playLockToast(ContentsType::BossStage);
+        return;
+    }
+    // The bosses wait while a boss is fought or a stage is changing.
+    if (!CombatMain::IsStageMode()) return;
+    UIManager::show(UI::Type::StageMainBoss);
+}
+
+void UIStageMain::OnClickPartyBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::PartyEdit)) {
+        playLockToast(ContentsType::PartyEdit);
+        return;
+    }
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
+}
+
+void UIStageMain::OnClickComebackBtn() {
+    auto consts = features::IdleRewardDataSet::GetConstModel();
+    if (consts) OpenWebAddress(consts->comeback_url);
+}
+
+bool UIStageMain::OpenWebAddress(const std::string& address) {
+    auto lower = address.substr(0, 8);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    if (scheme == 0 || !plain || address.size() <= scheme) {
+        foundation::Log::w("[UIStageMain] not a web address, not opened: " + address);
+        return false;
+    }
+    return engine::Device::current().openAddress(address);
+}
+
+// Which entries show, and which are lit.
+
+void UIStageMain::BuildPassReddot() { _passReddot->setActive(features::PassDataSet::CanGetRewardPass()); }
+
+void UIStageMain::BuildWorldmapReddot() { showIf(_worldmapReddot, ContentsDataSet::IsExistContentsNotAccess()); }
+
+void UIStageMain::BuildMenuReddot() {
+    // TODO(referral): a referral reward waiting also lights the menu.
+    showIf(_menuReddot,
+           features::HeroDataSet::CanCollectionReward() || features::EquipmentDataSet::CanCollectionLevelUp());
+}
+
+void UIStageMain::BuildBossReddot() {
+    auto player = PlayerDataSet::getPlayer();
+    auto next = player ? StageDataSet::GetStageBossModel(player->last_boss_id + 1) : nullptr;
+    showIf(_bossReddot, next && player->max_stage >= next->unlock_stage);
+}
+
+void UIStageMain::BuildRankingReddot() {
+    // TODO(ranking): the newcomers' ranking page; until it is here its button stays hidden.
+    showIf(_rankingBtn, CanOpen(UI::Type::NewRanking));
+    auto newbie = PlayerDataSet::playerNewbie();
+    showIf(_rankingReddot,
+           newbie && !newbie->is_end &&
+               ((!newbie->is_start && playerLevel() >= RANKING_LEVEL) || newbie->available_receive_reward));
+}
+
+void UIStageMain::BuildEvent() {
+    // TODO(event-contents): the event popups. Each button waits for its screen, so none of them leads nowhere.
+    auto view = [](GameEventType type, UI::Type screen) { return EventDataSet::IsEventView(type) && CanOpen(screen); };
+    bool seasonal = view(GameEventType::SeasonalEvent, UI::Type::SesonalEvent);
+    showIf(_seasonalEventBtn, seasonal);
+    if (seasonal && _seasonalEventIcon)
+        if (auto event = EventDataSet::GetEventByType(GameEventType::SeasonalEvent))
+            _seasonalEventIcon->setSprite(
+                engine::Sprites::tryFind(EventDataSet::getSeasonalEventSprite(event->content_id).name));
+    bool dungeon = view(GameEventType::DungeonEvent, UI::Type::DungeonEvent);
+    showIf(_dungeonEventBtn, dungeon);
+    if (dungeon && _dungeonEventIcon)
+        if (auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent))
+            _dungeonEventIcon->setSprite(
+                engine::Sprites::tryFind(EventDataSet::getDungeonEventSprite(event->content_id).name));
+    showIf(_shortEventBtn, view(GameEventType::ShortEvent, UI::Type::ShortEvent));
+    showIf(_eventGrowthDiaryBtn, view(GameEventType::SeasonalEvent, UI::Type::EventGrowthDiary));
+    showIf(_eventBoostBtn, view(GameEventType::EventBoost, UI::Type::EventBoost));
+    BuildHotTime();
+}
+
+bool UIStageMain::EventHasReward(GameEventType type) {
+    using features::MissionDataSet;
+    bool seasonal = type == GameEventType::SeasonalEvent;
+    if (!EventDataSet::IsEventActive(type)) return false;
+    if (seasonal ? MissionDataSet::CanClearSeasonalEvent : MissionDataSet::CanClearDungeonEvent) return true;
+    int trackId = 0, taken = 0, reached = 0;
+    if (seasonal) {
+        auto record = EventDataSet::_playerEventSeasonal;
+        auto row = EventDataSet::getNowSeasonalModel();
+        if (!record || !row) return false;
+        trackId = row->achieve_reward_id, taken = record->achieve_reward_count, reached = record->mission_achieve_count;
+    } else {
+        auto record = EventDataSet::_playerEventDungeon;
+        auto row = EventDataSet::getNowDungeonModel();
+        if (!record || !row) return false;
+        trackId = row->achieve_reward_id, taken = record->achieve_reward_count, reached = record->mission_achieve_count;
+    }
+    auto next = EventDataSet::getAchieveReward(trackId, taken + 1);
+    return next && reached >= next->achieve_count;
+}
+
+void UIStageMain::BuildSeasonalEventReddot() {
+    showIf(_seasonalEventReddot, EventHasReward(GameEventType::SeasonalEvent));
+}
+
+void UIStageMain::BuildDungeonEventReddot() {
+    showIf(_dungeonEventReddot, EventHasReward(GameEventType::DungeonEvent));
+}
+
+void UIStageMain::BuildShortEventReddot() {
+    foundation::Log::i("UIStageMain.BuildShortEventReddot");
+    bool missions = features::MissionDataSet::CanClearShortEvent;
+    bool freePackage = EventDataSet::CanBuyShortFreePackage();
+    bool score = EventDataSet::CanGetShortScoreReward();
+    if (missions) foundation::Log::i("CanClearShortEvent");
+    if (freePackage) foundation::Log::i("CanBuyShortFreePackage");
+    if (score) foundation::Log::i("CanGetShortScoreReward");
+    showIf(_shortEventReddot, missions || freePackage || score);
+}
+
+void UIStageMain::BuildHotTime() {
+    bool on = EventDataSet::IsEventActive(GameEventType::HotTime) && CanOpen(UI::Type::HotTime);
+    showIf(_hotTimeEventButton, on);
+    if (!on) return;
+    BuildHotTimeTimer();
+    BuildHotTimeRedDot();
+}
+
+void UIStageMain::BuildHotTimeTimer() {
+    auto event = EventDataSet::GetEventByType(GameEventType::HotTime);
+    if (!event) return;
+    _remainHotTimeTimer.setTime(event->end_at);
+    OnTickHotTimeTimer();
+}
+
+void UIStageMain::BuildHotTimeRedDot() {
+    auto record = EventDataSet::_playerEventHotTime;
+    showIf(_hotTimeEventReddot, record && !record->is_reward);
+}
+
+void UIStageMain::OnTickHotTimeTimer() {
+    if (_remainHotTimeTxt)
+        _remainHotTimeTxt->setText(
+            TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm, _remainHotTimeTimer.end_time()));
+}
+
+void UIStageMain::OnCompleteHotTimeTimer() {
+    _remainHotTimeTimer.tickOff();
+    showIf(_hotTimeEventButton, false);
+    if (_remainHotTimeTxt) _remainHotTimeTxt->setText(Locale::get("EVENT.ALERT_END_2"));
+    BuildHotTime();
+}
+
+void UIStageMain::BuildHolidayEvent() {
+    auto events = EventDataSet::getEventListByType(GameEventType::HolidayEvent);
+    bool shop = CanOpen(UI::Type::HolidayEventShop), package = CanOpen(UI::Type::HolidayEventPackage);
+    if (events.empty()) {
+        showIf(_holidayEventShopBtn, false);
+        showIf(_holidayEventPackageBtn, false);
+        return;
+    }
+    auto it = std::find_if(events.begin(), events.end(), [](auto& e) { return e && e->CanView(); });
+    if (it == events.end()) {
+        // A package button shown earlier stays until no holiday event is listed at all.
+        showIf(_holidayEventShopBtn, false);
+        return;
+    }
+    auto row = features::HolidayEventDataSet::GetModel((*it)->content_id);
+    if (row && row->is_package >= 1) showIf(_holidayEventPackageBtn, package);
+    showIf(_holidayEventShopBtn, shop);
+}
+
+void UIStageMain::BuildPeriodMission() {
+    auto events = EventDataSet::getEventListByType(GameEventType::PeriodMission);
+    if (events.empty()) return;
+    for (auto& event : events)
+        if (auto* entry = event ? _periodMissionDic.find(event->content_id) : nullptr) entry->OnActivate(event);
+    // TODO(campaigns): while the newcomer contest's entry shows, every period-mission entry is hidden.
+}
+
+void UIStageMain::BuildPeriodMissionReddot() {
+    for (auto& [id, entry] : _periodMissionDic.items()) entry->BuildRedDot();
+}
+
+void UIStageMain::RefreshPeriodMissionReddot() {
+    BuildPeriodMissionReddot();
+    // TODO(campaigns): the newcomer contest's dot gathers the period missions' dots.
+}
+
+void UIStageMain::BuildShareBtn() {
+    bool share = platform::AmbriskManager::IsShare();
+    showIf(_taptapCommunityBtn, share);
+    // TODO(daily): the second community link needs the version-news rows; it stays hidden until they are here.
+    showIf(tBtn_Taptap_2, false);
+}
+
+void UIStageMain::BuildFeedbackBtn() {
+    int store = static_cast<int>(platform::AmbriskManager::GetStore());
+    showIf(Btn_Feedback, PlayerDataSet::ShouldShowFeedbackBtn(store));
+}
+
+void UIStageMain::BuildComeback() {
+    auto consts = features::IdleRewardDataSet::GetConstModel();
+    int store = static_cast<int>(platform::AmbriskManager::GetStore());
+    showIf(_comebackBtn, consts && consts->ShouldShowComebackIcon(store));
+}
+
+void UIStageMain::BuildShopEntries() {
+    if (_shopEntries) _shopEntries->Build();
+}
+
+void UIStageMain::RequestMoneySpentEntry() {
+    if (!features::MoneySpentDataSet::CanShowEntry()) return;
+    auto self = handle<UIStageMain>();
+    features::MoneySpentLogic::Page(
+        [self] {
+            if (auto* hud = self.tryGet()) hud->BuildShopEntries();
+        },
+        false);
+}
+
+void UIStageMain::BuildColorSkinBtn() {
+    showIf(tBtn_ColorSkin, ContentsDataSet::IsContentsUnlock(ContentsType::CaptainSkinColor));
+}
+
 void UIStageMain::RequestMemoirEntry() {
     Btn_memoir->gameObject().setActive(false);
     Obj_memoirReddot->setActive(false);
     if (!PlayerDataSet::getPlayer()) return;  // the entry queries need a signed-in player
-    features::MemoirLogic::Entry([this] { BuildMemoirEntry(); });
+    auto self = handle<UIStageMain>();
+    features::MemoirLogic::Entry([self] {
+        if (auto* hud = self.tryGet()) hud->BuildMemoirEntry();
+    });
 }
 
 void UIStageMain::BuildMemoirEntry() {
@@ -108,136 +604,56 @@ void UIStageMain::BuildMemoirEntry() {
     Obj_memoirReddot->setActive(open && entry->red_dot);
 }
 
-void UIStageMain::OnClickMemoirBtn() {
-    features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
+void UIStageMain::BuildDailyTimerComplete() {
+    BuildPeriodMission();
+    BuildEvent();
+    BuildHolidayEvent();
+    features::MissionLogic::Page(nullptr);
+    // TODO(daily): the version news dot.
+    RequestMoneySpentEntry();
+    auto newbie = PlayerDataSet::playerNewbie();
+    if (newbie && !newbie->is_end) features::PlayerLogic::refreshNewbieRanking(nullptr);
 }
-
-void UIStageMain::onActivate(const ParamRef&) {
-    BuildStagePanel();
-    setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
-    // Handlers of one key run in the order subscribed; all of them go again on deactivation.
-    MM::sub(MMKey::NormalStageStart, this, &UIStageMain::SetNormalStageMode);
-    MM::sub(MMKey::StoryBossReady, this, &UIStageMain::SetStoryBossReady);
-    MM::sub(MMKey::EliteStageStart, this, &UIStageMain::SetEliteStageMode);
-    MM::sub(MMKey::StoryBossStart, this, &UIStageMain::SetStoryBossMode);
-    MM::sub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
-    MM::sub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
-    MM::sub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
-    MM::sub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
-    MM::sub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
-    MM::sub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
-    MM::sub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
-    MM::sub(MMKey::StageClear, this, &UIStageMain::BuildBossReddot);
-    MM::sub(MMKey::StageSkip, this, &UIStageMain::BuildStageSkipToast);
-    MM::sub(MMKey::PlayerBuffUpdate, this, &UIStageMain::BuildBuffCountdown);
-    MM::sub(MMKey::CollectionRewardReddot, this, &UIStageMain::BuildMenuReddot);
-    MM::sub(MMKey::RefferalChange, this, &UIStageMain::BuildMenuReddot);
-    MM::sub(MMKey::CollectionEquipmentLevelUp, this, &UIStageMain::BuildMenuReddot);
-    BuildWorldmapReddot();
-    BuildMenuReddot();
-    BuildBossReddot();
-    BuildComeback();
-    BuildBuffCountdown();
-    RequestMemoirEntry();
-    if (Btn_colorful)
-        Btn_colorful->gameObject().setActive(
-            features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainSkinColor));
-    _stageMission->OnActivate();
-    BuildPassRedDot();
-    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page". The shop's entries
-    // ask for the spending campaign's page themselves.
-}
-
-void UIStageMain::onDeactivate() {
-    MM::unsub(MMKey::NormalStageStart, this, &UIStageMain::SetNormalStageMode);
-    MM::unsub(MMKey::StoryBossReady, this, &UIStageMain::SetStoryBossReady);
-    MM::unsub(MMKey::EliteStageStart, this, &UIStageMain::SetEliteStageMode);
-    MM::unsub(MMKey::StoryBossStart, this, &UIStageMain::SetStoryBossMode);
-    MM::unsub(MMKey::PvpStageMode, this, &UIStageMain::SetPvpStageMode);
-    MM::unsub(MMKey::AfterReturnBase, this, &UIStageMain::AfterReturnBase);
-    MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildStagePanel);
-    MM::unsub(MMKey::MemoirRefresh, this, &UIStageMain::BuildMemoirEntry);
-    MM::unsub(MMKey::PassSeasonUpdate, this, &UIStageMain::BuildPassRedDot);
-    MM::unsub(MMKey::PassContentsUpdate, this, &UIStageMain::BuildPassRedDot);
-    MM::unsub(MMKey::MissionUpdateRedDot, this, &UIStageMain::BuildPassRedDot);
-    MM::unsub(MMKey::StageClear, this, &UIStageMain::BuildBossReddot);
-    MM::unsub(MMKey::StageSkip, this, &UIStageMain::BuildStageSkipToast);
-    MM::unsub(MMKey::PlayerBuffUpdate, this, &UIStageMain::BuildBuffCountdown);
-    MM::unsub(MMKey::CollectionRewardReddot, this, &UIStageMain::BuildMenuReddot);
-    MM::unsub(MMKey::RefferalChange, this, &UIStageMain::BuildMenuReddot);
-    MM::unsub(MMKey::CollectionEquipmentLevelUp, this, &UIStageMain::BuildMenuReddot);
-    _buffCountdownTimer.tickOff();
-    _stageMission->OnDeactivate();
-    UIBase::onDeactivate();
-}
-
-void UIStageMain::OnClickBossBtn() {
-    if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::BossStage)) {
-        UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::BossStage));
-        return;
-    }
-    // The bosses wait while a boss is fought or a stage is changing.
-    if (!CombatMain::IsStageMode()) return;
-    UIManager::show(UI::Type::StageMainBoss);
-}
-
-void UIStageMain::OnClickPartyBtn() {
-    if (!features::ContentsDataSet::IsContentsUnlock(features::ContentsType::PartyEdit)) {
-        UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::PartyEdit));
-        return;
-    }
-    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
-}
-
-void UIStageMain::OnClickPassBtn() {
-    features::PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, features::PagePass::MakeParam(true, 1)); });
-}
-
-void UIStageMain::BuildPassRedDot() { _passRedDot->setActive(features::PassDataSet::CanGetRewardPass()); }
 
 void UIStageMain::setMode(Mode mode) {
     _mode = mode;
     _uiTypeSetting->active(static_cast<int>(mode));
 }
 
+void UIStageMain::setMode(Mode mode, bool menu, bool below, bool userInfo) {
+    setMode(mode);
+    if (!UIManager::IsLayerActive(UI::Layer::Top)) return;
+    UIManager::setLayerObjectActive(UI::Layer::Menu, menu);
+    UIManager::setLayerObjectActive(UI::Layer::Below, below);
+    UIManager::setLayerObjectActive(UI::Layer::UserInfo, userInfo);
+}
+
 void UIStageMain::SetNormalStageMode() {
-    setMode(Mode::Normal);
+    setMode(Mode::Normal, true, true, true);
     BuildStagePanel();
     // A boss lost on its stage shows its tips once the endless stages go on.
     if (UIManager::IsLayerActive(UI::Layer::Top)) features::DefeatTipManager::ShowDefeatTip();
 }
-void UIStageMain::SetStoryBossReady() { setMode(Mode::StoryBossReady); }
+void UIStageMain::SetStoryBossReady() { setMode(Mode::StoryBossReady, true, true, true); }
 void UIStageMain::SetEliteStageMode() {
-    setMode(Mode::Elite);
+    setMode(Mode::Elite, true, true, true);
     BuildStagePanel();
 }
-void UIStageMain::SetStoryBossMode() { setMode(Mode::StoryBoss); }
-void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp); }
-void UIStageMain::AfterReturnBase() { SetNormalStageMode(); }
+void UIStageMain::SetStoryBossMode() {
+    foundation::Log::i("[UIStageMain] SetStoryBossMode");
+    setMode(Mode::StoryBoss, false, true, false);
+}
+void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp, false, false, false); }
+void UIStageMain::AfterReturnBase() {
+    SetNormalStageMode();
+    BuildColorSkinBtn();
+}
 
 void UIStageMain::BuildStagePanel() {
     auto info = PlayerDataSet::getPlayerStageInfo();
     int stage = info ? info->stage : 1;
     auto data = StageDataSet::lastStageIdx() > 0 ? StageDataSet::GetStageData(stage) : nullptr;
     if (data) StageMonsterInfo::SetStageIdx(*data);
-}
-
-void UIStageMain::BuildWorldmapReddot() {
-    if (_worldmapReddot) _worldmapReddot->setActive(features::ContentsDataSet::IsExistContentsNotAccess());
-}
-
-void UIStageMain::BuildMenuReddot() {
-    if (!_menuReddot) return;
-    // TODO(referral): a referral reward waiting also lights the menu.
-    _menuReddot->setActive(features::HeroDataSet::CanCollectionReward() ||
-                           features::EquipmentDataSet::CanCollectionLevelUp());
-}
-
-void UIStageMain::BuildBossReddot() {
-    if (!_bossReddot) return;
-    auto player = PlayerDataSet::getPlayer();
-    auto next = player ? StageDataSet::GetStageBossModel(player->last_boss_id + 1) : nullptr;
-    _bossReddot->setActive(next && player->max_stage >= next->unlock_stage);
 }
 
 void UIStageMain::BuildStageSkipToast() {
@@ -280,28 +696,4 @@ void UIStageMain::OnTickBuffCountdownTimer() {
 void UIStageMain::OnCompleteBuffCountdownTimer() {
     _buffCountdownTimer.tickOff();
     if (buff_Countdown) buff_Countdown->setText({});
-}
-
-void UIStageMain::BuildComeback() {
-    if (!_comebackBtn) return;
-    auto consts = features::IdleRewardDataSet::GetConstModel();
-    int store = static_cast<int>(platform::AmbriskManager::GetStore());
-    _comebackBtn->gameObject().setActive(consts && consts->ShouldShowComebackIcon(store));
-}
-
-void UIStageMain::OnClickComebackBtn() {
-    auto consts = features::IdleRewardDataSet::GetConstModel();
-    if (consts) OpenWebAddress(consts->comeback_url);
-}
-
-bool UIStageMain::OpenWebAddress(const std::string& address) {
-    auto lower = address.substr(0, 8);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
-    bool plain = std::none_of(address.begin(), address.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-    if (scheme == 0 || !plain || address.size() <= scheme) {
-        foundation::Log::w("[UIStageMain] not a web address, not opened: " + address);
-        return false;
-    }
-    return engine::Device::current().openAddress(address);
 }

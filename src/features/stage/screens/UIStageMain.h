@@ -6,21 +6,46 @@
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Slider.h"
+#include "features/events/framework/data/GameEvent.h"
 #include "features/missions/screens/UIStageMainMission.h"
+#include "features/shop/screens/stage/UIStageShopEntries.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
 /// The heads-up display over the endless stage while the player is on the home screen: the stage panel with the
-/// stage's name and number, the monster's health and the time left, in a look that follows the stage mode. The bottom
-/// menu and the full-screen pages show and hide it; it never opens or closes itself, and the back key passes it by.
+/// stage's name and number, the monster's health and the time left, in a look that follows the stage mode, and the
+/// entries into the contents around the loop, each shown while it has something to offer and lit while something
+/// waits there. The bottom menu and the full-screen pages show and hide it; it never opens or closes itself, and the
+/// back key passes it by.
 class UIStageMain : public UIBase {
     COMPONENT(UIStageMain)
 public:
     /// The looks of the stage modes, in the order of the setting's sets.
     enum class Mode { Normal = 0, StoryBossReady = 1, Elite = 2, StoryBoss = 3, Pvp = 4 };
+
+    /// The entry of one period mission: shown while its event and the player's run of it are both in view, lit
+    /// while the event has something to claim, and opening the event page on its panel.
+    class UIPeriodMission : public engine::Component {
+        COMPONENT(UIPeriodMission)
+    public:
+        VIEW(engine::Button, _thisBtn);
+        VIEW(engine::GameObject, _redDotObj);
+        void OnCreate();
+        void OnActivate(const engine::Ref<features::GameEvent>& event);
+        void BuildRedDot();
+        bool HasRedDot() const;
+        void ForceHide();
+        void OnClickThisBtn();
+        void AfterPage();
+        const engine::Ref<features::GameEvent>& gameEvent() const { return _gameEvent; }
+
+    private:
+        engine::Ref<features::GameEvent> _gameEvent;
+    };
 
     VIEW(UITypeSetting, _uiTypeSetting);
     VIEW(StageMonsterInfo, _monsterInfo);
@@ -38,11 +63,11 @@ public:
     /// The stage's live figures and its recorded battles.
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
-    VIEW(features::UIStageMainMission, _stageMission);
-    VIEW(engine::Button, _passBtn);
-    VIEW(engine::GameObject, _passRedDot);
-    VIEW_EVENT(OnClickPassBtn);
-    void BuildPassRedDot();
+    VIEW(features::UIStageMainMission, _uiMission);
+    /// The shop's own entries: first purchase, the main chain package and the spending campaign.
+    VIEW_OPTIONAL(features::UIStageShopEntries, _shopEntries);
+    VIEW(engine::Button, _passContentsBtn);
+    VIEW(engine::GameObject, _passReddot);
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
     /// Red dots: a map content never visited, a collection reward in the menu, a boss ready to be fought.
@@ -55,21 +80,51 @@ public:
     VIEW_OPTIONAL(engine::Label, _stageSkipToast);
     /// The returning players' page, in the system browser, for the stores that show it.
     VIEW_OPTIONAL(engine::Button, _comebackBtn);
-    void BuildComeback();
-    void OnClickComebackBtn();
-    /// Opens a web address from the servers in the system browser: only http and https, and only as one argument,
-    /// never through a shell. False, with a warning, for anything else.
-    static bool OpenWebAddress(const std::string& address);
+    /// The captain's colour workshop, shown once that content is open.
+    VIEW_OPTIONAL(engine::Button, tBtn_ColorSkin);
+    /// The review prompt, and the publisher's community pages, for the stores and apps that offer them.
+    VIEW_OPTIONAL(engine::Button, Btn_Feedback);
+    VIEW_OPTIONAL(engine::Button, _taptapCommunityBtn);
+    VIEW_OPTIONAL(engine::Button, tBtn_Taptap_2);
+    /// The newcomers' ranking, open from player level 4.
+    VIEW_OPTIONAL(engine::Button, _rankingBtn);
+    VIEW_OPTIONAL(engine::GameObject, _rankingReddot);
+    /// The event entries: each shown while its event is in view and lit while something waits there.
+    VIEW_OPTIONAL(engine::Button, _seasonalEventBtn);
+    VIEW_OPTIONAL(engine::GameObject, _seasonalEventReddot);
+    VIEW_OPTIONAL(engine::Image, _seasonalEventIcon);
+    VIEW_OPTIONAL(engine::Button, _dungeonEventBtn);
+    VIEW_OPTIONAL(engine::GameObject, _dungeonEventReddot);
+    VIEW_OPTIONAL(engine::Image, _dungeonEventIcon);
+    VIEW_OPTIONAL(engine::Button, _shortEventBtn);
+    VIEW_OPTIONAL(engine::GameObject, _shortEventReddot);
+    VIEW_OPTIONAL(engine::Button, _eventGrowthDiaryBtn);
+    VIEW_OPTIONAL(engine::Button, _eventBoostBtn);
+    VIEW_OPTIONAL(engine::Button, _hotTimeEventButton);
+    VIEW_OPTIONAL(engine::GameObject, _hotTimeEventReddot);
+    VIEW_OPTIONAL(engine::Label, _remainHotTimeTxt);
+    VIEW_OPTIONAL(engine::Button, _holidayEventShopBtn);
+    VIEW_OPTIONAL(engine::Button, _holidayEventPackageBtn);
+    /// The period missions the display can show, by the period mission's id.
+    VIEW_MAP(int, UIPeriodMission, _periodMissionDic);
+
     /// The player buff whose time the countdown shows.
     static constexpr int ATTACK_BUFF_ID = 1;
     static constexpr float STAGE_SKIP_TOAST_SECONDS = 2.5f;
-    /// The captain's colour workshop, shown once that content is open.
-    VIEW_OPTIONAL(engine::Button, Btn_colorful);
+    /// The version-news row that carries the second community link.
+    static constexpr int TAPTAP_2_NEWS_ID = 4;
+    /// The ranking opens from this player level.
+    static constexpr int RANKING_LEVEL = 4;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
 
+    /// Whether a screen can be opened in this build: its row names a class that is there. An entry whose screen
+    /// is still to come stays hidden, so that no button leads nowhere.
+    static bool CanOpen(UI::Type type);
+
+    // What the entries open.
     /// The quick menu.
     void OnClickMenuBtn();
     /// The world map, after its data.
@@ -78,21 +133,73 @@ public:
     void OnClickInventoryBtn();
     void OnClickPlayerBuffBtn();
     void OnClickBattleInfoBtn();
+    void OnClickPassContentsBtn();
+    void AfterPassSeasonPage();
+    void OnClickColorSkinBtn();
+    void AfterColorSkinPage();
+    void OnClickMemoirBtn();
+    void OnClickRankingBtn();
+    void OnClickFeedbackBtn();
+    void OnClickTaptapCommunityBtn();
+    void OnClickTaptap2Btn();
+    void OnClickOptionBtn();
+    void OnClickNoticeBtn();
+    void OnClickSeasonalEventBtn();
+    void OnClickDungeonEventBtn();
+    void OnClickShortEventBtn();
+    void OnClickEventGrowthDiaryBtn();
+    void OnClickEventBoostBtn();
+    void OnClickHotTimeEventBtn();
+    void OnClickHolidayEventShopBtn();
+    void OnClickHolidayEventPackageBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
-    /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
-    void RequestMemoirEntry();
-    void BuildMemoirEntry();
-    void OnClickMemoirBtn();
+    /// The returning players' page.
+    void OnClickComebackBtn();
+    /// Opens a web address from the servers in the system browser: only http and https, and only as one argument,
+    /// never through a shell. False, with a warning, for anything else.
+    static bool OpenWebAddress(const std::string& address);
+
+    // Which entries show, and which are lit.
+    void BuildPassReddot();
     void BuildWorldmapReddot();
     void BuildMenuReddot();
     void BuildBossReddot();
+    void BuildRankingReddot();
+    void BuildEvent();
+    void BuildSeasonalEventReddot();
+    void BuildDungeonEventReddot();
+    void BuildShortEventReddot();
+    void BuildHotTime();
+    void BuildHotTimeTimer();
+    void BuildHotTimeRedDot();
+    void OnTickHotTimeTimer();
+    void OnCompleteHotTimeTimer();
+    void BuildHolidayEvent();
+    void BuildPeriodMission();
+    void BuildPeriodMissionReddot();
+    void RefreshPeriodMissionReddot();
+    void BuildShareBtn();
+    void BuildFeedbackBtn();
+    void BuildComeback();
+    /// The shop's entries again: a boss win can open the first purchase, a stage or a purchase can change the rest.
+    void BuildShopEntries();
+    /// The spending campaign's page again, without the overlay, while its entry can show.
+    void RequestMoneySpentEntry();
+    void BuildColorSkinBtn();
+    /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
+    void RequestMemoirEntry();
+    void BuildMemoirEntry();
     void BuildStageSkipToast();
     void BuildBuffCountdown();
     void OnTickBuffCountdownTimer();
     void OnCompleteBuffCountdownTimer();
+    /// At a new game day: the dated entries again, the missions, and the newcomers' ranking while it runs.
+    void BuildDailyTimerComplete();
     /// Minutes (within the hour) and seconds left, "05:30" for 1 h 5 min 30 s.
     static std::string BuffCountdownText(int64_t secondsLeft);
+    /// Whether the event of a type has something to claim: its missions, or its next achievement step reached.
+    static bool EventHasReward(features::GameEventType type);
     void SetNormalStageMode();
     void SetStoryBossReady();
     void SetEliteStageMode();
@@ -110,8 +217,13 @@ protected:
     void update() override;
 
 private:
+    /// The look of a mode, and, while the display's layer is on, which of the menu, the layer below and the
+    /// currency bar show with it.
+    void setMode(Mode mode, bool menu, bool below, bool userInfo);
     void setMode(Mode mode);
+    void subscribe(bool on);
     Mode _mode = Mode::Normal;
     foundation::RemainTimer _buffCountdownTimer;
+    foundation::RemainTimer _remainHotTimeTimer;
     float _stageSkipShown = -1;
 };

@@ -1,8 +1,14 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
 
+#include "engine/render/Renderer.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -18,14 +24,19 @@
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
+#include "features/missions/data/MissionTables.h"
+#include "features/missions/logic/MissionLogic.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/logic/PartyLogic.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -197,11 +208,14 @@ void SlotPartyEdit::OnCreate(PagePartyEdit& page, int slotId) {
 void SlotPartyEdit::OnActivate(int heroId) {
     bool unlocked = PartyDataSet::IsSlotUnlock(_slotId);
     auto hero = heroId ? HeroDataSet::getHero(heroId) : nullptr;
+    _heroId = hero ? heroId : 0;
     _slotIdText->setText(std::to_string(_slotId));
     _lockObj->setActive(!unlocked);
     _emptyObj->setActive(unlocked && !hero);
     _heroThumbnail->gameObject().setActive(hero != nullptr);
     _levelText->gameObject().setActive(hero != nullptr);
+    BuildBan();
+    BuildRemainBattle(_heroId);
     if (!hero) return;
     _heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, hero->set_skin));
     _levelText->setText(Locale::getValue(
@@ -209,64 +223,181 @@ void SlotPartyEdit::OnActivate(int heroId) {
                                  hero->GetHeroLevel(_page ? _page->CurrentState()->partyType : PartyType::None))));
 }
 
+void SlotPartyEdit::BuildBan() {
+    auto* state = _page ? _page->CurrentState() : nullptr;
+    if (_banObj) _banObj->setActive(_heroId != 0 && state && !state->CanSet(_heroId));
+}
+
+std::string SlotPartyEdit::RemainBattleText(int remaining) {
+    return remaining < 1 ? "无法上阵" : fmt::format("剩余次数：{}", remaining);
+}
+
+void SlotPartyEdit::BuildRemainBattle(int heroId) {
+    if (!tText_remainbattle) return;
+    auto* state = _page ? _page->CurrentState() : nullptr;
+    bool abyss = state && state->partyType == PartyType::AbyssDungeon;
+    auto* box = tText_remainbattle->gameObject().parent();
+    if (box) box->setActive(abyss);
+    if (!abyss) return;
+    // TODO(abyss): the abyss's own limit, and AbyssDungeonDataSet::GetHeroBattleCount for a hero id above 0.
+    constexpr int ABYSS_HERO_MAX_BATTLE_COUNT = 5;
+    int fought = 0;
+    (void)heroId;
+    tText_remainbattle->setText(RemainBattleText(ABYSS_HERO_MAX_BATTLE_COUNT - fought));
+}
+
 // ---- the picker ----
 
 void ObjPartyEditList::OnCreate(PagePartyEdit& page) {
-    _page = &page;
-    _removeBtn->onClick.add(*this, [this] {
-        if (_page && _slotId) _page->PartyRemoveMember(_slotId);
-        Hide();
-    });
+    _pagePartyEdit = &page;
+    Initialize();
+    Hide();
+}
+
+void ObjPartyEditList::OnCreateForRoster(HeroModelListGetter heroModelListGetter, MemberGetter memberGetter,
+                                         HeroTest containsHero, HeroTest canSetHero, SetMember setMember,
+                                         RemoveMember removeMember) {
+    _pagePartyEdit = nullptr;
+    _standalonePartyType = PartyType::IslandsBattle;
+    _heroModelListGetter = std::move(heroModelListGetter);
+    _memberGetter = std::move(memberGetter);
+    _containsHero = std::move(containsHero);
+    _canSetHero = std::move(canSetHero);
+    _setMember = std::move(setMember);
+    _removeMember = std::move(removeMember);
+    Initialize();
+    Hide();
+}
+
+void ObjPartyEditList::Initialize() {
+    if (_isCreated) return;
+    _isCreated = true;
+    _removeBtn->onClick.add(*this, [this] { PartyRemoveMember(); });
     _closeListBtn->onClick.add(*this, [this] { Hide(); });
+    if (_tutorialPartySetBtn) _tutorialPartySetBtn->onClick.add(*this, [this] { OnClickTutorialPartySetBtn(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* card = row.getComponent<features::SlotHeroCardList>();
         if (!card || i < 0 || i >= static_cast<int>(_heroes.size())) return;
         int heroId = _heroes[i]->hero_id;
-        auto* state = _page ? _page->CurrentState() : nullptr;
-        bool equal = heroId == PartyUtil::GetPartyMember(_slotId);
-        card->OnActivate(*features::SlotHeroCardList::MakeParam(
-            heroId, this, equal, equal || PartyUtil::IsContainHero(heroId), !state || !state->CanSet(heroId)));
+        bool equal = heroId == GetMember(_slotId);
+        card->OnActivate(*features::SlotHeroCardList::MakeParam(heroId, this, equal, equal || ContainsHero(heroId),
+                                                               !CanSetHero(heroId)));
     };
-    Hide();
 }
 
-void ObjPartyEditList::OnActivate(int slotId) {
-    _slotId = slotId;
-    auto* state = _page ? _page->CurrentState() : nullptr;
-    _heroes.clear();
-    if (state) {
-        bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
-        for (auto& hero : state->CurrentHeroList)
-            if (hero && (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))) _heroes.push_back(hero);
-        _heroes = PartyEditSort(
-            std::move(_heroes), PartyUtil::GetPartyMember(slotId),
-            [](int heroId) { return PartyUtil::IsContainHero(heroId); },
-            [state](int heroId) { return state->CanSet(heroId); });
+features::PartyType ObjPartyEditList::PartyType() const {
+    if (!_pagePartyEdit) return _standalonePartyType;
+    auto* state = _pagePartyEdit->CurrentState();
+    return state ? state->partyType : PartyType::None;
+}
+
+int ObjPartyEditList::GetMember(int slot) const {
+    if (_pagePartyEdit) return PartyUtil::GetPartyMember(slot);
+    return _memberGetter ? _memberGetter(slot) : 0;
+}
+
+bool ObjPartyEditList::ContainsHero(int heroId) const {
+    if (_pagePartyEdit) return PartyUtil::IsContainHero(heroId);
+    return _containsHero && _containsHero(heroId);
+}
+
+bool ObjPartyEditList::CanSetHero(int heroId) const {
+    if (_pagePartyEdit) {
+        auto* state = _pagePartyEdit->CurrentState();
+        return state && state->CanSet(heroId);
     }
-    gameObject().setActive(true);
-    _removeBtn->gameObject().setActive(PartyUtil::GetPartyMember(slotId) != 0);
-    _models.clear();
-    for (auto& hero : _heroes)
-        if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
-    _scroll->build(static_cast<int>(_heroes.size()));
+    return _canSetHero && _canSetHero(heroId);
 }
-
-void ObjPartyEditList::Hide() { gameObject().setActive(false); }
 
 void ObjPartyEditList::PartySetMember(int heroId) {
-    if (_page && _slotId) _page->PartySetMember(_slotId, heroId);
+    if (_pagePartyEdit)
+        _pagePartyEdit->PartySetMember(_slotId, heroId);
+    else if (_setMember)
+        _setMember(_slotId, heroId);
     Hide();
 }
 
 void ObjPartyEditList::PartyRemoveMember() {
-    if (_page && _slotId) _page->PartyRemoveMember(_slotId);
+    if (_pagePartyEdit && _slotId)
+        _pagePartyEdit->PartyRemoveMember(_slotId);
+    else if (_removeMember)
+        _removeMember(_slotId);
     Hide();
 }
 
-PartyType ObjPartyEditList::partyType() const {
-    auto* state = _page ? _page->CurrentState() : nullptr;
-    return state ? state->partyType : PartyType::None;
+void ObjPartyEditList::OnClickTutorialPartySetBtn() {
+    if (_firstHeroId && CanSetHero(_firstHeroId)) PartySetMember(_firstHeroId);
 }
+
+void ObjPartyEditList::OnActivate(int slotId) {
+    _slotId = slotId;
+    _heroes.clear();
+    if (_pagePartyEdit) {
+        if (auto* state = _pagePartyEdit->CurrentState()) {
+            bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
+            for (auto& hero : state->CurrentHeroList)
+                if (hero && (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))) _heroes.push_back(hero);
+        }
+    } else if (_heroModelListGetter) {
+        _heroes = _heroModelListGetter();
+    }
+    auto contains = [this](int heroId) { return ContainsHero(heroId); };
+    auto canSet = [this](int heroId) { return CanSetHero(heroId); };
+    _heroes = _pagePartyEdit ? PartyEditSort(std::move(_heroes), GetMember(slotId), contains, canSet)
+                             : RosterSort(std::move(_heroes), contains, canSet);
+    BuildScroll(false);
+    gameObject().setActive(true);
+    _removeBtn->gameObject().setActive(GetMember(slotId) != 0);
+    MM::sub(MMKey::HeroChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
+    MM::sub(MMKey::HeroSkinChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
+    MM::sub(MMKey::HeroFavoriteChange, this, &ObjPartyEditList::AfterChangeHeroFavorite);
+}
+
+void ObjPartyEditList::BuildScroll(bool refresh) {
+    _models.clear();
+    for (auto& hero : _heroes)
+        if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
+    // The tutorial's button places the list's second hero, not its first.
+    _firstHeroId = _heroes.size() >= 2 ? _heroes[1]->hero_id : 0;
+    if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0);
+    if (refresh)
+        _scroll->refresh(static_cast<int>(_heroes.size()));
+    else
+        _scroll->build(static_cast<int>(_heroes.size()));
+}
+
+void ObjPartyEditList::AfterChangeHeroInfo() { BuildScroll(true); }
+
+void ObjPartyEditList::AfterChangeHeroFavorite() {
+    auto contains = [this](int heroId) { return ContainsHero(heroId); };
+    auto canSet = [this](int heroId) { return CanSetHero(heroId); };
+    _heroes = _pagePartyEdit ? PartyEditSort(std::move(_heroes), GetMember(_slotId), contains, canSet)
+                             : RosterSort(std::move(_heroes), contains, canSet);
+    BuildScroll(false);
+}
+
+void ObjPartyEditList::Hide() {
+    MM::unsub(MMKey::HeroChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
+    MM::unsub(MMKey::HeroSkinChange, this, &ObjPartyEditList::AfterChangeHeroInfo);
+    MM::unsub(MMKey::HeroFavoriteChange, this, &ObjPartyEditList::AfterChangeHeroFavorite);
+    gameObject().setActive(false);
+}
+
+std::vector<engine::Ref<Hero>> ObjPartyEditList::RosterSort(std::vector<engine::Ref<Hero>> heroes,
+                                                            const HeroTest& containsHero, const HeroTest& canSetHero) {
+    std::erase_if(heroes, [](const engine::Ref<Hero>& h) { return !h; });
+    auto first = [&](const Hero& h) { return std::array<bool, 2>{canSetHero && canSetHero(h.hero_id), h.is_favorite}; };
+    features::stableSort(heroes,
+                         [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return first(*a) > first(*b); });
+    auto chosen = [&](const Hero& h) { return containsHero && containsHero(h.hero_id); };
+    features::stableSort(
+        heroes, [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return !chosen(*a) && chosen(*b); });
+    // TODO(islands): the season's recommended heroes that may stand and are not chosen move to the front, in the
+    // order of the recommendation.
+    return heroes;
+}
+
+PartyType ObjPartyEditList::partyType() const { return PartyType(); }
 
 std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engine::Ref<Hero>> heroes, int currentMember,
                                                                const std::function<bool(int)>& containsHero,
@@ -284,6 +415,33 @@ std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engin
 
 // ---- the page ----
 
+std::string PagePartyEdit::ScreenshotPath() {
+    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    return ResourceManagerYoo::PersistentDataPath + "/qorvtScreenShot/screenshot_" + stamp + ".png";
+}
+
+engine::Routine PagePartyEdit::TakeScreenshotCoroutine(std::string filePath) {
+    co_await engine::endOfFrame();
+    // The file is written before anything is shared, into a folder made for it; a failed write shares nothing.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
+    if (ec || !engine::Renderer::capture(filePath)) {
+        foundation::Log::e("[PagePartyEdit] the line-up's picture could not be written to " + filePath);
+        co_return;
+    }
+    foundation::Log::i("截图已保存到：" + filePath);
+    platform::SdkInterface::screenToShare(1, filePath, "AfterScreenToShare");
+}
+
+void PagePartyEdit::AfterScreenToShare(const std::string& code) {
+    if (code != "0") return;
+    features::MissionLogic::AmbriskMissionClear(features::MissionObjective::SharePartyInfo, 1, nullptr);
+}
+
 ParamRef PagePartyEdit::MakeParam(PartyType partyType) {
     auto param = makeParam();
     param->set("partyType", partyType);
@@ -300,6 +458,13 @@ void PagePartyEdit::onCreate() {
     _closeBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _resetBtn->onClick.add(*this, [this] { OnClickReset(); });
     if (_presetBtn) _presetBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PartyPreset); });
+    if (_infoBtn) _infoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastETC); });
+    if (_shareBtn)
+        _shareBtn->onClick.add(*this, [this] {
+            startRoutine(TakeScreenshotCoroutine(ScreenshotPath()));
+            // The share mission counts at the tap itself.
+            AfterScreenToShare("0");
+        });
     if (_enhanceBtn) _enhanceBtn->onClick.add(*this, [this] { OnClickEnhanceBtn(); });
     if (_familiarBtn)
         _familiarBtn->onClick.add(*this, [this] {
@@ -417,16 +582,19 @@ void PagePartyEdit::BuildCompanions() {
     };
     if (_familiarBtn) {
         _familiarBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid));
-        auto familiar = features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId);
+        auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
         auto row = familiar ? familiar->getModel() : nullptr;
-        icon(&*_familiarImg, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
-                                 : foundation::SpriteKey{"", "icon_familiar_empty"});
+        icon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
+                                   : foundation::SpriteKey{NONE_ATLAS, "Img_FamiliarNone"});
     }
     if (_petBtn) {
-        _petBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet));
-        auto pet = features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic);
+        bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
+        _petBtn->gameObject().setActive(open);
+        auto pet =
+            open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
         auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
-        icon(&*_petImg, features::PetDataSet::getPetIcon(1, level ? level->evolution_level : 0));
+        icon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
+                              : foundation::SpriteKey{NONE_ATLAS, "Img_PetNone"});
     }
 }
 

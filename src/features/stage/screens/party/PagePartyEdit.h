@@ -34,14 +34,24 @@ public:
     VIEW(engine::Button, _changeBtn);
     VIEW(engine::GameObject, _emptyObj);
     VIEW(engine::GameObject, _lockObj);
+    /// The mark of a hero the content does not let stand here.
+    VIEW_OPTIONAL(engine::GameObject, _banObj);
+    /// The abyss's battles left for the hero; its parent box shows only in an abyss party.
+    VIEW_OPTIONAL(engine::Label, tText_remainbattle);
 
     void OnCreate(PagePartyEdit& page, int slotId);
     void OnActivate(int heroId);
+    /// The ban mark: shown exactly when a hero stands here whom the content's rules bar.
+    void BuildBan();
+    void BuildRemainBattle(int heroId);
+    /// The remaining-battles text: "cannot be deployed" below 1, else the count.
+    static std::string RemainBattleText(int remaining);
     int SlotId() const { return _slotId; }
 
 private:
     PagePartyEdit* _page = nullptr;
     int _slotId = 0;
+    int _heroId = 0;
     bool _created = false;
 };
 
@@ -53,10 +63,40 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _removeBtn);
     VIEW(engine::Button, _closeListBtn);
+    /// Places the list's second hero, as the tutorial shows.
+    VIEW_OPTIONAL(engine::Button, _tutorialPartySetBtn);
 
+    using HeroModelListGetter = std::function<std::vector<engine::Ref<features::Hero>>()>;
+    using MemberGetter = std::function<int(int slot)>;
+    using HeroTest = std::function<bool(int heroId)>;
+    using SetMember = std::function<void(int slot, int heroId)>;
+    using RemoveMember = std::function<void(int slot)>;
+
+    /// Page mode: the picker of the party edit page.
     void OnCreate(PagePartyEdit& page);
+    /// Roster mode: a popup of another content supplies the heroes, the line-up and the changes itself.
+    void OnCreateForRoster(HeroModelListGetter heroModelListGetter, MemberGetter memberGetter, HeroTest containsHero,
+                           HeroTest canSetHero, SetMember setMember, RemoveMember removeMember);
     void OnActivate(int slotId);
     void Hide();
+    bool IsIslandRosterPicker() const { return !_pagePartyEdit; }
+    features::PartyType PartyType() const;
+    int GetMember(int slot) const;
+    bool ContainsHero(int heroId) const;
+    bool CanSetHero(int heroId) const;
+    void PartySetMember(int heroId);
+    void PartyRemoveMember();
+    void OnClickTutorialPartySetBtn();
+    /// A favourite mark changed: the list sorts again and starts from the top.
+    void AfterChangeHeroFavorite();
+    /// A hero or its look changed: the cards refresh where they are.
+    void AfterChangeHeroInfo();
+    /// The roster's order: those that may stand first, favourites next, and the heroes already chosen last.
+    static std::vector<engine::Ref<features::Hero>> RosterSort(std::vector<engine::Ref<features::Hero>> heroes,
+                                                               const HeroTest& containsHero,
+                                                               const HeroTest& canSetHero);
+    int firstHeroId() const { return _firstHeroId; }
+    const std::vector<engine::Ref<features::Hero>>& heroes() const { return _heroes; }
     /// The picker's order, stable over the candidates' own: the place's current hero first, then heroes already in
     /// the party, then those the content lets stand here, then favourites. Empty entries are dropped.
     static std::vector<engine::Ref<features::Hero>> PartyEditSort(std::vector<engine::Ref<features::Hero>> heroes,
@@ -64,20 +104,26 @@ public:
                                                                   const std::function<bool(int heroId)>& containsHero,
                                                                   const std::function<bool(int heroId)>& canSetHero);
     int slotId() const { return _slotId; }
-    /// What a hero card of the picker asks: place the hero here, empty the place, which party this is.
-    void PartySetMember(int heroId);
-    void PartyRemoveMember();
+    /// Which party the picker's hero cards place heroes in.
     features::PartyType partyType() const;
-    // TODO(islands): true when the islands roster opened the picker.
-    bool IsIslandRosterPicker() const { return false; }
     /// The picker's heroes, in its order, for the hero page opened from a card.
     const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return _models; }
 
 private:
-    PagePartyEdit* _page = nullptr;
+    void Initialize();
+    void BuildScroll(bool refresh);
+    PagePartyEdit* _pagePartyEdit = nullptr;
     std::vector<engine::Ref<features::Hero>> _heroes;
     std::vector<engine::Ref<features::HeroModel>> _models;
     int _slotId = 0;
+    int _firstHeroId = 0;
+    bool _isCreated = false;
+    features::PartyType _standalonePartyType = features::PartyType::None;
+    HeroModelListGetter _heroModelListGetter;
+    MemberGetter _memberGetter;
+    HeroTest _containsHero, _canSetHero;
+    SetMember _setMember;
+    RemoveMember _removeMember;
 };
 
 /// The one page on which the line-up of any content is arranged: six places, the picker, auto-fill, reset, save
@@ -126,9 +172,11 @@ public:
     VIEW(engine::Button, _closeBtn);
     /// The party's familiar (opens the familiar list) and the pet (opens the pet page), each once its content opens.
     VIEW_OPTIONAL(engine::Button, _familiarBtn);
-    VIEW_OPTIONAL(engine::Image, _familiarImg);
+    VIEW_OPTIONAL(engine::Image, _familiarImage);
     VIEW_OPTIONAL(engine::Button, _petBtn);
-    VIEW_OPTIONAL(engine::Image, _petImg);
+    VIEW_OPTIONAL(engine::Image, _petImage);
+    /// Where the pictures of an empty familiar or pet place are.
+    static constexpr const char* NONE_ATLAS = "UIAtlas_Dynamic_TarrantThumb";
     void BuildCompanions();
     /// The stored line-ups, and the party's enhancement bonus.
     VIEW_OPTIONAL(engine::Button, _presetBtn);
@@ -153,6 +201,13 @@ public:
     void AfterCaptainPresetChange(const std::vector<std::any>& args);
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
     VIEW(ObjPartyEditList, _partyEditList);
+    /// The line-up's picture goes to the publisher's share, and counts for the share mission.
+    VIEW_OPTIONAL(engine::Button, _shareBtn);
+    /// The explanation of the battle power.
+    VIEW_OPTIONAL(engine::Button, _infoBtn);
+    static std::string ScreenshotPath();
+    engine::Routine TakeScreenshotCoroutine(std::string filePath);
+    static void AfterScreenToShare(const std::string& code);
 
     static ParamRef MakeParam(features::PartyType partyType);
 

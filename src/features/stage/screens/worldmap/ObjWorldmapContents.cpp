@@ -81,3 +81,24 @@ void ObjWorldmapSanctuary::OnClickBtn() {
                                                                features::PartyType::CaptainAwaken,
                                                                UI::Type::CaptainAwakenBattle, nullptr));
 }
+
+void ObjWorldmapLockedContents::OnCreate() {
+    ObjWorldmapContents::OnCreate();
+    setContents(*_contents);
+}
+
+void ObjWorldmapLockedContents::OnActivate() {
+    // TODO(dungeons), TODO(arena), TODO(raid), TODO(towers), TODO(starry-coast), TODO(guild-boss),
+    // TODO(event-contents), TODO(farm), TODO(islands): each content's own button, with its looks, tickets and what it
+    // opens, takes this one's place; until then an open content leaves the map.
+    bool open = IsUnlock();
+    if (!open) {
+        BuildLock();
+        _reddotObj->setActive(false);
+    }
+    gameObject().setActive(!open);
+}
+
+void ObjWorldmapLockedContents::OnClickBtn() {
+    if (!IsUnlock()) playLockToast();
+}

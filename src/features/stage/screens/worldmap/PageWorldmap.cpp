@@ -38,9 +38,13 @@ void SlotWorldmapEvent::OnTickTimer() {
 // The page.
 
 std::vector<ObjWorldmapContents*> PageWorldmap::contents() {
-    std::vector<ObjWorldmapContents*> list;
+    std::vector<ObjWorldmapContents*> list = {_flyIsland.get(), _arena.get(), _soulDungeon.get(), _raid.get(),
+                                              _tower.get()};
     if (_captainPromoteBattle) list.push_back(_captainPromoteBattle.get());
+    for (auto* button : {_wasteland.get(), _starryCoast.get(), _guildBoss.get(), _magiciteMine.get()})
+        list.push_back(button);
     list.push_back(_sanctuary.get());
+    for (auto* button : {_eventDungeon.get(), tBtn_Farm.get(), tBtn_Islands.get()}) list.push_back(button);
     return list;
 }
 
@@ -52,7 +56,7 @@ void PageWorldmap::onCreate() {
     _slotEventTimer->OnCreate();
     _tempCloudObj->setActive(false);
     for (int i = 0; i < CLOUD_COUNT; ++i)
-        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _idleClouds.push_back(cloud);
+        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
 }
 
 void PageWorldmap::onActivate(const ParamRef& param) {
@@ -121,18 +125,16 @@ void PageWorldmap::AfterWorldmapPage() {
     BuildRefreshTimer();
 }
 
-void PageWorldmap::RefreshIslandsEntry() {
-    // TODO(islands): the islands button's OnActivate; a relationship level can open the islands.
-}
+void PageWorldmap::RefreshIslandsEntry() { tBtn_Islands->OnActivate(); }
 
 void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
 
 void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
 
 engine::GameObject* PageWorldmap::takeCloud() {
-    if (!_idleClouds.empty()) {
-        auto* cloud = _idleClouds.back();
-        _idleClouds.pop_back();
+    if (!_cloudPool.empty()) {
+        auto* cloud = _cloudPool.back();
+        _cloudPool.pop_back();
         return cloud;
     }
     return engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
@@ -166,7 +168,7 @@ void PageWorldmap::ReturnCloud(size_t index) {
     auto* cloud = _cloudObjList[index].obj;
     _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
     cloud->setActive(false);
-    _idleClouds.push_back(cloud);
+    _cloudPool.push_back(cloud);
 }
 
 void PageWorldmap::update() {

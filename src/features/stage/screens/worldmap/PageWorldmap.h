@@ -32,11 +32,21 @@ class PageWorldmap : public UIBase {
 public:
     VIEW(engine::Button, _backBtn);
     VIEW(engine::Button, _inventoryBtn);
-    // TODO(dungeons): _flyIsland, _soulDungeon, _wasteland, _magiciteMine. TODO(arena): _arena. TODO(raid): _raid.
-    // TODO(towers): _tower. TODO(starry-coast): _starryCoast. TODO(guild-boss): _guildBoss.
-    // TODO(event-contents): _eventDungeon. TODO(farm): tBtn_Farm. TODO(islands): tBtn_Islands.
+    /// The fourteen content buttons, in the page's order.
+    VIEW(ObjWorldmapContents, _flyIsland);
+    VIEW(ObjWorldmapContents, _arena);
+    VIEW(ObjWorldmapContents, _soulDungeon);
+    VIEW(ObjWorldmapContents, _raid);
+    VIEW(ObjWorldmapContents, _tower);
     VIEW_OPTIONAL(ObjWorldmapContents, _captainPromoteBattle);
+    VIEW(ObjWorldmapContents, _wasteland);
+    VIEW(ObjWorldmapContents, _starryCoast);
+    VIEW(ObjWorldmapContents, _guildBoss);
+    VIEW(ObjWorldmapContents, _magiciteMine);
     VIEW(ObjWorldmapSanctuary, _sanctuary);
+    VIEW(ObjWorldmapContents, _eventDungeon);
+    VIEW(ObjWorldmapContents, tBtn_Farm);
+    VIEW(ObjWorldmapContents, tBtn_Islands);
     VIEW(engine::Label, _refreshTimeText);
     VIEW(SlotWorldmapEvent, _slotEventTimer);
     VIEW(engine::GameObject, _cloudParent);
@@ -75,7 +85,7 @@ private:
     engine::Routine CloudEnumerator();
     void ReturnCloud(size_t index);
     engine::GameObject* takeCloud();
-    std::vector<engine::GameObject*> _idleClouds;
+    std::vector<engine::GameObject*> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;
     static inline bool _suppressCommonLoadingEnd = false;
