@@ -79,6 +79,8 @@ void SlotResultItemEquipSelect::OnCreate() {
 }
 
 void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
+    // Lists that reuse rows of any kind hand this row over unprepared.
+    if (!isInit) OnCreate();
     CustomSlotInterface::OnActivate(param);
     _equipmentData = param.get<EquipmentData>("equipmentData");
     _clickCb = param.has("clickCb") && !param.isNull("clickCb") ? param.get<ClickCb>("clickCb") : nullptr;
@@ -125,11 +127,9 @@ void PopupResultItemEquipSelect::onActivate(const ParamRef& param) {
     _uiFilter->initData(*this, nullptr);
     _equipmentList.clear();
     if (_rewardType == ResultItemTarget::PickEquipmentCondition) {
-        if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId))
-            _equipmentList = EquipmentDataSet::GetEquipmentDataList(*row);
+        if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId)) _equipmentList = row->GetEquipmentDataList();
     } else if (_rewardType == ResultItemTarget::PickEquipment) {
-        for (auto& row : PickItemDataSet::GetEquipList(_rewardId))
-            _equipmentList.push_back(EquipmentDataSet::GetEquipmentData(*row));
+        for (auto& row : PickItemDataSet::GetEquipList(_rewardId)) _equipmentList.push_back(row->GetEquipmentData());
     }
     BuildList();
 }

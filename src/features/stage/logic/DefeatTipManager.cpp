@@ -7,6 +7,14 @@
 #include "engine/core/Random.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/corvane/data/EngineDataSet.h"
+#include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/screens/hub/UICorvane.h"
+#include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -63,6 +71,82 @@ bool heroCanLevelUp() {
         if (res->magicite >= HeroDataSet::GetDiffLevelUpCost(hero->GetHeroLevel(PartyType::None), 1)) return true;
     }
     return false;
+}
+
+/// A party hero missing a piece on some part; a hero with no gear at all counts as missing.
+bool partyLacksGear() {
+    for (int id : partyHeroes()) {
+        auto worn = EquipmentDataSet::GetHeroCurrentEquipment(id);
+        if (worn.empty()) return true;
+        for (auto part : kEquipParts) {
+            auto* piece = worn.find(part);
+            if (!piece || !*piece) return true;
+        }
+    }
+    return false;
+}
+
+/// A party hero wearing some piece; a hero the equipment store knows nothing of counts too.
+bool partyWearsGear() {
+    for (int id : partyHeroes()) {
+        auto worn = EquipmentDataSet::GetHeroCurrentEquipment(id);
+        if (worn.empty()) return true;
+        for (auto part : kEquipParts) {
+            auto* piece = worn.find(part);
+            if (piece && *piece) return true;
+        }
+    }
+    return false;
+}
+
+int64_t essence() {
+    auto res = PlayerDataSet::playerResource();
+    return res ? res->essence : 0;
+}
+
+/// An idle laboratory with a researched item whose next level the player's essence pays.
+bool laboratoryCanResearch() {
+    auto ship = CorvaneDataSet::playerCorvane();
+    if (!FacilityDataSet::IsFacilityUnlock(FacilityType::Laboratory) || !ship || ship->IsLaboratoryLeveling())
+        return false;
+    for (auto& model : LaboratoryDataSet::getModelList()) {
+        auto own = model ? LaboratoryDataSet::getPlayerLaboratory(model->id) : nullptr;
+        if (!own) continue;
+        auto row = LaboratoryDataSet::getLevelModel(own->id, own->level);
+        if (row && !row->IsMaxLevel && essence() >= row->cost) return true;
+    }
+    return false;
+}
+
+/// The same for the training room.
+bool trainingCanResearch() {
+    auto ship = CorvaneDataSet::playerCorvane();
+    if (!FacilityDataSet::IsFacilityUnlock(FacilityType::TrainingRoom) || !ship || ship->IsTrainingLeveling())
+        return false;
+    for (auto& own : TrainingDataSet::getPlayerTrainingList()) {
+        auto row = own ? TrainingDataSet::getLevelModel(own->id, own->level) : nullptr;
+        if (row && !row->IsMaxLevel() && essence() >= row->cost) return true;
+    }
+    return false;
+}
+
+/// An open room below its last level whose next level the player's essence pays; a room not built is at level 0.
+bool facilityCanLevelUp() {
+    if (!unlocked(ContentsType::CorvaneTab)) return false;
+    for (auto& model : FacilityDataSet::GetFacilityModelList()) {
+        if (!model || !FacilityDataSet::IsFacilityUnlock(model->facility_type)) continue;
+        auto own = FacilityDataSet::GetFacility(model->facility_type);
+        if (own && own->isMaxLevel()) continue;
+        auto row = FacilityDataSet::GetFacilityLevelModel(model->facility_type, own ? own->level : 0);
+        if (row && essence() >= row->level_up_cost) return true;
+    }
+    return false;
+}
+
+bool engineCanUpgrade() {
+    auto engine = EngineDataSet::playerEngine();
+    auto res = PlayerDataSet::playerResource();
+    return engine && res && res->Metal() >= EngineDataSet::GetUpGradePrice(*engine);
 }
 
 bool captainCanPromote() {
@@ -158,8 +242,7 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::Return:
             return unlocked(ContentsType::Return);
         case T::Alchemy:
-            // TODO(gear): a party hero without a mounted weapon, armor or accessory (EquipmentDataSet).
-            return false;
+            return unlocked(ContentsType::FlyIsland) && partyLacksGear();
         case T::HeroPromote:
             return unlocked(ContentsType::TarrantsTab) && heroCanPromote();
         case T::HeroLevelUp:
@@ -180,20 +263,24 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::Gacha:
             return unlocked(ContentsType::Gacha);
         case T::Crest:
-            // TODO(gear): a party hero with a weapon, armor or accessory mounted.
-            return false;
+            return unlocked(ContentsType::FlyIsland) && partyWearsGear();
         case T::PlayerBuff:
             return buffCanRenew();
         case T::FlyIsland:
             // TODO(dungeons): the fly island is open and its tickets are left.
             return false;
         case T::Laboratory:
+            return laboratoryCanResearch();
         case T::Training:
+            return trainingCanResearch();
         case T::Facility:
+            return facilityCanLevelUp();
         case T::Enchant:
-        case T::Component:
-            // TODO(corvane): the laboratory, training, facility, engine and component checks.
-            return false;
+            return engineCanUpgrade();
+        case T::Component: {
+            auto state = CorvaneComponentDataSet::GetPlayerComponent();
+            return unlocked(ContentsType::ComponentTab) && state && state->box > 0;
+        }
         case T::Wasteland:
             // TODO(dungeons): the wasteland's refresh time has passed.
             return false;
@@ -220,8 +307,15 @@ void DefeatTipManager::ShowShortcutUI(TipType tip) {
         {T::FlyIsland, UI::Type::Worldmap},
         {T::Wasteland, UI::Type::Worldmap},
     };
-    if (tip == T::Laboratory || tip == T::Training || tip == T::Component) {
-        // TODO(corvane): CorvaneFacility on the laboratory or training room, then FacilityResearch; CorvaneComponent.
+    if (tip == T::Laboratory || tip == T::Training) {
+        // The room first, then its research list above it.
+        auto room = tip == T::Laboratory ? FacilityType::Laboratory : FacilityType::TrainingRoom;
+        UIManager::show(UI::Type::CorvaneFacility, UICorvaneFacility::MakeParam(room));
+        UIManager::show(UI::Type::FacilityResearch, PopupFacilityResearch::MakeParam(room));
+        return;
+    }
+    if (tip == T::Component) {
+        UIManager::show(UI::Type::CorvaneComponent);
         return;
     }
     auto it = shortcuts.find(tip);
