@@ -6,6 +6,7 @@
 
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentBoxRows.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/logic/AlchemyLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -273,6 +274,35 @@ TEST_F(GearDataTest, OffersReadByTierAndCostsFollowTheElementCycle) {
 
     EXPECT_EQ(AlchemyLogic::creationList({5, 0}), "6 1 ");
     EXPECT_EQ(AlchemyLogic::creationList({}), "");
+}
+
+// A box by condition offers one piece per hero and allowed part, in table order, at its tier and rarity; a choice
+// row read again forgets the piece it made before.
+TEST_F(GearDataTest, EquipmentBoxesOfferTheirPiecesByPartAndRow) {
+    struct Case {
+        const char* flags;
+        std::vector<int> ids;
+    };
+    for (auto c : {Case{R"("is_weapon_active":true,"is_armor_active":true)", {11, 12, 21}},
+                   Case{R"("is_armor_active":true)", {12}}, Case{R"("is_accessory_active":false)", {}}}) {
+        SCOPED_TRACE(c.flags);
+        auto row = Bean::makeBean<PickEquipConditionModel>(
+            Json::parse(std::string(R"({"id":7,"tier":2,"rarity":"Epic",)") + c.flags + "}"));
+        std::vector<int> ids;
+        for (auto& d : row->GetEquipmentDataList()) {
+            ids.push_back(d.modelId);
+            EXPECT_EQ(d.tier, 2);
+            EXPECT_EQ(d.rarity, EquipRarity::Epic);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+    auto pick = Bean::makeBean<PickEquipModel>(
+        Json::parse(R"({"id":3,"pick_id":301,"equipment_id":11,"tier":1,"rarity":"rare"})"));
+    EXPECT_EQ(pick->GetEquipmentData(), EquipmentData(11, 1, EquipRarity::Rare)) << "rarity by name, any case";
+    ASSERT_TRUE(pick->GetEquipmentData().model);
+    pick->setdata(Json::parse(R"({"equipment_id":12,"tier":3})"));
+    EXPECT_EQ(pick->GetEquipmentData(), EquipmentData(12, 3, EquipRarity::Rare));
+    EXPECT_EQ(pick->GetEquipmentData().model->equip_part, EquipPart::Armor);
 }
 
 }  // namespace
