@@ -102,6 +102,15 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
         if (amount > BBNumber::Zero) ++needed;
     EXPECT_EQ(needed, 4) << "all four materials";
     shot(driver, "alchemy-selected");
+    // An element's block tells what the selected offers of that element cost; nothing is sent from there.
+    ASSERT_TRUE(driver.tap("_fireCostBtn").ok);
+    ASSERT_TRUE(driver.until("AlchemyConfirm").ok);
+    driver.wait(0.5);
+    shot(driver, "alchemy-cost");
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-AlchemyConfirm").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyConfirm));
+    EXPECT_EQ(page->selection().size(), 5u) << "the selection stays";
     int64_t fireBefore = material(401);
     ASSERT_TRUE(driver.tap("_createBtn").ok);
     driver.wait(1);
