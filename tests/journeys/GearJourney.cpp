@@ -302,8 +302,11 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
     driver.wait(1.0);
     shot(driver, "gear-box-reward");
     EXPECT_TRUE(EquipmentDataSet::IsOwn(chosen)) << (ownedBefore ? "still" : "now") << " the player's";
-    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ResultItemEquipReward").ok);
-    driver.wait(0.5);
+    // A stage change behind may cover the screen for a moment and swallow a tap.
+    for (int i = 0; i < 10 && UIManager::isActive(UI::Type::ResultItemEquipReward); ++i) {
+        tapIn(driver, "_closeBtn", "Popup-ResultItemEquipReward");
+        driver.wait(0.5);
+    }
     EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemEquipReward));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
