@@ -11,6 +11,9 @@
 #include "features/gear/screens/PageAlchemy.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -60,6 +63,15 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
         if (amount > BBNumber::Zero) ++needed;
     EXPECT_EQ(needed, 4) << "all four materials";
     shot(driver, "alchemy-selected");
+    // An element's block tells what the selected offers of that element cost; nothing is sent from there.
+    ASSERT_TRUE(driver.tap("_fireCostBtn").ok);
+    ASSERT_TRUE(driver.until("AlchemyConfirm").ok);
+    driver.wait(0.5);
+    shot(driver, "alchemy-cost");
+    ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-AlchemyConfirm").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::AlchemyConfirm));
+    EXPECT_EQ(page->selection().size(), 5u) << "the selection stays";
     int64_t fireBefore = material(401);
     ASSERT_TRUE(driver.tap("_createBtn").ok);
     driver.wait(1);
@@ -194,6 +206,70 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The storehouse's equipment box lists its pieces in their own rows; the not-owned switch leaves out what the
+// player has, and the chosen piece comes in its reward popup and is the player's from then on.
+TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 8)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPastPopups(driver, "_inventoryBtn").ok);
+    ASSERT_TRUE(driver.until("PopupInventory").ok);
+    driver.wait(0.8);
+    ASSERT_TRUE(driver.tap("_freeToggle").ok);
+    driver.wait(0.5);
+    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
+    ASSERT_NE(inventory, nullptr);
+    int boxIndex = -1;
+    auto& list = inventory->freeList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].target == foundation::ResultItemTarget::PickEquipment) boxIndex = static_cast<int>(i);
+    ASSERT_GE(boxIndex, 0) << "the veteran keeps an equipment box";
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-Inventory", boxIndex).ok);
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_buyBtn").ok);
+    ASSERT_TRUE(driver.until("ResultItemSelect").ok);
+    driver.wait(0.5);
+    auto* select = UIManager::get<features::PopupResultItemSelect>(UI::Type::ResultItemSelect);
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->shownList(), &*select->_equipScroll) << "pieces take the equipment rows";
+    size_t all = select->entries().size();
+    ASSERT_GE(all, 1u);
+    shot(driver, "gear-box-choose");
+    ASSERT_TRUE(driver.tap("_isNoneHaveToggle").ok);
+    driver.wait(0.3);
+    size_t lacking = select->entries().size();
+    EXPECT_LE(lacking, all);
+    for (auto& e : select->entries())
+        EXPECT_FALSE(EquipmentDataSet::IsOwn(e->get<EquipmentData>("equipmentData"))) << "owned pieces are left out";
+    if (lacking == 0) {
+        ASSERT_TRUE(driver.tap("_isNoneHaveToggle").ok);
+        driver.wait(0.3);
+    }
+    auto chosen = select->entries().front()->get<EquipmentData>("equipmentData");
+    bool ownedBefore = EquipmentDataSet::IsOwn(chosen);
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemSelect").ok);
+    EXPECT_GT(select->CurrentState()->CurrentId, 0) << "the row's choice id";
+    ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+    // A piece won comes in its own reward popup, new or turned into crest orbs.
+    ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
+    driver.wait(1.0);
+    shot(driver, "gear-box-reward");
+    EXPECT_TRUE(EquipmentDataSet::IsOwn(chosen)) << (ownedBefore ? "still" : "now") << " the player's";
+    // A stage change behind may cover the screen for a moment and swallow a tap.
+    for (int i = 0; i < 10 && UIManager::isActive(UI::Type::ResultItemEquipReward); ++i) {
+        tapIn(driver, "_closeBtn", "Popup-ResultItemEquipReward");
+        driver.wait(0.5);
+    }
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemEquipReward));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

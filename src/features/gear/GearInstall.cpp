@@ -36,6 +36,7 @@ void installGear() {
     ComponentRegistry::add<PopupToastInfoEmblem>();
     ComponentRegistry::add<PopupEmblemReinforceInfo>();
     ComponentRegistry::add<PopupEmblemCrestInfo>();
+    ComponentRegistry::add<EnchantSlotTextObj>();
     ComponentRegistry::add<SlotEnchant>();
     ComponentRegistry::add<UIEnchant>();
     ComponentRegistry::add<PopupEnchantBubble>();

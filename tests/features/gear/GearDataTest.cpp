@@ -4,12 +4,24 @@
 
 #include <string>
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/widgets/Kit.h"
+#include "features/gear/GearInstall.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
+#include "features/gear/data/EquipmentBoxRows.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/logic/AlchemyLogic.h"
+#include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/HomeInstall.h"
 #include "features/islands/data/FlyIslandDataSet.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/data/RandomItemTables.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
 
 using namespace features;
 using engine::Json;
@@ -273,6 +285,97 @@ TEST_F(GearDataTest, OffersReadByTierAndCostsFollowTheElementCycle) {
 
     EXPECT_EQ(AlchemyLogic::creationList({5, 0}), "6 1 ");
     EXPECT_EQ(AlchemyLogic::creationList({}), "");
+}
+
+// A box by condition offers one piece per hero and allowed part, in table order, at its tier and rarity; a choice
+// row read again forgets the piece it made before.
+TEST_F(GearDataTest, EquipmentBoxesOfferTheirPiecesByPartAndRow) {
+    struct Case {
+        const char* flags;
+        std::vector<int> ids;
+    };
+    for (auto c : {Case{R"("is_weapon_active":true,"is_armor_active":true)", {11, 12, 21}},
+                   Case{R"("is_armor_active":true)", {12}}, Case{R"("is_accessory_active":false)", {}}}) {
+        SCOPED_TRACE(c.flags);
+        auto row = Bean::makeBean<PickEquipConditionModel>(
+            Json::parse(std::string(R"({"id":7,"tier":2,"rarity":"Epic",)") + c.flags + "}"));
+        std::vector<int> ids;
+        for (auto& d : row->GetEquipmentDataList()) {
+            ids.push_back(d.modelId);
+            EXPECT_EQ(d.tier, 2);
+            EXPECT_EQ(d.rarity, EquipRarity::Epic);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+    auto pick = Bean::makeBean<PickEquipModel>(
+        Json::parse(R"({"id":3,"pick_id":301,"equipment_id":11,"tier":1,"rarity":"rare"})"));
+    EXPECT_EQ(pick->GetEquipmentData(), EquipmentData(11, 1, EquipRarity::Rare)) << "rarity by name, any case";
+    ASSERT_TRUE(pick->GetEquipmentData().model);
+    pick->setdata(Json::parse(R"({"equipment_id":12,"tier":3})"));
+    EXPECT_EQ(pick->GetEquipmentData(), EquipmentData(12, 3, EquipRarity::Rare));
+    EXPECT_EQ(pick->GetEquipmentData().model->equip_part, EquipPart::Armor);
+}
+
+// The odds of a random equipment box: a part with no share hides its section while its lines still read 0%, a box
+// whose weights are all zero hides every section rather than dividing by zero, and another box leaves no line of the
+// first behind.
+class EquipmentOddsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        HeroDataSet::initModel(Json::parse(heroTables()));
+        // The heroes an odds popup counts: the three active ones.
+        HeroDataSet::setOriginalHeroList(
+            {HeroDataSet::getHeroModel(1), HeroDataSet::getHeroModel(2), HeroDataSet::getHeroModel(3)});
+        RandomItemDataSet::InitModel(Json::parse(R"({"hero":[],"hero_condition":[],"resource":[],"equip":[],
+          "familiar_condition":[],"equip_condition":[
+            {"id":1,"tier3_weight":1,"weapon_weight":2,"armor_weight":0,"accessory_weight":1},
+            {"id":2,"tier3_weight":0,"weapon_weight":0,"armor_weight":0,"accessory_weight":0}]})"));
+        openScreen();
+        engine::installWidgets();
+        ui::install();
+        home::install();
+        installRewards();
+        installGear();
+        const char* root = std::getenv("CORVANE_ROOT");
+        engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+        engine::Layouts::loadTheme();
+        host = engine::GameObject::create("UI");
+        host->addComponent<engine::RectTransform>().stretch();
+        host->addComponent<engine::Canvas>();
+        popup = engine::Layouts::open<PopupResultItemRateEquipment>("gear/Popup-ResultItemRateEquipment", host.get());
+        ASSERT_NE(popup, nullptr);
+        popup->onCreate();
+    }
+    void TearDown() override {
+        host.reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> host;
+    PopupResultItemRateEquipment* popup = nullptr;
+};
+
+TEST_F(EquipmentOddsTest, APartWithoutShareHidesItsSectionAndNoWeightsHideAll) {
+    size_t heroes = HeroDataSet::getOriginalHeroList().size();
+    ASSERT_GT(heroes, 0u);
+    popup->onActivate(
+        PopupResultItemRateEquipment::MakeParam(foundation::ResultItemTarget::RandomEquipmentCondition, 1));
+    EXPECT_EQ(popup->tier(), 3);
+    EXPECT_TRUE(popup->_weaponSection->activeSelf());
+    EXPECT_FALSE(popup->_armorSection->activeSelf()) << "armor has no share";
+    EXPECT_TRUE(popup->_accessorySection->activeSelf());
+    EXPECT_EQ(popup->lines(2).size(), heroes) << "armor lines are still made";
+    for (auto* line : popup->lines(2)) EXPECT_EQ(line->prob(), 0.0f);
+    for (auto* line : popup->lines(1)) EXPECT_FLOAT_EQ(line->prob(), 2.0f / 3.0f / static_cast<float>(heroes));
+    popup->onActivate(
+        PopupResultItemRateEquipment::MakeParam(foundation::ResultItemTarget::RandomEquipmentCondition, 2));
+    EXPECT_EQ(popup->tier(), 4);
+    for (auto* section : {&*popup->_weaponSection, &*popup->_armorSection, &*popup->_accessorySection})
+        EXPECT_FALSE(section->activeSelf());
+    for (int part = 1; part <= 3; ++part) {
+        EXPECT_EQ(popup->lines(part).size(), heroes) << "the first box's lines went back to their pools";
+        for (auto* line : popup->lines(part)) EXPECT_EQ(line->prob(), 0.0f) << "no share, and no NaN";
+    }
 }
 
 }  // namespace

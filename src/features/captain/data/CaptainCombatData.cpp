@@ -53,7 +53,6 @@ BBNumber levelBonus(int level) {
 }
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
-// TODO(gear): the equipment collection bonus.
 // TODO(starry-coast): the relic bonus.
 // TODO(collections): the relation bonus and the farm atlas's attack.
 // TODO(abyss): the abyss runes' resistance in abyss battles.
@@ -156,7 +155,7 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Atk)), ownBonus, wearBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
-                    carry(u, CarryType::familiar, S::Atk), none(),
+                    carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(),
                     FamiliarDataSet::getTranscendStatBonus(S::Atk), PlayerDataSet::GetTagEffectBonus(S::Atk),
                     PetDataSet::GetPetEffectBonus(S::Atk)});
@@ -180,7 +179,7 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
                     BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::MaxHp)), ownBonus, wearBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp),
-                    carry(u, CarryType::familiar, S::MaxHp), none(),
+                    carry(u, CarryType::familiar, S::MaxHp), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)), none(), none(),
                     FamiliarDataSet::getTranscendStatBonus(S::MaxHp), PlayerDataSet::GetTagEffectBonus(S::MaxHp),
                     PetDataSet::GetPetEffectBonus(S::MaxHp)});
@@ -201,7 +200,8 @@ BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
     return base * product({carry(u, CarryType::grade, S::Def), carry(u, CarryType::awaken, S::Def),
                            BBNumber(CaptainDataSet::GetCaptainGradeEffect(u, u.m_captainGrade, S::Def)), ownBonus,
                            CaptainDataSet::GetCaptainCostumeStatBonus(S::Def),
-                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def), none(),
+                           CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def),
+                           CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Def),
                            BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), none(),
                            FamiliarDataSet::getTranscendStatBonus(S::Def), PetDataSet::GetPetEffectBonus(S::Def)});
 }

@@ -6,7 +6,6 @@
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/rewards/data/PickItemTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -320,22 +319,6 @@ std::string EquipmentDataSet::GetName(int equipmentId, int tier) {
     if (!model) return "";
     return Locale::getValue(fmt::format("TARRANT.EQUIP_{}_{}", model->hero_id, static_cast<int>(model->equip_part)),
                             std::vector<std::string>{Locale::get(fmt::format("TARRANT.EQUIP_TIER_NAME_{}", tier))});
-}
-
-EquipmentData EquipmentDataSet::GetEquipmentData(const PickEquipModel& row) {
-    return {row.equipment_id, row.tier, ZUtil::stringToEnum(row.rarity, EquipRarity::NONE)};
-}
-
-std::vector<EquipmentData> EquipmentDataSet::GetEquipmentDataList(const PickEquipConditionModel& row) {
-    std::vector<EquipmentData> out;
-    auto rarity = ZUtil::stringToEnum(row.rarity, EquipRarity::NONE);
-    for (auto& [id, model] : _modelDic) {
-        bool keep = (model->equip_part == EquipPart::Weapon && row.is_weapon_active) ||
-                    (model->equip_part == EquipPart::Armor && row.is_armor_active) ||
-                    (model->equip_part == EquipPart::Accessory && row.is_accessory_active);
-        if (keep) out.emplace_back(model->id, row.tier, rarity);
-    }
-    return out;
 }
 
 }  // namespace features

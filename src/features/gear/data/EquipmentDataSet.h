@@ -9,9 +9,6 @@
 
 namespace features {
 
-struct PickEquipModel;
-struct PickEquipConditionModel;
-
 /// The smallest and largest value a crest stat can roll.
 struct CrestRangeData {
     float minValue = 10000;
@@ -90,11 +87,6 @@ public:
     static std::string GetRarityName(EquipRarity rarity);
     static std::string GetTierName(int tier);
     static std::string GetName(int equipmentId, int tier);
-
-    /// The piece a choose-one box row offers, and the pieces a box by condition offers (one per hero and active
-    /// part, in equipment table order).
-    static EquipmentData GetEquipmentData(const PickEquipModel& row);
-    static std::vector<EquipmentData> GetEquipmentDataList(const PickEquipConditionModel& row);
 
     /// Forgets tables and pieces; for a test's clean start.
     static void reset();

@@ -82,7 +82,45 @@ void SlotEmblem::OnActivate(int heroId, bool isActive, bool isCollection, int re
 ParamRef PopupEmblem::MakeParam(int heroId) { return heroParam(heroId); }
 
 engine::Toggle& PopupEmblem::toggleOf(int presetId) {
-    return presetId == 1 ? *_preset1Toggle : presetId == 2 ? *_preset2Toggle : *_preset0Toggle;
+    auto* toggle = _presetToggleDic.find(presetId);
+    return toggle ? **toggle : *_preset0Toggle;
+}
+
+PopupEmblem::SlotCrest::SlotCrest(PopupEmblem& outer, SlotEmblemCrest& node, int idx)
+    : Idx(idx),
+      TypeSetting(node._typeSetting.get()),
+      StatSlot(node._statSlot.get()),
+      LockBtn(node._lockBtn ? node._lockBtn.get() : nullptr),
+      CrestEffect(node._crestEffect.get()),
+      gameObject(&node.gameObject()),
+      _outer(&outer) {
+    TypeSetting->active(0);
+}
+
+void PopupEmblem::SlotCrest::Build() {
+    auto emblem = _outer->playerEmblem();
+    if (!emblem) return;
+    auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(Idx)];
+    if (crest.statType() == StatType::None) {
+        TypeSetting->active(1);
+        return;
+    }
+    TypeSetting->active(crest.IsLock ? 3 : 2);
+    StatSlot->BuildCrestStatStr(crest.statType(), BBNumber(crest.StatValue()));
+}
+
+void PopupEmblem::SlotCrest::OnClickLockBtn() {
+    auto emblem = _outer->playerEmblem();
+    if (!emblem) return;
+    auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(Idx)];
+    if (crest.CrestProbId == 0) return;
+    auto* outer = _outer;
+    int idx = Idx;
+    EmblemLogic::SetCrestLock(outer->_heroId, idx, !crest.IsLock, [outer, idx] {
+        if (idx < static_cast<int>(outer->_crestSlotList.size()))
+            outer->_crestSlotList[static_cast<size_t>(idx)].Build();
+        outer->BuildCrestCost();
+    });
 }
 
 void PopupEmblem::onCreate() {
@@ -96,24 +134,21 @@ void PopupEmblem::onCreate() {
     _crestInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::EmblemCrestInfo); });
     _crestBtn->onClick.add(*this, [this] { OnClickCrestBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    for (int id = 0; id < 3; ++id)
-        toggleOf(id).onValueChanged.add(*this, [this, id](bool on) { OnChangePresetToggle(id, on); });
+    _presetToggleDic = {};
+    _presetToggleDic.set(0, _preset0Toggle.get());
+    _presetToggleDic.set(1, _preset1Toggle.get());
+    _presetToggleDic.set(2, _preset2Toggle.get());
+    _presetTypeDic = {};
+    _presetTypeDic.set(1, _preset1Type.get());
+    _presetTypeDic.set(2, _preset2Type.get());
+    for (auto& [id, toggle] : _presetToggleDic)
+        toggle->onValueChanged.add(*this, [this, id](bool on) { OnChangePresetToggle(id, on); });
+    _crestSlotList.clear();
     int i = 0;
-    for (auto* slot : _crestSlotList.all()) {
-        slot->Idx = i++;
-        slot->_typeSetting->active(0);
-        if (slot->_lockBtn)
-            slot->_lockBtn->onClick.add(*this, [this, slot] {
-                auto emblem = playerEmblem();
-                if (!emblem) return;
-                auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(slot->Idx)];
-                if (crest.CrestProbId == 0) return;
-                EmblemLogic::SetCrestLock(_heroId, slot->Idx, !crest.IsLock, [this, slot] {
-                    BuildCrestSlot(*slot);
-                    BuildCrestCost();
-                });
-            });
-    }
+    for (auto* node : _crestSlotNodes.all()) _crestSlotList.emplace_back(*this, *node, i++);
+    for (size_t k = 0; k < _crestSlotList.size(); ++k)
+        if (auto* lock = _crestSlotList[k].LockBtn)
+            lock->onClick.add(*this, [this, k] { _crestSlotList[k].OnClickLockBtn(); });
 }
 
 int PopupEmblem::heroSoul() const {
@@ -217,8 +252,7 @@ void PopupEmblem::BuildPreset() {
         OnChangePresetToggle(emblem->preset_id, true);
     else
         toggle.setOn(true);
-    _preset1Type->active(emblem->IsUnlockPreset(1) ? 0 : 1);
-    _preset2Type->active(emblem->IsUnlockPreset(2) ? 0 : 1);
+    for (auto& [id, look] : _presetTypeDic) look->active(emblem->IsUnlockPreset(id) ? 0 : 1);
 }
 
 void PopupEmblem::OnChangePresetToggle(int presetId, bool isOn) {
@@ -251,23 +285,11 @@ void PopupEmblem::AfterChangePreset() {
     MM::pub(MMKey::EmblemChangePreset);
 }
 
-void PopupEmblem::BuildCrestSlot(SlotEmblemCrest& slot) {
-    auto emblem = playerEmblem();
-    if (!emblem) return;
-    auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(slot.Idx)];
-    if (crest.statType() == StatType::None) {
-        slot._typeSetting->active(1);
-        return;
-    }
-    slot._typeSetting->active(crest.IsLock ? 3 : 2);
-    slot._statSlot->BuildCrestStatStr(crest.statType(), BBNumber(crest.StatValue()));
-}
-
 void PopupEmblem::BuildCrest() {
     int shown = std::min(4, EmblemDataSet::GetConst()->max_crest_count);
-    for (auto* slot : _crestSlotList.all()) {
-        slot->gameObject().setActive(slot->Idx < shown);
-        if (slot->Idx < shown) BuildCrestSlot(*slot);
+    for (auto& slot : _crestSlotList) {
+        slot.gameObject->setActive(slot.Idx < shown);
+        if (slot.Idx < shown) slot.Build();
     }
     BuildCrestCost();
 }
@@ -298,11 +320,11 @@ void PopupEmblem::AfterCrest() {
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_alchemy_magic_powder");
     _crestChangeEff->setActive(true);
     if (auto emblem = playerEmblem())
-        for (auto* slot : _crestSlotList.all()) {
-            auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(slot->Idx)];
+        for (auto& slot : _crestSlotList) {
+            auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(slot.Idx)];
             if (crest.IsLock) continue;
-            slot->_crestEffect->setActive(false);
-            slot->_crestEffect->setActive(true);
+            slot.CrestEffect->setActive(false);
+            slot.CrestEffect->setActive(true);
         }
     BuildCrest();
     MM::pub(MMKey::EmblemCrest);
@@ -352,6 +374,9 @@ ParamRef PopupToastInfoEmblem::MakeParam(int heroId) { return heroParam(heroId);
 void PopupToastInfoEmblem::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _crestSlotList.clear();
+    for (auto* node : _crestSlotNodes.all())
+        _crestSlotList.push_back({node->_typeSetting.get(), node->_statSlot.get(), &node->gameObject()});
 }
 
 void PopupToastInfoEmblem::onActivate(const ParamRef& param) {
@@ -368,15 +393,15 @@ void PopupToastInfoEmblem::onActivate(const ParamRef& param) {
     _reinforceText->setText("+" + ZUtil::commaNotation(emblem->reinforce));
     buildStats(*_mainStat1, *_mainStat2, *_subStat, *model, emblem->reinforce);
     int shown = std::min(4, EmblemDataSet::GetConst()->max_crest_count), i = 0;
-    for (auto* slot : _crestSlotList.all()) {
-        slot->gameObject().setActive(i < shown);
+    for (auto& slot : _crestSlotList) {
+        slot.gameObject->setActive(i < shown);
         if (i < shown) {
             auto& crest = emblem->GetCurrentPresetCrest()[static_cast<size_t>(i)];
             if (crest.CrestProbId == 0) {
-                slot->_typeSetting->active(0);
+                slot.Type->active(0);
             } else {
-                slot->_typeSetting->active(2);
-                slot->_statSlot->BuildCrestStatStr(crest.statType(), BBNumber(crest.StatValue()));
+                slot.Type->active(2);
+                slot.StatSlot->BuildCrestStatStr(crest.statType(), BBNumber(crest.StatValue()));
             }
         }
         ++i;

@@ -29,7 +29,8 @@ public:
     Ref<PlayerEmblem> playerEmblem;
 };
 
-/// One emblem crest slot: empty, rolled, or rolled and locked, with its lock button.
+/// The layout of one emblem crest slot: empty, rolled, or rolled and locked, with its lock button. The popups read
+/// it into their own crest slots.
 class SlotEmblemCrest : public engine::Component {
     COMPONENT(SlotEmblemCrest)
 public:
@@ -64,11 +65,31 @@ public:
     VIEW(engine::Toggle, _preset2Toggle);
     VIEW(UITypeSetting, _preset1Type);
     VIEW(UITypeSetting, _preset2Type);
-    VIEW_LIST(SlotEmblemCrest, _crestSlotList);
+    VIEW_LIST(SlotEmblemCrest, _crestSlotNodes);
     VIEW(engine::Label, _crestCostText);
     VIEW(engine::Button, _crestBtn);
     VIEW(engine::GameObject, _crestChangeEff);
     VIEW(engine::Button, _closeBtn);
+
+    /// One crest slot of the popup, read from its layout: its look (0 at creation, 1 empty, 2 rolled, 3 rolled and
+    /// locked), its stat line, its lock button and its effect.
+    class SlotCrest {
+    public:
+        SlotCrest(PopupEmblem& outer, SlotEmblemCrest& node, int idx);
+        /// Shows the crest of its place in the current preset.
+        void Build();
+        /// Asks to lock or unlock its crest; a slot without a crest asks nothing.
+        void OnClickLockBtn();
+        int Idx = 0;
+        UITypeSetting* TypeSetting = nullptr;
+        SlotStat* StatSlot = nullptr;
+        engine::Button* LockBtn = nullptr;
+        engine::GameObject* CrestEffect = nullptr;
+        engine::GameObject* gameObject = nullptr;
+
+    private:
+        PopupEmblem* _outer = nullptr;
+    };
 
     static ParamRef MakeParam(int heroId);
     void onCreate() override;
@@ -90,11 +111,14 @@ private:
     void AfterReinforce();
     void AfterChangePreset();
     void AfterCrest();
-    void BuildCrestSlot(SlotEmblemCrest& slot);
     engine::Toggle& toggleOf(int presetId);
     int heroSoul() const;
     int _heroId = 0;
     Ref<EmblemModel> _model;
+    /// The preset toggles, and the locked looks of presets 1 and 2, by preset id; the crest slots in place order.
+    Dict<int, engine::Toggle*> _presetToggleDic;
+    Dict<int, UITypeSetting*> _presetTypeDic;
+    std::vector<SlotCrest> _crestSlotList;
     engine::Handle<engine::Label> _reinforceBtnText;
 };
 
@@ -133,11 +157,20 @@ public:
     VIEW(SlotStat, _mainStat1);
     VIEW(SlotStat, _mainStat2);
     VIEW(SlotStat, _subStat);
-    VIEW_LIST(SlotEmblemCrest, _crestSlotList);
+    VIEW_LIST(SlotEmblemCrest, _crestSlotNodes);
     VIEW(engine::Button, _closeBtn);
+    /// One crest slot of the toast: its look (0 empty, 2 rolled) and its stat line; locks are not shown here.
+    struct SlotCrest {
+        UITypeSetting* Type = nullptr;
+        SlotStat* StatSlot = nullptr;
+        engine::GameObject* gameObject = nullptr;
+    };
     static ParamRef MakeParam(int heroId);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+
+private:
+    std::vector<SlotCrest> _crestSlotList;
 };
 
 /// How reinforcing an emblem works; the text is the layout's.

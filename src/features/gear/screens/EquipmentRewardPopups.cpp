@@ -79,6 +79,8 @@ void SlotResultItemEquipSelect::OnCreate() {
 }
 
 void SlotResultItemEquipSelect::OnActivate(const UIParam& param) {
+    // Lists that reuse rows of any kind hand this row over unprepared.
+    if (!isInit) OnCreate();
     CustomSlotInterface::OnActivate(param);
     _equipmentData = param.get<EquipmentData>("equipmentData");
     _clickCb = param.has("clickCb") && !param.isNull("clickCb") ? param.get<ClickCb>("clickCb") : nullptr;
@@ -125,11 +127,9 @@ void PopupResultItemEquipSelect::onActivate(const ParamRef& param) {
     _uiFilter->initData(*this, nullptr);
     _equipmentList.clear();
     if (_rewardType == ResultItemTarget::PickEquipmentCondition) {
-        if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId))
-            _equipmentList = EquipmentDataSet::GetEquipmentDataList(*row);
+        if (auto row = PickItemDataSet::GetEquipConditionModel(_rewardId)) _equipmentList = row->GetEquipmentDataList();
     } else if (_rewardType == ResultItemTarget::PickEquipment) {
-        for (auto& row : PickItemDataSet::GetEquipList(_rewardId))
-            _equipmentList.push_back(EquipmentDataSet::GetEquipmentData(*row));
+        for (auto& row : PickItemDataSet::GetEquipList(_rewardId)) _equipmentList.push_back(row->GetEquipmentData());
     }
     BuildList();
 }
@@ -182,12 +182,21 @@ ParamRef PopupResultItemRateEquipment::MakeParam(ResultItemTarget target, int re
     return p;
 }
 
+std::vector<SlotEquipmentRateList*>* PopupResultItemRateEquipment::listOf(int part) {
+    return part == 1 ? &_weaponList : part == 2 ? &_armorList : &_accessoryList;
+}
+
+SlotPool<SlotEquipmentRateList>* PopupResultItemRateEquipment::poolOf(int part) const {
+    return part == 1 ? _weaponPool.get() : part == 2 ? _armorPool.get() : _accessoryPool.get();
+}
+
 void PopupResultItemRateEquipment::onCreate() {
     UIBase::onCreate();
     _tempEquipSlot->gameObject().setActive(false);
-    engine::GameObject* parents[] = {_weaponSlotTr.get(), _armorSlotTr.get(), _accessorySlotTr.get()};
-    for (int i = 0; i < 3; ++i)
-        _pools[i] = std::make_unique<SlotPool<SlotEquipmentRateList>>(*parents[i], _tempEquipSlot->gameObject(), 0);
+    auto& temp = _tempEquipSlot->gameObject();
+    _weaponPool = std::make_unique<SlotPool<SlotEquipmentRateList>>(*_weaponSlotTr, temp, 0);
+    _armorPool = std::make_unique<SlotPool<SlotEquipmentRateList>>(*_armorSlotTr, temp, 0);
+    _accessoryPool = std::make_unique<SlotPool<SlotEquipmentRateList>>(*_accessorySlotTr, temp, 0);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
@@ -196,9 +205,9 @@ void PopupResultItemRateEquipment::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _rewardId = param->get<int>("rewardId");
     _equipCondition = RandomItemDataSet::GetRandomEquipConditionModel(_rewardId);
-    for (int i = 0; i < 3; ++i) {
-        for (auto* line : _lists[i]) _pools[i]->returnObj(*line);
-        _lists[i].clear();
+    for (int part = 1; part <= 3; ++part) {
+        for (auto* line : *listOf(part)) poolOf(part)->returnObj(*line);
+        listOf(part)->clear();
     }
     _titleText->setText(Locale::getValue(fmt::format("REWARD.NAME_20004_{}", _rewardId), std::vector<std::string>{}));
     _descText->setText(Locale::getValue(fmt::format("REWARD.DESC_20004_{}", _rewardId), std::vector<std::string>{}));
@@ -225,10 +234,10 @@ void PopupResultItemRateEquipment::onActivate(const ParamRef& param) {
     float factor = 1.0f / static_cast<float>(heroes.size());
     for (auto& hero : heroes)
         for (int part = 1; part <= 3; ++part) {
-            auto* line = _pools[part - 1]->getObj();
+            auto* line = poolOf(part)->getObj();
             if (!line) continue;
             line->OnActivate(hero->id, part, _tier, share[part - 1] * factor);
-            _lists[part - 1].push_back(line);
+            listOf(part)->push_back(line);
         }
 }
 

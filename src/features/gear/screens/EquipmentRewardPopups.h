@@ -122,13 +122,19 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     int tier() const { return _tier; }
-    const std::vector<SlotEquipmentRateList*>& lines(int part) const { return _lists[part - 1]; }
+    const std::vector<SlotEquipmentRateList*>& lines(int part) const {
+        return part == 1 ? _weaponList : part == 2 ? _armorList : _accessoryList;
+    }
 
 private:
     int _rewardId = 0, _tier = 4;
     Ref<RandomEquipConditionModel> _equipCondition;
-    std::unique_ptr<SlotPool<SlotEquipmentRateList>> _pools[3];
-    std::vector<SlotEquipmentRateList*> _lists[3];
+    /// The lines in use in each part's section, and each section's line pool.
+    std::vector<SlotEquipmentRateList*> _weaponList, _armorList, _accessoryList;
+    std::unique_ptr<SlotPool<SlotEquipmentRateList>> _weaponPool, _armorPool, _accessoryPool;
+    /// The list and pool of a part number, 1 to 3.
+    std::vector<SlotEquipmentRateList*>* listOf(int part);
+    SlotPool<SlotEquipmentRateList>* poolOf(int part) const;
 };
 
 }  // namespace features

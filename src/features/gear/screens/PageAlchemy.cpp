@@ -231,11 +231,32 @@ void PageAlchemy::onCreate() {
     });
     _specialPrevBtn->onClick.add(*this, [this] { MoveSpecial(-1); });
     _specialNextBtn->onClick.add(*this, [this] { MoveSpecial(1); });
+    _fireCostBtn->onClick.add(*this, [this] { OnClickElementCost(Attribute::Fire); });
+    _waterCostBtn->onClick.add(*this, [this] { OnClickElementCost(Attribute::Water); });
+    _earthCostBtn->onClick.add(*this, [this] { OnClickElementCost(Attribute::Earth); });
+    _windCostBtn->onClick.add(*this, [this] { OnClickElementCost(Attribute::Wind); });
+}
+
+void PageAlchemy::OnClickElementCost(Attribute attribute) {
+    if (_alchemyState != AlchemyState::Normal) return;
+    // The selected offers of that element all cost the same at this tier, so one of them prices them all.
+    auto util = std::make_shared<AlchemyUtil>();
+    int count = 0;
+    for (auto& [slot, offer] : curHeroDataDic) {
+        auto row = HeroDataSet::getHeroModel(offer.heroId);
+        if (!row || row->attribute != attribute) continue;
+        if (count++ == 0) util->Calculate(offer.heroId, _currentTier);
+    }
+    if (count == 0) {
+        UIManager::playToast(Locale::get("ALCHEMY.NOT_SELECTED"));
+        return;
+    }
+    UIManager::show(UI::Type::AlchemyConfirm, PopupAlchemyConfirm::makeParam(attribute, _currentTier, util, count));
 }
 
 void PageAlchemy::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _selection.clear();
+    curHeroDataDic.clear();
     _currentCount = 0;
     _countSlider->setValueSilently(0);
     _maxCount = AlchemyDataSet::ConstModel()->hero_count;
@@ -277,6 +298,7 @@ void PageAlchemy::ChooseTier() {
     int tier = AlchemyDataSet::ConstModel()->max_tier;
     while (tier >= 2 && !AlchemyDataSet::IsTierOpen(tier)) --tier;
     tier = std::max(tier, 1);
+    _tier1TypeSetting->active(0);
     _tier2TypeSetting->active(tier < 2 ? 1 : 0);
     _tier3TypeSetting->active(tier < 3 ? 1 : 0);
     _tier4TypeSetting->active(tier < 4 ? 1 : 0);
@@ -293,7 +315,7 @@ void PageAlchemy::ChangeTier(int tier) {
         PlayTierToast(tier);
         return;
     }
-    _selection.clear();
+    curHeroDataDic.clear();
     _currentTier = tier;
     _alchemyUtil.ChangeTier(tier);
     BuildNeeds();
@@ -348,14 +370,9 @@ void PageAlchemy::BuildNeeds() {
     };
     needResourceDic.clear();
     if (_alchemyState == AlchemyState::Normal) {
-        if (_selection.empty()) return showEmpty();
-        auto* offers =
-            AlchemyDataSet::playerAlchemy() ? AlchemyDataSet::playerAlchemy()->HeroDataList(_currentTier) : nullptr;
-        if (!offers) return showEmpty();
-        for (int slot : _selection) {
-            if (slot < 0 || static_cast<size_t>(slot) >= offers->size()) continue;
-            int heroId = (*offers)[static_cast<size_t>(slot)].heroId;
-            _alchemyUtil.ChangeHero(heroId);
+        if (curHeroDataDic.empty()) return showEmpty();
+        for (auto& [slot, offer] : curHeroDataDic) {
+            _alchemyUtil.ChangeHero(offer.heroId);
             Attribute a = _alchemyUtil.selectedAttribute();
             for (Attribute e :
                  {a, CommonEnumUtil::getSuperior(a), CommonEnumUtil::getEqual(a), CommonEnumUtil::getInferior(a)}) {
@@ -389,8 +406,7 @@ void PageAlchemy::BuildOffers() {
         size_t i = 0;
         for (auto* slot : _equipSlotList.all()) {
             if (i < offers->size()) {
-                bool selected =
-                    std::find(_selection.begin(), _selection.end(), static_cast<int>(i)) != _selection.end();
+                bool selected = curHeroDataDic.contains(static_cast<int>(i));
                 slot->Show((*offers)[i], _currentTier, selected);
             } else {
                 slot->gameObject().setActive(false);
@@ -412,7 +428,7 @@ void PageAlchemy::BuildOffers() {
 }
 
 void PageAlchemy::BuildCreateBtn() {
-    bool any = _alchemyState == AlchemyState::Normal ? !_selection.empty() : _currentCount > 0;
+    bool any = _alchemyState == AlchemyState::Normal ? !curHeroDataDic.empty() : _currentCount > 0;
     bool enough = true;
     for (auto e : kElements)
         if (needResourceDic.get(e, BBNumber::Zero) > stock(e)) enough = false;
@@ -462,12 +478,11 @@ void PageAlchemy::BuildRefreshBtn() {
                                         MissionDataSet::IsGuidePassed(MissionObjective::EquipmentEquipCount));
 }
 
-void PageAlchemy::OnTapOffer(const PlayerAlchemy::HeroData&, int slot) {
-    auto it = std::find(_selection.begin(), _selection.end(), slot);
-    if (it != _selection.end())
-        _selection.erase(it);
+void PageAlchemy::OnTapOffer(const PlayerAlchemy::HeroData& offer, int slot) {
+    if (curHeroDataDic.contains(slot))
+        curHeroDataDic.erase(slot);
     else
-        _selection.push_back(slot);
+        curHeroDataDic.set(slot, offer);
     BuildOffers();
     BuildNeeds();
     BuildCreateBtn();
@@ -480,9 +495,9 @@ void PageAlchemy::OnClickSelectAll() {
         Log::i(fmt::format("ERROR HERODATA : {}", _currentTier));
         return;
     }
-    _selection.clear();
+    curHeroDataDic.clear();
     for (size_t i = 0; i < offers->size(); ++i)
-        if ((*offers)[i].count < 1) _selection.push_back(static_cast<int>(i));
+        if ((*offers)[i].count < 1) curHeroDataDic.set(static_cast<int>(i), (*offers)[i]);
     BuildOffers();
     BuildNeeds();
     BuildCreateBtn();
@@ -496,11 +511,11 @@ void PageAlchemy::OnClickCreate() {
     }
     if (_alchemyState == AlchemyState::Special && _currentCount > 0) {
         AlchemyLogic::CreationSpecialMulti(_currentSpecialId, _currentTier, _currentCount, [this] { AfterCreation(); });
-    } else if (_alchemyState == AlchemyState::Normal && !_selection.empty()) {
+    } else if (_alchemyState == AlchemyState::Normal && !curHeroDataDic.empty()) {
         auto manager = MissionDataSet::playerMissionManager();
         bool tutorial =
             manager && manager->guide_id == MissionDataSet::GetGuideModelIdx(MissionObjective::DudidedozAlchemy);
-        AlchemyLogic::CreationMulti(_selection, _currentTier, [this] { AfterCreation(); }, tutorial);
+        AlchemyLogic::CreationMulti(selection(), _currentTier, [this] { AfterCreation(); }, tutorial);
     } else {
         UIManager::playToast(Locale::get("ALCHEMY.NOT_SELECTED"));
     }
@@ -513,7 +528,7 @@ bool PageAlchemy::isLate() const {
 void PageAlchemy::AfterCreation() {
     bool late = isLate();
     if (late && !isActive) return;
-    _selection.clear();
+    curHeroDataDic.clear();
     BuildNeeds();
     BuildStocks();
     BuildOffers();
@@ -539,7 +554,7 @@ void PageAlchemy::AfterRefresh() {
     bool late = isLate();
     if (late && !isActive) return;
     _refreshAnimObj->setActive(false);
-    _selection.clear();
+    curHeroDataDic.clear();
     BuildOffers();
     BuildRefresh();
     BuildNeeds();

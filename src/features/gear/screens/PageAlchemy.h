@@ -118,6 +118,11 @@ public:
     VIEW(UITypeSetting, _waterNeedType);
     VIEW(UITypeSetting, _earthNeedType);
     VIEW(UITypeSetting, _windNeedType);
+    /// A tap on an element's block shows what the selected offers of that element cost.
+    VIEW(engine::Button, _fireCostBtn);
+    VIEW(engine::Button, _waterCostBtn);
+    VIEW(engine::Button, _earthCostBtn);
+    VIEW(engine::Button, _windCostBtn);
     VIEW(UITypeSetting, _fireLackType);
     VIEW(UITypeSetting, _waterLackType);
     VIEW(UITypeSetting, _earthLackType);
@@ -127,6 +132,7 @@ public:
     VIEW(engine::Toggle, _tier2Toggle);
     VIEW(engine::Toggle, _tier3Toggle);
     VIEW(engine::Toggle, _tier4Toggle);
+    VIEW(UITypeSetting, _tier1TypeSetting);
     VIEW(UITypeSetting, _tier2TypeSetting);
     VIEW(UITypeSetting, _tier3TypeSetting);
     VIEW(UITypeSetting, _tier4TypeSetting);
@@ -165,10 +171,17 @@ public:
 
     int currentTier() const { return _currentTier; }
     bool isDirecting() const { return _isDirecting; }
-    const std::vector<int>& selection() const { return _selection; }
+    /// The selected slot numbers, in selection order.
+    std::vector<int> selection() const {
+        std::vector<int> slots;
+        for (auto& [slot, offer] : curHeroDataDic) slots.push_back(slot);
+        return slots;
+    }
     const Dict<Attribute, BBNumber>& needs() const { return needResourceDic; }
     void OnClickCreate();
     void OnClickSelectAll();
+    /// What the selected offers of one element cost, in the confirm popup; a toast when none is selected.
+    void OnClickElementCost(Attribute attribute);
 
 private:
     void ChooseTier();
@@ -195,7 +208,8 @@ private:
 
     AlchemyState _alchemyState = AlchemyState::Normal;
     int _currentTier = 0;
-    std::vector<int> _selection;
+    /// The selected offers by slot number, in selection order.
+    Dict<int, PlayerAlchemy::HeroData> curHeroDataDic;
     Dict<Attribute, BBNumber> needResourceDic;
     AlchemyUtil _alchemyUtil;
     int _currentSpecialId = 1;

@@ -25,14 +25,25 @@ int PanelHeroInfoEquip::heroId() const {
 }
 
 SlotEquipMount& PanelHeroInfoEquip::mountOf(EquipPart part) {
-    return part == EquipPart::Armor ? *_armorMount : part == EquipPart::Accessory ? *_accessoryMount : *_weaponMount;
+    auto* slot = _currentSlotDic.find(part);
+    return slot ? **slot : *_weaponMount;
 }
 
 void PanelHeroInfoEquip::OnCreate(PageHeroInfo& page) {
     _pageHeroInfo = &page;
     _orbEnum->OnCreate(ResultItemTarget::EquipmentOrb, false);
     _soulEnum->OnCreate(ResultItemTarget::HeroSoul, false);
-    for (auto* slot : _equipmentSlotList.all()) slot->OnCreate();
+    _currentSlotDic = {};
+    _currentSlotDic.set(EquipPart::Weapon, _weaponMount.get());
+    _currentSlotDic.set(EquipPart::Armor, _armorMount.get());
+    _currentSlotDic.set(EquipPart::Accessory, _accessoryMount.get());
+    // The first four entries of the layout's list, rarest last.
+    _equipmentSlotDic = {};
+    auto entries = _equipmentSlotList.all();
+    for (size_t i = 0; i < entries.size() && i < kEquipRarities.size(); ++i) {
+        entries[i]->OnCreate();
+        _equipmentSlotDic.set(kEquipRarities[i], entries[i]);
+    }
     _weaponToggle->onValueChanged.add(*this, [this](bool) { OnChangePart(EquipPart::Weapon); });
     _armorToggle->onValueChanged.add(*this, [this](bool) { OnChangePart(EquipPart::Armor); });
     _accessoryToggle->onValueChanged.add(*this, [this](bool) { OnChangePart(EquipPart::Accessory); });
@@ -126,10 +137,8 @@ void PanelHeroInfoEquip::BuildList() {
     auto model = EquipmentDataSet::GetModel(heroId(), _currentEquipPart);
     auto h = hero();
     auto worn = h ? EquipmentDataSet::GetCurrentEquipment(h->hero_id, _currentEquipPart) : PlayerEquipmentRef{};
-    size_t i = 0;
-    for (auto* slot : _equipmentSlotList.all()) {
-        if (i >= kEquipRarities.size()) break;
-        EquipmentData data(model ? model->id : 0, _currentTier, kEquipRarities[i++]);
+    for (auto& [rarity, slot] : _equipmentSlotDic) {
+        EquipmentData data(model ? model->id : 0, _currentTier, rarity);
         slot->OnActivate(data, worn && worn->IsEqual(data));
     }
 }

@@ -69,6 +69,9 @@ private:
     SlotEquipMount& mountOf(EquipPart part);
 
     PageHeroInfo* _pageHeroInfo = nullptr;
+    /// The three worn-part slots by part, and the four list entries by rarity; filled once at creation.
+    Dict<EquipPart, SlotEquipMount*> _currentSlotDic;
+    Dict<EquipRarity, SlotEquipList*> _equipmentSlotDic;
     EquipPart _currentEquipPart = EquipPart::Weapon;
     int _currentTier = 1;
 };

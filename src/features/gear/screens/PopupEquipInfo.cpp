@@ -50,8 +50,15 @@ void PopupEquipInfo::onCreate() {
     _crestRateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::EquipCrestRate); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    for (int id = 0; id < 3; ++id)
-        toggleOf(id).onValueChanged.add(*this, [this, id](bool on) { OnChangePreset(id, on); });
+    _presetToggleDic = {};
+    _presetToggleDic.set(0, _preset0Toggle.get());
+    _presetToggleDic.set(1, _preset1Toggle.get());
+    _presetToggleDic.set(2, _preset2Toggle.get());
+    _presetUITypeSettingDic = {};
+    _presetUITypeSettingDic.set(1, _preset1TypeSetting.get());
+    _presetUITypeSettingDic.set(2, _preset2TypeSetting.get());
+    for (auto& [id, toggle] : _presetToggleDic)
+        toggle->onValueChanged.add(*this, [this, id](bool on) { OnChangePreset(id, on); });
     _equipmentMove = std::make_unique<LinkedListMove<EquipmentData>>(
         false,
         [this](bool) {
@@ -62,7 +69,8 @@ void PopupEquipInfo::onCreate() {
 }
 
 engine::Toggle& PopupEquipInfo::toggleOf(int presetId) {
-    return presetId == 1 ? *_preset1Toggle : presetId == 2 ? *_preset2Toggle : *_preset0Toggle;
+    auto* toggle = _presetToggleDic.find(presetId);
+    return toggle ? **toggle : *_preset0Toggle;
 }
 
 void PopupEquipInfo::onActivate(const ParamRef& param) {
@@ -141,7 +149,7 @@ void PopupEquipInfo::BuildPresetToggles() {
         toggle.setOn(true);
     for (int id = 1; id <= 2; ++id) {
         bool locked = !_playerEquipment || !_playerEquipment->IsUnlockPreset(id);
-        (id == 1 ? *_preset1TypeSetting : *_preset2TypeSetting).active(locked ? 1 : 0);
+        if (auto* look = _presetUITypeSettingDic.find(id)) (*look)->active(locked ? 1 : 0);
     }
 }
 

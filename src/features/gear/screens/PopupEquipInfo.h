@@ -61,6 +61,9 @@ private:
     void OnCrestLockChange();
     engine::Toggle& toggleOf(int presetId);
 
+    /// The preset toggles and the lock looks of the presets that can be locked (1 and 2), by preset id.
+    Dict<int, engine::Toggle*> _presetToggleDic;
+    Dict<int, UITypeSetting*> _presetUITypeSettingDic;
     std::vector<EquipmentData> _navigation;
     std::unique_ptr<LinkedListMove<EquipmentData>> _equipmentMove;
     PlayerEquipmentRef _playerEquipment;

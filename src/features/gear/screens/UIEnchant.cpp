@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "engine/layout/RectTransform.h"
+#include "engine/scene/Time.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
 #include "features/gear/logic/EnchantLogic.h"
@@ -31,7 +35,82 @@ BBNumber mana() {
     auto res = PlayerDataSet::playerResource();
     return res ? res->mana() : BBNumber::Zero;
 }
+
+/// Sparks that burst once from their object when it plays; `big` for the fiftieth level's larger burst.
+engine::ParticleSystem& sparksOn(engine::GameObject& obj, bool big) {
+    auto& sparks = obj.getOrAddComponent<engine::ParticleSystem>();
+    sparks.playOnAwake = false;
+    sparks.loop = false;
+    sparks.duration = 0.2f;
+    sparks.rateOverTime = 0;
+    sparks.bursts = {{0, big ? 28 : 10}};
+    sparks.startLifetime = {0.4f, big ? 1.0f : 0.7f};
+    sparks.startSpeed = {40, big ? 160.0f : 90.0f};
+    sparks.startSize = {5, big ? 12.0f : 8.0f};
+    sparks.startColor = engine::Color::hex(big ? 0xffa62b : 0x6fe39a);
+    sparks.colorTo = {1, 1, 1, 0};
+    sparks.coneAngle = 180;
+    sparks.maxParticles = 40;
+    sparks.raycastTarget = false;
+    return sparks;
+}
+
+/// The gain of the level before `level`, as the purchase texts show it.
+std::string gainText(int level) { return "+" + EnchantLogic::IncrementPercent(level - 1).toSimpleString(2, 2) + "%"; }
 }  // namespace
+
+void EnchantSlotTextObj::onCreate(std::function<void()> cb) {
+    _cb = std::move(cb);
+    _canvasGroup = &gameObject().getOrAddComponent<engine::CanvasGroup>();
+    _canvasGroup->alpha = 0;
+    _canvasGroup->blocksRaycasts = false;
+    _sparks = &sparksOn(*_particleFx, false);
+    if (auto* rect = gameObject().getComponent<engine::RectTransform>()) _origin = rect->anchoredPosition();
+}
+
+void EnchantSlotTextObj::onActivate(const std::string& text) {
+    _canvasGroup->alpha = 1;
+    _levelUpText->setText(text);
+    gameObject().setActive(true);
+}
+
+void EnchantSlotTextObj::PlaySlotText(const std::string& text, float fontSize) {
+    gameObject().setActive(true);
+    _canvasGroup->alpha = 1;
+    _sparks->play();
+    _levelUpText->setText(text);
+    if (fontSize != 0) _levelUpText->setFontSize(fontSize);
+    if (_tweenAnim.valid()) _tweenAnim.stop();
+    setRise(0);
+    _tweenAnim = startRoutine(TweenAnim());
+}
+
+void EnchantSlotTextObj::HideSlot() {
+    _canvasGroup->alpha = 0;
+    _sparks->stop(true, true);
+    if (_tweenAnim.valid() && !_tweenAnim.done()) _tweenAnim.stop();
+    _tweenAnim = {};
+    setRise(0);
+    if (_cb) _cb();
+}
+
+engine::Routine EnchantSlotTextObj::TweenAnim() {
+    for (float elapsed = 0; elapsed < RISE_SECONDS;) {
+        co_await engine::nextFrame();
+        elapsed += engine::Time::deltaTime;
+        float t = std::min(1.0f, elapsed / RISE_SECONDS);
+        setRise(1 - (1 - t) * (1 - t) * (1 - t));
+    }
+    _tweenAnim = {};
+    HideSlot();
+}
+
+void EnchantSlotTextObj::setRise(float t) {
+    if (auto* rect = gameObject().getComponent<engine::RectTransform>())
+        rect->setAnchoredPosition({_origin.x, _origin.y + RISE_UNITS * t});
+    // Full for the first half of the rise, then fading out.
+    _canvasGroup->alpha = t < 0.5f ? 1.0f : 2.0f * (1.0f - t);
+}
 
 void SlotEnchant::OnCreate(UIEnchant& screen, Role role) {
     _uiEnchant = &screen;
@@ -46,7 +125,17 @@ void SlotEnchant::OnCreate(UIEnchant& screen, Role role) {
     if (auto* l = faceLabel(_levelUpBtnUtil->gameObject(), "_costText")) _costText = l->handle<engine::Label>();
     _levelUpFxObj->setActive(false);
     _level100UpFxObj->setActive(false);
-    _levelUpTextObj->setActive(false);
+    _levelUpSparks = &sparksOn(*_levelUpFx, false);
+    _level100UpSparks = &sparksOn(*_level100UpFx, true);
+    _levelUpText = _levelUpTextObj.get();
+    _level100UpTextObj->setActive(false);
+    // The layout's gain texts all start waiting.
+    _waitQueue.clear();
+    _activeQueue.clear();
+    for (auto* text : _slotTextList.all()) {
+        text->onCreate([this] { LevelUpEffObjCompleteCb(); });
+        _waitQueue.push_back(text);
+    }
 }
 
 void SlotEnchant::Build() {
@@ -129,14 +218,34 @@ void SlotEnchant::LevelUp() {
     BuildInfo();
     if (_uiEnchant && _uiEnchant->SlotSequentialPlay().isPlaying) return;
     int level = EnchantLogic::getEnchantLevel(_role);
-    _levelUpTextObj->setActive(false);
-    if (auto* text = _levelUpTextObj->getComponent<engine::Label>())
-        text->setText("+" + EnchantLogic::IncrementPercent(level - 1).toSimpleString(2, 2) + "%");
-    _levelUpTextObj->setActive(true);
+    _levelUpTextObj->gameObject().setActive(false);
+    _levelUpText->setText(gainText(level));
+    _levelUpTextObj->gameObject().setActive(true);
+    // Each purchase also sends a gain text rising; when all are in the air the oldest starts again.
+    if (_waitQueue.empty() && !_activeQueue.empty()) _activeQueue.front()->HideSlot();
+    if (!_waitQueue.empty()) {
+        auto* text = _waitQueue.front();
+        _waitQueue.pop_front();
+        _activeQueue.push_back(text);
+        text->PlaySlotText(gainText(level), 0);
+    }
     bool big = level % 50 == 1 || (lvlUpAmount == 5 && level % 50 == 5);
     auto& fx = big ? *_level100UpFxObj : *_levelUpFxObj;
     fx.setActive(false);
     fx.setActive(true);
+    (big ? _level100UpSparks : _levelUpSparks)->play();
+    // The fiftieth level also names its breakthrough.
+    if (big) {
+        _level100UpTextObj->setActive(false);
+        _level100UpTextObj->setActive(true);
+    }
+}
+
+void SlotEnchant::LevelUpEffObjCompleteCb() {
+    if (_activeQueue.empty()) return;
+    auto* text = _activeQueue.front();
+    _activeQueue.pop_front();
+    _waitQueue.push_back(text);
 }
 
 void SlotEnchant::AfterAutoLevelUp(const BBNumber& before) {

@@ -548,16 +548,19 @@ ParamRef PagePass::MakeParam(bool isSeason, int passId) {
     return p;
 }
 
-PanelPassBase* PagePass::panelOf(PanelType type) {
-    if (type == PanelType::Season) return &*_seasonPanel;
-    if (type == PanelType::Contents) return &*_contentsPanel;
-    return nullptr;
-}
+PanelPassBase* PagePass::panelOf(PanelType type) { return _panelDic.get(type, nullptr); }
 
 void PagePass::onCreate() {
     UIBase::onCreate();
-    _seasonPanel->OnCreate();
-    _contentsPanel->OnCreate();
+    _panelDic = {};
+    _panelDic.set(PanelType::Season, &*_seasonPanel);
+    _panelDic.set(PanelType::Contents, &*_contentsPanel);
+    for (auto& [type, panel] : _panelDic) panel->OnCreate();
+    _redDotDic = {};
+    _redDotDic.set(PanelType::Season, _seasonRedDot->handle());
+    _redDotDic.set(PanelType::Contents, _contentsRedDot->handle());
+    _seasonRedDotDic = _seasonPanel->_redDotDic;
+    _contentsRedDotDic = _contentsPanel->_redDotDic;
     for (auto& [type, toggle] : _toggleDic.items()) {
         PanelType t = type;
         if (auto* tg = toggle.tryGet()) tg->onValueChanged.add(*this, [this, t](bool on) { OnChangeToggle(on, t); });
@@ -620,15 +623,17 @@ void PagePass::OnChangeToggle(bool on, PanelType type) {
 }
 
 void PagePass::BuildReddot() {
-    _seasonRedDot->setActive(PassDataSet::CanGetRewardSeasonPass());
-    _contentsRedDot->setActive(PassDataSet::CanGetRewardContentsPass());
-    for (auto& [type, dot] : _seasonPanel->_redDotDic) {
+    if (auto* dot = _redDotDic.get(PanelType::Season, {}).tryGet())
+        dot->setActive(PassDataSet::CanGetRewardSeasonPass());
+    if (auto* dot = _redDotDic.get(PanelType::Contents, {}).tryGet())
+        dot->setActive(PassDataSet::CanGetRewardContentsPass());
+    for (auto& [type, dot] : _seasonRedDotDic) {
         auto* d = dot.tryGet();
         if (!d || !PassDataSet::IsSeasonPassActive(type)) continue;
         auto state = PassDataSet::GetPlayerPassSeason(static_cast<int>(type));
         d->setActive(state && state->CanGetReward());
     }
-    for (auto& [type, dot] : _contentsPanel->_redDotDic) {
+    for (auto& [type, dot] : _contentsRedDotDic) {
         auto* d = dot.tryGet();
         if (!d) continue;
         auto state = PassDataSet::GetPlayerPassContents(static_cast<int>(type));

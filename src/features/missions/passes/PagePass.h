@@ -164,6 +164,12 @@ public:
 
 private:
     PanelPassBase* panelOf(PanelType type);
+    /// The panels and the tab dots by tab, and the dots of every season and contents pass selector, gathered
+    /// from the layout at creation.
+    engine::Dict<PanelType, PanelPassBase*> _panelDic;
+    engine::Dict<PanelType, engine::Handle<engine::GameObject>> _redDotDic;
+    engine::Dict<SeasonPassType, engine::Handle<engine::GameObject>> _seasonRedDotDic;
+    engine::Dict<ContentsPassType, engine::Handle<engine::GameObject>> _contentsRedDotDic;
     PanelType _firstPanelType = PanelType::Season;
     PanelType _currentType = PanelType::NONE;
     int _passId = 1;

@@ -212,6 +212,10 @@ std::string PassDataSet::GetPassSeasonDesc(int passId) {
     return Locale::get("PASS.SEASON_DESC_" + std::to_string(passId));
 }
 
+foundation::SpriteKey PassDataSet::GetChinesePassSprite() {
+    return {foundation::AtlasName::BASE_POINT, "Icon_WorldCont_Element3"};
+}
+
 ContentsType PassDataSet::GetContentsType(ContentsPassType type) {
     switch (type) {
         case ContentsPassType::TowerPass:

@@ -6,6 +6,7 @@
 #include "engine/json/Json.h"
 #include "features/missions/passes/PassTables.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/CommonEnum.h"
 
 namespace features {
 
@@ -43,6 +44,8 @@ public:
     static std::string GetPassSeasonName(int passId, int contentId);
     static std::string GetPassSeasonDesc(int passId);
     static ContentsType GetContentsType(ContentsPassType type);
+    /// The picture of the Chinese-edition pass: the third element's world-content icon.
+    static foundation::SpriteKey GetChinesePassSprite();
 
     /// Whether a season pass's event is running and may be seen now; the event row, or null.
     static bool IsSeasonPassActive(SeasonPassType type);

@@ -86,8 +86,11 @@ public:
     VIEW(engine::Label, _remainTimeText);
     VIEW(engine::Label, _totalScoreText);
     VIEW(engine::Gauge, _scoreSlider);
-    VIEW_MAP(int, SlotPeriodMissionScore, _slotScoreDic);
-    VIEW_MAP(int, SlotPeriodMissionDay, _slotDayDic);
+    /// The score steps by step id and the seven day tabs by day, as the layout lists them.
+    using SlotScoreDic = engine::ViewMap<int, SlotPeriodMissionScore>;
+    using SlotDayDic = engine::ViewMap<int, SlotPeriodMissionDay>;
+    SlotScoreDic _slotScoreDic{this, "_slotScoreDic"};
+    SlotDayDic _slotDayDic{this, "_slotDayDic"};
     VIEW(engine::RecyclingList, _detailScroll);
     VIEW(engine::GameObject, _endObj);
     VIEW(engine::Button, _clearAllBtn);

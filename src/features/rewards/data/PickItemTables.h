@@ -6,6 +6,7 @@
 
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
+#include "features/gear/data/EquipmentBoxRows.h"
 #include "features/heroes/data/HeroTables.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
@@ -83,25 +84,6 @@ private:
 struct PickSoulConditionModel : PickHeroConditionModel {
     int soul_count = 0;
     BEAN_FIELDS_EXTEND(PickHeroConditionModel, soul_count)
-};
-
-/// An equipment piece offered by an equipment box.
-struct PickEquipModel : Bean {
-    int id = 0;
-    int pick_id = 0;
-    int equipment_id = 0;
-    int tier = 0;
-    std::string rarity;
-    BEAN_FIELDS(id, pick_id, equipment_id, tier, rarity)
-};
-
-/// An equipment box by condition: a tier and rarity, for the flagged equipment parts.
-struct PickEquipConditionModel : Bean {
-    int id = 0;
-    int tier = 0;
-    std::string rarity;
-    bool is_weapon_active = false, is_armor_active = false, is_accessory_active = false;
-    BEAN_FIELDS(id, tier, rarity, is_weapon_active, is_armor_active, is_accessory_active)
 };
 
 /// A rune offered by a rune box.

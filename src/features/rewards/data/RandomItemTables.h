@@ -7,6 +7,7 @@
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
+#include "features/gear/data/EquipmentBoxRows.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
@@ -62,26 +63,6 @@ struct RandomHeroConditionModel : Bean {
 
 private:
     std::optional<engine::Dict<int, float>> _rateDic;
-};
-
-/// An equipment piece and its weight in a random equipment box.
-struct RandomEquipModel : Bean {
-    int id = 0;
-    int equipment_id = 0;
-    int tier = 0;
-    int weight = 0;
-    std::string rarity;
-    BEAN_FIELDS(id, equipment_id, tier, weight, rarity)
-};
-
-/// A random equipment box by condition: weights per tier, rarity and part.
-struct RandomEquipConditionModel : Bean {
-    int id = 0;
-    int tier1_weight = 0, tier2_weight = 0, tier3_weight = 0, tier4_weight = 0;
-    int advanced_weight = 0, rare_weight = 0, epic_weight = 0, legendary_weight = 0;
-    int weapon_weight = 0, armor_weight = 0, accessory_weight = 0;
-    BEAN_FIELDS(id, tier1_weight, tier2_weight, tier3_weight, tier4_weight, advanced_weight, rare_weight, epic_weight,
-                legendary_weight, weapon_weight, armor_weight, accessory_weight)
 };
 
 /// The random box table, indexed by box id; each load replaces every index whole.

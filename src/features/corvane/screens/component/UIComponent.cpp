@@ -1,5 +1,9 @@
 #include "features/corvane/screens/component/UIComponent.h"
 
+#include <cmath>
+
+#include "engine/animation/Tween.h"
+
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -108,6 +112,25 @@ void UIComponent::onCreate() {
     _probBtn->onClick.add(*this, [] { UIManager::show(UI::Type::CorvaneComponentLevel); });
     for (auto& [type, h] : _slotDic.items())
         if (auto* slot = h.tryGet()) slot->OnCreate(type);
+    auto& box = *_boxIcon;
+    auto pulse = engine::tween::value(box, 0, 1, 0.6f, [&box](float t) {
+        float k = 1.0f + 0.06f * t;
+        box.setLocalScale({k, k, 1});
+    });
+    pulse->id = CAN_PICK_TWEEN;
+    pulse->loops = -1;
+    pulse->yoyo = true;
+    pulse->easing = engine::Ease::InOutSine;
+    pulse->rewind();
+    auto shake = engine::tween::value(box, 0, 1, 0.35f, [&box](float t) {
+        // Two swings that die away, and the box back at rest at the end.
+        float angle = 12.0f * (1 - t) * std::sin(t * 4 * 3.14159265f);
+        box.setLocalEulerAngles({0, 0, angle});
+    });
+    shake->id = PICK_TWEEN;
+    shake->easing = engine::Ease::Linear;
+    shake->onComplete.add(*this, [&box] { box.setLocalEulerAngles({0, 0, 0}); });
+    shake->rewind();
 }
 
 void UIComponent::onActivate(const ParamRef& param) {
@@ -183,14 +206,25 @@ void UIComponent::BuildBoxState() {
 }
 
 void UIComponent::PlayBoxAnim(BoxAnimState state) {
+    engine::Tweens::rewind(CAN_PICK_TWEEN);
+    _boxIcon->setLocalScale({1, 1, 1});
     _rewardEffObj->setActive(false);
     _canPickEffObj->setActive(false);
-    if (state == BoxAnimState::CanPick) _canPickEffObj->setActive(true);
-    if (state == BoxAnimState::Pick) {
-        _boxIcon->setActive(false);
-        _boxIcon->setActive(true);
+    switch (state) {
+        case BoxAnimState::CanPick:
+            // The glow behind the box says a draw waits, and the box breathes.
+            _canPickEffObj->setActive(true);
+            engine::Tweens::restart(CAN_PICK_TWEEN);
+            break;
+        case BoxAnimState::Pick:
+            engine::Tweens::restart(PICK_TWEEN);
+            break;
+        case BoxAnimState::CanGet:
+            _rewardEffObj->setActive(true);
+            break;
+        case BoxAnimState::Ready:
+            break;
     }
-    if (state == BoxAnimState::CanGet) _rewardEffObj->setActive(true);
 }
 
 void UIComponent::OpenChoice(int64_t tempId) {

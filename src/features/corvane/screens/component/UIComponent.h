@@ -101,6 +101,9 @@ private:
     void BuildBattlePower();
     void BuildBoxState();
     void PlayBoxAnim(BoxAnimState state);
+    /// The box's two animations, played by id: a slow pulse while a draw waits, a shake as one is drawn.
+    static constexpr const char* CAN_PICK_TWEEN = "corvane_component_can_pick";
+    static constexpr const char* PICK_TWEEN = "corvane_component_pick";
     void OnSelect(const foundation::MM::Args& args);
     void OnAutoResult();
     void OnChangeLevel();

@@ -18,15 +18,13 @@ namespace {
 bool skillFor(const HeroFacilityModel* row, FacilityType type) {
     return row && FacilityDataSet::facilityTypeOf(*row) == type;
 }
-
-PopupCorvaneFacilityFormation* openPopup() {
-    return UIManager::get<PopupCorvaneFacilityFormation>(UI::Type::FacilityFormation);
-}
 }  // namespace
 
 void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
     _heroId = heroId;
     _facilityType = type;
+    if (auto* popup = UIManager::get<PopupCorvaneFacilityFormation>(UI::Type::FacilityFormation))
+        _popupCorvaneFacilityFormation = popup->handle<PopupCorvaneFacilityFormation>();
     auto hero = HeroDataSet::getHeroModel(heroId);
     if (auto sprite = ResourceManager::getHeroThumbnail(heroId, false)) _thumbnail->setSprite(sprite);
     auto r1 = hero ? hero->getFacilityModel1() : nullptr;
@@ -53,7 +51,7 @@ void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
 void SlotCorvaneFacilityFormationMount::OnCreate() {
     CustomSlotInterface::OnCreate();
     _removeBtn->onClick.add(*this, [this] {
-        if (auto* popup = openPopup()) popup->removeHero(_heroId);
+        if (auto* popup = _popupCorvaneFacilityFormation.tryGet()) popup->removeHero(_heroId);
     });
 }
 
@@ -86,7 +84,7 @@ ParamRef SlotCorvaneFacilityFormationList::makeParam(FacilityType type, int hero
 void SlotCorvaneFacilityFormationList::OnCreate() {
     CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] {
-        if (auto* popup = openPopup()) popup->setHero(_heroId);
+        if (auto* popup = _popupCorvaneFacilityFormation.tryGet()) popup->setHero(_heroId);
     });
 }
 

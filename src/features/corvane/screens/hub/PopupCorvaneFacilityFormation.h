@@ -15,6 +15,8 @@
 
 namespace features {
 
+class PopupCorvaneFacilityFormation;
+
 /// What a hero slot of the crew popup shows: the hero, its two room skills, the room it stands in, and whether
 /// one of its skills belongs to this room.
 class SlotCorvaneFacilityHero : public CustomSlotInterface {
@@ -32,6 +34,8 @@ protected:
     void ShowHero(int heroId, FacilityType type);
     int _heroId = 0;
     FacilityType _facilityType = FacilityType::NONE;
+    /// The open crew popup that a tap tells, found again at each showing.
+    engine::Handle<PopupCorvaneFacilityFormation> _popupCorvaneFacilityFormation;
 };
 
 /// One of the room's two places.

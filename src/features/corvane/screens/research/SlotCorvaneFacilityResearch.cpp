@@ -332,6 +332,7 @@ ParamRef PopupFacilityResearch::MakeParam(FacilityType type) {
 
 void PopupFacilityResearch::onCreate() {
     UIBase::onCreate();
+    _essenceObj->OnCreate(T::Essence, false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCorvaneFacilityResearch>();
@@ -368,7 +369,7 @@ void PopupFacilityResearch::onDeactivate() {
 
 void PopupFacilityResearch::BuildEssence() {
     auto res = PlayerDataSet::playerResource();
-    _essenceText->setText(ResultItemUtil::getAmountStr(T::Essence, res ? res->essence : 0, true));
+    _essenceObj->BuildValue(BBNumber(res ? res->essence : 0));
 }
 
 void PopupFacilityResearch::Refresh() {
@@ -418,7 +419,8 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
     auto cash = PlayerDataSet::playerCash();
     switch (_state) {
         case ResearchState::Wait:
-            _myEnumText->setText(ResultItemUtil::getAmountStr(T::Essence, res ? res->essence : 0, true));
+            showSprite(*_myEnumIcon, ResultItemUtil::getResultItemSprite(T::Essence, 0).name);
+            _myEnumText->setText(ResultItemUtil::getAmountStr(T::Essence, res ? res->essence : 0, false));
             _payBtn->setText(Locale::get("CORVANE.RESEARCH_START"));
             _payBtn->setCost(ResultItemUtil::getAmountStr(T::Essence, static_cast<int64_t>(s.Cost), true));
             _timeText->setText(
@@ -429,8 +431,9 @@ void PopupCorvaneFacilityResearchDesc::onActivate(const ParamRef& param) {
             _descText->setText(Locale::get("CORVANE.RESEARCH.NOTICE"));
             break;
         case ResearchState::Researching:
+            showSprite(*_myEnumIcon, ResultItemUtil::getResultItemSprite(T::Cash, 0).name);
             _myEnumText->setText(
-                ResultItemUtil::getAmountStr(T::Cash, static_cast<int64_t>(cash ? cash->totalCash() : 0), true));
+                ResultItemUtil::getAmountStr(T::Cash, static_cast<int64_t>(cash ? cash->totalCash() : 0), false));
             _payBtn->setText(Locale::get("CORVANE.RESEARCH_QUICK"));
             WriteCash();
             _payBtn->gameObject().setActive(true);

@@ -16,6 +16,7 @@
 #include "foundation/core/FSMSystem.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -92,7 +93,7 @@ class PopupFacilityResearch : public UIBase {
     COMPONENT(PopupFacilityResearch)
 public:
     VIEW(engine::Label, _titleText);
-    VIEW(engine::Label, _essenceText);
+    VIEW(UIObjEnum, _essenceObj);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _closeBtn);
     static ParamRef MakeParam(FacilityType type);
@@ -122,6 +123,8 @@ public:
     VIEW(engine::GameObject, _arrowObj);
     VIEW(engine::Label, _timeText);
     VIEW(engine::GameObject, _enumObj);
+    /// The currency the player holds for this step, essence to start or cash to finish at once, and its amount.
+    VIEW(engine::Image, _myEnumIcon);
     VIEW(engine::Label, _myEnumText);
     VIEW(engine::Label, _descText);
     VIEW(engine::Button, _closeBtn);

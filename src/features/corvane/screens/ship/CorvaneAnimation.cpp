@@ -11,6 +11,10 @@ void CorvaneAnimation::start() {
             skeleton = s->handle<engine::SkeletonAnimation>();
     if (!portal.alive())
         if (auto* a = gameObject().getComponentInChildren<engine::Animator>()) portal = a->handle<engine::Animator>();
+    if (auto* a = portal.tryGet(); a && a->controller())
+        for (auto& layer : a->controller()->layers)
+            for (auto& state : layer.states)
+                if (state.clip && state.clip->name == PORTAL_OPEN_CLIP) clipLength = state.clip->length;
     setOn(0, "screw_front", true);
     setOn(1, "screw_side", true);
     setOn(2, "flag_flutter", true);

@@ -19,8 +19,10 @@ public:
     VIEW_VALUE(bool, S_ON, false);
     engine::Handle<engine::SkeletonAnimation> skeleton;
     engine::Handle<engine::Animator> portal;
-    /// The length of the portal's opening clip, as the ship's asset gives it.
+    /// The length of the portal's opening clip "portal_open", read from the portal's animator when the ship
+    /// starts; the asset's value stands while the animator has no such clip.
     VIEW_VALUE(float, clipLength, 1.0f);
+    static constexpr const char* PORTAL_OPEN_CLIP = "portal_open";
 
     void openPortal();
     void closePortal();

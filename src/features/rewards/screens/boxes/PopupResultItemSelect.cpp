@@ -221,7 +221,7 @@ public:
         if (rewardType == T::PickEquipment) {
             // One entry a piece, in the order of the box rows; a piece named twice keeps its first place.
             for (auto& row : PickItemDataSet::GetEquipList(rewardId)) {
-                auto data = EquipmentDataSet::GetEquipmentData(*row);
+                auto data = row->GetEquipmentData();
                 auto at = std::find_if(_pickEquipDic.begin(), _pickEquipDic.end(),
                                        [&](auto& entry) { return entry.first == data; });
                 if (at == _pickEquipDic.end())
@@ -230,7 +230,7 @@ public:
                     at->second = row;
             }
         } else if (auto cond = PickItemDataSet::GetEquipConditionModel(rewardId)) {
-            _equipmentDataList = EquipmentDataSet::GetEquipmentDataList(*cond);
+            _equipmentDataList = cond->GetEquipmentDataList();
         }
         _isNoneHave = false;
         BuildScroll();

@@ -4,6 +4,8 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/corvane/logic/EngineLogic.h"
 #include "features/home/screens/UIHome.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -12,6 +14,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
@@ -41,6 +44,21 @@ int cashOf(int bonusType) {
     if (auto row = privilegeRow(bonusType)) return row->cash;
     auto row = CaptainDataSet::GetReturnBonusModel(bonusType);
     return row ? row->cash : 0;
+}
+
+/// The stage a return starts from beyond the first: the laboratory's start-stage research at the player's level,
+/// plus the privilege's share of it; empty when the laboratory has no such research.
+std::string startStageText(bool privileged) {
+    using foundation::FeatureType;
+    constexpr int START_STAGE_RESEARCH = 5;
+    auto model = features::LaboratoryDataSet::getModel(START_STAGE_RESEARCH);
+    if (!model || model->featureType != FeatureType::IncStartStage) return "";
+    auto row = features::LaboratoryDataSet::getLevelModel(START_STAGE_RESEARCH,
+                                                          features::LaboratoryDataSet::levelOf(START_STAGE_RESEARCH));
+    BBNumber value = row ? row->featureValue : BBNumber::Zero;
+    auto extra = features::PrivilegeDataSet::GetPrivilegeFeatureValue(FeatureType::IncStartStage);
+    if (privileged && extra > BBNumber::Zero) value += extra;
+    return foundation::CommonEnumUtil::getFeatureTypeValueStr(FeatureType::IncStartStage, value, false);
 }
 
 int bonusOf(int bonusType) {
@@ -105,8 +123,7 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
     for (int i = 1; i < BONUS_COUNT; ++i)
         if (auto* label = bonusLabel(i, "_bonusCostText"))
             label->setText(ResultItemUtil::getAmountStr(ResultItemTarget::Cash, static_cast<int64_t>(cashOf(i)), true));
-    // TODO(corvane): the laboratory's start-stage research (row 5, IncStartStage) and the privilege's share of it.
-    _startStageText->setText("");
+    _startStageText->setText(startStageText(privileged));
     // TODO(event-contents): the return-magicite boost event's and the growth diary's blocks while they run.
     _eventBuffObj->setActive(false);
     _growthBuffObj->setActive(false);
@@ -195,7 +212,7 @@ void PopupReturnToggleConfirm::AfterReturn() {
         for (int64_t mark : {5, 10, 15, 20, 30, 40, 50, 100})
             if (count->total_count == mark) platform::PluginManager::LogEvent("return_" + std::to_string(mark));
     CombatMain::playStateLock = false;
-    // TODO(corvane): EngineLogic::autoLevelUpRestart.
+    features::EngineLogic::autoLevelUpRestart();
     if (auto* root = CombatMain::instance()) root->ProcReturnBase();
 }
 
