@@ -1,6 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "features/story/screens/UITutorial.h"
@@ -87,4 +97,69 @@ TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
     std::string where;
     EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+}
+
+namespace {
+
+/// Starts the scripted driver as a process of its own on that data folder, playing for a while; its output is
+/// dropped.
+pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    std::string program = std::string(build ? build : "build/dev") + "/corvane-drive";
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string seedText = std::to_string(seed);
+    std::vector<char*> argv = {program.data(),
+                               const_cast<char*>("--account"),
+                               const_cast<char*>("new"),
+                               const_cast<char*>("--data"),
+                               const_cast<char*>(dataDir.c_str()),
+                               const_cast<char*>("--seed"),
+                               seedText.data(),
+                               nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    std::string script = "wait 600\n";
+    (void)!write(fds[1], script.data(), script.size());
+    close(fds[1]);
+    return pid;
+}
+
+}  // namespace
+
+// The game killed at random moments, from its first download and opening to play on the stage: every next start
+// reaches the main stage. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
+TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-kills-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const char* count = std::getenv("CORVANE_KILLS");
+    int kills = count ? std::atoi(count) : 4;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> moment(200, 7000);
+    testing_support::DriverOptions options;
+    options.account = "new";
+    options.dataDir = dir.string();
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k + 1));
+        pid_t pid = spawnDrive(dir.string(), k + 1);
+        ASSERT_GT(pid, 0) << "the driver could not be started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
 }
