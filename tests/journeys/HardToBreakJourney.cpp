@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 
 using testing_support::Driver;
@@ -162,4 +165,67 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+/// What the servers and the client each say the player holds of what only the servers change: gems and essence.
+struct Holdings {
+    int64_t cash = 0, essence = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings serverHoldings(Driver& driver) {
+    Holdings h;
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    if (!account) return h;
+    auto number = [&](const char* key, const char* field) -> int64_t {
+        auto* o = account->if_contains(key);
+        auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
+        return v && v->is_int64() ? v->as_int64() : 0;
+    };
+    h.cash = number("player_cash", "cash1") + number("player_cash", "cash2");
+    h.essence = number("player_resource", "essence");
+    return h;
+}
+
+Holdings clientHoldings() {
+    Holdings h;
+    if (auto c = features::PlayerDataSet::playerCash()) h.cash = c->totalCash();
+    if (auto r = features::PlayerDataSet::playerResource()) h.essence = r->essence;
+    return h;
+}
+
+}  // namespace
+
+// Random taps while the actions the game has sent fail in turn, dropped (status 0), refused (406) or broken (500):
+// every overlay ends, the back key leads home, and the player holds what the servers say.
+TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 6;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    std::vector<std::string> actions;
+    const int statuses[] = {0, 406, 500};
+    int failed = 0;
+    for (int i = 0; i < 200; ++i) {
+        for (auto& r : driver.servers().takeRequests())
+            if (r.site == "game" && std::find(actions.begin(), actions.end(), r.action) == actions.end())
+                actions.push_back(r.action);
+        if (!actions.empty() && i % 2 == 0) {
+            driver.fail(actions[failed % actions.size()], statuses[failed % 3]);
+            ++failed;
+        }
+        auto taps = driver.monkey(1);
+        ASSERT_TRUE(taps.ok) << taps.output;
+    }
+    // The failures still armed are spent by nothing; play on until the replies are sound again.
+    driver.wait(5);
+    std::string where;
+    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+    EXPECT_GE(actions.size(), 5u) << "the taps reached few actions";
+    EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
 }
