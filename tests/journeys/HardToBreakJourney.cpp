@@ -1,12 +1,25 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -88,4 +101,132 @@ TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
     std::string where;
     EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+}
+
+namespace {
+
+/// Starts the scripted driver as a process of its own on that data folder, playing for a while; its output is
+/// dropped.
+pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    std::string program = std::string(build ? build : "build/dev") + "/corvane-drive";
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string seedText = std::to_string(seed);
+    std::vector<char*> argv = {program.data(),
+                               const_cast<char*>("--account"),
+                               const_cast<char*>("new"),
+                               const_cast<char*>("--data"),
+                               const_cast<char*>(dataDir.c_str()),
+                               const_cast<char*>("--seed"),
+                               seedText.data(),
+                               nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    std::string script = "wait 600\n";
+    (void)!write(fds[1], script.data(), script.size());
+    close(fds[1]);
+    return pid;
+}
+
+}  // namespace
+
+// The game killed at random moments, from its first download and opening to play on the stage: every next start
+// reaches the main stage. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
+TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-kills-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const char* count = std::getenv("CORVANE_KILLS");
+    int kills = count ? std::atoi(count) : 4;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> moment(200, 7000);
+    testing_support::DriverOptions options;
+    options.account = "new";
+    options.dataDir = dir.string();
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k + 1));
+        pid_t pid = spawnDrive(dir.string(), k + 1);
+        ASSERT_GT(pid, 0) << "the driver could not be started";
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+/// What the servers and the client each say the player holds of what only the servers change: gems and essence.
+struct Holdings {
+    int64_t cash = 0, essence = 0;
+    bool operator==(const Holdings&) const = default;
+};
+
+Holdings serverHoldings(Driver& driver) {
+    Holdings h;
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    if (!account) return h;
+    auto number = [&](const char* key, const char* field) -> int64_t {
+        auto* o = account->if_contains(key);
+        auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
+        return v && v->is_int64() ? v->as_int64() : 0;
+    };
+    h.cash = number("player_cash", "cash1") + number("player_cash", "cash2");
+    h.essence = number("player_resource", "essence");
+    return h;
+}
+
+Holdings clientHoldings() {
+    Holdings h;
+    if (auto c = features::PlayerDataSet::playerCash()) h.cash = c->totalCash();
+    if (auto r = features::PlayerDataSet::playerResource()) h.essence = r->essence;
+    return h;
+}
+
+}  // namespace
+
+// Random taps while the actions the game has sent fail in turn, dropped (status 0), refused (406) or broken (500):
+// every overlay ends, the back key leads home, and the player holds what the servers say.
+TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 6;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    std::vector<std::string> actions;
+    const int statuses[] = {0, 406, 500};
+    int failed = 0;
+    for (int i = 0; i < 200; ++i) {
+        for (auto& r : driver.servers().takeRequests())
+            if (r.site == "game" && std::find(actions.begin(), actions.end(), r.action) == actions.end())
+                actions.push_back(r.action);
+        if (!actions.empty() && i % 2 == 0) {
+            driver.fail(actions[failed % actions.size()], statuses[failed % 3]);
+            ++failed;
+        }
+        auto taps = driver.monkey(1);
+        ASSERT_TRUE(taps.ok) << taps.output;
+    }
+    // The failures still armed are spent by nothing; play on until the replies are sound again.
+    driver.wait(5);
+    std::string where;
+    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+    EXPECT_GE(actions.size(), 5u) << "the taps reached few actions";
+    EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
 }
