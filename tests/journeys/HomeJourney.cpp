@@ -365,25 +365,16 @@ void settle(Driver& driver) {
     driver.wait(0.3);
 }
 
-void passTutorial(Driver& driver) {
-    for (int i = 0; i < 20; ++i) {
-        auto* next = driver.find("_nextBtn");
-        if (!next || next->path().find("Tutorial") == std::string::npos) return;
-        driver.tap("_nextBtn");
-        driver.wait(0.5);
-    }
-}
-
 // Starts the first research of a room of the ship: the room, its research list, the first entry, pay.
 void startResearch(Driver& driver, const char* room) {
     ASSERT_TRUE(tapInLayout(driver, "_thisBtn", room).ok) << room;
     ASSERT_TRUE(driver.until("CorvaneFacility").ok);
     settle(driver);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(driver.tap("_abilityBtn").ok) << room;
     ASSERT_TRUE(driver.until("FacilityResearch").ok);
     driver.wait(0.5);
-    passTutorial(driver);
+    passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(tapInLayout(driver, "_researchBtn", "FacilityResearch", 0).ok) << room;
     ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
     driver.wait(0.5);
@@ -412,7 +403,7 @@ TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
         ASSERT_TRUE(driver.tap("_corvaneBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
         settle(driver);
-        passTutorial(driver);
+        passTutorial(driver, 0, 0.5);
         startResearch(driver, "_laboraotryBtn");
         startResearch(driver, "_trainingRoomBtn");
         auto ship = features::CorvaneDataSet::playerCorvane();
