@@ -199,7 +199,7 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
         driver.tap("_nextBtn");
         driver.wait(0.5);
     }
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "_remodelRoomBtn"));
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "_remodelRoomBtn").ok);
     ASSERT_TRUE(driver.until("CorvaneFacility").ok);
     for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
         driver.wait(0.1);
@@ -210,7 +210,7 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
     }
     auto* dot = driver.find("_familiarReddot");
     EXPECT_EQ(dot != nullptr, FamiliarDataSet::CanEvolution());
-    ASSERT_TRUE(tapIn(driver, "_familiarBtn", "UI-CorvaneFacility"));
+    ASSERT_TRUE(tapIn(driver, "_familiarBtn", "UI-CorvaneFacility").ok);
     ASSERT_TRUE(driver.until("FamiliarList").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
