@@ -31,6 +31,17 @@ using namespace testing_support;
 
 namespace {
 
+/// Taps a button of the stage display, putting away the popups that a stage change or a login chain lays over it.
+Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
+    auto r = driver.tap(name);
+    for (int i = 0; i < 100 && !r.ok; ++i) {
+        UIManager::HideAllPopup();
+        driver.wait(0.2);
+        r = driver.tap(name);
+    }
+    return r;
+}
+
 int64_t material(int target) {
     return PlayerDataSet::playerResource()->GetResource(static_cast<foundation::ResultItemTarget>(target)).toInt();
 }
