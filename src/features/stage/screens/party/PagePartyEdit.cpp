@@ -281,7 +281,7 @@ void ObjPartyEditList::Initialize() {
         int heroId = _heroes[i]->hero_id;
         bool equal = heroId == GetMember(_slotId);
         card->OnActivate(*features::SlotHeroCardList::MakeParam(heroId, this, equal, equal || ContainsHero(heroId),
-                                                               !CanSetHero(heroId)));
+                                                                !CanSetHero(heroId)));
     };
 }
 
