@@ -19,7 +19,7 @@ engine::Color rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f
 constexpr int kTextStack = 1;
 constexpr float kTextStackGap = 0.02f * kBattleUnit;
 /// Numbers in one column beyond this many fade early.
-constexpr int kTextStackLimit = 3;
+constexpr int kTextStackLimit = 4;
 
 engine::Handle<engine::WorldTextPool>& poolHandle() {
     static engine::Handle<engine::WorldTextPool> h;
