@@ -172,7 +172,7 @@ TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShow
         EXPECT_FALSE(UIManager::isActive(UI::Type::ResultItemEquipSelect));
     }
     driver.wait(0.3);
-    ASSERT_TRUE(tapPast(driver, "Btn_colorful").ok);
+    ASSERT_TRUE(tapPast(driver, "tBtn_ColorSkin").ok);
     ASSERT_TRUE(driver.until("Colorful").ok);
     driver.wait(1);
     passTutorial(driver);
