@@ -352,7 +352,10 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         ASSERT_TRUE(cutscenePlaying(driver, 30)) << "the first chapter did not follow the card";
         bool named = false;
         for (int i = 0; i < 60 && !named && ContentsDataSet::isCutscenePlaying(); ++i) {
-            named = driver.tree().find("Captain Ada!") != std::string::npos && !dialogue.isRevealing();
+            // Each chapter builds its own cutscene scene, so the dialogue is looked up afresh.
+            auto* now = CutsceneManager::instance();
+            bool revealing = now && now->uiDialogue && now->uiDialogue->isRevealing();
+            named = driver.tree().find("Captain Ada!") != std::string::npos && !revealing;
             if (!named && driver.find("_coverBtn")) driver.tap("_coverBtn");
             driver.wait(0.3);
         }
