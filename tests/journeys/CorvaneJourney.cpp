@@ -11,6 +11,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -20,6 +21,7 @@
 #include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -356,6 +358,48 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_EQ(boxes(), 0);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A crew member whose figure never loads (its skeleton is missing from the package, so the loader never answers)
+// must not hold the hub behind its overlays: the wait ends, that figure stays hidden, and the rooms answer taps.
+TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    EngineLogic::autoLevelUp(false);
+    FacilityType crewed = FacilityType::NONE;
+    for (auto type : engine::enumValues<FacilityType>()) {
+        auto room = type != FacilityType::NONE ? FacilityDataSet::GetFacility(type) : nullptr;
+        if (room && room->heroes[0] != 0 && crewed == FacilityType::NONE) crewed = type;
+    }
+    ASSERT_NE(crewed, FacilityType::NONE) << "the veteran has a crewed room";
+    int heroId = FacilityDataSet::GetFacility(crewed)->heroes[0];
+    std::string missing = HeroDataSet::getHero(heroId)->GetSkeletonKey();
+    auto source = FigureProvider::skeletonSource;
+    FigureProvider::skeletonSource = [source, missing](const std::string& key) {
+        return key == missing || !source ? nullptr : source(key);
+    };
+    features::CombatMain::ChangePlayState(false);
+    ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
+    ASSERT_TRUE(driver.until("Corvane").ok);
+    for (int i = 0; i < 600 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent))
+        << "the overlays ended";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Below));
+    auto* hub = UIManager::get<UICorvane>(UI::Type::Corvane);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_FALSE(hub->button(crewed)->_heroSpine1->gameObject().activeSelf()) << "the figure stays hidden";
+    FigureProvider::skeletonSource = source;
+    features::CombatMain::ChangePlayState(true);
+    passTutorial(driver, 0, 0.5);
+    auto r = tapInWhenFree(driver, "_thisBtn", "_bridgeBtn");
+    ASSERT_TRUE(r.ok) << r.output;
+    EXPECT_TRUE(driver.until("CorvaneFacility").ok) << "the hub takes taps";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
+#include "features/gear/logic/AlchemyLogic.h"
 #include "features/gear/logic/EnchantLogic.h"
 #include "features/gear/screens/PageAlchemy.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -152,6 +153,42 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     EXPECT_EQ(EquipmentDataSet::GetCurrentEquipment(2, foundation::EquipPart::Weapon)->GetCrest(0).crestValueProbId,
               kept);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A creation whose reply brings no list of results (the single creation answers with one result, not a list) has
+// nothing to reveal: the page must not count as presenting, or its back and create buttons stay dead for good.
+TEST(GearJourney, ACreationWithNothingToRevealLeavesThePageUsable) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+    ASSERT_TRUE(tapPast(driver, "_alchemyBtn", 0, 20).ok);
+    ASSERT_TRUE(driver.until("Alchemy").ok);
+    passTutorial(driver, 2.4, 0.4);
+    auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
+    ASSERT_NE(page, nullptr);
+    const features::PlayerAlchemy::HeroData* offer = nullptr;
+    for (auto& o : *AlchemyDataSet::playerAlchemy()->HeroDataList(page->currentTier()))
+        if (o.count < 1 && !offer) offer = &o;
+    ASSERT_NE(offer, nullptr);
+    int64_t fireBefore = material(401);
+    features::AlchemyLogic::Creation(offer->heroId, std::string(engine::enumName(offer->equipPart)),
+                                     page->currentTier(), [page] { page->AfterCreation(); });
+    driver.wait(1);
+    EXPECT_LT(material(401), fireBefore) << "the creation went through";
+    EXPECT_FALSE(page->isDirecting()) << "nothing was revealed";
+    // Create answers again (a toast, as nothing is selected), and the back button closes the page.
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_createBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Alchemy));
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("equipmentView is null") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }
 
 // Holding the tanker's button buys level after level for mana, later five at a time; the automatic purchase

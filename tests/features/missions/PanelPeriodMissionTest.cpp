@@ -3,23 +3,34 @@
 // once and goes quiet when it closes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/package/PackageRuntime.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/missions/MissionsInstall.h"
 #include "features/missions/passes/PagePass.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PanelPeriodMission.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -133,6 +144,12 @@ protected:
         home::install();
         installRewards();
         installMissions();
+        // Every picture the layout names is found, by that name.
+        engine::Sprites::setResolver([](std::string_view name) {
+            auto s = std::make_shared<engine::Sprite>();
+            s->name = std::string(name);
+            return s;
+        });
         const char* root = std::getenv("CORVANE_ROOT");
         engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
         engine::Layouts::loadTheme();
@@ -145,6 +162,9 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        PassDataSet::InitModel(Json::parse("{}"));
+        ContentsDataSet::reset();
+        engine::Sprites::setResolver(nullptr);
         MM::reset();
         EngineTest::TearDown();
     }
@@ -170,6 +190,98 @@ TEST_F(PagePassTest, LeavingATabOrClosingThePageQuietsItsPanel) {
         page->onDeactivate();
         EXPECT_EQ(listening(), 0u) << "closed, nothing of the page listens";
     }
+}
+
+TEST_F(PagePassTest, EachContentsPassShowsItsOwnBannerAndALockedOneKeepsTheShownPass) {
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[{"id":1,"objective":"StageClearCount"},
+        {"id":2,"objective":"StageClearCount"},{"id":3,"objective":"RPCount"}],"model_contents_level":[],
+        "model_season":[],"model_season_level":[]}})"));
+    // The tower is open, the raid is not.
+    ContentsDataSet::initModel(Json::parse(R"({"contents_model_set":{"model":[
+        {"id":18,"contents_type":"Tower","unlock_type":"Stage","unlock_value":1,"is_active":true},
+        {"id":17,"contents_type":"Raid","unlock_type":"Stage","unlock_value":900,"is_active":true}],
+        "tutorial":[],"tutorial_dialogue":[],"tutorial_stage":[],"cutscene":[],"cutscene_dialogue":[],
+        "cutscene_dialogue_select":[],"cutscene_dialogue_direction":[],"help":[],"external_source":[]}})"));
+    ContentsDataSet::SetPlayerContents(Json::parse(R"({"contents_list":"18","tutorial_list":"","cutscene_list":""})"),
+                                       false);
+    auto& panel = *page->_contentsPanel;
+    auto banner = [&] {
+        auto& image = *panel._bannerImage;
+        return image.gameObject().activeSelf() && image.sprite() ? image.sprite()->name : std::string("hidden");
+    };
+    page->onActivate(PagePass::MakeParam(false, 1));
+    page->AfterActivate();
+    EXPECT_EQ(panel.currentType(), ContentsPassType::StoryPass);
+    EXPECT_EQ(banner(), "02Resource/UI/loadImg/banner/pass_contents_1.png");
+    panel._toggleDic[ContentsPassType::TowerPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), ContentsPassType::TowerPass);
+    EXPECT_EQ(banner(), "02Resource/UI/loadImg/banner/pass_contents_2.png") << "the banner follows the pass";
+    panel._toggleDic[ContentsPassType::RaidPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), ContentsPassType::TowerPass) << "a locked pass is not shown";
+    EXPECT_EQ(banner(), "02Resource/UI/loadImg/banner/pass_contents_2.png");
+    page->onDeactivate();
+}
+
+// The season banner comes later, from the package. A banner that arrives once another pass is shown is dropped, so
+// that a pass whose own picture never comes is not shown under the last one's.
+TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped) {
+    namespace fs = std::filesystem;
+    auto data = fs::temp_directory_path() / ("corvane-pass-banner-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const char* build = std::getenv("CORVANE_BUILD");
+    ResourceManagerYoo::BuildinRoot = std::string(build ? build : "build/dev") + "/package";
+    ResourceManagerYoo::PersistentDataPath = data.string();
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
+    engine::package::PackageRuntime::reset();
+    auto up = page->startRoutine(
+        ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr));
+    for (int i = 0; i < 600 && !up.done(); ++i) frames(1);
+    ASSERT_TRUE(ResourceManagerYoo::Instance().IsReady());
+    WebBannerManager::runner = [this]() -> engine::Component* { return page; };
+
+    auto clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
+    engine::Clock::install(clock);
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    auto event = [](int id, const char* type, int content) {
+        return fmt::format(R"({{"id":{},"type":"{}","event_target_type":"Everyone","event_show_type":"All",
+            "content_id":{},"view_start_at":{},"start_at":{},"end_at":{},"view_end_at":{},"banner_img":""}})",
+                           id, type, content, kNow - 60, kNow - 60, kNow + 86400, kNow + 86400);
+    };
+    Response calendar;
+    calendar.json = Json::parse("{\"event\":[" + event(1, "SeasonPass", 7) + "," + event(2, "SeasonalEvent", 8) + "]}");
+    EventDataSet::EventLoaded(calendar);
+    // The seasonal event's pass names a picture the package does not have.
+    PassDataSet::InitModel(Json::parse(R"({"pass":{"model_contents":[],"model_contents_level":[],"model_season":[
+        {"id":1,"content_id":7,"level_score":100,"banner_url":"pass_season_1"},
+        {"id":3,"content_id":8,"level_score":100,"banner_url":"pass_season_none"}],"model_season_level":[]}})"));
+    auto& panel = *page->_seasonPanel;
+    auto& banner = *panel._bannerImage;
+
+    page->onActivate(PagePass::MakeParam(true, 1));
+    page->AfterActivate();
+    EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonPass);
+    EXPECT_FALSE(banner.gameObject().activeSelf()) << "the picture is still on its way";
+    frames(5);
+    ASSERT_TRUE(banner.gameObject().activeSelf()) << "left alone, the season pass's banner arrives";
+    ASSERT_TRUE(banner.sprite());
+
+    panel._toggleDic[SeasonPassType::SeasonPass].setOn(false);
+    panel.OnChangeToggle(true, SeasonPassType::SeasonPass);
+    panel._toggleDic[SeasonPassType::SeasonalEventPass].setOn(true);
+    EXPECT_EQ(panel.currentType(), SeasonPassType::SeasonalEventPass);
+    frames(5);
+    EXPECT_FALSE(banner.gameObject().activeSelf()) << "the season pass's late banner is not shown for the event's";
+
+    page->onDeactivate();
+    WebBannerManager::runner = nullptr;
+    EventDataSet::clear();
+    ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
+    engine::package::PackageRuntime::reset();
+    engine::PreferenceStore::install(nullptr);
+    TimeControl::reset();
+    engine::Clock::install(nullptr);
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ public:
     void OnClickSelectAll();
     /// What the selected offers of one element cost, in the confirm popup; a toast when none is selected.
     void OnClickElementCost(Attribute attribute);
+    /// A creation's reply: the page shows the new stocks and offers and reveals what the reply lists.
+    void AfterCreation();
 
 private:
     void ChooseTier();
@@ -196,7 +198,6 @@ private:
     void OnToggleTier(int tier, bool on);
     void PlayTierToast(int tier);
     void OnTapOffer(const PlayerAlchemy::HeroData& offer, int slot);
-    void AfterCreation();
     void OnClickRefresh();
     void AfterRefresh();
     void OnDirectFinish();

@@ -158,9 +158,10 @@ void PanelPassContents::BuildInfo() {
     _descText->setText(PassDataSet::GetPassContentsDesc(id));
     _allClearBtn->setUsableLook(state && state->CanGetReward());
     _purchaseBtn->setUsableLook(!(state && state->is_gold));
-    ContentsPassType shown = _currentType;
-    loadBanner(*_bannerImage, std::string(WebBannerManager::BANNER_IMG_URL) + "pass_contents_" + std::to_string(id),
-               [this, shown] { return _currentType == shown; });
+    // A pass without a picture of its own leaves the banner hidden rather than showing the last pass's.
+    auto* banner = _spriteDic.find(_currentType);
+    _bannerImage->setSprite(banner ? banner->sprite() : nullptr);
+    _bannerImage->gameObject().setActive(banner && banner->sprite());
     if (auto* t = _toggleDic.find(ContentsPassType::TowerPass))
         t->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::Tower));
     if (auto* t = _toggleDic.find(ContentsPassType::RelicPass))

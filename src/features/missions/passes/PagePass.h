@@ -46,6 +46,8 @@ class PanelPassContents : public PanelPassBase {
     COMPONENT(PanelPassContents)
 public:
     VIEW_MAP(ContentsPassType, engine::Toggle, _toggleDic);
+    /// The banner picture of each pass, laid out with the panel and never shown itself.
+    VIEW_MAP(ContentsPassType, engine::Image, _spriteDic);
     /// Each selector holds its red dot ("Dot") and, when a content gates it, its grey lock ("Grey").
     engine::Dict<ContentsType, engine::Handle<engine::GameObject>> _toggleGrayDic;
     engine::Dict<ContentsPassType, engine::Handle<engine::GameObject>> _redDotDic;

@@ -115,7 +115,7 @@ void SlotMission::SetPassScore() {
     auto row = _passId != 0 ? PassDataSet::GetSeasonMissionModel(_passId, _missionId) : nullptr;
     _passScoreObj->setActive(row != nullptr);
     if (row) _passScoreText->setText(ZUtil::commaNotation(row->score));
-    if (timg) timg->setText(_isAbyss ? "🌀" : "🎫");
+    if (timg) timg->setSprite(_isAbyss ? "icon_resultitem_5005" : "icon_resultitem_5002");
 }
 
 void SlotMission::BuildLimit() {
@@ -145,7 +145,7 @@ void SlotMission::BuildRepeat() {
     SetState(state, state == MissionState::CanClear);
     SetReward(row->reward_type, row->reward_id, row->reward_value);
     _passScoreObj->setActive(false);
-    if (timg) timg->setText("🎫");
+    if (timg) timg->setSprite("icon_resultitem_5002");
 }
 
 void SlotMission::BuildAchievement() {
@@ -164,7 +164,7 @@ void SlotMission::BuildAchievement() {
     SetState(state, state == MissionState::CanClear);
     SetReward(step->reward_type, step->reward_id, step->reward_value);
     _passScoreObj->setActive(false);
-    if (timg) timg->setText("🎫");
+    if (timg) timg->setSprite("icon_resultitem_5002");
 }
 
 void SlotMission::BuildAbyss() {
@@ -203,7 +203,7 @@ void SlotMission::BuildAbyss() {
     int score = view ? view->abyss_pass_score : model->abyss_pass_score;
     _passScoreObj->setActive(score >= 1);
     if (score >= 1) _passScoreText->setText(std::to_string(score));
-    if (timg) timg->setText("🌀");
+    if (timg) timg->setSprite("icon_resultitem_5005");
 }
 
 void SlotMission::ShowRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {

@@ -29,7 +29,7 @@ public:
     VIEW(engine::Button, _getRewardBtn);
     VIEW(engine::GameObject, _passScoreObj);
     VIEW(engine::Label, _passScoreText);
-    VIEW_OPTIONAL(engine::Label, timg);
+    VIEW_OPTIONAL(engine::Image, timg);
 
     static ParamRef MakeParam(MissionType missionType, int missionId, int passId);
     static ParamRef MakeParamAbyss(int missionId, int idx);
