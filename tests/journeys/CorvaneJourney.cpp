@@ -101,6 +101,17 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         EXPECT_GT(PlayerDataSet::playerResource()->mana(), mana) << "a production every period";
         shot(driver, "engine");
         grade = EngineDataSet::playerEngine()->grade;
+        {
+            // One marker a reinforce step of the grade, the steps taken filled.
+            auto count = [&](const std::string& name) {
+                int n = 0;
+                while (driver.find(name, n)) ++n;
+                return n;
+            };
+            auto& e = *EngineDataSet::playerEngine();
+            EXPECT_EQ(count("_fullDot"), e.reinforce);
+            EXPECT_EQ(count("_fullDot") + count("_emptyDot"), e.Model->reinforce_count);
+        }
         // Metal the steps' prices show against: the stage progress keeps six significant digits. The stages pause
         // meanwhile, so that no win's metal falls between the two readings.
         features::CombatMain::ChangePlayState(false);

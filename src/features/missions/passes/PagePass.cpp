@@ -8,6 +8,8 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
 #include "features/missions/passes/PassSlots.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
@@ -358,6 +360,23 @@ void PanelPassSeason::Build() {
     BuildRemainTimer();
 }
 
+namespace {
+/// What the abyss asks for a level of its pass: cash a level, and the last seconds of the event in which levels
+/// are sold (0: any time).
+struct AbyssPassPrices {
+    int passeasonexp_cash = 0;
+    int64_t passeasonexp_buy_time = 0;
+};
+std::optional<AbyssPassPrices> abyssPassPrices() {
+    // TODO(abyss): the abyss constant row's passeasonexp_cash and passeasonexp_buy_time; without it nothing is sold.
+    return std::nullopt;
+}
+int totalCash() {
+    auto cash = PlayerDataSet::playerCash();
+    return cash ? cash->totalCash() : 0;
+}
+}  // namespace
+
 void PanelPassSeason::BuildInfo() {
     auto row = currentRow();
     if (!row) return;
@@ -394,8 +413,9 @@ void PanelPassSeason::BuildInfo() {
     show(SeasonPassType::RaidPass, ContentsDataSet::IsContentsUnlock(ContentsType::Raid));
     show(SeasonPassType::AbyssPass, PassDataSet::IsSeasonPassActive(SeasonPassType::AbyssPass) &&
                                         ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon));
-    // TODO(abyss): the abyss pass's level purchase needs the abyss constants; until then the button stays hidden.
-    if (tBuyLvBtn) tBuyLvBtn->gameObject().setActive(false);
+    // The abyss pass sells levels once the abyss names their price.
+    if (tBuyLvBtn)
+        tBuyLvBtn->gameObject().setActive(_currentType == SeasonPassType::AbyssPass && abyssPassPrices().has_value());
 }
 
 void PanelPassSeason::BuildScore() {
@@ -531,7 +551,59 @@ void PanelPassSeason::OnClickMissionBtn() {
 }
 
 void PanelPassSeason::OnClickBuyLvBtn() {
-    // TODO(abyss): the abyss constants' passeasonexp_cash and AbyssLogic::BuyPassSeasonExp through the use-N popup.
+    if (_currentType != SeasonPassType::AbyssPass) return;
+    auto row = currentRow();
+    auto state = row ? PassDataSet::GetPlayerPassSeason(row->id) : nullptr;
+    auto prices = abyssPassPrices();
+    if (!state || !prices || prices->passeasonexp_cash <= 0) return;
+    auto rows = PassDataSet::GetSeasonLevelModelList(state->pass_id, state->content_id);
+    if (!rows || rows->empty()) return;
+    int left = rows->back()->level - state->Level();
+    if (left < 1) {
+        UIManager::playToast(Locale::get("ABYSS.PASS_MAX_LEVEL"));
+        return;
+    }
+    auto self = handle<PanelPassSeason>();
+    auto param = PopupMultiPay::MakeParam(
+        foundation::ResultItem::Target::Cash, foundation::ResultItem::Target::PassSeasonExp, totalCash(),
+        prices->passeasonexp_cash, left, Locale::get("ABYSS.PASS_BUY_LEVEL"), Locale::get("ABYSS.PASS_BUY_LEVEL_DESC"),
+        Locale::get("ABYSS.PASS_BUY_LEVEL_AMOUNT"),
+        [self](int count) {
+            if (auto* panel = self.tryGet()) panel->BuyPassSeasonExpLogic(count);
+        },
+        0, false);
+    param->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_ABYSS_BUY_PASS_EXP"));
+    UIManager::show(UI::Type::MultiPay, param);
+}
+
+void PanelPassSeason::BuyPassSeasonExpLogic(int count) {
+    if (count < 1) {
+        UIManager::playToast(Locale::get("ABYSS.PASS_MAX_LEVEL"));
+        return;
+    }
+    auto prices = abyssPassPrices();
+    if (!prices) return;
+    if (totalCash() < int64_t(count) * prices->passeasonexp_cash) {
+        UIManager::playToast(Locale::get("SERVER_lack_cash"));
+        return;
+    }
+    // Levels may be sold only in the event's last seconds.
+    auto event = EventDataSet::GetSeasonPassEvent(static_cast<int>(SeasonPassType::AbyssPass));
+    if (event && prices->passeasonexp_buy_time > 0) {
+        int64_t left = TimeControl::getRemainTime(event->view_end_at);
+        if (left < 1 || left > prices->passeasonexp_buy_time) {
+            UIManager::playToast(Locale::get("ABYSS.PASS_BUY_LEVEL_ONLY_LAST_DAYS"));
+            return;
+        }
+    }
+    // TODO(abyss): AbyssLogic::BuyPassSeasonExp(count); its reply stores the season passes, publishes
+    // PassSeasonUpdate and hands its reward lines to AfterBuyPassSeasonExp.
+}
+
+void PanelPassSeason::AfterBuyPassSeasonExp(const std::vector<foundation::ResultItemRef>& lines) {
+    UIManager::hide(UI::Type::MultiPay);
+    Build();
+    showRewards(lines, false);
 }
 
 void PanelPassSeason::AfterUpdate() {

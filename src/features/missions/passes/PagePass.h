@@ -124,6 +124,9 @@ public:
     void BuildRemainTimer();
     void OnClickMissionBtn();
     void OnClickBuyLvBtn();
+    /// The use-N popup's confirm: buys that many abyss pass levels for cash.
+    void BuyPassSeasonExpLogic(int count);
+    void AfterBuyPassSeasonExp(const std::vector<foundation::ResultItemRef>& lines);
     void AfterAllClear(const std::vector<foundation::ResultItemRef>& lines);
     void AfterUpdate();
     SeasonPassType currentType() const { return _currentType; }

@@ -1,5 +1,7 @@
 #include "features/corvane/screens/engine/UIEngine.h"
 
+#include "engine/layout/RectTransform.h"
+
 #include "engine/layout/Layouts.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
@@ -41,7 +43,16 @@ void UIEngine::onCreate() {
     _autoToggle->onValueChanged.add(*this, [this](bool on) {
         if (!_syncingToggle) OnChangeAutoToggle(on);
     });
+    // The first marker is the template of the others and stands in the row like them; ten more wait in the pool.
+    if (auto* rt = _reinforceTemplate->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+    _reinforceTemplate->gameObject().setActive(true);
     _reinforceObjList = {_reinforceTemplate.get()};
+    for (int i = 0; i < 10; ++i)
+        if (auto* obj = engine::Layouts::clone(_reinforceTemplate->gameObject(), _reinforceParent.get()))
+            if (auto* m = obj->getComponent<UIEngineReinforceObj>()) {
+                obj->setActive(false);
+                _reinforceObjPool.push_back(m);
+            }
     _reinforceEffect->setActive(false);
     _upgradeEffect->setActive(false);
     _manaEffect->setActive(false);
