@@ -9,6 +9,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -18,6 +19,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
@@ -143,6 +145,14 @@ void makeTheCaptain(Driver& driver) {
     driver.wait(0.3);
 }
 
+/// A whole number the servers keep for the account, under a login key of the player's data.
+int64_t serverValue(Driver& driver, const char* key, const char* field) {
+    auto account = driver.servers().storedAccount(driver.servers().accountName());
+    auto* o = account ? account->if_contains(key) : nullptr;
+    auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
+    return v && v->is_int64() ? v->as_int64() : -1;
+}
+
 int pureSouls() {
     auto res = PlayerDataSet::playerResource();
     return res ? res->pure_soul : -1;
@@ -184,15 +194,39 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_promoteToggle").ok);
         driver.wait(0.3);
         shot(driver, "captain-promote");
+        {
+            // The tab offers grade 2 with its effect and what it adds.
+            auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->_panelPromote->currentGrade(), 2);
+            EXPECT_EQ(page->_panelPromote->_abilityNameText->plainText(), CaptainDataSet::GradeEffectTitle(2));
+            EXPECT_NE(page->_panelPromote->_attackSlot->_statValueText->plainText().find("(+"), std::string::npos);
+        }
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("CaptainPromoteResult").ok);
-        driver.wait(0.5);
+        {
+            // The stars come one after another: the old one first, then the new one.
+            auto* result = UIManager::get<features::PopupCaptainInfoPromoteResult>(UI::Type::CaptainPromoteResult);
+            ASSERT_NE(result, nullptr);
+            driver.wait(0.05);
+            EXPECT_LE(result->litStars(), 1);
+            driver.wait(1.5);
+            EXPECT_EQ(result->litStars(), 2);
+            EXPECT_EQ(result->_abilityNameText->plainText(), CaptainDataSet::GradeEffectTitle(2));
+        }
         shot(driver, "captain-promote-result");
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 2);
         EXPECT_EQ(pureSouls(), souls);
+        EXPECT_EQ(serverValue(driver, "player_captain", "grade"), 2);
+        EXPECT_EQ(serverValue(driver, "player_resource", "pure_soul"), souls);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
         EXPECT_EQ(driver.find("_gradeText")->getComponent<engine::Label>()->plainText().find("★★"), 0u);
+        {
+            auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->_panelPromote->currentGrade(), 3) << "the tab moves on to the next grade";
+        }
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -246,6 +280,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         driver.wait(0.5);
         shot(driver, "captain-awaken-result");
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->awake, 1);
+        EXPECT_EQ(serverValue(driver, "player_captain", "awake"), 1);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.3);
         ASSERT_NE(driver.find("_jobChangeBtn"), nullptr);
@@ -304,6 +339,8 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_EQ(CaptainDataSet::GetPlayerAwakenBattle()->best_stage, 1) << "the first awaken stage was lost";
         int stars = PlayerDataSet::GetPlayerCaptain()->pure_star;
         EXPECT_GE(stars, 1);
+        EXPECT_EQ(serverValue(driver, "player_captain", "pure_star"), stars);
+        EXPECT_EQ(serverValue(driver, "player_captain_awaken_battle", "best_stage"), 1);
         ASSERT_TRUE(driver.tap("_confirm").ok);
         ASSERT_TRUE(driver.until("CaptainAwakenBattle").ok);
         driver.wait(0.5);

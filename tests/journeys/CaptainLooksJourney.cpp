@@ -6,11 +6,15 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
@@ -42,6 +46,21 @@ void placeTenBasic(Driver& driver) {
         ASSERT_TRUE(r.ok) << r.output;
     }
     driver.wait(0.5);
+}
+
+int allStones() {
+    int n = 0;
+    for (int item = 1; item <= 7; ++item) n += stones(item);
+    return n;
+}
+
+/// The figure the stage's fight draws for the party's captain; empty while no captain fights.
+std::string battleCaptainKey() {
+    auto* main = CombatMain::instance();
+    if (!main) return {};
+    for (auto& unit : main->m_playerGroup.GetAllUnitList())
+        if (unit && unit->info().isCaptain()) return unit->info().m_skeletonKey;
+    return {};
 }
 
 }  // namespace
@@ -160,6 +179,16 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         EXPECT_EQ(skel->skeletonData->name, "playable_captain_male_s1_c1");
         EXPECT_EQ(dressed(*skel, "front_hair_pos"), "captain/skeleton/costume_hair/hair_101_0_Atlas/front_brown");
         shot(driver, "captain-in-colour");
+        // The stage's next fight brings the captain in the new colour.
+        UIManager::HideAllPopup();
+        UIManager::hide(UI::Type::CaptainInfo);
+        UIManager::hide(UI::Type::Colorful);
+        bool inColour = false;
+        for (int i = 0; i < 60 && !inColour; ++i) {
+            driver.wait(1);
+            inColour = battleCaptainKey() == "playable_captain_male_s1_c1";
+        }
+        EXPECT_TRUE(inColour) << "the battle's captain is " << battleCaptainKey();
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -208,6 +237,13 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         ASSERT_TRUE(driver.until("ResultItemSelect").ok);
         driver.wait(0.5);
         shot(driver, "colour-mileage");
+        int before = allStones();
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-ResultItemSelect").ok);
+        ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+        driver.wait(1);
+        EXPECT_GT(allStones(), before) << "the full mileage buys the chosen stones";
+        EXPECT_FALSE(CaptainSkinColorDataSet::CanExchangeMileage());
+        EXPECT_EQ(textOf(driver, "Text_mileageCount"), "0/2");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         (void)yellow;
     }
@@ -222,7 +258,20 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 4);
-    ASSERT_TRUE(driver.open("UserInfoEdit").ok);
+    {
+        auto r = driver.tap("UI-BottomMenu/_homeBtn");
+        ASSERT_TRUE(r.ok) << r.output;
+    }
+    ASSERT_TRUE(driver.until("Home").ok);
+    driver.wait(1);
+    closePopups(driver, 4);
+    ASSERT_TRUE(driver.tap("_captainRoomBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_editBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoEdit").ok);
+    skipIntro(driver);
     driver.wait(0.5);
     {
         auto r = driver.tap("_customBtn");
@@ -247,6 +296,8 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     }
     driver.wait(0.3);
     EXPECT_EQ(popup->editCopy()->hair_idx, 205) << "a hair not owned is tried on";
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("CAPTAIN.CUSTOM_NOT_HAVE_TOAST")), std::string::npos)
+        << "a toast says it is not owned";
     shot(driver, "customise-try-on");
     {
         auto r = driver.tap("confirmBtn");
@@ -280,5 +331,18 @@ TEST(CaptainLooksJourney, AHairNotOwnedIsTriedOnButOnlyOwnedLooksAreKept) {
     EXPECT_EQ(view->hair_idx, 203);
     EXPECT_EQ(view->hair_color, 302);
     EXPECT_FALSE(UIManager::isActive(UI::Type::Customize));
+    {
+        // The servers keep the new look.
+        auto account = driver.servers().storedAccount(driver.servers().accountName());
+        ASSERT_TRUE(account);
+        auto* c = account->if_contains("player_captain");
+        ASSERT_TRUE(c && c->is_object());
+        auto* v = c->as_object().if_contains("captain_view");
+        ASSERT_TRUE(v && v->is_object());
+        auto& o = v->as_object();
+        auto num = [&](const char* k) { return o.contains(k) && o.at(k).is_int64() ? o.at(k).as_int64() : -1; };
+        EXPECT_EQ(num("hair_idx"), 203);
+        EXPECT_EQ(num("hair_color"), 302);
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

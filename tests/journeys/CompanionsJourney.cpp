@@ -5,10 +5,14 @@
 
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/records/HeroRecords.h"
 #include "features/companions/battle/CombatFamiliar.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarExchange.h"
+#include "features/companions/screens/pet/PagePetDungeon.h"
+#include "features/companions/screens/pet/PopupPetInfo.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/session/LoadingManager.h"
@@ -154,7 +158,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(main->m_familiar->familiarId, 2);
         EXPECT_TRUE(main->m_familiar->hasFigure());
         EXPECT_GT(main->m_familiar->familiarAtk.toDouble(), 0.0);
-        EXPECT_TRUE(driver.unexpectedErrors().empty());
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
         Driver driver(options);
@@ -228,9 +232,20 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     driver.wait(0.5);
     auto dungeon = [] { return PetDataSet::GetPlayerPetDungeon(); };
     int tickets = dungeon()->ticket_count, crystals = dungeon()->pet_crystal;
-    // TODO(stage): the world map's pet dungeon button opens the page; until the world map exists it is opened here.
-    ASSERT_TRUE(driver.open("PetDungeon").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    {
+        auto* counter = driver.find("_petDungeon/_ticketText");
+        ASSERT_NE(counter, nullptr) << "the map's pet dungeon shows its tickets";
+        EXPECT_EQ(counter->getComponent<engine::Label>()->plainText().find(std::to_string(tickets) + "/"), 0u);
+    }
+    {
+        auto enter = driver.tap("_petDungeon/_btn");
+        ASSERT_TRUE(enter.ok) << enter.output;
+    }
+    ASSERT_TRUE(driver.until("PetDungeon").ok);
+    driver.wait(1);
     ASSERT_TRUE(driver.tap("_challengeBtn").ok);
     ASSERT_TRUE(driver.until("BattleResultPetDungeon", 90).ok);
     EXPECT_EQ(dungeon()->ticket_count, tickets - 1);
@@ -239,16 +254,42 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_confirm").ok);
     ASSERT_TRUE(driver.until("PetDungeon").ok);
-    UIManager::HideAllPopup();
-    UIManager::hide(UI::Type::PetDungeon);
-    driver.wait(0.5);
+    driver.wait(1);
+    {
+        // The page reads one ticket fewer and the new record.
+        auto* page = UIManager::get<PagePetDungeon>(UI::Type::PetDungeon);
+        ASSERT_NE(page, nullptr);
+        auto text = page->_ticketText->plainText();
+        EXPECT_EQ(text.substr(text.find_last_not_of("0123456789") + 1), std::to_string(tickets - 1)) << text;
+        EXPECT_NE(page->_bestLevelText->plainText().find(std::to_string(dungeon()->level)), std::string::npos);
+    }
 
-    BBNumber atkBefore = PetDataSet::GetPetEffectBonus(foundation::StatType::Atk);
-    ASSERT_TRUE(driver.open("PetInfo").ok);
+    // The pet from the dungeon party's editor: from 899 to the ascension, which asks first and adds a star.
+    auto hero = features::HeroDataSet::getHeroList().front();
+    auto heroAtk = [&] {
+        return features::HeroRecords::PlayerHero(*hero, hero->level, features::HeroRecords::PlayerCaptainGrade(),
+                                                 features::CombatUnitType::hero, 0, false)
+            ->GetBaseStat(foundation::StatType::Atk);
+    };
+    BBNumber atkBefore = heroAtk();
+    ASSERT_TRUE(driver.tap("_formationBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(1);
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    {
+        auto pet = driver.tap("_petBtn");
+        ASSERT_TRUE(pet.ok) << pet.output;
+    }
+    ASSERT_TRUE(driver.until("PetInfo").ok);
     driver.wait(0.5);
+    int crystalsBefore = dungeon()->pet_crystal;
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
     EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, 900);
+    EXPECT_LT(dungeon()->pet_crystal, crystalsBefore) << "the level costs crystals";
     auto* bar = driver.find("_crystalText");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getComponent<engine::Label>()->text(), "MAX") << "the next level is an ascension";
@@ -258,10 +299,25 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
     driver.wait(1);
     EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, 901);
-    EXPECT_EQ(PetDataSet::StarCount(901), 1);
-    EXPECT_EQ(PetDataSet::DisplayLevel(901), 1);
-    EXPECT_GT(PetDataSet::GetPetEffectBonus(foundation::StatType::Atk).toDouble(), atkBefore.toDouble());
-    EXPECT_TRUE(driver.unexpectedErrors().empty());
+    {
+        auto* popup = UIManager::get<PopupPetInfo>(UI::Type::PetInfo);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->PetStarCount(), 1);
+        EXPECT_EQ(popup->_levelText->plainText().find("1"), popup->_levelText->plainText().find_first_of("0123456789"));
+        EXPECT_EQ(popup->_petGradeGrid->grade, 1) << "one star";
+    }
+    EXPECT_GT(heroAtk().toDouble(), atkBefore.toDouble()) << "the pet's bonus reaches the heroes";
+    shot(driver, "pet-ascended");
+
+    // The shop tab: a purchase for cash and awaken stones pays its rewards.
+    ASSERT_TRUE(driver.tap("_shopToggle").ok);
+    driver.wait(0.3);
+    int shopLevel = PetDataSet::GetPlayerPetShop() ? PetDataSet::GetPlayerPetShop()->level : 0;
+    ASSERT_TRUE(driver.tap("_buyBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(PetDataSet::GetPlayerPetShop()->level, shopLevel + 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

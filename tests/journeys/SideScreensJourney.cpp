@@ -164,12 +164,17 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(driver.until("PetInfo").ok);
     driver.wait(0.5);
     reach(driver, "PetInfo", "_effectInfoBtn", "PetSubInfo");
+    // The packages are on the shop's tab.
+    ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_shopToggle").ok);
+    driver.wait(0.3);
     reach(driver, "PetInfo", "_petPackageBtn", "PetPackage", 0, true);
     auto* packages = UIManager::get<features::PopupPetPackage>(UI::Type::PetPackage);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->slotCount(), 3u) << "the three steps of the pet's chain";
     UIManager::hide(UI::Type::PetPackage);
     driver.wait(0.4);
+    ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_infoToggle").ok);
+    driver.wait(0.3);
     // Two levels make the pet's first ascension, whose stars the grade grid explains.
     ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_levelUpBtn").ok);
     driver.wait(1);
@@ -183,8 +188,12 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     UIManager::hide(UI::Type::PartyEdit);
     driver.wait(0.5);
 
-    ASSERT_TRUE(driver.open("PetDungeon").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_petDungeon/_btn").ok);
+    ASSERT_TRUE(driver.until("PetDungeon").ok);
+    driver.wait(1);
     reach(driver, "PetDungeon", "_rewardBtn", "PetDungeonReward");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -11,6 +11,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
 #include "features/companions/screens/familiar/UIFamiliar.h"
+#include "features/companions/screens/pet/ObjWorldmapPetDungeon.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "foundation/core/Locale.h"
@@ -69,6 +70,8 @@ void installCompanions() {
     ComponentRegistry::add<PopupPetSubInfo>();
     ComponentRegistry::add<PagePetDungeon>();
     ComponentRegistry::add<PopupPetDungeonReward>();
+    ComponentRegistry::add<ObjWorldmapPetDungeon>();
+    ComponentRegistry::add<SlotPetPackage>();
     ComponentRegistry::add<PopupPetPackage>();
     ComponentRegistry::add<PopupBattleResultPetDungeon>();
     installPetDungeonBattle();

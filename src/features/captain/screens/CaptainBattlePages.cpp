@@ -376,8 +376,10 @@ engine::Routine PopupBattleResultCaptainAwaken::PlayAnimEnumerator() { co_return
 void PopupBattleResultCaptainAwaken::onActivate(const ParamRef& param) {
     UIBattleResultBase::onActivate(param);
     _resultText->setText(Locale::get(_isWin ? "CAPTAIN.BATTLE_WIN" : "CAPTAIN.BATTLE_LOSE"));
-    _stageModel = CaptainDataSet::GetAwakenBattleStageModel(CaptainDataSet::AwakenBattleStage());
-    _playerStage = CaptainDataSet::GetPlayerAwakenBattleStage(CaptainDataSet::AwakenBattleStage());
+    // Before any fight of the session it reads the first stage's conditions.
+    int stage = std::max(CaptainDataSet::AwakenBattleStage(), 1);
+    _stageModel = CaptainDataSet::GetAwakenBattleStageModel(stage);
+    _playerStage = CaptainDataSet::GetPlayerAwakenBattleStage(stage);
     BuildResultItem();
     BuildProgressSlot();
 }

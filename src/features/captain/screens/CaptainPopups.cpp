@@ -1,6 +1,7 @@
 #include "features/captain/screens/CaptainPopups.h"
 #include "features/player/logic/ContentsLogic.h"
 
+#include "engine/animation/Tween.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
@@ -16,6 +17,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -211,20 +213,62 @@ ParamRef PopupCaptainInfoPromoteResult::MakeParam(std::shared_ptr<CombatUnitInfo
 void PopupCaptainInfoPromoteResult::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
+    _objGradeEffect->OnCreate();
+    _gradeSequentialPlay->addFinishCb(this, &PopupCaptainInfoPromoteResult::PopNewGrade);
 }
 
 void PopupCaptainInfoPromoteResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    auto unit = param ? param->getOr<std::shared_ptr<CombatUnitInfo>>("unitInfo", nullptr) : nullptr;
+    _unitInfo = param ? param->getOr<std::shared_ptr<CombatUnitInfo>>("unitInfo", nullptr) : nullptr;
     auto c = captain();
+    // Opened by name alone, it shows the captain of the first preset at its own grade.
+    if (!_unitInfo && c)
+        if (auto data = CaptainCombatData::ForPlayer(1))
+            _unitInfo = data->MakeUnitInfo(1, c->grade, 1, CombatUnitType::player_captain);
     SDManager::loadCaptainAssetUI(&*_captainSD, c ? c->captainView : nullptr, SDManager::ANIM_IDLE);
-    int grade = c ? c->grade : 1;
-    _gradeText->setText(CaptainTexts::Stars(grade, c ? c->awake : 0));
+    if (_unitInfo) {
+        _attackSlot->buildStat(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk));
+        _hpSlot->buildStat(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp));
+    } else {
+        _attackSlot->buildStatStr(StatType::Atk, "-");
+        _hpSlot->buildStatStr(StatType::MaxHp, "-");
+    }
+    _grade = c ? c->grade : 1;
     // Grade 1 has no grade effect.
-    _abilityNameText->setText(grade >= 2 ? CaptainDataSet::GradeEffectTitle(grade) : "-");
-    _abilityDescText->setText(grade >= 2 ? CaptainDataSet::GradeEffectDesc(grade) : "");
-    _attackSlot->setText(unit ? CaptainTexts::StatLine(StatType::Atk, unit->GetBaseStat(StatType::Atk)) : "-");
-    _hpSlot->setText(unit ? CaptainTexts::StatLine(StatType::MaxHp, unit->GetBaseStat(StatType::MaxHp)) : "-");
+    _objGradeEffect->gameObject().setActive(_grade >= 2);
+    if (_grade >= 2) _objGradeEffect->OnActivate(_grade, true);
+    _abilityNameText->setText(_grade >= 2 ? CaptainDataSet::GradeEffectTitle(_grade) : "-");
+    _abilityDescText->setText(_grade >= 2 ? CaptainDataSet::GradeEffectDesc(_grade) : "");
+    for (auto* row : _footnoteList.all()) row->OnDeactivate();
+    // The opening: the stars start dark and come in one by one as the popup eases in.
+    _gradeSequentialPlay->setChildActive(false);
+    PlayGradeGridSequential("effect_promote_star");
+}
+
+void PopupCaptainInfoPromoteResult::PlayGradeGridSequential(const std::string& clip) {
+    _clip = clip;
+    _gradeSequentialPlay->play(std::max(_grade - 1, 0), clip);
+}
+
+void PopupCaptainInfoPromoteResult::PlaySoundEffect(const std::string& clip) {
+    foundation::SoundManager::playRealSound(foundation::SoundType::Effect, clip);
+}
+
+void PopupCaptainInfoPromoteResult::PopNewGrade() {
+    if (_grade < 1 || static_cast<size_t>(_grade) > _gradeSequentialPlay->childCount()) return;
+    auto* star = _gradeSequentialPlay->gameObject().children()[static_cast<size_t>(_grade - 1)].get();
+    if (!star) return;
+    star->setActive(true);
+    star->setLocalScale({1.8f, 1.8f, 1});
+    engine::tween::scaleTo(*star, {1, 1, 1}, 0.3f);
+    PlaySoundEffect(_clip);
+}
+
+int PopupCaptainInfoPromoteResult::litStars() const {
+    int n = 0;
+    for (auto& child : _gradeSequentialPlay->gameObject().children())
+        if (child && child->activeSelf()) ++n;
+    return n;
 }
 
 void PopupCaptainInfoPromoteResult::onBack() {

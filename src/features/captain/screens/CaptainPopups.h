@@ -12,9 +12,13 @@
 #include "engine/widgets/Toggle.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/screens/CaptainSlots.h"
+#include "features/heroes/screens/ObjSpecialAbility.h"
+#include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -83,21 +87,36 @@ private:
     bool _isEquipPage = false;
 };
 
-/// The new grade after a promotion: the stars, the grade's effect and the unit's attack and health.
+/// The new grade after a promotion: the stars lit one after another, the grade's effect and the unit's attack and
+/// health.
 class PopupCaptainInfoPromoteResult : public UIBase {
     COMPONENT(PopupCaptainInfoPromoteResult)
 public:
     VIEW(engine::SkeletonGraphic, _captainSD);
-    VIEW(engine::Label, _gradeText);
+    /// One star a grade; the stars of the grade before light one by one, then the new one pops in.
+    VIEW(UISequentialPlay, _gradeSequentialPlay);
+    VIEW(ObjSpecialAbility, _objGradeEffect);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);
-    VIEW(engine::Label, _attackSlot);
-    VIEW(engine::Label, _hpSlot);
+    VIEW(SlotStat, _attackSlot);
+    VIEW(SlotStat, _hpSlot);
+    VIEW_LIST(SlotHeroFootnote, _footnoteList);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(std::shared_ptr<CombatUnitInfo> unitInfo);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;
+    /// The opening's cues: the stars before the new grade, one by one with the clip, and the clip alone.
+    void PlayGradeGridSequential(const std::string& clip);
+    void PlaySoundEffect(const std::string& clip);
+    /// The stars lit now.
+    int litStars() const;
+
+private:
+    void PopNewGrade();
+    std::shared_ptr<CombatUnitInfo> _unitInfo;
+    std::string _clip;
+    int _grade = 0;
 };
 
 /// The awakening just made: the marks, the awakening effect, attack and health, and on the first awakening the

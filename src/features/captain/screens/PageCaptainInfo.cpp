@@ -16,6 +16,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -324,7 +325,9 @@ void PanelCaptainInfoEquip::AfterPresetChange(const MM::Args&) {
 void PanelCaptainInfoPromote::Setup(PageCaptainInfo* page) {
     _page = page;
     _pureSoulEnum->OnCreate(Target::PureSoul, false);
-    _promoteBtn->onClick.add(*this, [this] { OnClickPromote(); });
+    _promoteBtn->onClick().add(*this, [this] { OnClickPromote(); });
+    showSprite(*_promoteCostIcon, ResultItemUtil::getResultItemSprite(Target::PureSoul, 0).name);
+    _abilityObj->OnCreate();
 }
 
 void PanelCaptainInfoPromote::OnActivate() {
@@ -338,28 +341,29 @@ void PanelCaptainInfoPromote::Build() {
     if (!c || !data) return;
     _isMaxGrade = c->grade >= HeroDataSet::maxGrade();
     _currentGrade = _isMaxGrade ? c->grade : c->grade + 1;
-    _gradeGrid->setText(CaptainTexts::Stars(_currentGrade, 0));
+    _gradeGrid->BuildGrade(_currentGrade, 0);
     for (size_t i = 0; i < _gradeEffectObjList.size(); ++i)
-        _gradeEffectObjList[i].setActive(!_isMaxGrade && static_cast<int>(i) + 2 == _currentGrade);
-    _promoteBtn->setUsableLook(!_isMaxGrade);
+        _gradeEffectObjList[static_cast<long long>(i)].setActive(!_isMaxGrade &&
+                                                                 static_cast<int>(i) + 2 == _currentGrade);
+    _promoteBtn->EnableSettingActive(!_isMaxGrade);
+    _promoteBtnTypeSetting->active(0);
     auto row = CaptainDataSet::GetPromoteModel(c->grade);
-    _promoteBtn->setCost(row ? "x " + ResultItemUtil::getAmountStr(Target::PureSoul, row->pure_soul, false) : "-");
-    _promoteBtn->setLack(!row || owned(Target::PureSoul) < BBNumber(row->pure_soul));
+    _promoteCostText->setText(row ? "x " + ResultItemUtil::getAmountStr(Target::PureSoul, row->pure_soul, false) : "-");
+    // Short of the full price the figure reads red; the server still judges the promotion.
+    bool lack = !_isMaxGrade && row && owned(Target::PureSoul) < BBNumber(row->pure_soul);
+    _promoteCostText->color = ZUtil::hexToColor(lack ? "ff4d5e" : "f3f5fb");
+    _abilityObj->OnActivate(_currentGrade, true);
     _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(_currentGrade));
     _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(_currentGrade));
     _currentUnitInfo = data->MakeUnitInfo(1, _currentGrade, 1, CombatUnitType::player_captain);
-    std::shared_ptr<CombatUnitInfo> before =
+    _beforeUnitInfo =
         _isMaxGrade ? nullptr : data->MakeUnitInfo(1, _currentGrade - 1, 1, CombatUnitType::player_captain);
-    const std::pair<engine::Label*, StatType> slots[] = {{&*_attackSlot, StatType::Atk},
-                                                         {&*_maxHpSlot, StatType::MaxHp},
-                                                         {&*_defenceSlot, StatType::Def},
-                                                         {&*_penetrationSlot, StatType::Penetration}};
-    for (auto& [label, stat] : slots) {
-        BBNumber now = _currentUnitInfo->GetBaseStat(stat);
-        std::string text = CaptainTexts::StatLine(stat, now);
-        if (before) text += CaptainTexts::Gain(now, before->GetBaseStat(stat));
-        label->setText(text);
-    }
+    const std::pair<SlotStat*, StatType> slots[] = {{&*_attackSlot, StatType::Atk},
+                                                    {&*_maxHpSlot, StatType::MaxHp},
+                                                    {&*_defenceSlot, StatType::Def},
+                                                    {&*_penetrationSlot, StatType::Penetration}};
+    for (auto& [slot, stat] : slots)
+        slot->buildStatStr(stat, StatGainText(*_currentUnitInfo, _beforeUnitInfo.get(), stat));
     _pureSoulEnum->BuildValue(owned(Target::PureSoul));
 }
 

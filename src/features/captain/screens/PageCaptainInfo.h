@@ -12,12 +12,16 @@
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/heroes/data/HeroTables.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "features/heroes/screens/ObjSpecialAbility.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PopupSoulList.h"
 #include "features/home/screens/ObjSoul.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/SlotPool.h"
+#include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -114,27 +118,35 @@ class PanelCaptainInfoPromote : public UIPanel {
     COMPONENT(PanelCaptainInfoPromote)
 public:
     VIEW(UIObjEnum, _pureSoulEnum);
-    VIEW(engine::Label, _gradeGrid);
+    VIEW(ObjHeroGradeGrid, _gradeGrid);
     VIEW_LIST(engine::GameObject, _gradeEffectObjList);
-    VIEW(engine::CostButton, _promoteBtn);
+    VIEW(UIButtonUtil, _promoteBtn);
+    VIEW(engine::Label, _promoteCostText);
+    VIEW(engine::Image, _promoteCostIcon);
+    /// 0: the button pays in pure souls.
+    VIEW(UITypeSetting, _promoteBtnTypeSetting);
+    VIEW(ObjSpecialAbility, _abilityObj);
     VIEW(engine::Label, _abilityNameText);
     VIEW(engine::Label, _abilityDescText);
-    VIEW(engine::Label, _attackSlot);
-    VIEW(engine::Label, _maxHpSlot);
-    VIEW(engine::Label, _defenceSlot);
-    VIEW(engine::Label, _penetrationSlot);
+    VIEW(SlotStat, _attackSlot);
+    VIEW(SlotStat, _maxHpSlot);
+    VIEW(SlotStat, _defenceSlot);
+    VIEW(SlotStat, _penetrationSlot);
 
     void Setup(PageCaptainInfo* page);
     void OnActivate() override;
     void Build();
     void OnClickPromote();
     void AfterPromoteResult();
+    bool isMaxGrade() const { return _isMaxGrade; }
+    int currentGrade() const { return _currentGrade; }
 
 private:
     PageCaptainInfo* _page = nullptr;
     bool _isMaxGrade = false;
     int _currentGrade = 1;
     std::shared_ptr<CombatUnitInfo> _currentUnitInfo;
+    std::shared_ptr<CombatUnitInfo> _beforeUnitInfo;
 };
 
 /// The soul a captain's awakening takes from one picked hero: that hero's soul with its count, or the empty look;

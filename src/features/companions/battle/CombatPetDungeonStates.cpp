@@ -243,6 +243,8 @@ void PopupBattleResultPetDungeon::onActivate(const ParamRef& param) {
     auto d = PetDataSet::GetPlayerPetDungeon();
     _levelText->setText(
         foundation::Locale::getValue("PET.BEST_RECORD", foundation::ZUtil::commaNotation(d ? d->level : 0)));
+    // Without a fight's crystals there is nothing to show in the slot.
+    _rewardSlot->gameObject().setActive(false);
     if (_isWin) BuildResultItem();
 }
 

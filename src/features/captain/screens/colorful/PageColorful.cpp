@@ -149,8 +149,10 @@ void PageColorful::ChooseInitialSkin() {
 
 void PageColorful::RefreshSelectedPreview() {
     auto* sd = &*_captainSDSelected;
-    if (!_hasConfirmedChoiceSkin || _selectedCaptainSkinId <= 0 ||
-        !CaptainSkinColorDataSet::HasColorChoice(_selectedCaptainSkinId)) {
+    bool none = !_hasConfirmedChoiceSkin || _selectedCaptainSkinId <= 0 ||
+                !CaptainSkinColorDataSet::HasColorChoice(_selectedCaptainSkinId);
+    if (_selectedEmptyObj) _selectedEmptyObj->setActive(none);
+    if (none) {
         sd->gameObject().setActive(false);
         return;
     }
@@ -222,6 +224,7 @@ void PageColorful::RefreshMileage() {
 void PageColorful::RefreshPityTime() {
     if (!Text_Time) return;
     int64_t end = CaptainSkinColorDataSet::GetPityResetCycleEndTime();
+    if (_pityTimeObj) _pityTimeObj->setActive(end >= 1);
     if (end < 1) {
         _pityResetTimer->tickOff();
         Text_Time->setText("");

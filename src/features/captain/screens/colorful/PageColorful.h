@@ -74,6 +74,10 @@ public:
     VIEW(engine::Label, _tTextInvestedCount);
     VIEW_OPTIONAL(engine::Label, Text_mileageCount);
     VIEW_OPTIONAL(engine::Label, Text_Time);
+    /// The countdown's row, shown only while a pity cycle runs.
+    VIEW_OPTIONAL(engine::GameObject, _pityTimeObj);
+    /// Stands in the chosen outfit's frame until an outfit is confirmed.
+    VIEW_OPTIONAL(engine::GameObject, _selectedEmptyObj);
     VIEW(engine::GameObject, FX_UI_GetReward);
     VIEW(ObjSkinJewel, _jewel);
 

@@ -108,7 +108,7 @@ void PopupPetDungeonReward::onCreate() {
 void PopupPetPackage::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool = std::make_unique<SlotPool<SlotChainPackage>>(*_slotPrent, _tempSlot->gameObject(), 3);
+    _slotPool = std::make_unique<SlotPool<SlotPetPackage>>(*_slotPrent, _tempSlot->gameObject(), 3);
 }
 
 void PopupPetPackage::onActivate(const ParamRef& param) {

@@ -50,6 +50,11 @@ public:
     void onCreate() override;
 };
 
+/// One step of the pet's package chain: the shop's step-up row under the pet's own name.
+class SlotPetPackage : public SlotChainPackage {
+    COMPONENT(SlotPetPackage)
+};
+
 /// The pet's paid packages: a chain of step-up products of the shop's group named by the pet settings.
 class PopupPetPackage : public UIBase {
     COMPONENT(PopupPetPackage)
@@ -59,7 +64,7 @@ public:
     VIEW(engine::GameObject, _remainTimeObj);
     VIEW(engine::Label, _remainTimeText);
     VIEW(engine::GameObject, _emptyNote);
-    VIEW(SlotChainPackage, _tempSlot);
+    VIEW(SlotPetPackage, _tempSlot);
     VIEW(engine::GameObject, _slotPrent);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -69,8 +74,8 @@ public:
     size_t slotCount() const { return _slotList.size(); }
 
 private:
-    std::unique_ptr<SlotPool<SlotChainPackage>> _slotPool;
-    std::vector<SlotChainPackage*> _slotList;
+    std::unique_ptr<SlotPool<SlotPetPackage>> _slotPool;
+    std::vector<SlotPetPackage*> _slotList;
 };
 
 }  // namespace features

@@ -61,23 +61,41 @@ void PetEffectList::Build(const Ref<PetEffectModel>& row, std::optional<BBNumber
     }
 }
 
+Ref<PlayerPet> PopupPetInfo::_playerPet() const { return PetDataSet::GetPlayerPet(_petId); }
+Ref<PetModel> PopupPetInfo::_petModel() const { return PetDataSet::GetPetModel(_petId); }
+Ref<PetLevelModel> PopupPetInfo::_petLevelModel() const {
+    auto pet = _playerPet();
+    return PetDataSet::GetPetLevelModel(pet ? pet->level : 1);
+}
+Ref<PlayerPetDungeon> PopupPetInfo::_playerPetDungeon() const { return PetDataSet::GetPlayerPetDungeon(); }
+Ref<PlayerPetShop> PopupPetInfo::_playerPetShop() const { return PetDataSet::GetPlayerPetShop(); }
+Ref<PetShopModel> PopupPetInfo::_petShopModel() const {
+    auto shop = _playerPetShop();
+    return PetDataSet::GetPetShopModel(shop ? shop->level : 1);
+}
+
 int PopupPetInfo::_displayLevel() const {
-    auto pet = PetDataSet::GetPlayerPet(_petId);
+    auto pet = _playerPet();
     return pet ? PetDataSet::DisplayLevel(pet->level) : 1;
 }
 
 int PopupPetInfo::PetStarCount() const {
-    auto pet = PetDataSet::GetPlayerPet(_petId);
+    auto pet = _playerPet();
     return pet ? PetDataSet::StarCount(pet->level) : 0;
 }
 
 bool PopupPetInfo::IsNextLevelAscension() const {
-    auto pet = PetDataSet::GetPlayerPet(_petId);
+    auto pet = _playerPet();
     return pet && pet->level >= 1 && pet->level % PetAscensionLevelStep == 0;
 }
 
 void PopupPetInfo::onCreate() {
     UIBase::onCreate();
+    _awakenStoneEnum->OnCreate(foundation::ResultItem::Target::AwakenStone, false);
+    _cashEnum->OnCreate(foundation::ResultItem::Target::Cash, false);
+    _petCrystalEnum->OnCreate(foundation::ResultItem::Target::PetCrystal, false);
+    _infoToggle->onValueChanged.add(*this, [this](bool on) { _infoObj->setActive(on); });
+    _shopToggle->onValueChanged.add(*this, [this](bool on) { _shopObj->setActive(on); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
     _buyBtn->onClick.add(*this, [this] { OnClickBuy(); });
@@ -99,6 +117,12 @@ void PopupPetInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _petId = 1;
     _particleSystem->setActive(false);
+    // It opens on the pet; the shop is the other tab.
+    if (_infoToggle->isOn())
+        _infoObj->setActive(true);
+    else
+        _infoToggle->setOn(true);
+    _shopObj->setActive(_shopToggle->isOn());
     Build();
 }
 
@@ -109,15 +133,15 @@ void PopupPetInfo::Build() {
 }
 
 void PopupPetInfo::BuildResource() {
-    _awakenStoneEnum->setText("💠 " + ZUtil::commaNotation(awakenStones()));
-    _cashEnum->setText("💎 " + ZUtil::commaNotation(totalCash()));
-    _petCrystalEnum->setText("💚 " + ZUtil::commaNotation(crystals()));
+    _awakenStoneEnum->BuildValue(BBNumber(awakenStones()));
+    _cashEnum->BuildValue(BBNumber(totalCash()));
+    _petCrystalEnum->BuildValue(BBNumber(crystals()));
 }
 
 void PopupPetInfo::BuildPet() {
-    auto pet = PetDataSet::GetPlayerPet(_petId);
+    auto pet = _playerPet();
     int level = pet ? pet->level : 1;
-    auto levelRow = PetDataSet::GetPetLevelModel(level);
+    auto levelRow = _petLevelModel();
     _petGradeGrid->BuildGrade(PetStarCount(), 0);
     _nameText->setText(Locale::get(key1("PET.NAME_{0}", _petId)));
     _descText->setText(Locale::get("PET.STAT_DESC"));
@@ -137,7 +161,7 @@ void PopupPetInfo::BuildPet() {
         _crystalSlider->setValueSilently(static_cast<float>(std::min(held, cost)));
         _crystalText->setText(ZUtil::commaNotation(held) + "/" + ZUtil::commaNotation(cost));
     }
-    auto model = PetDataSet::GetPetModel(_petId);
+    auto model = _petModel();
     int n = PetDataSet::GetUnlockedPetEffectCount(_petId, level);
     for (int i = 0; model && i < n && i < static_cast<int>(model->effectList.size()) &&
                     i < static_cast<int>(_petEffectList.size());
@@ -160,9 +184,9 @@ void PopupPetInfo::BuildPet() {
 }
 
 void PopupPetInfo::BuildShop() {
-    auto shop = PetDataSet::GetPlayerPetShop();
+    auto shop = _playerPetShop();
     int shopLevel = shop ? shop->level : 1;
-    auto row = PetDataSet::GetPetShopModel(shopLevel);
+    auto row = _petShopModel();
     _shopLevelText->setText(Locale::getValue("PET.SHOP_LEVEL", ZUtil::commaNotation(shopLevel)));
     _costText->setText(Locale::getValue("PET.SHOP_COST", ZUtil::commaNotation(row ? row->dia_cost : 0)));
     _buyBtn->setUsableLook(row && totalCash() >= row->dia_cost && awakenStones() >= row->awaken_stone_cost);
@@ -181,8 +205,7 @@ void PopupPetInfo::sendLevelUp() {
 }
 
 void PopupPetInfo::OnClickLevelUp() {
-    auto pet = PetDataSet::GetPlayerPet(_petId);
-    auto levelRow = pet ? PetDataSet::GetPetLevelModel(pet->level) : nullptr;
+    auto levelRow = _playerPet() ? _petLevelModel() : nullptr;
     int cost = levelRow ? levelRow->level_up_cost : -1;
     if (cost == -1) {
         toast("SERVER_max_level");
@@ -203,8 +226,7 @@ void PopupPetInfo::OnClickLevelUp() {
 }
 
 void PopupPetInfo::OnClickBuy() {
-    auto shop = PetDataSet::GetPlayerPetShop();
-    auto row = PetDataSet::GetPetShopModel(shop ? shop->level : 1);
+    auto row = _petShopModel();
     if (!row || totalCash() < row->dia_cost || awakenStones() < row->awaken_stone_cost) {
         toast("SERVER_lack_resource");
         return;

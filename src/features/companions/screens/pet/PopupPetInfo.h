@@ -7,9 +7,11 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
 #include "features/companions/data/PetTables.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -33,9 +35,14 @@ class PopupPetInfo : public UIBase {
 public:
     static constexpr int PetAscensionLevelStep = 900;
 
-    VIEW(engine::Label, _awakenStoneEnum);
-    VIEW(engine::Label, _cashEnum);
-    VIEW(engine::Label, _petCrystalEnum);
+    VIEW(UIObjEnum, _awakenStoneEnum);
+    VIEW(UIObjEnum, _cashEnum);
+    VIEW(UIObjEnum, _petCrystalEnum);
+    /// The two parts of the popup: the pet itself, and its shop.
+    VIEW(engine::Toggle, _infoToggle);
+    VIEW(engine::Toggle, _shopToggle);
+    VIEW(engine::GameObject, _infoObj);
+    VIEW(engine::GameObject, _shopObj);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _descText);
     VIEW(engine::Label, _levelText);
@@ -69,6 +76,14 @@ public:
     void BuildShop();
     void OnClickLevelUp();
     void OnClickBuy();
+
+    // What the popup shows, read afresh at each use: replies replace these.
+    Ref<PlayerPet> _playerPet() const;
+    Ref<PetModel> _petModel() const;
+    Ref<PetLevelModel> _petLevelModel() const;
+    Ref<PlayerPetDungeon> _playerPetDungeon() const;
+    Ref<PlayerPetShop> _playerPetShop() const;
+    Ref<PetShopModel> _petShopModel() const;
 
     int _displayLevel() const;
     int PetStarCount() const;

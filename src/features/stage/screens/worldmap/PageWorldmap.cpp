@@ -45,6 +45,7 @@ std::vector<ObjWorldmapContents*> PageWorldmap::contents() {
         list.push_back(button);
     list.push_back(_sanctuary.get());
     for (auto* button : {_eventDungeon.get(), tBtn_Farm.get(), tBtn_Islands.get()}) list.push_back(button);
+    if (_petDungeon) list.push_back(_petDungeon.get());
     return list;
 }
 

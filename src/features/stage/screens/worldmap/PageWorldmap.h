@@ -45,6 +45,7 @@ public:
     VIEW(ObjWorldmapContents, _magiciteMine);
     VIEW(ObjWorldmapSanctuary, _sanctuary);
     VIEW(ObjWorldmapContents, _eventDungeon);
+    VIEW_OPTIONAL(ObjWorldmapContents, _petDungeon);
     VIEW(ObjWorldmapContents, tBtn_Farm);
     VIEW(ObjWorldmapContents, tBtn_Islands);
     VIEW(engine::Label, _refreshTimeText);
