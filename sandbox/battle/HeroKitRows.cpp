@@ -1,5 +1,7 @@
 // Which kit each sample hero fights with, and the three grade effects that its kit reads. Every kit name appears
-// once, with its aliases, and one hero fights without a kit.
+// once, with its aliases, and one hero fights without a kit. The veteran's grade-3 hero 6 is alicia, whom a
+// promotion makes critical on every blow, and its unawakened grade-5 fire hero 13 the puppeteer; hero 2, in every
+// sample party, repeats its skill as the puppeteer does.
 #include "battle/HeroKitRows.h"
 
 namespace sandbox {
@@ -7,11 +9,11 @@ namespace sandbox {
 namespace {
 
 const HeroKitRow kRows[] = {
-    {"alicia",
+    {"archer",
      {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
-      "AtkAmp|CheckTrigger:SkillAttackHit Value:1.2",
+      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
-    {"puppeteer",
+    {"flutist",
      {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
@@ -26,9 +28,11 @@ const HeroKitRow kRows[] = {
       "TargetKey:CasterSelf MaxStack:10",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
-    {"archer",
-     {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
-      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
+    // Alicia's third grade sharpens her aim a little with each hit, so that some of her blows are critical before
+    // her fourth grade makes all of them so.
+    {"alicia",
+     {"Aura|StatType:CritProb Value:0.1 TargetKey:CasterSelf MaxStack:3 CheckTrigger:AttackHit",
+      "AtkAmp|CheckTrigger:SkillAttackHit Value:1.2",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
     {"bannerwoman",
      {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
@@ -56,8 +60,10 @@ const HeroKitRow kRows[] = {
     {"climatemage",
      {"Custom|Value:1", "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
-    {"cop",
-     {"Custom|Id:2012 Prob:0.3",
+    // The puppeteer's third grade makes it cast its skill on nearly every attack (a tenfold chance), so that even a
+    // short fight shows whole series.
+    {"puppeteer",
+     {"Aura|StatType:SkillProb Value:9 TargetKey:CasterSelf MaxStack:1 CheckTrigger:CombatBegin",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
     {"diaochan",
@@ -80,8 +86,8 @@ const HeroKitRow kRows[] = {
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "BDC|Id:2022 CheckTrigger:CombatBegin TargetKey:CasterSelf MaxCount:1,SkillEffect|EffectType:Heal_MaxHpRatio "
       "Value:0.05 TargetKey:AllAlly CheckTrigger:SkillAttackHit CondType:HpRatioUnder_50"}},
-    {"flutist",
-     {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
+    {"cop",
+     {"Custom|Id:2012 Prob:0.3",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
     {"gardener",

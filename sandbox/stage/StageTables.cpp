@@ -62,7 +62,10 @@ json::array monsterRows() {
         bool boss = m.id >= 200;
         // The first boss is a lesson: a new crew of one can beat it.
         bool gentle = m.id == 204;
-        // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time.
+        // Pool monsters outgrow any party: normal and elite stages are lost only by running out of time. The
+        // night's monsters are sturdier, so that a returning crew, which its account level already strengthens,
+        // meets its limit out there.
+        bool night = m.id >= 107 && !boss;
         rows.push_back(json::object{{"id", m.id},
                                     {"monster_id", m.id},
                                     {"scale", 1.6},
@@ -72,9 +75,10 @@ json::array monsterRows() {
                                                  : boss ? 30.0
                                                         : 12.0},
                                     {"base_def", 2.0},
-                                    {"base_life", gentle ? 200.0
-                                                  : boss ? 900.0
-                                                         : 160.0},
+                                    {"base_life", gentle  ? 200.0
+                                                  : boss  ? 900.0
+                                                  : night ? 400.0
+                                                          : 160.0},
                                     {"base_penetration", 0.0},
                                     {"base_atkspd", 200.0},
                                     {"atk_cooltime", 1.5},

@@ -1,44 +1,10 @@
-#include "BattleFixture.h"
-#include "engine/json/Json.h"
+#include "HeroRowFixture.h"
 #include "features/battle/battle/records/IslandsGuardRecords.h"
-#include "features/heroes/data/CarryingEffectDataSet.h"
-#include "features/heroes/data/HeroDataSet.h"
 
 namespace battle_test {
 namespace {
 
-// One hero with grade and awakening bonuses and an awakened skin.
-const char* kGuardTables = R"({"hero_model_set":{
-  "grade_effect_model":[],
-  "hero_reveal_model":[],
-  "hero_model":[{"id":7,"name":"alicia","role":"RangeDealer","attribute":"Wind","combat_skill_id":10,
-                 "base_atk":100,"base_def":10,"base_life":1000,"base_penetration":5,"base_atkspd":200,"base_threat":0.4,
-                 "base_crit_prob":0.1,"base_crit_mag":1.5,"base_crit_res":0.05,"base_skill_prob":0.2,"atk_cooltime":2,
-                 "base_resist_all":0.01,"base_resist_fire":0.02,"base_resist_debuff":0.03,"base_resist_cc":0.04}],
-  "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3},{"grade":4},{"grade":5}],
-  "hero_promote_model":[],
-  "hero_promote_bonus_stat_model":[{"grade":4,"grade_bonus_atk":0.5,"grade_bonus_def":1.0}],
-  "hero_awake_bonus_stat_model":[{"awake":1,"awake_atk_bonus":0.1}],
-  "hero_awake_model":[{"awake":0}],
-  "hero_convert_model":[],
-  "hero_convert_awaken_stone_model":[],
-  "hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700,"prefab_key":"p0","skeleton_key":"s0"},
-                     {"hero_id":7,"skin_id":1,"idx":701,"prefab_key":"p1","skeleton_key":"s1"}],
-  "hero_manage_model":[],
-  "hero_facility_model":[],"hero_reveal_prob":"10",
-  "soul_link_const":{"default_count":2}}})";
-
-class IslandsGuardRecordsTest : public BattleFixture {
-protected:
-    void SetUp() override {
-        BattleFixture::SetUp();
-        HeroDataSet::initModel(engine::Json::parse(kGuardTables));
-        HeroDataSet::setHeroList(engine::Json::parse(R"({"hero":[]})"));
-        CarryingEffectDataSet::SetPlayerCarryingEffect(engine::Json::parse("[]"));
-    }
-    const HeroModel& row() { return *HeroDataSet::getHeroModel(7); }
-    static double d(const BBNumber& v) { return v.toDouble(); }
-};
+using IslandsGuardRecordsTest = HeroRowFixture;
 
 // Without an island a guard stands at level 1, grade 1, unawakened and bare, and is flagged as an islands guard
 // whose stats follow the islands rule.

@@ -182,7 +182,7 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
         // TODO(raid): the raid constants' battle_time.
         // TODO(guild-boss): the guild boss constants' battle_time.
-        // TODO(islands): the magicite mine constants' battle_time.
+        // TODO(dungeons): the magicite mine constants' battle_time.
         // Until those contents exist, their battles take the normal limit rather than none.
         case StageType::Raid:
         case StageType::GuildBoss:

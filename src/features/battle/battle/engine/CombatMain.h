@@ -185,6 +185,8 @@ public:
     // ---- the scene the root lives in; the battle scene's root object sets these ----
     engine::Handle<engine::Component> m_host;
     engine::Handle<engine::GameObject> m_playerUnitLayer, m_enemyUnitLayer;
+    /// The root's child for loose effect objects, which belong to no unit and no field.
+    static inline engine::Handle<engine::GameObject> m_etcObjLayer;
     engine::Handle<CombatBgManager> m_combatBg;
     engine::Handle<CombatFieldManager> m_combatField;
     engine::Handle<CombatCameraManager> stageCameraManager;

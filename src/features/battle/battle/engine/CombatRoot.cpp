@@ -188,7 +188,7 @@ void CombatRoot::awake() {
     CombatLobbyMain::ResetSession();
     CombatMain::IsReadyBossBattle = false;
     c.m_host = handle<engine::Component>();
-    GameObject::create("etc_obj_layer", &gameObject());
+    CombatMain::m_etcObjLayer = GameObject::create("etc_obj_layer", &gameObject())->handle();
     auto units = GameObject::create("unit_layer", &gameObject());
     c.m_playerUnitLayer = GameObject::create("player_unit_layer", units.get())->handle();
     c.m_enemyUnitLayer = GameObject::create("enemy_unit_layer", units.get())->handle();

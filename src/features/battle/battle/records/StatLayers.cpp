@@ -4,6 +4,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/player/data/PlayerDataSet.h"
 
 namespace features {
 
@@ -12,11 +13,12 @@ using StatType = foundation::StatType;
 BattleStatTerms& StatLayers::terms() {
     static BattleStatTerms t = [] {
         BattleStatTerms n;
-        // TODO(player): the account level factor, PlayerDataSet::GetUserInfoBuff(Stat) at the local player's level;
-        // neutral until the sample crews and monsters are tuned with it (it makes a level-80 crew ten times as
-        // strong).
-        n.accountLevelFactor = [] { return BBNumber(1); };
-        // TODO(islands): the ship parts' bonuses come with the wasteland parts.
+        // The local player's account level, for every side of a ship battle (an arena opponent's too).
+        n.accountLevelFactor = [] {
+            auto player = PlayerDataSet::getPlayer();
+            return player ? PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, player->level) : BBNumber(1);
+        };
+        // TODO(dungeons): the ship parts' bonuses come with the wasteland's parts.
         n.shipPartsBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
         n.shipPartsStageBonus = [](StatType) { return 0.0f; };
         // The ship's systems set these at install: training research, the strategy room, the kitchen, ship

@@ -97,7 +97,7 @@ BBNumber CombatAttackInfo::Calc() {
     BBNumber bonus = pen > def ? BBNumber::Max(one, one + k * BBNumber::Pow(pen - def, 0.5)) : one;
     d = BBNumber::Max(one, d * (one / divisor) * bonus);
     if (CombatMain::IsStageBonusMode()) {
-        // TODO(islands): the ship parts' stage bonus against monsters and bosses (neutral: 0).
+        // TODO(dungeons): the wasteland ship parts' stage bonus against monsters and bosses (neutral: 0).
         // The ship components' stage bonus against monsters and against bosses.
         auto& component = StatLayers::terms().componentStat;
         if (t.info().isNormalMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageMonster));

@@ -22,7 +22,7 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<StageMonsterUnit>());
         case T::boss:
             return UnitRef(std::make_shared<StageBossUnit>());
-        // TODO(islands): the wasteland boss and the magicite crystal and mine boss.
+        // TODO(dungeons): the wasteland boss and the magicite crystal and mine boss.
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
         // TODO(farm): the farm boss.
