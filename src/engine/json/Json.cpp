@@ -1,4 +1,5 @@
 #include "engine/json/Json.h"
+#include "engine/json/JsonQuote.h"
 
 #include <fmt/format.h>
 #include <boost/json.hpp>
@@ -465,6 +466,12 @@ std::string_view Json::text() const {
     if (!isText()) fail(fmt::format("JSON: {} is not a text", describe()));
     auto& s = val(_node).get_string();
     return {s.data(), s.size()};
+}
+
+std::string jsonQuote(std::string_view text) {
+    std::string out;
+    writeText(out, text);
+    return out;
 }
 
 std::string Json::dump() const {

@@ -18,15 +18,15 @@
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 using engine::Json;
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Log;
 using foundation::Response;
@@ -34,8 +34,6 @@ using foundation::ResultItemUtil;
 
 namespace {
 
-void startServer() { LoadingManager::startLoading(LoadingType::Server); }
-void endServer() { LoadingManager::endLoading(LoadingType::Server); }
 Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
 void run(const CaptainLogic::Action& cb) {
     if (cb) cb();
@@ -66,9 +64,8 @@ void CaptainLogic::levelUpCaptain(int level, int amount, Action done, Action fai
     levelUpCaptainCb = std::move(done);
     levelUpCaptainFailCb = std::move(fail);
     bool isUnity = crossesEnhanceStep(level, amount);
-    startServer();
-    Comm::request(CommType::main, "captain/level_up", [isUnity](Response& res) { afterLevelUpCaptain(res, isUnity); },
-                  &CaptainLogic::afterLevelUpCaptainFailed, {{"amount", amount}});
+    ServerOverlay::send("captain/level_up", [isUnity](Response& res) { afterLevelUpCaptain(res, isUnity); },
+                        &CaptainLogic::afterLevelUpCaptainFailed, {{"amount", amount}});
 }
 
 void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
@@ -81,7 +78,7 @@ void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
     run(levelUpCaptainCb);
     if (isUnity && !foundation::CSave::GetBool(HeroLogic::HERO_UNITY, false))
         UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
-    endServer();
+    ServerOverlay::hide();
     // The tracking record: where the gained line says the captain started, and what the cost lines took.
     auto captain = PlayerDataSet::GetPlayerCaptain();
     if (!lines || lines->empty() || !captain) return;
@@ -101,13 +98,12 @@ void CaptainLogic::afterLevelUpCaptain(Response& res, bool isUnity) {
 
 void CaptainLogic::afterLevelUpCaptainFailed(Response&) {
     run(levelUpCaptainFailCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::ResetLevel(ResetAction done) {
     _resetLevelCb = std::move(done);
-    startServer();
-    Comm::request("captain/reset_level", &CaptainLogic::AfterResetLevel);
+    ServerOverlay::send("captain/reset_level", &CaptainLogic::AfterResetLevel);
 }
 
 void CaptainLogic::AfterResetLevel(Response& res) {
@@ -117,15 +113,14 @@ void CaptainLogic::AfterResetLevel(Response& res) {
     HeroDataSet::updateHeroList(key(r, "hero_list"));
     auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
     if (_resetLevelCb) _resetLevelCb(gained);
-    endServer();
+    ServerOverlay::hide();
 }
 
 // ---- promotion ----
 
 void CaptainLogic::promoteCaptain(Action done) {
     _promoteCaptainCb = std::move(done);
-    startServer();
-    Comm::request("captain/captain_promote", &CaptainLogic::afterPromoteCaptain);
+    ServerOverlay::send("captain/captain_promote", &CaptainLogic::afterPromoteCaptain);
 }
 
 void CaptainLogic::afterPromoteCaptain(Response& res) {
@@ -134,7 +129,7 @@ void CaptainLogic::afterPromoteCaptain(Response& res) {
     HeroDataSet::updateHeroList(key(r, "hero"));
     setCaptain(r);
     if (key(r, "player_contents").isObject()) ContentsDataSet::SetPlayerContents(key(r, "player_contents"), true);
-    endServer();
+    ServerOverlay::hide();
     missions(r);
     run(_promoteCaptainCb);
 }
@@ -142,27 +137,25 @@ void CaptainLogic::afterPromoteCaptain(Response& res) {
 void CaptainLogic::PromoteBattleStart(int grade, Action done, Action fail) {
     _promoteBattleStartCb = std::move(done);
     _promoteBattleStartFailCb = std::move(fail);
-    Comm::request(CommType::main, "captain/promote_battle_start", &CaptainLogic::AfterPromoteBattleStart,
-                  &CaptainLogic::AfterPromoteBattleStartFail, {{"grade", grade}});
-    startServer();
+    ServerOverlay::send("captain/promote_battle_start", &CaptainLogic::AfterPromoteBattleStart,
+                        &CaptainLogic::AfterPromoteBattleStartFail, {{"grade", grade}});
 }
 
 void CaptainLogic::AfterPromoteBattleStart(Response& res) {
     setCaptain(res.json);
     run(_promoteBattleStartCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::AfterPromoteBattleStartFail(Response&) {
     run(_promoteBattleStartFailCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::PromoteBattleResult(int battleId, bool isWin, Action done) {
     _promoteBattleResultCb = std::move(done);
-    Comm::request("captain/promote_battle_result", &CaptainLogic::AfterPromoteBattleResult,
-                  {{"battle_id", battleId}, {"is_win", isWin}});
-    startServer();
+    ServerOverlay::send("captain/promote_battle_result", &CaptainLogic::AfterPromoteBattleResult,
+                        {{"battle_id", battleId}, {"is_win", isWin}});
 }
 
 void CaptainLogic::AfterPromoteBattleResult(Response& res) {
@@ -171,15 +164,14 @@ void CaptainLogic::AfterPromoteBattleResult(Response& res) {
     setCaptain(r);
     missions(r);
     run(_promoteBattleResultCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 // ---- awakening ----
 
 void CaptainLogic::Awaken(int heroId1, int heroId2, Action done) {
     _awakenCb = std::move(done);
-    startServer();
-    Comm::request("captain/awaken", &CaptainLogic::AfterAwaken, {{"hero_id_1", heroId1}, {"hero_id_2", heroId2}});
+    ServerOverlay::send("captain/awaken", &CaptainLogic::AfterAwaken, {{"hero_id_1", heroId1}, {"hero_id_2", heroId2}});
 }
 
 void CaptainLogic::AfterAwaken(Response& res) {
@@ -190,26 +182,24 @@ void CaptainLogic::AfterAwaken(Response& res) {
     CarryingEffectDataSet::SetPlayerCarryingEffect(key(r, "player_carrying_effect"));
     missions(r);
     run(_awakenCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::AwakenBattleStart(int stage, Action done) {
     _awakenBattleStartCb = std::move(done);
-    startServer();
-    Comm::request("captain/awaken_battle_start", &CaptainLogic::AfterAwakenBattleStart, {{"stage", stage}});
+    ServerOverlay::send("captain/awaken_battle_start", &CaptainLogic::AfterAwakenBattleStart, {{"stage", stage}});
 }
 
 void CaptainLogic::AfterAwakenBattleStart(Response& res) {
     CaptainDataSet::SetPlayerAwakenBattle(key(res.json, "player_captain_awaken_battle"));
     run(_awakenBattleStartCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done) {
     _awakenBattleEndCb = std::move(done);
-    startServer();
-    Comm::request("captain/awaken_battle_end", &CaptainLogic::AfterAwakenBattleEnd,
-                  {{"battle_id", battleId}, {"is_win", isWin}, {"survive_hero", surviveText(surviveHero)}});
+    ServerOverlay::send("captain/awaken_battle_end", &CaptainLogic::AfterAwakenBattleEnd,
+                        {{"battle_id", battleId}, {"is_win", isWin}, {"survive_hero", surviveText(surviveHero)}});
 }
 
 void CaptainLogic::AfterAwakenBattleEnd(Response& res) {
@@ -228,7 +218,7 @@ void CaptainLogic::AfterAwakenBattleEnd(Response& res) {
     CaptainDataSet::AfterAwakenBattle(stage, gained, clearGrade);
     missions(r);
     run(_awakenBattleEndCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 // ---- presets, jobs, traits and equipment ----
@@ -236,29 +226,26 @@ void CaptainLogic::AfterAwakenBattleEnd(Response& res) {
 void CaptainLogic::AfterPresetReply(Response& res, Action& slot) {
     CaptainDataSet::SetPlayerPreset(key(res.json, "player_captain_preset"));
     run(slot);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::JobChange(int presetId, foundation::Role role, foundation::Attribute attribute, Action done) {
     _jobChangeCb = std::move(done);
-    startServer();
-    Comm::request(
+    ServerOverlay::send(
         "captain/job_change", &CaptainLogic::AfterJobChange,
         {{"preset_id", presetId}, {"role", engine::enumName(role)}, {"attribute", engine::enumName(attribute)}});
 }
 
 void CaptainLogic::PresetNameChange(int presetId, const std::string& presetName, Action done) {
     _presetNameChangeCb = std::move(done);
-    startServer();
-    Comm::request("captain/preset_name_change", &CaptainLogic::AfterPresetNameChange,
-                  {{"preset_id", presetId}, {"preset_name", presetName}});
+    ServerOverlay::send("captain/preset_name_change", &CaptainLogic::AfterPresetNameChange,
+                        {{"preset_id", presetId}, {"preset_name", presetName}});
 }
 
 void CaptainLogic::TraitSave(int presetId, const std::string& traitStr, Action done) {
     _traitSaveCb = std::move(done);
-    startServer();
-    Comm::request("captain/trait_save", &CaptainLogic::AfterTraitSave,
-                  {{"preset_id", presetId}, {"trait_str", traitStr}});
+    ServerOverlay::send("captain/trait_save", &CaptainLogic::AfterTraitSave,
+                        {{"preset_id", presetId}, {"trait_str", traitStr}});
 }
 
 void CaptainLogic::AfterTraitSave(Response& res) {
@@ -269,13 +256,12 @@ void CaptainLogic::AfterTraitSave(Response& res) {
         CaptainDataSet::SetPlayerTrait(preset->preset_id, key(r, "player_captain_trait"));
     }
     run(_traitSaveCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::PresetBuy(Action done) {
     _presetBuyCb = std::move(done);
-    startServer();
-    Comm::request("captain/preset_buy", &CaptainLogic::AfterPresetBuy);
+    ServerOverlay::send("captain/preset_buy", &CaptainLogic::AfterPresetBuy);
 }
 
 void CaptainLogic::AfterPresetBuy(Response& res) {
@@ -284,42 +270,38 @@ void CaptainLogic::AfterPresetBuy(Response& res) {
     CaptainDataSet::SetPlayerPreset(key(r, "player_captain_preset"));
     ResultItemUtil::setResultItemList(r);
     run(_presetBuyCb);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void CaptainLogic::EquipMount(int presetId, int equipId, Action done) {
     _equipMountCb = std::move(done);
-    startServer();
-    Comm::request("captain/equip_mount", &CaptainLogic::AfterEquipMount,
-                  {{"preset_id", presetId}, {"equip_id", equipId}});
+    ServerOverlay::send("captain/equip_mount", &CaptainLogic::AfterEquipMount,
+                        {{"preset_id", presetId}, {"equip_id", equipId}});
 }
 
 void CaptainLogic::EquipUnmount(int presetId, int equipId, Action done) {
     _equipUnmountCb = std::move(done);
-    startServer();
-    Comm::request("captain/equip_unmount", &CaptainLogic::AfterEquipUnMount,
-                  {{"preset_id", presetId}, {"equip_id", equipId}});
+    ServerOverlay::send("captain/equip_unmount", &CaptainLogic::AfterEquipUnMount,
+                        {{"preset_id", presetId}, {"equip_id", equipId}});
 }
 
 // ---- looks, name and title ----
 
 void CaptainLogic::changeSkin(int skinId, Action done) {
     setSkinCb = std::move(done);
-    startServer();
-    Comm::request("captain/change_skin", &CaptainLogic::afterChangeSkin, {{"skin_id", skinId}});
+    ServerOverlay::send("captain/change_skin", &CaptainLogic::afterChangeSkin, {{"skin_id", skinId}});
 }
 
 void CaptainLogic::afterChangeSkin(Response& res) {
     setCaptain(res.json);
-    endServer();
+    ServerOverlay::hide();
     run(setSkinCb);
 }
 
 void CaptainLogic::changeCustom(const std::string& gender, int hairId, int hairColorId, int eyeId, int eyeColorId,
                                 Action done) {
     changeCustomCb = std::move(done);
-    startServer();
-    Comm::request(
+    ServerOverlay::send(
         "captain/change_custom", &CaptainLogic::afterChangeCustom,
         {{"gender", gender}, {"hair", hairId}, {"hair_color", hairColorId}, {"eye", eyeId}, {"eye_color", eyeColorId}});
 }
@@ -328,42 +310,40 @@ void CaptainLogic::afterChangeCustom(Response& res) {
     setCaptain(res.json);
     missions(res.json);
     ResultItemUtil::setResultItemList(res.json);
-    endServer();
+    ServerOverlay::hide();
     run(changeCustomCb);
 }
 
 void CaptainLogic::changeName(const std::string& name, Action done) {
     changeNameCb = std::move(done);
-    startServer();
-    Comm::request("captain/change_name", &CaptainLogic::afterChangeName, {{"name", name}});
+    ServerOverlay::send("captain/change_name", &CaptainLogic::afterChangeName, {{"name", name}});
 }
 
 void CaptainLogic::afterChangeName(Response& res) {
     PlayerDataSet::setPlayer(res.json);
     missions(res.json);
     ResultItemUtil::setResultItemList(res.json);
-    endServer();
+    ServerOverlay::hide();
     run(changeNameCb);
     platform::AmbriskManager::TrackingEvent("A0007", true);
 }
 
 void CaptainLogic::changeTag(int tagId, Action done) {
     setTagCb = std::move(done);
-    startServer();
-    Comm::request("captain/change_tag", &CaptainLogic::afterChangeTag, {{"tag_id", tagId}});
+    ServerOverlay::send("captain/change_tag", &CaptainLogic::afterChangeTag, {{"tag_id", tagId}});
 }
 
 void CaptainLogic::afterChangeTag(Response& res) {
     PlayerDataSet::setPlayer(res.json);
     run(setTagCb);
     missions(res.json);
-    endServer();
+    ServerOverlay::hide();
 }
 
 // ---- the return to base ----
 
 void CaptainLogic::returnBase(int returnType, int stage, bool isTutorial, std::function<void()> cb) {
-    LoadingManager::startLoading(LoadingType::Server);
+    ServerOverlay::show();
     PlayerStageInfo::SyncStop = true;
     _returnBaseCb = std::move(cb);
     // An ordered list: the progress carries its own "stage", and the stage being left follows it.
@@ -398,7 +378,7 @@ void CaptainLogic::afterReturnBase(Response& res) {
     EngineDataSet::SetPlayerEngine(r["player_engine"]);
     EngineLogic::autoLevelUpRestart();
     PlayerStageInfo::SyncStop = false;
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (_returnBaseCb) _returnBaseCb();
 }
 
@@ -434,7 +414,7 @@ void CaptainLogic::AfterReturnBaseFail(Response& res) {
             break;
     }
     Log::i("FAIL RETURN - " + text);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 }  // namespace features

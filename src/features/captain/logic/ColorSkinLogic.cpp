@@ -8,16 +8,16 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 using foundation::Response;
 using foundation::ResultItem;
@@ -26,8 +26,6 @@ using Target = foundation::ResultItem::Target;
 
 namespace {
 
-void startServer() { LoadingManager::startLoading(LoadingType::Server); }
-void endServer() { LoadingManager::endLoading(LoadingType::Server); }
 template <class F, class... A>
 void run(const F& cb, A&&... args) {
     if (cb) cb(std::forward<A>(args)...);
@@ -63,51 +61,46 @@ void ColorSkinLogic::reset() {
 
 void ColorSkinLogic::Page(Action cb) {
     _pageCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/page", [](Response& res) {
+    ServerOverlay::send("captain_skin_color/page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyPage(res.json);
         run(_pageCb);
-        endServer();
+        ServerOverlay::hide();
     });
 }
 
 void ColorSkinLogic::AtlasPage(Action cb) {
     _atlasPageCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/atlas_page", [](Response& res) {
+    ServerOverlay::send("captain_skin_color/atlas_page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyAtlasPage(res.json);
         run(_atlasPageCb);
-        endServer();
+        ServerOverlay::hide();
     });
 }
 
 void ColorSkinLogic::ColorPage(Action cb) {
     _colorPageCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/color_page", [](Response& res) {
+    ServerOverlay::send("captain_skin_color/color_page", [](Response& res) {
         CaptainSkinColorDataSet::ApplyColorPage(res.json);
         run(_colorPageCb);
-        endServer();
+        ServerOverlay::hide();
     });
 }
 
 void ColorSkinLogic::OwnedColors(int captainskincolorId, OwnedAction cb) {
     _ownedColorsCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/owned_colors",
-                  [](Response& res) {
-                      int skin = CaptainSkinColorDataSet::ApplyOwnedColors(res.json);
-                      run(_ownedColorsCb, skin);
-                      endServer();
-                  },
-                  {{"captainskincolor_id", captainskincolorId}});
+    ServerOverlay::send("captain_skin_color/owned_colors",
+                        [](Response& res) {
+                            int skin = CaptainSkinColorDataSet::ApplyOwnedColors(res.json);
+                            run(_ownedColorsCb, skin);
+                            ServerOverlay::hide();
+                        },
+                        {{"captainskincolor_id", captainskincolorId}});
 }
 
 void ColorSkinLogic::ColorDone(int captainskinId, const std::string& stones, ColorDoneAction cb) {
     _colorDoneCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/color_done", &ColorSkinLogic::AfterColorDone,
-                  {{"captainskin_id", captainskinId}, {"stones", stones}});
+    ServerOverlay::send("captain_skin_color/color_done", &ColorSkinLogic::AfterColorDone,
+                        {{"captainskin_id", captainskinId}, {"stones", stones}});
 }
 
 void ColorSkinLogic::AfterColorDone(Response& res) {
@@ -117,34 +110,33 @@ void ColorSkinLogic::AfterColorDone(Response& res) {
     auto lines = ResultItemUtil::setResultItemList(res.json);
     _colorDoneRewardList = BuildColorDoneRewardList(res.json, lines, unlocked, yielded);
     run(_colorDoneCb, unlocked, yielded);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void ColorSkinLogic::MileageChange(int colorstoneItemId, Action cb) {
     _mileageChangeCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/mileage_change",
-                  [](Response& res) {
-                      CaptainSkinColorDataSet::ApplyMileageChange(res.json);
-                      _mileageChangeRewardList = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
-                      run(_mileageChangeCb);
-                      endServer();
-                  },
-                  {{"colorstone_item_id", colorstoneItemId}});
+    ServerOverlay::send("captain_skin_color/mileage_change",
+                        [](Response& res) {
+                            CaptainSkinColorDataSet::ApplyMileageChange(res.json);
+                            _mileageChangeRewardList = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
+                            run(_mileageChangeCb);
+                            ServerOverlay::hide();
+                        },
+                        {{"colorstone_item_id", colorstoneItemId}});
 }
 
 void ColorSkinLogic::ColorChange(int captainskinId, int equippedCaptainskincolorId, Action cb) {
     _colorChangeCb = std::move(cb);
-    startServer();
-    Comm::request("captain_skin_color/color_change",
-                  [](Response& res) {
-                      CaptainSkinColorDataSet::ApplyColorChange(res.json);
-                      // The equip change alone ends the overlay first: its callback closes the popup and redraws the
-                      // captain.
-                      endServer();
-                      run(_colorChangeCb);
-                  },
-                  {{"captainskin_id", captainskinId}, {"equipped_captainskincolor_id", equippedCaptainskincolorId}});
+    ServerOverlay::send(
+        "captain_skin_color/color_change",
+        [](Response& res) {
+            CaptainSkinColorDataSet::ApplyColorChange(res.json);
+            // The equip change alone ends the overlay first: its callback closes the popup and redraws the
+            // captain.
+            ServerOverlay::hide();
+            run(_colorChangeCb);
+        },
+        {{"captainskin_id", captainskinId}, {"equipped_captainskincolor_id", equippedCaptainskincolorId}});
 }
 
 std::string ColorSkinLogic::MakeStonesParam(const std::vector<int>& counts) {

@@ -8,26 +8,20 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
 
 Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-
-void send(const char* action, void (*after)(Response&), const foundation::Params& params = {}) {
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request(action, after, params);
-}
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 
 void missions(const Json& r) { MissionDataSet::SetCanClearViewList(r, true); }
 
@@ -47,7 +41,8 @@ void FamiliarLogic::Enchant(int familiarId, Action done) { MultiEnchant(familiar
 
 void FamiliarLogic::MultiEnchant(int familiarId, int amount, Action done) {
     _enchantCb = std::move(done);
-    send("familiar/enchant", &FamiliarLogic::AfterEnchant, {{"familiar_id", familiarId}, {"amount", amount}});
+    ServerOverlay::send("familiar/enchant", &FamiliarLogic::AfterEnchant,
+                        {{"familiar_id", familiarId}, {"amount", amount}});
 }
 
 void FamiliarLogic::AfterEnchant(Response& res) {
@@ -56,12 +51,12 @@ void FamiliarLogic::AfterEnchant(Response& res) {
     FamiliarDataSet::updateFamiliar(key(r, "familiar"));
     missions(r);
     if (_enchantCb) _enchantCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void FamiliarLogic::Reset(int familiarId, ResetAction done) {
     _resetCb = std::move(done);
-    send("familiar/reset", &FamiliarLogic::AfterReset, {{"familiar_id", familiarId}});
+    ServerOverlay::send("familiar/reset", &FamiliarLogic::AfterReset, {{"familiar_id", familiarId}});
 }
 
 void FamiliarLogic::AfterReset(Response& res) {
@@ -69,12 +64,12 @@ void FamiliarLogic::AfterReset(Response& res) {
     auto gained = ResultItemUtil::setResultItemAndGetAcquireOne(r);
     FamiliarDataSet::updateFamiliar(key(r, "familiar"));
     if (_resetCb) _resetCb(gained);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void FamiliarLogic::Evolution(int familiarId, Action done) {
     _evolutionCb = std::move(done);
-    send("familiar/evolution", &FamiliarLogic::AfterEvolution, {{"familiar_id", familiarId}});
+    ServerOverlay::send("familiar/evolution", &FamiliarLogic::AfterEvolution, {{"familiar_id", familiarId}});
 }
 
 void FamiliarLogic::AfterEvolution(Response& res) {
@@ -83,37 +78,37 @@ void FamiliarLogic::AfterEvolution(Response& res) {
     heroesAndCaptain(r);
     missions(r);
     if (_evolutionCb) _evolutionCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void FamiliarLogic::skinChange(int skinId, Action done) {
     _skinChangeCb = std::move(done);
-    send("familiar/skin_change", &FamiliarLogic::afterSkinChange, {{"skin_id", skinId}});
+    ServerOverlay::send("familiar/skin_change", &FamiliarLogic::afterSkinChange, {{"skin_id", skinId}});
 }
 
 void FamiliarLogic::afterSkinChange(Response& res) {
     const Json& r = res.json;
     FamiliarDataSet::setFamiliarSkin(key(r, "update_familiar_skin"));
     FamiliarDataSet::setFamiliarSkin(key(r, "before_familiar_skin"));
-    overlayOff();
+    ServerOverlay::hide();
     if (_skinChangeCb) _skinChangeCb();
 }
 
 void FamiliarLogic::skinUnEquip(Action done) {
     _skinUnEquipCb = std::move(done);
-    send("familiar/skin_un_equip", &FamiliarLogic::afterSkinUnEquip);
+    ServerOverlay::send("familiar/skin_un_equip", &FamiliarLogic::afterSkinUnEquip);
 }
 
 void FamiliarLogic::afterSkinUnEquip(Response& res) {
     FamiliarDataSet::setFamiliarSkin(key(res.json, "un_equip_skin"));
-    overlayOff();
+    ServerOverlay::hide();
     if (_skinUnEquipCb) _skinUnEquipCb();
 }
 
 void FamiliarLogic::Transcend(int familiarId, int transcendEffectId, Action done) {
     _transcendCb = std::move(done);
-    send("familiar/transcend", &FamiliarLogic::AfterTranscend,
-         {{"familiar_id", familiarId}, {"effect_id", transcendEffectId}});
+    ServerOverlay::send("familiar/transcend", &FamiliarLogic::AfterTranscend,
+                        {{"familiar_id", familiarId}, {"effect_id", transcendEffectId}});
 }
 
 void FamiliarLogic::AfterTranscend(Response& res) {
@@ -126,21 +121,22 @@ void FamiliarLogic::AfterTranscend(Response& res) {
                                                        key(r, "familiar_feature_data"));
     heroesAndCaptain(r);
     missions(r);
-    overlayOff();
+    ServerOverlay::hide();
     if (_transcendCb) _transcendCb();
 }
 
 void FamiliarLogic::SoulExchange(int costFamiliarId, int rewardFamiliarId, int costAmount, Action done) {
     _soulExchangeCb = std::move(done);
-    send("familiar/soul_exchange", &FamiliarLogic::AfterSoulExchange,
-         {{"cost_familiar_id", costFamiliarId}, {"reward_familiar_id", rewardFamiliarId}, {"cost_amount", costAmount}});
+    ServerOverlay::send(
+        "familiar/soul_exchange", &FamiliarLogic::AfterSoulExchange,
+        {{"cost_familiar_id", costFamiliarId}, {"reward_familiar_id", rewardFamiliarId}, {"cost_amount", costAmount}});
 }
 
 void FamiliarLogic::AfterSoulExchange(Response& res) {
     auto gained = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
     if (gained && !gained->empty())
         ResultItemPopup::ShowGetResultItemPopup(ResultItemUtil::MergeResultItemList(*gained), nullptr);
-    overlayOff();
+    ServerOverlay::hide();
     if (_soulExchangeCb) _soulExchangeCb();
 }
 

@@ -3,23 +3,21 @@
 #include "features/companions/data/PetDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
 
 Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 
 /// The gained lines of a reply, applied and merged by target and id.
 std::vector<foundation::ResultItemRef> gainedLines(const Json& r) {
@@ -35,8 +33,7 @@ void PetLogic::reset() {
 
 void PetLogic::LevelUp(Action done, int petId) {
     _levelUpCb = std::move(done);
-    overlayOn();
-    Comm::request("pet/level_up", &PetLogic::AfterLevelUp, {{"pet_id", petId}});
+    ServerOverlay::send("pet/level_up", &PetLogic::AfterLevelUp, {{"pet_id", petId}});
 }
 
 void PetLogic::AfterLevelUp(Response& res) {
@@ -46,13 +43,12 @@ void PetLogic::AfterLevelUp(Response& res) {
     PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
     PetDataSet::SetPlayerPet(key(r, "player_pet"));
     if (_levelUpCb) _levelUpCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PetLogic::Buy(Action done) {
     _buyCb = std::move(done);
-    overlayOn();
-    Comm::request("pet/buy", &PetLogic::AfterBuy);
+    ServerOverlay::send("pet/buy", &PetLogic::AfterBuy);
 }
 
 void PetLogic::AfterBuy(Response& res) {
@@ -60,19 +56,18 @@ void PetLogic::AfterBuy(Response& res) {
     PetDataSet::SetPlayerPetShop(key(r, "player_pet_shop"));
     PetDataSet::SetRewardList(gainedLines(r));
     if (_buyCb) _buyCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PetLogic::DungeonPage(Action done) {
     _dungeonPageCb = std::move(done);
-    overlayOn();
-    Comm::request("pet/dungeon_page", &PetLogic::AfterDungeonPage);
+    ServerOverlay::send("pet/dungeon_page", &PetLogic::AfterDungeonPage);
 }
 
 void PetLogic::AfterDungeonPage(Response& res) {
     PetDataSet::SetPlayerPetDungeon(key(res.json, "player_pet_dungeon"));
     if (_dungeonPageCb) _dungeonPageCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PetLogic::DungeonBattleStart(Action done, Action fail) {
@@ -92,14 +87,13 @@ void PetLogic::AfterDungeonBattleStart(Response& res) {
 
 void PetLogic::AfterDungeonBattleFail(Response&) {
     if (_dungeonBattleFailCb) _dungeonBattleFailCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PetLogic::DungeonBattleEnd(int level, int battleId, Action done) {
     _dungeonBattleEndCb = std::move(done);
-    overlayOn();
-    Comm::request("pet/dungeon_battle_end", &PetLogic::AfterDungeonBattleEnd,
-                  {{"level", level}, {"battle_id", battleId}});
+    ServerOverlay::send("pet/dungeon_battle_end", &PetLogic::AfterDungeonBattleEnd,
+                        {{"level", level}, {"battle_id", battleId}});
 }
 
 void PetLogic::AfterDungeonBattleEnd(Response& res) {
@@ -107,7 +101,7 @@ void PetLogic::AfterDungeonBattleEnd(Response& res) {
     PetDataSet::SetPlayerPetDungeon(key(r, "player_pet_dungeon"));
     PetDataSet::SetRewardList(gainedLines(r));
     if (_dungeonBattleEndCb) _dungeonBattleEndCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

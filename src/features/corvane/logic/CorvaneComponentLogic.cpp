@@ -9,15 +9,15 @@
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Lock;
 using foundation::LockKey;
 using foundation::Log;
@@ -26,11 +26,6 @@ using foundation::MMKey;
 using foundation::Response;
 using foundation::ResultItem;
 using DS = CorvaneComponentDataSet;
-
-namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
-}  // namespace
 
 CorvaneComponentLogic::Lines CorvaneComponentLogic::gained(const std::optional<Lines>& lines) {
     Lines out;
@@ -42,53 +37,50 @@ CorvaneComponentLogic::Lines CorvaneComponentLogic::gained(const std::optional<L
 
 void CorvaneComponentLogic::Pick(std::function<void(int64_t)> cb) {
     _pickCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane_component/pick", [](Response& res) {
+    ServerOverlay::send("corvane_component/pick", [](Response& res) {
         auto temp = DS::SetComponentTemp(res.json[CorvaneComponent::KEY_TEMP]);
         foundation::ResultItemUtil::setResultItemList(res.json);
         MissionDataSet::SetCanClearViewList(res.json, true);
         if (_pickCb && temp) _pickCb(temp->id);
-        overlayOff();
+        ServerOverlay::hide();
     });
 }
 
 void CorvaneComponentLogic::Select(int64_t componentId, bool isSelectTemp, std::function<void(Lines)> cb) {
     _selectCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane_component/select",
-                  [componentId](Response& res) {
-                      DS::SetComponent(res.json[CorvaneComponent::KEY]);
-                      DS::RemoveComponentTemp(componentId);
-                      auto lines = gained(foundation::ResultItemUtil::setResultItemList(res.json));
-                      if (res.json["corvane_component_feature_data"].isObject())
-                          foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::CorvaneComponent,
-                                                                         res.json["corvane_component_feature_data"]);
-                      if (_selectCb) _selectCb(lines);
-                      overlayOff();
-                  },
-                  {{"component_id", componentId}, {"is_select_temp", isSelectTemp}});
+    ServerOverlay::send("corvane_component/select",
+                        [componentId](Response& res) {
+                            DS::SetComponent(res.json[CorvaneComponent::KEY]);
+                            DS::RemoveComponentTemp(componentId);
+                            auto lines = gained(foundation::ResultItemUtil::setResultItemList(res.json));
+                            if (res.json["corvane_component_feature_data"].isObject())
+                                foundation::FeatureTypeManager::addFeatureData(
+                                    foundation::FeatureListType::CorvaneComponent,
+                                    res.json["corvane_component_feature_data"]);
+                            if (_selectCb) _selectCb(lines);
+                            ServerOverlay::hide();
+                        },
+                        {{"component_id", componentId}, {"is_select_temp", isSelectTemp}});
 }
 
 void CorvaneComponentLogic::LevelUp(std::function<void()> cb) {
     _levelUpCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane_component/level_up", [](Response& res) {
+    ServerOverlay::send("corvane_component/level_up", [](Response& res) {
         DS::SetPlayerComponent(res.json[PlayerCorvaneComponent::KEY]);
         foundation::ResultItemUtil::setResultItemList(res.json);
         MissionDataSet::SetCanClearViewList(res.json, true);
         if (_levelUpCb) _levelUpCb();
-        overlayOff();
+        ServerOverlay::hide();
     });
 }
 
 void CorvaneComponentLogic::SellComponentTemp(std::function<void(Lines)> cb) {
     _sellComponentTempCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane_component/sell_component_temp", [](Response& res) {
+    ServerOverlay::send("corvane_component/sell_component_temp", [](Response& res) {
         DS::ClearComponentTempDic();
         auto lines = gained(foundation::ResultItemUtil::setResultItemList(res.json));
         if (_sellComponentTempCb) _sellComponentTempCb(lines);
-        overlayOff();
+        ServerOverlay::hide();
     });
 }
 

@@ -6,44 +6,37 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::FeatureListType;
 using foundation::FeatureTypeManager;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
-
-namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
-}  // namespace
 
 void CorvaneLogic::Page(Action cb) {
     _pageCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane/page", &CorvaneLogic::AfterPage);
+    ServerOverlay::send("corvane/page", &CorvaneLogic::AfterPage);
 }
 
 void CorvaneLogic::AfterPage(Response& res) {
     CorvaneDataSet::SetPlayerCorvane(res.json["corvane"]);
     FacilityDataSet::SetPlayerFacilityList(res.json["facility_list"]);
     if (_pageCb) _pageCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void CorvaneLogic::Change(int corvaneId, Action cb) {
     _changeCb = std::move(cb);
-    overlayOn();
-    Comm::request("corvane/change", &CorvaneLogic::AfterChange, {{"corvane_id", corvaneId}});
+    ServerOverlay::send("corvane/change", &CorvaneLogic::AfterChange, {{"corvane_id", corvaneId}});
 }
 
 void CorvaneLogic::AfterChange(Response& res) {
     CorvaneDataSet::SetPlayerCorvane(res.json["player_corvane"]);
-    overlayOff();
+    ServerOverlay::hide();
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (_changeCb) _changeCb();
     foundation::MM::pub(foundation::MMKey::CorvaneChange);
@@ -51,9 +44,8 @@ void CorvaneLogic::AfterChange(Response& res) {
 
 void FacilityLogic::levelUp(int facilityType, Action cb) {
     _levelUpCb = std::move(cb);
-    overlayOn();
-    Comm::request("facility/level_up", &FacilityLogic::AfterLevelUp,
-                  {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))}});
+    ServerOverlay::send("facility/level_up", &FacilityLogic::AfterLevelUp,
+                        {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))}});
 }
 
 void FacilityLogic::AfterLevelUp(Response& res) {
@@ -62,17 +54,16 @@ void FacilityLogic::AfterLevelUp(Response& res) {
         FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["facility_feature_data"]);
     foundation::ResultItemUtil::setResultItemList(res.json);
     MissionDataSet::SetCanClearViewList(res.json, true);
-    overlayOff();
+    ServerOverlay::hide();
     if (_levelUpCb) _levelUpCb();
 }
 
 void FacilityLogic::setHero(int facilityType, int heroId1, int heroId2, Action cb) {
     _setHeroCb = std::move(cb);
-    overlayOn();
-    Comm::request("facility/set_hero", &FacilityLogic::AfterSetHero,
-                  {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))},
-                   {"hero_id_1", heroId1},
-                   {"hero_id_2", heroId2}});
+    ServerOverlay::send("facility/set_hero", &FacilityLogic::AfterSetHero,
+                        {{"facility_type", engine::enumName(static_cast<FacilityType>(facilityType))},
+                         {"hero_id_1", heroId1},
+                         {"hero_id_2", heroId2}});
 }
 
 void FacilityLogic::AfterSetHero(Response& res) {
@@ -81,7 +72,7 @@ void FacilityLogic::AfterSetHero(Response& res) {
         FeatureTypeManager::addFeatureData(FeatureListType::Facility, res.json["feature_data"]);
     FacilityDataSet::SetHeroFacilityInfo();
     MissionDataSet::SetCanClearViewList(res.json, true);
-    overlayOff();
+    ServerOverlay::hide();
     if (_setHeroCb) _setHeroCb();
 }
 

@@ -12,16 +12,16 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
 using foundation::CSave;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 using foundation::MM;
 using foundation::MMKey;
@@ -49,7 +49,7 @@ void EngineLogic::send(Step step, int grade, int reinforce, Action cb) {
     IsRequesting = true;
     beforeGrade = grade;
     beforeReinforce = reinforce;
-    if (UIManager::isActive(UI::Type::Engine)) LoadingManager::startLoading(LoadingType::Server);
+    if (UIManager::isActive(UI::Type::Engine)) ServerOverlay::show();
     static constexpr const char* actions[] = {"engine/reinforce", "engine/upgrade", "engine/passupgrade"};
     Comm::request(
         CommType::main, actions[static_cast<int>(step)], [step](Response& res) { AfterStep(step, res); },
@@ -90,7 +90,7 @@ void EngineLogic::FailStep(Step step, Response& res) {
 void EngineLogic::FinishRequest(const Action& cb) {
     IsRequesting = false;
     if (cb) cb();
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void EngineLogic::ProduceStep(float unscaledDelta, float period) {

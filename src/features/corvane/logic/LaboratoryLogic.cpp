@@ -7,13 +7,13 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 
 namespace {
@@ -58,14 +58,14 @@ void apply(const engine::Json& r, std::initializer_list<Key> keys) {
 void send(const char* action, LaboratoryLogic::Action& slot, LaboratoryLogic::Action cb,
           std::initializer_list<Key> keys, const foundation::Params& params = {}) {
     slot = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
+    ServerOverlay::show();
     std::vector<Key> order(keys);
     auto* stored = &slot;
     Comm::request(
         action,
         [order, stored](Response& res) {
             for (Key k : order) apply(res.json, {k});
-            LoadingManager::endLoading(LoadingType::Server);
+            ServerOverlay::hide();
             if (*stored) (*stored)();
         },
         params);

@@ -6,19 +6,17 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 void run(const std::function<void()>& cb) {
     if (cb) cb();
 }
@@ -31,7 +29,7 @@ std::string AlchemyLogic::creationList(const std::vector<int>& slots) {
 }
 
 void AlchemyLogic::Page(Action cb) {
-    overlayOn();
+    ServerOverlay::show();
     _pageCb = std::move(cb);
     Comm::request("alchemy/page", &AlchemyLogic::AfterPage);
 }
@@ -39,11 +37,11 @@ void AlchemyLogic::Page(Action cb) {
 void AlchemyLogic::AfterPage(Response& res) {
     AlchemyDataSet::SetPlayerAlchemy(res.json[PlayerAlchemy::KEY]);
     run(_pageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void AlchemyLogic::RefreshHero(int tier, Action cb) {
-    overlayOn();
+    ServerOverlay::show();
     _refreshHeroCb = std::move(cb);
     Comm::request("alchemy/refresh_hero", &AlchemyLogic::AfterRefreshHero, {{"tier", tier}});
 }
@@ -53,11 +51,11 @@ void AlchemyLogic::AfterRefreshHero(Response& res) {
     ResultItemUtil::setResultItemList(res.json);
     MissionDataSet::SetCanClearViewList(res, true);
     run(_refreshHeroCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void AlchemyLogic::Creation(int heroId, const std::string& part, int tier, Action cb) {
-    overlayOn();
+    ServerOverlay::show();
     _creationCb = std::move(cb);
     Comm::request("alchemy/creation", &AlchemyLogic::AfterCreation,
                   {{"hero_id", heroId}, {"part", part}, {"tier", tier}});
@@ -70,11 +68,11 @@ void AlchemyLogic::AfterCreation(Response& res) {
     MissionDataSet::SetCanClearViewList(res, true);
     EquipmentDataSet::UpdateCanEquip();
     run(_creationCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void AlchemyLogic::CreationMulti(const std::vector<int>& slots, int tier, Action cb, bool isTutorial) {
-    overlayOn();
+    ServerOverlay::show();
     _creationCb = std::move(cb);
     Comm::request("alchemy/creation_multi", &AlchemyLogic::AfterCreationMulti,
                   {{"creation_list", creationList(slots)}, {"tier", tier}, {"is_tutorial", isTutorial}});
@@ -93,11 +91,11 @@ void AlchemyLogic::applyMulti(Response& res) {
 void AlchemyLogic::AfterCreationMulti(Response& res) {
     applyMulti(res);
     run(_creationCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void AlchemyLogic::CreationSpecialMulti(int specialId, int tier, int count, Action cb) {
-    overlayOn();
+    ServerOverlay::show();
     _creationSpecialCb = std::move(cb);
     Comm::request("alchemy/creation_special_multi", &AlchemyLogic::AfterCreationSpecialMulti,
                   {{"special_id", specialId}, {"tier", tier}, {"count", count}});
@@ -106,7 +104,7 @@ void AlchemyLogic::CreationSpecialMulti(int specialId, int tier, int count, Acti
 void AlchemyLogic::AfterCreationSpecialMulti(Response& res) {
     applyMulti(res);
     run(_creationSpecialCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

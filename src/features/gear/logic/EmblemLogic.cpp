@@ -4,26 +4,25 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
 void done(const std::function<void()>& cb) {
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (cb) cb();
 }
 }  // namespace
 
 void EmblemLogic::send(const char* action, foundation::ResponseCallback after, foundation::Params params) {
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request(action, std::move(after), params);
+    ServerOverlay::send(action, std::move(after), params);
 }
 
 void EmblemLogic::Craft(int heroId, Action cb) {

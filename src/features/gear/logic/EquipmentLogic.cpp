@@ -4,21 +4,19 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/ResultItem.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Params;
 using foundation::Response;
 using foundation::ResultItemUtil;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 void run(const std::function<void()>& cb) {
     if (cb) cb();
 }
@@ -37,8 +35,7 @@ void EquipmentLogic::updateHeroWithRedDots(const engine::Json& json) {
 
 void EquipmentLogic::Mount(const EquipmentData& piece, Action cb) {
     _equipCb = std::move(cb);
-    overlayOn();
-    Comm::request("equipment/equip", &EquipmentLogic::AfterEquip, pieceParams(piece));
+    ServerOverlay::send("equipment/equip", &EquipmentLogic::AfterEquip, pieceParams(piece));
 }
 
 void EquipmentLogic::AfterEquip(Response& res) {
@@ -47,26 +44,24 @@ void EquipmentLogic::AfterEquip(Response& res) {
     updateHeroWithRedDots(res.json["hero"]);
     MissionDataSet::SetCanClearViewList(res, true);
     run(_equipCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EquipmentLogic::Unmount(const EquipmentData& piece, Action cb) {
     _unequipCb = std::move(cb);
-    overlayOn();
-    Comm::request("equipment/unequip", &EquipmentLogic::AfterUnequip, pieceParams(piece));
+    ServerOverlay::send("equipment/unequip", &EquipmentLogic::AfterUnequip, pieceParams(piece));
 }
 
 void EquipmentLogic::AfterUnequip(Response& res) {
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     updateHeroWithRedDots(res.json["hero"]);
-    overlayOff();
+    ServerOverlay::hide();
     run(_unequipCb);
 }
 
 void EquipmentLogic::AutoMount(int heroId, std::function<void(bool)> cb) {
     _autoMountCb = std::move(cb);
-    overlayOn();
-    Comm::request("equipment/auto_mount", &EquipmentLogic::AfterAutoMount, {{"hero_id", heroId}});
+    ServerOverlay::send("equipment/auto_mount", &EquipmentLogic::AfterAutoMount, {{"hero_id", heroId}});
 }
 
 void EquipmentLogic::AfterAutoMount(Response& res) {
@@ -75,13 +70,12 @@ void EquipmentLogic::AfterAutoMount(Response& res) {
     MissionDataSet::SetCanClearViewList(res, true);
     bool result = res.json.contains("result") && res.json["result"].isBool() && res.json["result"].asBool();
     if (_autoMountCb) _autoMountCb(result);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EquipmentLogic::crest(const EquipmentData& piece, Action cb) {
     _crestCb = std::move(cb);
-    overlayOn();
-    Comm::request("equipment/crest", &EquipmentLogic::AfterCrest, pieceParams(piece));
+    ServerOverlay::send("equipment/crest", &EquipmentLogic::AfterCrest, pieceParams(piece));
 }
 
 void EquipmentLogic::AfterCrest(Response& res) {
@@ -89,7 +83,7 @@ void EquipmentLogic::AfterCrest(Response& res) {
     EquipmentDataSet::UpdateEquipment(res.json[PlayerEquipment::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
     MissionDataSet::SetCanClearViewList(res, true);
-    overlayOff();
+    ServerOverlay::hide();
     run(_crestCb);
 }
 
@@ -98,13 +92,12 @@ void EquipmentLogic::setLock(const EquipmentData& piece, int idx, bool isLock, A
     auto params = pieceParams(piece);
     params.push_back({"idx", idx + 1});
     params.push_back({"is_lock", isLock});
-    overlayOn();
-    Comm::request("equipment/set_lock", &EquipmentLogic::AfterSetLock, params);
+    ServerOverlay::send("equipment/set_lock", &EquipmentLogic::AfterSetLock, params);
 }
 
 void EquipmentLogic::AfterSetLock(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
-    overlayOff();
+    ServerOverlay::hide();
     run(_setLockCb);
 }
 
@@ -112,15 +105,13 @@ void EquipmentLogic::changePreset(const EquipmentData& piece, int presetId, Acti
     _changePresetCb = std::move(cb);
     auto params = pieceParams(piece);
     params.push_back({"preset_id", presetId});
-    overlayOn();
-    Comm::request(CommType::main, "equipment/change_preset", &EquipmentLogic::AfterChangePreset, std::move(fail),
-                  params);
+    ServerOverlay::send("equipment/change_preset", &EquipmentLogic::AfterChangePreset, std::move(fail), params);
 }
 
 void EquipmentLogic::AfterChangePreset(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
     HeroDataSet::updateHero(res.json["hero"]);
-    overlayOff();
+    ServerOverlay::hide();
     run(_changePresetCb);
 }
 
@@ -128,15 +119,13 @@ void EquipmentLogic::unlockPreset(const EquipmentData& piece, int presetId, Acti
     _unlockPresetCb = std::move(cb);
     auto params = pieceParams(piece);
     params.push_back({"preset_id", presetId});
-    overlayOn();
-    Comm::request(CommType::main, "equipment/unlock_preset", &EquipmentLogic::AfterUnlockPreset, std::move(fail),
-                  params);
+    ServerOverlay::send("equipment/unlock_preset", &EquipmentLogic::AfterUnlockPreset, std::move(fail), params);
 }
 
 void EquipmentLogic::AfterUnlockPreset(Response& res) {
     EquipmentDataSet::SetEquipment(res.json[PlayerEquipment::KEY]);
     ResultItemUtil::setResultItemList(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     run(_unlockPresetCb);
 }
 

@@ -15,16 +15,16 @@
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
@@ -32,9 +32,6 @@ using foundation::ResultItem;
 using foundation::ResultItemUtil;
 
 namespace {
-
-void startServer() { LoadingManager::startLoading(LoadingType::Server); }
-void endServer() { LoadingManager::endLoading(LoadingType::Server); }
 
 using Action = HeroLogic::Action;
 
@@ -72,10 +69,8 @@ void HeroLogic::levelUp(int heroId, int currentLevel, int amount, Action done, A
     levelUpCb = std::move(done);
     _levelUpFailCb = std::move(fail);
     bool isUnity = crossesEnhanceStep(currentLevel, amount);
-    startServer();
-    Comm::request(CommType::main, "hero/level_up",
-                  [heroId, isUnity](Response& res) { afterLevelUp(heroId, res, isUnity); },
-                  &HeroLogic::AfterLevelUpFailed, {{"hero_id", heroId}, {"amount", amount}});
+    ServerOverlay::send("hero/level_up", [heroId, isUnity](Response& res) { afterLevelUp(heroId, res, isUnity); },
+                        &HeroLogic::AfterLevelUpFailed, {{"hero_id", heroId}, {"amount", amount}});
 }
 
 void HeroLogic::afterLevelUp(int heroId, Response& res, bool isUnity) {
@@ -88,19 +83,18 @@ void HeroLogic::afterLevelUp(int heroId, Response& res, bool isUnity) {
     if (levelUpCb) levelUpCb();
     if (isUnity && !foundation::CSave::GetBool(HERO_UNITY, false))
         UIManager::show(UI::Type::HeroInfoPartyEnhanceNotice);
-    endServer();
+    ServerOverlay::hide();
     if (lines) trackLevelUp(heroId, *lines);
 }
 
 void HeroLogic::AfterLevelUpFailed(Response&) {
     if (_levelUpFailCb) _levelUpFailCb();
-    endServer();
+    ServerOverlay::hide();
 }
 
 void HeroLogic::promote(int heroId, Action done) {
     promoteCb = std::move(done);
-    startServer();
-    Comm::request("hero/promote", &HeroLogic::afterPromote, {{"hero_id", heroId}});
+    ServerOverlay::send("hero/promote", &HeroLogic::afterPromote, {{"hero_id", heroId}});
 }
 
 void HeroLogic::afterPromote(Response& res) {
@@ -116,14 +110,13 @@ void HeroLogic::afterPromote(Response& res) {
     // TODO(collections): "player_relationship" to the collection.
     MM::pub(MMKey::RelationshipReddot);
     if (promoteCb) promoteCb();
-    endServer();
+    ServerOverlay::hide();
 }
 
 void HeroLogic::Awake(int heroId, int otherHeroId1, int otherHeroId2, Action done) {
     awakeCb = std::move(done);
-    startServer();
-    Comm::request("hero/awake", &HeroLogic::AfterAwake,
-                  {{"hero_id", heroId}, {"other_hero_id_1", otherHeroId1}, {"other_hero_id_2", otherHeroId2}});
+    ServerOverlay::send("hero/awake", &HeroLogic::AfterAwake,
+                        {{"hero_id", heroId}, {"other_hero_id_1", otherHeroId1}, {"other_hero_id_2", otherHeroId2}});
 }
 
 void HeroLogic::AfterAwake(Response& res) {
@@ -135,14 +128,13 @@ void HeroLogic::AfterAwake(Response& res) {
     // TODO(collections): "player_relationship" to the collection.
     missions(r);
     MM::pub(MMKey::RelationshipReddot);
-    endServer();
+    ServerOverlay::hide();
     if (awakeCb) awakeCb();
 }
 
 void HeroLogic::resetLevel(int heroId, ResetAction done) {
     resetLevelCb = std::move(done);
-    startServer();
-    Comm::request("hero/level_reset", &HeroLogic::afterResetLevel, {{"hero_id", heroId}});
+    ServerOverlay::send("hero/level_reset", &HeroLogic::afterResetLevel, {{"hero_id", heroId}});
 }
 
 void HeroLogic::afterResetLevel(Response& res) {
@@ -152,13 +144,12 @@ void HeroLogic::afterResetLevel(Response& res) {
     HeroDataSet::SetPlayerSoulLink(key(r, "player_soul_link"));
     HeroDataSet::updateHeroList(key(r, "hero_list"));
     if (resetLevelCb) resetLevelCb(refund);
-    endServer();
+    ServerOverlay::hide();
 }
 
 void HeroLogic::reveal(int heroId, Action done) {
     _revealCb = std::move(done);
-    startServer();
-    Comm::request("hero/reveal", &HeroLogic::afterReveal, {{"hero_id", heroId}});
+    ServerOverlay::send("hero/reveal", &HeroLogic::afterReveal, {{"hero_id", heroId}});
 }
 
 void HeroLogic::afterReveal(Response& res) {
@@ -169,14 +160,13 @@ void HeroLogic::afterReveal(Response& res) {
     if (key(r, "player_captain").isObject()) PlayerDataSet::setPlayerCaptain(key(r, "player_captain"));
     missions(r);
     if (_revealCb) _revealCb();
-    endServer();
+    ServerOverlay::hide();
 }
 
 void HeroLogic::convert(int materialHeroId, int rewardHeroId, Action done) {
     _convertCb = std::move(done);
-    startServer();
-    Comm::request("hero/convert", &HeroLogic::afterConvert,
-                  {{"material_hero_id", materialHeroId}, {"reward_hero_id", rewardHeroId}});
+    ServerOverlay::send("hero/convert", &HeroLogic::afterConvert,
+                        {{"material_hero_id", materialHeroId}, {"reward_hero_id", rewardHeroId}});
 }
 
 namespace {
@@ -185,7 +175,7 @@ void applyConversion(const Json& r) {
     auto gained = ResultItemUtil::setResultItemAndGetAcquireList(r);
     HeroDataSet::setConvertResultList(gained ? *gained : std::vector<engine::Ref<ResultItem>>{});
     missions(r);
-    endServer();
+    ServerOverlay::hide();
 }
 }  // namespace
 
@@ -196,8 +186,7 @@ void HeroLogic::afterConvert(Response& res) {
 
 void HeroLogic::convertToAwakenStone(int heroId, Action done) {
     _convertAwakenCb = std::move(done);
-    startServer();
-    Comm::request("hero/convert_to_awaken_stone", &HeroLogic::afterConvertToAwakenStone, {{"hero_id", heroId}});
+    ServerOverlay::send("hero/convert_to_awaken_stone", &HeroLogic::afterConvertToAwakenStone, {{"hero_id", heroId}});
 }
 
 void HeroLogic::afterConvertToAwakenStone(Response& res) {
@@ -207,36 +196,34 @@ void HeroLogic::afterConvertToAwakenStone(Response& res) {
 
 void HeroLogic::convertPage(Action done) {
     _convertPageCb = std::move(done);
-    startServer();
-    Comm::request("hero/convert_page", &HeroLogic::afterConvertPage);
+    ServerOverlay::send("hero/convert_page", &HeroLogic::afterConvertPage);
 }
 
 void HeroLogic::afterConvertPage(Response& res) {
     HeroDataSet::setPlayerHeroConvert(key(res.json, "player_hero_convert"));
-    endServer();
+    ServerOverlay::hide();
     if (_convertPageCb) _convertPageCb();
 }
 
 void HeroLogic::SetSkin(int heroId, int skinId, Action done) {
     _setSkinCb = std::move(done);
-    startServer();
-    Comm::request("hero/set_skin", &HeroLogic::AfterSetSkin, {{"hero_id", heroId}, {"skin_id", skinId}});
+    ServerOverlay::send("hero/set_skin", &HeroLogic::AfterSetSkin, {{"hero_id", heroId}, {"skin_id", skinId}});
 }
 
 void HeroLogic::AfterSetSkin(Response& res) {
     HeroDataSet::updateHero(key(res.json, "hero"));
-    endServer();
+    ServerOverlay::hide();
     if (_setSkinCb) _setSkinCb();
 }
 
 void HeroLogic::SetFavorite(int heroId, bool favorite) {
-    startServer();
-    Comm::request("hero/set_favorite", &HeroLogic::AfterSetFavorite, {{"hero_id", heroId}, {"favorite", favorite}});
+    ServerOverlay::send("hero/set_favorite", &HeroLogic::AfterSetFavorite,
+                        {{"hero_id", heroId}, {"favorite", favorite}});
 }
 
 void HeroLogic::AfterSetFavorite(Response& res) {
     HeroDataSet::updateHero(key(res.json, "hero"));
-    endServer();
+    ServerOverlay::hide();
     MM::pub(MMKey::HeroChange);
     MM::pub(MMKey::HeroFavoriteChange);
 }

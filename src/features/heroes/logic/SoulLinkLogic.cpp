@@ -4,14 +4,14 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
@@ -22,22 +22,17 @@ namespace {
 Json objectAt(const Json& r, const char* key) { return r.isObject() && r[key].isObject() ? r[key] : Json(); }
 Json arrayAt(const Json& r, const char* key) { return r.isObject() && r[key].isArray() ? r[key] : Json(); }
 
-void send(const char* action, foundation::ResponseCallback after, const foundation::Params& params = {}) {
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request(action, std::move(after), params);
-}
-
 void applyOrigins(const Json& r, const SoulLinkLogic::Action& cb) {
     HeroDataSet::SetPlayerSoulLink(objectAt(r, "player_soul_link"));
     HeroDataSet::updateHeroList(arrayAt(r, "hero"));
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (cb) cb();
 }
 
 void applyMember(const Json& r, const SoulLinkLogic::Action& cb) {
     HeroDataSet::SetPlayerSoulLinkMember(objectAt(r, "player_soul_link_member"));
     HeroDataSet::updateHero(objectAt(r, "hero"));
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     MM::pub(MMKey::HeroChange);
     if (cb) cb();
 }
@@ -51,31 +46,31 @@ void SoulLinkLogic::reset() {
 
 void SoulLinkLogic::AddOrigin(int heroId, int idx, Action cb) {
     _addOriginCb = std::move(cb);
-    send("soul_link/origin_add", &SoulLinkLogic::afterAddOrigin, {{"hero_id", heroId}, {"idx", idx}});
+    ServerOverlay::send("soul_link/origin_add", &SoulLinkLogic::afterAddOrigin, {{"hero_id", heroId}, {"idx", idx}});
 }
 void SoulLinkLogic::AutoOrigin(Action cb) {
     _autoOriginCb = std::move(cb);
-    send("soul_link/origin_auto", &SoulLinkLogic::afterAutoOrigin);
+    ServerOverlay::send("soul_link/origin_auto", &SoulLinkLogic::afterAutoOrigin);
 }
 void SoulLinkLogic::RemoveOrigin(int idx, Action cb) {
     _removeOriginCb = std::move(cb);
-    send("soul_link/origin_remove", &SoulLinkLogic::afterRemoveOrigin, {{"idx", idx}});
+    ServerOverlay::send("soul_link/origin_remove", &SoulLinkLogic::afterRemoveOrigin, {{"idx", idx}});
 }
 void SoulLinkLogic::AddMember(int heroId, int idx, Action cb) {
     _addMemberCb = std::move(cb);
-    send("soul_link/link_add", &SoulLinkLogic::afterAddMember, {{"hero_id", heroId}, {"idx", idx}});
+    ServerOverlay::send("soul_link/link_add", &SoulLinkLogic::afterAddMember, {{"hero_id", heroId}, {"idx", idx}});
 }
 void SoulLinkLogic::RemoveMember(int idx, Action cb) {
     _removeMemberCb = std::move(cb);
-    send("soul_link/link_remove", &SoulLinkLogic::afterRemoveMember, {{"idx", idx}});
+    ServerOverlay::send("soul_link/link_remove", &SoulLinkLogic::afterRemoveMember, {{"idx", idx}});
 }
 void SoulLinkLogic::ResetMemberTime(int idx, Action cb) {
     _resetMemberTimeCb = std::move(cb);
-    send("soul_link/link_reset_time", &SoulLinkLogic::afterResetMemberTime, {{"idx", idx}});
+    ServerOverlay::send("soul_link/link_reset_time", &SoulLinkLogic::afterResetMemberTime, {{"idx", idx}});
 }
 void SoulLinkLogic::BuyMemberCount(Action cb) {
     _buyMemberCountCb = std::move(cb);
-    send("soul_link/link_buy_count", &SoulLinkLogic::afterBuyMemnerCount);
+    ServerOverlay::send("soul_link/link_buy_count", &SoulLinkLogic::afterBuyMemnerCount);
 }
 
 void SoulLinkLogic::afterAddOrigin(Response& res) { applyOrigins(res.json, _addOriginCb); }
@@ -87,14 +82,14 @@ void SoulLinkLogic::afterRemoveMember(Response& res) { applyMember(res.json, _re
 void SoulLinkLogic::afterResetMemberTime(Response& res) {
     HeroDataSet::SetPlayerSoulLinkMember(objectAt(res.json, "player_soul_link_member"));
     foundation::ResultItemUtil::setResultItemList(res.json);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (_resetMemberTimeCb) _resetMemberTimeCb();
 }
 
 void SoulLinkLogic::afterBuyMemnerCount(Response& res) {
     HeroDataSet::SetPlayerSoulLink(objectAt(res.json, "player_soul_link"));
     foundation::ResultItemUtil::setResultItemList(res.json);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (_buyMemberCountCb) _buyMemberCountCb();
 }
 

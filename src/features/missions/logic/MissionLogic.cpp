@@ -9,14 +9,14 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
@@ -24,8 +24,6 @@ using foundation::ResultItemUtil;
 using D = MissionDataSet;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 
 /// Applies the reply's reward lines and keeps the gained ones for the screen that claimed.
 void keepRewardList(Response& res) {
@@ -40,8 +38,7 @@ void MissionLogic::call(Action cb) {
 
 void MissionLogic::Page(Action cb) {
     _pageCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/page", &MissionLogic::AfterPage);
+    ServerOverlay::send("mission/page", &MissionLogic::AfterPage);
 }
 
 void MissionLogic::AfterPage(Response& res) {
@@ -52,13 +49,13 @@ void MissionLogic::AfterPage(Response& res) {
     D::SetPlayerMissionRepeat(j["mission_repeat_list"]);
     D::SetPlayerAchievement(j["mission_achievement_list"]);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(_pageCb);
 }
 
 void MissionLogic::MissionClear(MissionType type, int missionId, Action cb) {
     _missionClearCb = std::move(cb);
-    overlayOn();
+    ServerOverlay::show();
     switch (type) {
         case MissionType::Daily:
         case MissionType::Weekly:
@@ -89,7 +86,7 @@ void MissionLogic::AfterLimitClear(Response& res) {
     D::SetCanClearViewList(res, true);
     D::CheckExistCanClear();
     MM::pub(MMKey::PassSeasonUpdate);
-    overlayOff();
+    ServerOverlay::hide();
     call(_missionClearCb);
 }
 
@@ -105,7 +102,7 @@ void MissionLogic::AfterRepeatClear(Response& res) {
     keepRewardList(res);
     D::SetCanClearViewList(res, true);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(_missionClearCb);
 }
 
@@ -121,15 +118,14 @@ void MissionLogic::AfterAchievementClear(Response& res) {
     keepRewardList(res);
     D::SetCanClearViewList(res, true);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(_missionClearCb);
 }
 
 void MissionLogic::LimitAllClear(MissionType type, Action cb) {
     s_limitAllClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/limit_all_clear", &MissionLogic::AfterLimitAllClear,
-                  {{"mission_type", engine::enumName(type)}});
+    ServerOverlay::send("mission/limit_all_clear", &MissionLogic::AfterLimitAllClear,
+                        {{"mission_type", engine::enumName(type)}});
 }
 
 void MissionLogic::AfterLimitAllClear(Response& res) {
@@ -140,14 +136,13 @@ void MissionLogic::AfterLimitAllClear(Response& res) {
     keepRewardList(res);
     D::SetCanClearViewList(res, true);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(s_limitAllClearCb);
 }
 
 void MissionLogic::RepeatAllClear(Action cb) {
     s_repeatAllClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/repeat_all_clear", &MissionLogic::AfterRepeatAllClear);
+    ServerOverlay::send("mission/repeat_all_clear", &MissionLogic::AfterRepeatAllClear);
 }
 
 void MissionLogic::AfterRepeatAllClear(Response& res) {
@@ -155,16 +150,15 @@ void MissionLogic::AfterRepeatAllClear(Response& res) {
     keepRewardList(res);
     D::SetCanClearViewList(res, true);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(s_repeatAllClearCb);
 }
 
 void MissionLogic::GuideClear(Action cb) {
     _guideClearCb = std::move(cb);
     auto manager = D::playerMissionManager();
-    overlayOn();
-    Comm::request("mission/guide_clear", &MissionLogic::AfterGuideClear,
-                  {{"guide_id", manager ? manager->guide_id : 0}});
+    ServerOverlay::send("mission/guide_clear", &MissionLogic::AfterGuideClear,
+                        {{"guide_id", manager ? manager->guide_id : 0}});
 }
 
 void MissionLogic::AfterGuideClear(Response& res) {
@@ -173,15 +167,14 @@ void MissionLogic::AfterGuideClear(Response& res) {
     if (j.contains("hero")) HeroDataSet::updateHeroList(j["hero"]);
     if (j["player_contents"].isObject()) ContentsDataSet::SetPlayerContents(j["player_contents"], true);
     ResultItemUtil::setResultItemList(j);
-    overlayOff();
+    ServerOverlay::hide();
     call(_guideClearCb);
     if (auto manager = D::playerMissionManager()) platform::AmbriskManager::GuideClearTracking(manager->guide_id - 1);
 }
 
 void MissionLogic::EventPage(Action cb) {
     _eventPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/event_page", &MissionLogic::AfterEventPage);
+    ServerOverlay::send("mission/event_page", &MissionLogic::AfterEventPage);
 }
 
 void MissionLogic::AfterEventPage(Response& res) {
@@ -191,14 +184,13 @@ void MissionLogic::AfterEventPage(Response& res) {
     D::SetPlayerMissionSeasonalEvent(j["mission_event_seasonal_list"]);
     D::SetPlayerMissionDungeonEvent(j["mission_event_dungeon_list"]);
     call(_eventPageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void MissionLogic::SeasonalEventMissionClear(int missionId, Action cb) {
     _eventMissionClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/seasonal_event_mission_clear", &MissionLogic::AfterSeasonalEventMissionClear,
-                  {{"mission_id", missionId}});
+    ServerOverlay::send("mission/seasonal_event_mission_clear", &MissionLogic::AfterSeasonalEventMissionClear,
+                        {{"mission_id", missionId}});
 }
 
 void MissionLogic::AfterSeasonalEventMissionClear(Response& res) {
@@ -208,15 +200,14 @@ void MissionLogic::AfterSeasonalEventMissionClear(Response& res) {
     keepRewardList(res);
     D::CheckExistCanClear();
     MM::pub(MMKey::EventMissionUpdate);
-    overlayOff();
+    ServerOverlay::hide();
     call(_eventMissionClearCb);
 }
 
 void MissionLogic::DungeonEventMissionClear(int missionId, Action cb) {
     _eventMissionClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/dungeon_event_mission_clear", &MissionLogic::AfterDungeonEventMissionClear,
-                  {{"mission_id", missionId}});
+    ServerOverlay::send("mission/dungeon_event_mission_clear", &MissionLogic::AfterDungeonEventMissionClear,
+                        {{"mission_id", missionId}});
 }
 
 void MissionLogic::AfterDungeonEventMissionClear(Response& res) {
@@ -225,16 +216,15 @@ void MissionLogic::AfterDungeonEventMissionClear(Response& res) {
         D::SetPlayerMissionDungeonEvent(res.json["player_mission_event_dungeon"]);
     keepRewardList(res);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     MM::pub(MMKey::EventMissionUpdate);
     call(_eventMissionClearCb);
 }
 
 void MissionLogic::ShortEventMissionClear(int id, int day, int idx, std::function<void(foundation::ResultItemRef)> cb) {
     _eventShortMissionClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/short_event_mission_clear", &MissionLogic::AfterShortEventMissionClear,
-                  {{"id", id}, {"day", day}, {"idx", idx}});
+    ServerOverlay::send("mission/short_event_mission_clear", &MissionLogic::AfterShortEventMissionClear,
+                        {{"id", id}, {"day", day}, {"idx", idx}});
 }
 
 void MissionLogic::AfterShortEventMissionClear(Response& res) {
@@ -244,18 +234,17 @@ void MissionLogic::AfterShortEventMissionClear(Response& res) {
     D::CheckExistCanClear();
     MM::pub(MMKey::EventMissionUpdate);
     if (_eventShortMissionClearCb) _eventShortMissionClearCb(line);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void MissionLogic::BingoPage(Action cb) {
     _bingoPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/bingo_page", &MissionLogic::AfterBingoPage);
+    ServerOverlay::send("mission/bingo_page", &MissionLogic::AfterBingoPage);
 }
 
 void MissionLogic::AfterBingoPage(Response& res) {
     auto& j = res.json;
-    overlayOff();
+    ServerOverlay::hide();
     D::SetPlayerMissionManager(j["mission_manager"]);
     D::SetPlayerAchievement(j["mission_achievement_list"]);
     D::SetPlayerMissionCount(j["mission_count_list"]);
@@ -265,46 +254,42 @@ void MissionLogic::AfterBingoPage(Response& res) {
 
 void MissionLogic::BingoMissionClear(int missionId, Action cb) {
     _bingoMissionCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/bingo_clear", &MissionLogic::AfterBingoMission, {{"mission_id", missionId}});
+    ServerOverlay::send("mission/bingo_clear", &MissionLogic::AfterBingoMission, {{"mission_id", missionId}});
 }
 
 void MissionLogic::BingoMissionAllClear(Action cb) {
     _bingoMissionCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/bingo_all_clear", &MissionLogic::AfterBingoMission);
+    ServerOverlay::send("mission/bingo_all_clear", &MissionLogic::AfterBingoMission);
 }
 
 void MissionLogic::AfterBingoMission(Response& res) {
     // TODO(daily): BingoDataSet::SetPlayerBingo with "player_bingo".
     D::SetPlayerMissionBingo(res.json["player_mission_bingo"]);
     D::CheckExistCanClear();
-    overlayOff();
+    ServerOverlay::hide();
     call(_bingoMissionCb);
 }
 
 void MissionLogic::CheckPlatformMission(Action cb) {
     _platformCheckCb = std::move(cb);
-    overlayOn();
-    Comm::request("mission/platform_mission_clear", &MissionLogic::AfterCheckPlatformMission);
+    ServerOverlay::send("mission/platform_mission_clear", &MissionLogic::AfterCheckPlatformMission);
 }
 
 void MissionLogic::AfterCheckPlatformMission(Response& res) {
     D::SetCanClearViewList(res, true);
-    overlayOff();
+    ServerOverlay::hide();
     call(_platformCheckCb);
 }
 
 void MissionLogic::AmbriskMissionClear(MissionObjective objective, int count, Action cb) {
     _ambriskMissionCb = std::move(cb);
     foundation::Params params{{"objective", engine::enumName(objective)}, {"count", count}};
-    overlayOn();
-    Comm::request("mission/ambrisk_mission_clear", &MissionLogic::AfterAmbriskMission, params);
+    ServerOverlay::send("mission/ambrisk_mission_clear", &MissionLogic::AfterAmbriskMission, params);
 }
 
 void MissionLogic::AfterAmbriskMission(Response& res) {
     D::SetCanClearViewList(res, true);
-    overlayOff();
+    ServerOverlay::hide();
     call(_ambriskMissionCb);
 }
 

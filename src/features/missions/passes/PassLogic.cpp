@@ -2,13 +2,13 @@
 
 #include "features/missions/passes/PassDataSet.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
@@ -17,22 +17,18 @@ using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 const char* boolText(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
 void PassLogic::ContentsClear(int passId, int level, bool isGold, Rewards cb) {
     _contentsClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("pass/contents_clear", &PassLogic::AfterContentsClear,
-                  {{"pass_id", passId}, {"level", level}, {"is_gold", boolText(isGold)}});
+    ServerOverlay::send("pass/contents_clear", &PassLogic::AfterContentsClear,
+                        {{"pass_id", passId}, {"level", level}, {"is_gold", boolText(isGold)}});
 }
 
 void PassLogic::ContentsAllClear(int passId, Rewards cb) {
     _contentsAllClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("pass/contents_all_clear", &PassLogic::AfterContentsAllClear, {{"pass_id", passId}});
+    ServerOverlay::send("pass/contents_all_clear", &PassLogic::AfterContentsAllClear, {{"pass_id", passId}});
 }
 
 void PassLogic::AfterContentsClear(Response& res) { applyContents(res, _contentsClearCb); }
@@ -44,13 +40,12 @@ void PassLogic::applyContents(Response& res, const Rewards& cb) {
     auto lines = ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<ResultItemRef>{});
     if (cb) cb(ResultItemUtil::MergeResultItemList(lines));
     MM::pub(MMKey::PassContentsUpdate);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PassLogic::SeasonPage(std::function<void()> cb) {
     _seasonPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("pass/season_page", &PassLogic::AfterSeasonPage);
+    ServerOverlay::send("pass/season_page", &PassLogic::AfterSeasonPage);
 }
 
 void PassLogic::AfterSeasonPage(Response& res) {
@@ -58,20 +53,18 @@ void PassLogic::AfterSeasonPage(Response& res) {
     if (res.json[PlayerPassContents::KEY].isObject())
         PassDataSet::SetPlayerPassContents(res.json[PlayerPassContents::KEY]);
     if (_seasonPageCb) _seasonPageCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PassLogic::SeasonClear(int passId, int level, bool isGold, Rewards cb) {
     _seasonClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("pass/season_clear", &PassLogic::AfterSeasonClear,
-                  {{"pass_id", passId}, {"level", level}, {"is_gold", boolText(isGold)}});
+    ServerOverlay::send("pass/season_clear", &PassLogic::AfterSeasonClear,
+                        {{"pass_id", passId}, {"level", level}, {"is_gold", boolText(isGold)}});
 }
 
 void PassLogic::SeasonAllClear(int passId, Rewards cb) {
     _seasonAllClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("pass/season_all_clear", &PassLogic::AfterSeasonAllClear, {{"pass_id", passId}});
+    ServerOverlay::send("pass/season_all_clear", &PassLogic::AfterSeasonAllClear, {{"pass_id", passId}});
 }
 
 void PassLogic::AfterSeasonClear(Response& res) { applySeason(res, _seasonClearCb); }
@@ -103,7 +96,7 @@ void PassLogic::applySeason(Response& res, const Rewards& cb) {
     _tempAllRewardList.insert(_tempAllRewardList.end(), _tempMailRewardList.begin(), _tempMailRewardList.end());
     if (cb) cb(ResultItemUtil::MergeResultItemList(_tempAllRewardList));
     MM::pub(MMKey::PassSeasonUpdate);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

@@ -2,13 +2,13 @@
 
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
@@ -17,8 +17,6 @@ using foundation::ResultItemUtil;
 using D = PeriodMissionDataSet;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 int missionIdOf(const engine::Json& j) {
     auto o = j[PlayerPeriodMission::KEY];
     return o.isObject() && o["period_mission_id"].isNumber() ? o["period_mission_id"].asInt() : 0;
@@ -27,8 +25,7 @@ int missionIdOf(const engine::Json& j) {
 
 void PeriodMissionLogic::Page(std::function<void()> cb) {
     _pageCb = std::move(cb);
-    overlayOn();
-    Comm::request("period_mission/page", &PeriodMissionLogic::AfterPage);
+    ServerOverlay::send("period_mission/page", &PeriodMissionLogic::AfterPage);
 }
 
 void PeriodMissionLogic::AfterPage(Response& res) {
@@ -37,14 +34,13 @@ void PeriodMissionLogic::AfterPage(Response& res) {
     if (j[PlayerPeriodMissionDetail::KEY].isArray()) D::SetPlayerDetail(j[PlayerPeriodMissionDetail::KEY]);
     D::SetPlayerCount(j[PlayerPeriodMissionCount::KEY]);
     if (_pageCb) _pageCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PeriodMissionLogic::ScoreReward(int periodMissionId, int scoreId, std::function<void()> cb) {
     _scoreRewardCb = std::move(cb);
     foundation::Params params{{"period_mission_id", periodMissionId}, {"score_id", scoreId}};
-    overlayOn();
-    Comm::request("period_mission/score_reward", &PeriodMissionLogic::AfterScoreReward, params);
+    ServerOverlay::send("period_mission/score_reward", &PeriodMissionLogic::AfterScoreReward, params);
 }
 
 void PeriodMissionLogic::AfterScoreReward(Response& res) {
@@ -52,14 +48,13 @@ void PeriodMissionLogic::AfterScoreReward(Response& res) {
     if (int id = missionIdOf(res.json); D::GetPlayerMission(id)) D::UpdateReddot(id);
     // TODO(mail): MailDataSet::SetExistNewMail with the reply: the score step's reward is in the mailbox.
     if (_scoreRewardCb) _scoreRewardCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PeriodMissionLogic::ClearDetail(int periodMissionId, int day, int detailId, Lines cb) {
     _clearDetailCb = std::move(cb);
     foundation::Params params{{"period_mission_id", periodMissionId}, {"day", day}, {"detail_id", detailId}};
-    overlayOn();
-    Comm::request("period_mission/clear_detail", &PeriodMissionLogic::AfterClearDetail, params);
+    ServerOverlay::send("period_mission/clear_detail", &PeriodMissionLogic::AfterClearDetail, params);
 }
 
 void PeriodMissionLogic::AfterClearDetail(Response& res) {
@@ -70,14 +65,13 @@ void PeriodMissionLogic::AfterClearDetail(Response& res) {
     auto lines = ResultItemUtil::setResultItemList(j).value_or(std::vector<ResultItemRef>{});
     if (_clearDetailCb) _clearDetailCb(lines);
     MM::pub(MMKey::MissionUpdateRedDot);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PeriodMissionLogic::ClearDetailAll(int periodMissionId, int day, Lines cb) {
     _clearDetailAllCb = std::move(cb);
     foundation::Params params{{"period_mission_id", periodMissionId}, {"day", day}};
-    overlayOn();
-    Comm::request("period_mission/clear_detail_all", &PeriodMissionLogic::AfterClearDetailAll, params);
+    ServerOverlay::send("period_mission/clear_detail_all", &PeriodMissionLogic::AfterClearDetailAll, params);
 }
 
 void PeriodMissionLogic::AfterClearDetailAll(Response& res) {
@@ -87,7 +81,7 @@ void PeriodMissionLogic::AfterClearDetailAll(Response& res) {
     auto lines = ResultItemUtil::setResultItemList(j).value_or(std::vector<ResultItemRef>{});
     if (_clearDetailAllCb) _clearDetailAllCb(ResultItemUtil::MergeResultItemList(lines));
     MM::pub(MMKey::MissionUpdateRedDot);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

@@ -1,11 +1,11 @@
 #include "features/platform/notify/PushDataSet.h"
 
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace platform {
-using foundation::LoadingManager;
-using foundation::LoadingType;
 
 void PlayerPush::setdata(const engine::Json& json) {
     Bean::setdata(json);
@@ -27,14 +27,12 @@ void PushDataSet::SetPlayerPush(const engine::Json& json) {
 
 void PushLogic::SetIsPush(PushContents contents, bool isPush, std::function<void()> cb) {
     _setIsPushCb = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
-    foundation::Comm::request("push/set_is_push", &PushLogic::AfterSetIsPush,
-                              {{"contents", contents}, {"is_push", isPush}});
+    ServerOverlay::send("push/set_is_push", &PushLogic::AfterSetIsPush, {{"contents", contents}, {"is_push", isPush}});
 }
 
 void PushLogic::AfterSetIsPush(foundation::Response& res) {
     PushDataSet::SetPlayerPush(res.json["player_push"]);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (_setIsPushCb) _setIsPushCb();
 }
 

@@ -1,6 +1,7 @@
 // The publisher's tracking codes, posted from the device straight to the publisher beside the game server.
 #include <cmath>
 
+#include "engine/json/JsonQuote.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
@@ -19,35 +20,6 @@ using foundation::Log;
 
 namespace {
 constexpr float kChannelWaitSeconds = 5.f;
-
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 void addPlayerFields(engine::HttpPairs& fields) {
     auto player = features::PlayerDataSet::getPlayer();
@@ -127,7 +99,7 @@ constexpr GuideCode kGuideCodes[] = {
 };
 }  // namespace
 
-TrackingValue::TrackingValue(const std::string& s) : _json(jsonText(s)), _text(s) {}
+TrackingValue::TrackingValue(const std::string& s) : _json(engine::jsonQuote(s)), _text(s) {}
 
 TrackingValue::TrackingValue(double d) : _json(std::isfinite(d) ? fmt::format("{}", d) : "0"), _text(_json) {}
 
@@ -187,7 +159,7 @@ void AmbriskManager::TrackingInfo(const std::string& eventName, const TrackingPa
         extend = "{";
         for (auto& [key, value] : *param) {
             if (extend.size() > 1) extend += ",";
-            extend += jsonText(key) + ":" + value.json();
+            extend += engine::jsonQuote(key) + ":" + value.json();
         }
         extend += "}";
         fields.emplace_back("extend", extend);

@@ -1,6 +1,7 @@
 #include "features/platform/sdk/SdkInterface.h"
 
 #include "engine/device/PlatformServices.h"
+#include "engine/json/JsonQuote.h"
 #include "features/platform/sdk/AmbriskManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
@@ -8,37 +9,6 @@
 namespace platform {
 using engine::PlatformServices;
 using foundation::Log;
-
-namespace {
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
-                else
-                    out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-}  // namespace
 
 void SdkInterface::connect() {
     PlatformServices::publisher().deliver = [](const std::string& object, const std::string& method,
@@ -66,7 +36,7 @@ void SdkInterface::postEvent(const std::string& eventName,
     std::string json = "{";
     for (auto& [key, value] : params) {
         if (json.size() > 1) json += ",";
-        json += jsonText(key) + ":" + jsonText(value);
+        json += engine::jsonQuote(key) + ":" + engine::jsonQuote(value);
     }
     PlatformServices::publisher().call("postEvent", {eventName, json + "}"});
 }

@@ -9,13 +9,13 @@
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace platform {
 using engine::WebViewEvent;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 
 namespace {
@@ -30,9 +30,8 @@ std::optional<std::string> tokenOf(const foundation::Response& res) {
 }
 
 void requestToken(foundation::ResponseCallback success, foundation::ResponseCallback fail) {
-    LoadingManager::startLoading(LoadingType::Server);
-    foundation::Comm::request(foundation::CommType::main, "coupon/get_token", std::move(success), std::move(fail),
-                              foundation::Setting::getParamForGetToken());
+    ServerOverlay::send("coupon/get_token", std::move(success), std::move(fail),
+                        foundation::Setting::getParamForGetToken());
 }
 
 const char* eventName(WebViewEvent type) {
@@ -95,19 +94,18 @@ void RewardPageManager::afterGetToken(foundation::Response& res) {
         webViewLogin(*token);
     else
         UIManager::showYesPopup("SHOW WEBVIEW FAIL");
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void RewardPageManager::failGetToken(foundation::Response&) {
     UIManager::showYesPopup("SHOW WEBVIEW FAIL");
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void RewardPageManager::webViewLogin(const std::string& token) { ShowUrlFullScreen(rewardAddress(token)); }
 
 void RewardPageManager::getTokenOpen() {
-    requestToken(&RewardPageManager::afterGetTokenOpen,
-                 [](foundation::Response&) { LoadingManager::endLoading(LoadingType::Server); });
+    requestToken(&RewardPageManager::afterGetTokenOpen, [](foundation::Response&) { ServerOverlay::hide(); });
 }
 
 void RewardPageManager::afterGetTokenOpen(foundation::Response& res) {
@@ -115,7 +113,7 @@ void RewardPageManager::afterGetTokenOpen(foundation::Response& res) {
         OpenUrlManager::OpenURLInBrowser(rewardAddress(*token));
     else
         UIManager::showYesPopup(foundation::Locale::get("SERVER_invalid_state"));
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void RewardPageManager::ShowUrlFullScreen(const std::string& url) {

@@ -4,15 +4,15 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 
 void ContentsLogic::reset() {
@@ -28,7 +28,7 @@ void ContentsLogic::reset() {
 void ContentsLogic::worldmapPage(Callback cb, bool showLoading) {
     _worldmapPageCb = std::move(cb);
     _worldmapPageShowLoading = showLoading;
-    if (showLoading) LoadingManager::startLoading(LoadingType::Server);
+    if (showLoading) ServerOverlay::show();
     Comm::request("contents/worldmap_page", &ContentsLogic::afterWorldmapPage);
 }
 
@@ -47,7 +47,7 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
     if (_worldmapPageCb) _worldmapPageCb();
-    if (_worldmapPageShowLoading) LoadingManager::endLoading(LoadingType::Server);
+    if (_worldmapPageShowLoading) ServerOverlay::hide();
 }
 
 void ContentsLogic::ViewPromoteCutscene(Callback cb) {
@@ -140,14 +140,14 @@ void ContentsLogic::RefreshPlayerContents(Callback cb, bool showLoading) {
     if (!_refreshingPlayerContents) {
         _refreshingPlayerContents = true;
         _refreshPlayerContentsShowLoading = showLoading;
-        if (showLoading) LoadingManager::startLoading(LoadingType::Server);
+        if (showLoading) ServerOverlay::show();
         Comm::request(CommType::main, "player/main", &ContentsLogic::AfterRefreshPlayerContents,
                       &ContentsLogic::AfterRefreshPlayerContentsFail);
         return;
     }
     if (showLoading && !_refreshPlayerContentsShowLoading) {
         _refreshPlayerContentsShowLoading = true;
-        LoadingManager::startLoading(LoadingType::Server);
+        ServerOverlay::show();
     }
 }
 
@@ -163,7 +163,7 @@ void ContentsLogic::FinishRefreshPlayerContents() {
     bool overlay = _refreshPlayerContentsShowLoading;
     _refreshingPlayerContents = false;
     _refreshPlayerContentsShowLoading = false;
-    if (overlay) LoadingManager::endLoading(LoadingType::Server);
+    if (overlay) ServerOverlay::hide();
     auto waiting = std::move(_refreshPlayerContentsCbs);
     _refreshPlayerContentsCbs.clear();
     for (auto& cb : waiting) cb();

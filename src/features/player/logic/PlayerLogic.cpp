@@ -11,30 +11,20 @@
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Log;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::Response;
-
-namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
-void send(const std::string& action, foundation::ResponseCallback after, const foundation::Params& params = {},
-          bool overlay = true) {
-    if (overlay) overlayOn();
-    Comm::request(CommType::main, action, std::move(after), params);
-}
-}  // namespace
 
 void PlayerLogic::reset() {
     StopAutoSave();
@@ -67,11 +57,12 @@ bool PlayerLogic::autoSaveRunning() { return _autoSaveCoroutine.valid() && !_aut
 
 void PlayerLogic::resetPlayer() {
     foundation::CSave::SetInt("reset_game_data", 1);
-    send("auth/reset/ambrisk", &PlayerLogic::afterResetPlayer, foundation::Setting::getParamForGameLogin());
+    ServerOverlay::send("auth/reset/ambrisk", &PlayerLogic::afterResetPlayer,
+                        foundation::Setting::getParamForGameLogin());
 }
 
 void PlayerLogic::afterResetPlayer(Response&) {
-    overlayOff();
+    ServerOverlay::hide();
     foundation::CSave::SetInt("dialogue_auto", 0);
     PlayerDataSet::LocalSaveSyncData("");
     InAppLogic::deleteInduceCheck();
@@ -106,17 +97,17 @@ void PlayerLogic::tickCheckServerTime() {
 
 void PlayerLogic::GetPlayerInfo(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb) {
     _playerInfoCb = std::move(cb);
-    send("player/player_info", &PlayerLogic::AfterGetPlayerInfo, {{"player_id", playerId}});
+    ServerOverlay::send("player/player_info", &PlayerLogic::AfterGetPlayerInfo, {{"player_id", playerId}});
 }
 
 void PlayerLogic::AfterGetPlayerInfo(Response& res) {
     if (_playerInfoCb) _playerInfoCb(foundation::Bean::makeBean<PlayerInfo>(res.json.at("player_info")));
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void PlayerLogic::GetPlayerBuff(int buffId, std::function<void()> cb) {
     _playerBuffCb = std::move(cb);
-    send("player/player_buff", &PlayerLogic::AfterGetPlayerBuff, {{"buff_id", buffId}});
+    ServerOverlay::send("player/player_buff", &PlayerLogic::AfterGetPlayerBuff, {{"buff_id", buffId}});
 }
 
 void PlayerLogic::AfterGetPlayerBuff(Response& res) {
@@ -124,31 +115,35 @@ void PlayerLogic::AfterGetPlayerBuff(Response& res) {
     // TODO(daily): the advert counters under "player_adv".
     MissionDataSet::SetCanClearViewList(res, true);
     if (_playerBuffCb) _playerBuffCb();
-    overlayOff();
+    ServerOverlay::hide();
     MM::pub(MMKey::PlayerBuffUpdate);
 }
 
-void PlayerLogic::startNewbieRanking() { send("player/newbie_ranking_start", &PlayerLogic::AfterStartNewbieRanking); }
-void PlayerLogic::endNewbieRanking() { send("player/newbie_ranking_end", &PlayerLogic::AfterEndNewbieRanking); }
+void PlayerLogic::startNewbieRanking() {
+    ServerOverlay::send("player/newbie_ranking_start", &PlayerLogic::AfterStartNewbieRanking);
+}
+void PlayerLogic::endNewbieRanking() {
+    ServerOverlay::send("player/newbie_ranking_end", &PlayerLogic::AfterEndNewbieRanking);
+}
 
 void PlayerLogic::refreshNewbieRanking(std::function<void()> cb) {
     _newbieRefreshCb = std::move(cb);
-    send("player/newbie_ranking_refresh", &PlayerLogic::AfterRefreshNewbieRanking, {}, false);
+    Comm::request(CommType::main, "player/newbie_ranking_refresh", &PlayerLogic::AfterRefreshNewbieRanking);
 }
 
 void PlayerLogic::checkNewbieRanking(std::function<void()> cb) {
     _newbieCheckCb = std::move(cb);
-    send("player/newbie_check_ranking", &PlayerLogic::AfterCheckNewbieRanking);
+    ServerOverlay::send("player/newbie_check_ranking", &PlayerLogic::AfterCheckNewbieRanking);
 }
 
 void PlayerLogic::rewardNewbieRanking(std::function<void()> cb) {
     _newbieRewardCb = std::move(cb);
-    send("player/newbie_ranking_reward", &PlayerLogic::AfterRewardNewbieRanking);
+    ServerOverlay::send("player/newbie_ranking_reward", &PlayerLogic::AfterRewardNewbieRanking);
 }
 
 void PlayerLogic::AfterStartNewbieRanking(Response& res) {
     PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
-    overlayOff();
+    ServerOverlay::hide();
     MM::pub(MMKey::NewbieRankingRefresh);
 }
 
@@ -163,7 +158,7 @@ void PlayerLogic::AfterRefreshNewbieRanking(Response& res) {
 void PlayerLogic::AfterCheckNewbieRanking(Response& res) {
     PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
     if (_newbieCheckCb) _newbieCheckCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 std::vector<foundation::ResultItemRef> PlayerLogic::newbieRewardLines(int stageRank, int heroRank) {
@@ -187,7 +182,7 @@ void PlayerLogic::AfterRewardNewbieRanking(Response& res) {
     PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
     // TODO(mail): the new-mail mark of the reply.
     if (_newbieRewardCb) _newbieRewardCb();
-    overlayOff();
+    ServerOverlay::hide();
     // The rewards arrive by mail, which the reward list's notice says.
     UIManager::show(
         UI::Type::RewardList,
@@ -200,25 +195,24 @@ void StorehouseLogic::UsePickItem(foundation::ResultItemTarget pickTarget, int p
                                   int version, LinesCallback cb, std::function<void()> failCb) {
     _usePickItemCb = std::move(cb);
     _usePickItemFailCb = std::move(failCb);
-    overlayOn();
-    Comm::request(CommType::main, "storehouse/use_pick_item", &StorehouseLogic::AfterUsePickItem,
-                  &StorehouseLogic::FailUsePickItem,
-                  {{"pick_target", pickTarget},
-                   {"pick_item_id", pickItemId},
-                   {"pick_id", pickId},
-                   {"use_count", useCount},
-                   {"version", version}});
+    ServerOverlay::send("storehouse/use_pick_item", &StorehouseLogic::AfterUsePickItem,
+                        &StorehouseLogic::FailUsePickItem,
+                        {{"pick_target", pickTarget},
+                         {"pick_item_id", pickItemId},
+                         {"pick_id", pickId},
+                         {"use_count", useCount},
+                         {"version", version}});
 }
 
 void StorehouseLogic::AfterUsePickItem(Response& res) {
     auto lines = foundation::ResultItemUtil::setResultItemAndGetAcquireList(res.json);
     if (_usePickItemCb) _usePickItemCb(lines.value_or(std::vector<foundation::ResultItemRef>{}));
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void StorehouseLogic::FailUsePickItem(Response&) {
     if (_usePickItemFailCb) _usePickItemFailCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

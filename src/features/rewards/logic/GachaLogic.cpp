@@ -9,30 +9,24 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 using foundation::Response;
 using foundation::ResultItem;
 using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 
-namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
-}  // namespace
-
 void GachaLogic::gachaPage(std::function<void()> cb) {
     pageCb = std::move(cb);
-    overlayOn();
-    Comm::request("gacha/data", &GachaLogic::afterGachaPage);
+    ServerOverlay::send("gacha/data", &GachaLogic::afterGachaPage);
 }
 
 void GachaLogic::afterGachaPage(Response& res) {
@@ -40,20 +34,20 @@ void GachaLogic::afterGachaPage(Response& res) {
     GachaDataSet::setPlayerGacha(res.json);
     GachaDataSet::updateGachaAdjustList(res.json);
     if (pageCb) pageCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void GachaLogic::pickGacha(int gachaId, int count, GachaDataSet::GachaCostType costType, HeroesCallback cb) {
     gachaCb = std::move(cb);
     Comm::request("gacha/pick", &GachaLogic::afterPickGacha,
                   {{"type", gachaId}, {"count", count}, {"cost_type", GachaDataSet::costTypeName(costType)}});
-    overlayOn();
+    ServerOverlay::show();
 }
 
 void GachaLogic::afterPickGacha(Response& res) {
     auto heroes = ApplyPickGachaResponse(res);
     if (gachaCb) gachaCb(heroes.value_or(Heroes{}));
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 std::vector<std::pair<std::string, std::string>> GachaLogic::trackingFields(const std::vector<ResultItemRef>& lines,
@@ -99,19 +93,18 @@ void GachaLogic::pickGachaHundredProgressive(int gachaId, GachaDataSet::GachaCos
                                              HeroesCallback more) {
     int serial = ++_hundredChainSerial;
     _hundredMoreUiCb = std::move(more);
-    overlayOn();
-    Comm::request(
-        CommType::main, "gacha/pick",
+    ServerOverlay::send(
+        "gacha/pick",
         [serial, gachaId, costType, first](Response& res) {
             auto heroes = ApplyPickGachaResponse(res);
-            overlayOff();
+            ServerOverlay::hide();
             if (isChainCancelled(serial)) return;
             if (first) first(heroes.value_or(Heroes{}));
             RequestHundredRemain(serial, gachaId, costType, HundredGachaBatchTimes - 1);
         },
         [serial](Response& res) {
             if (isChainCancelled(serial)) return;
-            overlayOff();
+            ServerOverlay::hide();
             std::string key = res.message.value_or("");
             UIManager::showSystemPopup(foundation::Locale::get(key.empty() ? "SERVER_comm_error" : "SERVER_" + key));
         },
@@ -139,14 +132,13 @@ void GachaLogic::CancelHundredGacha() {
 
 void GachaLogic::useMileageNormal(std::function<void(ResultItemRef)> cb) {
     mileageCb = std::move(cb);
-    overlayOn();
-    Comm::request("gacha/use_mileage_normal", &GachaLogic::afterUseMileage);
+    ServerOverlay::send("gacha/use_mileage_normal", &GachaLogic::afterUseMileage);
 }
 
 void GachaLogic::useMileageEvent(int gachaId, int heroId, std::function<void(ResultItemRef)> cb) {
     mileageCb = std::move(cb);
-    overlayOn();
-    Comm::request("gacha/use_mileage_event", &GachaLogic::afterUseMileage, {{"type", gachaId}, {"hero_id", heroId}});
+    ServerOverlay::send("gacha/use_mileage_event", &GachaLogic::afterUseMileage,
+                        {{"type", gachaId}, {"hero_id", heroId}});
 }
 
 void GachaLogic::afterUseMileage(Response& res) {
@@ -155,7 +147,7 @@ void GachaLogic::afterUseMileage(Response& res) {
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     MissionDataSet::SetCanClearViewList(res, true);
     if (mileageCb) mileageCb(line);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

@@ -20,16 +20,16 @@
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
 using foundation::CSave;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Lock;
 using foundation::LockKey;
@@ -43,8 +43,6 @@ using foundation::TimeControl;
 using T = foundation::ResultItemTarget;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 
 /// Sends an action; a failure takes the common error popup and then `onFail`, so that a waiting flow goes on.
 void send(const std::string& action, foundation::ResponseCallback success, const foundation::Params& params,
@@ -89,7 +87,7 @@ void InAppLogic::reset() {
 
 void InAppLogic::Page(Action cb, Action onFail) {
     _pageCb = std::move(cb);
-    overlayOn();
+    ServerOverlay::show();
     send("in_app/page", &InAppLogic::AfterPage, {}, std::move(onFail));
 }
 
@@ -98,26 +96,25 @@ void InAppLogic::AfterPage(Response& res) {
     InAppDataSet::updateInappUserList(res.json);
     InAppDataSet::SetPremiumStatusList(res.json);
     if (auto cb = _pageCb) cb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void InAppLogic::ViewPopup(int id, Action cb, Action onFail) {
     _viewCb = std::move(cb);
-    overlayOn();
+    ServerOverlay::show();
     send("in_app/view_popup", &InAppLogic::AfterViewPopup, {{"id", id}}, std::move(onFail));
 }
 
 void InAppLogic::AfterViewPopup(Response& res) {
     InAppDataSet::updateInappUser(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     if (auto cb = _viewCb) cb();
 }
 
 void InAppLogic::BuyFreeInapp(int id, Action cb, bool isAdv) {
     _freeCb = std::move(cb);
-    overlayOn();
-    Comm::request("in_app/buy_free_inapp", [id, isAdv](Response& res) { AfterBuyFreeInapp(res, id, isAdv); },
-                  {{"id", id}, {"is_adv", isAdv}});
+    ServerOverlay::send("in_app/buy_free_inapp", [id, isAdv](Response& res) { AfterBuyFreeInapp(res, id, isAdv); },
+                        {{"id", id}, {"is_adv", isAdv}});
 }
 
 void InAppLogic::AfterBuyFreeInapp(Response& res, int id, bool isAdv) {
@@ -128,7 +125,7 @@ void InAppLogic::AfterBuyFreeInapp(Response& res, int id, bool isAdv) {
     applyMissions(res.json);
     InAppDataSet::updateInappUser(res.json);
     ResultItemUtil::setResultItemList(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     showRewards(lines, nullptr, true, isAdv);
     publishRefresh();
     if (auto cb = _freeCb) cb();
@@ -138,9 +135,8 @@ void InAppLogic::BuyPurchaseToken(const Ref<InAppProviderModel>& providerModel, 
     InAppDataSet::SetBuyInAppProviderModel(providerModel);
     // Kept as the callers expect; what follows a payment is the reward popup and the refresh message.
     _tokenCb = std::move(cb);
-    overlayOn();
-    Comm::request("in_app/buy_in_app/ambrisk/purchase_token", &InAppLogic::ProcessBuyInApp,
-                  {{"code", providerModel->code}});
+    ServerOverlay::send("in_app/buy_in_app/ambrisk/purchase_token", &InAppLogic::ProcessBuyInApp,
+                        {{"code", providerModel->code}});
 }
 
 void InAppLogic::ProcessBuyInApp(Response& res) {
@@ -159,7 +155,7 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
     auto provider = InAppDataSet::BuyInAppProviderModel();
     auto entry = provider ? InAppDataSet::GetShopInAppModelByKey(provider->key) : nullptr;
     auto product = entry ? entry->shopInAppProductModel() : nullptr;
-    overlayOff();
+    ServerOverlay::hide();
     MailDataSet::SetExistNewMail(res.json);
     applyMissions(res.json);
     InAppDataSet::SetPlayerShopFirstPurchase(res.json["player_shop_first_purchase"]);
@@ -206,8 +202,7 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
 
 void InAppLogic::FirstPaidReward(FirstPurchaseCallback cb) {
     _firstCb = std::move(cb);
-    overlayOn();
-    Comm::request("in_app/first_paid_reward", &InAppLogic::AfterFirstPaidReward);
+    ServerOverlay::send("in_app/first_paid_reward", &InAppLogic::AfterFirstPaidReward);
 }
 
 void InAppLogic::AfterFirstPaidReward(Response& res) {
@@ -216,23 +211,22 @@ void InAppLogic::AfterFirstPaidReward(Response& res) {
     if (res.json["reward_list"].isArray())
         rows = foundation::Bean::makeBeanList<ShopFirstPurchaseModel>(res.json["reward_list"]);
     MailDataSet::SetExistNewMail(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     if (auto cb = _firstCb) cb(rows);
     publishRefresh();
 }
 
 void InAppLogic::Review() {
-    overlayOn();
-    Comm::request("in_app/review", [](Response& res) {
+    ServerOverlay::send("in_app/review", [](Response& res) {
         ContentsDataSet::SetPlayerContents(res.json["player_contents"], false);
-        overlayOff();
+        ServerOverlay::hide();
     });
 }
 
 void InAppLogic::ClearRepeatPurchaseMission(int id, int idx, LinesCallback cb) {
     _repeatCb = std::move(cb);
-    overlayOn();
-    Comm::request("in_app/clear_repeat_purchase_mission", &InAppLogic::AfterClearMission, {{"id", id}, {"idx", idx}});
+    ServerOverlay::send("in_app/clear_repeat_purchase_mission", &InAppLogic::AfterClearMission,
+                        {{"id", id}, {"idx", idx}});
 }
 
 void InAppLogic::AfterClearMission(Response& res) {
@@ -241,7 +235,7 @@ void InAppLogic::AfterClearMission(Response& res) {
             res.json["player_shop_repeat_purchase_mission"]));
     auto lines = ResultItemUtil::setResultItemList(res.json).value_or(std::vector<ResultItemRef>{});
     if (auto cb = _repeatCb) cb(lines);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void InAppLogic::showRewardedAd(Action done) {
@@ -355,7 +349,7 @@ engine::Routine InAppLogic::InducePopupEnumerator() {
         cb();
     }
     isAbleInduce = true;
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void InAppLogic::showViewPopupUI(const Ref<ShopInAppModel>& entry, EntryAction buyCb, EntryAction shopCb,

@@ -5,14 +5,14 @@
 #include "features/social/mail/data/MailDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 using foundation::MM;
 using foundation::MMKey;
@@ -21,7 +21,6 @@ using foundation::ResultItemRef;
 using foundation::ResultItemUtil;
 
 namespace {
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 /// Takes the stored callback and empties its slot, so a later reply finds none.
 void runOnce(MoneySpentLogic::Action& slot) {
     auto cb = std::move(slot);
@@ -32,7 +31,7 @@ void runOnce(MoneySpentLogic::Action& slot) {
 
 void MoneySpentLogic::Page(Action cb, bool showLoading) {
     _pageCb = std::move(cb);
-    if (showLoading) LoadingManager::startLoading(LoadingType::Server);
+    if (showLoading) ServerOverlay::show();
     Comm::request("money_spent/page", [showLoading](Response& res) { AfterPage(res, showLoading); });
 }
 
@@ -45,20 +44,18 @@ void MoneySpentLogic::AfterPage(Response& res, bool showLoading) {
     } catch (const std::exception& e) {
         Log::e(std::string("MoneySpentLogic.AfterPage error: ") + e.what());
     }
-    if (showLoading) overlayOff();
+    if (showLoading) ServerOverlay::hide();
     runOnce(_pageCb);
 }
 
 void MoneySpentLogic::Claim(int missionId, Action cb) {
     _claimCb = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request("money_spent/claim", &MoneySpentLogic::AfterClaim, {{"mission_id", missionId}});
+    ServerOverlay::send("money_spent/claim", &MoneySpentLogic::AfterClaim, {{"mission_id", missionId}});
 }
 
 void MoneySpentLogic::ClaimAll(Action cb) {
     _claimAllCb = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request("money_spent/claim_all", &MoneySpentLogic::AfterClaimAll);
+    ServerOverlay::send("money_spent/claim_all", &MoneySpentLogic::AfterClaimAll);
 }
 
 void MoneySpentLogic::AfterClaim(Response& res) {
@@ -73,7 +70,7 @@ void MoneySpentLogic::AfterClaim(Response& res) {
     } catch (const std::exception& e) {
         Log::e(std::string("MoneySpentLogic.AfterClaim error: ") + e.what());
     }
-    overlayOff();
+    ServerOverlay::hide();
     runOnce(_claimCb);
 }
 
@@ -89,7 +86,7 @@ void MoneySpentLogic::AfterClaimAll(Response& res) {
     } catch (const std::exception& e) {
         Log::e(std::string("MoneySpentLogic.AfterClaimAll error: ") + e.what());
     }
-    overlayOff();
+    ServerOverlay::hide();
     runOnce(_claimAllCb);
 }
 

@@ -4,13 +4,13 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 
 namespace {
@@ -23,8 +23,7 @@ foundation::Params syncFields() {
 }
 
 void collect(const std::string& action, foundation::ResponseCallback after, foundation::Params params) {
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request(CommType::main, action, std::move(after), params);
+    ServerOverlay::send(action, std::move(after), params);
 }
 
 void applyCollection(Response& res) {
@@ -55,7 +54,7 @@ void IdleRewardLogic::AfterBaseReward(Response& res) {
     applyCollection(res);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardCb) _baseRewardCb();
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void IdleRewardLogic::BaseRewardAdv(std::function<void()> cb) {
@@ -69,7 +68,7 @@ void IdleRewardLogic::AfterBaseRewardAdv(Response& res) {
     applyCollection(res);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardAdvCb) _baseRewardAdvCb();
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void IdleRewardLogic::BaseRewardItem(int count, std::function<void()> cb) {
@@ -82,7 +81,7 @@ void IdleRewardLogic::BaseRewardItem(int count, std::function<void()> cb) {
 void IdleRewardLogic::AfterBaseRewardItem(Response& res) {
     applyCollection(res);
     if (_baseRewardItemCb) _baseRewardItemCb();
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     MissionDataSet::SetCanClearViewList(res, true);
 }
 

@@ -21,7 +21,9 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 using engine::Json;
@@ -29,17 +31,10 @@ using engine::JsonBuilder;
 using foundation::Comm;
 using foundation::CommType;
 using foundation::CSave;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Log;
 using foundation::Response;
 using foundation::ResultItemUtil;
-
-namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
-}  // namespace
 
 void StageLogic::reset() {
     _bossStartCb = _eliteCb = _stageCb = nullptr;
@@ -51,22 +46,20 @@ void StageLogic::reset() {
 
 void StageLogic::BossStart(int stageBossId, std::function<void()> cb) {
     _bossStartCb = std::move(cb);
-    overlayOn();
-    Comm::request(CommType::main, "stage/boss_start", &StageLogic::AfterBossStart, {{"stage_id", stageBossId}});
+    ServerOverlay::send("stage/boss_start", &StageLogic::AfterBossStart, {{"stage_id", stageBossId}});
 }
 
 void StageLogic::AfterBossStart(Response& res) {
     StageDataSet::BossBattleId = foundation::Bean::GetJsonInt(res.json, "battle_id", 0);
     if (_bossStartCb) _bossStartCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void StageLogic::BossEnd(bool isWin, int skillCount, int criticalCount, int hitCount, bool isTimeOut,
                          bool isFirstHitKill, LinesCallback cb, std::function<void()> failed) {
     _bossEndCb = std::move(cb);
-    overlayOn();
-    Comm::request(
-        CommType::main, "stage/boss_end", [isWin](Response& res) { AfterBossEnd(res, isWin); },
+    ServerOverlay::send(
+        "stage/boss_end", [isWin](Response& res) { AfterBossEnd(res, isWin); },
         [failed = std::move(failed)](Response&) {
             _bossEndCb = nullptr;
             if (failed) failed();
@@ -134,7 +127,7 @@ void StageLogic::AfterBossEnd(Response& res, bool isWin) {
     auto lines =
         ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<foundation::ResultItemRef>{});
     if (_bossEndCb) _bossEndCb(lines);
-    overlayOff();
+    ServerOverlay::hide();
     trackBossResult(lastBossId + 1, isWin, lines);
     auto now = platform::AmbriskManager::EventTracking;
     if (now && now->lastLevelUpAt != lastLevelUpAt) {

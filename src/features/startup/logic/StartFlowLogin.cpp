@@ -15,8 +15,10 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace startup {
 using foundation::Comm;
@@ -192,7 +194,7 @@ void StartFlowLogin::getCountryFromIpApi() {
             }
         },
         [](Response&) {
-            foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+            ServerOverlay::hide();
             Log::e("get_country_request_failed");
         });
 }
@@ -271,7 +273,7 @@ void StartFlowLogin::ReceiveMultiModel(const engine::Json& reply, const engine::
 }
 
 void StartFlowLogin::ReceiveMultiFailCallbackModel(const engine::Json&, const std::string& text) {
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+    ServerOverlay::hide();
     foundation::CommEvent::log("log_model_request_fail", "model_data: " + text);
     alert("몬가..몬가 잘못되고있음");
 }
@@ -293,7 +295,7 @@ void StartFlowLogin::ReceiveModel(const engine::Json& reply, const std::string& 
 }
 
 void StartFlowLogin::ReceiveFailCallbackModel(const engine::Json&, const std::string& key) {
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+    ServerOverlay::hide();
     foundation::CommEvent::log("log_model_request_fail", "model_key:" + key);
 }
 

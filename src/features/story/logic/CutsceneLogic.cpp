@@ -14,7 +14,10 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
@@ -67,8 +70,8 @@ void CutsceneLogic::Save(int cutsceneId) {
     auto contents = ContentsDataSet::PlayerContents();
     int reached = contents ? contents->cutscene_id : 0;
     if (row && row->stage != 0 && cutsceneId != reached + 1) return;
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request("contents/view_cutscene", &CutsceneLogic::AfterSave, {{"cutscene_id", std::to_string(cutsceneId)}});
+    ServerOverlay::send("contents/view_cutscene", &CutsceneLogic::AfterSave,
+                        {{"cutscene_id", std::to_string(cutsceneId)}});
 }
 
 void CutsceneLogic::AfterSave(Response& res) {
@@ -76,7 +79,7 @@ void CutsceneLogic::AfterSave(Response& res) {
         ContentsDataSet::SetPlayerContents(res.json[PlayerContents::KEY], false);
     // The cutscene still plays: its completion toasts wait for its end.
     MissionDataSet::SetCanClearViewList(res, false);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
 }
 
 void CutsceneLogic::CutsceneFinish() {

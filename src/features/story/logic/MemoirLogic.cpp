@@ -3,13 +3,13 @@
 #include "features/story/data/MemoirTables.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using foundation::Comm;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 
 namespace {
@@ -32,27 +32,25 @@ void MemoirLogic::AfterEntry(Response& res) {
 
 void MemoirLogic::Page(Callback cb) {
     _pageCb = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request("memoir/page", &MemoirLogic::AfterPage);
+    ServerOverlay::send("memoir/page", &MemoirLogic::AfterPage);
 }
 
 void MemoirLogic::AfterPage(Response& res) {
     MemoirDataSet::ApplyPage(res.json);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     runOnce(_pageCb);
 }
 
 void MemoirLogic::Claim(Callback cb) {
     _claimCb = std::move(cb);
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request("memoir/claim", &MemoirLogic::AfterClaim);
+    ServerOverlay::send("memoir/claim", &MemoirLogic::AfterClaim);
 }
 
 void MemoirLogic::AfterClaim(Response& res) {
     MemoirDataSet::ApplyClaim(res.json);
     // TODO(mail): MailDataSet::SetExistNewMail with the reply's "mail_is_exist".
     foundation::MM::pub(foundation::MM::Key::MemoirRefresh);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     runOnce(_claimCb);
 }
 

@@ -7,6 +7,9 @@
 #include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
@@ -50,7 +53,7 @@ void TutorialLogic::AfterViewTutorial(Response& res) {
 }
 
 void TutorialLogic::TutorialCaptainCustom(Callback cb) {
-    LoadingManager::startLoading(LoadingType::Server);
+    ServerOverlay::show();
     s_returnCb = std::move(cb);
     auto player = PlayerDataSet::getPlayer();
     // The captain's looks as the customisation left them on the local captain.
@@ -69,7 +72,7 @@ void TutorialLogic::AfterTutorialCaptainCustom(Response& res) {
     PlayerDataSet::setPlayer(res.json);
     if (res.json.isObject() && res.json.contains("player_captain"))
         PlayerDataSet::setPlayerCaptain(res.json["player_captain"]);
-    LoadingManager::endLoading(LoadingType::Server);
+    ServerOverlay::hide();
     if (s_returnCb) s_returnCb();
 }
 

@@ -12,9 +12,11 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
@@ -133,10 +135,10 @@ void PopupFamiliarExchange::onDeactivate() {
 void PopupFamiliarExchange::RequestPage() {
     // Before the login there is no game server to ask; the figures stay at the last known count.
     if (!foundation::Comm::site(foundation::CommType::main)) return;
-    foundation::LoadingManager::startLoading(foundation::LoadingType::Server);
+    ServerOverlay::show();
     auto self = handle<PopupFamiliarExchange>();
     foundation::Comm::request("familiar/soul_exchange_page", [self](foundation::Response& res) {
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+        ServerOverlay::hide();
         auto* popup = self.tryGet();
         if (!popup || !res.json.isObject() || !res.json["player_familiar_soul_exchange"].isObject()) return;
         popup->SetUsedAmount(Bean::GetJsonInt(res.json["player_familiar_soul_exchange"], "daily_cost_count", 0));

@@ -11,17 +11,17 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
 using engine::Json;
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Locale;
 using foundation::Log;
 using foundation::MM;
@@ -33,8 +33,6 @@ using foundation::ResultItemUtil;
 using Lines = std::vector<ResultItemRef>;
 
 namespace {
-void overlayOn() { LoadingManager::startLoading(LoadingType::Server); }
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 
 template <class F, class... A>
 void run(const F& cb, A&&... args) {
@@ -82,7 +80,7 @@ void EventLogic::CheckEventStart(Action cb, bool isFailed) {
     _checkEventCb = std::move(cb);
     if (!isFailed) {
         _checkEventStartAttempt = 0;
-        overlayOn();
+        ServerOverlay::show();
     }
     ++_checkEventStartAttempt;
     Comm::request(CommType::main, "event/check_event_start", &EventLogic::AfterCheckEventStart,
@@ -103,7 +101,7 @@ void EventLogic::AfterCheckEventStart(Response& res) {
         MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
     MissionDataSet::SetCanClearViewList(r, true);
     run(_checkEventCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::AfterCheckEventStartFailed(Response& res) {
@@ -111,7 +109,7 @@ void EventLogic::AfterCheckEventStartFailed(Response& res) {
         PlayerStageInfo::SyncStop = true;
         std::string key = res.statusCode == 503 ? "SERVER_server_in_maintenance" : "SERVER_duplicate_user";
         Comm::showSystemPopup(Locale::get(key, key), [] { Comm::quitApplication(); });
-        overlayOff();
+        ServerOverlay::hide();
         return;
     }
     if (_checkEventStartAttempt >= CheckEventStartTries) {
@@ -119,7 +117,7 @@ void EventLogic::AfterCheckEventStartFailed(Response& res) {
         Log::e("[EventLogic] the event start check failed", _checkEventStartAttempt, "times; last status",
                res.statusCode);
         _checkEventStartAttempt = 0;
-        overlayOff();
+        ServerOverlay::hide();
         Comm::showSystemPopup(Locale::get("SERVER_comm_error", "SERVER_comm_error"), nullptr);
         return;
     }
@@ -140,8 +138,7 @@ void EventLogic::OnNewDay() {
 
 void EventLogic::SeasonalEventPage(Action cb) {
     _seasonalEventPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/seasonal_event_page", &EventLogic::AfterSeasonalEventPage);
+    ServerOverlay::send("event/seasonal_event_page", &EventLogic::AfterSeasonalEventPage);
 }
 
 void EventLogic::AfterSeasonalEventPage(Response& res) {
@@ -152,13 +149,12 @@ void EventLogic::AfterSeasonalEventPage(Response& res) {
     MissionDataSet::SetCanClearViewList(r, true);
     MissionDataSet::CheckExistCanClear();
     run(_seasonalEventPageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::DungeonEventPage(Action cb) {
     _dungeonEventPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_event_page", &EventLogic::AfterDungeonEventPage);
+    ServerOverlay::send("event/dungeon_event_page", &EventLogic::AfterDungeonEventPage);
 }
 
 void EventLogic::AfterDungeonEventPage(Response& res) {
@@ -169,25 +165,23 @@ void EventLogic::AfterDungeonEventPage(Response& res) {
     MissionDataSet::SetCanClearViewList(r, true);
     MissionDataSet::CheckExistCanClear();
     run(_dungeonEventPageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::DungeonPage(Action cb) {
     _dungeonPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_page", &EventLogic::AfterDungeonPage);
+    ServerOverlay::send("event/dungeon_page", &EventLogic::AfterDungeonPage);
 }
 
 void EventLogic::AfterDungeonPage(Response& res) {
     EventDataSet::SetPlayerDungeon(res.json[PlayerEventDungeon::KEY]);
     run(_dungeonPageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::ShortEventPage(Action cb) {
     _shortEventPageCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_event_page", &EventLogic::AfterShortEventPage);
+    ServerOverlay::send("event/short_event_page", &EventLogic::AfterShortEventPage);
 }
 
 void EventLogic::AfterShortEventPage(Response& res) {
@@ -198,48 +192,45 @@ void EventLogic::AfterShortEventPage(Response& res) {
     MissionDataSet::SetMissionEventShortCount(r[MissionDataSet::SHORT_EVENT_COUNT_KEY]);
     EventDataSet::SetPlayerShortTrading(r[PlayerEventShortTrading::KEY]);
     run(_shortEventPageCb);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 // ---- the dungeon ----
 
 void EventLogic::DungeonBattleStart(int floor, Action cb) {
     _dungeonBattleCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_battle_start", &EventLogic::AfterDungeonBattleStart, {{"floor", floor}});
+    ServerOverlay::send("event/dungeon_battle_start", &EventLogic::AfterDungeonBattleStart, {{"floor", floor}});
 }
 
 void EventLogic::AfterDungeonBattleStart(Response& res) {
     EventDataSet::SetPlayerDungeon(res.json[PlayerEventDungeon::KEY]);
-    overlayOff();
+    ServerOverlay::hide();
     run(_dungeonBattleCb);
 }
 
 void EventLogic::DungeonBattleEnd(int battleId, int level, Action cb) {
     _dungeonBattleCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd,
-                  {{"battle_id", battleId}, {"level", level}});
+    ServerOverlay::send("event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd,
+                        {{"battle_id", battleId}, {"level", level}});
 }
 
 void EventLogic::AfterDungeonBattleEnd(Response& res) {
     MissionDataSet::SetCanClearViewList(res.json, true);
     // The new floor list, tickets and tokens come inside the reward and cost lines.
     EventDataSet::SetRewardList(gained(res.json));
-    overlayOff();
+    ServerOverlay::hide();
     run(_dungeonBattleCb);
 }
 
 void EventLogic::DungeonSweep(int floor, int count, Action cb) {
     _dungeonSweepCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_sweep", &EventLogic::AfterDungeonSweep, {{"floor", floor}, {"count", count}});
+    ServerOverlay::send("event/dungeon_sweep", &EventLogic::AfterDungeonSweep, {{"floor", floor}, {"count", count}});
 }
 
 void EventLogic::AfterDungeonSweep(Response& res) {
     MissionDataSet::SetCanClearViewList(res.json, true);
     EventDataSet::SetRewardList(gained(res.json));
-    overlayOff();
+    ServerOverlay::hide();
     run(_dungeonSweepCb);
 }
 
@@ -247,16 +238,14 @@ void EventLogic::AfterDungeonSweep(Response& res) {
 
 void EventLogic::getSeasonalAchieveReward(int slotId, IntCallback cb) {
     _rewardCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/get_seasonal_achieve_reward", [](Response& res) { AfterGetAchieveReward(true, res); },
-                  {{"slot_id", slotId}});
+    ServerOverlay::send("event/get_seasonal_achieve_reward", [](Response& res) { AfterGetAchieveReward(true, res); },
+                        {{"slot_id", slotId}});
 }
 
 void EventLogic::getDungeonAchieveReward(int slotId, IntCallback cb) {
     _rewardCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/get_dungeon_achieve_reward", [](Response& res) { AfterGetAchieveReward(false, res); },
-                  {{"slot_id", slotId}});
+    ServerOverlay::send("event/get_dungeon_achieve_reward", [](Response& res) { AfterGetAchieveReward(false, res); },
+                        {{"slot_id", slotId}});
 }
 
 void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
@@ -267,7 +256,7 @@ void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
         EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
     int start = intOf(r, "start_reward_slot_id", 0);
     // TODO(mail): MailDataSet::SetExistNewMail with the reply.
-    overlayOff();
+    ServerOverlay::hide();
     run(_rewardCb, start);
 }
 
@@ -277,7 +266,7 @@ enum AllClearKind { SeasonalKind = 0, DungeonKind = 1, ShortKind = 2 };
 
 void EventLogic::missionAllClear(bool isSeasonal, Action cb) {
     _allClearCb = std::move(cb);
-    overlayOn();
+    ServerOverlay::show();
     int kind = isSeasonal ? SeasonalKind : DungeonKind;
     Comm::request(isSeasonal ? "event/seasonal_mission_all_clear" : "event/dungeon_mission_all_clear",
                   [kind](Response& res) { AfterMissionAllClear(kind, res); });
@@ -285,8 +274,7 @@ void EventLogic::missionAllClear(bool isSeasonal, Action cb) {
 
 void EventLogic::shortMissionAllClear(Action cb) {
     _allClearCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_mission_all_clear", [](Response& res) { AfterMissionAllClear(ShortKind, res); });
+    ServerOverlay::send("event/short_mission_all_clear", [](Response& res) { AfterMissionAllClear(ShortKind, res); });
 }
 
 void EventLogic::AfterMissionAllClear(int kind, Response& res) {
@@ -300,15 +288,14 @@ void EventLogic::AfterMissionAllClear(int kind, Response& res) {
     MissionDataSet::SetRewardList(ResultItemUtil::MergeResultItemList(gained(r)));
     MissionDataSet::CheckExistCanClear();
     MM::pub(MMKey::EventMissionUpdate);
-    overlayOff();
+    ServerOverlay::hide();
     run(_allClearCb);
 }
 
 void EventLogic::miniGameMissionClear(bool isSeasonal, Action cb) {
     _miniGameMissionCb = std::move(cb);
-    overlayOn();
-    Comm::request(isSeasonal ? "event/seasonal_miniGame_mission_clear" : "event/dungeon_miniGame_mission_clear",
-                  &EventLogic::AfterMiniGameMissionClear);
+    ServerOverlay::send(isSeasonal ? "event/seasonal_miniGame_mission_clear" : "event/dungeon_miniGame_mission_clear",
+                        &EventLogic::AfterMiniGameMissionClear);
 }
 
 void EventLogic::AfterMiniGameMissionClear(Response& res) {
@@ -316,7 +303,7 @@ void EventLogic::AfterMiniGameMissionClear(Response& res) {
     EventDataSet::SetPlayerSeasonal(r[PlayerEventSeasonal::KEY]);
     EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
     EventDataSet::SetRewardList(ResultItemUtil::setResultItemList(r).value_or(Lines{}));
-    overlayOff();
+    ServerOverlay::hide();
     run(_miniGameMissionCb);
 }
 
@@ -328,7 +315,7 @@ int EventLogic::AfterMiniGame(Response& res, const char* slotKey) {
     PassDataSet::SetPlayerPassSeason(r["player_pass_season"]);
     MissionDataSet::SetCanClearViewList(r, true);
     MM::pub(MMKey::PassSeasonUpdate);
-    overlayOff();
+    ServerOverlay::hide();
     return slotKey ? intOf(r, slotKey, 0) - 1 : -1;
 }
 
@@ -346,77 +333,68 @@ void EventLogic::AfterMooncake(Response& res) { run(_mooncakeCb, AfterMiniGame(r
 
 void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
     _rouletteCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/roulette", &EventLogic::AfterRoulette,
-                  {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    ServerOverlay::send("event/roulette", &EventLogic::AfterRoulette,
+                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb) {
     _ovenCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/oven_stack", &EventLogic::AfterOven,
-                  {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
+    ServerOverlay::send("event/oven_stack", &EventLogic::AfterOven,
+                        {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
 }
 
 void EventLogic::ovenComplete(bool isSeasonal, int id, Action cb) {
     _ovenCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/oven_complete", &EventLogic::AfterOven, {{"is_seasonal", isSeasonal}, {"id", id}});
+    ServerOverlay::send("event/oven_complete", &EventLogic::AfterOven, {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::starMachine(bool isSeasonal, int id, bool useMulti, Action cb) {
     _starMachineCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/starmachine", &EventLogic::AfterStarMachine,
-                  {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    ServerOverlay::send("event/starmachine", &EventLogic::AfterStarMachine,
+                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 void EventLogic::blueMarble(bool isSeasonal, int id, IntCallback cb) {
     _blueMarbleCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/bluemarble", &EventLogic::AfterBlueMarble, {{"is_seasonal", isSeasonal}, {"id", id}});
+    ServerOverlay::send("event/bluemarble", &EventLogic::AfterBlueMarble, {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti) {
     _mooncakeCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/mooncake", &EventLogic::AfterMooncake,
-                  {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
+    ServerOverlay::send("event/mooncake", &EventLogic::AfterMooncake,
+                        {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
 // ---- the short event ----
 
 void EventLogic::EventShortMiniGameOpen(int tile, LineCallback cb) {
     _shortMiniGameCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_mini_game", &EventLogic::AfterShortMiniGame, {{"obj_id", tile}});
+    ServerOverlay::send("event/short_mini_game", &EventLogic::AfterShortMiniGame, {{"obj_id", tile}});
 }
 
 void EventLogic::AfterShortMiniGame(Response& res) {
     EventDataSet::SetPlayerShort(res.json[PlayerEventShort::KEY]);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     run(_shortMiniGameCb, line);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::EventShortMiniGameNextFloor(int floor, LineCallback cb) {
     _nextStageCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_mini_game_next_floor", &EventLogic::AfterNextFloor, {{"floor", floor}});
+    ServerOverlay::send("event/short_mini_game_next_floor", &EventLogic::AfterNextFloor, {{"floor", floor}});
 }
 
 void EventLogic::AfterNextFloor(Response& res) {
     EventDataSet::SetPlayerShort(res.json[PlayerEventShort::KEY]);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
     run(_nextStageCb, line);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::GetShortScoreReward(int day, LinesCallback cb) {
     (void)day;
     _scoreRewardCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_score_reward", &EventLogic::AfterGetShortScoreReward);
+    ServerOverlay::send("event/short_score_reward", &EventLogic::AfterGetShortScoreReward);
 }
 
 void EventLogic::AfterGetShortScoreReward(Response& res) {
@@ -431,33 +409,31 @@ void EventLogic::AfterGetShortScoreReward(Response& res) {
                 list.push_back(
                     ResultItemUtil::MakeResultItem(score->reward_type, score->reward_id, score->reward_value));
     run(_scoreRewardCb, list);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::ShortTrade(int shortEventId, int floor, int idx, int pickId, LinesCallback cb) {
     _tradeShortCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_trade", &EventLogic::AfterShortTrade,
-                  {{"short_event_id", shortEventId}, {"floor", floor}, {"idx", idx}, {"pick_id", pickId}});
+    ServerOverlay::send("event/short_trade", &EventLogic::AfterShortTrade,
+                        {{"short_event_id", shortEventId}, {"floor", floor}, {"idx", idx}, {"pick_id", pickId}});
 }
 
 void EventLogic::AfterShortTrade(Response& res) {
     EventDataSet::SetPlayerShortTrading(res.json[PlayerEventShortTrading::KEY]);
     auto lines = gained(res.json);
     run(_tradeShortCb, lines);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::ShortBingoOpen(int shortEventId, int cell, Action cb) {
     _bingoOpenCb = std::move(cb);
     auto state = EventDataSet::_playerEventShort;
-    overlayOn();
-    Comm::request("event/short_bingo_open", &EventLogic::AfterBingoOpen,
-                  {{"short_event_id", shortEventId}, {"floor", state ? state->floor : 0}, {"obj_id", cell}});
+    ServerOverlay::send("event/short_bingo_open", &EventLogic::AfterBingoOpen,
+                        {{"short_event_id", shortEventId}, {"floor", state ? state->floor : 0}, {"obj_id", cell}});
 }
 
 void EventLogic::AfterBingoOpen(Response& res) {
-    overlayOff();
+    ServerOverlay::hide();
     EventDataSet::SetPlayerShort(res.json[PlayerEventShort::KEY]);
     EventDataSet::SetBingoRewardList(res.json["short_bingo_model"]);
     auto state = EventDataSet::_playerEventShort;
@@ -473,9 +449,9 @@ void EventLogic::AfterBingoOpen(Response& res) {
 
 void EventLogic::seasonalBuy(int seasonalEventId, int shopId, int pickId, int count, LinesCallback cb) {
     _buySeasonalCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/seasonal_buy", &EventLogic::AfterSeasonalBuy,
-                  {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    ServerOverlay::send(
+        "event/seasonal_buy", &EventLogic::AfterSeasonalBuy,
+        {{"seasonal_event_id", seasonalEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 std::vector<std::pair<std::string, std::string>> EventLogic::seasonalBuyTracking(const Lines& lines, int64_t now) {
@@ -503,16 +479,16 @@ void EventLogic::AfterSeasonalBuy(Response& res) {
         if (line->type == ResultItem::Type::Acquire) got.push_back(line);
     auto fields = seasonalBuyTracking(all, foundation::TimeControl::getCurrentServerTime());
     run(_buySeasonalCb, ResultItemUtil::MergeResultItemList(got));
-    overlayOff();
+    ServerOverlay::hide();
     platform::TrackingParam param(fields.begin(), fields.end());
     platform::AmbriskManager::TrackingInfo("d0002", &param);
 }
 
 void EventLogic::dungeonBuy(int dungeonEventId, int shopId, int pickId, int count, LinesCallback cb) {
     _buyDungeonCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/dungeon_buy", &EventLogic::AfterDungeonBuy,
-                  {{"dungeon_event_id", dungeonEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    ServerOverlay::send(
+        "event/dungeon_buy", &EventLogic::AfterDungeonBuy,
+        {{"dungeon_event_id", dungeonEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void EventLogic::AfterDungeonBuy(Response& res) {
@@ -520,14 +496,13 @@ void EventLogic::AfterDungeonBuy(Response& res) {
     EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
     EventDataSet::SetPlayerDungeonShop(r["player_event_dungeon_shop"]);
     run(_buyDungeonCb, ResultItemUtil::MergeResultItemList(gained(r)));
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void EventLogic::ShortBuy(int shortEventId, int shopId, int pickId, int count, LineCallback cb) {
     _buyShortCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/short_buy", &EventLogic::AfterShortBuy,
-                  {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    ServerOverlay::send("event/short_buy", &EventLogic::AfterShortBuy,
+                        {{"short_event_id", shortEventId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void EventLogic::AfterShortBuy(Response& res) {
@@ -536,15 +511,14 @@ void EventLogic::AfterShortBuy(Response& res) {
     EventDataSet::SetPlayerShortShop(r["player_event_short_shop"]);
     auto got = gained(r);
     run(_buyShortCb, got.empty() ? ResultItemRef() : got.front());
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 // ---- the seasonal ranking ----
 
 void EventLogic::rankingEventSeasonal(Action cb) {
     _rankingSeasonalCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/ranking_event_seasonal", &EventLogic::AfterRankingEventSeasonal);
+    ServerOverlay::send("event/ranking_event_seasonal", &EventLogic::AfterRankingEventSeasonal);
 }
 
 void EventLogic::AfterRankingEventSeasonal(Response& res) {
@@ -556,7 +530,7 @@ void EventLogic::AfterRankingEventSeasonal(Response& res) {
     // setMyRankingEventSeasonalDaily ("rank_event_seasonal_daily_player"), setRankingEventSeasonalList
     // ("rank_event_seasonal_all") and setRankingEventSeasonalDailyList ("rank_event_seasonal_daily").
     run(_rankingSeasonalCb);
-    overlayOff();
+    ServerOverlay::hide();
     MM::pub(MMKey::EventRankingRefresh);
 }
 
@@ -576,12 +550,11 @@ void EventLogic::reset() {
 
 void EventHotTimeLogic::GetHotTimeReward(int eventId, Action cb) {
     _hotTimeClaimCb = std::move(cb);
-    overlayOn();
-    Comm::request("event/hot_time_get", &EventHotTimeLogic::AfterGetHotTimeReward, {{"event_id", eventId}});
+    ServerOverlay::send("event/hot_time_get", &EventHotTimeLogic::AfterGetHotTimeReward, {{"event_id", eventId}});
 }
 
 void EventHotTimeLogic::AfterGetHotTimeReward(Response& res) {
-    overlayOff();
+    ServerOverlay::hide();
     EventDataSet::SetPlayerHotTime(res.json[PlayerEventHotTime::KEY]);
     run(_hotTimeClaimCb);
 }
@@ -590,9 +563,8 @@ void EventHotTimeLogic::AfterGetHotTimeReward(Response& res) {
 
 void HolidayEventLogic::Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb) {
     _buyCb = std::move(cb);
-    overlayOn();
-    Comm::request("holiday_event/buy", &HolidayEventLogic::AfterBuy,
-                  {{"holiday_event_id", holidayId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
+    ServerOverlay::send("holiday_event/buy", &HolidayEventLogic::AfterBuy,
+                        {{"holiday_event_id", holidayId}, {"shop_id", shopId}, {"pick_id", pickId}, {"count", count}});
 }
 
 void HolidayEventLogic::AfterBuy(Response& res) {
@@ -601,18 +573,18 @@ void HolidayEventLogic::AfterBuy(Response& res) {
     HolidayEventDataSet::SetPlayerShop(r[PlayerHolidayEventShop::KEY]);
     auto line = ResultItemUtil::setResultItemAndGetAcquireOne(r);
     run(_buyCb, line);
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 void HolidayEventLogic::ViewPopup(int holidayId, Action cb) {
     _viewCb = std::move(cb);
-    overlayOn();
-    Comm::request("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup, {{"holiday_event_id", holidayId}});
+    ServerOverlay::send("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup,
+                        {{"holiday_event_id", holidayId}});
 }
 
 void HolidayEventLogic::AfterViewPopup(Response& res) {
     HolidayEventDataSet::SetPlayer(res.json[PlayerHolidayEvent::KEY]);
-    overlayOff();
+    ServerOverlay::hide();
     run(_viewCb);
 }
 

@@ -11,22 +11,17 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
+
+using foundation::ServerOverlay;
 
 namespace platform {
 
 using foundation::Comm;
 using foundation::CommType;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Response;
 
 namespace {
-void send(const std::string& action, foundation::ResponseCallback after, const foundation::Params& params) {
-    LoadingManager::startLoading(LoadingType::Server);
-    Comm::request(CommType::main, action, std::move(after), params);
-}
-void overlayOff() { LoadingManager::endLoading(LoadingType::Server); }
 template <class F, class... A>
 void call(const F& cb, A&&... args) {
     if (cb) cb(std::forward<A>(args)...);
@@ -35,38 +30,38 @@ void call(const F& cb, A&&... args) {
 
 void PlatformManager::platformPrecheck(Action cb) {
     _precheckCb = std::move(cb);
-    send("auth/platform/precheck", &PlatformManager::afterPlatformPrecheck,
-         foundation::Setting::getParamForGameLogin());
+    ServerOverlay::send("auth/platform/precheck", &PlatformManager::afterPlatformPrecheck,
+                        foundation::Setting::getParamForGameLogin());
 }
 
 void PlatformManager::afterPlatformPrecheck(Response& res) {
     if (res.json.contains("is_exist")) PlatformDataSet::tempPlatformExist = res.json["is_exist"].asBool();
     if (res.json.contains("cs_id")) PlatformDataSet::tempCsId = res.json["cs_id"].asNullableText();
-    overlayOff();
+    ServerOverlay::hide();
     call(_precheckCb);
 }
 
 void PlatformManager::platformLinkPreCheck(LinkPreCheckCb cb, const std::string& platform, const std::string& uid) {
     _linkPreCheckCb = std::move(cb);
-    send("auth/platform/link/precheck", &PlatformManager::afterPlatformLinkPreCheck,
-         {{"platform", platform}, {"platform_uid", uid}});
+    ServerOverlay::send("auth/platform/link/precheck", &PlatformManager::afterPlatformLinkPreCheck,
+                        {{"platform", platform}, {"platform_uid", uid}});
 }
 
 void PlatformManager::afterPlatformLinkPreCheck(Response& res) {
     bool linked = res.json.contains("platform_already_linked") && res.json["platform_already_linked"].asBool();
-    overlayOff();
+    ServerOverlay::hide();
     call(_linkPreCheckCb, linked);
 }
 
 void PlatformManager::platformLink(Action cb, const std::string& platform, const std::string& uid) {
     _linkCb = std::move(cb);
-    send("auth/platform/link", &PlatformManager::afterPlatformLink,
-         foundation::Setting::getParamForGameLoginPlatform(platform, uid));
+    ServerOverlay::send("auth/platform/link", &PlatformManager::afterPlatformLink,
+                        foundation::Setting::getParamForGameLoginPlatform(platform, uid));
 }
 
 void PlatformManager::afterPlatformLink(Response& res) {
     PlatformDataSet::setPlatform(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     features::MissionDataSet::SetCanClearViewList(res, true);
     foundation::MM::pub(foundation::MMKey::platformLink);
     call(_linkCb);
@@ -74,36 +69,37 @@ void PlatformManager::afterPlatformLink(Response& res) {
 
 void PlatformManager::platformUnlink(Action cb, const std::string& platform, const std::string& uid) {
     _unlinkCb = std::move(cb);
-    send("auth/platform/unlink", &PlatformManager::afterPlatformUnlink,
-         foundation::Setting::getParamForGameLoginPlatform(platform, uid));
+    ServerOverlay::send("auth/platform/unlink", &PlatformManager::afterPlatformUnlink,
+                        foundation::Setting::getParamForGameLoginPlatform(platform, uid));
 }
 
 void PlatformManager::afterPlatformUnlink(Response& res) {
     PlatformDataSet::setPlatform(res.json);
-    overlayOff();
+    ServerOverlay::hide();
     foundation::MM::pub(foundation::MMKey::platformLink);
     call(_unlinkCb);
 }
 
 void PlatformManager::changeLinkByPlatform(Action cb) {
     _changeCb = std::move(cb);
-    send("auth/platform/change", &PlatformManager::afterChangeLinkByPlatform,
-         foundation::Setting::getParamForGameLoginPlatform(PlatformDataSet::loginPlatform.value_or(""),
-                                                           PlatformDataSet::loginPlatformUid.value_or("")));
+    ServerOverlay::send(
+        "auth/platform/change", &PlatformManager::afterChangeLinkByPlatform,
+        foundation::Setting::getParamForGameLoginPlatform(PlatformDataSet::loginPlatform.value_or(""),
+                                                          PlatformDataSet::loginPlatformUid.value_or("")));
 }
 
 void PlatformManager::afterChangeLinkByPlatform(Response&) {
     foundation::CSave::SetInt("dialogue_auto", 0);
     features::PlayerDataSet::LocalSaveSyncData("");
     features::InAppLogic::deleteInduceCheck();
-    overlayOff();
+    ServerOverlay::hide();
     call(_changeCb);
 }
 
 void PlatformManager::platformLinkUserInfo(UserInfoCb cb, const std::string& platform, const std::string& uid) {
     _userInfoCb = std::move(cb);
-    send("auth/platform/get_change_info", &PlatformManager::afterPlatformLinkUserInfo,
-         foundation::Setting::getParamForGameLoginPlatform(platform, uid));
+    ServerOverlay::send("auth/platform/get_change_info", &PlatformManager::afterPlatformLinkUserInfo,
+                        foundation::Setting::getParamForGameLoginPlatform(platform, uid));
 }
 
 void PlatformManager::afterPlatformLinkUserInfo(Response& res) {
@@ -116,7 +112,7 @@ void PlatformManager::afterPlatformLinkUserInfo(Response& res) {
     std::string csId = res.json["change_cs_id"].exists() && !res.json["change_cs_id"].isNull()
                            ? res.json["change_cs_id"].asText()
                            : std::string();
-    overlayOff();
+    ServerOverlay::hide();
     foundation::MM::pub(foundation::MMKey::platformLink);
     call(_userInfoCb, player, captain, csId);
 }
@@ -129,12 +125,12 @@ void PlatformManager::reset() {
 
 void AmbriskCouponLogic::Use(const std::string& code, std::function<void()> cb) {
     _useCb = std::move(cb);
-    send("coupon/ambrisk/use", &AmbriskCouponLogic::AfterUse, {{"code", code}});
+    ServerOverlay::send("coupon/ambrisk/use", &AmbriskCouponLogic::AfterUse, {{"code", code}});
 }
 
 void AmbriskCouponLogic::AfterUse(Response&) {
     if (_useCb) _useCb();
-    overlayOff();
+    ServerOverlay::hide();
 }
 
 }  // namespace platform

@@ -12,8 +12,10 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
-#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+
+using foundation::ServerOverlay;
 
 namespace features {
 
@@ -155,21 +157,21 @@ void PopupInventory::RequestFreeList() {
         foundation::Log::i("[PopupInventory] no game server yet: the free tab stays empty");
         return;
     }
-    foundation::LoadingManager::startLoading(foundation::LoadingType::Server);
+    ServerOverlay::show();
     engine::Handle<PopupInventory> self = handle<PopupInventory>();
     foundation::Comm::request("storehouse/pick_item_list",
                               [self](foundation::Response& res) {
                                   if (auto* popup = self.tryGet())
                                       popup->AfterRequestFreeList(res);
                                   else
-                                      foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+                                      ServerOverlay::hide();
                               },
                               {{"limit", 200}, {"offset", 0}});
 }
 
 void PopupInventory::AfterRequestFreeList(foundation::Response& res) {
     _freeList = ReadFreeList(res.json, _freeItemVersionMap);
-    foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+    ServerOverlay::hide();
     if (_freeToggle->isOn()) BuildFreeScroll();
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "foundation/core/ParamValue.h"
+#include "foundation/session/Comm.h"
+
+namespace foundation {
+
+/// The server overlay that brackets a player's action: shown when the action goes out, hidden by its after-handler
+/// (a failure without a handler of its own is hidden by the transport). Every logic class opens and closes it here,
+/// so that the pairing lives in one place.
+class ServerOverlay {
+public:
+    static void show();
+    static void hide();
+    /// Shows the overlay and sends the action to the game server.
+    static void send(const std::string& action, ResponseCallback after, const Params& params = {});
+    /// The same with a failure handler, which then takes over the overlay and the popup.
+    static void send(const std::string& action, ResponseCallback after, ResponseCallback fail,
+                     const Params& params = {});
+};
+
+}  // namespace foundation
