@@ -55,14 +55,6 @@ bool throughTitle(Driver& driver, std::string* why) {
 
 bool signIn(Driver& driver, std::string* why) { return driver.start(why) && throughTitle(driver, why); }
 
-bool openOptions(Driver& driver) {
-    if (!driver.tap("_menuBtn").ok || !driver.until("QuickMenu").ok) return false;
-    driver.wait(0.3);
-    if (!driver.tap("_optionBtn").ok || !driver.until("OptionChina").ok) return false;
-    driver.wait(0.5);
-    return true;
-}
-
 // Title > agree > start; the options: music to nothing and 30 frames, which a restart keeps; the support id copied;
 // a coupon refused when empty, redeemed once and refused the second time; logout to the title, and the next player
 // sees their own name.

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
+#include "foundation/core/CommonEnum.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
@@ -17,8 +24,8 @@ using namespace testing_support;
 
 namespace {
 
-bool signIn(Driver& driver, std::string* why) {
-    if (!tapThroughTitle(driver, why)) return false;
+/// From the tapped start button to the running game.
+bool waitForTheGame(Driver& driver, std::string* why) {
     for (int i = 0; i < 600 && (!startup::GameMain::instance ||
                                 foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
          ++i)
@@ -26,6 +33,13 @@ bool signIn(Driver& driver, std::string* why) {
     driver.wait(1);
     if (!startup::GameMain::instance) *why = "the game did not start";
     return startup::GameMain::instance != nullptr;
+}
+
+bool signIn(Driver& driver, std::string* why) { return tapThroughTitle(driver, why) && waitForTheGame(driver, why); }
+
+/// From the title's start button to the running game, as a player taps, in a run that has already started.
+bool throughTitle(Driver& driver, std::string* why) {
+    return tapStartOnTitle(driver, why) && waitForTheGame(driver, why);
 }
 
 std::string text(Driver&, const std::string& name) {
@@ -83,6 +97,149 @@ TEST(SessionJourney, ALateReplyCountsDownAndPowerSavingWaitsForADoubleTap) {
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A reward reply 20 s late: after a second the overlay counts down from 15 and gives up; the late reply then opens
+// the reward list and nothing else. Power saving, switched on in the options, darkens the idle game after a minute;
+// a double tap brings it back.
+TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitchedOnInTheOptions) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    driver.closeDayPopups();
+    driver.clock(2 * 3600);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_voyageLogBtn").ok);
+    ASSERT_TRUE(driver.until("PopupIdleRewardBase").ok);
+    driver.wait(0.5);
+    auto before = driver.screens();
+    auto magicite = PlayerDataSet::playerResource()->magicite;
+    driver.delay("idle_reward/base_reward", 20);
+    ASSERT_TRUE(driver.tap("_getBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(visible("Text_point")) << "no countdown in the first second";
+    driver.wait(1);
+    ASSERT_TRUE(visible("Text_point"));
+    auto count = text(driver, "Text_point");
+    EXPECT_TRUE(count.find("15") != std::string::npos || count.find("14") != std::string::npos) << count;
+    driver.wait(15);
+    EXPECT_FALSE(visible("Text_point")) << "the overlay gives up";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
+    ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the late reply still pays and shows what it paid";
+    driver.wait(1);
+    EXPECT_GT(PlayerDataSet::playerResource()->magicite, magicite);
+    std::vector<std::string> opened;
+    for (auto& s : driver.screens())
+        if (std::find(before.begin(), before.end(), s) == before.end()) opened.push_back(s);
+    EXPECT_EQ(opened, std::vector<std::string>{"RewardList"}) << "a late reply opens the reward list only";
+    UIManager::HideAllPopup();
+    driver.wait(1);
+
+    ASSERT_TRUE(testing_support::openOptions(driver));
+    ASSERT_TRUE(driver.tap("_safeModeOnToggle").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(startup::GameSafeModeLogic::EnableSafeMode());
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.3);
+    UIManager::HideAllPopup();
+    driver.wait(30);
+    EXPECT_FALSE(visible("_timeText"));
+    driver.wait(31);
+    ASSERT_TRUE(visible("_timeText")) << "a minute without a touch";
+    EXPECT_FALSE(text(driver, "_timeText").empty());
+    EXPECT_FALSE(text(driver, "_stageText").empty());
+    EXPECT_FALSE(visible("_batteryText")) << "a desktop has no battery to show";
+    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
+    driver.wait(0.1);
+    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// What a session leaves hanging on the game: message handlers by key, and account-wide bonuses.
+struct Footprint {
+    std::map<std::string, size_t> handlers;
+    std::map<std::string, std::string> bonuses;
+};
+
+Footprint footprint() {
+    Footprint f;
+    for (auto key : engine::enumValues<foundation::MMKey>())
+        if (size_t n = foundation::MM::count(key, false) + foundation::MM::count(key, true))
+            f.handlers[engine::enumName(key)] = n;
+    for (auto type : engine::enumValues<foundation::FeatureType>())
+        f.bonuses[engine::enumName(type)] = foundation::FeatureTypeManager::getValue(type).ToString();
+    return f;
+}
+
+/// Settles on the main stage the same way before a footprint is taken.
+void settle(Driver& driver) {
+    driver.closeDayPopups();
+    UIManager::HideAllPopup();
+    driver.wait(2);
+}
+
+int ticksSeen = 0, dayTicksSeen = 0;
+void countTick() { ++ticksSeen; }
+void countDayTick() { ++dayTicksSeen; }
+
+/// Seconds of game time pass as that many ticks, and the game day's countdown moves once a second with them.
+void expectOneTickASecond(Driver& driver) {
+    ticksSeen = dayTicksSeen = 0;
+    foundation::TickGenerator::Register(&countTick);
+    foundation::MM::sub(foundation::MMKey::DailyTimerTick, &countDayTick);
+    driver.wait(5.5);
+    foundation::TickGenerator::Unregister(&countTick);
+    foundation::MM::unsub(foundation::MMKey::DailyTimerTick, &countDayTick);
+    // 5.5 seconds hold five or six whole seconds, depending on where the tick stood.
+    EXPECT_TRUE(ticksSeen == 5 || ticksSeen == 6) << ticksSeen << " ticks: one a second";
+    EXPECT_EQ(dayTicksSeen, ticksSeen) << "the day's countdown moves with every tick";
+}
+
+// A player logs out through the options and another account signs in on the same run: the tick and the day's
+// countdown run once a second, and the message handlers and account bonuses are those of the second account
+// signing in alone.
+TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTickOrBonus) {
+    testing_support::DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    Footprint alone;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        settle(driver);
+        alone = footprint();
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    settle(driver);
+    expectOneTickASecond(driver);
+    // The first account also has a bonus from a source that the second has none of, as a guild's research gives.
+    foundation::FeatureTypeManager::addFeatureData(
+        foundation::FeatureListType::GuildResearch,
+        engine::Json::parse(R"({"type":"GuildResearch","IncMetalEarn":"2.000000E+000"})"));
+    ASSERT_NE(footprint().bonuses, alone.bonuses) << "the first account has bonuses of its own";
+
+    ASSERT_TRUE(testing_support::logOutThroughOptions(driver, &why)) << why;
+
+    driver.servers().useAccount("returning");
+    ASSERT_TRUE(throughTitle(driver, &why)) << why;
+    ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
+    settle(driver);
+    auto after = footprint();
+    for (auto& [key, n] : after.handlers) EXPECT_EQ(n, alone.handlers[key]) << "handlers of " << key;
+    for (auto& [key, n] : alone.handlers) EXPECT_EQ(after.handlers[key], n) << "handlers of " << key;
+    for (auto& [type, value] : after.bonuses) EXPECT_EQ(value, alone.bonuses[type]) << "the bonus " << type;
+    expectOneTickASecond(driver);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -5,8 +5,10 @@
 #include "engine/core/Enum.h"
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
@@ -162,6 +164,41 @@ void skipIntro(Driver& driver) {
         if (driver.find("_yesBtn")) driver.tap("_yesBtn");
         driver.wait(1);
     }
+}
+
+bool tapStartOnTitle(Driver& driver, std::string* why) {
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    if (auto* agree = engine::World::findObject("_agreeToggle");
+        agree && !agree->getComponent<engine::Toggle>()->isOn())
+        driver.tap("_agreeToggle");
+    if (auto r = driver.tap("_startBtn"); !r.ok) {
+        if (why) *why = r.output;
+        return false;
+    }
+    return true;
+}
+
+bool openOptions(Driver& driver) {
+    if (!driver.tap("_menuBtn").ok || !driver.until("QuickMenu").ok) return false;
+    driver.wait(0.3);
+    if (!driver.tap("_optionBtn").ok || !driver.until("OptionChina").ok) return false;
+    driver.wait(0.5);
+    return true;
+}
+
+bool logOutThroughOptions(Driver& driver, std::string* why) {
+    auto fail = [why](const char* step) {
+        if (why) *why = step;
+        return false;
+    };
+    if (!openOptions(driver)) return fail("the options did not open");
+    if (!driver.tap("_userSettingToggle").ok) return fail("no user tab");
+    driver.wait(0.3);
+    if (!driver.tap("_logoutBtn").ok || !driver.until("OptionChinaLogout").ok) return fail("no logout question");
+    driver.wait(0.3);
+    if (!driver.tap("_LogoutBtn").ok) return fail("no logout button");
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    return driver.find("_startBtn") ? true : fail("the logout did not reach the title");
 }
 
 bool confirmYes(Driver& driver) {

@@ -62,6 +62,13 @@ void readTutorial(Driver& driver, int taps = 5);
 /// cutscene with its skip button and the question's yes.
 void skipIntro(Driver& driver);
 
+/// On the title: waits for its start button, agrees to the terms when asked and taps start.
+bool tapStartOnTitle(Driver& driver, std::string* why);
+/// From the main stage through the quick menu to the options popup, with taps; false when a step does not answer.
+bool openOptions(Driver& driver);
+/// From the main stage through the options' user tab and its logout question back to the title.
+bool logOutThroughOptions(Driver& driver, std::string* why);
+
 /// Answers yes to the common question popup once it is up.
 bool confirmYes(Driver& driver);
 /// Waits for the reward list, lets its slots come in and closes it with its button.

@@ -2,10 +2,10 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
-#include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/session/SceneManager.h"
 #include "support/Driver.h"
+#include "support/Journey.h"
 
 namespace testing_support {
 
@@ -24,18 +24,7 @@ bool waitForTheStartFade(Driver& driver, std::string* why) {
 }
 }  // namespace
 
-bool tapThroughTitle(Driver& driver, std::string* why) {
-    if (!driver.start(why)) return false;
-    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
-    if (auto* agree = engine::World::findObject("_agreeToggle");
-        agree && !agree->getComponent<engine::Toggle>()->isOn())
-        driver.tap("_agreeToggle");
-    if (auto r = driver.tap("_startBtn"); !r.ok) {
-        if (why) *why = r.output;
-        return false;
-    }
-    return true;
-}
+bool tapThroughTitle(Driver& driver, std::string* why) { return driver.start(why) && tapStartOnTitle(driver, why); }
 
 bool signInThroughTitle(Driver& driver, std::string* why) {
     if (!tapThroughTitle(driver, why)) return false;

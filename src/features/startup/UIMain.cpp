@@ -66,9 +66,17 @@ void UISafeMode::OnActivate() {
 engine::Routine UISafeMode::BuildEnumerator() {
     auto self = handle<UISafeMode>();
     while (auto* view = self.tryGet()) {
+        // A device that cannot tell its battery (a desktop) reports -1: then the battery is not shown at all.
         float level = engine::Device::current().batteryLevel();
-        if (view->_batterySlider) view->_batterySlider->setValue(std::clamp(level, 0.f, 1.f));
-        if (view->_batteryText) view->_batteryText->setText(batteryText(level));
+        bool known = level >= 0;
+        if (view->_batterySlider) {
+            view->_batterySlider->gameObject().setActive(known);
+            view->_batterySlider->setValue(std::clamp(level, 0.f, 1.f));
+        }
+        if (view->_batteryText) {
+            view->_batteryText->gameObject().setActive(known);
+            view->_batteryText->setText(known ? batteryText(level) : std::string());
+        }
         if (view->_timeText)
             view->_timeText->setText(foundation::TimeControl::ConvertDateTimeToStr(
                 foundation::TimeStrType::HH_mm, foundation::TimeControl::deviceNow()));

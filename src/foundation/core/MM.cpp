@@ -1,5 +1,6 @@
 #include "foundation/core/MM.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace foundation {
@@ -23,8 +24,12 @@ bool alive(const MM::Handler& h) { return !h.tracked || !h.life.expired(); }
 void MM::add(Key key, bool withArgs, Handler h) {
     auto& entry = entries()[static_cast<int>(key)];
     auto& chain = withArgs ? entry.paramAction : entry.action;
-    // The chain is replaced, never changed in place, so a publish in progress keeps the one it began with.
-    auto next = std::make_shared<std::vector<Handler>>(*chain);
+    // The chain is replaced, never changed in place, so a publish in progress keeps the one it began with. Handlers
+    // whose owner died are left behind on the way, so that chains do not grow with every screen and login.
+    auto next = std::make_shared<std::vector<Handler>>();
+    next->reserve(chain->size() + 1);
+    for (auto& old : *chain)
+        if (alive(old)) next->push_back(old);
     next->push_back(std::move(h));
     chain = std::move(next);
 }
@@ -72,7 +77,8 @@ bool MM::hasEntry(Key key) { return find(key) != nullptr; }
 size_t MM::count(Key key, bool withArgs) {
     auto* entry = find(key);
     if (!entry) return 0;
-    return (withArgs ? entry->paramAction : entry->action)->size();
+    auto& chain = *(withArgs ? entry->paramAction : entry->action);
+    return static_cast<size_t>(std::count_if(chain.begin(), chain.end(), alive));
 }
 
 void MM::reset() { entries().clear(); }

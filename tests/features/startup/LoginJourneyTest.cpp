@@ -162,7 +162,11 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     EXPECT_FALSE(shown("LoginBar"));
 
     tap("_agreeToggle");
-    ASSERT_TRUE(engine::World::findObject("_agreeToggle")->getComponent<engine::Toggle>()->isOn());
+    auto* agree = engine::World::findObject("_agreeToggle");
+    ASSERT_TRUE(agree->getComponent<engine::Toggle>()->isOn());
+    auto* tick = agree->find("Box/On");
+    ASSERT_TRUE(tick);
+    EXPECT_TRUE(tick->activeInHierarchy()) << "the ticked box shows its tick";
     tap("_startBtn");
     ASSERT_TRUE(waitFor([] {
         return SceneManager::IsSceneActive(SceneType::game) && engine::World::findScene("Game");

@@ -106,3 +106,21 @@ TEST_F(MMTest, StaticFunctionsAndDeadOwners) {
     MM::pub(MMKey::DailyTimerTick);
     EXPECT_EQ(calls, 1);
 }
+
+TEST_F(MMTest, AHandlerWhoseOwnerDiedNeitherRunsNorCountsAndLeavesTheChain) {
+    auto keep = make("keep");
+    {
+        auto gone = make("gone");
+        MM::sub(MMKey::ChangeCash, &gone, &Listener::plain);
+    }
+    MM::sub(MMKey::ChangeCash, &keep, &Listener::plain);
+    EXPECT_EQ(MM::count(MMKey::ChangeCash, false), 1u) << "the dead one is not a listener";
+    MM::pub(MMKey::ChangeCash);
+    EXPECT_EQ(j, std::vector<std::string>{"keep"});
+    // Screens of an account that logged out die with their handlers; a new login's subscriptions leave them behind.
+    for (int i = 0; i < 100; ++i) {
+        auto brief = make("brief");
+        MM::sub(MMKey::ChangeCash, &brief, &Listener::plain);
+    }
+    EXPECT_EQ(MM::count(MMKey::ChangeCash, false), 1u);
+}

@@ -12,6 +12,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -523,17 +524,12 @@ BBNumber PlayerDataSet::GetUserInfoBuff(UserInfoBuffType type, int level) {
         case UserInfoBuffType::IncMetalEarn:
             return BBNumber(CombatValue::FEATURE_PLAYER_LEVEL_FACTOR() * static_cast<float>(level - 1));
         // One hour of the idle reward at that level, without account bonuses.
-        case UserInfoBuffType::IdleRewardMetal: {
-            BBNumber metal = BBNumber(3600) * BBNumber(level - 1) * BBNumber(1500) *
-                             BBNumber::Pow(BBNumber(2.2), level - 2) * BBNumber(5 * level + 1);
-            return BBNumber::Max(metal, BBNumber::Zero);
-        }
+        case UserInfoBuffType::IdleRewardMetal:
+            return IdleRewardDataSet::CalculateIdleRewardBase(3600, level, false).metal;
         case UserInfoBuffType::IdleRewardMagicite:
-            return BBNumber::Max(BBNumber(2 * 3600) * BBNumber::Pow(BBNumber(1.1), level - 1), BBNumber::Zero);
-        case UserInfoBuffType::IdleRewardEssence: {
-            float perSecond = static_cast<float>(level) * 0.000006f + 0.0025f;
-            return std::max(0, static_cast<int>(perSecond * 3600.f));
-        }
+            return IdleRewardDataSet::CalculateIdleRewardBase(3600, level, false).magicite;
+        case UserInfoBuffType::IdleRewardEssence:
+            return IdleRewardDataSet::CalculateIdleRewardBase(3600, level, false).essence;
     }
     engine::fail("unknown player-level bonus " + std::to_string(static_cast<int>(type)));
 }

@@ -59,6 +59,13 @@ void CombatStageState::playWeather(bool on) {
     if (bg) bg->PlayWeatherEffect(on);
 }
 
+CombatStageState::~CombatStageState() {
+    // A battle scene unloaded in the middle of the stage (a logout) never ends its state.
+    if (current != this) return;
+    MM::unsub(MMKey::PartyChange, &CombatStageState::onPartyChange);
+    current = nullptr;
+}
+
 void CombatStageState::OnEnd() {
     startup::GameSafeModeLogic::SetSafeLock(true);
     combatMain->PlayWeatherEffect(false);

@@ -11,6 +11,7 @@ class CombatStageState : public CombatState {
 public:
     CombatStageState(CombatMain& root, StateType stateType, CombatType combatType)
         : CombatState(root, GameMode::Stage, stateType, combatType) {}
+    ~CombatStageState() override;
 
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
