@@ -6,6 +6,7 @@
 #include "features/player/PlayerFeature.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
@@ -320,4 +321,18 @@ TEST_F(PlayerStateTest, TheInventoryListsWhatThePlayerHolds) {
     EXPECT_EQ(find(ResultItemTarget::Essence, 0), BBNumber(10));
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(find(ResultItemTarget::IslMeteorStone, n), BBNumber());
     EXPECT_EQ(find(ResultItemTarget::CoastCoin, 0), BBNumber());
+}
+
+// The player-level bonuses: the stat factor compounds per level, and an hour of idle reward at a level is the idle
+// reward's own one-hour base, without the account's bonuses.
+TEST(PlayerLevelBonus, StatFactorAndAnHourOfIdleRewardFollowTheirOwnFormulas) {
+    EXPECT_EQ(PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, 1), BBNumber(1));
+    EXPECT_EQ(PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, 3), BBNumber::Pow(BBNumber(1.03f), 2.0));
+    for (int level : {1, 2, 40}) {
+        auto hour = IdleRewardDataSet::CalculateIdleRewardBase(3600, level, false);
+        EXPECT_EQ(PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::IdleRewardMetal, level), hour.metal) << level;
+        EXPECT_EQ(PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::IdleRewardMagicite, level), hour.magicite) << level;
+        EXPECT_EQ(PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::IdleRewardEssence, level), BBNumber(hour.essence))
+            << level;
+    }
 }

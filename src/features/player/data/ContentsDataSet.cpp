@@ -336,12 +336,13 @@ std::string ContentsDataSet::GetCorvaneAcquireDesc(int shipId) {
     auto ship = CorvaneDataSet::getCorvaneModel(shipId);
     if (!ship) return "";
     switch (ship->acquireType) {
+        // The first condition's text names a stage; a captain level gets a text that says so.
         case CorvaneModel::AcquireType::CaptainLevel:
             return Locale::getValue("CORVANE.ACQUIRE_LEVEL", {grouped(ship->acquire_value)});
         case CorvaneModel::AcquireType::Store:
-            return Locale::get("CORVANE.ACQUIRE_STORE");
+            return Locale::get("CORVANE.ACQUIRE_CONDITION_2");
         case CorvaneModel::AcquireType::Event:
-            return Locale::get("CORVANE.ACQUIRE_EVENT");
+            return Locale::get("CORVANE.ACQUIRE_CONDITION_3");
         default:
             return "";
     }
