@@ -1,5 +1,7 @@
 // What every feature relies on: the daily and weekly reset of the objective counters, and the opening of
 // contents as the player reaches their thresholds.
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -16,8 +18,14 @@ std::set<int64_t> idsOf(const std::string& blankSeparated) {
     return ids;
 }
 
-/// Opens every active content row whose condition the player now meets. When any opens, the reply carries the
-/// contents before and after, which is how the client knows to show the unlock popup.
+// The replies that carry the player's contents to the client. A progress report's does not, so what a sync opens
+// is told in the next of these (at the latest at the next sign-in).
+constexpr std::string_view kContentsReplies[] = {
+    "player/main",         "stage/elite_progression", "stage/boss_end",         "captain/captain_promote",
+    "mission/guide_clear", "contents/view_cutscene",  "contents/view_tutorial", "contents/view_promote_cutscene"};
+
+/// Opens every active content row whose condition the player now meets. The client learns of what opened from the
+/// contents before and after in a reply: "before" is what it was last told, so the difference is what opened since.
 void openContents(Call& call) {
     auto* set = call.table("contents").if_contains("contents_model_set");
     auto* rows = set && set->is_object() ? set->as_object().if_contains("model") : nullptr;
@@ -38,10 +46,23 @@ void openContents(Call& call) {
         open.insert(id);
         added += (added.empty() ? "" : " ") + std::to_string(id);
     }
-    if (added.empty()) return;
-    call.reply["before_player_contents"] = contents;
-    contents["contents_list"] = listed.empty() ? added : listed + " " + added;
-    call.reply["player_contents"] = contents;
+    if (!added.empty()) contents["contents_list"] = listed.empty() ? added : listed + " " + added;
+    auto& notes = call.notes();
+    std::string told = notes.contains("told_contents") ? textAt(notes, "told_contents") : listed;
+    std::string now = textAt(contents, "contents_list");
+    bool reports = std::find(std::begin(kContentsReplies), std::end(kContentsReplies), call.action()) !=
+                   std::end(kContentsReplies);
+    if (call.action() == "player/sync" || (!reports && added.empty())) {
+        notes["told_contents"] = told;
+        return;
+    }
+    if (told != now) {
+        json::object before = contents;
+        before["contents_list"] = told;
+        call.reply["before_player_contents"] = std::move(before);
+        call.reply["player_contents"] = contents;
+    }
+    notes["told_contents"] = now;
 }
 
 /// A number of an object of the account, without making the object when it is absent.

@@ -224,6 +224,17 @@ TEST_F(SandboxTest, ContentsOpenWhenThePlayerReachesThem) {
     EXPECT_FALSE(post("/game/probe/level", {{"level", "15"}, {"stage", "30"}}).response().contains("player_contents"))
         << "nothing new opened, nothing said";
 
+    // A progress report opens what its stage reaches but says nothing of it; the next sign-in does.
+    auto sync = post("/game/player/sync", {{"stage", "40"}, {"mana", "0"}, {"metal", "0"}, {"guide_count", "0"}});
+    ASSERT_EQ(sync.status, 200);
+    EXPECT_FALSE(sync.response().contains("player_contents"));
+    auto reached = textAt(stored().at("player_contents").as_object(), "contents_list");
+    EXPECT_GT(reached.size(), after.size()) << "the stage opened a content";
+    auto main = post("/game/player/main");
+    EXPECT_EQ(textAt(main.at("before_player_contents"), "contents_list"), after) << "what the client was told";
+    EXPECT_EQ(textAt(main.at("player_contents"), "contents_list"), reached);
+    EXPECT_FALSE(post("/game/player/main").response().contains("before_player_contents")) << "told once";
+
     // Each kind of condition opens its rows: a guide step passed, a captain grade reached.
     auto rows = post("/game/model/detail", {{"key", "contents"}}).at("contents_model_set").at("model").as_array();
     auto idOf = [&](std::string_view unlock) {

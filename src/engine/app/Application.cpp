@@ -39,6 +39,8 @@ Key keyOf(SDL_Keycode code) {
             return Key::Backspace;
         case SDLK_DELETE:
             return Key::Delete;
+        case SDLK_INSERT:
+            return Key::Insert;
         case SDLK_TAB:
             return Key::Tab;
         case SDLK_LEFT:

@@ -8,7 +8,25 @@
 namespace engine {
 
 /// Keys the game reads. Escape is the back key.
-enum class Key { None, Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, Space, F1, F2, Count };
+enum class Key {
+    None,
+    Escape,
+    Enter,
+    Backspace,
+    Delete,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Space,
+    F1,
+    F2,
+    Insert,
+    Count
+};
 
 /// One pointer event, in design units. The mouse is the finger: a press is a touch, moving while pressed a drag.
 struct PointerEvent {

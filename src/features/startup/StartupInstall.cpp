@@ -21,6 +21,7 @@
 #include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ScreenshotTaker.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -92,6 +93,7 @@ void buildGame(engine::Scene&) {
 void install() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<StartMain>();
+    if (!ComponentRegistry::has("ScreenshotTaker")) ComponentRegistry::add<foundation::ScreenshotTaker>();
     // The UI scene's palette.
     if (!ComponentRegistry::has(UIConstValue::kClassName)) ComponentRegistry::add<UIConstValue>();
     ComponentRegistry::add<TopBgResourcesLoding>();

@@ -50,16 +50,23 @@ void Locale::initBaseLocale() {
     localeDataSet(*text);
 }
 
+namespace {
+// A packaged text line is "KEY||text"; lines end in carriage returns, line feeds or both.
+constexpr std::string_view DELIMITER_LOCALE_SE = "||";
+constexpr std::string_view DELIMITER_LOCALE_LINE = "\r\n";
+}  // namespace
+
 void Locale::localeDataSet(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
-        size_t end = text.find_first_of("\r\n", i);
+        size_t end = text.find_first_of(DELIMITER_LOCALE_LINE, i);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(i, end - i);
         i = end + 1;
-        auto bars = line.find("||");
+        auto bars = line.find(DELIMITER_LOCALE_SE);
         if (line.empty() || bars == std::string_view::npos) continue;
-        _codeDict[std::string(trimBlanks(line.substr(0, bars)))] = std::string(line.substr(bars + 2));
+        _codeDict[std::string(trimBlanks(line.substr(0, bars)))] =
+            std::string(line.substr(bars + DELIMITER_LOCALE_SE.size()));
     }
 }
 

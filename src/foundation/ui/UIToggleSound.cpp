@@ -58,7 +58,7 @@ void UISoundTool::load() {
 
 void UISoundTool::save() {
     for (auto& d : buttonSoundList)
-        if (auto* util = d.util.tryGet()) {
+        if (auto* util = d.buttonUtil.tryGet()) {
             util->sound = d.sound;
             util->isActiveSound = true;
         }

@@ -44,7 +44,7 @@ class UISoundTool : public engine::Component {
     COMPONENT(UISoundTool)
 public:
     struct ButtonSoundData {
-        engine::Handle<UIButtonUtil> util;
+        engine::Handle<UIButtonUtil> buttonUtil;
         engine::Handle<engine::Button> button;
         std::string sound;
     };

@@ -7,6 +7,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/StageTables.h"
 #include "foundation/core/CSVReader.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -498,6 +499,10 @@ Ref<TutorialStageModel> ContentsDataSet::GetTutorialStageModel(int idx) {
     return GetTutorialStageModel();
 }
 
+Ref<StageData> ContentsDataSet::GetTutorialStageData(int idx) {
+    return engine::makeRef<StageData>(*GetTutorialStageModel(idx), idx);
+}
+
 Ref<CutsceneModel> ContentsDataSet::GetCutsceneModel(int id) { return find<CutsceneModel>(_cutsceneModelDic, id); }
 
 std::vector<Ref<DialogueModel>> ContentsDataSet::GetCutsceneDialogueModelList(int chapterId) {
@@ -547,6 +552,11 @@ std::vector<Ref<HelpModel>> ContentsDataSet::GetHelpModelList() {
     std::vector<Ref<HelpModel>> out;
     for (auto& [id, row] : _helpModelDic) out.push_back(row);
     return out;
+}
+
+std::string ContentsDataSet::GetHelpImg(int id) {
+    auto row = GetHelpModel(id);
+    return row ? row->getBannerUrl() : std::string();
 }
 
 std::string ContentsDataSet::GetHelpLocale(int id, bool isTitle) {

@@ -12,6 +12,8 @@
 
 namespace features {
 
+class StageData;
+
 ENUM(ContentsType, int, NONE, Corvane1, Corvane2, Corvane3, Corvane4, Bridge, Engine, Laboratory, SteelMill,
      RemodelRoom, TrainingRoom, StrategyRoom, Gacha, Kitchen, Alchemy, FlyIsland, Arena, Raid, Tower, TowerInfinite,
      SoulDungeon, PartySlot3, PartySlot5, PartySlot6, Guild, AutoEnchant, CaptainPromoteBattle, EngineTab, EnchantTab,
@@ -132,6 +134,8 @@ public:
     static void UpdateTutorialStage(int idx, bool isSave);
     static engine::Ref<TutorialStageModel> GetTutorialStageModel();
     static engine::Ref<TutorialStageModel> GetTutorialStageModel(int idx);
+    /// A stage description for a stage of the tutorial, made from its tutorial row.
+    static engine::Ref<StageData> GetTutorialStageData(int idx);
     static engine::Ref<CutsceneModel> GetCutsceneModel(int id);
     static std::vector<engine::Ref<CutsceneModel>> GetCutsceneModelList() { return _cutsceneList; }
     static std::vector<engine::Ref<DialogueModel>> GetCutsceneDialogueModelList(int chapterId);
@@ -153,6 +157,8 @@ public:
     static engine::Ref<HelpModel> GetHelpModel(int id);
     static std::vector<engine::Ref<HelpModel>> GetHelpModelList();
     static std::string GetHelpLocale(int id, bool isTitle);
+    /// The help row's banner address; empty without a row.
+    static std::string GetHelpImg(int id);
     static std::map<std::string, std::string> GetExternalSourceDic(int id);
     static void setDialogueModelData(const engine::Json& array);
     static void setDialogueSelectModelData(const engine::Json& array);

@@ -6,6 +6,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -93,6 +94,11 @@ engine::Ref<DialogueDirectionModel> DialogueModel::getExitDirectionModel() const
 void DialogueDirectionModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     directionType = enumAt(json, "direction_type", DirectionType::NONE);
+}
+
+std::string HelpModel::getBannerUrl() const {
+    if (!banner_img.empty()) return banner_img;
+    return std::string(WebBannerManager::BANNER_IMG_URL) + "ingame_help_banner_" + std::to_string(id) + ".png";
 }
 
 }  // namespace features

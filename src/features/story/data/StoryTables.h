@@ -116,10 +116,13 @@ public:
     void setdata(const engine::Json& json) override;
 };
 
+/// A help page: its banner is the row's own picture, or the numbered help banner of the banner folder.
 class HelpModel : public KeptRowBean {
 public:
     int id = 0;
-    BEAN_FIELDS(id)
+    std::string banner_img;
+    BEAN_FIELDS(id, banner_img)
+    std::string getBannerUrl() const;
 };
 
 }  // namespace features

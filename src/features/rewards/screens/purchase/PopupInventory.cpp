@@ -43,41 +43,6 @@ std::string PopupInventory::GetFreeItemKey(T target, int itemId) {
     return std::string(engine::enumName(target)) + "_" + std::to_string(itemId);
 }
 
-std::vector<PopupInventory::View> PopupInventory::GetInventoryList() {
-    std::vector<View> out;
-    auto res = PlayerDataSet::playerResource();
-    auto cash = PlayerDataSet::playerCash();
-    for (auto target : ResultItemUtil::inventoryItemList()) {
-        if (target == T::Cash) {
-            out.push_back({target, 0, BBNumber(cash ? cash->totalCash() : 0)});
-        } else if (target == T::IslMeteorStone) {
-            // TODO(islands): the islands wallet holds the three meteor stones; none until it exists.
-            for (int id = 1; id <= 3; ++id) out.push_back({target, id, BBNumber(0)});
-        } else if (target == T::PetCrystal) {
-            auto dungeon = PetDataSet::GetPlayerPetDungeon();
-            out.push_back({target, 0, BBNumber(dungeon ? dungeon->pet_crystal : 0)});
-        } else if (target == T::IslConcCrystal || target == T::CoastCoin) {
-            // TODO(islands), TODO(starry-coast): their own states hold these; 0 until they exist.
-            out.push_back({target, 0, BBNumber(0)});
-        } else {
-            out.push_back({target, 0, res ? res->GetResource(target) : BBNumber(0)});
-        }
-    }
-    return out;
-}
-
-std::vector<PopupInventory::View> PopupInventory::GetInventorySoulList() {
-    std::vector<View> out;
-    std::vector<Ref<HeroModel>> active;
-    for (auto& row : HeroDataSet::getHeroModelList())
-        if (auto manage = HeroDataSet::getManageModel(row->id); manage && manage->is_active) active.push_back(row);
-    for (auto& row : HeroListManager::ModelNormalSorting(active)) {
-        auto hero = HeroDataSet::getHero(row->id);
-        out.push_back({T::HeroSoul, row->id, BBNumber(hero ? hero->soul : 0)});
-    }
-    return out;
-}
-
 std::vector<PopupInventory::View> PopupInventory::ReadFreeList(const engine::Json& reply,
                                                                engine::Dict<std::string, int>& versions) {
     std::vector<View> list;
@@ -121,8 +86,8 @@ void PopupInventory::onCreate() {
 
 void PopupInventory::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _itemList = GetInventoryList();
-    _soulList = GetInventorySoulList();
+    _itemList = ResultItemUtil::GetInventoryList();
+    _soulList = ResultItemUtil::GetInventorySoulList();
     _freeList.clear();
     _freeItemVersionMap = {};
     Tab_3_empty->setActive(false);

@@ -44,8 +44,6 @@ public:
     static int FreeItemSortOrder(foundation::ResultItemTarget target);
     /// The free boxes in their order: by kind, then by item id.
     static std::vector<View> ReadFreeList(const engine::Json& reply, engine::Dict<std::string, int>& versions);
-    static std::vector<View> GetInventoryList();
-    static std::vector<View> GetInventorySoulList();
 
     const std::vector<View>& freeList() const { return _freeList; }
     int shownCount() const { return static_cast<int>(_shown.size()); }
