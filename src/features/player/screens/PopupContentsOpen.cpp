@@ -50,8 +50,10 @@ void PopupContentsOpen::BuildNewContents() {
         dedicated->setActive(true);
         return;
     }
+    // A content with neither a presentation nor an icon shows no empty picture.
     auto icon = ContentsDataSet::GetContentsIcon(c);
-    if (!icon.empty()) _contentsImage->setSprite(icon.name);
+    if (icon.empty()) return;
+    _contentsImage->setSprite(icon.name);
     _contentsImageObj.setActive(true);
 }
 
