@@ -42,6 +42,14 @@ bool throughTitle(Driver& driver, std::string* why) {
     return tapStartOnTitle(driver, why) && waitForTheGame(driver, why);
 }
 
+/// A run of the sample account that starts at the title.
+testing_support::DriverOptions atTitle(const char* account) {
+    testing_support::DriverOptions options;
+    options.account = account;
+    options.title = true;
+    return options;
+}
+
 std::string text(Driver&, const std::string& name) {
     auto* o = engine::World::findObject(name);
     auto* l = o ? o->getComponent<engine::Label>() : nullptr;
@@ -53,14 +61,44 @@ bool visible(const char* name) {
     return o && o->activeInHierarchy();
 }
 
+/// A reply held back: after a second the server overlay counts down from 15, then gives up.
+void expectTheOverlayToCountDownAndGiveUp(Driver& driver, const char* shot) {
+    driver.wait(0.5);
+    EXPECT_FALSE(visible("Text_point")) << "no countdown in the first second";
+    driver.wait(1);
+    ASSERT_TRUE(visible("Text_point"));
+    auto count = text(driver, "Text_point");
+    EXPECT_TRUE(count.find("15") != std::string::npos || count.find("14") != std::string::npos) << count;
+    if (const char* out = std::getenv("CORVANE_SHOTS"); out && shot)
+        driver.shot(std::string(out) + "/" + shot + ".png");
+    driver.wait(15);
+    EXPECT_FALSE(visible("Text_point")) << "the overlay gives up";
+}
+
+/// An idle minute darkens the game to the power-saving view with the clock and the stage (and no battery on a
+/// desktop); a double tap brings it back.
+void expectPowerSavingAfterAMinuteUntilADoubleTap(Driver& driver, const char* shot) {
+    driver.wait(30);
+    EXPECT_FALSE(visible("_timeText"));
+    driver.wait(31);
+    ASSERT_TRUE(visible("_timeText")) << "a minute without a touch";
+    EXPECT_FALSE(text(driver, "_timeText").empty());
+    EXPECT_FALSE(text(driver, "_stageText").empty());
+    EXPECT_FALSE(visible("_batteryText")) << "a desktop has no battery to show";
+    if (const char* out = std::getenv("CORVANE_SHOTS"); out && shot)
+        driver.shot(std::string(out) + "/" + shot + ".png");
+    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
+    driver.wait(0.1);
+    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+}
+
 // A reply 20 s late: after a second the server overlay counts down from 15 and gives up, the game stays playable,
 // and the late reply still lands. Then power saving darkens the idle game after a minute, showing the clock and
 // the stage, until a double tap.
 TEST(SessionJourney, ALateReplyCountsDownAndPowerSavingWaitsForADoubleTap) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(atTitle("veteran"));
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
 
@@ -68,15 +106,7 @@ TEST(SessionJourney, ALateReplyCountsDownAndPowerSavingWaitsForADoubleTap) {
     driver.wait(0.5);
     driver.delay("player/player_buff", 20);
     ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
-    driver.wait(0.5);
-    EXPECT_FALSE(visible("Text_point")) << "no countdown in the first second";
-    driver.wait(1);
-    ASSERT_TRUE(visible("Text_point"));
-    auto count = text(driver, "Text_point");
-    EXPECT_TRUE(count.find("15") != std::string::npos || count.find("14") != std::string::npos) << count;
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/late-reply.png");
-    driver.wait(15);
-    EXPECT_FALSE(visible("Text_point")) << "the overlay gives up";
+    expectTheOverlayToCountDownAndGiveUp(driver, "late-reply");
     EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->adv_count, 0);
     driver.wait(5);
     EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->adv_count, 1) << "the late reply is applied";
@@ -85,18 +115,7 @@ TEST(SessionJourney, ALateReplyCountsDownAndPowerSavingWaitsForADoubleTap) {
 
     startup::GameSafeModeLogic::SetEnableSafeMode(true);
     startup::GameSafeModeLogic::ResetSafeTime();
-    driver.wait(30);
-    EXPECT_FALSE(visible("_timeText"));
-    driver.wait(31);
-    ASSERT_TRUE(visible("_timeText")) << "a minute without a touch";
-    EXPECT_FALSE(text(driver, "_timeText").empty());
-    EXPECT_FALSE(text(driver, "_stageText").empty());
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/power-saving.png");
-    ASSERT_TRUE(driver.tap("_closeBtn").ok);
-    driver.wait(0.1);
-    ASSERT_TRUE(driver.tap("_closeBtn").ok);
-    driver.wait(0.5);
-    EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+    expectPowerSavingAfterAMinuteUntilADoubleTap(driver, "power-saving");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -104,10 +123,7 @@ TEST(SessionJourney, ALateReplyCountsDownAndPowerSavingWaitsForADoubleTap) {
 // the reward list and nothing else. Power saving, switched on in the options, darkens the idle game after a minute;
 // a double tap brings it back.
 TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitchedOnInTheOptions) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(atTitle("veteran"));
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     driver.closeDayPopups();
@@ -120,14 +136,7 @@ TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitc
     auto magicite = PlayerDataSet::playerResource()->magicite;
     driver.delay("idle_reward/base_reward", 20);
     ASSERT_TRUE(driver.tap("_getBtn").ok);
-    driver.wait(0.5);
-    EXPECT_FALSE(visible("Text_point")) << "no countdown in the first second";
-    driver.wait(1);
-    ASSERT_TRUE(visible("Text_point"));
-    auto count = text(driver, "Text_point");
-    EXPECT_TRUE(count.find("15") != std::string::npos || count.find("14") != std::string::npos) << count;
-    driver.wait(15);
-    EXPECT_FALSE(visible("Text_point")) << "the overlay gives up";
+    expectTheOverlayToCountDownAndGiveUp(driver, nullptr);
     EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
     ASSERT_TRUE(driver.until("RewardList", 10).ok) << "the late reply still pays and shows what it paid";
     driver.wait(1);
@@ -146,18 +155,7 @@ TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitc
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.3);
     UIManager::HideAllPopup();
-    driver.wait(30);
-    EXPECT_FALSE(visible("_timeText"));
-    driver.wait(31);
-    ASSERT_TRUE(visible("_timeText")) << "a minute without a touch";
-    EXPECT_FALSE(text(driver, "_timeText").empty());
-    EXPECT_FALSE(text(driver, "_stageText").empty());
-    EXPECT_FALSE(visible("_batteryText")) << "a desktop has no battery to show";
-    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
-    driver.wait(0.1);
-    ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
-    driver.wait(0.5);
-    EXPECT_FALSE(visible("_timeText")) << "a double tap returns";
+    expectPowerSavingAfterAMinuteUntilADoubleTap(driver, nullptr);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -205,9 +203,7 @@ void expectOneTickASecond(Driver& driver) {
 // countdown run once a second, and the message handlers and account bonuses are those of the second account
 // signing in alone.
 TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTickOrBonus) {
-    testing_support::DriverOptions options;
-    options.account = "returning";
-    options.title = true;
+    auto options = atTitle("returning");
     Footprint alone;
     {
         Driver driver(options);
