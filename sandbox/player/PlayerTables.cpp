@@ -82,6 +82,8 @@ struct Special {
     int value;
     /// Keeps its step on the stage ladder, so that the contents after it open where they always did.
     bool keepsStep = false;
+    /// Its opening is announced.
+    bool announced = false;
 };
 // Rows that open otherwise than by the stage ladder.
 constexpr Special kSpecial[] = {
@@ -99,12 +101,16 @@ constexpr Special kSpecial[] = {
     {"PartyEdit", "Stage", 1, true},
     {"BossStage", "Stage", 1, true},
     {"CaptainSkinColor", "Relationship", 3},
+    // The heroes' and the ship's tabs open together a few minutes in, and both are announced.
+    {"TarrantsTab", "Stage", 12, true, true},
+    {"CorvaneTab", "Stage", 12, true, true},
 };
 
 }  // namespace
 
 /// One row per content. Most open along the stage ladder, one every eight stages, so that a new player meets
-/// something new every few minutes; the opening of the recruitment and the fly island is announced.
+/// something new every few minutes; the opening of the recruitment, the heroes' and the ship's tabs and the fly island
+/// is announced.
 json::object contentsTable() {
     json::array rows;
     int ladder = 0;
@@ -112,13 +118,14 @@ json::object contentsTable() {
         std::string type = kContents[i];
         std::string unlock = "Stage";
         int value = 0;
-        bool found = false, keepsStep = false;
+        bool found = false, keepsStep = false, announced = type == "Gacha" || type == "FlyIsland";
         for (auto& s : kSpecial)
             if (type == s.type) {
                 unlock = s.unlock;
                 value = s.value;
                 found = true;
                 keepsStep = s.keepsStep;
+                announced = announced || s.announced;
             }
         if (!found) value = 4 + 8 * ladder;
         if (!found || keepsStep) ++ladder;
@@ -128,7 +135,7 @@ json::object contentsTable() {
                                     {"unlock_value", value},
                                     {"unlock_objective", unlock == "Guide" ? "GuideCount" : ""},
                                     {"is_active", type != "CorvaneComponentDessert"},
-                                    {"is_special", type == "Gacha" || type == "FlyIsland"},
+                                    {"is_special", announced},
                                     {"limit_version", type == "LevelTower" ? "99.0.0" : ""}});
     }
     json::object set;

@@ -216,7 +216,7 @@ void makeRewardsState(json::object& account, SampleContext& sample) {
                             storeRow("PickRuneCondition", 9, 1), storeRow("PickCaptainSkinColorStone", 101, 1),
                             storeRow("PickCommon", 10, 2)};
     } else {
-        store = json::array{storeRow("PickSoul", 5, 5), storeRow("PickHero", 1, 1)};
+        store = json::array{storeRow("PickSoul", 5, 5), storeRow("PickHero", 1, 1), storeRow("PickCommon", 10, 1)};
     }
     account["storehouse_pick"] = std::move(store);
 }

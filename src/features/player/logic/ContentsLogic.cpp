@@ -3,6 +3,7 @@
 
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
@@ -13,6 +14,8 @@ namespace features {
 
 using foundation::Comm;
 using foundation::CommType;
+using foundation::MM;
+using foundation::MMKey;
 using foundation::Response;
 
 void ContentsLogic::reset() {
@@ -96,7 +99,10 @@ void ContentsLogic::AfterStageClear(int stage, bool isStoryBoss) {
         if (row && (row->unlockType() == UnlockType::Stage || row->unlockType() == UnlockType::Level))
             open.push_back(c);
     }
-    if (!open.empty()) ShowContentsOpen(open);
+    if (open.empty()) return;
+    ShowContentsOpen(open);
+    // As after a guide step: the home screen and the bottom menu take off the padlocks of what has just opened.
+    MM::pub(MMKey::TutorialUpdate);
 }
 
 void ContentsLogic::ShowNewSpecialContents() {
