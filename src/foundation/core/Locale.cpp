@@ -27,16 +27,16 @@ std::string lower(std::string s) {
 }  // namespace
 
 void Locale::clear() {
-    _codeDict.clear();
+    codeDict.clear();
     _saveCue.reset();
 }
 
 void Locale::init() {
-    _codeDict.clear();
+    codeDict.clear();
     initBaseLocale();
     if (!_saveCue) {
-        auto it = _codeDict.find(CADPA_KEY);
-        _saveCue = ZUtil::replacecrnl(it == _codeDict.end() ? std::string() : it->second);
+        auto it = codeDict.find(CADPA_KEY);
+        _saveCue = ZUtil::replacecrnl(it == codeDict.end() ? std::string() : it->second);
     }
 }
 
@@ -65,19 +65,19 @@ void Locale::localeDataSet(std::string_view text) {
         i = end + 1;
         auto bars = line.find(DELIMITER_LOCALE_SE);
         if (line.empty() || bars == std::string_view::npos) continue;
-        _codeDict[std::string(trimBlanks(line.substr(0, bars)))] =
+        codeDict[std::string(trimBlanks(line.substr(0, bars)))] =
             std::string(line.substr(bars + DELIMITER_LOCALE_SE.size()));
     }
 }
 
 bool Locale::has(std::string_view key) {
-    auto it = _codeDict.find(std::string(key));
-    return it != _codeDict.end() && !it->second.empty();
+    auto it = codeDict.find(std::string(key));
+    return it != codeDict.end() && !it->second.empty();
 }
 
 std::string Locale::get(std::string_view key, std::optional<std::string_view> defaultValue) {
-    auto it = key.empty() ? _codeDict.end() : _codeDict.find(std::string(key));
-    if (it == _codeDict.end() || it->second.empty())
+    auto it = key.empty() ? codeDict.end() : codeDict.find(std::string(key));
+    if (it == codeDict.end() || it->second.empty())
         return defaultValue && !defaultValue->empty() ? std::string(*defaultValue) : std::string(key);
     if (key == CADPA_KEY && _saveCue) return *_saveCue;
     return ZUtil::replacecrnl(it->second);

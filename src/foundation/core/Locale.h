@@ -62,11 +62,11 @@ public:
 
     /// Whether the key has a non-empty text.
     static bool has(std::string_view key);
-    static size_t size() { return _codeDict.size(); }
+    static size_t size() { return codeDict.size(); }
     static void clear();
 
 private:
-    static inline std::unordered_map<std::string, std::string> _codeDict;
+    static inline std::unordered_map<std::string, std::string> codeDict;
     static inline std::optional<std::string> _saveCue;
 };
 
