@@ -77,7 +77,7 @@ TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
         driver.wait(0.5);
         auto* select = UIManager::get<PopupResultItemSelect>(UI::Type::ResultItemSelect);
         size_t all = select->entries().size();
-        ASSERT_TRUE(driver.tap("FireTab").ok) << "the fire tab";
+        ASSERT_TRUE(driver.tap("_fireToggle").ok) << "the fire tab";
         driver.wait(0.3);
         EXPECT_LT(select->entries().size(), all);
         shot(driver, "inventory-choose.png");

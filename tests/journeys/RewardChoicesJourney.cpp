@@ -69,12 +69,12 @@ TEST(RewardChoicesJourney, AGearBoxListsItsPiecesAndTheChosenOneIsOwned) {
         << "each piece in its gear slot";
     shot(driver, "reward-choose-gear");
     // Both pieces are a fire hero's: the water tab lists none, the fire tab both.
-    ASSERT_TRUE(driver.tap("WaterTab").ok);
+    ASSERT_TRUE(driver.tap("_waterToggle").ok);
     driver.wait(0.3);
     EXPECT_TRUE(select->entries().empty());
     EXPECT_TRUE(driver.find("_emptyObj")) << "the empty note";
-    ASSERT_TRUE(driver.tap("WaterTab").ok);
-    ASSERT_TRUE(driver.tap("FireTab").ok);
+    ASSERT_TRUE(driver.tap("_waterToggle").ok);
+    ASSERT_TRUE(driver.tap("_fireToggle").ok);
     driver.wait(0.3);
     EXPECT_EQ(select->entries().size(), all);
     int piece = nthWhere<SlotResultItemEquipSelect>(driver, "_thisBtn", [](auto&) { return true; });

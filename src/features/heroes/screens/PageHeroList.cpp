@@ -43,10 +43,7 @@ void PageHeroList::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     // The filter never survives a reopening.
     _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
+    _uiFilter->initData(*this, nullptr);
     BuildScroll(true);
     BuildFilterRedDots();
     BuildCaptainRedDot();
@@ -73,29 +70,6 @@ void PageHeroList::BuildCaptainRedDot() {
     _captainRedDot->setActive((captain && captain->CanPromote()) || (preset && preset->IsRedDot()));
 }
 
-void PageHeroList::OnFilterChanged() {
-    if (_settingTabs) return;
-    bool any = false;
-    for (auto& [attribute, tab] : _attributeTabs.items()) {
-        _filter.SelectAttribute(attribute, tab->isOn());
-        any = any || tab->isOn();
-    }
-    _settingTabs = true;
-    _allTab->setOnSilently(!any);
-    _settingTabs = false;
-    CompleteFilter();
-}
-
-void PageHeroList::OnAllTab() {
-    if (_settingTabs) return;
-    _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
-    CompleteFilter();
-}
-
 void PageHeroList::BuildScroll(bool fresh) {
     auto heroes = HeroListManager::filterSorting(HeroListManager::HaveHeroList(), _filter);
     _currentHeroModelList.clear();
@@ -120,8 +94,7 @@ void PageHeroList::BuildFilterRedDots() {
         if (model && HeroDataSet::GetRedDotData(hero->hero_id).CanActiveAnything() && dots.contains(model->attribute))
             dots.set(model->attribute, true);
     }
-    for (auto& [attribute, tab] : _attributeTabs.items())
-        if (auto* dot = tab->gameObject().findDeep("_redDot")) dot->setActive(dots.get(attribute, false));
+    _uiFilter->SetAttributeRedDots(dots);
 }
 
 void PageHeroList::ClickHeroSlot(int heroId) {

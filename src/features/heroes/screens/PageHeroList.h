@@ -5,7 +5,6 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
-#include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "foundation/ui/FilterManager.h"
@@ -13,13 +12,12 @@
 
 namespace features {
 
-/// The heroes page: every fielded hero as a card in a grid, filtered by element, with the soul link and the soul
-/// conversion below. A card opens the hero's info page, which steps through the same list.
-class PageHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo {
+/// The heroes page: every fielded hero as a card in a grid, filtered by element and role, with the soul link and the
+/// soul conversion below. A card opens the hero's info page, which steps through the same list.
+class PageHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo, public IFilter {
     COMPONENT(PageHeroList)
 public:
-    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
-    VIEW(engine::Toggle, _allTab);
+    VIEW(UIObjFilter, _uiFilter);
     VIEW(engine::Label, _countText);
     VIEW(engine::RecyclingList, _heroList);
     VIEW(engine::Button, _soulLinkBtn);
@@ -27,8 +25,6 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _captainBtn);
     VIEW_OPTIONAL(engine::GameObject, _captainRedDot);
-    VIEW_EVENT(OnFilterChanged);
-    VIEW_EVENT(OnAllTab);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -36,7 +32,8 @@ public:
     /// The rows of the listed heroes, in the order shown.
     const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _currentHeroModelList; }
     foundation::FilterManager& FilterManager() { return _filter; }
-    void CompleteFilter() { BuildScroll(true); }
+    foundation::FilterManager& filterManager() override { return _filter; }
+    void CompleteFilter() override { BuildScroll(true); }
     void BuildScroll(bool fresh);
     void BuildFilterRedDots();
     void ClickHeroSlot(int heroId);
@@ -46,7 +43,6 @@ public:
 private:
     foundation::FilterManager _filter;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
-    bool _settingTabs = false;
 };
 
 }  // namespace features

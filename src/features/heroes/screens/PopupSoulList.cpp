@@ -95,8 +95,11 @@ void PopupSoulList::onActivate(const ParamRef& param) {
     _iUISoulList = param ? param->getOr<IUISoulList*>("i_ui_soul_list", nullptr) : nullptr;
     _selectHeroId = param ? param->get<int>("select_hero_id") : 0;
     _blockHeroId = param ? param->get<int>("block_hero_id") : 0;
+    ShowAwakenFilter(AwakenFilterType::All);
+    // The filter bar's reset brings the awakening filter back to all too, before it lists again.
     _filter.Init();
-    SetAwakenFilter(AwakenFilterType::All);
+    _uiFilter->initData(*this, [this] { ShowAwakenFilter(AwakenFilterType::All); });
+    BuildList();
 }
 
 void PopupSoulList::onDeactivate() {
@@ -106,6 +109,11 @@ void PopupSoulList::onDeactivate() {
 }
 
 void PopupSoulList::SetAwakenFilter(AwakenFilterType type) {
+    ShowAwakenFilter(type);
+    BuildList();
+}
+
+void PopupSoulList::ShowAwakenFilter(AwakenFilterType type) {
     _currentAwakenFilter = type;
     static const char* const texts[] = {"全部", "未满觉", "已满觉"};
     _awakenFilterBtnText->setText(texts[static_cast<int>(type)]);
@@ -114,7 +122,6 @@ void PopupSoulList::SetAwakenFilter(AwakenFilterType type) {
     _awakenFilterAllSelected->setActive(type == AwakenFilterType::All);
     _awakenFilterNotFullSelected->setActive(type == AwakenFilterType::NotFullAwaken);
     _awakenFilterFullSelected->setActive(type == AwakenFilterType::FullAwaken);
-    BuildList();
 }
 
 void PopupSoulList::BuildList() {

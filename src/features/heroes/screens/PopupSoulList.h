@@ -49,7 +49,7 @@ private:
 /// Picks one hero by its souls for the caller: an awakening's material or a conversion's source or result. The
 /// caller names the candidates and the souls each must have; blocked heroes and heroes short of souls are shown
 /// but refused.
-class PopupSoulList : public UIBase {
+class PopupSoulList : public UIBase, public IFilter {
     COMPONENT(PopupSoulList)
 public:
     /// The caller's side: who may be picked, how many souls each must have, and where the pick goes.
@@ -63,6 +63,7 @@ public:
     ENUM_NESTED(AwakenFilterType, int, All = 0, NotFullAwaken = 1, FullAwaken = 2)
 
     VIEW(engine::RecyclingList, _scroll);
+    VIEW(UIObjFilter, _uiFilter);
     VIEW(engine::Button, _confirmBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _awakenFilterBtn);
@@ -81,8 +82,10 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
     foundation::FilterManager& FilterManager() { return _filter; }
-    void CompleteFilter() { BuildList(); }
+    foundation::FilterManager& filterManager() override { return _filter; }
+    void CompleteFilter() override { BuildList(); }
     void BuildList();
+    /// Chooses an awakening filter and lists again.
     void SetAwakenFilter(AwakenFilterType type);
     void OnConfirm();
 
@@ -91,6 +94,8 @@ public:
     int blockHeroId() const { return _blockHeroId; }
 
 private:
+    /// The awakening filter's state, button text and marks, without listing again.
+    void ShowAwakenFilter(AwakenFilterType type);
     void OnSelectSlot(int index, int heroId);
     IUISoulList* _iUISoulList = nullptr;
     int _selectHeroId = 0;

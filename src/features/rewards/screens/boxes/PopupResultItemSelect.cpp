@@ -30,9 +30,9 @@ void PopupItemSelectState::OnBegin(const ParamRef& param) {
     rewardId = param ? param->getOr<int>("rewardId", 0) : 0;
     if (isUseFilter) {
         outer.FilterManager().Init();
-        outer._uiFilter->setActive(true);
+        outer._uiFilter->gameObject().setActive(true);
     } else {
-        outer._uiFilter->setActive(false);
+        outer._uiFilter->gameObject().setActive(false);
     }
     outer._titleText->setText(ResultItemUtil::GetName(rewardType, rewardId));
     outer._descText->setText(ResultItemUtil::GetDesc(rewardType, rewardId));
@@ -530,10 +530,7 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
     _awakenFilterBtn->gameObject().setActive(heroKinds);
     _awakenFilterParent->setActive(heroKinds || target == T::PickEquipment || target == T::PickEquipmentCondition);
     _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
+    _uiFilter->initData(*this, [this] { ResetAwakenFilter(); });
     auto stateParam = PopupItemSelectState::MakeParam(boxId);
     if (target == T::PickCommon) stateParam->set("commonList", PickItemDataSet::GetMixedList(boxId));
     if (param && param->has("abyssConversionQuality"))
@@ -634,30 +631,6 @@ bool PopupResultItemSelect::ShouldShowByAwakenFilter(int heroId) const {
 
 void PopupResultItemSelect::CompleteFilter() {
     if (_current) _current->BuildScroll();
-}
-
-void PopupResultItemSelect::OnFilterChanged() {
-    if (_settingTabs) return;
-    bool any = false;
-    for (auto& [attribute, tab] : _attributeTabs.items()) {
-        _filter.SelectAttribute(attribute, tab->isOn());
-        any = any || tab->isOn();
-    }
-    _settingTabs = true;
-    _allTab->setOnSilently(!any);
-    _settingTabs = false;
-    CompleteFilter();
-}
-
-void PopupResultItemSelect::OnAllTab() {
-    if (_settingTabs) return;
-    _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
-    ResetAwakenFilter();
-    CompleteFilter();
 }
 
 }  // namespace features

@@ -43,7 +43,7 @@ public:
 
 /// A choose-one box: its entries, filtered by element (and for heroes by awakening and by what the player lacks);
 /// the chosen id reaches the caller once the popup has left the screen.
-class PopupResultItemSelect : public UIBase {
+class PopupResultItemSelect : public UIBase, public IFilter {
     COMPONENT(PopupResultItemSelect)
 public:
     enum class AwakenFilterType { All = 0, NotFullAwaken = 1, FullAwaken = 2 };
@@ -51,9 +51,7 @@ public:
 
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _descText);
-    VIEW(engine::GameObject, _uiFilter);
-    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
-    VIEW(engine::Toggle, _allTab);
+    VIEW(UIObjFilter, _uiFilter);
     VIEW(engine::RecyclingList, _heroScroll);
     VIEW(engine::RecyclingList, _soulScroll);
     VIEW(engine::RecyclingList, _familiarScroll);
@@ -74,8 +72,6 @@ public:
     VIEW(engine::GameObject, _awakenFilterAllSelected);
     VIEW(engine::GameObject, _awakenFilterNotFullSelected);
     VIEW(engine::GameObject, _awakenFilterFullSelected);
-    VIEW_EVENT(OnFilterChanged);
-    VIEW_EVENT(OnAllTab);
 
     static ParamRef MakeParam(foundation::ResultItemTarget target, int boxId, std::function<void(int)> selectCb);
     static ParamRef MakeParamMileageColorStone(std::function<void(int)> selectCb);
@@ -92,8 +88,9 @@ public:
     void OnSelectAwakenFilter(AwakenFilterType type);
     void ResetAwakenFilter();
     bool ShouldShowByAwakenFilter(int heroId) const;
-    void CompleteFilter();
+    void CompleteFilter() override;
     foundation::FilterManager& FilterManager() { return _filter; }
+    foundation::FilterManager& filterManager() override { return _filter; }
     PopupItemSelectState* CurrentState() const { return _current; }
 
     /// Shows one list with its entries, nothing chosen; the others hide.
@@ -114,7 +111,6 @@ private:
     foundation::FilterManager _filter;
     std::vector<ParamRef> _entries;
     engine::RecyclingList* _shownList = nullptr;
-    bool _settingTabs = false;
 };
 
 }  // namespace features

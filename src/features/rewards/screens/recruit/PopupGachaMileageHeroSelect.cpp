@@ -40,11 +40,8 @@ void PopupGachaMileageHeroSelect::onActivate(const ParamRef& param) {
     _gachaModel = GachaDataSet::getGachaModel(gachaId);
     _selectCb = param ? param->getOr<std::function<void(int)>>("selectCb", nullptr) : nullptr;
     _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
     BuildHeroList();
+    _uiFilter->initData(*this, nullptr);
     BuildScroll();
 }
 
@@ -63,29 +60,6 @@ void PopupGachaMileageHeroSelect::BuildScroll() {
         if (row && row->role != foundation::Role::NONE) _shown.push_back(row);
     _scroll->select(-1);
     _scroll->build(static_cast<int>(_shown.size()));
-}
-
-void PopupGachaMileageHeroSelect::OnFilterChanged() {
-    if (_settingTabs) return;
-    bool any = false;
-    for (auto& [attribute, tab] : _attributeTabs.items()) {
-        _filter.SelectAttribute(attribute, tab->isOn());
-        any = any || tab->isOn();
-    }
-    _settingTabs = true;
-    _allTab->setOnSilently(!any);
-    _settingTabs = false;
-    CompleteFilter();
-}
-
-void PopupGachaMileageHeroSelect::OnAllTab() {
-    if (_settingTabs) return;
-    _filter.Init();
-    _settingTabs = true;
-    for (auto& [attribute, tab] : _attributeTabs.items()) tab->setOnSilently(false);
-    _allTab->setOnSilently(true);
-    _settingTabs = false;
-    CompleteFilter();
 }
 
 void PopupGachaMileageHeroSelect::OnClickSlot(int index, int heroId) {

@@ -15,26 +15,24 @@ namespace features {
 
 /// The mileage reward of a full pick-up gauge: one of the banner's pick-up heroes of base grade 3, filtered by
 /// element, chosen and confirmed.
-class PopupGachaMileageHeroSelect : public UIBase {
+class PopupGachaMileageHeroSelect : public UIBase, public IFilter {
     COMPONENT(PopupGachaMileageHeroSelect)
 public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
-    VIEW_MAP(foundation::Attribute, engine::Toggle, _attributeTabs);
-    VIEW(engine::Toggle, _allTab);
-    VIEW_EVENT(OnFilterChanged);
-    VIEW_EVENT(OnAllTab);
+    VIEW(UIObjFilter, _uiFilter);
 
     static ParamRef MakeParam(int gachaId, std::function<void(int)> selectCb);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildHeroList();
     void BuildScroll();
-    void CompleteFilter() { BuildScroll(); }
+    void CompleteFilter() override { BuildScroll(); }
     void OnClickSlot(int index, int heroId);
     void OnClickSelectBtn();
     foundation::FilterManager& FilterManager() { return _filter; }
+    foundation::FilterManager& filterManager() override { return _filter; }
     int currentHeroId() const { return _currentHeroId; }
     const std::vector<Ref<HeroModel>>& shownHeroes() const { return _shown; }
 
@@ -44,7 +42,6 @@ private:
     std::vector<Ref<HeroModel>> _heroList, _shown;
     int _currentHeroId = 0;
     foundation::FilterManager _filter;
-    bool _settingTabs = false;
 };
 
 }  // namespace features
