@@ -99,7 +99,6 @@ void installHeroes() {
     engine::ComponentRegistry::add<PopupHeroInfoAtk>();
     engine::ComponentRegistry::add<PopupHeroInfoCarryingEffect>();
     engine::ComponentRegistry::add<PopupHeroInfoBasicStatus>();
-    engine::ComponentRegistry::add<PopupToastInfoAtk>();
     engine::ComponentRegistry::add<PopupToastInfoHeroRole>();
     engine::ComponentRegistry::add<SlotSoulLinkPartyEdit>();
     engine::ComponentRegistry::add<SlotSoulLinkMember>();

@@ -167,11 +167,6 @@ void PopupHeroInfoBasicStatus::onCreate() {
     _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
-void PopupToastInfoAtk::onCreate() {
-    UIBase::onCreate();
-    _dimBtn->onClick.add(*this, [this] { onBack(); });
-}
-
 void PopupToastInfoHeroRole::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });

@@ -90,14 +90,6 @@ public:
     void onCreate() override;
 };
 
-/// How a hero's attack is made up: a fixed text.
-class PopupToastInfoAtk : public UIBase {
-    COMPONENT(PopupToastInfoAtk)
-public:
-    VIEW(engine::Button, _dimBtn);
-    void onCreate() override;
-};
-
 /// What the hero roles do: a fixed text.
 class PopupToastInfoHeroRole : public UIBase {
     COMPONENT(PopupToastInfoHeroRole)
