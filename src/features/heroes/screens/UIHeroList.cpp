@@ -7,7 +7,6 @@
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
-#include "features/heroes/screens/SlotHeroCard.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -35,12 +34,27 @@ void UIHeroList::onCreate() {
         if (_firstHeroId != 0) ClickHeroSlot(_firstHeroId);
     });
     _magiciteEnum->OnCreate(foundation::ResultItem::Target::Magicite, false);
-    _heroList->onFill = [this](engine::GameObject& row, int i) {
-        // The captain's card comes first, then the heroes of the list.
-        int id = i == 0 ? SlotHeroCard::CAPTAIN_ID : _currentHeroModelList.at(static_cast<size_t>(i - 1))->id;
-        if (auto* card = row.getComponent<SlotHeroCard>())
-            card->OnActivate(*SlotHeroCard::MakeParam(id, [this](int id) { ClickHeroSlot(id); }));
-    };
+    _tempCard->gameObject().setActive(false);
+    if (auto* content = _heroList->content())
+        _cardPool = std::make_unique<SlotPool<SlotHeroCard>>(content->gameObject(), _tempCard->gameObject(), 10);
+    _heroList->setSource(this);
+}
+
+engine::GameObject* UIHeroList::GetSlot() {
+    auto* card = _cardPool ? _cardPool->getObj() : nullptr;
+    return card ? &card->gameObject() : nullptr;
+}
+
+void UIHeroList::ReturnSlot(engine::GameObject& slot) {
+    if (auto* card = slot.getComponent<SlotHeroCard>(); card && _cardPool) _cardPool->returnObj(*card);
+}
+
+void UIHeroList::fillSlot(engine::GameObject& slot, int index) {
+    auto* card = slot.getComponent<SlotHeroCard>();
+    if (!card || index < 0 || index > static_cast<int>(_currentHeroModelList.size())) return;
+    // The captain's card comes first, then the heroes of the list.
+    int id = index == 0 ? SlotHeroCard::CAPTAIN_ID : _currentHeroModelList[static_cast<size_t>(index - 1)]->id;
+    card->OnActivate(*SlotHeroCard::MakeParam(id, [this](int id) { ClickHeroSlot(id); }));
 }
 
 void UIHeroList::onActivate(const ParamRef& param) {

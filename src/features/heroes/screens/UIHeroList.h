@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/layout/View.h"
@@ -7,6 +8,8 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/heroes/screens/SlotHeroCard.h"
+#include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -14,11 +17,12 @@ namespace features {
 
 /// The hero strip of the Heroes tab: every fielded hero as a card in one scrolling row, the owned magicite, and
 /// the way to the full heroes page.
-class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo {
+class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo, public engine::SlotSource {
     COMPONENT(UIHeroList)
 public:
     VIEW(UIObjEnum, _magiciteEnum);
     VIEW(engine::RecyclingList, _heroList);
+    VIEW(SlotHeroCard, _tempCard);
     VIEW(engine::Button, _soulLinkBtn);
     /// The soul-link button's locked look, and its red dot while a place waits for a hero.
     VIEW(engine::GameObject, _soulLinkUiEffect);
@@ -40,7 +44,16 @@ public:
     void ClickHeroSlot(int heroId);
     int firstHeroId() const { return _firstHeroId; }
 
+    // The strip is its own source of cards: they come from the pool and go back to it as they scroll by.
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
+    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
+    void fillSlot(engine::GameObject& slot, int index) override;
+    engine::GameObject* GetSlot();
+    void ReturnSlot(engine::GameObject& slot);
+    const SlotPool<SlotHeroCard>* cardPool() const { return _cardPool.get(); }
+
 private:
+    std::unique_ptr<SlotPool<SlotHeroCard>> _cardPool;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
     int _firstHeroId = 0;
 };
