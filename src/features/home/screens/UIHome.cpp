@@ -51,7 +51,7 @@ void UIHome::onCreate() {
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
     // TODO(guild): the guild lobby and the page for joining one.
     _guildBtn->gameObject().setActive(false);
-    // TODO(wasteland): the ship parts popup.
+    // TODO(dungeons): the wasteland's ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
     _relicBtn->gameObject().setActive(false);
@@ -129,7 +129,7 @@ void UIHome::OnClickReturnBtn() {
 }
 
 void UIHome::OnClickCorvanePartsBtn() {
-    // TODO(wasteland): show CorvaneParts.
+    // TODO(dungeons): show CorvaneParts, the wasteland's ship parts.
 }
 
 void UIHome::OnClickRelicBtn() {

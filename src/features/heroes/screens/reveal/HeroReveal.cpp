@@ -112,8 +112,11 @@ void PanelHeroinfoReveal::OnCreate(PageHeroInfo& page) {
     _revealBtn->onClick().add(*this, [this] { onClickRevealBtn(); });
     _revealBtn2->onClick().add(*this, [this] { onClickRevealBtn2(); });
     _objEnum->OnCreate(ResultItem::Target::PowerStar, false);
-    // TODO(islands): the rare power stars of the islands wallet; until the wallet exists the counter shows none.
-    _objEnum2->OnCreate(ResultItem::Target::PowerStar, false);
+    _objEnum2->OnCreate(ResultItem::Target::IslRarePowerStar, false);
+    // TODO(islands): the rare power stars of the islands wallet, and the reveal to 100 that spends one; until the
+    // wallet exists the player has none, so their counter and button stay hidden.
+    _objEnum2->gameObject().setActive(false);
+    _revealBtn2->gameObject().setActive(false);
 }
 
 void PanelHeroinfoReveal::OnActivate() {
