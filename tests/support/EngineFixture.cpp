@@ -1,9 +1,15 @@
 #include "support/EngineFixture.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
+#include "engine/layout/Layouts.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Kit.h"
+#include "foundation/ui/UIInstall.h"
 
 namespace testing_support {
 
@@ -33,6 +39,14 @@ void EngineTest::openScreen() {
         ASSERT_TRUE(engine::Application::start(config));
     }
     engine::World::onRender = [] { engine::Renderer::renderFrame(); };
+}
+
+void EngineTest::installKit() {
+    engine::installWidgets();
+    const char* repo = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
+    engine::Layouts::loadTheme();
+    ui::install();
 }
 
 void EngineTest::frames(int count, double delta) {

@@ -23,6 +23,9 @@ protected:
     void expectErrors() { _errorsExpected = true; }
     /// Opens the headless screen (720 x 1280 pixels, drawn in software), so frames draw and can be read back.
     void openScreen();
+    /// The engine's widgets and the screen framework's components, with the repository's layouts and theme, so that
+    /// a test can build screens and slots from their layouts.
+    void installKit();
 
 private:
     int _listener = 0;

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/layout/Layouts.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/widgets/Kit.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/UIHeroInfoLevelupStatus.h"
 #include "foundation/core/FeatureTypeManager.h"
-#include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
 using namespace features;
@@ -49,11 +46,7 @@ class HeroInfoWidgetsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::installWidgets();
-        const char* repo = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
-        engine::Layouts::loadTheme();
-        ui::install();
+        installKit();
         engine::ComponentRegistry::add<UIHeroInfoLevelupStatus>();
         engine::ComponentRegistry::add<UIHeroInfoAttribute>();
         engine::ComponentRegistry::add<SlotHeroCard>();

@@ -101,8 +101,8 @@ MissionToastHost* MissionToastHost::instance() {
     if (!toasts) return nullptr;
     auto* host = engine::Layouts::open<MissionToastHost>("missions/UI-MissionToast", &toasts->gameObject());
     if (!host) return nullptr;
-    host->_tempSlot->gameObject().setActive(false);
-    host->_achievementToast->gameObject().setActive(false);
+    host->_tempMissionSlot->gameObject().setActive(false);
+    host->_slotAchievement->gameObject().setActive(false);
     current() = host->handle<MissionToastHost>();
     return host;
 }
@@ -111,28 +111,32 @@ void MissionToastHost::onDestroy() {
     if (current().tryGet() == this) current() = {};
 }
 
-SlotMissionToast* MissionToastHost::GetSlot() {
-    while (!_reuse.empty()) {
-        auto h = _reuse.front();
-        _reuse.pop_front();
+SlotMissionToast* MissionToastHost::GetSlotMission() {
+    while (!_slotMissionQueue.empty()) {
+        auto h = _slotMissionQueue.front();
+        _slotMissionQueue.pop_front();
         if (auto* s = h.tryGet()) return s;
     }
-    if (!_pool) _pool = std::make_unique<SlotPool<SlotMissionToast>>(*_slotParent, _tempSlot->gameObject(), 0);
-    auto* slot = _pool->getObj();
+    if (!_slotMissionPool)
+        _slotMissionPool =
+            std::make_unique<SlotPool<SlotMissionToast>>(*_slotMissionParent, _tempMissionSlot->gameObject(), 0);
+    auto* slot = _slotMissionPool->getObj();
     if (!slot) return nullptr;
     ++_made;
-    slot->SetCompleteCb([this](SlotMissionToast& s) {
-        s.gameObject().setActive(false);
-        _reuse.push_back(s.handle<SlotMissionToast>());
-    });
+    slot->SetCompleteCb([this](SlotMissionToast& s) { FinishMissionToast(s); });
     return slot;
+}
+
+void MissionToastHost::FinishMissionToast(SlotMissionToast& slot) {
+    slot.gameObject().setActive(false);
+    _slotMissionQueue.push_back(slot.handle<SlotMissionToast>());
 }
 
 void MissionToastHost::PlayMissionToast(const std::vector<Ref<PlayerMissionLimit>>& daily,
                                         const std::vector<Ref<PlayerMissionLimit>>& weekly,
                                         const std::vector<Ref<PlayerMissionRepeat>>& repeat) {
     auto place = [this](auto& entry) {
-        auto* slot = GetSlot();
+        auto* slot = GetSlotMission();
         if (!slot) return;
         slot->gameObject().setAsLastSibling();
         slot->OnActivate(*entry);
@@ -144,7 +148,7 @@ void MissionToastHost::PlayMissionToast(const std::vector<Ref<PlayerMissionLimit
 
 void MissionToastHost::PlayAbyssMissionToast(const std::vector<Ref<AbyssMissionView>>& views) {
     for (auto& v : views) {
-        auto* slot = GetSlot();
+        auto* slot = GetSlotMission();
         if (!slot) return;
         slot->gameObject().setAsLastSibling();
         slot->OnActivate(*v);
@@ -153,18 +157,24 @@ void MissionToastHost::PlayAbyssMissionToast(const std::vector<Ref<AbyssMissionV
 
 void MissionToastHost::PlayAchievementToast(const std::vector<Ref<PlayerAchievement>>& chains) {
     for (auto& c : chains) _achievementQueue.push_back(c);
-    // One runner shows the queue: a later hand-over joins it rather than cutting the one on screen short.
-    if (!_achievementRunner.valid() || _achievementRunner.done()) _achievementRunner = startRoutine(runAchievements());
+    // One chain of waits shows the queue: a later hand-over joins it rather than cutting the one on screen short.
+    if (!_achievementRunner.valid() || _achievementRunner.done()) PlayAchievementToastQueue();
 }
 
-engine::Routine MissionToastHost::runAchievements() {
-    while (!_achievementQueue.empty()) {
-        auto next = _achievementQueue.front();
-        _achievementQueue.pop_front();
-        _achievementToast->OnActivate(*next);
-        co_await engine::seconds(_achievementToast->AnimTime());
+void MissionToastHost::PlayAchievementToastQueue() {
+    if (_achievementQueue.empty()) {
+        _slotAchievement->OnDeactivate();
+        return;
     }
-    _achievementToast->OnDeactivate();
+    auto next = _achievementQueue.front();
+    _achievementQueue.pop_front();
+    _slotAchievement->OnActivate(*next);
+    _achievementRunner = startRoutine(waitAchievement(_slotAchievement->AnimTime()));
+}
+
+engine::Routine MissionToastHost::waitAchievement(float seconds) {
+    co_await engine::seconds(seconds);
+    PlayAchievementToastQueue();
 }
 
 }  // namespace features

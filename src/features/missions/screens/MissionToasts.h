@@ -50,14 +50,14 @@ private:
     engine::RoutineHandle _playing;
 };
 
-/// Hosts the mission toasts over the toast layer: mission toasts show at once from a pool of elements that are
-/// reused once finished; achievement toasts queue and show one at a time.
+/// The mission half of the toast layer, laid over the screen manager's toasts: mission toasts show at once from a
+/// pool of elements that are reused once finished; achievement toasts queue and show one at a time on one element.
 class MissionToastHost : public engine::Component {
     COMPONENT(MissionToastHost)
 public:
-    VIEW(engine::GameObject, _slotParent);
-    VIEW(SlotMissionToast, _tempSlot);
-    VIEW(SlotAchievementToast, _achievementToast);
+    VIEW(engine::GameObject, _slotMissionParent);
+    VIEW(SlotMissionToast, _tempMissionSlot);
+    VIEW(SlotAchievementToast, _slotAchievement);
 
     /// The host over the screen manager's toasts, made on first use; null when there is no toast layer.
     static MissionToastHost* instance();
@@ -68,18 +68,25 @@ public:
     void PlayAchievementToast(const std::vector<Ref<PlayerAchievement>>& chains);
     /// Elements made so far, and those waiting for reuse.
     int madeSlots() const { return _made; }
-    size_t waitingSlots() const { return _reuse.size(); }
+    size_t waitingSlots() const { return _slotMissionQueue.size(); }
     size_t queuedAchievements() const { return _achievementQueue.size(); }
+
+    /// The oldest finished mission element, or a new one from the pool.
+    SlotMissionToast* GetSlotMission();
+    /// The end of a mission element's animation: it waits, hidden, for reuse.
+    void FinishMissionToast(SlotMissionToast& slot);
+    /// Shows the next waiting achievement for the length of its animation, then the one after; hides the element
+    /// when none waits.
+    void PlayAchievementToastQueue();
 
 protected:
     void onDestroy() override;
 
 private:
-    SlotMissionToast* GetSlot();
-    engine::Routine runAchievements();
-    std::deque<engine::Handle<SlotMissionToast>> _reuse;
+    engine::Routine waitAchievement(float seconds);
+    std::deque<engine::Handle<SlotMissionToast>> _slotMissionQueue;
     std::deque<Ref<PlayerAchievement>> _achievementQueue;
-    std::unique_ptr<SlotPool<SlotMissionToast>> _pool;
+    std::unique_ptr<SlotPool<SlotMissionToast>> _slotMissionPool;
     engine::RoutineHandle _achievementRunner;
     int _made = 0;
 };
