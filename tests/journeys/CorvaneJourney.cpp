@@ -23,7 +23,6 @@
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -34,27 +33,6 @@ using namespace testing_support;
 
 namespace {
 
-// Taps the k-th visible node of that name inside the named layout.
-Driver::Result tapInWhenFree(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
-    Driver::Result r{false, "no visible " + name + " in " + layout};
-    // A room's heroes walk about over its button; a player waits until the spot is free.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int left = k;
-        for (int nth = 0; nth < 200; ++nth) {
-            auto* o = driver.find(name, nth);
-            if (!o) break;
-            if (o->path().find(layout) == std::string::npos) continue;
-            if (left-- == 0) {
-                r = driver.tap(name, nth);
-                break;
-            }
-        }
-        if (r.ok || r.output.find("covered by") == std::string::npos) return r;
-        driver.wait(0.3);
-    }
-    return r;
-}
-
 // The bottom menu's tab, once the login's entry popups are out of the way.
 Driver::Result tab(Driver& driver, const std::string& name) {
     auto r = tapInWhenFree(driver, name, "BottomMenu");
@@ -64,13 +42,6 @@ Driver::Result tab(Driver& driver, const std::string& name) {
         r = tapInWhenFree(driver, name, "BottomMenu");
     }
     return r;
-}
-
-// Moving between the hub and a room goes through the two overlays, which the screen ends once its figures are in.
-void settle(Driver& driver) {
-    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
-        driver.wait(0.1);
-    driver.wait(0.3);
 }
 
 int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
@@ -145,13 +116,13 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         r = tab(driver, "_corvaneBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("Corvane").ok);
-        settle(driver);
+        settleScreenChange(driver);
         passTutorial(driver, 0, 0.5);
         shot(driver, "ship-hub");
         r = tapInWhenFree(driver, "_thisBtn", "_kitchenBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
-        settle(driver);
+        settleScreenChange(driver);
         passTutorial(driver, 0, 0.5);
         BBNumber hpBefore = FacilityDataSet::GetKitchenMaxHpBonus();
         ASSERT_TRUE(driver.tap("_formationBtn").ok);
@@ -194,10 +165,10 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         int bridge = FacilityDataSet::GetFacility(FacilityType::Bridge)->level;
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
-        settle(driver);
+        settleScreenChange(driver);
         ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", "_bridgeBtn").ok);
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
-        settle(driver);
+        settleScreenChange(driver);
         ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
         driver.wait(0.5);
@@ -233,11 +204,11 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         driver.wait(0.3);
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
-        settle(driver);
+        settleScreenChange(driver);
         r = tapInWhenFree(driver, "_thisBtn", "_kitchenBtn");
         ASSERT_TRUE(r.ok) << r.output << driver.tree();
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
-        settle(driver);
+        settleScreenChange(driver);
         BBNumber hp = FacilityDataSet::GetKitchenMaxHpBonus();
         ASSERT_TRUE(tapInWhenFree(driver, "_levelUpBtn", "UI-CorvaneFacility").ok);
         ASSERT_TRUE(driver.until("FacilityLevelUp").ok);
@@ -252,11 +223,11 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         // The laboratory: a ten-second research, started, due, completed; the result shows the new level.
         ASSERT_TRUE(driver.tap("_backBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
-        settle(driver);
+        settleScreenChange(driver);
         r = tapInWhenFree(driver, "_thisBtn", "_laboraotryBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
-        settle(driver);
+        settleScreenChange(driver);
         ASSERT_TRUE(driver.tap("_abilityBtn").ok);
         ASSERT_TRUE(driver.until("FacilityResearch").ok);
         driver.wait(0.5);

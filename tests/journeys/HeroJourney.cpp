@@ -9,6 +9,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PageHeroList.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
@@ -34,29 +35,87 @@ namespace {
 
 bool signIn(Driver& driver, std::string* why) { return testing_support::signInForHeroes(driver, why, 1); }
 
+// The veteran from the title; with a folder, a second driver over it is a restart.
+DriverOptions veteran(const std::filesystem::path& dir = {}) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    if (!dir.empty()) options.dataDir = dir.string();
+    return options;
+}
+
+// The heroes page from the veteran's sign-in.
+void openHeroListPage(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+}
+
+// The page of the first hero card of the heroes page (the favourite), past its first visit's tutorial.
+void openHeroPage(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openHeroListPage(driver));
+    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+}
+
+// The soul link from the heroes page, past its first visit's tutorial.
+void openSoulLink(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openHeroListPage(driver));
+    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
+    ASSERT_TRUE(driver.until("SoulLink").ok);
+    driver.wait(0.5);
+    passTutorial(driver);
+}
+
+// The heroes page through the hero strip's button, with the strip taken away so that the page's cards count first.
+void openHeroListPageFromStrip(Driver& driver) {
+    ASSERT_TRUE(driver.open("HeroList").ok);
+    driver.wait(0.5);
+    shot(driver, "hero-strip");
+    ASSERT_TRUE(driver.tap("_expansionBtn").ok);
+    ASSERT_TRUE(driver.until("HeroListPage").ok);
+    UIManager::hide(UI::Type::HeroList);
+    driver.wait(0.5);
+}
+
+void expectNoErrors(Driver& driver) {
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
 // level-up button buys one level for its price, kept over a restart.
 TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteran(dir);
     {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
         // The strip of the Heroes tab leads to the whole page.
-        ASSERT_TRUE(driver.open("HeroList").ok);
-        driver.wait(0.5);
-        shot(driver, "hero-strip");
-        ASSERT_TRUE(driver.tap("_expansionBtn").ok);
-        ASSERT_TRUE(driver.until("HeroListPage").ok);
-        // The strip's cards lie under the page; the driver counts cards from the strip first.
-        UIManager::hide(UI::Type::HeroList);
-        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(openHeroListPageFromStrip(driver));
         shot(driver, "hero-list");
+        // The filter bar narrows the page: an element, then a role as well; its reset brings every hero back.
+        auto* page = UIManager::get<features::PageHeroList>(UI::Type::HeroListPage);
+        ASSERT_NE(page, nullptr);
+        size_t all = page->CurrentHeroModelList().size();
+        ASSERT_TRUE(tapIn(driver, "_fireToggle", "Page-HeroList").ok);
+        driver.wait(0.3);
+        auto fire = page->CurrentHeroModelList();
+        EXPECT_FALSE(fire.empty());
+        EXPECT_LT(fire.size(), all);
+        for (auto& m : fire) EXPECT_EQ(m->attribute, foundation::Attribute::Fire) << m->id;
+        ASSERT_TRUE(tapIn(driver, "_tankerToggle", "Page-HeroList").ok);
+        driver.wait(0.3);
+        EXPECT_LE(page->CurrentHeroModelList().size(), fire.size());
+        for (auto& m : page->CurrentHeroModelList()) EXPECT_EQ(m->role, foundation::Role::Tanker) << m->id;
+        shot(driver, "hero-list-filtered");
+        ASSERT_TRUE(tapIn(driver, "_resetBtn", "Page-HeroList").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(page->CurrentHeroModelList().size(), all);
         ASSERT_EQ(HeroDataSet::getHero(2)->level, 220);
         auto tapped = driver.tap("Page-HeroList/_thisBtn", 0);
         ASSERT_TRUE(tapped.ok) << tapped.output;
@@ -71,14 +130,14 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         driver.wait(1);
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
         EXPECT_NEAR((before - PlayerDataSet::playerResource()->magicite).toDouble() / price.toDouble(), 1.0, 1e-4);
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        expectNoErrors(driver);
     }
     {
         Driver driver(options);
         std::string why;
         ASSERT_TRUE(signIn(driver, &why)) << why;
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        expectNoErrors(driver);
     }
     std::filesystem::remove_all(dir);
 }
@@ -86,18 +145,8 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
 // The numbers explained: from the hero page the status popup, the attack breakdown and its toast, the carried
 // effects and the role toast, each closed again.
 TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
-    ASSERT_TRUE(driver.until("HeroInfo").ok);
-    driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
     // The numbers explained: the status popup, the attack breakdown and its toast, the carried effects and
     // the role toast, each closed by a tap beside it.
     ASSERT_TRUE(tapIn(driver, "_infoBtn", "_levelUpPanel", 0).ok);
@@ -129,23 +178,13 @@ TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
     ASSERT_TRUE(shown.ok) << open;
     driver.back();
     driver.wait(0.3);
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 // A refused level-up leaves the hero as it was, shows no popup, and the page shows the level it still has.
 TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Page-HeroList", 0).ok);
-    ASSERT_TRUE(driver.until("HeroInfo").ok);
-    driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
     driver.fail("hero/level_up", 406);
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
@@ -154,7 +193,7 @@ TEST(HeroJourney, ARefusedLevelUpChangesNothing) {
     auto* level = driver.find("_levelText");
     ASSERT_NE(level, nullptr);
     EXPECT_NE(level->getComponent<engine::Label>()->plainText().find("220"), std::string::npos);
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 }  // namespace
@@ -168,10 +207,7 @@ namespace {
 TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-upgrades-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteran(dir);
     BBNumber attackBefore;
     {
         Driver driver(options);
@@ -260,7 +296,7 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         shot(driver, "hero-list-after");
         // The store settles before the client closes, as a player's session would.
         driver.wait(2);
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        expectNoErrors(driver);
     }
     {
         Driver driver(options);
@@ -271,7 +307,7 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         EXPECT_EQ(hero->grade, 5);
         EXPECT_EQ(hero->awake, 1);
         EXPECT_GT(hero->CalcBaseAtk(hero->level).toDouble(), attackBefore.toDouble() * 1.5);
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        expectNoErrors(driver);
     }
     std::filesystem::remove_all(dir);
 }
@@ -308,18 +344,8 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     using features::SlotHeroCardSoulLink;
     using features::SlotSoulLinkMember;
     using State = SlotSoulLinkMember::SlotState;
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
-    ASSERT_TRUE(driver.until("SoulLink").ok);
-    driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openSoulLink(driver));
     ASSERT_TRUE(driver.tap("_autoBtn").ok);
     driver.wait(1);
     auto link = HeroDataSet::GetPlayerSoulLink();
@@ -405,7 +431,7 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash - HeroDataSet::GetSoulLinkConstModel()->add_member_cost);
     EXPECT_EQ(stateOf(slots), State::Empty);
     shot(driver, "soul-link-bought");
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 // The hero strip's conversion button asks for today's state and opens the popup on souls: the material and the
@@ -414,10 +440,7 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
 TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-convert-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteran(dir);
     {
         Driver driver(options);
         std::string why;
@@ -492,7 +515,7 @@ TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
         driver.wait(0.3);
         EXPECT_EQ(driver.requests().find("convert_to_awaken_stone"), std::string::npos);
         shot(driver, "soul-conversion-stone");
-        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        expectNoErrors(driver);
     }
     {
         Driver driver(options);
@@ -506,18 +529,10 @@ TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
 // The reveal tab of the favourite's page spends one power star an attempt and shows the result; the result's auto
 // button tries again, half a second apart, until an attempt succeeds, and the page follows every change.
 TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteran());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroList").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_expansionBtn").ok);
-    ASSERT_TRUE(driver.until("HeroListPage").ok);
-    UIManager::hide(UI::Type::HeroList);
-    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openHeroListPageFromStrip(driver));
     ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
     driver.wait(0.5);
@@ -561,7 +576,7 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     ASSERT_TRUE(driver.tap("HeroInfoRevealResult/_closeBtn").ok || driver.back().ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoRevealResult));
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 }  // namespace
@@ -571,10 +586,7 @@ namespace {
 // The party picker's cards: the place's own hero first with its unmount button; a tap on a free hero places it; the
 // unmount button empties the place. Nothing is sent until the line-up is saved, and a cancel sends nothing.
 TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteran());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     auto party = driver.tap("_partyBtn");
@@ -645,7 +657,7 @@ TEST(HeroJourney, ThePartyPickerPlacesAHeroAndEmptiesItsPlace) {
     EXPECT_EQ(driver.requests().find("party/"), std::string::npos) << "nothing is sent before a save";
     ASSERT_TRUE(tapIn(driver, "_cancelBtn", "Page-PartyEdit", 0).ok);
     driver.wait(0.5);
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 }  // namespace
@@ -655,18 +667,8 @@ namespace {
 // A soul-link reply that never comes (the connection drops) or is refused leaves the origins as they were, says
 // so, and the page still works: the next try fills them.
 TEST(HeroJourney, ADroppedOrRefusedSoulLinkReplyChangesNothingAndThePageGoesOn) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
-    ASSERT_TRUE(driver.until("SoulLink").ok);
-    driver.wait(0.5);
-    passTutorial(driver);
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openSoulLink(driver));
     auto origins = [] { return HeroDataSet::GetPlayerSoulLink()->originList; };
     auto before = origins();
     for (int status : {0, 500}) {
@@ -688,7 +690,7 @@ TEST(HeroJourney, ADroppedOrRefusedSoulLinkReplyChangesNothingAndThePageGoesOn) 
     ASSERT_TRUE(driver.tap("_autoBtn").ok);
     driver.wait(1);
     for (int i = 0; i < HeroDataSet::GetOriginSlotCount(); ++i) EXPECT_NE(origins().at(i), 0) << i;
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    expectNoErrors(driver);
 }
 
 }  // namespace
@@ -698,18 +700,8 @@ namespace {
 // The soul link's share writes a picture of the page into its own folder, then shares it and counts the share
 // mission; when the picture cannot be written, nothing is shared and nothing is counted.
 TEST(HeroJourney, TheSoulLinkShareWritesThePictureBeforeItSharesAndCounts) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
-    ASSERT_TRUE(driver.open("HeroListPage").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_soulLinkBtn").ok);
-    ASSERT_TRUE(driver.until("SoulLink").ok);
-    driver.wait(0.5);
-    passTutorial(driver);
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openSoulLink(driver));
     auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
     std::filesystem::remove_all(folder);
     driver.requests();

@@ -339,43 +339,17 @@ TEST(HomeJourney, ARecruitQuestionSilencedForTodayStaysSilentUntilTheDayTurns) {
 
 namespace {
 
-Driver::Result tapInLayout(Driver& driver, const std::string& name, const std::string& layout, int k = 0) {
-    Driver::Result r{false, "no visible " + name + " in " + layout};
-    // A room's heroes walk about over its button; a player waits until the spot is free.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int left = k;
-        for (int nth = 0; nth < 200; ++nth) {
-            auto* o = driver.find(name, nth);
-            if (!o) break;
-            if (o->path().find(layout) == std::string::npos) continue;
-            if (left-- == 0) {
-                r = driver.tap(name, nth);
-                break;
-            }
-        }
-        if (r.ok || r.output.find("covered by") == std::string::npos) return r;
-        driver.wait(0.3);
-    }
-    return r;
-}
-
-void settle(Driver& driver) {
-    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
-        driver.wait(0.1);
-    driver.wait(0.3);
-}
-
 // Starts the first research of a room of the ship: the room, its research list, the first entry, pay.
 void startResearch(Driver& driver, const char* room) {
-    ASSERT_TRUE(tapInLayout(driver, "_thisBtn", room).ok) << room;
+    ASSERT_TRUE(tapInWhenFree(driver, "_thisBtn", room).ok) << room;
     ASSERT_TRUE(driver.until("CorvaneFacility").ok);
-    settle(driver);
+    settleScreenChange(driver);
     passTutorial(driver, 0, 0.5);
     ASSERT_TRUE(driver.tap("_abilityBtn").ok) << room;
     ASSERT_TRUE(driver.until("FacilityResearch").ok);
     driver.wait(0.5);
     passTutorial(driver, 0, 0.5);
-    ASSERT_TRUE(tapInLayout(driver, "_researchBtn", "FacilityResearch", 0).ok) << room;
+    ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok) << room;
     ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_payBtn").ok) << room;
@@ -384,7 +358,7 @@ void startResearch(Driver& driver, const char* room) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_backBtn").ok);
     ASSERT_TRUE(driver.until("Corvane").ok);
-    settle(driver);
+    settleScreenChange(driver);
 }
 
 // Researches that finished while the player was away greet the next login among the day's popups: the
@@ -402,7 +376,7 @@ TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
         ASSERT_TRUE(enterGame(driver, &why)) << why;
         ASSERT_TRUE(driver.tap("_corvaneBtn").ok);
         ASSERT_TRUE(driver.until("Corvane").ok);
-        settle(driver);
+        settleScreenChange(driver);
         passTutorial(driver, 0, 0.5);
         startResearch(driver, "_laboraotryBtn");
         startResearch(driver, "_trainingRoomBtn");

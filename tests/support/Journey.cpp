@@ -10,6 +10,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -50,6 +51,21 @@ Driver::Result tapIn(Driver& driver, const std::string& name, const std::string&
     int nth = nthIn(driver, name, where, k);
     if (nth < 0) return {false, "no visible " + name + " in " + where};
     return driver.tap(name, nth);
+}
+
+Driver::Result tapInWhenFree(Driver& driver, const std::string& name, const std::string& where, int k) {
+    Driver::Result r = tapIn(driver, name, where, k);
+    for (int attempt = 1; attempt < 20 && !r.ok && r.output.find("covered by") != std::string::npos; ++attempt) {
+        driver.wait(0.3);
+        r = tapIn(driver, name, where, k);
+    }
+    return r;
+}
+
+void settleScreenChange(Driver& driver) {
+    for (int i = 0; i < 100 && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent); ++i)
+        driver.wait(0.1);
+    driver.wait(0.3);
 }
 
 int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k) {

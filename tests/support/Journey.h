@@ -24,6 +24,9 @@ void shot(Driver& driver, const std::string& name);
 int nthIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
 /// Taps that node; fails, saying why, when it is not shown.
 Driver::Result tapIn(Driver& driver, const std::string& name, const std::string& where, int k = 0);
+/// The same, for a node that something moving may cover for a moment (a room's heroes walking over a button): while
+/// the tap finds it covered it tries again, 0.3 s of game time apart, for about six seconds.
+Driver::Result tapInWhenFree(Driver& driver, const std::string& name, const std::string& where, int k = 0);
 /// The same with a node above it named exactly `ancestor`, for screens whose names begin alike; the tap is followed
 /// by `settle` seconds of game time.
 int nthUnder(Driver& driver, const std::string& name, const std::string& ancestor, int k = 0);
@@ -47,6 +50,9 @@ Driver::Result tapWhenShown(Driver& driver, const std::string& name, double seco
 /// Closes every popup, a few times over `seconds`, for the ones that a closing brings.
 void closePopups(Driver& driver, double seconds = 4);
 
+/// A screen change (the ship's hub and its rooms, among others) runs under the transparent overlay, which the new
+/// screen ends once its figures are in: waits for that, at most ten seconds, and a moment more.
+void settleScreenChange(Driver& driver);
 /// Waits for a screen as long as a battle may take.
 bool waitFor(Driver& driver, const std::string& screen, int rounds = 6);
 /// Runs game time until `done` holds, at most `seconds`; whether it came to hold.
