@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/gear/screens/PanelHeroInfoEquip.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/screens/ObjHeroCircle.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/ObjSpecialAbility.h"
@@ -29,6 +30,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIFullIllustManager.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -94,6 +96,18 @@ void installHeroes() {
     engine::ComponentRegistry::add<PanelHeroinfoReveal>();
     engine::ComponentRegistry::add<PopupRevealResult>();
     engine::ComponentRegistry::add<PopupToastInfoReveal>();
+    // Opened on their own, the reveal popups show the first owned hero: its hidden ability, and a try that failed.
+    auto firstOwned = [] {
+        auto heroes = HeroListManager::HaveHeroList();
+        return heroes.empty() ? 0 : heroes.front()->hero_id;
+    };
+    UIManager::sampleParams().set(UI::Type::ToastInfoReveal,
+                                  [firstOwned] { return PopupToastInfoReveal::MakeParam(firstOwned(), false, false); });
+    UIManager::sampleParams().set(UI::Type::HeroInfoRevealResult, [firstOwned] {
+        int heroId = firstOwned();
+        auto hero = HeroDataSet::getHero(heroId);
+        return PopupRevealResult::MakeParam(heroId, false, hero ? hero->reveal_level : 0, nullptr);
+    });
     engine::ComponentRegistry::add<SlotStatLevel>();
     engine::ComponentRegistry::add<PopupHeroInfoStatus>();
     engine::ComponentRegistry::add<PopupHeroInfoAtk>();
