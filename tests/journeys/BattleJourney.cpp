@@ -17,9 +17,12 @@
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
@@ -396,5 +399,77 @@ TEST(BattleJourney, AStageBossSinksTheShipOnceAndTheRunQuestionFreezesItMeanwhil
     EXPECT_GT(words, 0) << "buffs show as words";
     game.wait(5);
     EXPECT_EQ(ends, 1) << "the battle ends once";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Four battle screens wait for contents that are not built yet: the arena opens the start banner, the towers and
+// dungeons open the boss card, the soul dungeon its enemy side and the farm its boss's bar. Until their openers exist
+// this journey opens each directly through the screen manager, over the running main stage and with what those
+// contents will give it, and checks what a player sees there.
+TEST(BattleJourney, TheBannerAndBarsOfContentsStillToComeShowOverTheStage) {
+    testing_support::DriverOptions options;
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(untilPlaying(game, 10));
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->m_enemyGroup.m_unitList.empty());
+
+    // The start banner pops in and closes itself after the length it was given.
+    UIManager::show(UI::Type::BattleStart, PopupBattleStart::MakeParam(0.6f));
+    ASSERT_TRUE(game.until("BattleStart", 5).ok);
+    auto* banner = UIManager::get<PopupBattleStart>(UI::Type::BattleStart);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FLOAT_EQ(banner->_waitDuration, 0.6f);
+    ASSERT_NE(banner->player(), nullptr);
+    EXPECT_TRUE(banner->player()->isPlaying()) << "its clip plays";
+    game.wait(1.2);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleStart)) << "the banner closes by itself";
+
+    // A tower floor's boss card; its confirm button closes it.
+    UIManager::show(UI::Type::MonsterInfo, PopupMonsterInfo::makeTowerParam(3));
+    ASSERT_TRUE(game.until("MonsterInfo", 5).ok);
+    game.wait(0.5);
+    ASSERT_TRUE(game.find("_confirmBtn") != nullptr) << game.tree();
+    ASSERT_TRUE(game.tap("_confirmBtn").ok);
+    game.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MonsterInfo));
+
+    // The soul dungeon's side of its battle: the dungeon's name, and both sides' bars filling.
+    auto soulType = UI::Type::SoulDungeonBattleInfo_Enemy;
+    UIManager::show(soulType, UIBattleInfoEnemy_Souldungeon::MakeParam("Crypt of Echoes", &root->m_playerGroup,
+                                                                       &root->m_enemyGroup, 0.3f, 0));
+    ASSERT_TRUE(game.until("SoulDungeonBattleInfo_Enemy", 5).ok);
+    game.wait(1);
+    auto* soul = UIManager::get<UIBattleInfoEnemy_Souldungeon>(soulType);
+    ASSERT_NE(soul, nullptr);
+    EXPECT_EQ(soul->txtDungeonName->text(), "Crypt of Echoes");
+    EXPECT_GT(soul->m_enemyHpSlider->mainValue(), 0.f) << "the foes' bar filled";
+    EXPECT_GT(soul->m_playerHpSlider->mainValue(), 0.f) << "the crew's bar filled";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) game.shot(std::string(out) + "/soul-dungeon-side.png");
+    UIManager::hide(soulType);
+
+    // The farm boss's bar: its level, what is left of the level, and the crew's health, which it always shows.
+    auto boss = std::make_shared<LevelingBossUnit>();
+    boss->SetUnitInfo(&root->m_enemyGroup, root->m_enemyGroup.m_unitList.front()->unit_info);
+    boss->curLevel = 2;
+    boss->nextLevelDmg = 1000;
+    boss->totalDmg = 400;
+    boss->ChangeState(CombatUnitState::idle);
+    UIManager::show(UI::Type::UIBossMainFame,
+                    UIBossMainFame::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Scarecrow King", 0.2f, 0));
+    ASSERT_TRUE(game.until("UIBossMainFame", 5).ok);
+    game.wait(1);
+    auto* fame = UIManager::get<UIBossMainFame>(UI::Type::UIBossMainFame);
+    ASSERT_NE(fame, nullptr);
+    EXPECT_EQ(fame->m_bossLevelTxt->text(), "Lv.2");
+    EXPECT_EQ(fame->m_bossNameTxt->text(), "Scarecrow King");
+    EXPECT_EQ(fame->m_bossHpTxt->text(), BBNumber(600).toDmgString(0, 2));
+    EXPECT_TRUE(fame->m_playerHpSlider.object().activeInHierarchy()) << "the farm's bar always shows the crew";
+    if (const char* out = std::getenv("CORVANE_SHOTS")) game.shot(std::string(out) + "/farm-boss-bar.png");
+    UIManager::hide(UI::Type::UIBossMainFame);
+    game.wait(0.5);
+    EXPECT_TRUE(CombatMain::IsStageMode()) << "the stage plays on";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatTextObjects.h"
@@ -79,6 +80,31 @@ TEST_F(BattleTextsAndBarsTest, NumbersInABurstReturnToThePoolEachInItsOwnTime) {
     EXPECT_EQ(pool.activeCount(), 0);
     CombatDmgFontObject::PrintDmgFont({}, "MISS", DmgTxtType::Miss, 0);
     EXPECT_EQ(pool.pooledCount(), 9) << "a text is reused, not made again";
+}
+
+// A text ends on the last moment of its own clip: a number's plays on the number, a status word's on its text, which
+// passes the end on. Under a screen that covers the battle, a text fades as soon as it would climb behind it.
+TEST_F(BattleTextsAndBarsTest, ATextEndsWithItsClipAndFadesBeforeItClimbsBehindAScreen) {
+    CombatStatusFontObject::PrintStatus({0, 0, 0}, "Stun", StatusType::CC, 0);
+    CombatDmgFontObject::PrintDmgFont({300, 0, 0}, "12", DmgTxtType::NormalAtk, 0);
+    auto& pool = CombatTextBase::pool();
+    frames(60);  // the number's clip lasts 0.8 s, the control word's 1.2 s
+    ASSERT_EQ(CombatTextBase::shown().size(), 1u);
+    EXPECT_EQ(CombatTextBase::shown().front()->txtFont->text(), "Stun");
+    frames(20);
+    EXPECT_EQ(pool.activeCount(), 0);
+    EXPECT_EQ(pool.pooledCount(), 2);
+
+    // The ceiling stands just above a number as it is shown: it fades at once and is gone in well under its time.
+    CombatTextBase::ceiling = [] { return std::optional<float>(30.f); };
+    auto& shown = CombatDmgFontObject::PrintDmgFont({0, 0, 0}, "34", DmgTxtType::NormalAtk, 0);
+    EXPECT_TRUE(shown.activeSelf());
+    frames(30);
+    EXPECT_EQ(pool.activeCount(), 0) << "a number under a covering screen does not play out";
+    CombatTextBase::ceiling = nullptr;
+    CombatDmgFontObject::PrintDmgFont({0, 0, 0}, "34", DmgTxtType::NormalAtk, 0);
+    frames(30);
+    EXPECT_EQ(pool.activeCount(), 1) << "a free one does";
 }
 
 TEST_F(BattleTextsAndBarsTest, TheTrailingBarJumpsUpAndSlidesDownWithoutOvershooting) {

@@ -174,14 +174,13 @@ TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
     m.PrintDmgFont(DmgTxtType::SkillCrit, "12.3M", true, false);
     m.PrintDmgFont(DmgTxtType::Heal, "800", false, false);
     play(0.3);
-    auto& pool = CombatTextBase::pool();
     std::vector<std::pair<float, float>> spans;
-    for (auto& child : pool.gameObject().children()) {
-        if (!child->activeSelf()) continue;
-        auto* label = child->getComponent<engine::Label>();
+    for (auto* text : CombatTextBase::shown()) {
+        auto* label = text->txtFont.tryGet();
         ASSERT_NE(label, nullptr);
+        auto& node = label->gameObject();
         auto r = label->rect();
-        float s = child->localScale().y, y = child->position().y;
+        float s = text->gameObject().localScale().y * node.localScale().y, y = node.position().y;
         spans.push_back({y + r.y * s, y + (r.y + r.h) * s});
     }
     ASSERT_GE(spans.size(), 3u);

@@ -1,9 +1,14 @@
 #include "features/battle/view/BattleViewFeature.h"
 
 #include "engine/camera/CameraRig.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/SlotBattleInfo.h"
@@ -23,7 +28,35 @@
 #include "features/battle/view/HpSliders.h"
 #include "features/battle/view/SlotBattleBuffView.h"
 #include "foundation/session/Comm.h"
+#include "foundation/ui/UIManager.h"
 namespace features {
+
+namespace {
+/// The main stage's panel and its mission box hang over the top of the battle: numbers and status words fade out
+/// before they climb behind the lower of the two. Elsewhere the texts are free.
+std::optional<float> textCeiling() {
+    // Asked at every settling of the texts: worked out once a frame.
+    static int64_t frame = -1;
+    static std::optional<float> answer;
+    if (frame == engine::Time::frameCount) return answer;
+    frame = engine::Time::frameCount;
+    answer.reset();
+    auto* hud = UIManager::isActive(UI::Type::StageMain) ? UIManager::get(UI::Type::StageMain) : nullptr;
+    auto* rig = CombatCameraManager::battleRig.tryGet();
+    auto* camera = rig ? rig->m_mainCam.tryGet() : nullptr;
+    if (!hud || !camera) return answer;
+    std::optional<float> lowest;
+    for (const char* node : {"_monsterInfo", "_missionObj"}) {
+        auto* obj = hud->gameObject().findDeep(node, false);
+        auto* rect = obj && obj->activeInHierarchy() ? obj->getComponent<engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        float bottom = rect->worldRect().y;
+        lowest = lowest ? std::min(*lowest, bottom) : bottom;
+    }
+    if (lowest) answer = camera->screenToWorld({engine::Screen::designWidth / 2, *lowest}).y;
+    return answer;
+}
+}  // namespace
 
 void installBattleView() {
     // Back to front: the sky and its layers, big foes behind the crew, the crew and effects, what passes in front.
@@ -41,6 +74,10 @@ void installBattleView() {
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
     SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;
     CombatMain::plainBackground = &CombatBgManager::MakeSkyBackground;
+    CombatTextBase::ceiling = &textCeiling;
+    engine::ComponentRegistry::add<CombatDmgFontObject>();
+    engine::ComponentRegistry::add<CombatStatusFontObject>();
+    engine::ComponentRegistry::add<CombatTextSubObject>();
     engine::ComponentRegistry::add<HpSlider>();
     engine::ComponentRegistry::add<GroupHpSlider>();
     engine::ComponentRegistry::add<PlayerGroupHpSlider>();
