@@ -343,6 +343,89 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
     }
 }
 
+// An engine step the servers refuse, break or drop takes no metal, moves nothing and tells nothing (a step is tried
+// again with the next tap); a slow reply tapped twice takes one step. A refused draw keeps the boxes.
+TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
+    EngineLogic::autoLevelUp(false);
+    ASSERT_TRUE(tab(driver, "_engineBtn").ok);
+    ASSERT_TRUE(driver.until("Engine").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    features::CombatMain::ChangePlayState(false);
+    auto& engine = *EngineDataSet::playerEngine();
+    ASSERT_FALSE(engine.upgradeNext()) << "a reinforce step comes next";
+    // Enough metal for a step, not for the whole grade.
+    PlayerDataSet::playerResource()->setMetal(EngineDataSet::GetUpPrice(engine) * BBNumber(1.5));
+    ASSERT_LT(PlayerDataSet::playerResource()->Metal(), EngineDataSet::GetUpGradePrice(engine));
+    driver.wait(0.3);
+    int grade = engine.grade, reinforce = engine.reinforce;
+    auto requests = [&] {
+        std::string seen = driver.requests();
+        int n = 0;
+        for (size_t at = seen.find("engine/reinforce"); at != std::string::npos;
+             at = seen.find("engine/reinforce", at + 1))
+            ++n;
+        return n;
+    };
+    for (int status : {406, 500, 0}) {
+        SCOPED_TRACE(status);
+        BBNumber metal = PlayerDataSet::playerResource()->Metal();
+        driver.fail("engine/reinforce", status);
+        ASSERT_TRUE(tapInWhenFree(driver, "_upBtn", "UI-Engine").ok);
+        driver.wait(1);
+        EXPECT_EQ(PlayerDataSet::playerResource()->Metal(), metal);
+        EXPECT_EQ(EngineDataSet::playerEngine()->grade, grade);
+        EXPECT_EQ(EngineDataSet::playerEngine()->reinforce, reinforce);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a failed step shows no popup";
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+        EXPECT_FALSE(EngineLogic::IsRequesting);
+    }
+    requests();
+    BBNumber metal = PlayerDataSet::playerResource()->Metal();
+    BBNumber price = EngineDataSet::GetUpPrice(*EngineDataSet::playerEngine());
+    driver.delay("engine/reinforce", 2);
+    ASSERT_TRUE(tapInWhenFree(driver, "_upBtn", "UI-Engine").ok);
+    driver.tap("_upBtn");  // covered by the server's overlay, or refused while the first is out
+    driver.wait(3);
+    EXPECT_EQ(requests(), 1) << "one step for two taps";
+    EXPECT_EQ(EngineDataSet::playerEngine()->reinforce, reinforce + 1);
+    EXPECT_NEAR((metal - PlayerDataSet::playerResource()->Metal()).toDouble() / price.toDouble(), 1.0, 1e-4);
+
+    // A draw the server refuses keeps the boxes and frees the next one.
+    ASSERT_TRUE(tapInWhenFree(driver, "_componentBtn", "UI-Engine").ok);
+    ASSERT_TRUE(driver.until("CorvaneComponent").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    int before = boxes();
+    ASSERT_GT(before, 0);
+    driver.fail("corvane_component/pick", 406);
+    auto pick = tapInWhenFree(driver, "_pickBtn", "UI-Component");
+    ASSERT_TRUE(pick.ok) << pick.output;
+    driver.wait(1);
+    for (int i = 0; i < 30 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    ASSERT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the refusal is told";
+    driver.wait(0.3);
+    ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-System").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(boxes(), before);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentGet));
+    pick = tapInWhenFree(driver, "_pickBtn", "UI-Component");
+    ASSERT_TRUE(pick.ok) << pick.output;
+    EXPECT_TRUE(driver.until("CorvaneComponentGet").ok) << "the next draw goes through";
+    EXPECT_EQ(boxes(), before - 1);
+    features::CombatMain::ChangePlayState(true);
+    // A dropped step is logged by the transport and again by the step's own failure handler.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("the connection closed without a reply") == std::string::npos)
+            ADD_FAILURE() << "error logged: " << e;
+}
+
 // A crew member whose figure never loads (its skeleton is missing from the package, so the loader never answers)
 // must not hold the hub behind its overlays: the wait ends, that figure stays hidden, and the rooms answer taps.
 TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {

@@ -15,6 +15,7 @@
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -45,6 +46,24 @@ Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
 
 int64_t material(int target) {
     return PlayerDataSet::playerResource()->GetResource(static_cast<foundation::ResultItemTarget>(target)).toInt();
+}
+
+/// Closes the error popup a failed action shows; false when none came.
+bool closeErrorPopup(Driver& driver) {
+    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
+    driver.wait(0.3);
+    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
+    driver.wait(0.5);
+    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
+}
+
+/// How many requests of that action the servers saw since the last call.
+int requestsOf(Driver& driver, const std::string& action) {
+    std::string seen = driver.requests();
+    int n = 0;
+    for (size_t at = seen.find(action); !action.empty() && at != std::string::npos; at = seen.find(action, at + 1)) ++n;
+    return n;
 }
 
 // The veteran's alchemy opens on tier 2; the whole selection is created and revealed, the stocks fall and the
@@ -189,6 +208,56 @@ TEST(GearJourney, ACreationWithNothingToRevealLeavesThePageUsable) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::Alchemy));
     for (auto& e : driver.unexpectedErrors())
         if (e.find("equipmentView is null") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A creation the servers refuse, break or drop is told and changes nothing: the stocks, the offers and the
+// selection stay and the page presents nothing. A slow reply tapped twice creates once.
+TEST(GearJourney, AFailedOrSlowCreationLosesNothingAndCreatesOnce) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.until("BottomMenu").ok);
+    ASSERT_TRUE(tapPast(driver, "_alchemyBtn", 0, 20).ok);
+    ASSERT_TRUE(driver.until("Alchemy").ok);
+    passTutorial(driver, 2.4, 0.4);
+    auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver.tap("_selectAllBtn").ok);
+    driver.wait(0.3);
+    auto selected = page->selection();
+    ASSERT_FALSE(selected.empty());
+    int64_t fire = material(401);
+    auto used = [&] {
+        int n = 0;
+        for (auto& o : *AlchemyDataSet::playerAlchemy()->HeroDataList(page->currentTier())) n += o.count > 0;
+        return n;
+    };
+    int usedBefore = used();
+    for (int status : {406, 500, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("alchemy/creation_multi", status);
+        ASSERT_TRUE(driver.tap("_createBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the failure is told";
+        EXPECT_EQ(material(401), fire);
+        EXPECT_EQ(used(), usedBefore);
+        EXPECT_EQ(page->selection(), selected);
+        EXPECT_FALSE(page->isDirecting());
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    driver.requests();
+    driver.delay("alchemy/creation_multi", 2);
+    ASSERT_TRUE(driver.tap("_createBtn").ok);
+    driver.tap("_createBtn");  // the second tap finds the server's cover, or the page already busy
+    driver.wait(3);
+    EXPECT_EQ(requestsOf(driver, "alchemy/creation_multi"), 1) << "one creation for two taps";
+    EXPECT_TRUE(page->isDirecting());
+    EXPECT_LT(material(401), fire);
+    EXPECT_EQ(used(), usedBefore + static_cast<int>(selected.size()));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // Holding the tanker's button buys level after level for mana, later five at a time; the automatic purchase

@@ -11,6 +11,8 @@
 #include "features/missions/screens/PageMission.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/missions/screens/UIStageMainMission.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -188,6 +190,65 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+
+// A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
+// tap claims it. A slow reply tapped twice claims once.
+TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPast(driver, "_homeBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapPast(driver, "_missionBtn").ok);
+    ASSERT_TRUE(driver.until("Mission").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    auto* page = UIManager::get<PageMission>(UI::Type::Mission);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->entries().empty());
+    int top = page->entries().front()->getOr("mission_id", 0);
+    ASSERT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::CanClear);
+    auto cash = [] { return PlayerDataSet::playerCash()->totalCash(); };
+    int cashBefore = cash();
+    auto errorTold = [&] {
+        for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+        if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
+        driver.wait(0.3);
+        bool ok = tapIn(driver, "_yesBtn", "Popup-System").ok;
+        driver.wait(0.5);
+        return ok;
+    };
+    for (int status : {406, 500, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("mission/limit_clear", status);
+        ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(errorTold()) << "the failure is told";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
+        EXPECT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::CanClear);
+        EXPECT_EQ(cash(), cashBefore);
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    }
+    driver.requests();
+    driver.delay("mission/limit_clear", 2);
+    ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
+    driver.tap("_getRewardBtn");  // covered by the server's overlay
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    std::string seen = driver.requests();
+    int claims = 0;
+    for (size_t at = seen.find("mission/limit_clear"); at != std::string::npos;
+         at = seen.find("mission/limit_clear", at + 1))
+        ++claims;
+    EXPECT_EQ(claims, 1) << "one claim for two taps";
+    EXPECT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::Clear);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace
