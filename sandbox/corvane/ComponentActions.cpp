@@ -66,7 +66,7 @@ void installComponentActions(Server& server) {
     server.on("corvane_component/pick", [](Call& call) {
         auto component = draw(call);
         call.list("corvane_component_temp").push_back(component);
-        call.count("ComponentPick");
+        call.count("ComponentBoxCount");
         call.reply["corvane_component_temp"] = std::move(component);
     });
     server.on("corvane_component/select", [](Call& call) {
@@ -132,7 +132,7 @@ void installComponentActions(Server& server) {
         } else {
             sell(call, component);
         }
-        call.count("ComponentPick");
+        call.count("ComponentBoxCount");
         call.reply["corvane_component_temp"] = std::move(kept);
     });
 }

@@ -70,7 +70,7 @@ void levelUp(Call& call) {
     call.spend("Essence", 0, Amount(cost));
     (*room)["level"] = level + 1;
     call.account()["facility_feature_data"] = facilityFeatures(call);
-    call.count("FacilityLevelUp");
+    call.count("FacilityLevelUpCount");
     call.reply["player_facility"] = *room;
     call.reply["facility_feature_data"] = call.account()["facility_feature_data"];
 }

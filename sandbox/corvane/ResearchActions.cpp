@@ -63,7 +63,7 @@ void finish(Call& call, const Kind& k) {
     entry["level"] = intAt(entry, "level") + 1;
     ship[key(k, "_id")] = 0;
     ship[key(k, "_level_up_at")] = 0;
-    call.count("ResearchComplete");
+    call.count("ResearchCount");
     call.reply["player_corvane"] = ship;
     call.reply[std::string("player_") + k.table] = entry;
     if (std::string_view(k.table) == kLaboratory.table) {

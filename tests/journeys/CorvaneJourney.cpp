@@ -417,7 +417,14 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
     EXPECT_FALSE(UIManager::isActive(UI::Type::CorvaneComponentGet));
     pick = tapInWhenFree(driver, "_pickBtn", "UI-Component");
     ASSERT_TRUE(pick.ok) << pick.output;
-    EXPECT_TRUE(driver.until("CorvaneComponentGet").ok) << "the next draw goes through";
+    // A new part shows on its own; one of a type already fitted shows beside it.
+    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::CorvaneComponentGet) &&
+                    !UIManager::isActive(UI::Type::CorvaneComponentChange);
+         ++i)
+        driver.wait(0.1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::CorvaneComponentGet) ||
+                UIManager::isActive(UI::Type::CorvaneComponentChange))
+        << "the next draw goes through";
     EXPECT_EQ(boxes(), before - 1);
     features::CombatMain::ChangePlayState(true);
     // A dropped step is logged by the transport and again by the step's own failure handler.

@@ -15,6 +15,17 @@ const object* roomIn(const object& account, std::string_view type) {
     return nullptr;
 }
 
+/// The objectives a reply moved.
+std::vector<std::string> movedObjectives(const Reply& reply) {
+    std::vector<std::string> out;
+    auto* list = reply.response().if_contains("player_mission_list");
+    if (!list || !list->is_object()) return out;
+    auto* updates = list->as_object().if_contains("update_count_list");
+    if (!updates || !updates->is_array()) return out;
+    for (auto& u : updates->as_array()) out.push_back(textAt(u.as_object(), "objective"));
+    return out;
+}
+
 class CorvaneActionsTest : public SandboxTest {
 protected:
     void SetUp() override {
@@ -101,4 +112,25 @@ TEST_F(CorvaneActionsTest, ADrawWaitsUntilItIsKeptOrSold) {
 }
 
 }  // namespace
+// The missions count a room's level, a finished research and an opened part box under their own objective names.
+TEST_F(CorvaneActionsTest, EachStepMovesTheObjectiveItsMissionsCount) {
+    ASSERT_EQ(post("/game/corvane/page").status, 200);
+    ASSERT_EQ(post("/game/laboratory/level_up", {{"laboratory_id", "3"}}).status, 200);
+    struct Case {
+        const char* path;
+        sandbox::Pairs fields;
+        const char* objective;
+    } cases[] = {
+        {"/game/facility/level_up", {{"facility_type", "Kitchen"}}, "FacilityLevelUpCount"},
+        {"/game/laboratory/complete_cash", {}, "ResearchCount"},
+        {"/game/corvane_component/pick", {}, "ComponentBoxCount"},
+    };
+    for (auto& c : cases) {
+        auto reply = post(c.path, c.fields);
+        ASSERT_EQ(reply.status, 200) << c.path;
+        auto moved = movedObjectives(reply);
+        EXPECT_NE(std::find(moved.begin(), moved.end(), c.objective), moved.end()) << c.path;
+    }
+}
+
 }  // namespace sandbox_testing
