@@ -296,6 +296,10 @@ void PanelPeriodMission::SelectDay(int day) {
 }
 
 void PanelPeriodMission::BuildDetail() {
+    if (!_tempDetailSlot) {
+        Log::w("PanelPeriodMission.BuildDetail: _tempDetailSlot is null");
+        return;
+    }
     if (!_model) return;
     auto rows = D::GetDetailModelList(_model->id, _currentDay);
     if (!rows) {

@@ -92,6 +92,8 @@ public:
     SlotScoreDic _slotScoreDic{this, "_slotScoreDic"};
     SlotDayDic _slotDayDic{this, "_slotDayDic"};
     VIEW(engine::RecyclingList, _detailScroll);
+    /// The row the list copies.
+    VIEW_OPTIONAL(SlotPeriodMissionDetail, _tempDetailSlot);
     VIEW(engine::GameObject, _endObj);
     VIEW(engine::Button, _clearAllBtn);
 
