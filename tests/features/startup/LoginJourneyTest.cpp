@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -168,9 +169,22 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     ASSERT_TRUE(tick);
     EXPECT_TRUE(tick->activeInHierarchy()) << "the ticked box shows its tick";
     tap("_startBtn");
-    ASSERT_TRUE(waitFor([] {
+    // The bar never goes back, and it passes each of its five steps before the game opens.
+    std::vector<float> bar;
+    ASSERT_TRUE(waitFor([&bar] {
+        if (auto* o = engine::World::findObject("LoginBar"))
+            if (auto* loading = o->getComponent<startup::TitleMainAmbriskLoading>();
+                loading && (bar.empty() || loading->value() != bar.back()))
+                bar.push_back(loading->value());
         return SceneManager::IsSceneActive(SceneType::game) && engine::World::findScene("Game");
     })) << "the bar fills in five steps and the game opens";
+    ASSERT_FALSE(bar.empty()) << "the bar showed";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_TRUE(std::any_of(bar.begin(), bar.end(),
+                                [step](float v) { return v > step / 5.0f - 0.01f && v < step / 5.0f + 0.01f; }))
+            << "the bar stops at step " << step;
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
     EXPECT_TRUE(CSave::GetBool("PLAYER_TERMS_AGREE", false));
     auto first = actions();
     auto at = [&](const std::string& a) { return std::find(first.begin(), first.end(), a) - first.begin(); };
@@ -184,8 +198,11 @@ TEST_F(LoginJourneyTest, AFirstStartLogsInOnTheTitleAndASecondReusesTheTables) {
     ASSERT_TRUE(features::PlayerDataSet::getPlayer()) << "the player is loaded";
     EXPECT_FALSE(Lock::onLock(LockKey::start_flow));
 
-    // Quit and start again on the same device: the box is ticked and no table is downloaded.
-    CSave::save();
+    // Quit and start again on the same device: the box is ticked and no table is downloaded. A quit request writes
+    // the store before the process ends.
+    engine::World::broadcastQuit();
+    EXPECT_EQ(engine::PreferenceStore((dir / "client").string()).getInt("PLAYER_TERMS_AGREE", 0), 1)
+        << "the agreement is on disk";
     engine::World::reset();
     startClient();
     ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
@@ -207,4 +224,16 @@ TEST_F(LoginJourneyTest, AFailedReportShowsItsPopupAndTheLoginGoesOn) {
     ASSERT_TRUE(message);
     EXPECT_EQ(message->getComponent<engine::Label>()->text(), Locale::get("SERVER_internal_server_error"));
     ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the report is not awaited";
+}
+
+// Declining a recommended update goes on with the login.
+TEST_F(LoginJourneyTest, DecliningARecommendedUpdateGoesOnWithTheLogin) {
+    servers->configure([](sandbox::Switches& s) { s.recommendedVersion = "99.0.0"; });
+    ASSERT_TRUE(waitFor([] { return shown("_startBtn"); }));
+    tap("_agreeToggle");
+    tap("_startBtn");
+    ASSERT_TRUE(waitFor([] { return shown("_noBtn"); })) << "the update is offered";
+    tap("_noBtn");
+    ASSERT_TRUE(waitFor([] { return engine::World::findScene("Game") != nullptr; })) << "the login goes on";
+    EXPECT_TRUE(features::PlayerDataSet::getPlayer());
 }
