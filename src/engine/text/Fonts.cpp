@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -27,6 +28,16 @@ FontState& F() {
 }  // namespace
 
 const std::vector<std::string>& Fonts::fallbacks() { return F().fallbacks; }
+
+void Fonts::setFallbacks(const std::vector<std::string>& families) {
+    std::vector<std::string> list;
+    for (auto& f : families)
+        if (!f.empty() && f != kEmojiFamily && std::find(list.begin(), list.end(), f) == list.end()) list.push_back(f);
+    list.emplace_back(kEmojiFamily);
+    if (list == F().fallbacks) return;
+    F().fallbacks = std::move(list);
+    TextEngine::fontsChanged();
+}
 
 bool Fonts::has(const std::string& family) {
     if (F().added.count(family)) return true;

@@ -10,6 +10,8 @@ class Fonts {
 public:
     /// The families tried in order for every text.
     static const std::vector<std::string>& fallbacks();
+    /// Puts the families in that order at the head of the fallback list; the colour emoji font stays at its end.
+    static void setFallbacks(const std::vector<std::string>& families);
     /// Adds the fonts of a font file to the end of the fallback list; answers the family name, or empty (with one
     /// error line naming the file) when the file is missing or not a font. A file added before is not added again.
     static std::string addFile(const std::string& path);

@@ -12,6 +12,7 @@
 #include "features/player/screens/PopupPlayerBuff.h"
 #include "features/player/screens/UILocaleTool.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
 
@@ -63,6 +64,10 @@ void installPlayer() {
     engine::ComponentRegistry::add<SlotFeatureTypeStatDouble>();
     engine::ComponentRegistry::add<PopupMainBuff>();
     engine::ComponentRegistry::add<UILocaleTool>();
+    // The bonus bubble as the ship list opens it.
+    UIManager::sampleParams().set(UI::Type::CorvaneBuff, [] {
+        return PopupMainBuff::MakeParam("CORVANE.ALL_CARRYING_EFFECT_TITLE", "CORVANE.ALL_CARRYING_EFFECT_DESC");
+    });
     ResultItemUtil::inventoryAmount = &inventoryAmount;
     ResultItemUtil::inventorySouls = &inventorySouls;
 }

@@ -55,6 +55,7 @@ engine::Routine StartMain::startSequence() {
     AmbriskManager::TrackingEvent("A0001", true);
     startTime = static_cast<float>(engine::Time::unscaledTime);
 
+    if (tmpUtil) tmpUtil->Init();
     foundation::GameScreen::initScreen(true);
     const auto& facts = engine::Device::current().facts();
     foundation::Setting::init({facts.uniqueId, facts.model, facts.operatingSystem, facts.systemMemoryMb,

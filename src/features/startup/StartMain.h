@@ -4,6 +4,7 @@
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "foundation/core/TMPUtil.h"
 
 namespace engine {
 class Label;
@@ -35,6 +36,7 @@ public:
     VIEW_OPTIONAL(engine::GameObject, settingObject);
     VIEW_OPTIONAL(engine::Label, loadingTxt);
     VIEW_OPTIONAL(engine::Label, versionTxt);
+    VIEW_OPTIONAL(foundation::TMPUtil, tmpUtil);
     engine::GameObject* cameraStart = nullptr;
 
 protected:

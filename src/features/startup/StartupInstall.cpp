@@ -23,6 +23,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/ScreenshotTaker.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TMPUtil.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/ZVManager.h"
@@ -94,6 +95,7 @@ void install() {
     using engine::ComponentRegistry;
     ComponentRegistry::add<StartMain>();
     if (!ComponentRegistry::has("ScreenshotTaker")) ComponentRegistry::add<foundation::ScreenshotTaker>();
+    if (!ComponentRegistry::has("TMPUtil")) ComponentRegistry::add<foundation::TMPUtil>();
     // The UI scene's palette.
     if (!ComponentRegistry::has(UIConstValue::kClassName)) ComponentRegistry::add<UIConstValue>();
     ComponentRegistry::add<TopBgResourcesLoding>();
