@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/companions/battle/CombatFamiliar.h"
@@ -158,6 +159,13 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(main->m_familiar->familiarId, 2);
         EXPECT_TRUE(main->m_familiar->hasFigure());
         EXPECT_GT(main->m_familiar->familiarAtk.toDouble(), 0.0);
+        // Its blows land: the fight's log counts the familiar's damage.
+        auto dealt = [&] {
+            auto* log = CombatLogManager::getCurLog(&main->m_playerGroup);
+            return log ? log->totalFamiliarDealAmount.toDouble() : 0.0;
+        };
+        for (int i = 0; i < 40 && dealt() <= 0; ++i) driver.wait(0.5);
+        EXPECT_GT(dealt(), 0.0) << "the familiar's blows deal damage";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {

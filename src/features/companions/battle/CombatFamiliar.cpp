@@ -1,5 +1,6 @@
 #include "features/companions/battle/CombatFamiliar.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatAura.h"
@@ -101,6 +102,16 @@ void CombatFamiliar::initView(const std::string& key) {
     figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);
+    // The familiar's template swings as a hero does: its attack trigger plays on the animator's hero layer, whose
+    // attack reaches "atk_eff". A unit of no kind would weigh no layer and never swing.
+    if (auto* view = FigureProvider::ViewOf(unitView.get()))
+        if (auto* animator = view->animator()) {
+            int index = animator->getLayerIndex("hero_unit");
+            if (index < 0) return;
+            for (int i = 0; i < animator->layerCount(); ++i) animator->setLayerWeight(i, i == index ? 1.f : 0.f);
+            if (animator->hasParameter("unit_layer")) animator->setInteger("unit_layer", index);
+            animator->play("idle", index);
+        }
 }
 
 void CombatFamiliar::Update(float delta) {

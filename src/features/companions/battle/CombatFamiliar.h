@@ -30,6 +30,8 @@ public:
     void ResetView();
     void UpdatePosition(float x, float y, float z);
     BBNumber GetStat(foundation::StatType t) override;
+    /// It never dies, so its figure's blows always count.
+    bool IsAlive() const override { return true; }
     /// The figure's "atk_eff": the blow on a random foe.
     void DoNormalAttack() override;
     void DoAttack();

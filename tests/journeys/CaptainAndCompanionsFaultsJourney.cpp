@@ -1,0 +1,147 @@
+// What goes wrong around the captain, the familiars and the pet leaves the game playable and loses nothing: a
+// refused captain level changes nothing and tells nobody but the log, as the captain's level-up does; a dropped
+// outfit change and a refused familiar enchant are told by their error popup and change nothing; a pet level whose
+// reply comes late keeps its cover up until it lands; and each of them goes through when tried again.
+#include <gtest/gtest.h>
+
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+
+namespace {
+
+/// Closes the error popup that a failed request brings, with its own button; false when none came.
+bool closeErrorPopup(Driver& driver) {
+    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
+    driver.wait(0.3);
+    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
+    driver.wait(0.5);
+    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
+}
+
+BBNumber magicite() { return PlayerDataSet::playerResource()->magicite; }
+
+/// The captain's page from the hero strip's captain card.
+void openCaptainPage(Driver& driver) {
+    ASSERT_TRUE(tapPast(driver, "_tarrantBtn").ok);
+    ASSERT_TRUE(driver.until("HeroList").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("UI-HeroList/_thisBtn", 0).ok);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok);
+    skipIntro(driver);
+    driver.wait(0.5);
+}
+
+}  // namespace
+
+// A refused level-up shows no popup and keeps level and magicite; a dropped outfit change is told and keeps the
+// outfit; both go through on the next tap, the outfit even when its button is tapped twice.
+TEST(CaptainAndCompanionsFaultsJourney, ARefusedLevelAndADroppedOutfitChangeNothingAndTheNextTryGoesThrough) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
+    closePopups(driver, 1);
+    openCaptainPage(driver);
+    auto captain = [] { return PlayerDataSet::GetPlayerCaptain(); };
+    int level = captain()->level;
+    BBNumber before = magicite();
+    driver.fail("captain/level_up", 406);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "a failed level-up shows no popup";
+    EXPECT_EQ(captain()->level, level);
+    EXPECT_EQ(magicite().toDouble(), before.toDouble());
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the server cover lifts";
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(captain()->level, level + 1) << "the next tap buys the level";
+
+    ASSERT_TRUE(driver.tap("_skinToggle").ok);
+    driver.wait(0.5);
+    int skin = captain()->captainView->set_skin;
+    ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
+    driver.wait(0.3);
+    driver.fail("captain/change_skin", 0);
+    ASSERT_TRUE(driver.tap("_setSkinBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped change is told";
+    EXPECT_EQ(captain()->captainView->set_skin, skin);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::CaptainInfo));
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(driver.tap("_setSkinBtn").ok);
+    driver.tap("_setSkinBtn");  // a second tap on the same spot
+    driver.wait(1);
+    EXPECT_NE(captain()->captainView->set_skin, skin) << "the next tap changes the outfit";
+    EXPECT_GE(takeRequestsOf(driver, "captain/change_skin"), 1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A familiar enchant the server refuses is told and keeps level and magicite; a pet level whose reply is late keeps
+// the cover up and lands whole; both go on working.
+TEST(CaptainAndCompanionsFaultsJourney, ARefusedEnchantAndALatePetLevelLoseNothing) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapPast(driver, "_partyBtn", 0, 20).ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(1);
+    for (int i = 0; i < 30 && driver.find("_nextBtn"); ++i) {
+        driver.tap("_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(driver.tap("_familiarBtn").ok);
+    ASSERT_TRUE(driver.until("FamiliarList").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
+    ASSERT_TRUE(driver.until("FamiliarInfo").ok);
+    driver.wait(0.5);
+    auto familiar = [] { return FamiliarDataSet::getFamiliar(2); };
+    int level = familiar()->level;
+    BBNumber before = PlayerDataSet::playerResource()->familiar_magicite;
+    driver.fail("familiar/enchant", 500);
+    ASSERT_TRUE(driver.tap("Popup-FamiliarInfo/_enchantBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    EXPECT_EQ(familiar()->level, level);
+    EXPECT_EQ(PlayerDataSet::playerResource()->familiar_magicite.toDouble(), before.toDouble());
+    ASSERT_TRUE(driver.tap("Popup-FamiliarInfo/_enchantBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(familiar()->level, level + 1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(driver.tap("_petBtn").ok);
+    ASSERT_TRUE(driver.until("PetInfo").ok);
+    driver.wait(0.5);
+    int petLevel = PetDataSet::GetPlayerPet(1)->level;
+    driver.delay("pet/level_up", 3);
+    ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the cover stays while the reply is late";
+    EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, petLevel);
+    driver.wait(4);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, petLevel + 1) << "the late reply lands";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PetInfo));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
