@@ -1,9 +1,11 @@
 // What goes wrong around the captain, the familiars and the pet leaves the game playable and loses nothing: a
 // refused captain level changes nothing and tells nobody but the log, as the captain's level-up does; a dropped
-// outfit change and a refused familiar enchant are told by their error popup and change nothing; a pet level whose
-// reply comes late keeps its cover up until it lands; and each of them goes through when tried again.
+// outfit change, a refused smelt and a refused familiar enchant are told by their error popup and change nothing (the
+// smelt keeps its placed stones); a pet level whose reply comes late keeps its cover up until it lands; and each of
+// them goes through when tried again.
 #include <gtest/gtest.h>
 
+#include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
@@ -45,6 +47,48 @@ void openCaptainPage(Driver& driver) {
 }
 
 }  // namespace
+
+// A smelt the server refuses is told, takes no stone and keeps the placed row, so the next tap smelts it.
+TEST(CaptainAndCompanionsFaultsJourney, ARefusedSmeltKeepsTheStonesAndThePlacedRow) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto stones = [] {
+        auto s = CaptainSkinColorDataSet::GetPlayerStone(1);
+        return s ? s->count : 0;
+    };
+    int red = stones(), owned = CaptainSkinColorDataSet::GetPlayerColorCount();
+    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("tBtn_Jewel").ok);
+    ASSERT_TRUE(driver.until("ColorfulChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok);
+    ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
+    driver.wait(0.5);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+    ASSERT_TRUE(driver.tap("_btnConfirm").ok);
+    driver.wait(0.5);
+    driver.fail("captain_skin_color/color_done", 406);
+    ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    EXPECT_EQ(stones(), red) << "no stone is taken";
+    EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned);
+    EXPECT_EQ(textOf(driver, "_tTextInvestedCount"), "10/10 stones placed") << "the placed row stays";
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(stones(), red - 10);
+    EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // A refused level-up shows no popup and keeps level and magicite; a dropped outfit change is told and keeps the
 // outfit; both go through on the next tap, the outfit even when its button is tapped twice.
