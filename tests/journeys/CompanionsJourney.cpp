@@ -320,6 +320,7 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     // The shop tab: a purchase for cash and awaken stones pays its rewards.
     ASSERT_TRUE(driver.tap("_shopToggle").ok);
     driver.wait(0.3);
+    shot(driver, "pet-shop");
     int shopLevel = PetDataSet::GetPlayerPetShop() ? PetDataSet::GetPlayerPetShop()->level : 0;
     ASSERT_TRUE(driver.tap("_buyBtn").ok);
     ASSERT_TRUE(driver.until("RewardList").ok);
