@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -69,7 +70,9 @@ double roundAway(double v, int digits) {
     double p = tenPower(digits);
     double scaled = v * p;
     if (std::fabs(scaled) >= 1e16) return v;
-    double whole = std::trunc(scaled);
+    // Below 1e16 whole parts pass exactly through a 64-bit integer, and a whole v comes back as it is.
+    if (digits >= 0 && static_cast<double>(static_cast<int64_t>(v)) == v) return v;
+    double whole = std::copysign(static_cast<double>(static_cast<int64_t>(scaled)), scaled);
     if (std::fabs(scaled - whole) >= 0.5) whole += scaled < 0 ? -1 : 1;
     return whole / p;
 }
