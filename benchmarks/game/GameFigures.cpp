@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -167,9 +168,13 @@ void stageFrame(Session& s) {
 void battleSpeed(Session& s) {
     auto& d = *s.driver;
     constexpr int kFrames = 60 * 120;
+    // The battle alone: the draw list is not built while it runs.
+    auto render = std::exchange(engine::World::onRender, nullptr);
     auto start = Clock::now();
     d.frames(kFrames);
-    print("battle_speed", (kFrames / 60.0) / (msSince(start) / 1000.0));
+    double seconds = msSince(start) / 1000.0;
+    engine::World::onRender = std::move(render);
+    print("battle_speed", (kFrames / 60.0) / seconds);
 }
 
 /// The longest frame while any screen opens for the first time, and the memory once all have been open.

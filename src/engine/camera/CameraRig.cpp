@@ -1,5 +1,8 @@
 #include "engine/camera/CameraRig.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/Timeline.h"
 #include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
@@ -15,6 +18,12 @@ uint64_t nextStamp() {
     return ++stamp;
 }
 
+/// The virtual cameras that are enabled now, so that choosing the live one walks no scene.
+std::vector<VirtualCamera*>& enabledCameras() {
+    static std::vector<VirtualCamera*> cameras;
+    return cameras;
+}
+
 /// A smooth wobble in -1..1 from two waves, different per axis; the same time gives the same shake.
 float wobble(double t, float phase) {
     constexpr double twoPi = 6.283185307179586;
@@ -27,7 +36,13 @@ VirtualCamera::State mix(const VirtualCamera::State& a, const VirtualCamera::Sta
 }
 }  // namespace
 
+VirtualCamera::~VirtualCamera() { std::erase(enabledCameras(), this); }
+
+void VirtualCamera::onDisable() { std::erase(enabledCameras(), this); }
+
 void VirtualCamera::onEnable() {
+    if (std::find(enabledCameras().begin(), enabledCameras().end(), this) == enabledCameras().end())
+        enabledCameras().push_back(this);
     _shownAt = nextStamp();
     _hasFollowed = false;
 }
@@ -77,15 +92,13 @@ VirtualCamera::State VirtualCamera::state(const Camera* lens, double noiseTime) 
 }
 
 VirtualCamera* CameraBrain::liveCamera() const {
+    // Each enabling stamps a camera afresh, so among equal priorities the one shown last wins whatever the order.
     VirtualCamera* best = nullptr;
-    for (Scene* s : World::scenes())
-        for (auto& root : s->roots())
-            for (auto* v : root->getComponentsInChildren<VirtualCamera>()) {
-                if (!v->isActiveAndEnabled() || v->channel != channel) continue;
-                if (!best || v->priority > best->priority ||
-                    (v->priority == best->priority && v->shownAt() > best->shownAt()))
-                    best = v;
-            }
+    for (auto* v : enabledCameras()) {
+        if (!v->isActiveAndEnabled() || v->channel != channel) continue;
+        if (!best || v->priority > best->priority || (v->priority == best->priority && v->shownAt() > best->shownAt()))
+            best = v;
+    }
     return best;
 }
 

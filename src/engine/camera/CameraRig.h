@@ -46,8 +46,14 @@ public:
     State state(const Camera* lens, double noiseTime) const;
     uint64_t shownAt() const { return _shownAt; }
 
+    VirtualCamera() = default;
+    ~VirtualCamera() override;
+    VirtualCamera(const VirtualCamera&) = delete;
+    VirtualCamera& operator=(const VirtualCamera&) = delete;
+
 protected:
     void onEnable() override;
+    void onDisable() override;
     void lateUpdate() override;
 
 private:

@@ -58,8 +58,9 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The defaults do nothing and say so, and the world stops calling them.
+    virtual void update() { _updateIsEmpty = true; }
+    virtual void lateUpdate() { _lateUpdateIsEmpty = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationFocus(bool focused) {}
@@ -73,6 +74,7 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
+    bool _updateIsEmpty = false, _lateUpdateIsEmpty = false;
     bool _enabledState = false;  // whether onEnable ran last (rather than onDisable)
 };
 

@@ -21,7 +21,13 @@ struct WorldState {
     std::vector<PendingOp> pending;
     std::vector<std::shared_ptr<GameObject>> destroyObjects;
     std::vector<std::shared_ptr<Component>> destroyComponents;
-    std::vector<std::weak_ptr<Component>> components;  // every awoken component, in awake order
+    // Every awoken component, in awake order. The raw pointer is read only while the weak one has not expired, so
+    // the frame's checks need no reference counting.
+    struct Awoken {
+        std::weak_ptr<Component> ref;
+        Component* raw;
+    };
+    std::vector<Awoken> components;
     bool inFrame = false;
 };
 WorldState& W() {
@@ -158,7 +164,9 @@ void World::callSafely(Component& c, const char* hook, void (Component::*fn)()) 
     }
 }
 
-void World::registerComponent(Component* component) { W().components.push_back(component->weak_from_this()); }
+void World::registerComponent(Component* component) {
+    W().components.push_back({component->weak_from_this(), component});
+}
 
 void World::scheduleDestroy(std::shared_ptr<GameObject> object) {
     if (object->_destroying) return;
@@ -241,11 +249,15 @@ void World::step(double realDelta) {
         }
     }
 
-    // Update every active component. Components awoken during the pass wait for the next frame.
+    // Update every active component. Components awoken during the pass wait for the next frame. One whose update is
+    // the empty default is passed over once it has started.
     size_t n = w.components.size();
     for (size_t i = 0; i < n; ++i) {
-        auto c = w.components[i].lock();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (w.components[i].ref.expired()) continue;
+        Component* raw = w.components[i].raw;
+        if (raw->_started && raw->_updateIsEmpty) continue;
+        if (!raw->isActiveAndEnabled()) continue;
+        auto c = w.components[i].ref.lock();  // held through its hooks
         if (!c->_started) {
             c->_started = true;
             callSafely(*c, "start", &Component::start);
@@ -256,8 +268,11 @@ void World::step(double realDelta) {
     Routines::resume(Routines::Phase::Update);
     n = w.components.size();
     for (size_t i = 0; i < n; ++i) {
-        auto c = w.components[i].lock();
-        if (c && c->_started && c->isActiveAndEnabled()) callSafely(*c, "lateUpdate", &Component::lateUpdate);
+        if (w.components[i].ref.expired()) continue;
+        Component* raw = w.components[i].raw;
+        if (raw->_lateUpdateIsEmpty || !raw->_started || !raw->isActiveAndEnabled()) continue;
+        auto c = w.components[i].ref.lock();
+        callSafely(*c, "lateUpdate", &Component::lateUpdate);
     }
     if (onRender) {
         try {
@@ -268,8 +283,7 @@ void World::step(double realDelta) {
     }
     Routines::resume(Routines::Phase::EndOfFrame);
     flushDestroys();
-    std::erase_if(w.components,
-                  [](const std::weak_ptr<Component>& c) { return c.expired() || c.lock()->isDestroyed(); });
+    std::erase_if(w.components, [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
 }
 
 namespace {
@@ -277,7 +291,7 @@ template <class F>
 void broadcast(F f) {
     auto list = W().components;
     for (auto& wc : list)
-        if (auto c = wc.lock(); c && !c->isDestroyed()) f(*c);
+        if (auto c = wc.ref.lock(); c && !c->isDestroyed()) f(*c);
 }
 }  // namespace
 

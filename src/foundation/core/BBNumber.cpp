@@ -2,9 +2,64 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
+
+/// 0.1^n and 10^n for the whole n from -30 to 30, exactly as std::pow gives them: the arithmetic meets these powers
+/// on every operation, and a table keeps each result bit for bit that of the formula (a test holds the two
+/// together).
+constexpr int kPowerSpan = 30;
+// clang-format off
+constexpr double kTenthPowers[2 * kPowerSpan + 1] = {
+    0x1.93e5939a08cdep+99, 0x1.431e0fae6d718p+96, 0x1.027e72f1f127ap+93, 0x1.9d971e4fe83f7p+89,
+    0x1.4adf4b732032cp+86, 0x1.08b2a2c28028ap+83, 0x1.a784379d99daap+79, 0x1.52d02c7e14aefp+76,
+    0x1.0f0cf064dd58cp+73, 0x1.b1ae4d6e2ef47p+69, 0x1.5af1d78b58c39p+66, 0x1.158e460913cfbp+63,
+    0x1.bc16d674ec7f8p+59, 0x1.6345785d89ffap+56, 0x1.1c37937e07ffcp+53, 0x1.c6bf52633fff9p+49,
+    0x1.6bcc41e8ffffbp+46, 0x1.2309ce53ffffcp+43, 0x1.d1a94a1fffffbp+39, 0x1.74876e7fffffcp+36,
+    0x1.2a05f1ffffffdp+33, 0x1.dcd64fffffffcp+29, 0x1.7d783fffffffdp+26, 0x1.312cffffffffep+23,
+    0x1.e847ffffffffdp+19, 0x1.869fffffffffep+16, 0x1.387ffffffffffp+13, 0x1.f3fffffffffffp+9,
+    0x1.8ffffffffffffp+6, 0x1.4p+3, 0x1p+0, 0x1.999999999999ap-4,
+    0x1.47ae147ae147cp-7, 0x1.0624dd2f1a9fdp-10, 0x1.a36e2eb1c432ep-14, 0x1.4f8b588e368f2p-17,
+    0x1.0c6f7a0b5ed8fp-20, 0x1.ad7f29abcaf4bp-24, 0x1.5798ee2308c3dp-27, 0x1.12e0be826d697p-30,
+    0x1.b7cdfd9d7bdbfp-34, 0x1.5fd7fe1796499p-37, 0x1.19799812dea14p-40, 0x1.c25c268497687p-44,
+    0x1.6849b86a12bap-47, 0x1.203af9ee7561ap-50, 0x1.cd2b297d889c3p-54, 0x1.70ef54646d49dp-57,
+    0x1.2725dd1d243b1p-60, 0x1.d83c94fb6d2b5p-64, 0x1.79ca10c92422bp-67, 0x1.2e3b40a0e9b56p-70,
+    0x1.e392010175efp-74, 0x1.82db34012b25ap-77, 0x1.357c299a88eafp-80, 0x1.ef2d0f5da7de5p-84,
+    0x1.8c240c4aecb1ep-87, 0x1.3ce9a36f23c18p-90, 0x1.fb0f6be506027p-94, 0x1.95a5efea6b353p-97,
+    0x1.4484bfeebc2a9p-100
+};
+constexpr double kTenPowers[2 * kPowerSpan + 1] = {
+    0x1.4484bfeebc2ap-100, 0x1.95a5efea6b347p-97, 0x1.fb0f6be506019p-94, 0x1.3ce9a36f23c1p-90,
+    0x1.8c240c4aecb14p-87, 0x1.ef2d0f5da7dd9p-84, 0x1.357c299a88ea7p-80, 0x1.82db34012b251p-77,
+    0x1.e392010175ee6p-74, 0x1.2e3b40a0e9b4fp-70, 0x1.79ca10c924223p-67, 0x1.d83c94fb6d2acp-64,
+    0x1.2725dd1d243acp-60, 0x1.70ef54646d497p-57, 0x1.cd2b297d889bcp-54, 0x1.203af9ee75616p-50,
+    0x1.6849b86a12b9bp-47, 0x1.c25c268497682p-44, 0x1.19799812dea11p-40, 0x1.5fd7fe1796495p-37,
+    0x1.b7cdfd9d7bdbbp-34, 0x1.12e0be826d695p-30, 0x1.5798ee2308c3ap-27, 0x1.ad7f29abcaf48p-24,
+    0x1.0c6f7a0b5ed8dp-20, 0x1.4f8b588e368f1p-17, 0x1.a36e2eb1c432dp-14, 0x1.0624dd2f1a9fcp-10,
+    0x1.47ae147ae147bp-7, 0x1.999999999999ap-4, 0x1p+0, 0x1.4p+3,
+    0x1.9p+6, 0x1.f4p+9, 0x1.388p+13, 0x1.86ap+16,
+    0x1.e848p+19, 0x1.312dp+23, 0x1.7d784p+26, 0x1.dcd65p+29,
+    0x1.2a05f2p+33, 0x1.74876e8p+36, 0x1.d1a94a2p+39, 0x1.2309ce54p+43,
+    0x1.6bcc41e9p+46, 0x1.c6bf52634p+49, 0x1.1c37937e08p+53, 0x1.6345785d8ap+56,
+    0x1.bc16d674ec8p+59, 0x1.158e460913dp+63, 0x1.5af1d78b58c4p+66, 0x1.b1ae4d6e2ef5p+69,
+    0x1.0f0cf064dd592p+73, 0x1.52d02c7e14af7p+76, 0x1.a784379d99db4p+79, 0x1.08b2a2c280291p+83,
+    0x1.4adf4b7320335p+86, 0x1.9d971e4fe8402p+89, 0x1.027e72f1f1281p+93, 0x1.431e0fae6d721p+96,
+    0x1.93e5939a08ceap+99
+};
+// clang-format on
+
+/// std::pow(base, x) for base 0.1 or 10, from the table when x is a whole number in its span.
+inline double wholePower(const double* table, double base, double x) {
+    if (x >= -kPowerSpan && x <= kPowerSpan) {
+        int n = static_cast<int>(x);
+        if (n == x) return table[n + kPowerSpan];
+    }
+    return std::pow(base, x);
+}
+inline double tenthPower(double x) { return wholePower(kTenthPowers, 0.1, x); }
+inline double tenPower(double x) { return wholePower(kTenPowers, 10.0, x); }
 
 std::string keepText(const std::string& s) { return s; }
 std::string percentAfter(const std::string& s) { return s + "%"; }
@@ -12,17 +67,19 @@ std::string percentAfter(const std::string& s) { return s + "%"; }
 /// Rounding to a number of decimals as the game does it: halves away from zero.
 double roundAway(double v, int digits) {
     if (!std::isfinite(v)) return v;
-    double p = std::pow(10.0, digits);
+    double p = tenPower(digits);
     double scaled = v * p;
     if (std::fabs(scaled) >= 1e16) return v;
-    double whole = std::trunc(scaled);
+    // Below 1e16 whole parts pass exactly through a 64-bit integer, and a whole v comes back as it is.
+    if (digits >= 0 && static_cast<double>(static_cast<int64_t>(v)) == v) return v;
+    double whole = std::copysign(static_cast<double>(static_cast<int64_t>(scaled)), scaled);
     if (std::fabs(scaled - whole) >= 0.5) whole += scaled < 0 ? -1 : 1;
     return whole / p;
 }
 
 double roundEven(double v, int digits) {
     if (!std::isfinite(v)) return v;
-    double p = std::pow(10.0, digits);
+    double p = tenPower(digits);
     double scaled = v * p;
     if (std::fabs(scaled) >= 1e16) return v;
     return std::nearbyint(scaled) / p;
@@ -33,6 +90,7 @@ double roundEven(double v, int digits) {
 bool belowEpsilon(const BBNumber& v) {
     double s = std::fabs(v.significand);
     if (s == 0) return true;
+    if (s > 0 && v.exponent > -323) return false;  // the common case, which the rounding below would only confirm
     if (roundAway(v.exponent, BBNumber::ROUND_SIG_DIGITS) != -324)
         return s > 0 ? !(v.exponent > -324) : !(v.exponent < -324);
     return !std::isinf(s);
@@ -187,7 +245,7 @@ const BBNumber BBNumber::MIN_DOUBLE = BBNumber::fromDouble(-1.7976931348623157e3
 BBNumber BBNumber::fromDouble(double v) {
     if (v == 0) return raw(0, 0);
     double x = std::floor(std::log10(std::fabs(v)));
-    return raw(v * std::pow(0.1, x), x);
+    return raw(v * tenthPower(x), x);
 }
 
 BBNumber BBNumber::fromFloat(float f) {
@@ -232,13 +290,17 @@ int BBNumber::CompareTo(const BBNumber& y) const {
     if (y.IsZero()) return x.significand <= 0 ? -1 : 1;
     if (x.significand > 0 && y.significand < 0) return 1;
     if (x.significand < 0 && y.significand > 0) return -1;
-    double xe = roundAway(x.exponent, ROUND_SIG_DIGITS), ye = roundAway(y.exponent, ROUND_SIG_DIGITS);
-    if (xe != ye) {
+    // Equal fields round alike, so the roundings are needed only where the fields differ.
+    if (x.exponent != y.exponent &&
+        roundAway(x.exponent, ROUND_SIG_DIGITS) != roundAway(y.exponent, ROUND_SIG_DIGITS)) {
         if (x.significand > 0) return x.exponent > y.exponent ? 1 : -1;
         return x.exponent < y.exponent ? 1 : -1;
     }
-    double xs = roundAway(x.significand, ROUND_SIG_DIGITS), ys = roundAway(y.significand, ROUND_SIG_DIGITS);
-    if (xs == ys) return 0;
+    if (x.significand == y.significand) return 0;
+    // Significands further apart than two places of the eighth decimal cannot round to the same value.
+    if (std::fabs(x.significand - y.significand) <= 2e-8 &&
+        roundAway(x.significand, ROUND_SIG_DIGITS) == roundAway(y.significand, ROUND_SIG_DIGITS))
+        return 0;
     return x.significand > y.significand ? 1 : -1;
 }
 
@@ -250,14 +312,18 @@ BBNumber operator+(const BBNumber& x, const BBNumber& y) {
     if (y.exponent - x.exponent > gap) return y;
     double xs = x.significand, ys = y.significand, e = x.exponent;
     if (x.exponent < y.exponent) {
-        xs *= std::pow(0.1, y.exponent - x.exponent);
+        xs *= tenthPower(y.exponent - x.exponent);
         e = y.exponent;
     } else if (y.exponent < x.exponent) {
-        ys *= std::pow(0.1, x.exponent - y.exponent);
+        ys *= tenthPower(x.exponent - y.exponent);
     }
     double s = xs + ys;
-    double k = std::floor(std::log10(std::fabs(s)));
-    BBNumber r = BBNumber::raw(s * std::pow(0.1, k), e + k);
+    BBNumber r = BBNumber::raw(s, e);
+    if (double a = std::fabs(s); !(a >= 1 && a < 9.5)) {
+        // Well inside [1, 10) the decade is plainly 0; elsewhere it is taken from the logarithm as written.
+        double k = a > 10 && a < 95 ? 1 : std::floor(std::log10(a));
+        r = BBNumber::raw(s * tenthPower(k), e + k);
+    }
     return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
 }
 
@@ -269,10 +335,10 @@ BBNumber operator-(const BBNumber& x, const BBNumber& y) {
     if (y.exponent - x.exponent > gap) return -y;
     double xs = x.significand, ys = y.significand, e = x.exponent;
     if (x.exponent < y.exponent) {
-        xs *= std::pow(0.1, y.exponent - x.exponent);
+        xs *= tenthPower(y.exponent - x.exponent);
         e = y.exponent;
     } else if (y.exponent < x.exponent) {
-        ys *= std::pow(0.1, x.exponent - y.exponent);
+        ys *= tenthPower(x.exponent - y.exponent);
     }
     double d = xs - ys;
     if (std::fabs(d) >= 10) {
@@ -280,8 +346,8 @@ BBNumber operator-(const BBNumber& x, const BBNumber& y) {
         e += 1;
     } else if (d != 0 && std::fabs(d) < 1) {
         int k = 1;
-        while (std::fabs(d) * std::pow(10.0, k) < 1) ++k;
-        d *= std::pow(10.0, k);
+        while (std::fabs(d) * tenPower(k) < 1) ++k;
+        d *= tenPower(k);
         e -= k;
     }
     BBNumber r = BBNumber::raw(d, e);
@@ -368,20 +434,20 @@ bool BBNumber::IsInfinity(const BBNumber& v) { return std::isinf(v.significand) 
 BBNumber::operator double() const {
     if (*this >= MAX_DOUBLE) return 1.7976931348623157e308;
     if (*this <= MIN_DOUBLE) return -1.7976931348623157e308;
-    return significand * std::pow(10.0, exponent);
+    return significand * tenPower(exponent);
 }
 
 BBNumber::operator int() const {
     if (*this >= MAX_INT) return std::numeric_limits<int>::max();
     if (*this <= MIN_INT) return std::numeric_limits<int>::min();
-    double v = std::trunc(significand * std::pow(10.0, exponent));
+    double v = std::trunc(significand * tenPower(exponent));
     return std::isnan(v) ? 0 : static_cast<int>(v);
 }
 
 BBNumber::operator int64_t() const {
     if (*this >= MAX_LONG) return std::numeric_limits<int64_t>::max();
     if (*this <= MIN_LONG) return std::numeric_limits<int64_t>::min();
-    double v = std::trunc(significand * std::pow(10.0, exponent));
+    double v = std::trunc(significand * tenPower(exponent));
     if (std::isnan(v)) return 0;
     // Values that compare below the bound at 8 decimals may still round onto it as doubles.
     if (v >= 9.223372036854775807e18) return std::numeric_limits<int64_t>::max();
@@ -392,7 +458,7 @@ BBNumber::operator int64_t() const {
 BBNumber::operator float() const {
     if (*this >= MAX_FLOAT) return std::numeric_limits<float>::max();
     if (*this <= MIN_FLOAT) return -std::numeric_limits<float>::max();
-    return static_cast<float>(significand * std::pow(10.0, exponent));
+    return static_cast<float>(significand * tenPower(exponent));
 }
 
 std::string BBNumber::ToString() const {

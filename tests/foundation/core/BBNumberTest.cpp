@@ -4,7 +4,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 void PrintTo(const BBNumber& v, std::ostream* os) { *os << v.ToString(); }
 
@@ -44,6 +48,131 @@ TEST(BBNumber, ArithmeticKeepsItsDoubleSteps) {
     EXPECT_TRUE(BBNumber::IsNaN(BBNumber::Pow(BBNumber(-2), 0.5)));
     EXPECT_EQ(BBNumber::Log10(BBNumber(1000)), BBNumber(3));
     EXPECT_EQ(BBNumber::Log(BBNumber(2), BBNumber(8)), BBNumber(3));
+}
+
+// The arithmetic as first written, with every power and decade taken from the library each time: the shipped
+// operators take shortcuts and must give these results bit for bit.
+namespace written {
+double roundAway(double v, int digits) {
+    if (!std::isfinite(v)) return v;
+    double p = std::pow(10.0, digits), scaled = v * p;
+    if (std::fabs(scaled) >= 1e16) return v;
+    double whole = std::trunc(scaled);
+    if (std::fabs(scaled - whole) >= 0.5) whole += scaled < 0 ? -1 : 1;
+    return whole / p;
+}
+bool belowEpsilon(const BBNumber& v) {
+    double s = std::fabs(v.significand);
+    if (s == 0) return true;
+    if (roundAway(v.exponent, 8) != -324) return s > 0 ? !(v.exponent > -324) : !(v.exponent < -324);
+    return !std::isinf(s);
+}
+BBNumber tidy(const BBNumber& r) {
+    return belowEpsilon(r) || std::isnan(r.significand) || std::isnan(r.exponent) ? BBNumber::Zero : r;
+}
+BBNumber add(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero()) return y;
+    if (y.IsZero()) return x;
+    if (x.exponent - y.exponent > 9) return x;
+    if (y.exponent - x.exponent > 9) return y;
+    double xs = x.significand, ys = y.significand, e = x.exponent;
+    if (x.exponent < y.exponent)
+        xs *= std::pow(0.1, y.exponent - x.exponent), e = y.exponent;
+    else if (y.exponent < x.exponent)
+        ys *= std::pow(0.1, x.exponent - y.exponent);
+    double s = xs + ys, k = std::floor(std::log10(std::fabs(s)));
+    return tidy(BBNumber::raw(s * std::pow(0.1, k), e + k));
+}
+BBNumber subtract(const BBNumber& x, const BBNumber& y) {
+    if (y.IsZero()) return x;
+    if (x.IsZero()) return -y;
+    if (x.exponent - y.exponent > 9) return x;
+    if (y.exponent - x.exponent > 9) return -y;
+    double xs = x.significand, ys = y.significand, e = x.exponent;
+    if (x.exponent < y.exponent)
+        xs *= std::pow(0.1, y.exponent - x.exponent), e = y.exponent;
+    else if (y.exponent < x.exponent)
+        ys *= std::pow(0.1, x.exponent - y.exponent);
+    double d = xs - ys;
+    if (std::fabs(d) >= 10) {
+        d *= 0.1, e += 1;
+    } else if (d != 0 && std::fabs(d) < 1) {
+        int k = 1;
+        while (std::fabs(d) * std::pow(10.0, k) < 1) ++k;
+        d *= std::pow(10.0, k), e -= k;
+    }
+    return tidy(BBNumber::raw(d, e));
+}
+BBNumber multiply(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero() || y.IsZero()) return BBNumber::Zero;
+    double s = x.significand * y.significand, e = x.exponent + y.exponent;
+    if (std::fabs(s) >= 10) {
+        s *= 0.1, e += 1;
+    } else if (std::fabs(s) < 1) {
+        s *= 10, e -= 1;
+    }
+    BBNumber r = BBNumber::raw(s, e);
+    return belowEpsilon(r) ? BBNumber::Zero : r;
+}
+int compare(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero() && y.IsZero()) return 0;
+    if (x.IsZero()) return y.significand < 0 ? 1 : -1;
+    if (y.IsZero()) return x.significand <= 0 ? -1 : 1;
+    if (x.significand > 0 && y.significand < 0) return 1;
+    if (x.significand < 0 && y.significand > 0) return -1;
+    if (roundAway(x.exponent, 8) != roundAway(y.exponent, 8)) {
+        if (x.significand > 0) return x.exponent > y.exponent ? 1 : -1;
+        return x.exponent < y.exponent ? 1 : -1;
+    }
+    if (roundAway(x.significand, 8) == roundAway(y.significand, 8)) return 0;
+    return x.significand > y.significand ? 1 : -1;
+}
+BBNumber fromDouble(double v) {
+    if (v == 0) return BBNumber::raw(0, 0);
+    double x = std::floor(std::log10(std::fabs(v)));
+    return BBNumber::raw(v * std::pow(0.1, x), x);
+}
+}  // namespace written
+
+bool sameBits(const BBNumber& a, const BBNumber& b) {
+    return std::memcmp(&a.significand, &b.significand, sizeof(double)) == 0 &&
+           std::memcmp(&a.exponent, &b.exponent, sizeof(double)) == 0;
+}
+
+TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> significand(1, 10);
+    std::uniform_int_distribution<int> exponent(-335, 320), apart(-11, 11), kind(0, 9);
+    std::vector<std::pair<BBNumber, BBNumber>> pairs = {
+        // Sums and differences at the edges of a decade, equal fields, a tiny result.
+        {BBNumber::raw(5, 0), BBNumber::raw(5, 0)},
+        {BBNumber::raw(9.5, 3), BBNumber::raw(5, 2)},
+        {BBNumber::raw(9.999999999, 0), BBNumber::raw(1, -9)},
+        {BBNumber::raw(1, 0), BBNumber::raw(-1, -9)},
+        {BBNumber::raw(2, -324), BBNumber::raw(1, -324)},
+        {BBNumber::raw(1.00000001, 4), BBNumber::raw(1, 4)},
+        {BBNumber::raw(-3, 7), BBNumber::raw(-3.000000004, 7)},
+    };
+    for (int i = 0; i < 20000; ++i) {
+        int e = exponent(random);
+        double a = significand(random) * (kind(random) < 3 ? -1 : 1);
+        double b = kind(random) == 0 ? a * (1 + 1e-9) : significand(random) * (kind(random) < 2 ? -1 : 1);
+        pairs.emplace_back(BBNumber::raw(a, e), BBNumber::raw(b, kind(random) == 1 ? e : e + apart(random)));
+    }
+    int mismatches = 0;
+    for (const auto& [x, y] : pairs) {
+        if (!sameBits(x + y, written::add(x, y))) ++mismatches, ADD_FAILURE() << x.ToString() << " + " << y.ToString();
+        if (!sameBits(x - y, written::subtract(x, y)))
+            ++mismatches, ADD_FAILURE() << x.ToString() << " - " << y.ToString();
+        if (!sameBits(x * y, written::multiply(x, y)))
+            ++mismatches, ADD_FAILURE() << x.ToString() << " * " << y.ToString();
+        if (x.CompareTo(y) != written::compare(x, y))
+            ++mismatches, ADD_FAILURE() << x.ToString() << " <=> " << y.ToString();
+        double v = x.significand * std::pow(10.0, std::fmod(x.exponent, 40));
+        if (!sameBits(BBNumber::fromDouble(v), written::fromDouble(v))) ++mismatches, ADD_FAILURE() << v;
+        if (mismatches > 10) break;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(BBNumber, ComparesAcrossSignsAndZero) {
