@@ -182,9 +182,9 @@ json::object skill(int id, const char* type, const char* effects) {
 void addHeroSkills(json::array& rows) {
     static const char* kNormal[] = {"1013",      "1014",      "1001 1011", "1016",      "1021",      "1023",
                                     "1024",      "1025",      "1026",      "1013 1007", "1001 1008", "1027",
-                                    "1015",      "1017",      "1022",      "1012",      "1019 1020", "1001 1003",
+                                    "1015",      "1013 1017", "1022",      "1012",      "1019 1020", "1001 1003",
                                     "1013 1004", "1001 1005", "1001 1006", "1001 1009", "1001 1010", "1013 1018"};
-    static const char* kAwakened[] = {"1002", "1011", "1008", "1020", "1004", "1010", "1013"};
+    static const char* kAwakened[] = {"1002", "1011", "1008", "1020", "1004", "1010", "1007"};
     constexpr int n = static_cast<int>(std::size(kNormal)), m = static_cast<int>(std::size(kAwakened));
     for (int hero = 1; hero <= kKitHeroCount; ++hero) {
         std::string normal = kNormal[hero % n];

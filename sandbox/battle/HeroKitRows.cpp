@@ -1,7 +1,7 @@
 // Which kit each sample hero fights with, and the three grade effects that its kit reads. Every kit name appears
 // once, with its aliases, and one hero fights without a kit. The veteran's grade-3 hero 6 is alicia, whom a
-// promotion makes critical on every blow, and its unawakened grade-5 fire hero 13 the puppeteer; hero 2, in every
-// sample party, repeats its skill as the puppeteer does.
+// promotion makes critical on every blow, its unawakened grade-5 fire hero 13 the puppeteer and its young grade-5
+// hero 19 the spearman; hero 2, in every sample party, repeats its skill as the puppeteer does.
 #include "battle/HeroKitRows.h"
 
 namespace sandbox {
@@ -17,9 +17,10 @@ const HeroKitRow kRows[] = {
      {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
-    {"spearman",
-     {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
-      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit", "Custom|Id:2011"}},
+    {"cop",
+     {"Custom|Id:2012 Prob:0.3",
+      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
+      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
     {"angelofthunder",
      {"Custom|Prob:0.05", "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
@@ -86,10 +87,9 @@ const HeroKitRow kRows[] = {
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "BDC|Id:2022 CheckTrigger:CombatBegin TargetKey:CasterSelf MaxCount:1,SkillEffect|EffectType:Heal_MaxHpRatio "
       "Value:0.05 TargetKey:AllAlly CheckTrigger:SkillAttackHit CondType:HpRatioUnder_50"}},
-    {"cop",
-     {"Custom|Id:2012 Prob:0.3",
-      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
-      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit"}},
+    {"spearman",
+     {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
+      "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit", "Custom|Id:2011"}},
     {"gardener",
      {"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:3 CheckTrigger:SkillAttackHit",
       "Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf MaxStack:5 CheckTrigger:AttackHit",

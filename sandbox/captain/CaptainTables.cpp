@@ -200,10 +200,12 @@ json::array awakenStageRows() {
                                     {"grade_id_3", 3 + (s - 1) % 4},
                                     {"boss_id", 1 + (s * 3) % 20},
                                     {"boss_awaken", s / 3},
-                                    {"boss_level", 20 + 10 * s},
+                                    // Sturdy enough that a crew of two young heroes and the captain fights a
+                                    // while; a veteran's whole crew still wins at once.
+                                    {"boss_level", 140 + 10 * s},
                                     {"monster_list", std::to_string(2 + s % 18) + " " + std::to_string(3 + s % 17)},
                                     {"monster_awaken", 0},
-                                    {"monster_level", 15 + 8 * s}});
+                                    {"monster_level", 130 + 8 * s}});
     return rows;
 }
 

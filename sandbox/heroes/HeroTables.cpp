@@ -290,6 +290,8 @@ void makeHeroes(json::object& account, SampleContext& sample) {
             {13, 38, 5, 60, 0, 0}, {14, 25, 1, 5, 0, 0},   {15, 120, 3, 40, 0, 0}, {16, 1, 1, 0, 0, 0}};
         for (auto& r : rows) heroes.push_back(ownedHero(r[0], r[1], r[2], r[3], r[4], r[5], r[0] == 2));
         heroes.push_back(ownedHero(17, 1, 0, 30, 0, 0, false));
+        // A young top-grade tanker, the spearman of the battle's kits.
+        heroes.push_back(ownedHero(19, 18, 5, 30, 0, 0, false));
     } else {
         // A new captain starts with three heroes and the souls of a fourth.
         for (int id : {1, 2, 3}) heroes.push_back(ownedHero(id, 1, 1, 0, 0, 0, false));

@@ -12,6 +12,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
+#include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/view/CaptainAnimController.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatUnitView.h"
@@ -100,9 +101,9 @@ void openHero(Driver& game, int heroId) {
     passTutorial(game, 0, 0.5);
 }
 
-/// Leaves the hero pages for the main stage with the back key.
+/// Leaves the hero pages for the main stage with the back key, until its world map button can be reached.
 void backToStage(Driver& game) {
-    for (int i = 0; i < 6 && !UIManager::isActive(UI::Type::StageMain); ++i) {
+    for (int i = 0; i < 8 && (!UIManager::isActive(UI::Type::StageMain) || !game.find("_worldmapBtn")); ++i) {
         game.back();
         game.wait(0.5);
     }
@@ -184,4 +185,243 @@ TEST(HeroKitJourney, AliciaPromotedToHerFourthGradeIsCriticalOnEveryBlow) {
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     std::filesystem::remove_all(dir);
+}
+namespace {
+
+// The veteran's unawakened puppeteer (hero 13, grade 5) and spearman (hero 19, grade 5).
+constexpr int kPuppeteer = 13, kSpearman = 19;
+
+/// The runs of one hero's skill casts: skill blows less than half a second apart belong to one cast, and the blows
+/// of one run land in the same frame.
+std::vector<int> seriesOf(const std::vector<Blow>& blows) {
+    std::vector<int> out;
+    double last = -1;
+    for (auto& b : blows) {
+        if (!b.skill) continue;
+        if (out.empty() || b.at - last > 0.5)
+            out.push_back(1);
+        else if (b.at > last)
+            ++out.back();
+        last = b.at;
+    }
+    return out;
+}
+
+/// The skill clip the player's captain plays now: 1 for its role's, -1 for any other skill clip, 0 for none.
+int captainSkillClip() {
+    auto* root = CombatMain::instance();
+    if (!root) return 0;
+    for (auto& u : root->m_playerGroup.m_unitList) {
+        if (u->info().m_unitType != CombatUnitType::player_captain) continue;
+        auto* view = FigureProvider::ViewOf(u->unitView.get());
+        auto* e = view && view->skeleton() ? view->skeleton()->state().current(0) : nullptr;
+        if (!e || e->animationName().rfind("skill", 0) != 0) return 0;
+        return e->animationName() == CaptainAnimController::SkillAnimation(u->info().m_unitRole) ? 1 : -1;
+    }
+    return 0;
+}
+
+/// Opens the captain's awakening lounge from the world map.
+void openAwakenLounge(Driver& game) {
+    closePopups(game, 1);
+    auto map = tapPast(game, "_worldmapBtn");
+    ASSERT_TRUE(map.ok) << map.output << game.screens().size();
+    ASSERT_TRUE(game.until("Worldmap").ok);
+    game.wait(1);
+    auto enter = game.tap("_sanctuary/_btn");
+    ASSERT_TRUE(enter.ok) << enter.output;
+    ASSERT_TRUE(game.until("CaptainAwakenBattle").ok);
+    skipIntro(game);
+    game.wait(1);
+}
+
+/// What one awakening fight showed: the puppeteer's skill series, whether a crowd control ever came in the middle
+/// of one and nothing followed it, the foes that hit the spearman and then showed a status text, and the frames in
+/// which the captain played its role's skill clip or another skill clip.
+struct FightSeen {
+    std::vector<int> series;
+    int cutByControl = 0, runOnUnderControl = 0;
+    int spearmanHitters = 0, markedHitters = 0;
+    int captainRoleSkill = 0, captainOtherSkill = 0;
+};
+
+FightSeen fightInLounge(Driver& game, BlowWatch& watch) {
+    FightSeen seen;
+    EXPECT_TRUE(game.tap("_battleStartBtn").ok);
+    game.wait(0.5);
+    if (game.find("_yesBtn")) EXPECT_TRUE(game.tap("_yesBtn").ok);
+    EXPECT_TRUE(game.until("BattleInfo").ok);
+    EXPECT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 20));
+    auto* root = CombatMain::instance();
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::CaptainAwakeBattle);
+    size_t from = watch.blows.size();
+    // The spearman's attackers, and the status texts over the foes after they struck it.
+    struct Hit {
+        CombatUnit* by;
+        double at;
+    };
+    auto hits = std::make_shared<std::vector<Hit>>();
+    auto marks = std::make_shared<std::vector<Hit>>();
+    if (auto* spear = heroUnit(kSpearman))
+        spear->RegisterAdditionalDefenceAction(
+            [hits](CombatAttackInfo&, CombatUnit& a) { hits->push_back({&a, CombatMain::gameTime()}); });
+    for (auto& u : root->m_enemyGroup.m_unitList)
+        u->onStatusText.add([marks](CombatUnit& u, const std::string&, StatusType, bool) {
+            marks->push_back({&u, CombatMain::gameTime()});
+        });
+    double controlledAt = -1;
+    for (int f = 0; f < 30 * 120 && CombatMain::isPlaying(); ++f) {
+        watch.poll();
+        game.frames(1);
+        auto mine = watch.of(kPuppeteer, from);
+        double now = CombatMain::gameTime();
+        auto* p = heroUnit(kPuppeteer);
+        // A series is running while its last blow is fresh; a control that comes then must end it.
+        bool running = !mine.empty() && mine.back().skill && now - mine.back().at < 0.15;
+        if (p && running && controlledAt < 0 && (p->IsCcState(BuffType::Stun) || p->IsCcState(BuffType::Sleep)))
+            controlledAt = now, ++seen.cutByControl;
+        if (controlledAt >= 0 && !mine.empty() && mine.back().skill && mine.back().at > controlledAt &&
+            mine.back().at - controlledAt < 0.3)
+            ++seen.runOnUnderControl, controlledAt = -1;
+        if (controlledAt >= 0 && now - controlledAt > 0.5) controlledAt = -1;
+        int clip = captainSkillClip();
+        seen.captainRoleSkill += clip > 0, seen.captainOtherSkill += clip < 0;
+    }
+    seen.series = seriesOf(watch.of(kPuppeteer, from));
+    for (auto& h : *hits) {
+        ++seen.spearmanHitters;
+        for (auto& m : *marks)
+            if (m.by == h.by && m.at >= h.at && m.at - h.at < 1) {
+                ++seen.markedHitters;
+                break;
+            }
+    }
+    return seen;
+}
+
+/// Back from an awakening fight's result to the lounge.
+void backToLounge(Driver& game) {
+    EXPECT_TRUE(waitFor(game, "BattleResultCaptainAwakenBattle")) << "the fight never ended";
+    game.wait(1);
+    EXPECT_TRUE(game.tap("_confirm").ok);
+    EXPECT_TRUE(game.until("CaptainAwakenBattle").ok);
+    skipIntro(game);
+    game.wait(1);
+}
+
+/// From the lounge to the main stage.
+void leaveLounge(Driver& game) {
+    EXPECT_TRUE(game.back().ok);
+    for (int i = 0; i < 50 && CombatLobbyMain::isLobbyState(); ++i) game.wait(0.1);
+    backToStage(game);
+}
+
+/// Fights in the lounge until the puppeteer has cast a whole series (a short fight may end, or fell it, first), at
+/// most three times; all that the fights showed, together.
+FightSeen fightsInLounge(Driver& game, BlowWatch& watch, int full) {
+    FightSeen all;
+    for (int round = 0; round < 3; ++round) {
+        auto one = fightInLounge(game, watch);
+        backToLounge(game);
+        all.series.insert(all.series.end(), one.series.begin(), one.series.end());
+        all.cutByControl += one.cutByControl, all.runOnUnderControl += one.runOnUnderControl;
+        all.spearmanHitters += one.spearmanHitters, all.markedHitters += one.markedHitters;
+        all.captainRoleSkill += one.captainRoleSkill, all.captainOtherSkill += one.captainOtherSkill;
+        if (std::find(all.series.begin(), all.series.end(), full) != all.series.end()) break;
+    }
+    return all;
+}
+
+}  // namespace
+
+// The puppeteer and the spearman in the captain's awakening fight, a ground battle against heroes: each puppeteer
+// skill lands three quick blows, five once it is awakened, and a stun in the middle ends the series; a foe that
+// hits the spearman shows the debuff it earns; the captain plays the skill animation of its role.
+TEST(HeroKitJourney, ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers) {
+    BlowWatch watch;
+    DriverOptions options;
+    options.account = "veteran";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_EQ(HeroDataSet::getHero(kPuppeteer)->grade, 5);
+    ASSERT_EQ(HeroDataSet::getHero(kPuppeteer)->awake, 0);
+    ASSERT_EQ(HeroDataSet::getHero(kSpearman)->grade, 5);
+
+    // The awakening's party is emptied; the spearman and the puppeteer take a place each.
+    openAwakenLounge(game);
+    ASSERT_TRUE(game.tap("_formationBtn").ok);
+    ASSERT_TRUE(game.until("PartyEdit").ok);
+    skipIntro(game);
+    ASSERT_TRUE(game.tap("_resetBtn").ok);
+    game.wait(0.5);
+    // The spearman, a tanker, stands in the front row's first place, the puppeteer, a supporter, in the back row's.
+    for (auto [id, place] : {std::pair{kSpearman, 0}, std::pair{kPuppeteer, 3}}) {
+        ASSERT_TRUE(game.tap("_changeBtn", place).ok);
+        game.wait(0.5);
+        auto card = [&] {
+            return nthWhere<SlotHeroCardList>(game, "_thisBtn", [id](SlotHeroCardList& s) { return s.heroId() == id; });
+        };
+        for (int i = 0; i < 8 && card() < 0; ++i) {
+            ASSERT_TRUE(game.drag("_partyEditList/_scroll", 0, i < 4 ? 300 : -300).ok);
+            game.wait(0.5);
+        }
+        ASSERT_GE(card(), 0) << "hero " << id << " is on the picker's list";
+        ASSERT_TRUE(game.tap("_thisBtn", card()).ok);
+        game.wait(0.5);
+        if (game.find("_closeListBtn")) game.tap("_closeListBtn");
+        game.wait(0.3);
+    }
+    ASSERT_TRUE(game.tap("_saveBtn").ok);
+    game.wait(2);
+    auto party = PartyDataSet::GetPartyHeroList(PartyType::CaptainAwaken);
+    auto inParty = [&](int id) {
+        return std::any_of(party.begin(), party.end(), [id](auto& h) { return h && h->hero_id == id; });
+    };
+    ASSERT_TRUE(inParty(kPuppeteer));
+    ASSERT_TRUE(inParty(kSpearman));
+    ASSERT_TRUE(game.until("CaptainAwakenBattle").ok);
+    game.wait(1);
+
+    auto first = fightsInLounge(game, watch, 3);
+    shot(game, "hero-kit-puppeteer");
+    ASSERT_FALSE(first.series.empty()) << "the puppeteer cast its skill";
+    EXPECT_EQ(*std::max_element(first.series.begin(), first.series.end()), 3) << "three blows a skill";
+    EXPECT_EQ(first.runOnUnderControl, 0) << "a stun ends the series";
+    EXPECT_GT(first.spearmanHitters, 0) << "the foes strike the spearman";
+    EXPECT_GT(first.markedHitters, 0) << "and show the debuff they earn";
+    leaveLounge(game);
+
+    // Awakened with the souls of two fire heroes, it repeats its skill five times.
+    openHero(game, kPuppeteer);
+    ASSERT_TRUE(game.tap("_awakenToggle").ok);
+    game.wait(0.5);
+    for (int slot = 0; slot < 2; ++slot) {
+        ASSERT_TRUE(game.tap("_selectBtn", slot).ok);
+        ASSERT_TRUE(game.until("SoulList").ok);
+        game.wait(0.5);
+        ASSERT_TRUE(tapIn(game, "_thisBtn", "Popup-SoulList", slot).ok);
+        ASSERT_TRUE(tapIn(game, "_confirmBtn", "Popup-SoulList", 0).ok);
+        game.wait(0.5);
+    }
+    ASSERT_TRUE(game.tap("_awakenBtn").ok);
+    ASSERT_TRUE(game.until("HeroInfoAwakenResult").ok);
+    EXPECT_EQ(HeroDataSet::getHero(kPuppeteer)->awake, 1);
+    game.wait(0.5);
+    ASSERT_TRUE(game.tap("_closeBtn", 1).ok);
+    backToStage(game);
+
+    openAwakenLounge(game);
+    auto second = fightsInLounge(game, watch, 5);
+    ASSERT_FALSE(second.series.empty());
+    EXPECT_EQ(*std::max_element(second.series.begin(), second.series.end()), 5) << "five blows a skill";
+    EXPECT_EQ(second.runOnUnderControl, 0);
+    leaveLounge(game);
+    if (first.cutByControl + second.cutByControl == 0)
+        std::cout << "[HeroKitJourney] no stun came in the middle of a series in these fights\n";
+    // The captain casts now and then: whenever it did, it played its role's clip and never the plain one.
+    EXPECT_EQ(first.captainOtherSkill + second.captainOtherSkill, 0) << "the captain plays its role's skill";
+    if (first.captainRoleSkill + second.captainRoleSkill == 0)
+        std::cout << "[HeroKitJourney] the captain cast no skill in these fights\n";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

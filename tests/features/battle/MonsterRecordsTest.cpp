@@ -28,5 +28,35 @@ TEST_F(MonsterRecordsTest, StageGrowthFloorsSinglePrecisionProducts) {
                 100 * 1.1f * 1.1f, 1e-4);
 }
 
+// The developer switch gives every monster and boss the test attack, last, and touches no other stat; off, the
+// rows' own attack stands.
+TEST_F(MonsterRecordsTest, TheDeveloperSwitchSoftensOnlyTheAttackOfMonstersAndBosses) {
+    MonsterModel row;
+    row.id = 7, row.monster_id = 70, row.base_life = 100, row.base_atk = 10, row.base_def = 3;
+    auto plain = MonsterRecords::StageMonster(row, 50, 0, false, 0);
+    CombatUnitInfo::TEST_ENEMY_ATK_TO_1 = true;
+    CombatUnitInfo::Test_Atk_Value = 3;
+    auto soft = MonsterRecords::StageMonster(row, 50, 0, false, 0);
+    auto boss = MonsterRecords::LevelledMonsterBoss(row, 4, 0);
+    CombatUnitInfo::TEST_ENEMY_ATK_TO_1 = false;
+    CombatUnitInfo::Test_Atk_Value = 1;
+    EXPECT_EQ(soft->GetBaseStat(StatType::Atk).toDouble(), 3);
+    EXPECT_EQ(boss->GetBaseStat(StatType::Atk).toDouble(), 3);
+    EXPECT_EQ(soft->GetBaseStat(StatType::MaxHp), plain->GetBaseStat(StatType::MaxHp));
+    EXPECT_GT(MonsterRecords::StageMonster(row, 50, 0, false, 0)->GetBaseStat(StatType::Atk).toDouble(), 10);
+}
+
+// The developer screen's breakdown of a stat: a line a term with its text, or the labels on one line; nothing for
+// a stat without terms (and the formulas record none by themselves).
+TEST_F(MonsterRecordsTest, TheDeveloperBreakdownListsAStatsTermsInTheirOrder) {
+    CombatUnitInfo info;
+    info.AddTestData(StatType::Atk, "base", BBNumber(1), BBNumber(2));
+    EXPECT_EQ(info.GetTestDataToString(StatType::Atk, true), "");
+    info.testStatDataDict[StatType::Atk] = {{"base", "100"}, {"level", "x2"}, {"grade", "x1.5"}};
+    EXPECT_EQ(info.GetTestDataToString(StatType::Atk, true), "base : 100\nlevel : x2\ngrade : x1.5\n\n");
+    EXPECT_EQ(info.GetTestDataToString(StatType::Atk, false), "base / level / grade\n");
+    EXPECT_EQ(info.GetTestDataToString(StatType::Def, false), "");
+}
+
 }  // namespace
 }  // namespace battle_test

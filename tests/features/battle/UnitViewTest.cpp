@@ -122,6 +122,38 @@ TEST_F(UnitViewTest, TheSkillLandsOnItsEventAndAFigureBackInItsPoolLandsNothing)
     EXPECT_EQ(CombatUnitView::PooledCount("unit"), 1u);
 }
 
+// A captain's figure carries the captain's controller, so its skill plays the clip of its role; a hero's plays the
+// plain skill.
+TEST_F(UnitViewTest, ACaptainsFigurePlaysTheSkillOfItsRole) {
+    auto anims = kFull;
+    anims.insert(anims.end(), {"skill_tanker", "skill_meleedealer", "skill_rangedealer", "skill_supporter"});
+    struct Case {
+        CombatUnitType type;
+        foundation::Role role;
+        const char* clip;
+    };
+    for (auto c : {Case{CombatUnitType::player_captain, foundation::Role::Supporter, "skill_supporter"},
+                   Case{CombatUnitType::enemy_captain, foundation::Role::Tanker, "skill_tanker"},
+                   Case{CombatUnitType::hero, foundation::Role::Tanker, "skill"}}) {
+        auto obj = CombatUnitView::Create("unit", figure(anims), UnitAnimator::shared(), nullptr,
+                                          c.type != CombatUnitType::hero);
+        objects.push_back(obj);
+        auto& view = obj->requireComponent<CombatUnitView>();
+        auto unit = std::make_shared<CombatUnitViewTarget>();
+        unit->unitType = c.type;
+        unit->role = c.role;
+        unit->atkSpdRatio = [] { return 1.f; };
+        view.SetUnit(unit);
+        view.SetUnitRole();
+        frames(1);
+        view.PlayAnim("skillOn", false, 1);
+        frames(3);
+        auto* e = view.skeleton()->state().current(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->animationName(), c.clip) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(UnitViewTest, HitReactionsRecordDamageWhicheverClipPlays) {
     struct Case {
         std::vector<std::string> anims;

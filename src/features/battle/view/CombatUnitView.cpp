@@ -1,5 +1,7 @@
 #include "features/battle/view/CombatUnitView.h"
 
+#include "features/battle/view/CaptainAnimController.h"
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -14,6 +16,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleWorld.h"
+#include "features/battle/view/CaptainAnimController.h"
 #include "features/battle/view/SpineEventHandler.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "foundation/assets/ResourceManager.h"
@@ -71,7 +74,7 @@ bool CombatUnitView::StartsWithInit(CombatUnitType type) {
 std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& resKey,
                                                            std::shared_ptr<const engine::SkeletonData> skeleton,
                                                            std::shared_ptr<const engine::AnimatorController> ctrl,
-                                                           engine::GameObject* parent) {
+                                                           engine::GameObject* parent, bool captain) {
     auto root = engine::GameObject::create(resKey, parent);
     auto spine = engine::GameObject::create("spine", root.get());
     auto& skel = spine->addComponent<engine::SkeletonAnimation>();
@@ -79,7 +82,8 @@ std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& re
     skel.animationName.clear();
     skel.initialize();
     auto& animator = spine->addComponent<engine::Animator>();
-    auto& controller = spine->addComponent<TarrantAnimController>();
+    auto& controller =
+        captain ? spine->addComponent<CaptainAnimController>() : spine->addComponent<TarrantAnimController>();
     animator.setController(std::move(ctrl));
     auto& view = root->addComponent<CombatUnitView>();
     view.m_resKey = resKey;

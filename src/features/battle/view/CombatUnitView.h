@@ -67,10 +67,11 @@ public:
     static bool StartsWithInit(CombatUnitType type);
 
     /// Builds a figure: root, skeleton child with animator and controller, and its two anchors.
+    /// A captain's figure carries the captain's animation controller, which plays the skill of the captain's role.
     static std::shared_ptr<engine::GameObject> Create(const std::string& resKey,
                                                       std::shared_ptr<const engine::SkeletonData> skeleton,
                                                       std::shared_ptr<const engine::AnimatorController> controller,
-                                                      engine::GameObject* parent = nullptr);
+                                                      engine::GameObject* parent = nullptr, bool captain = false);
 
     // The pools, by resource key.
     static CombatUnitView* GetEntryFromQueue(const std::string& resKey);

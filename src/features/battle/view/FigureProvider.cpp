@@ -71,8 +71,8 @@ std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
         // A unit whose art is missing gets no figure, as without a presentation.
         auto data = skeletonSource ? skeletonSource(key) : nullptr;
         if (!data) return nullptr;
-        auto obj =
-            CombatUnitView::Create(key, std::move(data), UnitAnimator::shared(), unitLayer ? unitLayer.get() : nullptr);
+        auto obj = CombatUnitView::Create(key, std::move(data), UnitAnimator::shared(),
+                                          unitLayer ? unitLayer.get() : nullptr, info.isCaptain());
         view = obj->getComponent<CombatUnitView>();
     }
     auto* skel = view ? view->skeleton() : nullptr;

@@ -42,4 +42,16 @@ BBNumber CombatUnitInfo::GetBaseStat(foundation::StatType type) const {
     return it->second;
 }
 
+std::string CombatUnitInfo::GetTestDataToString(foundation::StatType type, bool showDetail) const {
+    std::string out;
+    auto it = testStatDataDict.find(type);
+    if (it == testStatDataDict.end()) return out;
+    if (showDetail) {
+        for (auto& [label, text] : it->second) out += label + " : " + text + "\n";
+        return out + "\n";
+    }
+    for (size_t i = 0; i < it->second.size(); ++i) out += (i ? " / " : "") + it->second[i].first;
+    return out + "\n";
+}
+
 }  // namespace features

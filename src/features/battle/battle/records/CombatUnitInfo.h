@@ -66,6 +66,12 @@ struct CombatUnitInfo {
     int islandsConcentrateLevel = 0;
     bool isIslandsNpc = false;
     bool isIslandsDying = false;
+    /// The per-stat breakdown that the developer screen shows: each term's label and its text, in the order they
+    /// were added.
+    std::map<foundation::StatType, std::vector<std::pair<std::string, std::string>>> testStatDataDict;
+    /// A developer switch: monsters and bosses strike with an attack of `Test_Atk_Value` while it is on.
+    static inline bool TEST_ENEMY_ATK_TO_1 = false;
+    static inline int Test_Atk_Value = 1;
 
     bool isHero() const;
     bool isCaptain() const;
@@ -125,9 +131,12 @@ struct CombatUnitInfo {
     /// The account-wide reveal share of a list of heroes; a hero whose reveal row is missing is skipped with a
     /// warning.
     static std::map<foundation::StatType, float> CalcHeroRevealStatBonus(const std::vector<engine::Ref<Hero>>& heroes);
-    /// The stat breakdown of the developer screen; nothing is recorded, so it is always empty.
+    /// The stat breakdown of the developer screen. The formulas name their terms here, but nothing is recorded, so
+    /// the breakdown stays empty unless a test screen fills `testStatDataDict` itself.
     void AddTestData(foundation::StatType, const std::string&, const BBNumber&, const BBNumber&) {}
-    std::string GetTestDataToString(foundation::StatType, bool) const { return {}; }
+    /// One stat's breakdown: with `showDetail` a "label : text" line a term and a blank line after, otherwise the
+    /// labels joined by " / "; "" for a stat without terms.
+    std::string GetTestDataToString(foundation::StatType type, bool showDetail) const;
 };
 
 using UnitInfoRef = std::shared_ptr<CombatUnitInfo>;

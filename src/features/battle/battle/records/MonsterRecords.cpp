@@ -55,6 +55,12 @@ UnitInfoRef common(MonsterModel& row, int cell, const BBNumber& atk, const BBNum
     return i;
 }
 
+/// The developer switch that makes every monster and boss strike softly, applied last.
+UnitInfoRef withTestAtk(UnitInfoRef i) {
+    if (CombatUnitInfo::TEST_ENEMY_ATK_TO_1) i->m_baseStat[StatType::Atk] = BBNumber(CombatUnitInfo::Test_Atk_Value);
+    return i;
+}
+
 }  // namespace
 
 UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stage_idx, int level_adjust, bool is_boss, int cell) {
@@ -72,7 +78,7 @@ UnitInfoRef MonsterRecords::StageMonster(MonsterModel& row, int stage_idx, int l
     i->m_unitType = is_boss ? CombatUnitType::boss : CombatUnitType::monster;
     i->m_level = level;
     i->m_scale = is_boss ? row.boss_scale : row.scale;
-    return i;
+    return withTestAtk(i);
 }
 
 UnitInfoRef MonsterRecords::LevelledMonsterBoss(MonsterModel& row, int adjust, int cell) {
@@ -81,7 +87,7 @@ UnitInfoRef MonsterRecords::LevelledMonsterBoss(MonsterModel& row, int adjust, i
     i->m_unitType = CombatUnitType::boss;
     i->m_level = adjust;
     i->m_scale = row.boss_scale;
-    return i;
+    return withTestAtk(i);
 }
 
 }  // namespace features
