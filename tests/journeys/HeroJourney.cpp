@@ -243,6 +243,8 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.tap("_down10Btn").ok);
         for (int i = 0; i < 9; ++i) ASSERT_TRUE(driver.tap("_upBtn").ok);
         ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+        // Tapped twice at once, the confirm still buys the ten levels once.
+        driver.tap("_confirmBtn");
         driver.wait(1);
         EXPECT_EQ(HeroDataSet::getHero(1)->level, 30);
 
@@ -426,6 +428,8 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
     ASSERT_TRUE(tapSlot<SlotSoulLinkMember>(driver, "_thisBtn", canUnlock).ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    // A second tap at once, as an eager player's: the question is closing, so it buys nothing more.
+    driver.tap("_confirmBtn");
     driver.wait(1);
     EXPECT_EQ(HeroDataSet::GetMaxMemberCount(), slots + 1);
     EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash - HeroDataSet::GetSoulLinkConstModel()->add_member_cost);

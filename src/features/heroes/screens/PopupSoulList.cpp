@@ -126,8 +126,9 @@ void PopupSoulList::ShowAwakenFilter(AwakenFilterType type) {
 
 void PopupSoulList::BuildList() {
     _shown.clear();
-    if (!_iUISoulList) return;
-    for (auto& model : HeroListManager::modelFilterSorting(_iUISoulList->heroSoulList(), _filter)) {
+    // Without a caller there is nobody to pick for: the list is empty, never the rows of an earlier opening.
+    auto candidates = _iUISoulList ? _iUISoulList->heroSoulList() : std::vector<Ref<HeroModel>>{};
+    for (auto& model : HeroListManager::modelFilterSorting(candidates, _filter)) {
         auto manage = HeroDataSet::getManageModel(model->id);
         if (!manage || !manage->is_active) continue;
         auto hero = HeroDataSet::getHero(model->id);
