@@ -92,7 +92,10 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         EXPECT_EQ(box()->currentType(), StageMissionType::Guide);
         EXPECT_TRUE(box()->_canRewardObj->activeSelf());
         shot(driver, "mission-guide-claimable.png");
-        ASSERT_TRUE(tapPast(driver, "_rewardBtn").ok);
+        {
+            auto rr = tapPast(driver, "_rewardBtn");
+            ASSERT_TRUE(rr.ok) << rr.output;
+        }
         for (int i = 0; i < 50 && guideId() == 1; ++i) driver.wait(0.1);
         ASSERT_EQ(guideId(), 2);
         driver.wait(0.5);
