@@ -675,3 +675,81 @@ TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
     EXPECT_EQ(open, 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+// A line-up save the server refuses, or whose connection drops, keeps the page and the places as they were put,
+// says so, and leaves the stored party as it was; a late save tapped twice is sent once and closes the page.
+TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_partyBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    auto stored = features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList();
+    ASSERT_NE(stored[5], 0);
+    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_removeBtn").ok);
+    driver.wait(0.5);
+    auto edited = features::PartyUtil::heroList();
+    ASSERT_EQ(edited[5], 0);
+    for (int status : {406, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("party/change", status);
+        ASSERT_TRUE(driver.tap("_saveBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the refusal is said";
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "the page stays";
+        EXPECT_EQ(features::PartyUtil::heroList(), edited) << "the places stay as they were put";
+        EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList(), stored);
+    }
+    driver.requests();
+    driver.delay("party/change", 1);
+    ASSERT_TRUE(driver.tap("_saveBtn").ok);
+    driver.tap("_saveBtn");
+    driver.wait(3);
+    EXPECT_EQ(takeRequestsOf(driver, "party/change"), 1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList()[5], 0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A map page the server refuses, or that never comes, opens nothing and leaves the display working; the next tap
+// opens the map.
+TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    closePopups(driver, 1);
+    for (int status : {500, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("contents/worldmap_page", status);
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the stages go on";
+    }
+    ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
