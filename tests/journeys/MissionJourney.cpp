@@ -84,7 +84,12 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         ASSERT_NE(MissionToastHost::instance(), nullptr);
         EXPECT_GE(MissionToastHost::instance()->madeSlots(), 1) << "the daily mission's toast";
         shot(driver, "mission-toast.png");
-        driver.back();
+        // Back to the stage: a popup that a stage's progress brought meanwhile takes a back of its own.
+        for (int i = 0; i < 5 && UIManager::isActive(UI::Type::Gacha); ++i) {
+            driver.back();
+            driver.wait(0.5);
+        }
+        ASSERT_FALSE(UIManager::isActive(UI::Type::Gacha));
         ASSERT_TRUE(driver.until("StageMain").ok);
         driver.wait(0.5);
 
@@ -92,7 +97,22 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         EXPECT_EQ(box()->currentType(), StageMissionType::Guide);
         EXPECT_TRUE(box()->_canRewardObj->activeSelf());
         shot(driver, "mission-guide-claimable.png");
-        ASSERT_TRUE(tapPast(driver, "_rewardBtn").ok);
+        {
+            // The box's own button, on the stage display: another screen's reward button must not take the tap,
+            // and a popup or a tutorial step that the stage's progress brings meanwhile is closed first.
+            auto rr = tapOnScreen(driver, "StageMain", "_rewardBtn");
+            for (int i = 0; i < 150 && !rr.ok; ++i) {
+                UIManager::HideAllPopup();
+                if (driver.find("Tutorial/_nextBtn")) driver.tap("Tutorial/_nextBtn");
+                driver.wait(0.2);
+                rr = tapOnScreen(driver, "StageMain", "_rewardBtn");
+            }
+            ASSERT_TRUE(rr.ok) << rr.output << "\nscreens: " << [&] {
+                std::string open;
+                for (auto& name : driver.screens()) open += name + " ";
+                return open;
+            }();
+        }
         for (int i = 0; i < 50 && guideId() == 1; ++i) driver.wait(0.1);
         ASSERT_EQ(guideId(), 2);
         driver.wait(0.5);

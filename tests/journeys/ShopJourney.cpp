@@ -195,7 +195,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
 
         // The chain: the second step is refused before the first is bought.
-        ASSERT_TRUE(driver.tap("_chainBtn").ok);
+        ASSERT_TRUE(driver.tap("_chainPackageBtn").ok);
         ASSERT_TRUE(driver.until("ShopInAppChain").ok);
         driver.wait(0.5);
         shot(driver, "shop-chain.png");
@@ -221,7 +221,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
 
         // The spending campaign: the purchases' points make missions claimable, and a claim clears them.
-        ASSERT_TRUE(driver.tap("_moneySpentBtn").ok);
+        ASSERT_TRUE(driver.tap("Btn_MoneySpent").ok);
         ASSERT_TRUE(driver.until("PopupMoneySpent").ok);
         driver.wait(0.5);
         shot(driver, "shop-money-spent.png");

@@ -20,6 +20,8 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -204,7 +206,24 @@ TEST(StageJourney, AnAutoFilledPartyIsSavedAndTheStageRestartsWithIt) {
     for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
     auto autoSet = driver.tap("_autoSetBtn");
     ASSERT_TRUE(autoSet.ok) << autoSet.output;
+    driver.wait(1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/party-edit.png");
+    // A new player's later places are locked and say what opens them; the filled ones show their heroes.
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(page, nullptr);
+    int locked = 0;
+    for (size_t i = 0; i < page->_slotPartyList.size(); ++i) {
+        auto& slot = page->_slotPartyList[i];
+        SCOPED_TRACE(slot.SlotId());
+        if (!features::PartyDataSet::IsSlotUnlock(slot.SlotId())) {
+            ++locked;
+            EXPECT_EQ(slot.look(), SlotPartyEdit::Look::Locked);
+            EXPECT_FALSE(slot._lockText->plainText().empty());
+        } else if (slot.HeroId()) {
+            EXPECT_EQ(slot.look(), SlotPartyEdit::Look::Hero);
+        }
+    }
+    EXPECT_GT(locked, 0) << "a new player has places still to open";
     driver.requests();
     ASSERT_TRUE(driver.tap("_saveBtn").ok);
     driver.wait(3);
@@ -419,7 +438,7 @@ TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
     driver.wait(1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-display.png");
     auto* mission = driver.find("_uiMission");
-    auto* festival = driver.find("_moneySpentBtn");
+    auto* festival = driver.find("Btn_MoneySpent");
     if (mission && festival) {
         auto a = mission->getComponent<engine::RectTransform>()->worldRect();
         auto b = festival->getComponent<engine::RectTransform>()->worldRect();
@@ -475,26 +494,95 @@ TEST(StageJourney, TheMapShowsWhatIsStillClosedAndSaysWhatOpensIt) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// Nothing in the game opens the return's reward page by itself; opened, a touch on it shows what the level is
-// worth, and that popup's button closes both.
+// Nothing in the game opens the return's full-screen magicite page by itself, so a test button opens it through the
+// screen manager: it shows the magicite the last return paid, a touch on it shows what the level is worth, and that
+// popup's button closes both and leaves the stages going.
 TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
     testing_support::DriverOptions options;
     options.account = "veteran";
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    ASSERT_TRUE(driver.open("ReturnReward").ok);
+    features::CaptainDataSet::returnMagicite = BBNumber(12345);
+    TestPanel panel(driver, {{"open_return_reward", "ReturnReward", [] { UIManager::show(UI::Type::ReturnReward); }}});
+    ASSERT_TRUE(panel.ok());
+    ASSERT_TRUE(panel.open("open_return_reward", &why)) << why;
     readTutorial(driver);
+    shot(driver, "return-reward.png");
+    auto shown =
+        foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::Magicite, BBNumber(12345), false);
+    EXPECT_NE(driver.tree().find(shown), std::string::npos) << "the page shows the return's magicite, " << shown;
     ASSERT_TRUE(driver.tap("_dimBtn").ok);
     ASSERT_TRUE(driver.until("ReturnInfo").ok);
     readTutorial(driver);
-    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/return-info.png");
-    auto* info = driver.find("_slotReturnInfo");
-    ASSERT_NE(info, nullptr);
+    shot(driver, "return-info.png");
+    ASSERT_NE(driver.find("_slotReturnInfo"), nullptr);
+    int level = PlayerDataSet::getPlayer()->level;
+    EXPECT_EQ(textOf(driver, "_levelText"), foundation::ZUtil::commaNotation(level));
     ASSERT_TRUE(driver.tap("Popup-ReturnReward/_btn").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnInfo));
     EXPECT_FALSE(UIManager::isActive(UI::Type::ReturnReward));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Nothing in the game opens the voyage's quick collection either, so a test button opens it through the screen
+// manager. Refused or dropped, it collects nothing and loses none of the voyage's time, and the stages go on; the
+// next opening collects the three currencies at once, shows them and starts the voyage's time again.
+TEST(StageJourney, TheVoyagesQuickCollectionPaysAtOnceAndARefusalLosesNothing) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.clock(2 * 3600);
+    driver.wait(1);
+    TestPanel panel(driver, {{"open_auto_receive", "PopupIdleRewardAutoReceive",
+                              [] { UIManager::show(UI::Type::PopupIdleRewardAutoReceive); }}});
+    ASSERT_TRUE(panel.ok());
+    for (int status : {500, 0}) {
+        SCOPED_TRACE(status);
+        auto before = purse();
+        auto gathered = features::IdleRewardDataSet::GetAccumulatedSeconds();
+        driver.fail("idle_reward/base_reward", status);
+        ASSERT_TRUE(panel.open("open_auto_receive", &why)) << why;
+        driver.wait(1);
+        EXPECT_EQ(purse().metal, before.metal);
+        EXPECT_EQ(purse().essence, before.essence);
+        EXPECT_GE(features::IdleRewardDataSet::GetAccumulatedSeconds(), gathered) << "the voyage's time is kept";
+        EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the failure is said";
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        closePopups(driver, 1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive));
+        EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the stages go on";
+    }
+    auto before = purse();
+    driver.requests();
+    ASSERT_TRUE(panel.open("open_auto_receive", &why)) << why;
+    shot(driver, "voyage-auto-receive-collected.png");
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+    shot(driver, "voyage-auto-receive.png");
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive));
+    EXPECT_TRUE(has(driver.requests(), "game idle_reward/base_reward stage="));
+    auto after = purse();
+    EXPECT_GT(after.metal, before.metal);
+    EXPECT_GT(after.magicite, before.magicite);
+    EXPECT_GT(after.essence, before.essence);
+    EXPECT_LT(features::IdleRewardDataSet::GetAccumulatedSeconds(), 5) << "the voyage's time starts again";
+    EXPECT_FALSE(textOf(driver, "_timeText").empty());
+    for (int i = 0; i < 10 && UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive); ++i) {
+        if (!tapIn(driver, "_closeBtn", "Popup-IdleRewardAutoReceive").ok) driver.back();
+        driver.wait(0.5);
+    }
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -532,6 +620,25 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     ASSERT_TRUE(set.ok) << set.output;
     driver.wait(0.5);
     EXPECT_EQ(features::PartyUtil::GetPartyMember(6), suggested);
+    // The places: a hero's place shows the hero in its own figure, the picker's place is lit while it is open, and
+    // emptying a place puts the light out and leaves the place empty.
+    driver.wait(1);
+    auto& slots = list->_slotPartyList;
+    ASSERT_EQ(slots.size(), 6u);
+    EXPECT_EQ(slots[5].HeroId(), suggested);
+    EXPECT_EQ(slots[5].look(), SlotPartyEdit::Look::Hero);
+    EXPECT_TRUE(slots[5].figureShown()) << "the hero's figure has loaded";
+    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(slots[5]._selectToggle);
+    EXPECT_TRUE(slots[5]._selectToggle->isOn());
+    shot(driver, "party-picker.png");
+    ASSERT_TRUE(driver.tap("_removeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(slots[5]._selectToggle->isOn());
+    EXPECT_EQ(features::PartyUtil::GetPartyMember(6), 0);
+    EXPECT_EQ(slots[5].look(), SlotPartyEdit::Look::Empty);
+    shot(driver, "party-edit-veteran.png");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
@@ -566,5 +673,83 @@ TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
     int open = 0;
     for (auto& s : driver.screens()) open += s == "Pass";
     EXPECT_EQ(open, 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A line-up save the server refuses, or whose connection drops, keeps the page and the places as they were put,
+// says so, and leaves the stored party as it was; a late save tapped twice is sent once and closes the page.
+TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_partyBtn").ok);
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    auto stored = features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList();
+    ASSERT_NE(stored[5], 0);
+    ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_removeBtn").ok);
+    driver.wait(0.5);
+    auto edited = features::PartyUtil::heroList();
+    ASSERT_EQ(edited[5], 0);
+    for (int status : {406, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("party/change", status);
+        ASSERT_TRUE(driver.tap("_saveBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the refusal is said";
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "the page stays";
+        EXPECT_EQ(features::PartyUtil::heroList(), edited) << "the places stay as they were put";
+        EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList(), stored);
+    }
+    driver.requests();
+    driver.delay("party/change", 1);
+    ASSERT_TRUE(driver.tap("_saveBtn").ok);
+    driver.tap("_saveBtn");
+    driver.wait(3);
+    EXPECT_EQ(takeRequestsOf(driver, "party/change"), 1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList()[5], 0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A map page the server refuses, or that never comes, opens nothing and leaves the display working; the next tap
+// opens the map.
+TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    closePopups(driver, 1);
+    for (int status : {500, 0}) {
+        SCOPED_TRACE(status);
+        driver.fail("contents/worldmap_page", status);
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
+        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+            if (driver.find("_yesBtn"))
+                driver.tap("_yesBtn");
+            else
+                driver.back();
+            driver.wait(0.5);
+        }
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the stages go on";
+    }
+    ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

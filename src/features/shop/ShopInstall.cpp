@@ -16,7 +16,6 @@
 #include "features/shop/screens/skin/PageShopSkinVer3.h"
 #include "features/shop/screens/skin/PopupShopSkinInfo.h"
 #include "features/shop/screens/skin/SlotSkinGroup.h"
-#include "features/shop/screens/stage/UIStageShopEntries.h"
 #include "features/shop/screens/token/PageShopMileage.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "features/shop/screens/token/PopupShopPurchase.h"
@@ -70,7 +69,6 @@ void installShop() {
     ComponentRegistry::add<SlotMoneySpentMission>();
     ComponentRegistry::add<PopupMoneySpent>();
     ComponentRegistry::add<PopupMoneyInfo>();
-    ComponentRegistry::add<UIStageShopEntries>();
 
     UIManager::hooks().showDiaShop = [] {
         UIManager::show(UI::Type::ShopInApp, PageNewShopInApp::MakeParam(ShopInAppType::Cash), true);

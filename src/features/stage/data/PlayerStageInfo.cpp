@@ -25,6 +25,22 @@ const std::vector<std::pair<foundation::Role, std::string>>& PlayerStageInfo::ro
 
 namespace {
 
+/// The sync form's field that carries a role's enchant level.
+std::string enchantField(foundation::Role role) {
+    switch (role) {
+        case foundation::Role::Tanker:
+            return "enchant_tanker";
+        case foundation::Role::MeleeDealer:
+            return "enchant_melee_dealer";
+        case foundation::Role::RangeDealer:
+            return "enchant_range_dealer";
+        case foundation::Role::Supporter:
+            return "enchant_supporter";
+        default:
+            return {};
+    }
+}
+
 /// A role of the device's copy: its enumerator name in any case ("MeleeDealer"), or the sync form's name that
 /// earlier copies wrote ("melee_dealer"); anything else counts as the tank, as it always has.
 foundation::Role roleOfSaved(std::string_view name) {
@@ -67,7 +83,7 @@ void PlayerStageInfo::setdata(const Json& json) {
     if (json.contains("metal")) _cryptMetal = BBNumber(json["metal"].asText()).ToString();
     if (json.contains("guide_count")) _cryptGuideCount = json["guide_count"].asInt();
     for (auto& [role, name] : roles()) {
-        std::string key = "enchant_" + name;
+        std::string key = enchantField(role);
         if (json.contains(key)) _enchantDict[role] = json[key].asInt();
     }
     if (json.contains("play_time")) PlayTime = json["play_time"].asInt64();
@@ -120,7 +136,7 @@ std::vector<std::pair<std::string, std::string>> PlayerStageInfo::getParam() con
                                                        {"mana", getMana().ToString()},
                                                        {"metal", getMetal().ToString()},
                                                        {"guide_count", std::to_string(_cryptGuideCount)}};
-    for (auto& [role, name] : roles()) p.emplace_back("enchant_" + name, std::to_string(getEnchantLevel(role)));
+    for (auto& [role, name] : roles()) p.emplace_back(enchantField(role), std::to_string(getEnchantLevel(role)));
     p.emplace_back("play_time", std::to_string(PlayTime));
     p.emplace_back("sync_count", std::to_string(syncCount));
     return p;

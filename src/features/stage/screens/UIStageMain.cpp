@@ -32,8 +32,11 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/MoneySpentDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/MoneySpentLogic.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -150,21 +153,28 @@ void UIStageMain::onCreate() {
     wire(_hotTimeEventButton, &UIStageMain::OnClickHotTimeEventBtn);
     wire(_holidayEventShopBtn, &UIStageMain::OnClickHolidayEventShopBtn);
     wire(_holidayEventPackageBtn, &UIStageMain::OnClickHolidayEventPackageBtn);
+    wire(_firstPurchaseBtn, &UIStageMain::OnClickFirstPurchaseBtn);
+    wire(_chainPackageBtn, &UIStageMain::OnClickChainPackageBtn);
+    wire(Btn_MoneySpent, &UIStageMain::OnClickMoneySpentBtn);
     // TODO(chat): UIObjChat::OnCreate, the one-line chat ticker.
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
+    _recommendPeriodTimer.setTickCallback([this] { OnTickPeriodTimer(); });
+    _recommendPeriodTimer.setCompleteCallback([this] { BuildChainPackageBtn(); });
     _remainHotTimeTimer.setTickCallback([this] { OnTickHotTimeTimer(); });
     _remainHotTimeTimer.setCompleteCallback([this] { OnCompleteHotTimeTimer(); });
     _buffCountdownTimer.setTickCallback([this] { OnTickBuffCountdownTimer(); });
     _buffCountdownTimer.setCompleteCallback([this] { OnCompleteBuffCountdownTimer(); });
     for (auto& [id, entry] : _periodMissionDic.items()) entry->OnCreate();
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
-    // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe.
-    // TODO(friends): the friend button and its dot. TODO(guild): the guild war pass dot. TODO(raid): the finished
-    // raid's button. TODO(abyss): the abyss boss button with its season lock. TODO(daily): the bingo and version news
-    // buttons, the fortune wheel and the second community link. TODO(campaigns): the newcomer contest, the gift
-    // shop. TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's referral
-    // dot. The shop's first purchase, chain package and spending campaign are the shop's own entries.
+    // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
+    // opens the farm over the world map.
+    // TODO(friends): the friend button and its dot. TODO(guild): the guild war pass and its dot. TODO(raid): the
+    // finished raid's button. TODO(abyss): the abyss boss button with its season lock and its colour effect after
+    // each stage, which leads into the abyss lobby. TODO(daily): the bingo and version news buttons with their dots,
+    // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot, the
+    // gift shop. TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
+    // referral dot.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -173,12 +183,16 @@ void UIStageMain::onActivate(const ParamRef& param) {
     // Only the look here: the layers follow the stage's own mode changes.
     setMode(CombatMain::curStageType() == features::StageType::EliteStage ? Mode::Elite : Mode::Normal);
     BuildPeriodMission();
+    // Nothing else starts the recommended package's countdown.
+    _recommendPeriodTimer.setTime(0);
     // TODO(chat): UIObjChat::OnActivate with no channel chosen.
     _uiMission->OnActivate();
     BuildPassReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
     BuildRankingReddot();
+    BuildFirstPurchase();
+    BuildChainPackageBtn();
     BuildEvent();
     BuildSeasonalEventReddot();
     BuildDungeonEventReddot();
@@ -191,15 +205,16 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildComeback();
     BuildBuffCountdown();
     BuildColorSkinBtn();
-    RequestMemoirEntry();
     subscribe(true);
-    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page". The shop's entries
-    // ask for the spending campaign's page themselves.
+    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page".
+    RequestMemoirEntry();
+    RequestMoneySpentEntry();
 }
 
 void UIStageMain::onDeactivate() {
     subscribe(false);
     _buffCountdownTimer.tickOff();
+    _recommendPeriodTimer.tickOff();
     _uiMission->OnDeactivate();
     UIBase::onDeactivate();
 }
@@ -221,9 +236,12 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
     sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
     sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
-    sub(MMKey::StageClear, &UIStageMain::BuildShopEntries, this);
-    sub(MMKey::StageBossFinish, &UIStageMain::BuildShopEntries, this);
-    sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildShopEntries, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildChainPackageBtn, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
+    sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
+    sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
+    sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildMoneySpentEntry, this);
+    sub(MMKey::DailyTimerTick, &UIStageMain::BuildDailyTimerTick, this);
     sub(MMKey::StageSkip, &UIStageMain::BuildStageSkipToast, this);
     sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
     sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
@@ -234,6 +252,9 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::RefferalChange, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::CollectionEquipmentLevelUp, &UIStageMain::BuildMenuReddot, this);
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildShortEventReddot, this);
+    sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildFirstPurchase, this);
+    sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildChainPackageBtn, this);
+    sub(MMKey::MoneySpentRefresh, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
@@ -359,7 +380,7 @@ void UIStageMain::OnClickHolidayEventPackageBtn() {
     UIManager::show(UI::Type::HolidayEventPackage, param);
 }
 
-void UIStageMain::OnClickBossBtn() {
+void UIStageMain::onClickBossBtn() {
     if (!ContentsDataSet::IsContentsUnlock(ContentsType::BossStage)) {
         playLockToast(ContentsType::BossStage);
         return;
@@ -375,6 +396,18 @@ void UIStageMain::OnClickPartyBtn() {
         return;
     }
     UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
+}
+
+void UIStageMain::OnClickFirstPurchaseBtn() { UIManager::show(UI::Type::PopupFirstPurchase); }
+
+void UIStageMain::OnClickChainPackageBtn() {
+    if (!_chainPackageModel) return;
+    UIManager::show(UI::Type::ShopInAppChain, features::PopupChainPackage::MakeParam(_chainPackageModel->id));
+}
+
+void UIStageMain::OnClickMoneySpentBtn() {
+    if (!features::MoneySpentDataSet::CanShowEntry()) return;
+    features::MoneySpentLogic::Page([] { UIManager::show(UI::Type::PopupMoneySpent); }, true);
 }
 
 void UIStageMain::OnClickComebackBtn() {
@@ -569,18 +602,59 @@ void UIStageMain::BuildComeback() {
     showIf(_comebackBtn, consts && consts->ShouldShowComebackIcon(store));
 }
 
-void UIStageMain::BuildShopEntries() {
-    if (_shopEntries) _shopEntries->Build();
+void UIStageMain::BuildFirstPurchase() {
+    using features::InAppDataSet;
+    bool on = playerLevel() >= FIRST_PURCHASE_LEVEL;
+    showIf(_firstPurchaseBtn, on);
+    if (!on) return;
+    auto first = InAppDataSet::PlayerFirstPurchase();
+    showIf(_firstPurchaseReddot, (first && first->CanGetReward()) || InAppDataSet::CanGetRepeatPurchaseReward());
+    // TODO(daily): the version news dot.
+}
+
+void UIStageMain::BuildChainPackageBtn() {
+    using features::InAppDataSet;
+    _chainPackageModel = nullptr;
+    for (auto& chain : InAppDataSet::GetChainModelList()) {
+        if (!chain || !chain->is_main_load) continue;
+        auto first = InAppDataSet::GetInappModelChain(chain->id);
+        if (first && first->isView()) {
+            _chainPackageModel = chain;
+            break;
+        }
+    }
+    // TODO(campaigns): hidden too while the newcomer contest's entry shows.
+    showIf(_chainPackageBtn, _chainPackageModel != nullptr);
+}
+
+void UIStageMain::OnTickPeriodTimer() {
+    if (m_recommendPeriodText)
+        m_recommendPeriodText->setText(TimeControl::getPackageRemainTimeStamp(_recommendPeriodTimer.end_time()));
+}
+
+void UIStageMain::BuildMoneySpentEntry() {
+    bool on = features::MoneySpentDataSet::CanShowEntry();
+    showIf(Btn_MoneySpent, on);
+    showIf(MoneySpent_Reddot, on && features::MoneySpentDataSet::HasClear());
 }
 
 void UIStageMain::RequestMoneySpentEntry() {
+    showIf(Btn_MoneySpent, false);
+    showIf(MoneySpent_Reddot, false);
     if (!features::MoneySpentDataSet::CanShowEntry()) return;
+    if (!PlayerDataSet::getPlayer()) return;  // the entry queries need a signed-in player
     auto self = handle<UIStageMain>();
     features::MoneySpentLogic::Page(
         [self] {
-            if (auto* hud = self.tryGet()) hud->BuildShopEntries();
+            if (auto* hud = self.tryGet()) hud->BuildMoneySpentEntry();
         },
         false);
+}
+
+void UIStageMain::BuildUIMainMission() { features::MissionLogic::Page(nullptr); }
+
+void UIStageMain::BuildDailyTimerTick() {
+    if (UIManager::isMainPage()) features::InAppLogic::ShowInducePopupContentsAll();
 }
 
 void UIStageMain::BuildColorSkinBtn() {
@@ -608,7 +682,7 @@ void UIStageMain::BuildDailyTimerComplete() {
     BuildPeriodMission();
     BuildEvent();
     BuildHolidayEvent();
-    features::MissionLogic::Page(nullptr);
+    BuildUIMainMission();
     // TODO(daily): the version news dot.
     RequestMoneySpentEntry();
     auto newbie = PlayerDataSet::playerNewbie();

@@ -10,7 +10,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/events/framework/data/GameEvent.h"
 #include "features/missions/screens/UIStageMainMission.h"
-#include "features/shop/screens/stage/UIStageShopEntries.h"
+#include "features/shop/data/InAppTables.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
@@ -55,7 +55,7 @@ public:
     /// Opens the main stage's line-up.
     VIEW_EVENT(OnClickPartyBtn);
     /// Opens the stage bosses.
-    VIEW_EVENT(OnClickBossBtn);
+    VIEW_EVENT(onClickBossBtn);
     VIEW(engine::Button, _menuBtn);
     VIEW(engine::Button, _worldmapBtn);
     VIEW(engine::Button, _inventoryBtn);
@@ -64,8 +64,15 @@ public:
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
     VIEW(features::UIStageMainMission, _uiMission);
-    /// The shop's own entries: first purchase, the main chain package and the spending campaign.
-    VIEW_OPTIONAL(features::UIStageShopEntries, _shopEntries);
+    /// The shop's entries: the first-purchase bonus, the main chain package and the spending campaign, each with
+    /// what lights it.
+    VIEW(engine::Button, _firstPurchaseBtn);
+    VIEW(engine::GameObject, _firstPurchaseReddot);
+    VIEW(engine::Button, _chainPackageBtn);
+    VIEW(engine::Button, Btn_MoneySpent);
+    VIEW(engine::GameObject, MoneySpent_Reddot);
+    /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
+    VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
     VIEW(engine::GameObject, _passReddot);
     VIEW(engine::Button, Btn_memoir);
@@ -115,6 +122,8 @@ public:
     static constexpr int TAPTAP_2_NEWS_ID = 4;
     /// The ranking opens from this player level.
     static constexpr int RANKING_LEVEL = 4;
+    /// The first-purchase entry shows from this player level.
+    static constexpr int FIRST_PURCHASE_LEVEL = 4;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -152,6 +161,12 @@ public:
     void OnClickHotTimeEventBtn();
     void OnClickHolidayEventShopBtn();
     void OnClickHolidayEventPackageBtn();
+    /// The first-purchase bonus.
+    void OnClickFirstPurchaseBtn();
+    /// The chain package the entry holds, when it holds one.
+    void OnClickChainPackageBtn();
+    /// The spending campaign, after its page, while it can show.
+    void OnClickMoneySpentBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -182,10 +197,19 @@ public:
     void BuildShareBtn();
     void BuildFeedbackBtn();
     void BuildComeback();
-    /// The shop's entries again: a boss win can open the first purchase, a stage or a purchase can change the rest.
-    void BuildShopEntries();
-    /// The spending campaign's page again, without the overlay, while its entry can show.
+    /// The first-purchase entry from player level 4, with its dot while a day's reward or a repeat reward waits.
+    void BuildFirstPurchase();
+    /// Picks again the chain package the entry offers: the first one for the main screens whose first step shows.
+    void BuildChainPackageBtn();
+    void OnTickPeriodTimer();
+    /// The spending campaign's entry and its dot, as its page last said.
+    void BuildMoneySpentEntry();
+    /// Hides the spending campaign's entry and asks for its page again, without the overlay, while it can show.
     void RequestMoneySpentEntry();
+    /// The missions' page again, for the mission box.
+    void BuildUIMainMission();
+    /// Every second: while the stage display is the page in front, the shop's timed suggestions that are due.
+    void BuildDailyTimerTick();
     void BuildColorSkinBtn();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
@@ -223,6 +247,8 @@ private:
     void setMode(Mode mode);
     void subscribe(bool on);
     Mode _mode = Mode::Normal;
+    foundation::RemainTimer _recommendPeriodTimer;
+    engine::Ref<features::ShopInAppChainModel> _chainPackageModel;
     foundation::RemainTimer _buffCountdownTimer;
     foundation::RemainTimer _remainHotTimeTimer;
     float _stageSkipShown = -1;

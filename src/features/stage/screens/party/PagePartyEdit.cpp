@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Time.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -22,6 +23,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/HeroManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/missions/data/MissionTables.h"
@@ -40,6 +42,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIObjEnum.h"
 
 using features::Hero;
 using features::HeroDataSet;
@@ -96,6 +99,13 @@ void setTexts(PagePartyEdit& page, PartyType type) {
 }
 
 using State = PagePartyEdit::PagePartyEditState;
+
+namespace {
+/// The changes besides a hero's own that move the party's battle power.
+constexpr MMKey BATTLE_POWER_KEYS[] = {
+    MMKey::EquipmentCrestChange, MMKey::EmblemCraft,         MMKey::EmblemReinforce,  MMKey::EmblemCrest,
+    MMKey::EmblemChangePreset,   MMKey::FamiliarGradeChange, MMKey::FamiliarTranscend};
+}  // namespace
 
 /// The page when no content's party is open.
 class PagePartyEditInitState : public State {
@@ -192,40 +202,126 @@ void State::StandardSave() {
 void SlotPartyEdit::OnCreate(PagePartyEdit& page, int slotId) {
     _page = &page;
     _slotId = slotId;
+    _lockText->setText(features::ContentsDataSet::GetLockMessage(PartyDataSet::GetSlotContentsType(slotId)));
     // The page makes its places once; a second creation must not add a second listener.
     if (_created) return;
     _created = true;
-    _changeBtn->onClick.add(*this, [this] {
-        if (!PartyDataSet::IsSlotUnlock(_slotId)) {
-            UIManager::playToast(
-                features::ContentsDataSet::GetLockToastMessage(PartyDataSet::GetSlotContentsType(_slotId)));
-            return;
-        }
-        if (_page) _page->ShowPartyEditList(_slotId);
-    });
+    _changeBtn->onClick.add(*this, [this] { OnClickChangeBtn(); });
+}
+
+void SlotPartyEdit::setLook(Look look) {
+    _look = look;
+    _typeSetting->active(static_cast<int>(look));
 }
 
 void SlotPartyEdit::OnActivate(int heroId) {
-    bool unlocked = PartyDataSet::IsSlotUnlock(_slotId);
-    auto hero = heroId ? HeroDataSet::getHero(heroId) : nullptr;
-    _heroId = hero ? heroId : 0;
+    if (_banObj) _banObj->setActive(false);
+    _heroSD->gameObject().setActive(false);
+    _heroSDTween.stop();
+    _heroSD->gameObject().setLocalScale({1, 1, 1});
+    ++_figureLoad;
     _slotIdText->setText(std::to_string(_slotId));
-    _lockObj->setActive(!unlocked);
-    _emptyObj->setActive(unlocked && !hero);
-    _heroThumbnail->gameObject().setActive(hero != nullptr);
-    _levelText->gameObject().setActive(hero != nullptr);
-    BuildBan();
+    _hero = nullptr;
+    _heroId = 0;
+    if (!PartyDataSet::IsSlotUnlock(_slotId)) {
+        setLook(Look::Locked);
+    } else {
+        _hero = heroId ? HeroDataSet::getHero(heroId) : nullptr;
+        _heroId = _hero ? heroId : 0;
+        if (_hero) {
+            BuildHeroInfo();
+            setLook(Look::Hero);
+        } else {
+            setLook(Look::Empty);
+        }
+    }
     BuildRemainBattle(_heroId);
-    if (!hero) return;
-    _heroThumbnail->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, hero->set_skin));
-    _levelText->setText(Locale::getValue(
-        "COMMON.LEVEL_TEXT", foundation::ZUtil::commaNotation(
-                                 hero->GetHeroLevel(_page ? _page->CurrentState()->partyType : PartyType::None))));
+    // Rebuilt places keep one listener each.
+    MM::unsub(MMKey::HeroSkinChange, this, &SlotPartyEdit::BuildSD);
+    MM::sub(MMKey::HeroSkinChange, this, &SlotPartyEdit::BuildSD);
+}
+
+void SlotPartyEdit::BuildHeroInfo() {
+    if (!_hero) return;
+    BuildSD();
+    _heroGradeGrid->Build(*_hero);
+    if (auto row = HeroDataSet::getHeroModel(_hero->hero_id)) {
+        showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
+        showSprite(*_attributeImage, foundation::CommonEnumUtil::getAttributeSprite(row->attribute).name);
+    }
+    BuildLevel();
+    _heroSDTween.stop();
+    _heroSDTween = startRoutine(AppearFigure());
+}
+
+engine::Routine SlotPartyEdit::AppearFigure() {
+    constexpr float FROM = 0.6f, SECONDS = 0.25f;
+    auto& figure = _heroSD->gameObject();
+    figure.setLocalScale({FROM, FROM, 1});
+    BuildBan();
+    for (float t = 0; t < SECONDS; t += static_cast<float>(engine::Time::deltaTime)) {
+        // Out-back: a little past full size, then settling.
+        float u = t / SECONDS - 1, c = 1.70158f;
+        float v = FROM + (1 - FROM) * (1 + (c + 1) * u * u * u + c * u * u);
+        figure.setLocalScale({v, v, 1});
+        co_await engine::nextFrame();
+    }
+    figure.setLocalScale({1, 1, 1});
+}
+
+void SlotPartyEdit::BuildSD() {
+    if (!_hero) return;
+    _heroSD->gameObject().setActive(false);
+    int load = ++_figureLoad;
+    auto self = handle<SlotPartyEdit>();
+    features::HeroManager::setHeroSkeletonGraphic(
+        *_heroSD, _hero->hero_id, features::HeroManager::Names{"revive", "idle"}, 1, false, [self, load] {
+            auto* slot = self.tryGet();
+            // A figure asked for before the place changed again stays hidden.
+            if (slot && slot->_figureLoad == load) slot->AfterHeroSDLoaded();
+        });
+}
+
+void SlotPartyEdit::AfterHeroSDLoaded() {
+    if (_hero) _heroSD->gameObject().setActive(true);
+}
+
+void SlotPartyEdit::BuildLevel() {
+    if (_hero) _levelText->setText(_hero->GetDisplayLevelStr());
 }
 
 void SlotPartyEdit::BuildBan() {
     auto* state = _page ? _page->CurrentState() : nullptr;
     if (_banObj) _banObj->setActive(_heroId != 0 && state && !state->CanSet(_heroId));
+}
+
+void SlotPartyEdit::OnClickChangeBtn() {
+    if (!PartyDataSet::IsSlotUnlock(_slotId)) {
+        UIManager::playToast(
+            features::ContentsDataSet::GetLockToastMessage(PartyDataSet::GetSlotContentsType(_slotId)));
+        return;
+    }
+    if (_page) _page->ShowPartyEditList(_slotId);
+}
+
+void SlotPartyEdit::Refresh() {
+    if (!_hero) return;
+    auto hero = HeroDataSet::getHero(_heroId);
+    if (!hero) return;
+    _hero = hero;
+    BuildLevel();
+    auto& grid = *_heroGradeGrid;
+    if (_hero->awake > 0) {
+        if (grid.awaken <= 0) BuildSD();
+        if (grid.awaken != _hero->awake) grid.Build(*_hero);
+    } else if (grid.grade != _hero->grade) {
+        grid.Build(*_hero);
+    }
+}
+
+void SlotPartyEdit::onDisable() {
+    MM::unsub(MMKey::HeroSkinChange, this, &SlotPartyEdit::BuildSD);
+    if (_banObj) _banObj->setActive(false);
 }
 
 std::string SlotPartyEdit::RemainBattleText(int remaining) {
@@ -483,6 +579,7 @@ void PagePartyEdit::onCreate() {
             }
             UIManager::show(UI::Type::PetInfo);
         });
+    // TODO(abyss): the spirit altar's button (PageAbyssDuck::Open), shown in the abyss's line-up.
     if (_captainInfoBtn)
         _captainInfoBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::CaptainInfo,
@@ -495,6 +592,14 @@ void PagePartyEdit::onCreate() {
         });
     _partyEditList->OnCreate(*this);
     for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
+    if (_slotPartyEditToggleGroup) {
+        _slotPartyEditToggleGroup->allowSwitchOff = true;
+        for (size_t i = 0; i < _slotPartyList.size(); ++i)
+            if (auto& toggle = _slotPartyList[i]._selectToggle) {
+                toggle->interactable = false;
+                toggle->setGroup(&*_slotPartyEditToggleGroup);
+            }
+    }
     _states[PartyType::None] = std::make_unique<PagePartyEditInitState>(*this);
     for (auto t : {PartyType::Basic, PartyType::Arena, PartyType::ArenaDefense, PartyType::Tower,
                    PartyType::TowerInfinite, PartyType::LevelTower, PartyType::SoulDungeon, PartyType::Raid,
@@ -523,9 +628,12 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_partyedit", false);
     UIBase::onActivate(param);
     changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None);
+    if (_slotPartyEditToggleGroup) _slotPartyEditToggleGroup->select(-1, false);
     BuildSlots();
     BuildBattlePower();
     BuildCompanions();
+    MM::sub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
+    for (auto key : BATTLE_POWER_KEYS) MM::sub(key, this, &PagePartyEdit::BuildBattlePower);
     MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
@@ -600,6 +708,8 @@ void PagePartyEdit::BuildCompanions() {
 
 void PagePartyEdit::onDeactivate() {
     UIBase::onDeactivate();
+    MM::unsub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
+    for (auto key : BATTLE_POWER_KEYS) MM::unsub(key, this, &PagePartyEdit::BuildBattlePower);
     MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
@@ -648,7 +758,16 @@ void PagePartyEdit::BuildBattlePower() {
         PartyDataSet::GetBattlePower(PartyUtil::heroList(), PartyUtil::captainPresetId).toBattlePowerString());
 }
 
-void PagePartyEdit::ShowPartyEditList(int slotId) { _partyEditList->OnActivate(slotId); }
+void PagePartyEdit::ShowPartyEditList(int slotId) {
+    if (_slotPartyEditToggleGroup && slotId >= 1 && slotId <= static_cast<int>(_slotPartyList.size()))
+        _slotPartyEditToggleGroup->select(slotId - 1);
+    _partyEditList->OnActivate(slotId);
+}
+
+void PagePartyEdit::OnHeroChange() {
+    BuildBattlePower();
+    for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].Refresh();
+}
 
 void PagePartyEdit::PartySetMember(int slotId, int heroId) {
     for (int changed : PartyUtil::SetPartyMember(slotId, heroId))
@@ -658,6 +777,7 @@ void PagePartyEdit::PartySetMember(int slotId, int heroId) {
 }
 
 void PagePartyEdit::PartyRemoveMember(int slotId) {
+    if (_slotPartyEditToggleGroup) _slotPartyEditToggleGroup->select(-1);
     PartyUtil::RemovePartyMember(slotId);
     if (slotId >= 1 && slotId <= static_cast<int>(_slotPartyList.size())) _slotPartyList[slotId - 1].OnActivate(0);
     BuildBattlePower();

@@ -8,13 +8,17 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Ref.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Toggle.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UITypeSetting.h"
 
 namespace features {
 class Hero;
@@ -23,17 +27,25 @@ struct HeroModel;
 
 class PagePartyEdit;
 
-/// One of the six places of the line-up: the hero standing there with its level, or an empty or locked place.
-/// Its button opens the hero picker for the place.
+/// One of the six places of the line-up: the hero standing there in its own figure, with its rank, role, element and
+/// level, or an empty place, or a locked one saying what opens it. Its button opens the hero picker for the place.
 class SlotPartyEdit : public engine::Component {
     COMPONENT(SlotPartyEdit)
 public:
-    VIEW(engine::Image, _heroThumbnail);
+    /// The looks of a place, in the order of the setting's sets.
+    enum class Look { Hero = 0, Empty = 1, Locked = 2 };
+
+    VIEW(UITypeSetting, _typeSetting);
+    VIEW(engine::SkeletonGraphic, _heroSD);
+    VIEW(features::ObjHeroGradeGrid, _heroGradeGrid);
+    VIEW(engine::Image, _roleImage);
+    VIEW(engine::Image, _attributeImage);
     VIEW(engine::Label, _slotIdText);
     VIEW(engine::Label, _levelText);
+    VIEW(engine::Label, _lockText);
     VIEW(engine::Button, _changeBtn);
-    VIEW(engine::GameObject, _emptyObj);
-    VIEW(engine::GameObject, _lockObj);
+    /// Lit while the picker is open for this place.
+    VIEW_OPTIONAL(engine::Toggle, _selectToggle);
     /// The mark of a hero the content does not let stand here.
     VIEW_OPTIONAL(engine::GameObject, _banObj);
     /// The abyss's battles left for the hero; its parent box shows only in an abyss party.
@@ -41,17 +53,38 @@ public:
 
     void OnCreate(PagePartyEdit& page, int slotId);
     void OnActivate(int heroId);
+    void BuildHeroInfo();
+    /// The hero's figure, loaded with its skin; it shows once loaded.
+    void BuildSD();
+    void AfterHeroSDLoaded();
+    void BuildLevel();
     /// The ban mark: shown exactly when a hero stands here whom the content's rules bar.
     void BuildBan();
     void BuildRemainBattle(int heroId);
+    void OnClickChangeBtn();
+    /// After a hero changed: its level again, and its figure and rank where the rank changed.
+    void Refresh();
     /// The remaining-battles text: "cannot be deployed" below 1, else the count.
     static std::string RemainBattleText(int remaining);
     int SlotId() const { return _slotId; }
+    int HeroId() const { return _hero ? _heroId : 0; }
+    Look look() const { return _look; }
+    bool figureShown() const { return _heroSD && _heroSD->gameObject().activeSelf(); }
+
+protected:
+    void onDisable() override;
 
 private:
+    void setLook(Look look);
+    /// The figure's appearance: it grows into place; the ban mark follows as the animation starts.
+    engine::Routine AppearFigure();
+    engine::RoutineHandle _heroSDTween;
     PagePartyEdit* _page = nullptr;
+    engine::Ref<features::Hero> _hero;
     int _slotId = 0;
     int _heroId = 0;
+    int _figureLoad = 0;
+    Look _look = Look::Empty;
     bool _created = false;
 };
 
@@ -200,6 +233,8 @@ public:
     /// The preset popup's choice becomes the party's captain preset.
     void AfterCaptainPresetChange(const std::vector<std::any>& args);
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
+    /// The places' toggles: the one whose picker is open is lit.
+    VIEW_OPTIONAL(engine::ToggleGroup, _slotPartyEditToggleGroup);
     VIEW(ObjPartyEditList, _partyEditList);
     /// The line-up's picture goes to the publisher's share, and counts for the share mission.
     VIEW_OPTIONAL(engine::Button, _shareBtn);
@@ -225,6 +260,8 @@ public:
     void OnClickAutoSet();
     void OnClickCancel();
     void OnClickReset();
+    /// A hero changed: the battle power, and each place again.
+    void OnHeroChange();
 
 private:
     void changeState(features::PartyType type);

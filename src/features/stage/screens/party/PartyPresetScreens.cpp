@@ -128,10 +128,14 @@ void SlotPartyEditPreset::fillCaptain(int captainPresetId) {
     _captainSD->gameObject().setActive(false);
     auto captain = features::PlayerDataSet::GetPlayerCaptain();
     if (!captain) return;
-    engine::Handle<engine::SkeletonGraphic> figure = _captainSD->handle<engine::SkeletonGraphic>();
-    features::SDManager::loadCaptainAssetUI(&*_captainSD, captain->captainView, std::string(), [figure] {
-        if (figure) figure->gameObject().setActive(true);
+    auto self = handle<SlotPartyEditPreset>();
+    features::SDManager::loadCaptainAssetUI(&*_captainSD, captain->captainView, std::string(), [self] {
+        if (auto* slot = self.tryGet()) slot->AfterLoadCaptainSD();
     });
+}
+
+void SlotPartyEditPreset::AfterLoadCaptainSD() {
+    if (_captainSD) _captainSD->gameObject().setActive(true);
 }
 
 void SlotPartyEditPreset::BuildCaptainPreset() { fillCaptain(_preset ? _preset->captain_preset_id : 1); }

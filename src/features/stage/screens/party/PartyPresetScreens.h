@@ -66,6 +66,8 @@ public:
 
 private:
     void fillCaptain(int captainPresetId);
+    /// The captain's figure shows once its look has loaded.
+    void AfterLoadCaptainSD();
     engine::Ref<features::PartyPreset> _preset;
     bool _isIslands = false;
     int _islandsSlot = 0;

@@ -1,10 +1,13 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 
+#include <sstream>
+
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Label.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -145,8 +148,12 @@ void PageWorldmap::BuildCloud() {
     auto* cloud = takeCloud();
     if (!cloud) return;
     auto& random = engine::Random::current();
-    float scale = random.range(2.f, 3.5f);
-    cloud->setLocalScale({scale, scale, scale});
+    std::vector<std::string> looks;
+    std::istringstream words(*_cloudSpriteList);
+    for (std::string look; words >> look;) looks.push_back(look);
+    if (auto* label = cloud->getComponent<engine::Label>(); label && !looks.empty())
+        label->setText(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
+    cloud->setLocalScale({CLOUD_SCALE, CLOUD_SCALE, CLOUD_SCALE});
     auto* rect = _cloudParent->getComponent<engine::RectTransform>();
     float w = rect ? rect->rect().w : 720, h = rect ? rect->rect().h : 1280;
     // Most clouds drift low, some high, a few across the middle of the map.

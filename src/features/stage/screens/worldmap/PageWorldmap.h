@@ -52,8 +52,11 @@ public:
     VIEW(SlotWorldmapEvent, _slotEventTimer);
     VIEW(engine::GameObject, _cloudParent);
     VIEW(engine::GameObject, _tempCloudObj);
+    /// The looks a cloud is drawn from, separated by spaces; each cloud takes one at random.
+    VIEW_VALUE(std::string, _cloudSpriteList, "☁️");
 
     static constexpr int CLOUD_COUNT = 5;
+    static constexpr float CLOUD_SCALE = 3;
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
