@@ -82,7 +82,7 @@ constexpr int kTutorials[] = {1, 2, 3, 5, 6, 8, 9, 13, 15, 16, 17, 24, 25, 27, 2
 constexpr Step kSteps[] = {
     {1, 1, "TopRight", false, false, 1001, 1},    {1, 2, "BottomLeft", true, true, 1001, 2},
     {2, 1, "TopLeft", false, false, 1001, 1},     {2, 2, "BottomRight", true, true, 1001, 2},
-    {2, 3, "BottomLeft", true, true, 1001, 3},      {3, 1, "TopRight", false, false, 1001, 1},
+    {2, 3, "BottomLeft", true, true, 1001, 3},    {3, 1, "TopRight", false, false, 1001, 1},
     {3, 2, "BottomLeft", true, false, 1001, 3},   {5, 1, "TopLeft", false, false, 1001, 1},
     {5, 2, "BottomRight", true, false, 1001, 2},  {6, 1, "TopRight", false, false, 1001, 1},
     {6, 2, "BottomLeft", true, false, 1001, 2},   {8, 1, "TopLeft", false, false, 1001, 1},
