@@ -156,7 +156,8 @@ void makePlayer(json::object& account, SampleContext& sample) {
     }
 }
 
-/// A veteran has seen every story step and opened every content row there is.
+/// A veteran has seen the first chapters and the tutorials whose steps wait for a tap on the screen, and opened
+/// every content row there is.
 void openEverything(json::object& account, SampleContext& sample, const json::object& contentsTable) {
     if (!sample.veteran()) return;
     std::string ids;
@@ -167,7 +168,7 @@ void openEverything(json::object& account, SampleContext& sample, const json::ob
     auto& contents = objectAt(account, "player_contents");
     contents["contents_list"] = ids;
     contents["cutscene_list"] = "0 1 2 3 4 5";
-    contents["tutorial_list"] = "1";
+    contents["tutorial_list"] = "1 2";
 }
 
 }  // namespace

@@ -74,10 +74,22 @@ void checkLimit(Call& call, const json::object& entry) {
 
 void answerUser(Call& call, int64_t entryId) { call.reply["inapp_user"] = userOf(call, entryId); }
 
+/// The premium products as they stand at this moment: the time left counts down to each end.
+json::array premiumStatusNow(Call& call) {
+    auto list = call.list("premium_status_list");
+    for (auto& v : list) {
+        auto& status = v.as_object();
+        int64_t left = std::max<int64_t>(0, intAt(status, "end_at") - call.now());
+        status["remaining_seconds"] = left;
+        status["is_active"] = left > 0;
+    }
+    return list;
+}
+
 void page(Call& call) {
     call.reply["in_app_data_set"] = inAppCatalogue(call.now());
     call.reply["inapp_user"] = call.list("inapp_user");
-    call.reply["premium_status_list"] = call.list("premium_status_list");
+    call.reply["premium_status_list"] = premiumStatusNow(call);
 }
 
 void viewPopup(Call& call) {
@@ -242,7 +254,7 @@ void buyPurchaseToken(Call& call) {
         (*status)["remaining_seconds"] = end - call.now();
         (*status)["is_active"] = true;
         (*status)["buy_count"] = intAt(*status, "buy_count") + 1;
-        call.reply["premium_status_list"] = list;
+        call.reply["premium_status_list"] = premiumStatusNow(call);
     }
     if (int64_t mileage = intAt(*entry, "mileage"); mileage > 0) call.grant("Mileage", 0, Amount(mileage));
     countPaidPurchase(call);
@@ -329,6 +341,7 @@ void installInApp(Server& server) {
     server.afterAction([](Call& call) {
         if (call.action() != "player/main") return;
         call.reply["in_app_data_set"] = inAppCatalogue(call.now());
+        call.reply["premium_status_list"] = premiumStatusNow(call);
     });
 }
 

@@ -80,21 +80,22 @@ struct Step {
 constexpr int kTutorials[] = {1, 2, 3, 5, 6, 8, 9, 13, 15, 16, 17, 24, 25, 27, 28};
 
 constexpr Step kSteps[] = {
-    {1, 1, "TopRight", false, false, 1001, 1},  {1, 2, "BottomLeft", true, true, 1001, 2},
-    {2, 1, "TopLeft", false, false, 1001, 1},   {2, 2, "BottomRight", true, false, 1001, 2},
-    {3, 1, "TopRight", false, false, 1001, 1},  {3, 2, "BottomLeft", true, false, 1001, 3},
-    {5, 1, "TopLeft", false, false, 1001, 1},   {5, 2, "BottomRight", true, false, 1001, 2},
-    {6, 1, "TopRight", false, false, 1001, 1},  {6, 2, "BottomLeft", true, false, 1001, 2},
-    {8, 1, "TopLeft", false, false, 1001, 1},   {8, 2, "BottomRight", true, false, 1001, 3},
-    {9, 1, "TopRight", false, false, 1001, 1},  {9, 2, "BottomLeft", true, false, 1001, 2},
-    {13, 1, "TopLeft", false, false, 1001, 1},  {13, 2, "BottomRight", true, false, 1001, 1},
-    {15, 1, "TopRight", false, false, 1001, 1}, {15, 2, "BottomLeft", true, false, 1001, 2},
-    {16, 1, "TopLeft", false, false, 1001, 1},  {16, 2, "BottomRight", true, false, 1001, 2},
-    {17, 1, "TopRight", false, false, 1001, 1}, {17, 2, "BottomLeft", true, false, 1001, 3},
-    {24, 1, "TopLeft", false, false, 1001, 1},  {24, 2, "BottomRight", true, false, 1001, 2},
-    {25, 1, "TopRight", false, false, 1001, 1}, {25, 2, "BottomLeft", true, false, 1001, 2},
-    {27, 1, "TopLeft", false, false, 1001, 3},  {27, 2, "BottomRight", true, false, 1001, 1},
-    {28, 1, "TopRight", false, false, 1001, 1}, {28, 2, "BottomLeft", true, false, 1001, 2},
+    {1, 1, "TopRight", false, false, 1001, 1},    {1, 2, "BottomLeft", true, true, 1001, 2},
+    {2, 1, "TopLeft", false, false, 1001, 1},     {2, 2, "BottomRight", true, true, 1001, 2},
+    {2, 3, "BottomLeft", true, true, 1001, 3},    {3, 1, "TopRight", false, false, 1001, 1},
+    {3, 2, "BottomLeft", true, false, 1001, 3},   {5, 1, "TopLeft", false, false, 1001, 1},
+    {5, 2, "BottomRight", true, false, 1001, 2},  {6, 1, "TopRight", false, false, 1001, 1},
+    {6, 2, "BottomLeft", true, false, 1001, 2},   {8, 1, "TopLeft", false, false, 1001, 1},
+    {8, 2, "BottomRight", true, false, 1001, 3},  {9, 1, "TopRight", false, false, 1001, 1},
+    {9, 2, "BottomLeft", true, false, 1001, 2},   {13, 1, "TopLeft", false, false, 1001, 1},
+    {13, 2, "BottomRight", true, false, 1001, 1}, {15, 1, "TopRight", false, false, 1001, 1},
+    {15, 2, "BottomLeft", true, false, 1001, 2},  {16, 1, "TopLeft", false, false, 1001, 1},
+    {16, 2, "BottomRight", true, false, 1001, 2}, {17, 1, "TopRight", false, false, 1001, 1},
+    {17, 2, "BottomLeft", true, false, 1001, 3},  {24, 1, "TopLeft", false, false, 1001, 1},
+    {24, 2, "BottomRight", true, false, 1001, 2}, {25, 1, "TopRight", false, false, 1001, 1},
+    {25, 2, "BottomLeft", true, false, 1001, 2},  {27, 1, "TopLeft", false, false, 1001, 3},
+    {27, 2, "BottomRight", true, false, 1001, 1}, {28, 1, "TopRight", false, false, 1001, 1},
+    {28, 2, "BottomLeft", true, false, 1001, 2},
 };
 
 }  // namespace

@@ -323,8 +323,15 @@ TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
     ASSERT_TRUE(driver.start(&why)) << why;
     auto device = std::make_shared<testing_support::FakeDevice>();
     engine::Device::install(device);
-    ASSERT_TRUE(driver.open("Option").ok);
+    {
+        // No button of the game opens the standard options; a test button does, with a real tap.
+        TestPanel panel(driver, {{"open_option", "Option", [] { UIManager::show(UI::Type::Option); }}});
+        ASSERT_TRUE(panel.ok());
+        std::string opened;
+        ASSERT_TRUE(panel.open("open_option", &opened)) << opened;
+    }
     driver.wait(0.5);
+    shot(driver, "options");
     ASSERT_TRUE(driver.tap("_languageBtn").ok);
     ASSERT_TRUE(driver.until("OptionLanguage").ok);
     driver.wait(0.4);

@@ -1,20 +1,27 @@
 // What goes wrong in the shop and at recruitment leaves the game playable and loses nothing: a refused or dropped
 // purchase changes no currency and can be tried again, a double tap buys once, a failed catalogue reload does not
-// stop the suggestions, a sold-out offer opened from its info button is refused before payment, a pull that the
-// server refuses keeps the tickets, and a reveal without its timelines, or one that no result page follows, gives
-// the screens back.
+// stop the suggestions, a sold-out offer opened from its info button is refused before payment, a closed timed skin
+// suggestion lets the next ones come, a timed suggestion's shop button opens the shop, a late banner stays off a
+// recycled slot, a premium countdown keeps counting from its reply, a pull that the server refuses keeps the
+// tickets, and a reveal without its timelines, or one that no result page follows, gives the screens back.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Timeline.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/shop/data/InAppDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/shop/screens/inapp/PageShopInAppVer3.h"
+#include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "features/shop/screens/inapp/SlotShopInAppPackageVer3.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -52,6 +59,25 @@ void askForPack(Driver& driver, int id) {
     driver.wait(0.5);
     ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
     ASSERT_TRUE(driver.until("CommonPopup").ok);
+    driver.wait(0.5);
+}
+
+/// The component of type C around the first visible node of that name for which `pick` holds.
+template <class C, class Pick>
+C* componentWhere(Driver& driver, const std::string& name, Pick pick) {
+    int n = nthWhere<C>(driver, name, pick);
+    for (auto* o = n >= 0 ? driver.find(name, n) : nullptr; o; o = o->parent())
+        if (auto* c = o->template getComponent<C>(); c && pick(*c)) return c;
+    return nullptr;
+}
+
+/// Opens the in-app shop from the bottom menu on one of its tabs.
+void openShopTab(Driver& driver, const std::string& tab) {
+    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
+    driver.wait(0.5);
+    closePopups(driver, 1);
+    ASSERT_TRUE(tapIn(driver, tab, "Page-Shop_InApp_ver.3").ok);
     driver.wait(0.5);
 }
 
@@ -170,6 +196,150 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no payment question";
     EXPECT_EQ(takeRequestsOf(driver, "in_app/buy_in_app/ambrisk/purchase_token"), 0);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A timed skin suggestion holds the other timed ones back while it is up; closed, it lets them come again, as the
+// general suggestion popup does.
+TEST(ShopAndRecruitFaultsJourney, AClosedTimedSkinSuggestionLetsTheNextOnesCome) {
+    DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    auto skin = InAppDataSet::GetInAppModel(206);
+    ASSERT_TRUE(skin && skin->shopInAppProductModel());
+    ASSERT_EQ(skin->shopInAppProductModel()->productType, InAppProductType::Skin);
+    // What a timed suggestion does as it opens: the next ones wait.
+    InAppLogic::changeIsAbleInduce(false);
+    UIManager::show(UI::Type::ShopInAppInducePurchaseSkin,
+                    PopupNewInAppInducePurchaseSkin::MakeParam(206, nullptr, nullptr, true));
+    ASSERT_TRUE(driver.until("ShopInAppInducePurchaseSkin").ok);
+    driver.wait(0.8);
+    ASSERT_FALSE(InAppLogic::IsAbleInduce()) << "the others wait while it is up";
+    ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin));
+    EXPECT_TRUE(InAppLogic::IsAbleInduce()) << "closed, it lets the next timed suggestions come";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The stage's timed suggestion comes on its own, with no sequence after it to open the shop: its shop button opens
+// the shop at once, on the offer's tab.
+TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTab) {
+    DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    // The login's own suggestions and popups come first; the player closes each.
+    PopupNewInAppInducePurchase* timed = nullptr;
+    for (int i = 0; i < 1500 && !timed; ++i) {
+        driver.wait(0.1);
+        if (UIManager::isActive(UI::Type::ShopInAppInducePurchase)) {
+            auto* popup = UIManager::get<PopupNewInAppInducePurchase>(UI::Type::ShopInAppInducePurchase);
+            if (popup && popup->isSpecialInduce()) {
+                timed = popup;
+                break;
+            }
+            driver.wait(0.5);
+            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchase");
+        } else if (UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin)) {
+            driver.wait(0.5);
+            tapIn(driver, "_closeBtn", "Popup-NewInAppInducePurchaseSkin");
+        } else if (UIManager::IsLayerActive(UI::Layer::Popup)) {
+            // Another popup: closed with the back key once nothing is coming up over it.
+            driver.wait(0.6);
+            bool suggestion = UIManager::isActive(UI::Type::ShopInAppInducePurchase) ||
+                              UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin);
+            if (!suggestion && !foundation::LoadingManager::GetNowLoading(LoadingType::Server)) driver.back();
+        }
+    }
+    ASSERT_TRUE(timed && timed->entry()) << "the timed suggestion came";
+    EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::InAppFlow)) << "no sequence is running";
+    ShopInAppType offered = timed->entry()->shopType;
+    driver.wait(0.8);
+    std::string shopName = nthIn(driver, "_shopBtn1", "Popup-NewInAppInducePurchase") >= 0 ? "_shopBtn1" : "_shopBtn2";
+    ASSERT_TRUE(tapIn(driver, shopName, "Popup-NewInAppInducePurchase").ok);
+    auto shown = driver.until("ShopInApp", 10);
+    ASSERT_TRUE(shown.ok) << "the shop opens from the timed suggestion: " << shown.output;
+    driver.wait(0.5);
+    auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->shopType(), offered) << "on the offer's tab";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The package list hands its slots to other entries as it scrolls: a banner still on its way for the entry a slot
+// showed before is not put on the entry it shows now, and the banner of that entry does come.
+TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
+    DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    openShopTab(driver, "_packageTab");
+    auto weekly = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 204; };
+    auto* slot = componentWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", weekly);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->_bannerImage->enabled()) << "the weekly package shows its banner";
+    // The locked package shows no banner of its own.
+    auto locked = InAppDataSet::GetInAppModel(203);
+    ASSERT_TRUE(locked);
+    ASSERT_LT(InAppDataSet::objectiveTotal(locked->objective), locked->objective_value);
+    slot->OnActivate(*SlotShopInAppPackageVer3::MakeParam(204));
+    EXPECT_FALSE(slot->_bannerImage->enabled()) << "its banner is on its way";
+    slot->OnActivate(*SlotShopInAppPackageVer3::MakeParam(203));
+    ASSERT_EQ(slot->entry()->id, 203);
+    driver.wait(1);
+    EXPECT_FALSE(slot->_bannerImage->enabled()) << "the weekly package's late banner is dropped";
+    slot->OnActivate(*SlotShopInAppPackageVer3::MakeParam(204));
+    driver.wait(1);
+    EXPECT_TRUE(slot->_bannerImage->enabled()) << "the banner of the entry shown comes";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A premium product's time left counts from the moment its status came with the reply: shown again a minute and a
+// half later, its slot shows that much less.
+TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEachShowing) {
+    DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    closePopups(driver, 1);
+    openShopTab(driver, "_specialTab");
+    auto premium = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 300; };
+    int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", premium);
+    ASSERT_GE(buy, 0);
+    ASSERT_TRUE(driver.tap("_buyBtn", buy).ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(closeRewards(driver));
+    closePopups(driver, 1);
+    auto status = InAppDataSet::GetPremiumStatus(300);
+    ASSERT_TRUE(status && status->is_active && status->remaining_seconds > 0);
+    auto timeLeft = [&driver, &premium] {
+        auto* slot = componentWhere<SlotShopInAppPackageVer3>(driver, "_limitTimeText", premium);
+        return slot ? slot->_limitTimeText->plainText() : std::string();
+    };
+    std::string first = timeLeft();
+    ASSERT_FALSE(first.empty()) << "the premium slot counts down";
+    driver.wait(90);
+    // Another tab and back: the slot is shown again from the status it has.
+    ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapIn(driver, "_specialTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.5);
+    std::string later = timeLeft();
+    status = InAppDataSet::GetPremiumStatus(300);
+    ASSERT_TRUE(status);
+    auto left = foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss,
+                                                          status->received_at + status->remaining_seconds);
+    EXPECT_NE(later, first) << "the time did not go back";
+    EXPECT_NE(later.find(left), std::string::npos) << later << " should show " << left;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -11,7 +11,10 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/party/PartyUtil.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/data/MemoirTables.h"
@@ -387,6 +390,43 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         EXPECT_FALSE(features::UITutorial::isPlaying());
         EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(1));
         EXPECT_EQ(totalEnchantLevel(), before + 1) << "the framed tap bought a level";
+        ASSERT_TRUE(driver.tap("_homeBtn").ok);
+        driver.wait(1);
+
+        // The line-up's first opening: the framed empty place opens the picker, and the picker's framed
+        // suggestion, the list's second hero, takes that place.
+        ASSERT_TRUE(tapPast(driver, "_partyBtn").ok);
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        for (int i = 0; i < 50 && !features::UITutorial::isPlaying(); ++i) driver.wait(0.1);
+        ASSERT_TRUE(features::UITutorial::isPlaying()) << "the line-up tutorial did not play";
+        EXPECT_EQ(features::PartyUtil::GetPartyMember(1), 0) << "a new player's first place is empty";
+        ASSERT_TRUE(driver.tap("_nextBtn").ok);
+        driver.wait(0.3);
+        EXPECT_FALSE(driver.find("_nextBtn")) << "the framed place waits for its tap";
+        ASSERT_TRUE(driver.tap("_indicatorBtn").ok);
+        driver.wait(0.5);
+        auto* party = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+        ASSERT_NE(party, nullptr);
+        auto& picker = *party->_partyEditList;
+        ASSERT_TRUE(picker.gameObject().activeInHierarchy()) << "the tap opened the picker";
+        ASSERT_GE(picker.heroes().size(), 2u);
+        int suggested = picker.firstHeroId();
+        EXPECT_EQ(suggested, picker.heroes()[1]->hero_id) << "the suggestion is the list's second hero";
+        ASSERT_TRUE(features::UITutorial::isPlaying());
+        EXPECT_FALSE(driver.find("_nextBtn")) << "the suggestion waits for its tap";
+        shot(driver, "tutorial-party");
+        auto suggestion = driver.tap("_indicatorBtn");
+        ASSERT_TRUE(suggestion.ok) << suggestion.output;
+        driver.wait(0.5);
+        EXPECT_FALSE(features::UITutorial::isPlaying());
+        EXPECT_TRUE(ContentsDataSet::IsTutorialAlreadyView(2));
+        EXPECT_EQ(features::PartyUtil::GetPartyMember(1), suggested) << "the suggested hero took the first place";
+        EXPECT_FALSE(picker.gameObject().activeInHierarchy()) << "and the picker closed";
+        ASSERT_TRUE(tapIn(driver, "_saveBtn", "Page-PartyEdit").ok);
+        driver.wait(1);
+        auto basic = features::PartyDataSet::GetParty(features::PartyType::Basic);
+        ASSERT_TRUE(basic);
+        EXPECT_EQ(basic->heroIdList()[0], suggested) << "the line-up is saved";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -405,6 +445,15 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         driver.wait(1);
         EXPECT_FALSE(features::UITutorial::isPlaying()) << "a seen tutorial never plays again";
         ASSERT_TRUE(driver.tap("_homeBtn").ok);
+        driver.wait(1);
+        ASSERT_TRUE(tapPast(driver, "_partyBtn").ok);
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        driver.wait(1);
+        EXPECT_FALSE(features::UITutorial::isPlaying()) << "nor does the line-up's";
+        auto basic = features::PartyDataSet::GetParty(features::PartyType::Basic);
+        ASSERT_TRUE(basic);
+        EXPECT_NE(basic->heroIdList()[0], 0) << "the line-up the tutorial made is still there";
+        ASSERT_TRUE(tapIn(driver, "_cancelBtn", "Page-PartyEdit").ok);
         driver.wait(1);
 
         // The first boss: its win plays the second chapter while the battle is held.
@@ -425,8 +474,8 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 2) << "the boss's win moved the story on";
         EXPECT_FALSE(CombatMain::isPlaying()) << "the battle waits for the chapter";
         readThrough(driver);
-        driver.wait(2);
-        EXPECT_TRUE(CombatMain::isPlaying());
+        // The battle goes on: it fights again within a few seconds (between two stages it briefly does not).
+        EXPECT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 5));
 
         // The story page: three of twelve; a locked chapter only toasts; the prologue replays on auto.
         driver.closeDayPopups();

@@ -152,6 +152,10 @@ void passTutorial(Driver& driver, double quiet, double step) {
         if (driver.find("Tutorial/_nextBtn")) {
             driver.tap("Tutorial/_nextBtn");
             still = 0;
+        } else if (driver.find("Tutorial/_indicatorBtn")) {
+            // A step that waits for the framed widget goes on with a tap on it.
+            driver.tap("Tutorial/_indicatorBtn");
+            still = 0;
         } else {
             if (still >= quiet) return;
             still += step;
@@ -162,8 +166,13 @@ void passTutorial(Driver& driver, double quiet, double step) {
 
 void readTutorial(Driver& driver, int taps) {
     driver.wait(1);
-    for (int i = 0; i < taps && driver.find("_nextBtn"); ++i) {
-        driver.tap("_nextBtn");
+    for (int i = 0; i < taps; ++i) {
+        if (driver.find("_nextBtn"))
+            driver.tap("_nextBtn");
+        else if (driver.find("Tutorial/_indicatorBtn"))
+            driver.tap("Tutorial/_indicatorBtn");  // the step waits for a tap on the framed widget
+        else
+            break;
         driver.wait(0.5);
     }
 }

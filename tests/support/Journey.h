@@ -59,10 +59,11 @@ bool waitFor(Driver& driver, const std::string& screen, int rounds = 6);
 bool waitUntil(Driver& driver, const std::function<bool()>& done, double seconds);
 /// Seconds of game time from now to a little after the server's next 06:00.
 double toNextDay();
-/// Moves a step tutorial on with its next button until none has shown for `quiet` seconds of game time (none at
-/// once with 0), a tap every `step` seconds.
+/// Moves a step tutorial on with its next button, or a tap on the framed widget where a step waits for one, until
+/// neither has shown for `quiet` seconds of game time (none at once with 0), a tap every `step` seconds.
 void passTutorial(Driver& driver, double quiet = 1.6, double step = 0.4);
-/// After a second, taps any next button shown, up to `taps` times, half a second apart.
+/// After a second, taps any next button shown, or the framed widget of a step that waits for it, up to `taps`
+/// times, half a second apart.
 void readTutorial(Driver& driver, int taps = 5);
 /// A screen's first visit may walk through its talk or a cutscene: taps every next button shown, then skips a
 /// cutscene with its skip button and the question's yes.

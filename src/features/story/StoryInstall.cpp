@@ -18,12 +18,14 @@
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/CutsceneTracks.h"
 #include "features/story/cutscene/UIDialogue.h"
+#include "features/story/logic/MemoirLogic.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/PageMemoir.h"
 #include "features/story/screens/PageStory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Log.h"
+#include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/BGScroll.h"
@@ -111,6 +113,16 @@ void installStory() {
             foundation::LoadingManager::endLoading(foundation::LoadingType::Transparent);
     };
     if (!hooks.isTutorialActive) hooks.isTutorialActive = [] { return UITutorial::isPlaying(); };
+
+    // What the screen tests and the gallery open the memoir with: the book as the servers send it, shown on the
+    // page once it has come, as the main stage's button asks for it before the page opens.
+    UIManager::sampleParams().set(UI::Type::PageMemoir, []() -> ParamRef {
+        if (foundation::Comm::site(foundation::CommType::main))
+            MemoirLogic::Page([] {
+                if (auto* page = UIManager::get<PageMemoir>(UI::Type::PageMemoir)) page->RefreshView();
+            });
+        return nullptr;
+    });
 }
 
 }  // namespace features

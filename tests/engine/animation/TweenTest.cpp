@@ -33,6 +33,18 @@ TEST_F(TweenTest, AMoveCompletesOnceAndAKilledOneStops) {
     EXPECT_EQ(Tweens::complete("box"), 1);
     EXPECT_FLOAT_EQ(o->localPosition().x, 20);
     EXPECT_EQ(done, 2);
+    // Rewound by its id it stands at its start and waits; restarted by its id it runs again to a third end.
+    EXPECT_EQ(Tweens::rewind("box"), 1);
+    EXPECT_FLOAT_EQ(o->localPosition().x, 10);
+    frames(30);
+    EXPECT_FLOAT_EQ(o->localPosition().x, 10) << "a rewound tween waits";
+    EXPECT_EQ(Tweens::playing("box"), 0);
+    EXPECT_EQ(Tweens::restart("box"), 1);
+    frames(30);
+    EXPECT_NEAR(o->localPosition().x, 15, 1e-3);
+    frames(31);
+    EXPECT_FLOAT_EQ(o->localPosition().x, 20);
+    EXPECT_EQ(done, 3);
 
     auto fade = tween::value(*o, 0, 1, 1, [&](float v) { o->setLocalScale({v, v, 1}); });
     fade->id = "fade";
@@ -42,7 +54,7 @@ TEST_F(TweenTest, AMoveCompletesOnceAndAKilledOneStops) {
     float at = o->localScale().x;
     frames(120);
     EXPECT_FLOAT_EQ(o->localScale().x, at) << "a killed tween writes nothing more";
-    EXPECT_EQ(done, 2) << "and never completes";
+    EXPECT_EQ(done, 3) << "and never completes";
     EXPECT_EQ(Tweens::kill("fade"), 0);
 }
 

@@ -95,3 +95,27 @@ TEST_F(HeadlessRender, DrawsTheSceneWithColoursAlphaClipAndSprites) {
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);
 }
+
+// The world's light dims what lies in the world, the stage under the screens, and leaves the screens as they are.
+TEST_F(HeadlessRender, TheWorldsLightDimsTheWorldAndNotTheScreens) {
+    openScreen();
+    auto ground = GameObject::create("Ground");
+    auto& lit = ground->addComponent<SolidRect>();
+    lit.color = Color::hex(0xffffff);
+    lit.setRect({0, 0, 720, 1280});
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto panel = GameObject::create("Panel", screen.get());
+    panel->addComponent<SolidRect>().color = Color::hex(0xffffff);
+    panel->getComponent<SolidRect>()->setRect({0, 0, 360, 1280});
+    frames(1);
+    EXPECT_EQ(grab().at(600, 600), (std::array<int, 4>{255, 255, 255, 255})) << "in full light as drawn";
+    Lighting::globalIntensity = 0.25f;
+    frames(1);
+    Pixels p = grab();
+    Lighting::globalIntensity = 1;
+    auto dimmed = p.at(600, 600);
+    EXPECT_NEAR(dimmed[0], 64, 2) << "a quarter of the light";
+    EXPECT_NEAR(dimmed[2], 64, 2);
+    EXPECT_EQ(p.at(100, 600), (std::array<int, 4>{255, 255, 255, 255})) << "the screen keeps its colour";
+}

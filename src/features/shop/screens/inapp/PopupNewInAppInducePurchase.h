@@ -71,6 +71,8 @@ public:
     void OnClickBuyBtn();
     void OnClickShopBtn();
     Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
+    /// A timed suggestion of the stage, not one of the login's sequence.
+    bool isSpecialInduce() const { return _isSpecialInduce; }
 
 private:
     void tickPeriod();
