@@ -10,6 +10,7 @@
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/LoadingManager.h"
@@ -85,6 +86,8 @@ void expectPowerSavingAfterAMinuteUntilADoubleTap(Driver& driver, const char* sh
     EXPECT_FALSE(text(driver, "_timeText").empty());
     EXPECT_FALSE(text(driver, "_stageText").empty());
     EXPECT_FALSE(visible("_batteryText")) << "a desktop has no battery to show";
+    EXPECT_EQ(text(driver, "_wakeText"), foundation::Locale::get("TITLE.SAFE_MODE_WAKE"))
+        << "the wake line is in the texts the servers sent, not the packaged ones";
     if (const char* out = std::getenv("CORVANE_SHOTS"); out && shot)
         driver.shot(std::string(out) + "/" + shot + ".png");
     ASSERT_TRUE(driver.tap("SafeMode/_closeBtn").ok);
