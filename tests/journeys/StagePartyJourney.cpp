@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/islands/data/FlyIslandDataSet.h"
@@ -287,5 +288,52 @@ TEST(StagePartyJourney, AFlyIslandLineUpFavoursItsElementAndKeepsItsOwnParty) {
     ASSERT_TRUE(driver.until("PartyEdit").ok);
     driver.wait(0.5);
     EXPECT_EQ(PartyUtil::heroList(), placed) << "the ladder's own party comes back";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Each content's line-up shows its own title, the familiar unless the fight is on land, and the enhance bonus only
+// where the content counts it; the arena shows no battle power.
+TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
+    using features::PartyType;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto dungeon = features::EventDataSet::getNowDungeonModel();
+    struct Case {
+        PartyType type;
+        std::string title;
+        bool familiar, enhance;
+    } cases[] = {
+        {PartyType::Basic, foundation::Locale::get("FORMATION.TITLE_MAINSTAGE"), true, true},
+        {PartyType::Arena, foundation::Locale::get("FORMATION.TITLE_ARENA_ATTACK"), false, false},
+        {PartyType::Tower, foundation::Locale::get("FORMATION.TITLE_TOWER"), true, false},
+        {PartyType::SoulDungeon, foundation::Locale::get("FORMATION.TITLE_SOULDUNGEON"), false, false},
+        {PartyType::LevelTower, foundation::Locale::get("FORMATION.TITLE_LEVELTOWER"), true, false},
+        {PartyType::StageBoss, foundation::Locale::get("FORMATION.TITLE_BOSSSTAGE"), true, true},
+        {PartyType::EventDungeon,
+         dungeon ? foundation::Locale::get("FORMATION.TITLE_EVENTDUNGEON_" + std::to_string(dungeon->id)) : "", true,
+         true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::enumName(c.type)));
+        UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(c.type));
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        readTutorial(driver);
+        driver.wait(0.3);
+        auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_titleText->plainText(), c.title);
+        EXPECT_EQ(page->_titleText->plainText().find("FORMATION."), std::string::npos) << "no raw key";
+        EXPECT_EQ(page->_familiarBtn->gameObject().activeSelf(), c.familiar);
+        EXPECT_EQ(page->_enhanceBtn->gameObject().activeSelf(), c.enhance);
+        bool arena = c.type == PartyType::Arena;
+        EXPECT_EQ(page->_battlePowerText->plainText() == "-", arena);
+        ASSERT_TRUE(driver.tap("_cancelBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    }
+    EXPECT_TRUE(dungeon) << "the veteran's calendar runs a dungeon event";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -19,6 +19,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -86,7 +87,6 @@ constexpr TypeTexts kTexts[] = {
     {PartyType::GVG, "FORMATION.TITLE_GVG", "FORMATION.DESC_GVG", true},
     {PartyType::MagiciteMine, "FORMATION.TITLE_MAGICITEMINE", "FORMATION.DESC_MAGICITEMINE", false},
     {PartyType::CaptainAwaken, "FORMATION.TITLE_SANCTUARY", "FORMATION.DESC_SANCTUARY", false},
-    {PartyType::LevelTower, "FORMATION.TITLE_LEVELTOWER", "FORMATION.DESC_LEVELTOWER", false},
     {PartyType::StageBoss, "FORMATION.TITLE_BOSSSTAGE", "FORMATION.DESC_BOSSSTAGE", true},
 };
 
@@ -100,6 +100,21 @@ void setTexts(PagePartyEdit& page, PartyType type) {
     showButton(page._familiarBtn.get(), !PartyDataSet::IsGroundBattle(type));
     showButton(page._petBtn.get(), true);
     showButton(page._enhanceBtn.get(), true);
+    if (type == PartyType::EventDungeon) {
+        // The running dungeon's own texts, by its id; with none running (its lobby has closed) there are none.
+        auto dungeon = features::EventDataSet::getNowDungeonModel();
+        page._titleText->setText(dungeon ? Locale::get(fmt::format("FORMATION.TITLE_EVENTDUNGEON_{}", dungeon->id))
+                                         : "");
+        page._descText->setText(dungeon ? Locale::get(fmt::format("FORMATION.DESC_EVENTDUNGEON_{}", dungeon->id)) : "");
+        return;
+    }
+    // The level tower's texts came later than the others, so they keep a text of their own when the table has none.
+    if (type == PartyType::LevelTower) {
+        page._titleText->setText(Locale::get("FORMATION.TITLE_LEVELTOWER", "等级塔"));
+        page._descText->setText(Locale::get("FORMATION.DESC_LEVELTOWER", "编成挑战等级塔的队伍"));
+        showButton(page._enhanceBtn.get(), false);
+        return;
+    }
     for (auto& t : kTexts)
         if (t.type == type) {
             page._titleText->setText(Locale::get(t.title));
@@ -107,7 +122,6 @@ void setTexts(PagePartyEdit& page, PartyType type) {
             showButton(page._enhanceBtn.get(), t.enhance);
             return;
         }
-    // TODO(event-contents): the event dungeon's texts carry the running dungeon's id.
 }
 
 using State = PagePartyEdit::PagePartyEditState;
