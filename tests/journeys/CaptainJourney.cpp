@@ -320,11 +320,11 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         driver.wait(0.5);
         shot(driver, "captain-awaken-party");
         {
-            auto* preset = driver.find("_captainPresetIdText");
+            auto* preset = driver.find("_captainInfo/_presetIdText");
             ASSERT_NE(preset, nullptr) << "the line-up shows the captain";
             EXPECT_EQ(preset->getComponent<engine::Label>()->plainText(), "1");
         }
-        ASSERT_TRUE(driver.tap("_captainPresetBtn").ok);
+        ASSERT_TRUE(driver.tap("_captainInfo/_presetBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
         driver.wait(0.3);
         ASSERT_TRUE(driver.back().ok);

@@ -224,6 +224,28 @@ TEST(StageJourney, AnAutoFilledPartyIsSavedAndTheStageRestartsWithIt) {
         }
     }
     EXPECT_GT(locked, 0) << "a new player has places still to open";
+    // The locked places from the third on lie under covers, each saying what opens its own place; an open place
+    // has none. The fourth place's cover goes first, while no other toast is up.
+    engine::Button* covers[] = {page->_slot2.get(), page->_slot3.get(), page->_slot4.get(), page->_slot5.get()};
+    for (int cover : {3, 2, 4, 5}) {
+        SCOPED_TRACE(cover);
+        int place = cover + 1;
+        ASSERT_NE(covers[cover - 2], nullptr);
+        bool closed = !features::PartyDataSet::IsSlotUnlock(place);
+        EXPECT_EQ(covers[cover - 2]->gameObject().activeSelf(), closed);
+        if (!closed) continue;
+        ASSERT_TRUE(driver.tap("_slot" + std::to_string(cover)).ok);
+        driver.wait(0.3);
+        auto toast = features::ContentsDataSet::GetLockToastMessage(features::PartyDataSet::GetSlotContentsType(place));
+        EXPECT_NE(driver.tree().find(toast), std::string::npos) << "the toast says " << toast;
+    }
+    // The battle power's frame answers a tap with nothing; the familiar's button is there for a stage party.
+    auto screens = driver.screens();
+    ASSERT_TRUE(driver.tap("_battlePowerBtn").ok);
+    driver.wait(0.3);
+    EXPECT_EQ(driver.screens(), screens);
+    ASSERT_TRUE(page->_familiarBtn);
+    EXPECT_TRUE(page->_familiarBtn->gameObject().activeSelf());
     driver.requests();
     ASSERT_TRUE(driver.tap("_saveBtn").ok);
     driver.wait(3);
@@ -352,11 +374,17 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
     driver.requests();
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    EXPECT_TRUE(has(driver.requests(), "game contents/worldmap_page")) << "the map asks for its data first";
-    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common)) << "the cover lifts";
     auto* map = UIManager::get<PageWorldmap>(UI::Type::Worldmap);
     ASSERT_NE(map, nullptr);
+    // The sea lanes under the map's rows light up one after another, and back waits until they have.
+    EXPECT_TRUE(map->_contentPlay->isPlaying) << "the entry plays as the map opens";
+    driver.back();
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap)) << "back during the entry leaves the map open";
+    driver.wait(1);
+    EXPECT_FALSE(map->_contentPlay->isPlaying);
+    for (auto& row : map->_contentPlay->gameObject().children()) EXPECT_TRUE(row->activeSelf()) << "every lane is lit";
+    EXPECT_TRUE(has(driver.requests(), "game contents/worldmap_page")) << "the map asks for its data first";
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common)) << "the cover lifts";
     EXPECT_GE(map->cloudCount(), PageWorldmap::CLOUD_COUNT) << "clouds drift over the map";
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap.png");
     bool awakening = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainAwakenBattle);
@@ -372,6 +400,13 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
     }
     EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
     EXPECT_TRUE(CombatMain::IsStageMode());
+    // The lobby's back returns to the map; leaving the map puts its entry away for the next opening.
+    for (int i = 0; i < 6 && UIManager::isActive(UI::Type::Worldmap); ++i) {
+        driver.back();
+        driver.wait(1);
+    }
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
+    EXPECT_FALSE(map->_contentPlay->gameObject().activeSelf()) << "the entry is put away with the map";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

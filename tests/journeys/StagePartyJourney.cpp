@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -210,5 +217,123 @@ TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::DefeatTip));
     EXPECT_TRUE(features::CombatMain::IsStageMode());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A fly island ladder's line-up has its own title; auto-fill puts the heroes of the ladder's element first in each
+// row, and the save sends that ladder's party, which the page shows again when it reopens.
+TEST(StagePartyJourney, AFlyIslandLineUpFavoursItsElementAndKeepsItsOwnParty) {
+    using features::PartyType;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto ladder = features::FlyIslandDataSet::GetModelByPartyType(PartyType::FlyIslandFire);
+    ASSERT_TRUE(ladder) << "the fire ladder's row";
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::FlyIslandFire));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_titleText->plainText(), foundation::Locale::get("FORMATION.TITLE_FLYISLAND_FIRE"));
+    EXPECT_EQ(page->_descText->plainText(), foundation::Locale::get("FORMATION.DESC_FLYISLAND_FIRE"));
+    shot(driver, "party-edit-fly-island");
+
+    ASSERT_TRUE(driver.tap("_autoSetBtn").ok);
+    driver.wait(0.5);
+    auto placed = PartyUtil::heroList();
+    // The stronger heroes go first; among equally strong ones the ladder's element leads. So within a row the
+    // places follow that order, and no hero of the row's kind left out ranks before one that stands.
+    auto rank = [&](int id) {
+        auto hero = features::HeroDataSet::getHero(id);
+        auto row = features::HeroDataSet::getHeroModel(id);
+        return std::make_tuple(-hero->GetHeroLevel(0), -hero->awake, -hero->grade,
+                               row->attribute == ladder->bonusType ? 0 : 1);
+    };
+    auto melee = [](int id) {
+        auto row = features::HeroDataSet::getHeroModel(id);
+        return row->role == foundation::Role::Tanker || row->role == foundation::Role::MeleeDealer;
+    };
+    bool favouredPlaced = false;
+    for (auto [first, last] : {std::pair{0, 3}, std::pair{3, 6}}) {
+        std::vector<int> row;
+        for (int i = first; i < last; ++i)
+            if (int id = placed[static_cast<size_t>(i)]) row.push_back(id);
+        for (size_t i = 1; i < row.size(); ++i) EXPECT_LE(rank(row[i - 1]), rank(row[i])) << "place " << first + i;
+        for (int id : row) favouredPlaced |= std::get<3>(rank(id)) == 0;
+        if (row.size() < 3) continue;
+        for (auto& hero : features::HeroListManager::HaveHeroList()) {
+            int id = hero->hero_id;
+            if (melee(id) != (first == 0) || std::find(row.begin(), row.end(), id) != row.end()) continue;
+            EXPECT_GE(rank(id), rank(row.back())) << "hero " << id << " is left out before a weaker one";
+        }
+    }
+    EXPECT_TRUE(favouredPlaced) << "the sample has fire heroes to place";
+    auto stored = PartyDataSet::GetParty(PartyType::FlyIslandFire)->heroIdList();
+    driver.requests();
+    ASSERT_TRUE(driver.tap("_saveBtn").ok);
+    driver.wait(1);
+    auto log = driver.requests();
+    if (placed != stored)
+        EXPECT_TRUE(has(log, "game party/change party_type=FlyIslandFire hero_id_arr=")) << log;
+    else
+        EXPECT_FALSE(has(log, "party/change")) << "an unchanged line-up sends nothing";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    EXPECT_EQ(PartyDataSet::GetParty(PartyType::FlyIslandFire)->heroIdList(), placed);
+    EXPECT_EQ(PartyDataSet::GetParty(PartyType::Basic)->heroIdList(), std::vector<int>({1, 2, 3, 4, 5, 6}))
+        << "the stage party is not touched";
+
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::FlyIslandFire));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(PartyUtil::heroList(), placed) << "the ladder's own party comes back";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Each content's line-up shows its own title, the familiar unless the fight is on land, and the enhance bonus only
+// where the content counts it; the arena shows no battle power.
+TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
+    using features::PartyType;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto dungeon = features::EventDataSet::getNowDungeonModel();
+    struct Case {
+        PartyType type;
+        std::string title;
+        bool familiar, enhance;
+    } cases[] = {
+        {PartyType::Basic, foundation::Locale::get("FORMATION.TITLE_MAINSTAGE"), true, true},
+        {PartyType::Arena, foundation::Locale::get("FORMATION.TITLE_ARENA_ATTACK"), false, false},
+        {PartyType::Tower, foundation::Locale::get("FORMATION.TITLE_TOWER"), true, false},
+        {PartyType::SoulDungeon, foundation::Locale::get("FORMATION.TITLE_SOULDUNGEON"), false, false},
+        {PartyType::LevelTower, foundation::Locale::get("FORMATION.TITLE_LEVELTOWER"), true, false},
+        {PartyType::StageBoss, foundation::Locale::get("FORMATION.TITLE_BOSSSTAGE"), true, true},
+        {PartyType::EventDungeon,
+         dungeon ? foundation::Locale::get("FORMATION.TITLE_EVENTDUNGEON_" + std::to_string(dungeon->id)) : "", true,
+         true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(engine::enumName(c.type)));
+        UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(c.type));
+        ASSERT_TRUE(driver.until("PartyEdit").ok);
+        readTutorial(driver);
+        driver.wait(0.3);
+        auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_titleText->plainText(), c.title);
+        EXPECT_EQ(page->_titleText->plainText().find("FORMATION."), std::string::npos) << "no raw key";
+        EXPECT_EQ(page->_familiarBtn->gameObject().activeSelf(), c.familiar);
+        EXPECT_EQ(page->_enhanceBtn->gameObject().activeSelf(), c.enhance);
+        bool arena = c.type == PartyType::Arena;
+        EXPECT_EQ(page->_battlePowerText->plainText() == "-", arena);
+        ASSERT_TRUE(driver.tap("_cancelBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
+    }
+    EXPECT_TRUE(dungeon) << "the veteran's calendar runs a dungeon event";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -50,6 +50,7 @@ void install() {
     engine::ComponentRegistry::add<PopupReturnLevelUpBuff>();
     engine::ComponentRegistry::add<PopupReturnConfirm>();
     engine::ComponentRegistry::add<PagePartyEdit>();
+    engine::ComponentRegistry::add<PagePartyEdit::PagePartyEditCaptain>();
     engine::ComponentRegistry::add<SlotPartyEdit>();
     engine::ComponentRegistry::add<ObjPartyEditList>();
     engine::ComponentRegistry::add<SlotFormationPos>();

@@ -82,7 +82,7 @@ TEST_F(ReturnBaseTest, TheRequestCarriesTheProgressThenTheStageLeftAndTheReplyRe
     EXPECT_EQ(sent.back(), (std::pair<std::string, std::string>{"is_tutorial", "False"}));
     EXPECT_EQ(sent[sent.size() - 2], (std::pair<std::string, std::string>{"return_type", "1"}));
     EXPECT_FALSE(PlayerStageInfo::SyncStop);
-    EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->stage, 1);
+    EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->GetStage(), 1);
     EXPECT_EQ(PlayerDataSet::getPlayer()->return_count, 1);
     EXPECT_EQ(PlayerDataSet::playerReturn()->last_return_at, 1000);
     EXPECT_EQ(CaptainDataSet::returnMagicite, BBNumber(480));
@@ -97,7 +97,7 @@ TEST_F(ReturnBaseTest, ARefusalKeepsTheProgressAndOnlyTheCoolTimeLetsTheSyncGoOn
     frames(5);
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(PlayerStageInfo::SyncStop);
-    EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->stage, 80);
+    EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->GetStage(), 80);
     // A stage the server rejects means the progress is not to be trusted: the sync stays stopped.
     message = "stage_error";
     CaptainLogic::returnBase(0, 80, false, nullptr);

@@ -251,14 +251,14 @@ TEST_F(PlayerStateTest, StageProgressAtLoginTakesTheNewerCopy) {
     } cases[] = {{100, 100, 12, 20}, {101, 100, 12, 10}, {101, 100, 0, 10}, {500, 100, 77, 20}};
     for (const auto& c : cases) {
         PlayerStageInfo local;
-        local.stage = 10;
+        local.ChangeStage(10);
         local.change_at = c.local;
         CSave::SetString(PlayerDataSet::localKey(12), local.MakeDataToJson());
         PlayerStageInfo::SyncStop = true;  // no request from this test
         PlayerDataSet::SetPlayerStageInfoGameStart(Json::parse(
             fmt::format(R"({{"player":{{"id":12}},"player_sync_data":{{"player_id":{},"change_at":{},"stage":20}}}})",
                         c.serverPlayer, c.server)));
-        EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->stage, c.expectedStage) << c.local << " " << c.server;
+        EXPECT_EQ(PlayerDataSet::getPlayerStageInfo()->GetStage(), c.expectedStage) << c.local << " " << c.server;
     }
     auto before = PlayerDataSet::getPlayerStageInfo();
     PlayerDataSet::SetPlayerStageInfoGameStart(Json::parse(R"({"player_sync_data":{"stage":40}})"));

@@ -92,8 +92,11 @@ TEST_F(DefeatTipTest, EveryTipHasItsLookAndTheRandomListNeverRepeats) {
         EXPECT_EQ(DefeatTipManager::CanShowShortcut(tip), !noShortcut.count(tip));
         // The captain's equipment is never listed, so its icon may wait for its table.
         if (tip != T::CaptainEquip) EXPECT_FALSE(DefeatTipManager::GetIcon(tip).empty());
-        EXPECT_EQ(DefeatTipManager::GetDesc(tip).rfind("STAGE.DEFEAT_TIP_DESC_", 0), 0u) << "no text table here";
+        // With no text table the key comes back: each tip has the text numbered by its own value.
+        EXPECT_EQ(DefeatTipManager::GetDesc(tip), "STAGE.DEFEAT_TIP_DESC_" + std::to_string(i));
     }
+    EXPECT_EQ(DefeatTipManager::GetDesc(T::Return), "STAGE.DEFEAT_TIP_DESC_0") << "the first tip's text";
+    EXPECT_EQ(DefeatTipManager::GetDesc(T::Component), "STAGE.DEFEAT_TIP_DESC_18") << "the last tip's text";
     EXPECT_FALSE(DefeatTipManager::IsShowShortcut(T::CaptainEquip)) << "the captain's equipment is never suggested";
     for (uint64_t seed = 1; seed <= 50; ++seed) {
         engine::Random::current().seed(seed);

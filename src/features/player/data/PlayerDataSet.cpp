@@ -414,7 +414,7 @@ bool PlayerDataSet::isCashEnough(int amount) { return _playerCash && _playerCash
 
 int PlayerDataSet::GetMaxStage() {
     int best = _player ? _player->max_stage : 0;
-    return std::max(best, playerStageInfo ? playerStageInfo->stage : 0);
+    return std::max(best, playerStageInfo ? playerStageInfo->GetStage() : 0);
 }
 
 Ref<PlayerInfo> PlayerDataSet::GetPlayerInfo() {

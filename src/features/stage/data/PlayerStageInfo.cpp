@@ -65,7 +65,7 @@ PlayerStageInfo::PlayerStageInfo() {
 PlayerStageInfo::PlayerStageInfo(const std::string& text) : PlayerStageInfo() {
     if (text.empty()) return;
     Json j = Json::parse(text);
-    if (j.contains("player_stage")) stage = j["player_stage"].asInt();
+    if (j.contains("player_stage")) _cryptStage = j["player_stage"].asInt();
     if (j.contains("player_mana")) _cryptMana = BBNumber(j["player_mana"].asText()).ToString();
     if (j.contains("metal")) _cryptMetal = BBNumber(j["metal"].asText()).ToString();
     if (j.contains("guide_count")) _cryptGuideCount = j["guide_count"].asInt();
@@ -78,7 +78,7 @@ PlayerStageInfo::PlayerStageInfo(const std::string& text) : PlayerStageInfo() {
 void PlayerStageInfo::setdata(const Json& json) {
     Bean::setdata(json);
     for (auto& [role, name] : roles()) _enchantDict.try_emplace(role, 1);
-    if (json.contains("stage")) stage = json["stage"].asInt();
+    if (json.contains("stage")) _cryptStage = json["stage"].asInt();
     if (json.contains("mana")) _cryptMana = BBNumber(json["mana"].asText()).ToString();
     if (json.contains("metal")) _cryptMetal = BBNumber(json["metal"].asText()).ToString();
     if (json.contains("guide_count")) _cryptGuideCount = json["guide_count"].asInt();
@@ -132,7 +132,7 @@ void PlayerStageInfo::setEnchantLevel(const std::string& role, int level) {
 }
 
 std::vector<std::pair<std::string, std::string>> PlayerStageInfo::getParam() const {
-    std::vector<std::pair<std::string, std::string>> p{{"stage", std::to_string(stage)},
+    std::vector<std::pair<std::string, std::string>> p{{"stage", std::to_string(_cryptStage)},
                                                        {"mana", getMana().ToString()},
                                                        {"metal", getMetal().ToString()},
                                                        {"guide_count", std::to_string(_cryptGuideCount)}};
@@ -153,7 +153,7 @@ JsonBuilder enchantObject(const std::map<foundation::Role, int>& levels) {
 std::string PlayerStageInfo::getEnchantDataToJson() const { return enchantObject(_enchantDict).dump(); }
 
 std::string PlayerStageInfo::MakeDataToJson() const {
-    return JsonBuilder::object({{"player_stage", stage},
+    return JsonBuilder::object({{"player_stage", _cryptStage},
                                 {"player_mana", _cryptMana},
                                 {"metal", _cryptMetal},
                                 {"guide_count", _cryptGuideCount},

@@ -23,7 +23,6 @@ public:
 
     int player_id = 0;
     int64_t change_at = 0;
-    int stage = 1;
     int64_t PlayTime = 0;
     int syncCount = 1;
 
@@ -46,12 +45,12 @@ public:
     /// The same by the role's name in the sync form ("tanker", "melee_dealer", "range_dealer", "supporter").
     int enchantLevel(const std::string& role) const;
     void setEnchantLevel(const std::string& role, int level);
-    int GetStage() const { return stage; }
+    int GetStage() const { return _cryptStage; }
     /// Moves to a stage without stamping: the stage loop's moves alone never make the device's copy newer.
-    void ChangeStage(int idx) { stage = idx; }
+    void ChangeStage(int idx) { _cryptStage = idx; }
     /// Moves to a stage as a change of the progress.
     void UpdateStage(int idx) {
-        stage = idx;
+        _cryptStage = idx;
         updateChangeAt();
     }
     /// Stamps the record with the server's time, unless syncing has stopped.
@@ -67,6 +66,7 @@ public:
     static const std::vector<std::pair<Role, std::string>>& roles();
 
 private:
+    int _cryptStage = 1;
     std::string _cryptMana = BBNumber(START_MANA).ToString();
     std::string _cryptMetal = BBNumber::Zero.ToString();
     int _cryptGuideCount = 0;

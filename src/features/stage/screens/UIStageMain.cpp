@@ -725,7 +725,7 @@ void UIStageMain::AfterReturnBase() {
 
 void UIStageMain::BuildStagePanel() {
     auto info = PlayerDataSet::getPlayerStageInfo();
-    int stage = info ? info->stage : 1;
+    int stage = info ? info->GetStage() : 1;
     auto data = StageDataSet::lastStageIdx() > 0 ? StageDataSet::GetStageData(stage) : nullptr;
     if (data) StageMonsterInfo::SetStageIdx(*data);
 }

@@ -19,6 +19,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -26,6 +27,7 @@
 #include "features/heroes/screens/HeroManager.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
+#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionTables.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/platform/AmbriskManager.h"
@@ -69,33 +71,57 @@ struct TypeTexts {
     PartyType type;
     const char* title;
     const char* desc;
+    bool enhance;
 };
 constexpr TypeTexts kTexts[] = {
-    {PartyType::Basic, "FORMATION.TITLE_MAINSTAGE", "FORMATION.DESC_MAINSTAGE"},
-    {PartyType::Arena, "FORMATION.TITLE_ARENA_ATTACK", "FORMATION.DESC_ARENA"},
-    {PartyType::ArenaDefense, "FORMATION.TITLE_ARENA_DEFENSE", "FORMATION.DESC_ARENA"},
-    {PartyType::Tower, "FORMATION.TITLE_TOWER", "FORMATION.DESC_TOWER"},
-    {PartyType::TowerInfinite, "FORMATION.TITLE_TOWER_INFINITE", "FORMATION.DESC_TOWER_INFINITE"},
-    {PartyType::SoulDungeon, "FORMATION.TITLE_SOULDUNGEON", "FORMATION.DESC_SOULDUNGEON"},
-    {PartyType::Raid, "FORMATION.TITLE_RAID", "FORMATION.DESC_RAID"},
-    {PartyType::CaptainPromote, "FORMATION.TITLE_TEMPLE", "FORMATION.DESC_TEMPLE"},
-    {PartyType::Wasteland, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND"},
-    {PartyType::Farm, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND"},
-    {PartyType::GVG, "FORMATION.TITLE_GVG", "FORMATION.DESC_GVG"},
-    {PartyType::MagiciteMine, "FORMATION.TITLE_MAGICITEMINE", "FORMATION.DESC_MAGICITEMINE"},
-    {PartyType::CaptainAwaken, "FORMATION.TITLE_SANCTUARY", "FORMATION.DESC_SANCTUARY"},
-    {PartyType::LevelTower, "FORMATION.TITLE_LEVELTOWER", "FORMATION.DESC_LEVELTOWER"},
-    {PartyType::StageBoss, "FORMATION.TITLE_BOSSSTAGE", "FORMATION.DESC_BOSSSTAGE"},
+    {PartyType::Basic, "FORMATION.TITLE_MAINSTAGE", "FORMATION.DESC_MAINSTAGE", true},
+    {PartyType::Arena, "FORMATION.TITLE_ARENA_ATTACK", "FORMATION.DESC_ARENA", false},
+    {PartyType::ArenaDefense, "FORMATION.TITLE_ARENA_DEFENSE", "FORMATION.DESC_ARENA", false},
+    {PartyType::Tower, "FORMATION.TITLE_TOWER", "FORMATION.DESC_TOWER", false},
+    {PartyType::TowerInfinite, "FORMATION.TITLE_TOWER_INFINITE", "FORMATION.DESC_TOWER_INFINITE", true},
+    {PartyType::SoulDungeon, "FORMATION.TITLE_SOULDUNGEON", "FORMATION.DESC_SOULDUNGEON", false},
+    {PartyType::Raid, "FORMATION.TITLE_RAID", "FORMATION.DESC_RAID", true},
+    {PartyType::CaptainPromote, "FORMATION.TITLE_TEMPLE", "FORMATION.DESC_TEMPLE", false},
+    {PartyType::Wasteland, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND", true},
+    {PartyType::Farm, "FORMATION.TITLE_WASTELAND", "FORMATION.DESC_WASTELAND", true},
+    {PartyType::GVG, "FORMATION.TITLE_GVG", "FORMATION.DESC_GVG", true},
+    {PartyType::MagiciteMine, "FORMATION.TITLE_MAGICITEMINE", "FORMATION.DESC_MAGICITEMINE", false},
+    {PartyType::CaptainAwaken, "FORMATION.TITLE_SANCTUARY", "FORMATION.DESC_SANCTUARY", false},
+    {PartyType::StageBoss, "FORMATION.TITLE_BOSSSTAGE", "FORMATION.DESC_BOSSSTAGE", true},
 };
 
+void showButton(engine::Button* button, bool shown) {
+    if (button) button->gameObject().setActive(shown);
+}
+
+/// The page's buttons and texts as most contents have them: the familiar unless the fight is on land, the pet, and
+/// the enhance bonus where the content counts it.
 void setTexts(PagePartyEdit& page, PartyType type) {
+    showButton(page._familiarBtn.get(), !PartyDataSet::IsGroundBattle(type));
+    showButton(page._petBtn.get(), true);
+    showButton(page._enhanceBtn.get(), true);
+    if (type == PartyType::EventDungeon) {
+        // The running dungeon's own texts, by its id; with none running (its lobby has closed) there are none.
+        auto dungeon = features::EventDataSet::getNowDungeonModel();
+        page._titleText->setText(dungeon ? Locale::get(fmt::format("FORMATION.TITLE_EVENTDUNGEON_{}", dungeon->id))
+                                         : "");
+        page._descText->setText(dungeon ? Locale::get(fmt::format("FORMATION.DESC_EVENTDUNGEON_{}", dungeon->id)) : "");
+        return;
+    }
+    // The level tower's texts came later than the others, so they keep a text of their own when the table has none.
+    if (type == PartyType::LevelTower) {
+        page._titleText->setText(Locale::get("FORMATION.TITLE_LEVELTOWER", "等级塔"));
+        page._descText->setText(Locale::get("FORMATION.DESC_LEVELTOWER", "编成挑战等级塔的队伍"));
+        showButton(page._enhanceBtn.get(), false);
+        return;
+    }
     for (auto& t : kTexts)
         if (t.type == type) {
             page._titleText->setText(Locale::get(t.title));
             page._descText->setText(Locale::get(t.desc));
+            showButton(page._enhanceBtn.get(), t.enhance);
             return;
         }
-    // TODO(event-contents): the event dungeon's texts carry the running dungeon's id.
 }
 
 using State = PagePartyEdit::PagePartyEditState;
@@ -137,6 +163,44 @@ class PagePartyEditStageBossState : public PagePartyEditBaseState {
 public:
     explicit PagePartyEditStageBossState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::StageBoss) {}
     void AfterPartyChange() override {}
+};
+
+/// A fly island ladder's party: every usable hero in the standard order; auto-fill favours the ladder's element.
+class PagePartyEditFlyIslandState : public State {
+public:
+    using State::State;
+    void OnBegin() override {
+        State::OnBegin();
+        _model = features::FlyIslandDataSet::GetModelByPartyType(partyType);
+        BuildInfo();
+    }
+    void InitHeroList() override {
+        CurrentHeroList = features::HeroListManager::normalSorting(features::HeroListManager::HaveHeroList());
+        SeperateHeroList();
+    }
+    void AutoSet() override {
+        State::AutoSet(features::HeroListManager::AttributeSorting(
+            CurrentHeroList, _model ? _model->bonusType : foundation::Attribute::NONE));
+    }
+    void Save() override { StandardSave(); }
+    void AfterPartyChange() override { MM::pub(MMKey::PartyChange); }
+    void BuildInfo() override {
+        showButton(outer->_familiarBtn.get(), true);
+        showButton(outer->_enhanceBtn.get(), true);
+        static constexpr std::array<std::pair<const char*, const char*>, 4> kLadders = {{
+            {"FORMATION.TITLE_FLYISLAND_FIRE", "FORMATION.DESC_FLYISLAND_FIRE"},
+            {"FORMATION.TITLE_FLYISLAND_WATER", "FORMATION.DESC_FLYISLAND_WATER"},
+            {"FORMATION.TITLE_FLYISLAND_EARTH", "FORMATION.DESC_FLYISLAND_EARTH"},
+            {"FORMATION.TITLE_FLYISLAND_WIND", "FORMATION.DESC_FLYISLAND_WIND"},
+        }};
+        int id = _model ? _model->id : 0;
+        bool known = id >= 1 && id <= static_cast<int>(kLadders.size());
+        outer->_titleText->setText(known ? Locale::get(kLadders[static_cast<size_t>(id - 1)].first) : "");
+        outer->_descText->setText(known ? Locale::get(kLadders[static_cast<size_t>(id - 1)].second) : "");
+    }
+
+private:
+    engine::Ref<features::FlyIslandModel> _model;
 };
 
 }  // namespace
@@ -580,16 +644,10 @@ void PagePartyEdit::onCreate() {
             UIManager::show(UI::Type::PetInfo);
         });
     // TODO(abyss): the spirit altar's button (PageAbyssDuck::Open), shown in the abyss's line-up.
-    if (_captainInfoBtn)
-        _captainInfoBtn->onClick.add(*this, [] {
-            UIManager::show(UI::Type::CaptainInfo,
-                            features::PageCaptainInfo::MakeParam(nullptr, PartyUtil::captainPresetId), true);
-        });
-    if (_captainPresetBtn)
-        _captainPresetBtn->onClick.add(*this, [] {
-            UIManager::show(UI::Type::CaptainInfoPreset,
-                            features::PopupCaptainInfoPreset::MakeParam(PartyUtil::captainPresetId));
-        });
+    if (_battlePowerBtn) _battlePowerBtn->onClick.add(*this, [] {});
+    for (auto [cover, button] : {std::pair{2, &_slot2}, {3, &_slot3}, {4, &_slot4}, {5, &_slot5}})
+        if (*button) (*button)->onClick.add(*this, [this, cover] { OnClickSlotLock(cover); });
+    if (_captainInfo) _captainInfo->OnCreate(*this);
     _partyEditList->OnCreate(*this);
     for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
     if (_slotPartyEditToggleGroup) {
@@ -607,8 +665,13 @@ void PagePartyEdit::onCreate() {
                    PartyType::CaptainAwaken, PartyType::EventDungeon, PartyType::PetDungeon, PartyType::Farm})
         _states[t] = std::make_unique<PagePartyEditBaseState>(*this, t);
     _states[PartyType::StageBoss] = std::make_unique<PagePartyEditStageBossState>(*this);
-    // TODO(abyss): the abyss dungeon's state; TODO(dungeons): the fly island ladders'; TODO(guild-boss): the guild
-    // bosses'; TODO(islands): the islands duel's.
+    for (auto t :
+         {PartyType::FlyIslandFire, PartyType::FlyIslandWater, PartyType::FlyIslandEarth, PartyType::FlyIslandWind})
+        _states[t] = std::make_unique<PagePartyEditFlyIslandState>(*this, t);
+    // TODO(abyss): the abyss dungeon's rules, its barred heroes first and never placed, announcing the abyss party's
+    // change. TODO(guild-boss): the two guild bosses' rules, the heroes that already fought first and barred, saved by
+    // the bosses' own requests. TODO(islands): the islands duel's rules, the season's roster in any place, saved by
+    // "islands/party_set".
     _current = _states[PartyType::None].get();
 }
 
@@ -637,42 +700,85 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
     MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
-    if (_captainInfo) _captainInfo->setActive(true);
-    BuildCaptainSD();
-    BuildCaptainPreset();
+    if (_captainInfo) {
+        _captainInfo->SetVisible(true);
+        _captainInfo->BuildSD();
+        _captainInfo->BuildPresetInfo();
+    }
+    BuildCaptainRedDot();
     MM::sub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
     MM::sub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
-    MM::sub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::BuildCaptainSD);
+    MM::sub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
 }
 
-void PagePartyEdit::BuildCaptainSD() {
+// ---- the captain panel ----
+
+void PagePartyEdit::PagePartyEditCaptain::OnCreate(PagePartyEdit& outer) {
+    _outer = &outer;
+    if (_created) return;
+    _created = true;
+    if (_infoBtn)
+        _infoBtn->onClick.add(*this, [this] {
+            UIManager::show(UI::Type::CaptainInfo,
+                            features::PageCaptainInfo::MakeParam(this, PartyUtil::captainPresetId, false), true);
+        });
+    if (_presetBtn)
+        _presetBtn->onClick.add(*this, [] {
+            UIManager::show(UI::Type::CaptainInfoPreset,
+                            features::PopupCaptainInfoPreset::MakeParam(PartyUtil::captainPresetId));
+        });
+}
+
+void PagePartyEdit::PagePartyEditCaptain::SetVisible(bool visible) {
+    auto show = [visible](engine::Component* part) {
+        if (part) part->gameObject().setActive(visible);
+    };
+    show(_presetIdText.get());
+    show(_roleImage.get());
+    show(_attributeType.get());
+    show(_captainSD.get());
+    show(_infoBtn.get());
+    show(_presetBtn.get());
+}
+
+void PagePartyEdit::PagePartyEditCaptain::BuildSD() {
     if (!_captainSD) return;
-    // The figure shows once the captain's look has loaded.
     _captainSD->gameObject().setActive(false);
     auto captain = features::PlayerDataSet::GetPlayerCaptain();
     auto view = captain ? captain->captainView : nullptr;
-    engine::Handle<PagePartyEdit> self = handle<PagePartyEdit>();
-    features::SDManager::loadCaptainEquippedSkinPreviewUI(&*_captainSD, view, view ? view->set_skin : 0,
-                                                          features::SDManager::ANIM_IDLE, [self] {
-                                                              if (self && self->_captainSD)
-                                                                  self->_captainSD->gameObject().setActive(true);
-                                                          });
+    auto self = handle<PagePartyEditCaptain>();
+    features::SDManager::loadCaptainEquippedSkinPreviewUI(
+        &*_captainSD, view, view ? view->set_skin : 0, features::SDManager::ANIM_IDLE, [self] {
+            if (auto* panel = self.tryGet(); panel && panel->_captainSD)
+                panel->_captainSD->gameObject().setActive(true);
+        });
 }
 
-void PagePartyEdit::BuildCaptainPreset() {
+int PagePartyEdit::PagePartyEditCaptain::AttributeLook(foundation::Attribute attribute) {
+    return attribute == foundation::Attribute::Normal ? 4 : static_cast<int>(attribute);
+}
+
+void PagePartyEdit::PagePartyEditCaptain::BuildPresetInfo() {
     auto preset = features::CaptainDataSet::GetPlayerPreset(PartyUtil::captainPresetId);
-    if (_captainPresetIdText)
-        _captainPresetIdText->setText(foundation::ZUtil::commaNotation(PartyUtil::captainPresetId));
-    if (_captainRoleImage && preset)
-        _captainRoleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
-    if (_captainAttributeText)
-        _captainAttributeText->setText(preset ? features::SlotHeroCard::AttributeGlyph(preset->attribute) : "");
+    if (_presetIdText) _presetIdText->setText(foundation::ZUtil::commaNotation(PartyUtil::captainPresetId));
+    if (!preset) return;
+    if (_roleImage) _roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
+    if (_attributeType) _attributeType->active(AttributeLook(preset->attribute));
+}
+
+void PagePartyEdit::BuildCaptainRedDot() {
+    auto preset = features::CaptainDataSet::GetPlayerPreset(PartyUtil::captainPresetId);
     if (_captainRedDot) _captainRedDot->setActive(preset && preset->IsRedDot());
 }
 
 void PagePartyEdit::OnCaptainChange() {
-    BuildCaptainPreset();
+    if (_captainInfo) _captainInfo->BuildPresetInfo();
     BuildBattlePower();
+    BuildCaptainRedDot();
+}
+
+void PagePartyEdit::OnCaptainChangeSkin() {
+    if (_captainInfo) _captainInfo->BuildSD();
 }
 
 void PagePartyEdit::AfterCaptainPresetChange(const std::vector<std::any>& args) {
@@ -680,8 +786,31 @@ void PagePartyEdit::AfterCaptainPresetChange(const std::vector<std::any>& args) 
     const int* presetId = std::any_cast<int>(&args[0]);
     if (!presetId || !features::CaptainDataSet::GetPlayerPreset(*presetId)) return;
     PartyUtil::captainPresetId = *presetId;
-    BuildCaptainPreset();
-    BuildBattlePower();
+    OnCaptainChange();
+}
+
+// ---- the locked places' covers ----
+
+features::ContentsType PagePartyEdit::SlotLockContents(int cover) {
+    // Each cover lies over place cover + 1 and speaks for what opens that place.
+    return PartyDataSet::GetSlotContentsType(cover + 1);
+}
+
+void PagePartyEdit::OnClickSlotLock(int cover) {
+    auto contents = SlotLockContents(cover);
+    if (!features::ContentsDataSet::IsContentsUnlock(contents))
+        features::ContentsDataSet::PlayToastContentsUnlock(contents);
+}
+
+void PagePartyEdit::BuildSlotLocks() {
+    for (auto [cover, button] : {std::pair{2, &_slot2}, {3, &_slot3}, {4, &_slot4}, {5, &_slot5}})
+        if (*button) (*button)->gameObject().setActive(!PartyDataSet::IsSlotUnlock(cover + 1));
+}
+
+const std::vector<engine::Ref<features::HeroModel>>& PagePartyEdit::CurrentHeroModelList() const {
+    _currentHeroModels.clear();
+    for (int id : PartyUtil::heroList()) _currentHeroModels.push_back(id ? HeroDataSet::getHeroModel(id) : nullptr);
+    return _currentHeroModels;
 }
 
 void PagePartyEdit::BuildCompanions() {
@@ -689,7 +818,6 @@ void PagePartyEdit::BuildCompanions() {
         if (image) image->setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
     };
     if (_familiarBtn) {
-        _familiarBtn->gameObject().setActive(features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Raid));
         auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
         auto row = familiar ? familiar->getModel() : nullptr;
         icon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
@@ -697,7 +825,6 @@ void PagePartyEdit::BuildCompanions() {
     }
     if (_petBtn) {
         bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
-        _petBtn->gameObject().setActive(open);
         auto pet =
             open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
         auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
@@ -715,7 +842,7 @@ void PagePartyEdit::onDeactivate() {
     MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
     MM::unsub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
     MM::unsub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
-    MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::BuildCaptainSD);
+    MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
     _partyEditList->Hide();
     changeState(PartyType::None);
     PartyUtil::Clear();
@@ -734,8 +861,10 @@ void PagePartyEdit::LoadPreset(const std::vector<std::any>& args) {
         if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
     BuildBattlePower();
     BuildCompanions();
-    BuildCaptainSD();
-    BuildCaptainPreset();
+    if (_captainInfo) {
+        _captainInfo->BuildSD();
+        _captainInfo->BuildPresetInfo();
+    }
 }
 
 void PagePartyEdit::OnClickEnhanceBtn() {
@@ -746,6 +875,7 @@ void PagePartyEdit::OnClickEnhanceBtn() {
 void PagePartyEdit::BuildSlots() {
     for (size_t i = 0; i < _slotPartyList.size(); ++i)
         _slotPartyList[i].OnActivate(PartyUtil::GetPartyMember(_slotPartyList[i].SlotId()));
+    BuildSlotLocks();
 }
 
 void PagePartyEdit::BuildBattlePower() {

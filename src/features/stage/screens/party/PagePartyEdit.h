@@ -162,7 +162,7 @@ private:
 /// The one page on which the line-up of any content is arranged: six places, the picker, auto-fill, reset, save
 /// and cancel. Each content's rules (title, candidates, who may stand, how it saves, what it announces) are a state
 /// of its party type.
-class PagePartyEdit : public UIBase {
+class PagePartyEdit : public UIBase, public features::PageHeroInfo::IUIHeroInfo {
     COMPONENT(PagePartyEdit)
 public:
     /// A content's rules on the page.
@@ -217,21 +217,42 @@ public:
     /// Fills the working copy from a stored line-up as it is, even with heroes this content would refuse.
     void LoadPreset(const std::vector<std::any>& args);
     void OnClickEnhanceBtn();
-    /// The captain panel: the captain in its current look and the party's captain preset, with the ways to the
-    /// captain's page and to the choice of preset.
-    VIEW_OPTIONAL(engine::GameObject, _captainInfo);
-    VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
-    VIEW_OPTIONAL(engine::Label, _captainPresetIdText);
-    VIEW_OPTIONAL(engine::Image, _captainRoleImage);
-    VIEW_OPTIONAL(engine::Label, _captainAttributeText);
-    VIEW_OPTIONAL(engine::Button, _captainInfoBtn);
-    VIEW_OPTIONAL(engine::Button, _captainPresetBtn);
+    /// The captain panel: the captain in its current look and the party's captain preset.
+    class PagePartyEditCaptain : public engine::Component, public features::PageHeroInfo::IUIHeroInfo {
+        COMPONENT(PagePartyEditCaptain)
+    public:
+        VIEW_OPTIONAL(engine::Label, _presetIdText);
+        VIEW_OPTIONAL(engine::Image, _roleImage);
+        /// One look per element, Fire to Chaos; the plain element shows the last.
+        VIEW_OPTIONAL(UITypeSetting, _attributeType);
+        VIEW_OPTIONAL(engine::SkeletonGraphic, _captainSD);
+        VIEW_OPTIONAL(engine::Button, _infoBtn);
+        VIEW_OPTIONAL(engine::Button, _presetBtn);
+
+        void OnCreate(PagePartyEdit& outer);
+        /// Shows or hides the panel's parts, each that the layout has.
+        void SetVisible(bool visible);
+        /// The captain's figure in its current look, shown once loaded.
+        void BuildSD();
+        /// The party's captain preset: its number, role and element.
+        void BuildPresetInfo();
+        /// The look of an element: its value, the plain element the last one.
+        static int AttributeLook(foundation::Attribute attribute);
+        /// The captain's page opened from here has no heroes to page through.
+        const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override { return _none; }
+
+    private:
+        PagePartyEdit* _outer = nullptr;
+        std::vector<engine::Ref<features::HeroModel>> _none;
+        bool _created = false;
+    };
+    VIEW_OPTIONAL(PagePartyEditCaptain, _captainInfo);
     VIEW_OPTIONAL(engine::GameObject, _captainRedDot);
-    void BuildCaptainSD();
-    void BuildCaptainPreset();
+    void BuildCaptainRedDot();
     void OnCaptainChange();
     /// The preset popup's choice becomes the party's captain preset.
     void AfterCaptainPresetChange(const std::vector<std::any>& args);
+    void OnCaptainChangeSkin();
     VIEW_LIST(SlotPartyEdit, _slotPartyList);
     /// The places' toggles: the one whose picker is open is lit.
     VIEW_OPTIONAL(engine::ToggleGroup, _slotPartyEditToggleGroup);
@@ -240,6 +261,17 @@ public:
     VIEW_OPTIONAL(engine::Button, _shareBtn);
     /// The explanation of the battle power.
     VIEW_OPTIONAL(engine::Button, _infoBtn);
+    /// The battle power's own frame; a tap on it does nothing.
+    VIEW_OPTIONAL(engine::Button, _battlePowerBtn);
+    /// The covers of the locked places 3 to 6, each saying what opens its place.
+    VIEW_OPTIONAL(engine::Button, _slot2);
+    VIEW_OPTIONAL(engine::Button, _slot3);
+    VIEW_OPTIONAL(engine::Button, _slot4);
+    VIEW_OPTIONAL(engine::Button, _slot5);
+    /// The content that opens a cover's place, by the cover's number (2 to 5).
+    static features::ContentsType SlotLockContents(int cover);
+    void OnClickSlotLock(int cover);
+    void BuildSlotLocks();
     static std::string ScreenshotPath();
     engine::Routine TakeScreenshotCoroutine(std::string filePath);
     static void AfterScreenToShare(const std::string& code);
@@ -262,9 +294,12 @@ public:
     void OnClickReset();
     /// A hero changed: the battle power, and each place again.
     void OnHeroChange();
+    /// The heroes' table rows of the six places in order, an empty entry for an empty place.
+    const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override;
 
 private:
     void changeState(features::PartyType type);
     std::map<features::PartyType, std::unique_ptr<PagePartyEditState>> _states;
     PagePartyEditState* _current = nullptr;
+    mutable std::vector<engine::Ref<features::HeroModel>> _currentHeroModels;
 };

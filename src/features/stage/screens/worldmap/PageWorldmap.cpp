@@ -61,6 +61,7 @@ void PageWorldmap::onCreate() {
     _tempCloudObj->setActive(false);
     for (int i = 0; i < CLOUD_COUNT; ++i)
         if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
+    _contentPlay->gameObject().setActive(false);
 }
 
 void PageWorldmap::onActivate(const ParamRef& param) {
@@ -76,6 +77,8 @@ void PageWorldmap::onActivate(const ParamRef& param) {
     MM::sub(MMKey::RelationshipLevelUp, this, &PageWorldmap::RefreshIslandsEntry);
     MM::sub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
     if (!_suppressCommonLoadingEnd) foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+    // Showing the entry plays it.
+    _contentPlay->gameObject().setActive(true);
 }
 
 void PageWorldmap::AfterActivate() {
@@ -94,6 +97,12 @@ void PageWorldmap::onDeactivate() {
     _cloudCoroutine = {};
     while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.size() - 1);
     // TODO(daily): AttendanceLogic::attendanceNextDay opens a new day's attendance when one is due.
+    _contentPlay->gameObject().setActive(false);
+}
+
+void PageWorldmap::onBack() {
+    if (_contentPlay->isPlaying) return;
+    UIBase::onBack();
 }
 
 void PageWorldmap::BuildContents() {

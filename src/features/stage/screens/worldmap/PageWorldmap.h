@@ -9,6 +9,7 @@
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UISequentialPlay.h"
 
 /// The running event dungeon's title and the time left to see it.
 class SlotWorldmapEvent : public engine::Component {
@@ -54,6 +55,8 @@ public:
     VIEW(engine::GameObject, _tempCloudObj);
     /// The looks a cloud is drawn from, separated by spaces; each cloud takes one at random.
     VIEW_VALUE(std::string, _cloudSpriteList, "☁️");
+    /// The map's entry, its rows of islands one after another; shown only while the page is.
+    VIEW(UISequentialPlay, _contentPlay);
 
     static constexpr int CLOUD_COUNT = 5;
     static constexpr float CLOUD_SCALE = 3;
@@ -62,6 +65,8 @@ public:
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
+    /// Back waits for the entry to finish.
+    void onBack() override;
     void BuildContents();
     void BuildEvent();
     void BuildRefreshTimer() { OnTickRefreshTimer(); }
