@@ -408,3 +408,39 @@ TEST_F(DrawnBattleTest, TheAnimatorsHookTellsTheControllerEachState) {
     EXPECT_EQ(hook->animType, AnimType::Attack) << "the attack state is tagged as one";
     EXPECT_EQ(view->controller()->curAnimType, AnimType::Attack);
 }
+
+// A captain kept for the next stage in the same outfit keeps its figure; a changed skeleton is put on that figure,
+// which goes on swinging on the new skeleton's clock.
+TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
+    auto captain = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
+    captain->m_prefabKey = "captain_outfit";
+    captain->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({captain}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto& c = *battle.root->m_playerGroup.m_unitList.at(0);
+    ASSERT_NE(c.unitView, nullptr);
+    EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero") << "a new figure wears the record's skeleton";
+    auto figure = c.unitView;
+    // Here no asset facade serves the new skeleton, so the figure asks for it and keeps what it wears.
+    expectErrors();
+    auto redressed = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
+    redressed->m_prefabKey = "captain_outfit";
+    redressed->m_skeletonKey = "hero_redressed";
+    battle.root->UpdateHeroGroup({redressed}, false);
+    EXPECT_EQ(c.unitView, figure) << "the same outfit keeps its figure";
+    EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero_redressed");
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("hero_redressed"), std::string::npos) << "the new skeleton was asked for";
+    play(1.5);
+    int blows = 0;
+    battle.root->m_enemyGroup.m_unitList.at(0)->onDamageText.add(
+        [&](CombatUnit&, const std::string&, DmgTxtType, bool) { ++blows; });
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    play(4);
+    EXPECT_GT(blows, 0) << "the captain still lands its blows";
+}

@@ -188,9 +188,8 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
 }
 
 void CombatUnit::ApplyCaptainSkeleton(UnitFigure* view, const std::string& skeletonKey) {
-    if (!view) return;
-    // A figure made for this key already wears it, with the captain's looks.
-    if (view->m_captainSkeletonKey == skeletonKey) return;
+    // A figure made for this key already wears it, with the captain's looks; no key keeps what it wears.
+    if (!view || skeletonKey.empty() || view->m_captainSkeletonKey == skeletonKey) return;
     view->m_captainSkeletonKey = skeletonKey;
     view->LoadCaptainSkeleton(info(), skeletonKey);
 }
