@@ -318,7 +318,16 @@ void makeHeroes(json::object& account, SampleContext& sample) {
     json::array members;
     for (int idx = 0; idx < 2; ++idx) members.push_back(json::object{{"idx", idx}, {"hero_id", 0}, {"can_link_at", 0}});
     account["player_soul_link_member"] = std::move(members);
-    account["carrying_effect_list"] = json::array{};
+    // The veteran's top hero earned the carrying effects of its grades 3 to 5 and of its awakening.
+    json::array carried;
+    if (sample.veteran()) {
+        int64_t playerId = 0;
+        if (auto* player = account.if_contains("player"); player && player->is_object())
+            if (auto* id = player->as_object().if_contains("id"); id && id->is_int64()) playerId = id->as_int64();
+        for (int k : {3, 4, 5, 6})
+            carried.push_back(json::object{{"player_id", playerId}, {"carrying_effect_id", 2 * 10 + k}, {"count", 1}});
+    }
+    account["carrying_effect_list"] = std::move(carried);
 }
 
 }  // namespace
