@@ -10,7 +10,8 @@ constexpr int kFamiliarLastGrade = 9;
 constexpr int kFamiliarLastLevel = 130;
 constexpr int kPetLastLevel = 1802;
 constexpr int kPetMaxTicket = 3;
-constexpr int kPetBossMonster = 7;
+/// The pet dungeon's boss wears the figure and name of this stage monster.
+constexpr int kPetBossMonster = 109;
 constexpr int kPetPackageGroup = 41;
 constexpr int kFamiliarResetCash = 200;
 

@@ -9,7 +9,7 @@ constexpr int kMaxGrade = 5;
 /// Awakening levels 0 to 4 have a cost row, so 5 is the highest.
 constexpr int kMaxAwake = 5;
 constexpr int kRevealChances = 100;
-constexpr int kInactiveHero = 24, kGuildHero = 21, kArenaHero = 22, kCollaborationHero = 23;
+constexpr int kInactiveHero = 58, kGuildHero = 21, kArenaHero = 22, kCollaborationHero = 23;
 
 int soulsForNextGrade(int grade);
 /// The chance in percent of a reveal attempt at a level.

@@ -282,16 +282,25 @@ json::object ownedHero(int id, int level, int grade, int soul, int awake, int re
 void makeHeroes(json::object& account, SampleContext& sample) {
     json::array heroes;
     if (sample.veteran()) {
-        // Every kind of hero a screen can show: high levels, every grade, awakened, revealed, souls only.
+        // Every kind of hero a screen can show: high levels, every grade, awakened, revealed, souls to spare.
         const int rows[][6] = {
             {1, 19, 4, 400, 0, 0}, {2, 220, 5, 80, 4, 0},  {3, 194, 5, 60, 1, 99}, {4, 181, 4, 30, 0, 12},
             {5, 168, 3, 25, 0, 0}, {6, 155, 3, 120, 0, 0}, {7, 142, 2, 15, 0, 0},  {8, 129, 2, 60, 0, 0},
             {9, 90, 1, 15, 0, 0},  {10, 77, 1, 5, 0, 0},   {11, 64, 1, 5, 0, 0},   {12, 51, 2, 5, 0, 0},
             {13, 38, 5, 60, 0, 0}, {14, 25, 1, 5, 0, 0},   {15, 120, 3, 40, 0, 0}, {16, 1, 1, 0, 0, 0}};
         for (auto& r : rows) heroes.push_back(ownedHero(r[0], r[1], r[2], r[3], r[4], r[5], r[0] == 2));
-        heroes.push_back(ownedHero(17, 1, 0, 30, 0, 0, false));
+        heroes.push_back(ownedHero(17, 3, 2, 30, 0, 0, false));
         // A young top-grade tanker, the spearman of the battle's kits.
         heroes.push_back(ownedHero(19, 18, 5, 30, 0, 0, false));
+        // Every other hero with a kit, so that each kit can be seen: grades 2 to 5, some awakened at the top grade.
+        // They are younger than the heroes above, so that those keep their places at the head of the lists. The
+        // hero without a kit is the one that is not active, and stays unowned.
+        for (int id = 18; id <= kHeroCount; ++id) {
+            if (id == 19 || id == kInactiveHero) continue;
+            int grade = 2 + id % 4;
+            int awake = grade == kMaxGrade && id % 2 == 0 ? 1 + id % 3 : 0;
+            heroes.push_back(ownedHero(id, 5 + id % 13, grade, 10, awake, 0, false));
+        }
     } else {
         // A new captain starts with three heroes and the souls of a fourth.
         for (int id : {1, 2, 3}) heroes.push_back(ownedHero(id, 1, 1, 0, 0, 0, false));
@@ -309,7 +318,16 @@ void makeHeroes(json::object& account, SampleContext& sample) {
     json::array members;
     for (int idx = 0; idx < 2; ++idx) members.push_back(json::object{{"idx", idx}, {"hero_id", 0}, {"can_link_at", 0}});
     account["player_soul_link_member"] = std::move(members);
-    account["carrying_effect_list"] = json::array{};
+    // The veteran's top hero earned the carrying effects of its grades 3 to 5 and of its awakening.
+    json::array carried;
+    if (sample.veteran()) {
+        int64_t playerId = 0;
+        if (auto* player = account.if_contains("player"); player && player->is_object())
+            if (auto* id = player->as_object().if_contains("id"); id && id->is_int64()) playerId = id->as_int64();
+        for (int k : {3, 4, 5, 6})
+            carried.push_back(json::object{{"player_id", playerId}, {"carrying_effect_id", 2 * 10 + k}, {"count", 1}});
+    }
+    account["carrying_effect_list"] = std::move(carried);
 }
 
 }  // namespace

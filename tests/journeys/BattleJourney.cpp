@@ -27,6 +27,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatTextObjects.h"
+#include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/FigureProvider.h"
@@ -471,5 +472,71 @@ TEST(BattleJourney, TheBannerAndBarsOfContentsStillToComeShowOverTheStage) {
     UIManager::hide(UI::Type::UIBossMainFame);
     game.wait(0.5);
     EXPECT_TRUE(CombatMain::IsStageMode()) << "the stage plays on";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The bar a fighter can carry over its head (the battle shows none of its own; the developer's views attach them):
+// attached to every fighter of the running main stage, each sits on the battle's canvas over its figure's head and
+// follows its health; when the next foes come the fallen foes' bars wait in their pool, and the crew's stay.
+TEST(BattleJourney, BarsAttachedToTheFightersFloatOverTheirHeadsAndWaitForTheNextFoes) {
+    auto dir = std::filesystem::temp_directory_path() / "corvane-battle-bars";
+    std::filesystem::create_directories(dir);
+    DriverOptions options;
+    options.account = "new";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    auto foeStands = [root] {
+        for (auto& u : root->m_enemyGroup.m_unitList)
+            if (u->IsAlive()) return CombatMain::isPlaying();
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(game, foeStands, 20));
+    std::vector<UnitRef> fighters;
+    for (auto* group : {&root->m_playerGroup, &root->m_enemyGroup})
+        for (auto& u : group->m_unitList)
+            if (u->IsAlive()) fighters.push_back(u);
+    ASSERT_GE(fighters.size(), 2u);
+    for (auto& u : fighters) u->AttachUiView();
+    game.wait(0.2);
+    auto* cameras = CombatCameraManager::battleRig.tryGet();
+    ASSERT_NE(cameras, nullptr);
+    for (auto& u : fighters) {
+        if (!u->IsAlive()) continue;
+        ASSERT_TRUE(u->m_uiView) << u->info().m_unitName << " has its bar";
+        auto& bar = *u->m_uiView;
+        EXPECT_EQ(bar.gameObject().parent(), root->m_combatCanvas.tryGet()) << "on the battle's canvas";
+        auto* view = FigureProvider::ViewOf(u->unitView.get());
+        ASSERT_NE(view, nullptr);
+        auto head = cameras->GetUIPosFromWorld(view->GetUIPos());
+        auto at = bar.gameObject().position();
+        EXPECT_NEAR(at.x, head.x, 12) << u->info().m_unitName << "'s bar stands over its head";
+        EXPECT_NEAR(at.y, head.y, 12) << u->info().m_unitName;
+        EXPECT_TRUE(at.x > 0 && at.x < 720 && at.y > 0 && at.y < 1280) << "on the screen";
+        EXPECT_TRUE(bar.m_objHpBar && bar.m_objHpBar->activeInHierarchy());
+    }
+    game.shot((dir / "bars.png").string());
+    // The foes fall under the crew's blows; their bars empty on the way.
+    auto it = std::find_if(fighters.begin(), fighters.end(),
+                           [root](auto& u) { return u->unit_group == &root->m_enemyGroup && u->m_uiView; });
+    ASSERT_NE(it, fighters.end()) << "a foe carries a bar";
+    auto foe = *it;
+    auto* foeBar = foe->m_uiView.tryGet();
+    ASSERT_NE(foeBar, nullptr);
+    float lowest = 1;
+    ASSERT_TRUE(waitUntil(
+        game,
+        [&] {
+            if (foe->IsAlive() && foeBar->m_imgCurHp) lowest = std::min(lowest, foeBar->m_imgCurHp->fillAmount());
+            return !foe->IsAlive();
+        },
+        30));
+    EXPECT_LT(lowest, 1.f) << "the foe's bar went down with the blows";
+    size_t foes = 0;
+    for (auto& u : fighters) foes += u->unit_group == &root->m_enemyGroup;
+    ASSERT_TRUE(waitUntil(game, [&] { return CombatUI::idleCount() >= foes; }, 30)) << "the next foes came";
+    for (auto& u : root->m_playerGroup.m_unitList) EXPECT_TRUE(u->m_uiView) << "the crew keeps its bars";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/heroes/HeroKits.h"
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
@@ -18,6 +21,8 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/heroes/logic/HeroListManager.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -423,5 +428,59 @@ TEST(HeroKitJourney, ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers)
     EXPECT_EQ(first.captainOtherSkill + second.captainOtherSkill, 0) << "the captain plays its role's skill";
     if (first.captainRoleSkill + second.captainRoleSkill == 0)
         std::cout << "[HeroKitJourney] the captain cast no skill in these fights\n";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Every kit can be seen: the veteran owns a hero of each kit name, all on the heroes list; narrowed to a hero's
+// element and role, the list shows the heroes that share them, and a card opens its hero's page.
+TEST(HeroKitJourney, TheVeteranOwnsAHeroOfEveryKitAndTheListOpensEach) {
+    DriverOptions options;
+    options.account = "veteran";
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    std::set<std::string> kits;
+    for (auto& h : HeroListManager::HaveHeroList())
+        if (auto row = HeroDataSet::getHeroModel(h->hero_id); row && HeroKits::HasKit(row->name))
+            kits.insert(row->name);
+    EXPECT_EQ(kits.size(), 57u) << "a hero of every kit name, its aliases too";
+    const std::map<foundation::Attribute, std::string> elements{{foundation::Attribute::Fire, "_fireToggle"},
+                                                                {foundation::Attribute::Water, "_waterToggle"},
+                                                                {foundation::Attribute::Earth, "_earthToggle"},
+                                                                {foundation::Attribute::Wind, "_windToggle"}};
+    const std::map<foundation::Role, std::string> roles{{foundation::Role::Tanker, "_tankerToggle"},
+                                                        {foundation::Role::MeleeDealer, "_meleeDealerToggle"},
+                                                        {foundation::Role::RangeDealer, "_rangeDealerToggle"},
+                                                        {foundation::Role::Supporter, "_supporterToggle"}};
+    ASSERT_TRUE(game.open("HeroListPage").ok);
+    game.wait(0.5);
+    passTutorial(game, 0, 0.5);
+    // Three heroes that only the full roster brings: the technomancer, the nurse and the young general.
+    for (int heroId : {45, 33, 53}) {
+        auto row = HeroDataSet::getHeroModel(heroId);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(HeroDataSet::getHero(heroId)) << row->name << " is owned";
+        ASSERT_TRUE(game.tap("_resetBtn").ok);
+        ASSERT_TRUE(game.tap(elements.at(row->attribute)).ok);
+        ASSERT_TRUE(game.tap(roles.at(row->role)).ok);
+        game.wait(0.3);
+        int nth = nthWhere<SlotHeroCard>(game, "_thisBtn", [heroId](SlotHeroCard& s) { return s.heroId() == heroId; });
+        ASSERT_GE(nth, 0) << row->name << " is on the narrowed list";
+        ASSERT_TRUE(game.tap("_thisBtn", nth).ok);
+        ASSERT_TRUE(game.until("HeroInfo").ok);
+        game.wait(0.5);
+        passTutorial(game, 0, 0.5);
+        auto* page = UIManager::get<PageHeroInfo>(UI::Type::HeroInfo);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->hero());
+        EXPECT_EQ(page->hero()->hero_id, heroId) << row->name << "'s page opened";
+        for (int i = 0; i < 4 && UIManager::isActive(UI::Type::HeroInfo); ++i) {
+            game.back();
+            game.wait(0.5);
+        }
+        ASSERT_FALSE(UIManager::isActive(UI::Type::HeroInfo)) << "back on the list";
+        ASSERT_TRUE(UIManager::isActive(UI::Type::HeroListPage));
+    }
+    backToStage(game);
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

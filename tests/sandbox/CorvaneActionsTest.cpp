@@ -53,7 +53,7 @@ TEST_F(CorvaneActionsTest, RoomsRiseUpToTheBridgeAndHeroesMoveBetweenThem) {
     EXPECT_EQ(intAt(*roomIn(stored(), "Engine"), "hero2"), 0);
     EXPECT_EQ(intAt(*roomIn(stored(), "Kitchen"), "hero1"), 2);
     EXPECT_EQ(
-        post("/game/facility/set_hero", {{"facility_type", "Kitchen"}, {"hero_id_1", "40"}, {"hero_id_2", "0"}}).status,
+        post("/game/facility/set_hero", {{"facility_type", "Kitchen"}, {"hero_id_1", "58"}, {"hero_id_2", "0"}}).status,
         406)
         << "a hero the player does not own";
 }

@@ -7,18 +7,26 @@
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/StateMachineController.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "foundation/core/TextResources.h"
+#include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
 using namespace features;
@@ -187,4 +195,252 @@ TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
     std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
         EXPECT_GE(spans[i].first + 0.5f, spans[i - 1].second) << "numbers " << i - 1 << " and " << i << " overlap";
+}
+
+namespace {
+size_t viewCount() {
+    size_t n = 0;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots()) n += root->getComponentsInChildren<CombatUnitView>(true).size();
+    return n;
+}
+}  // namespace
+
+// A side rebuilt for the next foes hands its figures back to their pool, and the next foes of the same look take
+// them: the stage loop does not pile up figures. A unit kept for the next stage keeps its figure while its key
+// stays, and takes another when its key changes.
+TEST_F(DrawnBattleTest, FiguresGoBackToTheirPoolAndTheNextFoesTakeThem) {
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    std::weak_ptr<UnitFigure> heroFigure = battle.root->m_playerGroup.m_unitList.at(0)->unitView;
+    std::vector<CombatUnitView*> first;
+    for (int wave = 0; wave < 5; ++wave) {
+        std::vector<UnitInfoRef> foes;
+        for (int k = 0; k < 3; ++k) {
+            auto foe = battle.record("slime" + std::to_string(wave) + "_" + std::to_string(k), CombatUnitType::monster,
+                                     k, 0, 400);
+            foe->m_skeletonKey = "slime";
+            foes.push_back(foe);
+        }
+        battle.root->UpdateEnemyGroup(foes, GroupType::enemy_monster);
+        std::vector<CombatUnitView*> views;
+        for (auto& u : battle.root->m_enemyGroup.m_unitList) views.push_back(FigureProvider::ViewOf(u->unitView.get()));
+        std::sort(views.begin(), views.end());
+        if (wave == 0)
+            first = views;
+        else
+            EXPECT_EQ(views, first) << "wave " << wave << " stands in the figures of the first";
+        play(0.2);
+    }
+    EXPECT_EQ(viewCount(), 4u) << "three foes and the hero, whatever the number of waves";
+    // The hero, kept for the next stage with the same key, keeps its figure.
+    battle.root->UpdateHeroGroup({hero}, false);
+    EXPECT_EQ(battle.root->m_playerGroup.m_unitList.at(0)->unitView, heroFigure.lock());
+    // With another key it takes another; the old one is let go and its view waits in its pool for the new one.
+    auto dressed = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    dressed->m_skeletonKey = "hero";
+    dressed->m_prefabKey = "hero_dressed";
+    battle.root->UpdateHeroGroup({dressed}, false);
+    auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
+    EXPECT_TRUE(heroFigure.expired());
+    ASSERT_NE(h.unitView, nullptr);
+    EXPECT_EQ(h.unitView->m_resKey, "hero_dressed");
+    EXPECT_EQ(h.unit_state, CombatUnitState::idle);
+}
+
+// A unit whose figure cannot be made says so and stays out of the fight: it is never ready and never swings.
+TEST_F(DrawnBattleTest, AUnitWithoutAFigureIsLoggedAndNeverFights) {
+    expectErrors();
+    FigureProvider::skeletonSource = [](const std::string& key) -> std::shared_ptr<const engine::SkeletonData> {
+        return key == "hero" ? DrawnBattle::humanoid : nullptr;
+    };
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = hero->m_prefabKey = "hero_without_art";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("hero_without_art load asset is failed. check."), std::string::npos) << errors[0];
+    auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
+    EXPECT_EQ(h.unitView, nullptr);
+    EXPECT_EQ(h.unit_state, CombatUnitState::none) << "a unit is set ready by its figure";
+}
+
+// The bar over a unit's head: the first comes from its template a frame later and sits on the battle's canvas;
+// a unit that leaves gives it back, and the next unit takes it from the pool at once. A unit never holds two.
+TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
+    engine::installWidgets();
+    ui::install();
+    const char* root = std::getenv("CORVANE_ROOT");
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    auto host = engine::GameObject::create("battle_host");
+    battle.root->m_host = host->addComponent<engine::Image>().handle<engine::Component>();
+    auto canvas = engine::GameObject::create("combat_canvas");
+    canvas->addComponent<engine::Canvas>();
+    battle.root->m_combatCanvas = canvas->handle();
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto m = battle.root->m_enemyGroup.m_unitList.at(0);
+    m->AttachUiView();
+    EXPECT_FALSE(m->m_uiView) << "the template is made in a later frame";
+    play(0.1);
+    ASSERT_TRUE(m->m_uiView);
+    auto* bar = m->m_uiView.get();
+    EXPECT_EQ(bar->gameObject().parent(), canvas.get()) << "the bar sits on the battle's canvas";
+    EXPECT_EQ(bar->m_targetUnit.lock(), m.shared());
+    ASSERT_TRUE(bar->m_imgCurHp);
+    EXPECT_EQ(bar->m_buffViewList.size(), 5u);
+    // The bar follows the blows.
+    play(1.5);
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    float lowest = 1;
+    for (int i = 0; i < 600 && m->IsAlive(); ++i) {
+        play(1.0 / 60);
+        if (m->IsAlive()) lowest = std::min(lowest, bar->m_imgCurHp->fillAmount());
+    }
+    EXPECT_LT(lowest, 1.f);
+    // The foe leaves: its bar waits for the next one, which gets it without waiting a frame.
+    auto next = battle.record("slime2", CombatUnitType::monster, 0, 0, 400);
+    next->m_skeletonKey = "slime";
+    battle.root->UpdateEnemyGroup({next}, GroupType::enemy_monster);
+    EXPECT_FALSE(m->m_uiView);
+    EXPECT_EQ(CombatUI::idleCount(), 1u);
+    auto n = battle.root->m_enemyGroup.m_unitList.at(0);
+    n->AttachUiView();
+    ASSERT_TRUE(n->m_uiView);
+    EXPECT_EQ(n->m_uiView.get(), bar);
+    EXPECT_EQ(bar->m_targetUnit.lock(), n.shared());
+    // A second bar for the same unit sends the first back.
+    auto* spare = engine::Layouts::load("Battle/CombatUI", canvas.get());
+    ASSERT_NE(spare, nullptr);
+    n->LoadUiViewSuccessCallback(*spare->getComponent<CombatUI>());
+    EXPECT_EQ(n->m_uiView.get(), spare->getComponent<CombatUI>());
+    EXPECT_EQ(CombatUI::idleCount(), 1u) << "the first bar went back";
+    CombatUI::ClearPool();
+}
+
+// The developer's view test puts a copy of a figure in a unit's place on a cell; without a figure the unit keeps
+// none and stands on the cell all the same.
+TEST_F(DrawnBattleTest, ACustomViewPutsACopyOfAFigureOnTheCell) {
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
+    auto sample = FigureProvider::MakeView("sample_figure", DrawnBattle::humanoid, false);
+    ASSERT_NE(sample, nullptr);
+    auto* cell = battle.root->m_enemyGroup.groupCellList.at(2);
+    m.TestCustomView(sample.get(), cell);
+    ASSERT_NE(m.unitView, nullptr);
+    EXPECT_NE(m.unitView, sample) << "the unit wears a copy";
+    EXPECT_EQ(m.unitView->m_resKey, "sample_figure(copy)");
+    auto* view = FigureProvider::ViewOf(m.unitView.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->skeleton()->skeletonData, DrawnBattle::humanoid);
+    EXPECT_EQ(m.unit_cell, cell);
+    m.TestCustomView(nullptr, battle.root->m_enemyGroup.groupCellList.at(3));
+    EXPECT_EQ(m.unitView, nullptr);
+    EXPECT_EQ(m.unit_cell, battle.root->m_enemyGroup.groupCellList.at(3));
+}
+
+// A fallen figure thrown off the field: the ragdoll comes from its template, wears the figure's skeleton in grey
+// and falls; it goes back to its pool and is taken again.
+TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
+    auto resources = foundation::TextResources::root();
+    const char* root = std::getenv("CORVANE_ROOT");
+    foundation::TextResources::setRoot(std::string(root ? root : ".") + "/content/Battle/resources");
+    engine::installWidgets();
+    ui::install();
+    engine::Layouts::setDirectory(std::string(root ? root : ".") + "/content");
+    engine::Layouts::loadTheme();
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    auto* view = FigureProvider::ViewOf(battle.root->m_playerGroup.m_unitList.at(0)->unitView.get());
+    ASSERT_NE(view, nullptr);
+    auto* ragdoll = CombatUnitRagdoll::DropRagdoll(*view, "hero", "default");
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(ragdoll->gameObject().name(), "unit_ragdoll") << "made from its template";
+    ASSERT_TRUE(ragdoll->mesh_renderer);
+    EXPECT_EQ(ragdoll->mesh_renderer->skeletonData, DrawnBattle::humanoid);
+    EXPECT_LT(ragdoll->mesh_renderer->color.r, 1.f) << "grey";
+    float y = ragdoll->gameObject().position().y;
+    play(0.3);
+    EXPECT_LT(ragdoll->gameObject().position().y, y) << "it falls";
+    CombatUnitRagdoll::ReturnToEntry(*ragdoll);
+    EXPECT_FALSE(ragdoll->gameObject().activeSelf());
+    EXPECT_EQ(CombatUnitRagdoll::GetRagdollFromEntry(), ragdoll);
+    CombatUnitRagdoll::ClearPool();
+    foundation::TextResources::setRoot(resources);
+}
+
+// A figure's animator tells its controller each state it enters through the hook on its states, which finds the
+// controller once.
+TEST_F(DrawnBattleTest, TheAnimatorsHookTellsTheControllerEachState) {
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({hero}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
+    auto* view = FigureProvider::ViewOf(h.unitView.get());
+    ASSERT_NE(view, nullptr);
+    auto* hook = view->m_spineObj->getComponent<StateMachineController>();
+    ASSERT_NE(hook, nullptr);
+    play(1.5);
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    for (int k = 0; k < 240 && view->controller()->curState != "attack"; ++k) play(1.0 / 60);
+    EXPECT_TRUE(hook->initialized);
+    EXPECT_EQ(hook->tarrantAnim.tryGet(), view->controller());
+    EXPECT_EQ(hook->animType, AnimType::Attack) << "the attack state is tagged as one";
+    EXPECT_EQ(view->controller()->curAnimType, AnimType::Attack);
+}
+
+// A captain kept for the next stage in the same outfit keeps its figure; a changed skeleton is put on that figure,
+// which goes on swinging on the new skeleton's clock.
+TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
+    auto captain = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
+    captain->m_prefabKey = "captain_outfit";
+    captain->m_skeletonKey = "hero";
+    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
+    slime->m_skeletonKey = "slime";
+    battle.root->changeFSMState(GameMode::Arena);
+    battle.root->UpdateHeroGroup({captain}, true);
+    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    auto& c = *battle.root->m_playerGroup.m_unitList.at(0);
+    ASSERT_NE(c.unitView, nullptr);
+    EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero") << "a new figure wears the record's skeleton";
+    auto figure = c.unitView;
+    // Here no asset facade serves the new skeleton, so the figure asks for it and keeps what it wears.
+    expectErrors();
+    auto redressed = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
+    redressed->m_prefabKey = "captain_outfit";
+    redressed->m_skeletonKey = "hero_redressed";
+    battle.root->UpdateHeroGroup({redressed}, false);
+    EXPECT_EQ(c.unitView, figure) << "the same outfit keeps its figure";
+    EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero_redressed");
+    auto errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("hero_redressed"), std::string::npos) << "the new skeleton was asked for";
+    play(1.5);
+    int blows = 0;
+    battle.root->m_enemyGroup.m_unitList.at(0)->onDamageText.add(
+        [&](CombatUnit&, const std::string&, DmgTxtType, bool) { ++blows; });
+    battle.root->CombatBegin();
+    battle.root->SetStagePlay(StageType::Arena);
+    play(4);
+    EXPECT_GT(blows, 0) << "the captain still lands its blows";
 }

@@ -101,6 +101,7 @@ void installBattleView() {
     engine::ComponentRegistry::add<UIBattleInfoEnemy>();
     engine::ComponentRegistry::add<UIBattleInfoEnemy_Souldungeon>();
     engine::ComponentRegistry::add<CombatUI>();
+    engine::ComponentRegistry::add<CombatUnitRagdoll>();
     engine::ComponentRegistry::add<CombatLobbyObject>();
     engine::ComponentRegistry::add<CombatLobbyShipObject>();
     // A hard blow shakes the battle's view; installing again does not shake twice.

@@ -22,8 +22,10 @@ const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bo
     // little lower and to the left, under the boss bar and clear of the stern.
     // The title view of the first stage after launch looks wide and low over the ship from its bow, and the stage
     // view blends in from there.
-    // TODO(guild-boss): the guild raid's shots (its battle, its start on the stage and on the map, its clear) with
-    // their start followers and the confiner of its wide field; until then those modes fall back to the default.
+    // TODO(guild-boss): the guild raid's shots (its battle, its start on the stage and on the map, its clear:
+    // m_guildRaidStartCam_Stage, m_guildRaidStartCam_Map, m_guildRaidClearCam_Stage1) with their start followers
+    // (m_stageGuildBossStartCamFollower, m_mapGuildBossStartCamFollower) and the confiner of its wide field
+    // (cam_confiner_collider); until then those modes fall back to the default.
     static const std::vector<Shot> battle = {
         {CamMode::Default, 533, {0, 47, -100}},     {CamMode::Start_01, 700, {90, 160, -100}},
         {CamMode::Start_02, 620, {-40, 100, -100}}, {CamMode::Stage, 533, {0, 47, -100}},

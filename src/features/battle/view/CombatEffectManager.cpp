@@ -98,7 +98,7 @@ void CombatFxObject::MakePivot() {
 
 void CombatFxObject::init(const std::string& k) {
     key = k;
-    AdjustQuality(CombatEffectManager::highQuality);
+    AdjustQuality(CombatMain::testHighQualityMode);
     AdjustGroundOrder(CombatMain::isInit() ? CombatMain::gameMode() : GameMode::Stage);
 }
 
@@ -122,7 +122,7 @@ void CombatFxObject::AdjustGroundOrder(GameMode mode) {
 void CombatFxObject::Play(float scale, CombatUnitDir direction, Attribute) {
     GameMode mode = CombatMain::isInit() ? CombatMain::gameMode() : GameMode::Stage;
     if (mode != curGameMode) AdjustGroundOrder(mode);
-    if (CombatEffectManager::highQuality != highQualityMode) AdjustQuality(CombatEffectManager::highQuality);
+    if (CombatMain::testHighQualityMode != highQualityMode) AdjustQuality(CombatMain::testHighQualityMode);
     end_time = engine::Time::time + kLifetime;
     gameObject().setLocalScale({scale, scale, scale});
     // Pointing the pivot's right axis to the world's left mirrors the whole effect.

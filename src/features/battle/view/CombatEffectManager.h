@@ -94,8 +94,6 @@ public:
     static inline engine::Handle<CombatEffectManager> instance;
     static inline bool isInit = false;
     static std::unordered_map<std::string, std::unique_ptr<InstantEffectControl>>& effControlDict();
-    /// The high-quality switch of the battle; effects show their optional parts while it is on.
-    static inline bool highQuality = true;
 
     engine::Handle<engine::GameObject> eff_layer;
 

@@ -357,18 +357,25 @@ engine::Vec3 CombatUnitView::GetDmgTxtPos(CombatUnitType type, int, bool) const 
 void CombatUnitRagdoll::ClearPool() { ragdollQueue.clear(); }
 
 CombatUnitRagdoll* CombatUnitRagdoll::GetRagdollFromEntry() {
-    while (!ragdollQueue.empty()) {
-        auto r = ragdollQueue.front();
-        ragdollQueue.pop_front();
-        if (!r) continue;
-        r->gameObject().setActive(true);
-        return r.get();
+    std::erase_if(ragdollQueue, [](auto& r) { return !r; });  // gone with their scene
+    if (ragdollQueue.empty()) {
+        static std::shared_ptr<const ObjectTemplate> tpl;
+        if (!tpl) tpl = ResourceManager::loadPrefab(TEMPLATE);
+        if (!tpl) engine::Log::e("[CombatUnitRagdoll] the template {} is missing", TEMPLATE);
+        for (int i = 0; tpl && i < MAKE_COUNT; ++i) {
+            auto* obj = tpl->instantiate();
+            if (!obj) break;
+            auto& ragdoll = obj->getOrAddComponent<CombatUnitRagdoll>();
+            ragdoll.mesh_renderer =
+                obj->getOrAddComponent<engine::SkeletonAnimation>().handle<engine::SkeletonAnimation>();
+            ReturnToEntry(ragdoll);
+        }
     }
-    auto obj = engine::GameObject::create("unit_ragdoll");
-    auto& skel = obj->addComponent<engine::SkeletonAnimation>();
-    auto& ragdoll = obj->addComponent<CombatUnitRagdoll>();
-    ragdoll.mesh_renderer = skel.handle<engine::SkeletonAnimation>();
-    return &ragdoll;
+    if (ragdollQueue.empty()) return nullptr;
+    auto r = ragdollQueue.front();
+    ragdollQueue.pop_front();
+    r->gameObject().setActive(true);
+    return r.get();
 }
 
 void CombatUnitRagdoll::ReturnToEntry(CombatUnitRagdoll& ragdoll) {
@@ -379,7 +386,7 @@ void CombatUnitRagdoll::ReturnToEntry(CombatUnitRagdoll& ragdoll) {
 CombatUnitRagdoll* CombatUnitRagdoll::DropRagdoll(const CombatUnitView& view, const std::string& skeletonKey,
                                                   const std::string& skinKey) {
     auto* r = GetRagdollFromEntry();
-    r->InitRagdoll(view, skeletonKey, skinKey);
+    if (r) r->InitRagdoll(view, skeletonKey, skinKey);
     return r;
 }
 

@@ -144,7 +144,11 @@ class CombatUnitRagdoll : public engine::Component {
 public:
     static CombatUnitRagdoll* DropRagdoll(const CombatUnitView& view, const std::string& skeletonKey,
                                           const std::string& skinKey);
+    /// The next idle ragdoll, shown; the pool makes `MAKE_COUNT` from the template when it runs dry. Null when the
+    /// template is missing.
     static CombatUnitRagdoll* GetRagdollFromEntry();
+    static constexpr const char* TEMPLATE = "Combat/unit_ragdoll_prefab";
+    static constexpr int MAKE_COUNT = 1;
     /// Idle ragdolls.
     static inline std::deque<engine::Handle<CombatUnitRagdoll>> ragdollQueue;
     static void ReturnToEntry(CombatUnitRagdoll& ragdoll);

@@ -1,5 +1,6 @@
 #include "features/battle/view/DrawnUnitFigure.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
@@ -8,7 +9,10 @@
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "features/captain/data/CaptainCombatData.h"
+#include "features/captain/screens/SDManager.h"
 
 namespace features {
 
@@ -122,7 +126,59 @@ void DrawnUnitFigure::Unbind() {
     _target = nullptr;
 }
 
+void DrawnUnitFigure::ReturnToPool() {
+    if (auto* v = view()) {
+        v->m_combatUnit = nullptr;
+        CombatUnitView::ReturnToEntryQueue(*v);
+    }
+    // The view may be bound to another unit now; this figure no longer speaks for it.
+    _view.reset();
+    RebindState(nullptr);
+}
+
+std::shared_ptr<UnitFigure> DrawnUnitFigure::MakeCopy() const {
+    auto* v = view();
+    auto* skel = v ? v->skeleton() : nullptr;
+    if (!skel || !skel->skeletonData) return nullptr;
+    auto copy = FigureProvider::MakeView(v->gameObject().name() + "(copy)", skel->skeletonData,
+                                         v->m_combatUnit && v->m_combatUnit->isCaptain());
+    if (copy) copy->m_resKey = v->gameObject().name() + "(copy)";
+    return copy;
+}
+
+void DrawnUnitFigure::LoadCaptainSkeleton(const CombatUnitInfo& info, const std::string& key) {
+    auto* v = view();
+    auto* skel = v ? v->skeleton() : nullptr;
+    if (!skel) return;
+    Ref<CaptainView> look;
+    if (info.m_captainCombatData && info.m_captainCombatData->playerCaptain)
+        look = info.m_captainCombatData->playerCaptain->captainView;
+    auto h = _view;
+    SDManager::loadTargetCaptainAsset(skel, look, key, true, [h] {
+        auto* v = h.tryGet();
+        if (!v) return;
+        // The battle keeps moving the new skeleton's time (the figure follows it in its next step).
+        if (auto* s = v->skeleton()) s->timeScale = 0;
+        if (auto* c = v->controller()) c->RebindSpineAfterInitialize();
+        if (auto* a = v->animator()) {
+            a->rebind();
+            for (int i = 0; i < a->layerCount(); ++i) a->setLayerWeight(i, 0);
+            int index = a->getLayerIndex("player_unit");
+            if (index >= 0) a->setLayerWeight(index, 1);
+            if (index >= 0 && a->hasParameter("unit_layer")) a->setInteger("unit_layer", index);
+        }
+    });
+}
+
+void DrawnUnitFigure::ApplyUnitRole() {
+    if (_target && _unit && _unit->unit_info) _target->role = _unit->info().m_unitRole;
+    if (auto* v = view()) v->SetUnitRole();
+}
+
 void DrawnUnitFigure::Advance(float dt) {
+    // A skeleton rebuilt under the figure (a captain dressed anew) brings its own animation state.
+    if (auto* v = view(); v && v->skeleton() && v->skeleton()->valid() && v->skeleton()->stateRef() != state)
+        RebindState(v->skeleton()->stateRef());
     if (auto* v = view()) {
         // The figure stands where the battle puts it, deeper the lower it stands, and faces its side.
         v->gameObject().setPosition({position.x, position.y, position.y});

@@ -22,6 +22,10 @@ public:
 
     void Bind(CombatUnit* unit) override;
     void Unbind() override;
+    void ReturnToPool() override;
+    std::shared_ptr<UnitFigure> MakeCopy() const override;
+    void LoadCaptainSkeleton(const CombatUnitInfo& info, const std::string& key) override;
+    void ApplyUnitRole() override;
     void Advance(float dt) override;
     void PlayAnim(const std::string& key) override;
     bool IsAttackable() const override;

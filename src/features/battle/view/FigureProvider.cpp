@@ -81,13 +81,30 @@ std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     if (info.m_unitType == CombatUnitType::player_captain) SDManager::dressLocalCaptain(skel);
     view->m_scale = {info.m_scale, info.m_scale, info.m_scale};
     if (view->m_spineObj) view->m_spineObj->setLocalScale(view->m_scale);
-    view->isDummy = false;
+    auto figure = wrap(*view);
+    if (figure && info.isCaptain()) figure->m_captainSkeletonKey = key;
+    return figure;
+}
+
+std::shared_ptr<UnitFigure> FigureProvider::MakeView(const std::string& name,
+                                                     std::shared_ptr<const engine::SkeletonData> data, bool captain) {
+    if (!data) return nullptr;
+    auto obj = CombatUnitView::Create(name, std::move(data), UnitAnimator::shared(),
+                                      unitLayer ? unitLayer.get() : nullptr, captain);
+    auto* view = obj->getComponent<CombatUnitView>();
+    auto* skel = view ? view->skeleton() : nullptr;
+    if (!skel || !skel->valid()) return nullptr;
+    return wrap(*view);
+}
+
+std::shared_ptr<UnitFigure> FigureProvider::wrap(CombatUnitView& view) {
+    view.isDummy = false;
     // The battle moves the figure's time, so blows land whether it is drawn or not; the drawing only poses it.
-    skel->timeScale = 0;
-    auto figure = std::make_shared<DrawnUnitFigure>(*view);
+    if (auto* skel = view.skeleton()) skel->timeScale = 0;
+    auto figure = std::make_shared<DrawnUnitFigure>(view);
     auto& r = registry();
     std::erase_if(r, [](auto& kv) { return !kv.second; });
-    r[figure.get()] = view->handle<CombatUnitView>();
+    r[figure.get()] = view.handle<CombatUnitView>();
     return figure;
 }
 

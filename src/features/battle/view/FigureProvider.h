@@ -29,8 +29,15 @@ public:
     /// Sets itself as the battle's figure maker.
     static void install();
     static std::shared_ptr<UnitFigure> Make(const CombatUnitInfo& info);
+    /// A new drawn figure on a skeleton, outside the pools (the developer's custom views).
+    static std::shared_ptr<UnitFigure> MakeView(const std::string& name,
+                                                std::shared_ptr<const engine::SkeletonData> data, bool captain);
     /// The view that draws a figure, or null for figures made elsewhere.
     static CombatUnitView* ViewOf(const UnitFigure* figure);
+
+private:
+    /// A drawn figure of the view, known to `ViewOf`; the battle moves its time.
+    static std::shared_ptr<UnitFigure> wrap(CombatUnitView& view);
 };
 
 }  // namespace features

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/StateMachineController.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -46,17 +47,8 @@ void TarrantAnimController::init() {
             follower.boneName = rec.followbone;
         }
     }
-    if (_animator && _enterId < 0)
-        _enterId = _animator->onStateEnter.add(
-            *this, [this](engine::Animator& a, int layer, const engine::AnimatorStateInfo& info) {
-                // Only the layer the unit's kind weighs in speaks for the figure; the first layer always weighs fully,
-                // so it speaks only when no other does.
-                if (a.getLayerWeight(layer) <= 0) return;
-                if (layer == 0)
-                    for (int i = 1; i < a.layerCount(); ++i)
-                        if (a.getLayerWeight(i) > 0) return;
-                onAnimatorState(info.nameHash, info.tag);
-            });
+    // The animator's states reach this controller through their hook.
+    if (_animator) gameObject().getOrAddComponent<StateMachineController>().Attach();
     InitSpine();
     isInit = true;
 }
@@ -123,11 +115,6 @@ void TarrantAnimController::RebindSpineAfterInitialize() {
 
 bool TarrantAnimController::hasAnimation(std::string_view name) const {
     return _skeleton && _skeleton->valid() && _skeleton->hasAnimation(name);
-}
-
-void TarrantAnimController::onAnimatorState(int hash, int tag) {
-    if (!isInit) init();
-    SetEnterState(hash, engine::enumDefined<AnimType>(tag) ? static_cast<AnimType>(tag) : AnimType::None);
 }
 
 void TarrantAnimController::SetEnterState(int hashKey, AnimType animType) {

@@ -124,13 +124,12 @@ private:
     void onTrackStart();
     void onTrackComplete();
     void onTrackEvent(const std::string& name);
-    void onAnimatorState(int hash, int tag);
 
     engine::SkeletonAnimation* _skeleton = nullptr;
     engine::AnimationState* skeletonState = nullptr;
     engine::Animator* _animator = nullptr;
     std::unordered_map<int, std::string> nameHashMap;
-    int _startId = -1, _completeId = -1, _eventId = -1, _enterId = -1;
+    int _startId = -1, _completeId = -1, _eventId = -1;
     AnimationEventHandler animEventHandler;
     SpineAnimEventHandler bossDeadBombEvent, bossDeadEndEvent;
 };

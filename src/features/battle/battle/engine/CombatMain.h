@@ -29,6 +29,7 @@ class CombatUnit;
 class PlayerCaptainTrait;
 enum class PartyType : int;
 class StageCell;
+class UnitFigure;
 class CombatFamiliar;
 class CombatPet;
 class StageData;
@@ -161,6 +162,12 @@ public:
     static void ProcBossStageClear();
     engine::Routine StageRoutine(engine::Ref<StageData> data, bool isPartyChanged);
     engine::Routine StartStageProc(engine::Ref<StageData> data, bool isPartyUpdate);
+    /// The end of a stage's set-up: the overlays go, the stage's entry (the boss's screens, or the way on), then the
+    /// fight begins. The developer's view test keeps the background's flow and the stage's lock as they are.
+    engine::Routine BeginStageBattle(engine::Ref<StageData> data, bool isViewTest);
+    /// The developer's view test: stage N's fight, with a copy of figure V in its first foe's place.
+    void StartMonsterViewTest(std::shared_ptr<UnitFigure> view, int stageIdx);
+    engine::Routine MonsterViewTestProc(std::shared_ptr<UnitFigure> view, engine::Ref<StageData> data);
     engine::Routine loadBgObject(std::string key);
     engine::Routine loadFieldObject(std::string key);
     /// Moves the stored progress to that stage, unless a developer test battle is running.
@@ -184,7 +191,10 @@ public:
 
     // ---- the scene the root lives in; the battle scene's root object sets these ----
     engine::Handle<engine::Component> m_host;
-    engine::Handle<engine::GameObject> m_playerUnitLayer, m_enemyUnitLayer;
+    /// The battle's overlay canvas, under which pieces of interface that follow units (their bars) are placed.
+    engine::Handle<engine::GameObject> m_combatCanvas;
+    /// Parents of the map's objects, of the player's figures and of the enemy's figures.
+    engine::Handle<engine::GameObject> m_mapObjectLayer, m_playerUnitLayer, m_enemyUnitLayer;
     /// The root's child for loose effect objects, which belong to no unit and no field.
     static inline engine::Handle<engine::GameObject> m_etcObjLayer;
     engine::Handle<CombatBgManager> m_combatBg;
@@ -248,6 +258,8 @@ public:
     static inline float stageAtkBuffValue = 0, stageAtkSpdBuffValue = 0, stageManaBuffValue = 0,
                         stageMetalBuffValue = 0, corvaneSpdBuffValue = 0;
     static inline bool playStateLock = false;
+    /// The high-quality switch of the battle; effects show their optional parts while it is on.
+    static inline bool testHighQualityMode = true;
     static inline bool s_openingDone = true;
     static inline bool isTestCombatMode = false;
     static inline bool boss_stage_available = false, try_boss_state = false, IsReadyBossBattle = false;

@@ -189,10 +189,16 @@ void CombatRoot::awake() {
     CombatMain::IsReadyBossBattle = false;
     c.m_host = handle<engine::Component>();
     CombatMain::m_etcObjLayer = GameObject::create("etc_obj_layer", &gameObject())->handle();
+    c.m_mapObjectLayer = GameObject::create("map_object_layer", &gameObject())->handle();
     auto units = GameObject::create("unit_layer", &gameObject());
     c.m_playerUnitLayer = GameObject::create("player_unit_layer", units.get())->handle();
     c.m_enemyUnitLayer = GameObject::create("enemy_unit_layer", units.get())->handle();
     FigureProvider::unitLayer = units->handle();
+    // Interface that follows the units (their bars) sits on the battle's own canvas, which lets taps through.
+    auto canvas = GameObject::create("combat_canvas", &gameObject());
+    canvas->addComponent<engine::Canvas>();
+    canvas->addComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    c.m_combatCanvas = canvas->handle();
     auto bg = GameObject::create("combat_bg", &gameObject());
     c.m_combatBg = bg->addComponent<CombatBgManager>().handle<CombatBgManager>();
     c.weatherController = MakeWeather(gameObject());

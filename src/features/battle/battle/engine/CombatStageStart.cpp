@@ -361,6 +361,11 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     StageMonsterInfo::SetTargetUnit(m_enemyGroup.m_unitList.empty() ? nullptr
                                                                     : m_enemyGroup.m_unitList.front().shared());
     co_await engine::endOfFrame();
+    co_await BeginStageBattle(std::move(data), false);
+}
+
+engine::Routine CombatMain::BeginStageBattle(engine::Ref<StageData> data, bool isViewTest) {
+    bool bossStage = data->stageType() == StageType::BossStage;
     endOverlay(LoadingType::Stage);
     if (!IsReadyBossBattle) endOverlay(LoadingType::Common);
     m_curStageType = data->stageType();
@@ -390,7 +395,7 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
         }
         MM::pub(message);
         if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 1);
-        if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
+        if (m_combatBg && !isViewTest) m_combatBg->SetBgFlow(GetCorvaneSpd());
         co_await engine::seconds(NORMAL_STAGE_WAIT / GetCorvaneSpd());
     }
     if (int immune = FacilityDataSet::GetKitchenStageImmune(); immune > 0) m_playerGroup.SetGroupImmuneCount(immune);
@@ -399,7 +404,43 @@ engine::Routine CombatMain::StartStageProc(engine::Ref<StageData> data, bool isP
     if (bossStage)
         if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo); hud && hud->isActive)
             hud->SetBattleInfoUpdate(true);
-    stageCoroutineLock = false;
+    if (!isViewTest) stageCoroutineLock = false;
+}
+
+// TODO(devtools): the developer test scene's monster view starts this with the figure it shows.
+void CombatMain::StartMonsterViewTest(std::shared_ptr<UnitFigure> view, int stageIdx) {
+    if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    ChangeCurrentStageIdx(stageIdx);
+    auto data = StageDataSet::GetStageData(stageIdx);
+    if (!data) {
+        Log::e("[CombatMain] stage {} has no row in the stage tables; the view test is not started", stageIdx);
+        return;
+    }
+    startRoutine(MonsterViewTestProc(std::move(view), std::move(data)));
+}
+
+engine::Routine CombatMain::MonsterViewTestProc(std::shared_ptr<UnitFigure> view, engine::Ref<StageData> data) {
+    m_playState = false;
+    if (m_combatBg) m_combatBg->SetBgFlow(GetCorvaneSpd());
+    co_await loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    bool bossStage = data->stageType() == StageType::BossStage;
+    if (bossStage) {
+        foundation::SoundManager::playRealSound(foundation::SoundType::BGM, foundation::SoundName::BGM_BATTLE_BOSS);
+        foundation::SoundManager::playEffectSound(foundation::SoundName::EFFECT_BOSS_ENTER);
+    } else if (m_combatBg) {
+        m_combatBg->PlayBgm();
+    }
+    if (m_curStageType == StageType::BossStage && !bossStage) {
+        UIManager::hide(UI::Type::BossMain);
+        UIManager::hide(UI::Type::BattleInfo);
+    }
+    StageMonsterInfo::SetTargetUnit(nullptr);
+    UpdateHeroGroup(PartyType::Basic, false);
+    UpdateEnemyGroup(data->GetMonsterInfoList(), GroupType::enemy_monster);
+    // The figure under test takes the first foe's place.
+    if (!m_enemyGroup.m_unitList.empty() && !m_enemyGroup.groupCellList.empty())
+        m_enemyGroup.m_unitList.front()->TestCustomView(view.get(), m_enemyGroup.groupCellList.front());
+    co_await BeginStageBattle(std::move(data), true);
 }
 
 // ---- place and ship ----

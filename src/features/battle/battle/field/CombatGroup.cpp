@@ -85,7 +85,7 @@ void CombatGroup::UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool 
         for (auto& i : infos) {
             auto& u = byName.at(i->m_unitName);
             u->SetUnitInfo(this, i);
-            if (!u->unitView && UnitFigure::provider) u->InitUnitView(UnitFigure::provider(*i));
+            u->InitView();
             deploy(u, *i);
         }
     } else {
@@ -97,7 +97,7 @@ void CombatGroup::UpdateCombatGroup(const std::vector<UnitInfoRef>& infos, bool 
         for (auto& i : infos) {
             auto u = CombatUnit::MakeCombatUnit(*i);
             u->SetUnitInfo(this, i);
-            u->InitUnitView(UnitFigure::provider ? UnitFigure::provider(*i) : nullptr);
+            u->InitView();
             m_unitList.push_back(u);
             deploy(u, *i);
         }

@@ -12,6 +12,7 @@
 
 namespace features {
 
+class CaptainCombatData;
 class Hero;
 struct HeroModel;
 
@@ -58,6 +59,8 @@ struct CombatUnitInfo {
     std::map<foundation::StatType, BBNumber> m_baseStat;
     float m_atkCooltime = 9999;
     engine::Ref<CombatSkillModel> m_combatSkillModel;
+    /// The captain's assembled data, for captain units only: its figure wears the captain's skeleton and looks.
+    std::shared_ptr<const CaptainCombatData> m_captainCombatData;
     BBNumber m_remainHp = BBNumber::Zero;
     float m_remainHpRatio = -1;
     float abyssBossArmorMaxCutRate = 0;

@@ -84,17 +84,19 @@ UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType 
     (void)equipCrestProbIds, (void)emblemCrestIds, (void)emblemReinforce;
     int reveal = AppliedRevealLevel(revealLevel, i->m_unitGrade, i->m_awake);
     // TODO(islands): the guard's reveal base term (IslandsDataSet::GetNpcRevealBaseStat at `reveal`); none until then.
-    auto revealBase = [reveal](StatType) {
+    auto RevealBase = [reveal](StatType) {
         (void)reveal;
         return BBNumber::Zero;
     };
+    auto Equip = [&equip](StatType s) { return valueIn(equip, s); };
+    auto Crest = [&crest](StatType s) { return valueIn(crest, s); };
 
     auto flat = [&](StatType s) {
         StatTerms t;
         t.baseStat = BBNumber(row.getBaseStat(s));
-        t.revealBaseStat = revealBase(s);
-        t.equipStat = valueIn(equip, s);
-        t.crestStat = valueIn(crest, s);
+        t.revealBaseStat = RevealBase(s);
+        t.equipStat = Equip(s);
+        t.crestStat = Crest(s);
         return t;
     };
     auto grown = [&](StatType s, bool levelled) {
@@ -114,14 +116,14 @@ UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType 
     b[StatType::CritMag] = i->CalcBaseCritMag(flat(StatType::CritMag));
     StatTerms critRes;
     critRes.baseStat = BBNumber(row.getBaseStat(StatType::CritRes));
-    critRes.equipStat = valueIn(equip, StatType::CritRes);
-    critRes.crestStat = valueIn(crest, StatType::CritRes);
+    critRes.equipStat = Equip(StatType::CritRes);
+    critRes.crestStat = Crest(StatType::CritRes);
     b[StatType::CritRes] = i->CalcBaseCritRes(critRes);
     b[StatType::SkillProb] = i->CalcBaseSkillProb(flat(StatType::SkillProb));
     b[StatType::Threat] = i->CalcBaseThreat(flat(StatType::Threat));
     for (auto s : {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater, StatType::ResistEarth,
                    StatType::ResistWind})
-        b[s] = BBNumber(row.getBaseStat(s)) + valueIn(equip, s) + revealBase(s) + valueIn(crest, s);
+        b[s] = BBNumber(row.getBaseStat(s)) + Equip(s) + RevealBase(s) + Crest(s);
     for (auto s : {StatType::ResistDebuff, StatType::ResistCC}) b[s] = BBNumber(row.getBaseStat(s));
     return i;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
 #include "features/battle/battle/effects/CombatSkillAction.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -13,8 +14,11 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/battle/view/CombatUI.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -32,6 +36,8 @@ namespace {
 constexpr int MAX_TRIGGER_DEPTH = 16;
 /// The height (battle units) between successive texts of a quick run over one unit.
 constexpr float kTextStep = 0.2f;
+/// The template of the bar over a unit's head.
+const std::string kUiViewKey = "Combat/etc/CombatUI.prefab";
 }  // namespace
 
 CombatTriggerAction::CombatTriggerAction(CombatEffectCallback callback, std::shared_ptr<CombatEffectData> d)
@@ -98,8 +104,11 @@ void CombatUnit::uninit() {
     if (unitView) {
         unitView->StopAction();
         unitView->Unbind();
+        unitView->ReturnToPool();
     }
     unitView.reset();
+    if (auto* bar = m_uiView.tryGet()) CombatUI::ReturnToEntryQueue(*bar);
+    m_uiView.reset();
     ReleaseLinks();
     Reset();
 }
@@ -112,12 +121,56 @@ void CombatUnit::ReleaseLinks() {
     if (m_skillAction) m_skillAction->targetListDict.clear();
 }
 
-void CombatUnit::InitUnitView(std::shared_ptr<UnitFigure> view) {
-    if (unitView && unitView != view) unitView->Unbind();
+void CombatUnit::InitView() {
+    unitIdentifier = CombatMain::stageIdentifier();
+    const std::string resKey = unit_info->m_prefabKey;
+    if (unitView) {
+        if (unitView->m_resKey == resKey && IsAlive()) {
+            // The same figure serves the next stage: it drops what it was doing and takes the role again.
+            unitView->StopAction();
+            unitView->ApplyUnitRole();
+            if (info().isCaptain()) {
+                std::string key = CaptainSkeletonKey();
+                if (key != unitView->m_captainSkeletonKey) ApplyCaptainSkeleton(unitView.get(), key);
+            }
+            return;
+        }
+        unitView->Unbind();
+        unitView->ReturnToPool();
+        unitView.reset();
+    }
+    // Without a presentation (a test of the rules alone) nobody makes figures, and no unit has one.
+    if (!UnitFigure::provider) return;
+    if (auto figure = UnitFigure::provider(*unit_info))
+        InstantiateSuccessCallback(resKey, std::move(figure));
+    else
+        LoadFailCallback(resKey);
+}
+
+void CombatUnit::InstantiateSuccessCallback(const std::string& resKey, std::shared_ptr<UnitFigure> loaded) {
+    InitUnitView(resKey, std::move(loaded));
+}
+
+void CombatUnit::LoadFailCallback(const std::string& resKey) { Log::e(resKey + " load asset is failed. check."); }
+
+std::string CombatUnit::CaptainSkeletonKey() const {
+    auto& i = info();
+    if (i.m_captainCombatData && i.m_captainCombatData->playerCaptain)
+        return i.m_captainCombatData->playerCaptain->GetSkeletonKey();
+    return i.m_skeletonKey;
+}
+
+void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFigure> view) {
+    if (unitView && unitView != view) {
+        unitView->Unbind();
+        unitView->ReturnToPool();
+    }
     unitView = std::move(view);
     if (!unitView) return;
-    unitIdentifier = CombatMain::stageIdentifier();
+    if (info().isCaptain()) ApplyCaptainSkeleton(unitView.get(), CaptainSkeletonKey());
+    unitView->m_resKey = resKey;
     unitView->Bind(this);
+    unitView->SetDir(unit_dir);
     switch (unit_info->m_unitType) {
         case UnitType::monster:
         case UnitType::boss:
@@ -132,6 +185,73 @@ void CombatUnit::InitUnitView(std::shared_ptr<UnitFigure> view) {
         default:
             ChangeState(UnitState::idle);
     }
+}
+
+void CombatUnit::ApplyCaptainSkeleton(UnitFigure* view, const std::string& skeletonKey) {
+    // A figure made for this key already wears it, with the captain's looks; no key keeps what it wears.
+    if (!view || skeletonKey.empty() || view->m_captainSkeletonKey == skeletonKey) return;
+    view->m_captainSkeletonKey = skeletonKey;
+    view->LoadCaptainSkeleton(info(), skeletonKey);
+}
+
+void CombatUnit::AttachUiView() {
+    if (auto* bar = CombatUI::GetEntryFromQueue()) {
+        LoadUiViewSuccessCallback(*bar);
+        return;
+    }
+    auto* host = CombatMain::instance() ? CombatMain::instance()->m_host.tryGet() : nullptr;
+    if (!host) {
+        LoadFailCallback(kUiViewKey);
+        return;
+    }
+    std::weak_ptr<CombatUnit> weak = weak_from_this();
+    host->startRoutine(ResourceManager::procInstantiateAsync(
+        kUiViewKey, {},
+        [weak](ResourceManager::Param, engine::GameObject* made) {
+            if (auto u = weak.lock())
+                u->InstantiateUiViewSuccessCallback(made);
+            else if (made)
+                made->destroy();  // the unit left while its bar was being made
+        },
+        [weak](const std::string& key) {
+            if (auto u = weak.lock()) u->LoadFailCallback(key);
+        }));
+}
+
+void CombatUnit::InstantiateUiViewSuccessCallback(engine::GameObject* loaded) {
+    auto* bar = loaded ? loaded->getComponent<CombatUI>() : nullptr;
+    if (!bar) {
+        if (loaded) loaded->destroy();
+        LoadFailCallback(kUiViewKey);
+        return;
+    }
+    LoadUiViewSuccessCallback(*bar);
+}
+
+void CombatUnit::LoadUiViewSuccessCallback(CombatUI& bar) {
+    // A bar the unit already has goes back first, so that a unit never holds two.
+    if (auto* old = m_uiView.tryGet(); old && old != &bar) CombatUI::ReturnToEntryQueue(*old);
+    if (auto* canvas = CombatMain::instance() ? CombatMain::instance()->m_combatCanvas.tryGet() : nullptr;
+        canvas && bar.gameObject().parent() != canvas)
+        bar.gameObject().setParent(canvas);
+    m_uiView = bar.handle<CombatUI>();
+    bar.SetTargetUnit(shared_from_this());
+}
+
+void CombatUnit::TestCustomView(UnitFigure* view, StageCell* cell) {
+    auto copy = view ? view->MakeCopy() : nullptr;
+    if (unitView) {
+        unitView->Unbind();
+        unitView->ReturnToPool();
+        unitView.reset();
+    }
+    if (copy) {
+        std::string key = copy->m_resKey;
+        InstantiateSuccessCallback(key, std::move(copy));
+    } else {
+        Log::w("custom view is invalid!!");
+    }
+    if (cell) cell->DeployUnit(UnitRef(shared_from_this()));
 }
 
 // ---- per frame and attack ----

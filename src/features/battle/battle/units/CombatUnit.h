@@ -9,14 +9,20 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Handle.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/battle/data/CombatEffectData.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace features {
 
 class CombatGroup;
+class CombatUI;
 class StageCell;
 class CombatSkillAction;
 class CombatAttackInfo;
@@ -118,6 +124,8 @@ public:
     bool additionalCritMag = false;
     float additionalCritRatio = 0;
     int unitIdentifier = 0;
+    /// The bar over the unit's head, when one was attached.
+    engine::Handle<CombatUI> m_uiView;
     float txtResetTime = 0.5f;
     double dmgTxtResetAt = 0;
     int dmgFontCount = 0;
@@ -146,8 +154,28 @@ public:
     void ChangeState(UnitState s) {
         if (unit_state != s) unit_state = s;
     }
+    /// Gives the unit the figure of its record: it keeps the one it has while the resource key stays and it lives,
+    /// otherwise the old one goes back to its pool and one is taken from the pool or made.
+    void InitView();
+    /// A figure was taken or made for the key.
+    void InstantiateSuccessCallback(const std::string& resKey, std::shared_ptr<UnitFigure> loaded);
+    /// No figure could be made for the key: the unit stays without one, so it is never set idle and never attacks.
+    void LoadFailCallback(const std::string& resKey);
     /// Binds a figure; heroes, captains and crystals are ready at once, the others when their entrance ends.
-    void InitUnitView(std::shared_ptr<UnitFigure> view);
+    void InitUnitView(const std::string& resKey, std::shared_ptr<UnitFigure> view);
+    /// Dresses a captain's figure in the skeleton of that key and the captain's looks; nothing without a figure.
+    void ApplyCaptainSkeleton(UnitFigure* view, const std::string& skeletonKey);
+    /// Gives the unit a bar over its head: an idle one from the pool, or a new one from its template, which
+    /// arrives in a later frame. The battle itself shows no such bars; the developer's views attach them.
+    void AttachUiView();
+    /// A new bar was made from the template.
+    void InstantiateUiViewSuccessCallback(engine::GameObject* loaded);
+    /// Binds a bar to this unit, under the battle's overlay canvas.
+    void LoadUiViewSuccessCallback(CombatUI& bar);
+    /// The developer's test stage: the unit takes a copy of another figure and stands on that cell.
+    void TestCustomView(UnitFigure* view, StageCell* cell);
+    /// The skeleton a captain wears: its captain's, or the record's own.
+    std::string CaptainSkeletonKey() const;
 
     // ---- per frame and attack ----
     void Update(float gameTick);

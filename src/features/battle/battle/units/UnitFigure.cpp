@@ -11,8 +11,17 @@ namespace features {
 
 using foundation::Log;
 
-UnitFigure::UnitFigure(std::shared_ptr<engine::AnimationState> s, bool byBattle)
-    : state(std::move(s)), advancedByBattle(byBattle) {
+UnitFigure::UnitFigure(std::shared_ptr<engine::AnimationState> s, bool byBattle) : advancedByBattle(byBattle) {
+    RebindState(std::move(s));
+}
+
+void UnitFigure::RebindState(std::shared_ptr<engine::AnimationState> next) {
+    if (state) {
+        state->onEvent.remove(_eventHandler);
+        state->onComplete.remove(_completeHandler);
+    }
+    _eventHandler = _completeHandler = -1;
+    state = std::move(next);
     if (!state) return;
     _eventHandler = state->onEvent.add(
         [this](engine::TrackEntry&, const engine::EventKey& key) { onEvent(state->data().events.at(key.event).name); });
@@ -34,7 +43,15 @@ UnitFigure::~UnitFigure() {
 
 std::shared_ptr<UnitFigure> UnitFigure::fromSkeleton(std::shared_ptr<const engine::SkeletonData> data) {
     if (!data) return nullptr;
-    return std::make_shared<UnitFigure>(std::make_shared<engine::AnimationState>(data));
+    auto figure = std::make_shared<UnitFigure>(std::make_shared<engine::AnimationState>(data));
+    figure->_skeletonData = std::move(data);
+    return figure;
+}
+
+std::shared_ptr<UnitFigure> UnitFigure::MakeCopy() const {
+    auto copy = fromSkeleton(_skeletonData);
+    if (copy) copy->m_resKey = m_resKey + "(copy)";
+    return copy;
 }
 
 void UnitFigure::Bind(CombatUnit* unit) {

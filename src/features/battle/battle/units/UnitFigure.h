@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<UnitFigure> fromSkeleton(std::shared_ptr<const engine::SkeletonData> data);
 
     std::shared_ptr<engine::AnimationState> state;
+    /// The resource key the figure was made for, and the captain skeleton it wears (captains only).
+    std::string m_resKey, m_captainSkeletonKey;
     bool advancedByBattle = true;
     /// Lobby and preview figures show a unit without fighting: their events are ignored.
     bool isDummy = false;
@@ -42,6 +44,15 @@ public:
 
     virtual void Bind(CombatUnit* unit);
     virtual void Unbind();
+    /// Hands the figure back to the pool it came from, hidden; a figure of no pool just stays unused.
+    virtual void ReturnToPool() {}
+    /// A new figure on the same skeleton, named after this one; null when this one has none to copy.
+    virtual std::shared_ptr<UnitFigure> MakeCopy() const;
+    /// Loads the skeleton of `key` with the captain's looks of the record into the figure. Once it is there the
+    /// figure follows the new skeleton's time and events, and its animator weighs only the player's unit layer.
+    virtual void LoadCaptainSkeleton(const CombatUnitInfo& info, const std::string& key) {}
+    /// Gives the figure the role of its unit again (the skill a captain plays follows it).
+    virtual void ApplyUnitRole() {}
     CombatUnit* unit() const { return _unit; }
     /// Moves the figure's time by the frame's scaled seconds; swings run at the unit's attack speed.
     virtual void Advance(float dt);
@@ -73,6 +84,11 @@ protected:
     virtual void onEvent(const std::string& name);
     CombatUnit* _unit = nullptr;
     std::function<void()> _deathDone;
+
+    /// The skeleton a figure made by `fromSkeleton` stands on, for copies.
+    std::shared_ptr<const engine::SkeletonData> _skeletonData;
+    /// Follows another animation state from now on (the skeleton under the figure was rebuilt).
+    void RebindState(std::shared_ptr<engine::AnimationState> next);
 
 private:
     void setLoop(const std::string& name);
