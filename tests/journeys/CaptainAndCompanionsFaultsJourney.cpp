@@ -1,8 +1,9 @@
 // What goes wrong around the captain, the familiars and the pet leaves the game playable and loses nothing: a
 // refused captain level changes nothing and tells nobody but the log, as the captain's level-up does; a dropped
 // outfit change, a refused smelt and a refused familiar enchant are told by their error popup and change nothing (the
-// smelt keeps its placed stones); a pet level whose reply comes late keeps its cover up until it lands; and each of
-// them goes through when tried again.
+// smelt keeps its placed stones, a dropped colour change the colour worn); a smelt or a pet level whose reply comes
+// late keeps its cover up until it lands, and a second tap meanwhile sends nothing; and each of them goes through when
+// tried again.
 #include <gtest/gtest.h>
 
 #include "features/captain/data/CaptainSkinColorDataSet.h"
@@ -87,6 +88,94 @@ TEST(CaptainAndCompanionsFaultsJourney, ARefusedSmeltKeepsTheStonesAndThePlacedR
     ASSERT_TRUE(driver.until("RewardList").ok);
     EXPECT_EQ(stones(), red - 10);
     EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A smelt whose reply is late keeps the server cover up, so a second tap on the smelt button sends nothing more: the
+// one reply lands, ten stones go and one colour comes.
+TEST(CaptainAndCompanionsFaultsJourney, ALateSmeltTappedTwiceSmeltsOnce) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    auto stones = [] {
+        auto s = CaptainSkinColorDataSet::GetPlayerStone(1);
+        return s ? s->count : 0;
+    };
+    int red = stones(), owned = CaptainSkinColorDataSet::GetPlayerColorCount();
+    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("tBtn_Jewel").ok);
+    ASSERT_TRUE(driver.until("ColorfulChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok);
+    ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
+    driver.wait(0.5);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+    ASSERT_TRUE(driver.tap("_btnConfirm").ok);
+    driver.wait(0.5);
+    takeRequestsOf(driver, "");
+    driver.delay("captain_skin_color/color_done", 3);
+    ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server)) << "the cover stays while the reply is late";
+    driver.tap("_tBtn_ActionSmelt");  // the impatient second tap lands on the cover
+    EXPECT_EQ(stones(), red) << "nothing is taken before the reply";
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    EXPECT_EQ(takeRequestsOf(driver, "captain_skin_color/color_done"), 1);
+    EXPECT_EQ(stones(), red - 10);
+    EXPECT_EQ(CaptainSkinColorDataSet::GetPlayerColorCount(), owned + 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A colour change whose connection drops is told, keeps the colour worn and the range open; the next confirm wears it.
+TEST(CaptainAndCompanionsFaultsJourney, ADroppedColourChangeKeepsTheColourWornAndTheRangeOpen) {
+    DriverOptions options;
+    options.account = "veteran";
+    options.title = true;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("StageMain").ok);
+    closePopups(driver, 4);
+    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
+    ASSERT_TRUE(driver.until("Colorful").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("tBtn_Clothes").ok);
+    ASSERT_TRUE(driver.until("CaptainInfo").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_panelSkin/_thisBtn", 1).ok);
+    ASSERT_TRUE(driver.tap("_setSkinBtn").ok);
+    driver.wait(1);
+    ASSERT_EQ(PlayerDataSet::GetPlayerCaptain()->captainView->set_skin, 1);
+    ASSERT_TRUE(driver.tap("tBtn_ColourfulGamut").ok);
+    ASSERT_TRUE(driver.until("ColorfulGamut").ok);
+    driver.wait(0.5);
+    // The second colour of the outfit is the one the veteran owns.
+    ASSERT_TRUE(driver.tap("Popup-ColorfulGamut/_thisBtn", 1).ok);
+    auto worn = [] {
+        auto e = CaptainSkinColorDataSet::GetPlayerEquip(1);
+        return e ? e->equipped_captainskincolor_id : 0;
+    };
+    int before = worn();
+    driver.fail("captain_skin_color/color_change", 0);
+    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped change is told";
+    EXPECT_EQ(worn(), before);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::ColorfulGamut)) << "the range stays open for another try";
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    ASSERT_TRUE(driver.tap("_confirmBtn").ok);
+    driver.wait(1);
+    EXPECT_NE(worn(), before) << "the next confirm wears the colour";
+    EXPECT_GT(worn(), 0);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::ColorfulGamut));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -3,13 +3,16 @@
 
 #include <filesystem>
 
+#include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/captain/screens/user_info/PopupCustomize.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
@@ -36,11 +39,24 @@ std::string dressed(engine::SkeletonAnimation& figure, const char* slot) {
     return s && s->attachment ? s->attachment->region : std::string();
 }
 
-// Ten stones of the first kind into the row, confirmed: the exclusive stone locks once a basic one is in.
+// Ten stones of the first kind into the row, confirmed: the exclusive stone locks once a basic one is in, and a
+// tap on it says why and places nothing.
 void placeTenBasic(Driver& driver) {
     ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
     driver.wait(0.5);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+    EXPECT_FALSE(driver.find("tlock")) << "nothing is locked before a stone is placed";
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
+        if (i != 0) continue;
+        driver.wait(0.2);
+        ASSERT_TRUE(driver.find("tlock")) << "the exclusive stone locks";
+        auto r = driver.tap("tlock");
+        ASSERT_TRUE(r.ok) << r.output;
+        driver.wait(0.2);
+        EXPECT_NE(driver.tree().find(foundation::Locale::get("COLOR_SKIN.TOAST_CANNOT_PLACE_STONE")), std::string::npos)
+            << "the locked stone says why";
+        EXPECT_EQ(stones(5), 1);
+    }
     {
         auto r = driver.tap("_btnConfirm");
         ASSERT_TRUE(r.ok) << r.output;
@@ -105,9 +121,21 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         }
         placeTenBasic(driver);
         EXPECT_EQ(textOf(driver, "_tTextInvestedCount"), "10/10 stones placed");
+        double attack = CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble();
         {
             auto r = driver.tap("_tBtn_ActionSmelt");
             ASSERT_TRUE(r.ok) << r.output;
+        }
+        // The furnace plays its smelt before the new colour is shown.
+        driver.wait(0.2);
+        {
+            auto* furnace = driver.find("Obj_Spines");
+            ASSERT_TRUE(furnace);
+            auto* figure = furnace->getComponent<engine::SkeletonGraphic>();
+            ASSERT_TRUE(figure && figure->valid());
+            auto* entry = figure->state().current(0);
+            ASSERT_TRUE(entry && entry->animation);
+            EXPECT_EQ(entry->animation->name, "gacha");
         }
         ASSERT_TRUE(driver.until("RewardList").ok);
         shot(driver, "colour-smelted");
@@ -127,8 +155,28 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         ASSERT_TRUE(driver.until("ColorfulIllustration").ok);
         driver.wait(0.5);
         shot(driver, "colour-album");
-        EXPECT_EQ(textOf(driver, "ratio"), "2/9");
-        EXPECT_GT(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble(), 0.0);
+        EXPECT_EQ(textOf(driver, "ratio"), "2/9") << "one album entry at the start, the new colour now";
+        EXPECT_GT(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(foundation::StatType::Atk).toDouble(), attack);
+        // The filter panel narrows the album to the colours still to collect: seven of the nine.
+        {
+            auto r = driver.tap("_filterBtn");
+            ASSERT_TRUE(r.ok) << r.output;
+        }
+        driver.wait(0.3);
+        shot(driver, "colour-album-filter");
+        ASSERT_TRUE(driver.tap("Toggle_FilterNotCollected").ok);
+        ASSERT_TRUE(driver.tap("_filterOption/_confirmBtn").ok);
+        driver.wait(0.3);
+        {
+            auto* album = UIManager::get<PopupColorfulIllustration>(UI::Type::ColorfulIllustration);
+            ASSERT_TRUE(album);
+            EXPECT_EQ(album->filterType(), ColorfulFilterOption::FilterType::NotMax);
+            size_t shown = 0;
+            for (auto& e : album->entries())
+                shown += e.getOr<std::vector<engine::Ref<CaptainSkinColorModel>>>("clothes_model_list", {}).size();
+            EXPECT_EQ(shown, 7u);
+            EXPECT_EQ(textOf(driver, "ratio"), "2/9") << "the progress counts the whole album";
+        }
         UIManager::HideAllPopup();
         driver.wait(0.5);
 

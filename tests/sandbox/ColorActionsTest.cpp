@@ -1,5 +1,6 @@
 // The colour variants' actions of the servers: a smelt checks its stones, yields by the rules, unlocks and counts;
-// a repeat pays diamonds; the mileage buys a stone; only an owned colour of an owned outfit is worn.
+// a repeat pays diamonds; the mileage buys a stone; only an owned colour of an owned outfit is worn; the lists they
+// carry are whole.
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -75,6 +76,35 @@ TEST_F(ColorSandboxTest, ASmeltUnlocksThenPaysAndTheMileageBuysAStone) {
         post("/game/captain_skin_color/color_done", {{"captainskin_id", "2"}, {"stones", "0,0,0,0,1,0,0"}});
     ASSERT_EQ(exclusive.status, 200);
     EXPECT_EQ(intAt(exclusive.at("captain_skin_color_resolved"), "color_id"), 4);
+}
+
+// The client replaces its stone, equip and owned lists with those of a reply, so each reply carries them whole: a
+// smelt of one kind of stone still lists every kind held, and a colour worn on a second outfit lists the first too.
+TEST_F(ColorSandboxTest, TheListsRepliesCarryAreWhole) {
+    auto kinds = [](const object& reply, const char* key) { return reply.at(key).as_array().size(); };
+    auto smelt = post("/game/captain_skin_color/color_done", {{"captainskin_id", "1"}, {"stones", "10,0,0,0,0,0,0"}});
+    ASSERT_EQ(smelt.status, 200);
+    EXPECT_EQ(kinds(smelt.response(), "player_captain_skin_color_stone"), 4u) << "items 1, 2, 3 and 5";
+    auto page = post("/game/captain_skin_color/page", {});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(kinds(page.response(), "player_captain_skin_color_stone"), 4u);
+    EXPECT_EQ(kinds(page.response(), "player_captain_skin_color"), 2u) << "the sample colour and the smelted one";
+    ASSERT_EQ(
+        post("/game/captain_skin_color/color_change", {{"captainskin_id", "1"}, {"equipped_captainskincolor_id", "2"}})
+            .status,
+        200);
+    auto second =
+        post("/game/captain_skin_color/color_change", {{"captainskin_id", "2"}, {"equipped_captainskincolor_id", "0"}});
+    ASSERT_EQ(second.status, 200);
+    EXPECT_EQ(kinds(second.response(), "player_captain_skin_color_equip"), 2u);
+    auto owned = post("/game/captain_skin_color/owned_colors", {{"captainskincolor_id", "2"}});
+    ASSERT_EQ(owned.status, 200);
+    EXPECT_EQ(kinds(owned.response(), "player_captain_skin_color"), 2u);
+    auto again = post("/game/captain_skin_color/color_done", {{"captainskin_id", "1"}, {"stones", "0,10,0,0,0,0,0"}});
+    ASSERT_EQ(again.status, 200);
+    auto bought = post("/game/captain_skin_color/mileage_change", {{"colorstone_item_id", "2"}});
+    ASSERT_EQ(bought.status, 200);
+    EXPECT_EQ(kinds(bought.response(), "player_captain_skin_color_stone"), 4u) << "the spent yellow stones stay listed";
 }
 
 TEST_F(ColorSandboxTest, OnlyAnOwnedColourOfAnOwnedOutfitIsWorn) {

@@ -70,7 +70,12 @@ void pose(const Animation& animation, Skeleton& skeleton, float time, AlphaFor a
                 if (alpha < 0.5f) break;
                 auto& s = skeleton.slots()[static_cast<size_t>(t.target)];
                 auto& name = t.names[static_cast<size_t>(t.keyAt(time))];
-                s.attachment = name.empty() ? nullptr : skeleton.findAttachment(t.target, name);
+                // A slot dressed by code keeps its own picture where the clip names the attachment it replaced
+                // (a captain's eyes return from a blink in their dressed colour).
+                if (!name.empty() && s.chosen && s.chosen->name == name)
+                    s.attachment = s.chosen;
+                else
+                    s.attachment = name.empty() ? nullptr : skeleton.findAttachment(t.target, name);
                 break;
             }
         }

@@ -148,6 +148,14 @@ TEST(AnimationState, PosesBlendAndReleaseToTheSetupPose) {
     EXPECT_EQ(slot.color, data->slots[1].color);
     sk.setSlotsToSetupPose();
     EXPECT_EQ(slot.attachment->name, "arm");
+    // A copy dressed in place of an attachment is what a clip shows where it names that attachment.
+    auto hitCopy = remapAttachment(*sk.findAttachment(slot.data->index, "arm_hit"), "gold/arm_hit", 8, 2);
+    sk.setAttachment(slot.data->index, hitCopy);
+    s->setAnimation(0, "hit", false);
+    s->update(0.1f);
+    s->apply(sk);
+    EXPECT_EQ(slot.attachment, hitCopy);
+    EXPECT_EQ(slot.attachment->region, "gold/arm_hit");
 }
 
 class SkeletonFigureTest : public testing_support::EngineTest {};

@@ -48,49 +48,69 @@ std::string skinName(const Ref<CaptainSkinModel>& skin) {
 }
 
 /// A captain figure's key as the tables write it ("playable_captain_male") is the name of a figure in the
-/// captain's folder; a key with a folder is taken as it stands.
+/// captain's folder; a key with its folder may leave out the asset's file ending.
 std::string assetKey(const std::string& key) {
-    if (key.empty() || key.find('/') != std::string::npos) return key;
-    return "captain/skeleton/" + key + "_SkeletonData.asset";
+    if (key.empty()) return key;
+    auto slash = key.rfind('/');
+    if (slash == std::string::npos) return "captain/skeleton/" + key + "_SkeletonData.asset";
+    if (slash + 1 < key.size() && key.find('.', slash) == std::string::npos) return key + ".asset";
+    return key;
 }
 
-/// Loads a skeleton for a target held weakly; the completion runs only while the target lives.
-template <class Target>
-void loadSkeleton(const std::string& key, engine::Handle<Target> target, std::function<void(Target&, SkeletonRef)> done,
+/// Loads a skeleton for a record; loads are never cancelled, so the completion checks its target itself.
+template <class Record>
+void loadSkeleton(const std::string& key, Record record, void (*done)(const Record&, SkeletonRef),
                   std::function<void()> failed) {
     ResourceManager::loadAsset<engine::SkeletonData>(
         assetKey(key), {},
-        [target, done](ResourceManager::Param, SkeletonRef data) {
-            if (auto* t = target.tryGet()) done(*t, std::move(data));
-        },
+        [record = std::move(record), done](ResourceManager::Param, SkeletonRef data) { done(record, std::move(data)); },
         [failed](std::string) {
             if (failed) failed();
         });
 }
 
-/// The slot of a part kind and the atlas cache it is kept in.
-void dressFromAtlas(engine::Handle<Renderer> target, std::unordered_map<std::string, AtlasRef>& cache,
-                    const std::string& key, const char* what, std::function<void(Renderer&, const AtlasRef&)> apply) {
-    if (auto it = cache.find(key); it != cache.end()) {
-        if (auto* t = target.tryGet()) apply(*t, it->second);
-        return;
-    }
-    ResourceManager::loadAsset<engine::Atlas>(
-        key, {},
-        [target, &cache, key, what, apply](ResourceManager::Param, AtlasRef atlas) {
-            if (!atlas) {
-                Log::e("no ", what, " atlas was loaded for ", key);
-                return;
-            }
-            // Two loads of one key may run side by side; the first fills the cache, each dresses its own target.
-            cache.emplace(key, atlas);
-            if (auto* t = target.tryGet()) apply(*t, cache.at(key));
+/// Loads a single figure (a familiar, monster or facility) onto a screen's graphic held weakly; no failure step.
+void loadFigure(const std::string& key, engine::Handle<Graphic> target, std::function<void(Graphic&, SkeletonRef)> done,
+                std::nullptr_t) {
+    ResourceManager::loadAsset<engine::SkeletonData>(
+        assetKey(key), {},
+        [target, done](ResourceManager::Param, SkeletonRef data) {
+            if (auto* t = target.tryGet()) done(*t, std::move(data));
         },
-        [](std::string failedKey) { Log::e(failedKey, " load asset is failed. check."); });
+        nullptr);
 }
 
-void dressHair(Renderer* target, int hairStyleId, int hairColorId, CaptainGender gender, int skinId) {
-    if (!target) return;
+/// A dressing atlas from its cache, or loaded once and kept there; `loaded` applies it to the record's target.
+template <class Record>
+void dressFromAtlas(std::unordered_map<std::string, AtlasRef>& cache, Record record,
+                    void (*loaded)(const Record&, AtlasRef)) {
+    if (auto it = cache.find(record.atlasKey); it != cache.end()) {
+        loaded(record, it->second);
+        return;
+    }
+    std::string key = record.atlasKey;
+    ResourceManager::loadAsset<engine::Atlas>(
+        key, {},
+        [record = std::move(record), loaded](ResourceManager::Param, AtlasRef atlas) {
+            loaded(record, std::move(atlas));
+        },
+        [](std::string failedKey) { SDManager::loadAtlasFail(failedKey); });
+}
+
+/// Two loads of one key may run side by side: the first to finish fills the cache; each dresses its own target.
+bool keep(std::unordered_map<std::string, AtlasRef>& cache, const std::string& key, const AtlasRef& atlas,
+          const char* what) {
+    if (!atlas) {
+        Log::e("no ", what, " atlas was loaded for ", key);
+        return false;
+    }
+    cache.emplace(key, atlas);
+    return true;
+}
+
+/// The hair style and colour to dress, with the gender's default style and colour 301 for missing rows.
+std::pair<Ref<CaptainStyleHairModel>, Ref<CaptainColorModel>> hairOf(int hairStyleId, int hairColorId,
+                                                                     CaptainGender gender) {
     auto style = CaptainDataSet::getHairStyleModel(gender, hairStyleId);
     if (!style) {
         Log::i("no hair style");
@@ -102,19 +122,12 @@ void dressHair(Renderer* target, int hairStyleId, int hairColorId, CaptainGender
         Log::i("no hair color");
         color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_HAIR_KEY, SDManager::CUSTOM_COLOR_HAIR_DEFAULT);
     }
-    if (!style || !color) return;
-    auto skin = CaptainDataSet::GetCaptainSkinModel(skinId);
-    std::string key = style->getAssetKey(skin.tryGet());
-    dressFromAtlas(
-        target->handle<Renderer>(), SDManager::hairAssetDict, key, "hair",
-        [style, color, key](Renderer& r, const AtlasRef& atlas) {
-            SDManager::ApplyAsset(r, SDManager::FRONT_HAIR_SLOT_KEY, atlas, style->region_front_key + "_" + color->key);
-            SDManager::ApplyAsset(r, SDManager::BACK_HAIR_SLOT_KEY, atlas, style->region_back_key + "_" + color->key);
-        });
+    return {style, color};
 }
 
-void dressEye(Renderer* target, int eyeStyleId, int eyeColorId, CaptainGender gender) {
-    if (!target) return;
+/// The eye colour first, then the style, with colour 401 and the gender's default style for missing rows.
+std::pair<Ref<CaptainStyleEyeModel>, Ref<CaptainColorModel>> eyeOf(int eyeStyleId, int eyeColorId,
+                                                                   CaptainGender gender) {
     auto color = CaptainDataSet::getColorModel(SDManager::CUSTOM_COLOR_EYE_KEY, eyeColorId);
     if (!color) {
         Log::i("no eye color");
@@ -126,17 +139,17 @@ void dressEye(Renderer* target, int eyeStyleId, int eyeColorId, CaptainGender ge
         style = CaptainDataSet::getEyeStyleModel(gender, isMale(gender) ? SDManager::CUSTOM_STYLE_MALE_EYE_DEFAULT
                                                                         : SDManager::CUSTOM_STYLE_FEMALE_EYE_DEFAULT);
     }
-    if (!style || !color) return;
-    std::string key = style->asset_key;
-    dressFromAtlas(target->handle<Renderer>(), SDManager::eyeAssetDict, key, "eye",
-                   [style, color, key](Renderer& r, const AtlasRef& atlas) {
-                       SDManager::ApplyAsset(r, SDManager::EYE_SLOT_KEY, atlas, style->region_key + "_" + color->key);
-                   });
+    return {style, color};
+}
+
+std::string hairAtlasKey(const Ref<CaptainStyleHairModel>& style, int skinId) {
+    auto skin = CaptainDataSet::GetCaptainSkinModel(skinId);
+    return style->getAssetKey(skin.tryGet());
 }
 
 void dressLook(Renderer& r, const Ref<CaptainView>& view, bool weapon) {
-    dressHair(&r, view->hair_idx, view->hair_color, view->gender, view->set_skin);
-    dressEye(&r, view->eye_idx, view->eye_color, view->gender);
+    SDManager::setCaptainHairCustom(&r, view->hair_idx, view->hair_color, view->gender, view->set_skin);
+    SDManager::setCaptainEyeCustom(&r, view->eye_idx, view->eye_color, view->gender);
     if (weapon) SDManager::setCaptainWeaponCustom(&r, 1);
 }
 
@@ -247,24 +260,22 @@ bool SDManager::TryLoadEquippedColorSkinUI(Graphic* graphic, const Ref<CaptainVi
     return true;
 }
 
-namespace {
-/// What a loaded captain skeleton does to a screen's figure: set, rebuilt, animated, dressed and shown.
-void afterLoadUI(Graphic& g, SkeletonRef data, const std::string& skin, const std::string& anim,
-                 const Ref<CaptainView>& view, int skinId) {
-    if (!data) {
+void SDManager::afterLoadCaptainAssetUI(const CaptainUIRecord& record, SkeletonRef loaded) {
+    auto* g = record.graphic.tryGet();
+    if (!g) return;
+    if (!loaded) {
         Log::e("[SDManager] no skeleton data asset was loaded");
         return;
     }
     // A figure on a screen is a picture: the button or card it stands on takes the taps.
-    g.raycastTarget = false;
-    g.initialSkinName = skin;
-    g.skeletonData = std::move(data);
-    g.initialize(true);
-    SDManager::setCaptainSDAnimation(g, anim, true);
-    if (view) SDManager::buildCaptainCustomSD(&g, view, skinId);
-    g.gameObject().setActive(true);
+    g->raycastTarget = false;
+    g->initialSkinName = record.skinName;
+    g->skeletonData = std::move(loaded);
+    g->initialize(true);
+    setCaptainSDAnimation(*g, record.animKey, true);
+    if (record.captainView) buildCaptainCustomSD(g, record.captainView, record.skinId);
+    g->gameObject().setActive(true);
 }
-}  // namespace
 
 void SDManager::loadCaptainBaseSkinAssetUI(Graphic* graphic, const Ref<CaptainView>& captainView, int skinId,
                                            const std::string& animKey, Callback finishCb) {
@@ -275,15 +286,17 @@ void SDManager::loadCaptainBaseSkinAssetUI(Graphic* graphic, const Ref<CaptainVi
     auto view = orDefault(captainView);
     auto skin = CaptainDataSet::GetCaptainSkinModel(skinId);
     std::string key = SkinSkeletonKey(skin, isMale(view->gender));
-    std::string name = skinName(skin);
     // The base load keeps showing what the figure had until the new skeleton is in.
-    loadSkeleton<Graphic>(
-        key, graphic->handle<Graphic>(),
-        [name, animKey, view, skinId, finishCb](Graphic& g, SkeletonRef data) {
-            afterLoadUI(g, std::move(data), name, animKey, view, skinId);
+    ResourceManager::loadAsset<engine::SkeletonData>(
+        assetKey(key), {},
+        [record = CaptainUIRecord{graphic->handle<Graphic>(), skinName(skin), animKey, view, skinId}, finishCb](
+            ResourceManager::Param, SkeletonRef data) {
+            // A figure gone with its screen takes its completion with it; nothing loaded leaves it as it was.
+            if (!record.graphic.tryGet()) return;
+            afterLoadCaptainAssetUI(record, std::move(data));
             if (finishCb) finishCb();
         },
-        [finishCb] {
+        [finishCb](std::string) {
             if (finishCb) finishCb();
         });
 }
@@ -297,18 +310,20 @@ void SDManager::loadCaptainSkinColorAssetUI(Graphic* graphic, const Ref<CaptainV
         return;
     }
     auto skin = CaptainDataSet::GetCaptainSkinModel(colorModel->id);
-    std::string name = skinName(skin);
     int dressSkin = skin ? skin->id : 0;
     std::string key = isMale(gender) ? colorModel->skeleton_male_key : colorModel->skeleton_female_key;
     if (key.empty()) key = SkinSkeletonKey(skin, isMale(gender));
     graphic->gameObject().setActive(false);
-    loadSkeleton<Graphic>(
-        key, graphic->handle<Graphic>(),
-        [name, animKey, captainView, dressSkin, finishCb](Graphic& g, SkeletonRef data) {
-            afterLoadUI(g, std::move(data), name, animKey, captainView, dressSkin);
+    ResourceManager::loadAsset<engine::SkeletonData>(
+        assetKey(key), {},
+        [record = CaptainUIRecord{graphic->handle<Graphic>(), skinName(skin), animKey, captainView, dressSkin},
+         finishCb](ResourceManager::Param, SkeletonRef data) {
+            // A figure gone with its screen takes its completion with it; nothing loaded leaves it as it was.
+            if (!record.graphic.tryGet()) return;
+            afterLoadCaptainAssetUI(record, std::move(data));
             if (finishCb) finishCb();
         },
-        [finishCb] {
+        [finishCb](std::string) {
             if (finishCb) finishCb();
         });
 }
@@ -337,17 +352,53 @@ void SDManager::buildCaptainCustomSD(Graphic* graphic, const Ref<CaptainView>& c
 
 void SDManager::setCaptainHairCustomUI(Graphic* graphic, int hairStyleId, int hairColorId, CaptainGender gender,
                                        int skinId) {
-    dressHair(graphic, hairStyleId, hairColorId, gender, skinId);
+    if (!graphic) return;
+    auto [style, color] = hairOf(hairStyleId, hairColorId, gender);
+    if (!style || !color) return;
+    dressFromAtlas(hairAssetDict, HairUIRecord{graphic->handle<Graphic>(), style, color, hairAtlasKey(style, skinId)},
+                   &SDManager::loadHairAtlasSuccessUI);
 }
 
 void SDManager::setCaptainEyeCustomUI(Graphic* graphic, int eyeStyleId, int eyeColorId, CaptainGender gender) {
-    dressEye(graphic, eyeStyleId, eyeColorId, gender);
+    if (!graphic) return;
+    auto [style, color] = eyeOf(eyeStyleId, eyeColorId, gender);
+    if (!style || !color) return;
+    dressFromAtlas(eyeAssetDict, EyeUIRecord{graphic->handle<Graphic>(), style, color, style->asset_key},
+                   &SDManager::loadEyeAtlasSuccessUI);
 }
+
+void SDManager::loadHairAtlasSuccessUI(const HairUIRecord& record, AtlasRef loaded) {
+    if (!keep(hairAssetDict, record.atlasKey, loaded, "hair")) return;
+    if (auto* g = record.graphic.tryGet())
+        InstantiateSuccessHairCustomUI(loaded, *g, record.hairStyleModel, record.hairColorModel);
+}
+
+void SDManager::loadEyeAtlasSuccessUI(const EyeUIRecord& record, AtlasRef loaded) {
+    if (!keep(eyeAssetDict, record.atlasKey, loaded, "eye")) return;
+    if (auto* g = record.graphic.tryGet())
+        InstantiateSuccessEyeCustomUI(loaded, *g, record.eyeStyleModel, record.eyeColorModel);
+}
+
+void SDManager::InstantiateSuccessHairCustomUI(const AtlasRef& atlas, Graphic& graphic,
+                                               const Ref<CaptainStyleHairModel>& hairStyleModel,
+                                               const Ref<CaptainColorModel>& hairColorModel) {
+    ApplyAssetUI(graphic, FRONT_HAIR_SLOT_KEY, atlas, hairStyleModel->region_front_key + "_" + hairColorModel->key);
+    ApplyAssetUI(graphic, BACK_HAIR_SLOT_KEY, atlas, hairStyleModel->region_back_key + "_" + hairColorModel->key);
+}
+
+void SDManager::InstantiateSuccessEyeCustomUI(const AtlasRef& atlas, Graphic& graphic,
+                                              const Ref<CaptainStyleEyeModel>& eyeStyleModel,
+                                              const Ref<CaptainColorModel>& eyeColorModel) {
+    ApplyAssetUI(graphic, EYE_SLOT_KEY, atlas, eyeStyleModel->region_key + "_" + eyeColorModel->key);
+}
+
+void SDManager::loadAtlasFail(const std::string& key) { Log::e(key + " load asset is failed. check."); }
 
 // ---- the attachment swap
 
-void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
-                           const std::string& regionKey) {
+namespace {
+void swapAttachment(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
+                    const std::string& regionKey, bool useOrgSize) {
     if (!atlasAsset) {
         Log::w("Head Asset is Null.");
         return;
@@ -362,8 +413,20 @@ void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const At
     }
     float scale = atlasAsset->scale() > 0 ? 1.f / atlasAsset->scale() : 1.f;
     // The attachment names its region with the atlas, so that two atlases with the same region names never mix.
-    engine::dressSlot(skeleton, slot, atlasAsset->name() + "/" + regionKey, sprite->size(), inheritProperties,
-                      useOrgSize, scale);
+    engine::dressSlot(skeleton, slot, atlasAsset->name() + "/" + regionKey, sprite->size(),
+                      SDManager::inheritProperties, useOrgSize, scale);
+}
+}  // namespace
+
+void SDManager::ApplyAssetUI(Graphic& graphic, const std::string& slot, const AtlasRef& atlasAsset,
+                             const std::string& regionKey) {
+    // A screen figure always takes the region's own size.
+    swapAttachment(graphic, slot, atlasAsset, regionKey, true);
+}
+
+void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
+                           const std::string& regionKey) {
+    swapAttachment(renderer, slot, atlasAsset, regionKey, useOrgSize);
 }
 
 // ---- a captain in the world
@@ -371,19 +434,8 @@ void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const At
 void SDManager::loadCaptainAsset(Renderer* renderer) {
     if (!renderer) return;
     auto view = localView();
-    std::string key = localSkeletonKey(view);
-    loadSkeleton<Renderer>(
-        key, renderer->handle<Renderer>(),
-        [view](Renderer& r, SkeletonRef data) {
-            if (!data) {
-                Log::i("[SDManager] no skeleton data asset was loaded");
-                return;
-            }
-            r.setSkeletonData(std::move(data));
-            setCaptainSkin(r, view->set_skin);
-            dressLook(r, view, true);
-        },
-        nullptr);
+    loadSkeleton(localSkeletonKey(view), CaptainRecord{renderer->handle<Renderer>(), view, true, nullptr},
+                 &SDManager::afterLoadCaptainAsset, nullptr);
 }
 
 void SDManager::loadTargetCaptainAsset(Renderer* renderer, const Ref<CaptainView>& captainView, bool needInitialize,
@@ -400,20 +452,24 @@ void SDManager::loadTargetCaptainAsset(Renderer* renderer, const Ref<CaptainView
         key = IsLocalCaptainView(view)
                   ? localSkeletonKey(view)
                   : SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(view->set_skin), isMale(view->gender));
-    loadSkeleton<Renderer>(
-        key, renderer->handle<Renderer>(),
-        [view, needInitialize, afterAction](Renderer& r, SkeletonRef data) {
-            if (!data) {
-                Log::i("[SDManager] no skeleton data asset was loaded");
-                return;
-            }
-            r.skeletonData = std::move(data);
-            if (needInitialize || !r.valid()) r.initialize(true);
-            setCaptainSkin(r, view->set_skin);
-            dressLook(r, view, true);
-            if (afterAction) afterAction();
-        },
-        nullptr);
+    // A world load has no failure step: the figure keeps what it had and afterAction does not run.
+    loadSkeleton(key, CaptainRecord{renderer->handle<Renderer>(), view, needInitialize, std::move(afterAction)},
+                 &SDManager::afterLoadCaptainAsset, nullptr);
+}
+
+void SDManager::afterLoadCaptainAsset(const CaptainRecord& record, SkeletonRef loaded) {
+    auto* r = record.renderer.tryGet();
+    if (!r) return;
+    if (!loaded) {
+        Log::i("[SDManager] no skeleton data asset was loaded");
+        return;
+    }
+    r->skeletonData = std::move(loaded);
+    if (record.needInitialize || !r->valid()) r->initialize(true);
+    auto view = orDefault(record.captainView);
+    setCaptainSkin(*r, view->set_skin);
+    dressLook(*r, view, true);
+    if (record.afterAction) record.afterAction();
 }
 
 void SDManager::setCaptainSkin(Renderer& renderer, int setSkin) {
@@ -425,11 +481,19 @@ void SDManager::setCaptainSkin(Renderer& renderer, int setSkin) {
 
 void SDManager::setCaptainHairCustom(Renderer* renderer, int hairStyleId, int hairColorId, CaptainGender gender,
                                      int skinId) {
-    dressHair(renderer, hairStyleId, hairColorId, gender, skinId);
+    if (!renderer) return;
+    auto [style, color] = hairOf(hairStyleId, hairColorId, gender);
+    if (!style || !color) return;
+    dressFromAtlas(hairAssetDict, HairRecord{renderer->handle<Renderer>(), style, color, hairAtlasKey(style, skinId)},
+                   &SDManager::loadHairAtlasSuccess);
 }
 
 void SDManager::setCaptainEyeCustom(Renderer* renderer, int eyeStyleId, int eyeColorId, CaptainGender gender) {
-    dressEye(renderer, eyeStyleId, eyeColorId, gender);
+    if (!renderer) return;
+    auto [style, color] = eyeOf(eyeStyleId, eyeColorId, gender);
+    if (!style || !color) return;
+    dressFromAtlas(eyeAssetDict, EyeRecord{renderer->handle<Renderer>(), style, color, style->asset_key},
+                   &SDManager::loadEyeAtlasSuccess);
 }
 
 void SDManager::dressLocalCaptain(Renderer* renderer) {
@@ -445,12 +509,45 @@ void SDManager::setCaptainWeaponCustom(Renderer* renderer, int weaponId) {
         row = CaptainDataSet::getWeaponStyleModel(1);
     }
     if (!row) return;
-    std::string key = row->asset_key;
-    dressFromAtlas(renderer->handle<Renderer>(), weaponAssetDict, key, "weapon",
-                   [row, key](Renderer& r, const AtlasRef& atlas) {
-                       ApplyAsset(r, WEAPON_SLOT_KEY, atlas, row->region_weapon_key);
-                       ApplyAsset(r, WEAPON_EFF_SLOT_KEY, atlas, row->region_effect_key);
-                   });
+    dressFromAtlas(weaponAssetDict, WeaponRecord{renderer->handle<Renderer>(), row, row->asset_key},
+                   &SDManager::loadWeaponAtlasSuccess);
+}
+
+void SDManager::loadHairAtlasSuccess(const HairRecord& record, AtlasRef loaded) {
+    if (!keep(hairAssetDict, record.atlasKey, loaded, "hair")) return;
+    if (auto* r = record.renderer.tryGet())
+        InstantiateSuccessHairCustom(loaded, *r, record.hairStyleModel, record.hairColorModel);
+}
+
+void SDManager::loadEyeAtlasSuccess(const EyeRecord& record, AtlasRef loaded) {
+    if (!keep(eyeAssetDict, record.atlasKey, loaded, "eye")) return;
+    if (auto* r = record.renderer.tryGet())
+        InstantiateSuccessEyeCustom(loaded, *r, record.eyeStyleModel, record.eyeColorModel);
+}
+
+void SDManager::loadWeaponAtlasSuccess(const WeaponRecord& record, AtlasRef loaded) {
+    if (!keep(weaponAssetDict, record.atlasKey, loaded, "weapon")) return;
+    if (auto* r = record.renderer.tryGet()) InstantiateSuccessWeaponCustom(loaded, *r, record.weaponStyleModel);
+}
+
+void SDManager::InstantiateSuccessHairCustom(const AtlasRef& atlas, Renderer& renderer,
+                                             const Ref<CaptainStyleHairModel>& hairStyleModel,
+                                             const Ref<CaptainColorModel>& hairColorModel) {
+    ApplyAsset(renderer, FRONT_HAIR_SLOT_KEY, atlas, hairStyleModel->region_front_key + "_" + hairColorModel->key);
+    ApplyAsset(renderer, BACK_HAIR_SLOT_KEY, atlas, hairStyleModel->region_back_key + "_" + hairColorModel->key);
+}
+
+void SDManager::InstantiateSuccessEyeCustom(const AtlasRef& atlas, Renderer& renderer,
+                                            const Ref<CaptainStyleEyeModel>& eyeStyleModel,
+                                            const Ref<CaptainColorModel>& eyeColorModel) {
+    ApplyAsset(renderer, EYE_SLOT_KEY, atlas, eyeStyleModel->region_key + "_" + eyeColorModel->key);
+}
+
+void SDManager::InstantiateSuccessWeaponCustom(const AtlasRef& atlas, Renderer& renderer,
+                                               const Ref<CaptainStyleWeaponModel>& weaponStyleModel) {
+    // Weapons carry no colour.
+    ApplyAsset(renderer, WEAPON_SLOT_KEY, atlas, weaponStyleModel->region_weapon_key);
+    ApplyAsset(renderer, WEAPON_EFF_SLOT_KEY, atlas, weaponStyleModel->region_effect_key);
 }
 
 // ---- cutscenes
@@ -458,30 +555,19 @@ void SDManager::setCaptainWeaponCustom(Renderer* renderer, int weaponId) {
 void SDManager::loadCutsceneCaptainAsset(Renderer* animation) {
     if (!animation) return;
     auto view = localView();
-    std::string key = localSkeletonKey(view);
-    loadSkeleton<Renderer>(
-        key, animation->handle<Renderer>(),
-        [view](Renderer& r, SkeletonRef data) {
-            if (!data) {
-                Log::i("[SDManager] no skeleton data asset was loaded");
-                return;
-            }
-            r.skeletonData = std::move(data);
-            r.initialize(true);
-            setCaptainSkin(r, view->set_skin);
-            dressLook(r, view, true);
-        },
-        nullptr);
+    // A cutscene's figure is always rebuilt from the new skeleton.
+    loadSkeleton(localSkeletonKey(view), CaptainRecord{animation->handle<Renderer>(), view, true, nullptr},
+                 &SDManager::afterLoadCaptainAsset, nullptr);
 }
 
 void SDManager::setCutsceneCaptainFaceIdle(Renderer* animation) {
     auto view = localView();
-    dressEye(animation, view->eye_idx, view->eye_color, view->gender);
+    setCaptainEyeCustom(animation, view->eye_idx, view->eye_color, view->gender);
 }
 
 void SDManager::setCutsceneCaptainHairIdle(Renderer* animation) {
     auto view = localView();
-    dressHair(animation, view->hair_idx, view->hair_color, view->gender, view->set_skin);
+    setCaptainHairCustom(animation, view->hair_idx, view->hair_color, view->gender, view->set_skin);
 }
 
 // ---- other figures
@@ -494,7 +580,7 @@ void SDManager::SetFamiliarSkeletonGraphic(Graphic* graphic, int skinId, bool is
     }
     if (!graphic) return;
     graphic->gameObject().setActive(false);
-    loadSkeleton<Graphic>(
+    loadFigure(
         skin->skeleton_key, graphic->handle<Graphic>(),
         [isAvailable](Graphic& g, SkeletonRef data) {
             if (!data) return;
@@ -517,7 +603,7 @@ void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, const Ref<MonsterRes
                                           bool isAvailable, Callback cb) {
     if (!graphic || !resourceModel) return;
     graphic->gameObject().setActive(false);
-    loadSkeleton<Graphic>(
+    loadFigure(
         resourceModel->skeleton_key, graphic->handle<Graphic>(),
         [isAvailable, cb](Graphic& g, SkeletonRef data) {
             if (!data) return;
@@ -541,7 +627,7 @@ std::string SDManager::FacilitySkeletonKey(int facilityType) {
 void SDManager::SetFacilitySkeletonGraphic(Graphic* graphic, int facilityType, Callback cb) {
     if (!graphic) return;
     graphic->gameObject().setActive(false);
-    loadSkeleton<Graphic>(
+    loadFigure(
         FacilitySkeletonKey(facilityType), graphic->handle<Graphic>(),
         [cb](Graphic& g, SkeletonRef data) {
             if (!data) return;
@@ -591,7 +677,7 @@ void SDManager::setTestCutsceneCpatain(Renderer* renderer) {
                 cache.emplace(key, atlas);
                 if (auto* r = handle.tryGet()) apply(*r, cache.at(key));
             },
-            [](std::string k) { Log::e(k, " load asset is failed. check."); });
+            [](std::string k) { loadAtlasFail(k); });
     };
     served(hairAssetDict, "captain/skeleton/hair_female_02_Atlas", hairKey, [hairKey](Renderer& r, const AtlasRef& a) {
         ApplyAsset(r, FRONT_HAIR_SLOT_KEY, a, "front_brown");

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/scene/Handle.h"
 #include "features/captain/data/CaptainTables.h"
 
 namespace engine {
@@ -28,9 +29,9 @@ class MonsterResourceModel;
 class SDManager {
 public:
     static constexpr const char* DEFAULT_FEMALE_CAPTAIN_SPINE_NAME =
-        "captain/skeleton/playable_captain_female_SkeletonData.asset";
+        "captain/skeleton/playable_captain_female_SkeletonData";
     static constexpr const char* DEFAULT_MALE_CAPTAIN_SPINE_NAME =
-        "captain/skeleton/playable_captain_male_SkeletonData.asset";
+        "captain/skeleton/playable_captain_male_SkeletonData";
     static constexpr const char* ANIM_IDLE = "idle_general";
     static constexpr const char* ANIM_IDLE2 = "idle_armed";
     static constexpr const char* ANIM_EMPTY = "";
@@ -54,6 +55,53 @@ public:
     using Graphic = engine::SkeletonGraphic;
     using Renderer = engine::SkeletonAnimation;
     using AtlasRef = std::shared_ptr<const engine::Atlas>;
+    using SkeletonRef = std::shared_ptr<const engine::SkeletonData>;
+
+    // What each load's completion needs; the target is held weakly, since loads are never cancelled.
+    /// A screen captain's skeleton, base or variant; no view means the variant load dresses nothing.
+    struct CaptainUIRecord {
+        engine::Handle<Graphic> graphic;
+        std::string skinName;
+        std::string animKey;
+        Ref<CaptainView> captainView;
+        int skinId = 0;
+    };
+    struct HairUIRecord {
+        engine::Handle<Graphic> graphic;
+        Ref<CaptainStyleHairModel> hairStyleModel;
+        Ref<CaptainColorModel> hairColorModel;
+        std::string atlasKey;
+    };
+    struct EyeUIRecord {
+        engine::Handle<Graphic> graphic;
+        Ref<CaptainStyleEyeModel> eyeStyleModel;
+        Ref<CaptainColorModel> eyeColorModel;
+        std::string atlasKey;
+    };
+    /// A world captain's skeleton (battle units, cutscenes, the skeleton customisers).
+    struct CaptainRecord {
+        engine::Handle<Renderer> renderer;
+        Ref<CaptainView> captainView;
+        bool needInitialize = true;
+        Callback afterAction;
+    };
+    struct HairRecord {
+        engine::Handle<Renderer> renderer;
+        Ref<CaptainStyleHairModel> hairStyleModel;
+        Ref<CaptainColorModel> hairColorModel;
+        std::string atlasKey;
+    };
+    struct EyeRecord {
+        engine::Handle<Renderer> renderer;
+        Ref<CaptainStyleEyeModel> eyeStyleModel;
+        Ref<CaptainColorModel> eyeColorModel;
+        std::string atlasKey;
+    };
+    struct WeaponRecord {
+        engine::Handle<Renderer> renderer;
+        Ref<CaptainStyleWeaponModel> weaponStyleModel;
+        std::string atlasKey;
+    };
 
     static inline bool testLoad = false;
     static inline std::unordered_map<std::string, AtlasRef> hairAssetDict, eyeAssetDict, weaponAssetDict;
@@ -83,6 +131,20 @@ public:
     static void setCaptainHairCustomUI(Graphic* graphic, int hairStyleId, int hairColorId, CaptainGender gender,
                                        int skinId);
     static void setCaptainEyeCustomUI(Graphic* graphic, int eyeStyleId, int eyeColorId, CaptainGender gender);
+    /// The completion of a screen captain's skeleton: set, rebuilt, animated, dressed and shown.
+    static void afterLoadCaptainAssetUI(const CaptainUIRecord& record, SkeletonRef loaded);
+    static void loadHairAtlasSuccessUI(const HairUIRecord& record, AtlasRef loaded);
+    static void loadEyeAtlasSuccessUI(const EyeUIRecord& record, AtlasRef loaded);
+    static void InstantiateSuccessHairCustomUI(const AtlasRef& atlas, Graphic& graphic,
+                                               const Ref<CaptainStyleHairModel>& hairStyleModel,
+                                               const Ref<CaptainColorModel>& hairColorModel);
+    static void InstantiateSuccessEyeCustomUI(const AtlasRef& atlas, Graphic& graphic,
+                                              const Ref<CaptainStyleEyeModel>& eyeStyleModel,
+                                              const Ref<CaptainColorModel>& eyeColorModel);
+    /// A screen figure's slot from a dressing atlas, at the region's own size.
+    static void ApplyAssetUI(Graphic& graphic, const std::string& slot, const AtlasRef& atlasAsset,
+                             const std::string& regionKey);
+    static void loadAtlasFail(const std::string& key);
 
     // ---- whose captain it is
     static bool IsLocalCaptainView(const Ref<CaptainView>& captainView);
@@ -102,6 +164,19 @@ public:
                                      int skinId);
     static void setCaptainEyeCustom(Renderer* renderer, int eyeStyleId, int eyeColorId, CaptainGender gender);
     static void setCaptainWeaponCustom(Renderer* renderer, int weaponId);
+    /// The completion of a world captain's skeleton: set (rebuilt when asked), skinned, dressed, then afterAction.
+    static void afterLoadCaptainAsset(const CaptainRecord& record, SkeletonRef loaded);
+    static void loadHairAtlasSuccess(const HairRecord& record, AtlasRef loaded);
+    static void loadEyeAtlasSuccess(const EyeRecord& record, AtlasRef loaded);
+    static void loadWeaponAtlasSuccess(const WeaponRecord& record, AtlasRef loaded);
+    static void InstantiateSuccessHairCustom(const AtlasRef& atlas, Renderer& renderer,
+                                             const Ref<CaptainStyleHairModel>& hairStyleModel,
+                                             const Ref<CaptainColorModel>& hairColorModel);
+    static void InstantiateSuccessEyeCustom(const AtlasRef& atlas, Renderer& renderer,
+                                            const Ref<CaptainStyleEyeModel>& eyeStyleModel,
+                                            const Ref<CaptainColorModel>& eyeColorModel);
+    static void InstantiateSuccessWeaponCustom(const AtlasRef& atlas, Renderer& renderer,
+                                               const Ref<CaptainStyleWeaponModel>& weaponStyleModel);
     /// The local captain's skin, hair, eyes and weapon on a figure already built from its key (a battle unit).
     static void dressLocalCaptain(Renderer* renderer);
     /// Puts a region of a dressing atlas on a slot: a copy of the slot's attachment moved onto it, or a new one.

@@ -58,7 +58,10 @@ void CaptainCustomizer::start() { SDManager::loadCaptainAsset(_skeletonRenderer.
 
 void PlayerSkinControl::start() {
     auto* figure = gameObject().getComponent<engine::SkeletonAnimation>();
-    if (figure) _skeletonAnimation = _skeletonRenderer = figure->handle<engine::SkeletonAnimation>();
+    if (figure) {
+        _skeletonAnimation = _skeletonRenderer = figure->handle<engine::SkeletonAnimation>();
+        _skeletonData = figure->skeletonData;
+    }
     SDManager::loadCaptainAsset(_skeletonRenderer.tryGet());
     MM::sub(MMKey::captain_custom_change, this, &PlayerSkinControl::updateCaptain);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
@@ -31,6 +33,8 @@ public:
 
     engine::Handle<engine::SkeletonAnimation> _skeletonAnimation;
     engine::Handle<engine::SkeletonAnimation> _skeletonRenderer;
+    /// The skeleton its figure started with.
+    std::shared_ptr<const engine::SkeletonData> _skeletonData;
 
 protected:
     void start() override;
@@ -48,8 +52,18 @@ public:
     static constexpr const char* WEAPON_SLOT_KEY = "weapon_pos";
     static constexpr const char* WEAPON_EFF_SLOT_KEY = "weapon_eff_pos";
 
+    /// A slot and the region meant for it, kept with the object's settings as a note; the dressing itself reads
+    /// the region settings below.
+    struct CaptainCustomData {
+        std::string slot;
+        std::string region;
+    };
+
     VIEW_VALUE(bool, inheritProperties, true);
     VIEW_VALUE(bool, useOrgSize, true);
+    std::vector<CaptainCustomData> attachments;
+    /// The slots the settings were chosen for, as a note.
+    VIEW_VALUE(std::string, availableSlot, "");
     VIEW_VALUE(std::string, hairAsset, "");
     VIEW_VALUE(std::string, eyeAsset, "");
     VIEW_VALUE(std::string, weaponAsset, "");
@@ -78,8 +92,19 @@ public:
     static constexpr const char* BACK_HAIR_SLOT_KEY = "back_hair_pos";
     static constexpr const char* EYE_SLOT_KEY = "eye_pos";
 
+    /// As for the world figure: a note of a slot and its region.
+    struct CaptainCustomData {
+        std::string slot;
+        std::string region;
+    };
+
     VIEW_VALUE(bool, inheritProperties, true);
     VIEW_VALUE(bool, useOrgSize, true);
+    std::vector<CaptainCustomData> attachments;
+    // The slot names as the settings note them; the dressing always uses the figure's own slot names above.
+    VIEW_VALUE(std::string, frontHairSlotKey, FRONT_HAIR_SLOT_KEY);
+    VIEW_VALUE(std::string, backHairSlotKey, BACK_HAIR_SLOT_KEY);
+    VIEW_VALUE(std::string, eyeSlotKey, EYE_SLOT_KEY);
     VIEW_VALUE(std::string, hairAsset, "");
     VIEW_VALUE(std::string, eyeAsset, "");
     VIEW_VALUE(std::string, frontHairAtlasKey, "");

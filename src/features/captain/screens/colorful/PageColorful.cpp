@@ -82,6 +82,7 @@ int PageColorful::GetStoneCount(int itemId) {
 
 void PageColorful::onCreate() {
     UIBase::onCreate();
+    ColorfulFurnace::Build(Obj_Spines ? &*Obj_Spines : nullptr);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     tBtn_Choice->onClick.add(*this, [this] { OnClickChoice(); });

@@ -107,7 +107,7 @@ UIParam SlotColorfulClothing::MakeParam(const std::string& name, std::vector<eng
 }
 
 float SlotColorfulClothing::HeightFor(size_t variants) {
-    constexpr float title = 50, itemRow = 230;
+    constexpr float title = 50, itemRow = 260;
     return title + itemRow * static_cast<float>((variants + 2) / 3) + 10;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationState.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -14,13 +15,16 @@
 #include "features/captain/screens/colorful/PopupColorfulInventory.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
 using foundation::Locale;
+using foundation::Log;
 
 namespace {
 
@@ -280,6 +284,18 @@ void PopupColorfulSmelt::onDeactivate() {
 
 // ---- the furnace
 
+void ColorfulFurnace::Build(engine::SkeletonGraphic* furnace) {
+    if (!furnace || furnace->valid()) return;
+    auto data = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(FigureKey);
+    if (!data) {
+        // Without its figure the furnace stays hidden and a smelt shows its reward at once.
+        Log::w("[ColorfulFurnace] no figure ", FigureKey);
+        return;
+    }
+    furnace->raycastTarget = false;
+    furnace->setSkeletonData(std::move(data));
+}
+
 void ColorfulFurnace::Idle(engine::SkeletonGraphic* furnace, std::function<void()>& pending) {
     pending = nullptr;
     if (!furnace || !furnace->valid()) return;
@@ -325,6 +341,7 @@ std::string PopupColorfulCreate::BuildInvestedDisplayText(int count, bool exclus
 
 void PopupColorfulCreate::onCreate() {
     UIBase::onCreate();
+    ColorfulFurnace::Build(Obj_Spines ? &*Obj_Spines : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _jewel->BindClick([this] {
         ColorSkinLogic::OpenColorfulSmelt(_captainSkinId, _slotRecord, [this](const std::string& record) {

@@ -108,6 +108,10 @@ class ColorfulFurnace {
 public:
     static constexpr const char* AnimIdle = "idle";
     static constexpr const char* AnimGacha = "gacha";
+    /// The furnace's figure in the package.
+    static constexpr const char* FigureKey = "ui/skeleton/colorful_furnace_SkeletonData.asset";
+    /// Puts the furnace's figure on a screen's furnace graphic that has none yet.
+    static void Build(engine::SkeletonGraphic* furnace);
     /// Plays the take and runs `then` when a "gacha" animation completes; at once without a furnace.
     static void PlayGacha(engine::SkeletonGraphic* furnace, std::function<void()>& pending, std::function<void()> then,
                           engine::Component& owner);
@@ -123,6 +127,10 @@ public:
     static constexpr const char* KeyIcon = "jewelIcon";
     static constexpr const char* AnimIdle = "idle";
     static constexpr const char* AnimGacha = "gacha";
+    /// The furnace's figure in the package.
+    static constexpr const char* FigureKey = "ui/skeleton/colorful_furnace_SkeletonData.asset";
+    /// Puts the furnace's figure on a screen's furnace graphic that has none yet.
+    static void Build(engine::SkeletonGraphic* furnace);
 
     VIEW(engine::Button, _dimBtn);
     VIEW(ObjSkinJewel, _jewel);

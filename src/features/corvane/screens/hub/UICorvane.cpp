@@ -1,5 +1,6 @@
 #include "features/corvane/screens/hub/UICorvane.h"
 
+#include "features/captain/screens/SDManager.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -238,7 +239,8 @@ void UICorvaneFacility::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _facilityType = param ? param->getOr<FacilityType>("facility_type", FacilityType::Bridge) : FacilityType::Bridge;
     _nameText->setText(FacilityDataSet::GetFacilityName(_facilityType));
-    if (auto sprite = FacilityDataSet::GetBgSprite(_facilityType)) _facilitySD->setSprite(sprite);
+    // The room's own figure, shown once it is in.
+    SDManager::SetFacilitySkeletonGraphic(&*_facilitySD, static_cast<int>(_facilityType), nullptr);
     auto model = FacilityDataSet::GetFacilityModel(_facilityType);
     _abilityBtn->gameObject().setActive(model && model->isResearchFacility());
     BuildLevel();

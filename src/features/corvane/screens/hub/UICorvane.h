@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Dict.h"
 #include "engine/layout/Looks.h"
 #include "engine/layout/View.h"
@@ -87,7 +88,7 @@ public:
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _levelText);
     VIEW(engine::Button, _infoBtn);
-    VIEW(engine::Image, _facilitySD);
+    VIEW(engine::SkeletonGraphic, _facilitySD);
     VIEW(engine::CostButton, _levelUpBtn);
     VIEW(engine::Label, _levelUpCostText);
     VIEW(engine::Button, _formationBtn);
