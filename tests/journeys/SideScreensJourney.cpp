@@ -309,25 +309,8 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
 TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
     Driver driver(veteran());
     signIn(driver);
-    auto bag = tapPast(driver, "_inventoryBtn", 0, 20);
-    ASSERT_TRUE(bag.ok) << bag.output;
-    ASSERT_TRUE(driver.until("PopupInventory").ok);
-    driver.wait(0.8);
-    ASSERT_TRUE(driver.tap("_freeToggle").ok);
-    driver.wait(0.5);
-    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
-    ASSERT_NE(inventory, nullptr);
-    int index = -1;
-    auto& list = inventory->freeList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].target == foundation::ResultItemTarget::PickEquipment) index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(tapOnScreen(driver, "PopupInventory", "_thisBtn", index).ok);
-    ASSERT_TRUE(driver.until("MultiPayItem").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
-    ASSERT_TRUE(driver.until("ResultItemSelect").ok);
-    driver.wait(0.5);
+    std::string why;
+    ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickEquipment, &why)) << why;
     ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_thisBtn").ok);
     ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_selectBtn").ok);
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);

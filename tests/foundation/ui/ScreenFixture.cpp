@@ -70,6 +70,21 @@ void ScreenTest::SetUp() {
     UIManager::initLayer(layers, depths);
 }
 
+std::vector<UIPopupLayer*> plainScreenLayers(GameObject& root) {
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>())
+        layers.push_back({layer, GameObject::create(engine::enumName(layer), &root).get()});
+    std::vector<UIPopupLayer*> depths;
+    auto popups = GameObject::create("LayerPopups", &root);
+    for (int i = 0; i < 4; ++i) {
+        auto depth = GameObject::create("Depth" + std::to_string(i), popups.get());
+        GameObject::create("Dim", depth.get());
+        depths.push_back(&depth->addComponent<UIPopupLayer>());
+    }
+    UIManager::initLayer(layers, depths);
+    return depths;
+}
+
 std::string ScreenTest::layoutOf(const std::string& path) {
     std::string name = path;
     if (name.starts_with("ui/")) name = name.substr(3);
