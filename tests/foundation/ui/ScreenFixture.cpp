@@ -36,11 +36,7 @@ void ScreenTest::SetUp() {
     engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
     foundation::MM::reset();
     UIManager::reset();
-    engine::installWidgets();
-    const char* repo = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
-    engine::Layouts::loadTheme();
-    ui::install();
+    installKit();
     ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<GameObject> {
         auto* made = engine::Layouts::load(layoutOf(path), nullptr);
         return made ? made->shared_from_this() : nullptr;
