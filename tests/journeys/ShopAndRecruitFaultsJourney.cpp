@@ -196,9 +196,7 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
 // A timed skin suggestion holds the other timed ones back while it is up; closed, it lets them come again, as the
 // general suggestion popup does.
 TEST(ShopAndRecruitFaultsJourney, AClosedTimedSkinSuggestionLetsTheNextOnesCome) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
@@ -269,9 +267,7 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
 // The package list hands its slots to other entries as it scrolls: a banner still on its way for the entry a slot
 // showed before is not put on the entry it shows now, and the banner of that entry does come.
 TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
@@ -299,9 +295,7 @@ TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
 // A premium product's time left counts from the moment its status came with the reply: shown again a minute and a
 // half later, its slot shows that much less.
 TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEachShowing) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);

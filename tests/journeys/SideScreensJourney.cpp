@@ -59,15 +59,8 @@ Driver::Result tapHeroCard(Driver& driver, int heroId) {
     return {false, "hero " + std::to_string(heroId) + " is not in the visible list"};
 }
 
-testing_support::DriverOptions veteran() {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    return options;
-}
-
 TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto alchemy = tapPast(driver, "_alchemyBtn", 0, 20);
     ASSERT_TRUE(alchemy.ok) << alchemy.output;
@@ -133,7 +126,7 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
 
 // The party editor opens the familiars and the pet; their information popups open from their buttons.
 TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto party = tapPast(driver, "_partyBtn", 0, 20);
     ASSERT_TRUE(party.ok) << party.output;
@@ -201,7 +194,7 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
 // The hero status shows what the ship adds; the component room explains a component, offers the swap of a drawn
 // one for the kept one, and lists the undecided draws.
 TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     UIManager::HideAllPopup();
     driver.wait(0.5);
@@ -254,7 +247,7 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
 // The friend shop sells boxes of chance: a tap on each reward shows its odds, on a plain one what it is. A daily
 // row's allowance bounds how many are bought at once.
 TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto shop = tapPast(driver, "_shopTokenBtn", 0, 20);
     ASSERT_TRUE(shop.ok) << shop.output;
@@ -307,7 +300,7 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
 
 // The equipment box of the storehouse gives a whole piece, which its own reward popup shows.
 TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     std::string why;
     ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickEquipment, &why)) << why;
@@ -321,7 +314,7 @@ TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
 
 // The stage's buff button, the profile's buff and tag popups, the quick earning's count popup.
 TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto buff = tapPast(driver, "_playerBuffBtn", 0, 20);
     ASSERT_TRUE(buff.ok) << buff.output;

@@ -164,9 +164,7 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
 // The veteran's memoir: open with a dot; the book has three pages as tabs I to III; a tab shows its page; the
 // share card claims the reward once, saves a picture of itself, and a second share sends no claim.
 TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     // The stage display asks for the memoir's entry as it opens and shows the button with its dot.

@@ -245,9 +245,14 @@ bool closeRewards(Driver& driver) {
     return tapIn(driver, "_closeBtn", "Popup-RewardList").ok;
 }
 
-DriverOptions veteranAtTitle() {
+DriverOptions veteranOnStage() {
     DriverOptions options;
     options.account = "veteran";
+    return options;
+}
+
+DriverOptions veteranAtTitle() {
+    DriverOptions options = veteranOnStage();
     options.title = true;
     return options;
 }

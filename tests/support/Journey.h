@@ -16,7 +16,9 @@ namespace testing_support {
 // The moves that every journey makes as a player would: find a button among the visible nodes, tap past the popups
 // in the way, confirm, close a reward list, read a label. They use only real input through the driver.
 
-/// The veteran's account, for whom every content is open, starting at the title scene.
+/// The veteran's account, for whom every content is open, starting on the main stage with the entry popups closed.
+DriverOptions veteranOnStage();
+/// The same account, starting at the title scene.
 DriverOptions veteranAtTitle();
 
 /// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
