@@ -24,6 +24,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/startup/StartupInstall.h"
 #include "foundation/assets/IFixPatchLoader.h"
 #include "foundation/assets/ResourceManager.h"
@@ -137,6 +139,11 @@ void Game::shutdown() {
     engine::package::PackageRuntime::reset();
     engine::code_patch::revertAll();
     IFixPatchLoader::Attempted = IFixPatchLoader::Loaded = false;
+    // The player, their contents and the tutorials they saw came with this start's login: the next start knows none
+    // until it logs in, or a screen opened at its title would play a tutorial or send the player's requests to servers
+    // it has not reached.
+    features::PlayerDataSet::reset();
+    features::ContentsDataSet::reset();
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
     engine::Application::shutdown();

@@ -165,9 +165,7 @@ TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuest
 
 // A hero's skill explained: the hero page's skill button opens the skill's card with its name and text.
 TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver game(options);
+    Driver game(veteranOnStage());
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
     ASSERT_TRUE(game.open("HeroListPage").ok);
@@ -193,9 +191,7 @@ TEST(BattleJourney, TheHeroPageSkillButtonOpensTheSkillCard) {
 // A stage change behind an open page: its fade hides the battle while the field is rebuilt, not the page over it,
 // so a hero card tapped meanwhile still opens its hero.
 TEST(BattleJourney, AStageChangeBehindAPageLeavesThePageItsTaps) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver game(options);
+    Driver game(veteranOnStage());
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
     ASSERT_TRUE(game.open("HeroListPage").ok);

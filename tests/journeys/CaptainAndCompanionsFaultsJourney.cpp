@@ -51,10 +51,7 @@ void openCaptainPage(Driver& driver) {
 
 // A smelt the server refuses is told, takes no stone and keeps the placed row, so the next tap smelts it.
 TEST(CaptainAndCompanionsFaultsJourney, ARefusedSmeltKeepsTheStonesAndThePlacedRow) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_TRUE(driver.until("StageMain").ok);
@@ -182,10 +179,7 @@ TEST(CaptainAndCompanionsFaultsJourney, ADroppedColourChangeKeepsTheColourWornAn
 // A refused level-up shows no popup and keeps level and magicite; a dropped outfit change is told and keeps the
 // outfit; both go through on the next tap, the outfit even when its button is tapped twice.
 TEST(CaptainAndCompanionsFaultsJourney, ARefusedLevelAndADroppedOutfitChangeNothingAndTheNextTryGoesThrough) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);
@@ -228,10 +222,7 @@ TEST(CaptainAndCompanionsFaultsJourney, ARefusedLevelAndADroppedOutfitChangeNoth
 // A familiar enchant the server refuses is told and keeps level and magicite; a pet level whose reply is late keeps
 // the cover up and lands whole; both go on working.
 TEST(CaptainAndCompanionsFaultsJourney, ARefusedEnchantAndALatePetLevelLoseNothing) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     closePopups(driver, 1);

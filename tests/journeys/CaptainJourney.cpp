@@ -484,10 +484,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
 // heroes and the hero page's arrows lead back; the outfits tab reaches the colour workshop; the profile breaks a
 // party's power down.
 TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_TRUE(driver.tap("_tarrantBtn").ok);

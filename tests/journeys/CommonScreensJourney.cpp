@@ -68,9 +68,7 @@ std::vector<Entry> entries() {
 
 // Each of these screens opens from a tap, shows what it holds, and goes again, leaving the game as it was.
 TEST(CommonScreensJourney, TheCommonScreensOpenFromATapAndCloseAgain) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string start;
     ASSERT_TRUE(driver.start(&start)) << start;
     auto list = entries();

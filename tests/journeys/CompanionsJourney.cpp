@@ -184,10 +184,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
 
 // The ship's remodel room leads to the familiars; its button carries the dot while a familiar can evolve.
 TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 6)) << why;
     ASSERT_TRUE(driver.until("BottomMenu").ok);
@@ -230,10 +227,7 @@ TEST(CompanionsJourney, TheRemodelRoomOpensTheFamiliars) {
 // The pet dungeon's fight: the boss climbs levels until time runs out, the result pays crystals, a ticket is gone
 // and the record stands. The pet climbs from 899 to its ascension, which asks first and adds a star.
 TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
     UIManager::HideAllPopup();

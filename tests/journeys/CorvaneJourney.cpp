@@ -346,10 +346,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
 // An engine step the servers refuse, break or drop takes no metal, moves nothing and tells nothing (a step is tried
 // again with the next tap); a slow reply tapped twice takes one step. A refused draw keeps the boxes.
 TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
     EngineLogic::autoLevelUp(false);
@@ -436,10 +433,7 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
 // A crew member whose figure never loads (its skeleton is missing from the package, so the loader never answers)
 // must not hold the hub behind its overlays: the wait ends, that figure stays hidden, and the rooms answer taps.
 TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 4)) << why;
     EngineLogic::autoLevelUp(false);

@@ -13,9 +13,7 @@ using namespace testing_support;
 // Once the voyage log is collected its dot goes, and comes back by itself when enough time has gathered again,
 // while the bar stays up; no sparks play until the voyage could gather no more.
 TEST(CurrencyBarJourney, TheVoyageLogsDotComesBackByItselfOnceThereIsSomethingToCollect) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     auto* bar = UIManager::get<UIEnumInfo>(UI::Type::EnumInfo);

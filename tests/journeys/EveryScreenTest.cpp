@@ -15,10 +15,7 @@ using namespace testing_support;
 // Every screen that has a class opens for the veteran player and shows no fault a player would see: no text key,
 // no missing picture, no clipped or overlapping text, nothing off the screen, no button that does nothing.
 TEST(EveryScreen, OpensCleanForTheVeteran) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     testing_support::ScreenAudit audit;

@@ -33,15 +33,15 @@ using namespace testing_support;
 
 namespace {
 
-/// Taps a button of the stage display, putting away the popups that a stage change or a login chain lays over it.
-Driver::Result tapPastPopups(Driver& driver, const std::string& name) {
-    auto r = driver.tap(name);
-    for (int i = 0; i < 100 && !r.ok; ++i) {
-        UIManager::HideAllPopup();
-        driver.wait(0.2);
-        r = driver.tap(name);
-    }
-    return r;
+/// Signs the veteran in and opens the alchemy page past its first-visit guide; null, saying why, when it does not
+/// open.
+features::PageAlchemy* openAlchemy(Driver& driver, std::string* why) {
+    if (!testing_support::signInForHeroes(driver, why, 1)) return nullptr;
+    *why = "the alchemy page did not open";
+    if (!driver.until("BottomMenu").ok || !tapPast(driver, "_alchemyBtn", 0, 20).ok || !driver.until("Alchemy").ok)
+        return nullptr;
+    passTutorial(driver, 2.4, 0.4);
+    return UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
 }
 
 int64_t material(int target) {
@@ -70,10 +70,7 @@ int requestsOf(Driver& driver, const std::string& action) {
 // offers are used. Hero 2's new weapon is worn from its equipment tab, which raises its attack; its crests are
 // rolled, one is locked, which changes the price, and a second roll keeps it.
 TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
 
@@ -177,18 +174,10 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
 // A creation whose reply brings no list of results (the single creation answers with one result, not a list) has
 // nothing to reveal: the page must not count as presenting, or its back and create buttons stay dead for good.
 TEST(GearJourney, ACreationWithNothingToRevealLeavesThePageUsable) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
-    ASSERT_TRUE(driver.until("BottomMenu").ok);
-    ASSERT_TRUE(tapPast(driver, "_alchemyBtn", 0, 20).ok);
-    ASSERT_TRUE(driver.until("Alchemy").ok);
-    passTutorial(driver, 2.4, 0.4);
-    auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
-    ASSERT_NE(page, nullptr);
+    auto* page = openAlchemy(driver, &why);
+    ASSERT_NE(page, nullptr) << why;
     const features::PlayerAlchemy::HeroData* offer = nullptr;
     for (auto& o : *AlchemyDataSet::playerAlchemy()->HeroDataList(page->currentTier()))
         if (o.count < 1 && !offer) offer = &o;
@@ -213,18 +202,10 @@ TEST(GearJourney, ACreationWithNothingToRevealLeavesThePageUsable) {
 // A creation the servers refuse, break or drop is told and changes nothing: the stocks, the offers and the
 // selection stay and the page presents nothing. A slow reply tapped twice creates once.
 TEST(GearJourney, AFailedOrSlowCreationLosesNothingAndCreatesOnce) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
-    ASSERT_TRUE(driver.until("BottomMenu").ok);
-    ASSERT_TRUE(tapPast(driver, "_alchemyBtn", 0, 20).ok);
-    ASSERT_TRUE(driver.until("Alchemy").ok);
-    passTutorial(driver, 2.4, 0.4);
-    auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
-    ASSERT_NE(page, nullptr);
+    auto* page = openAlchemy(driver, &why);
+    ASSERT_NE(page, nullptr) << why;
     ASSERT_TRUE(driver.tap("_selectAllBtn").ok);
     driver.wait(0.3);
     auto selected = page->selection();
@@ -265,9 +246,7 @@ TEST(GearJourney, AFailedOrSlowCreationLosesNothingAndCreatesOnce) {
 TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-gear-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
+    auto options = veteranAtTitle();
     options.dataDir = dir.string();
     int saved[4] = {0, 0, 0, 0};
     {
@@ -328,32 +307,13 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
 // The storehouse's equipment box lists its pieces in their own rows; the not-owned switch leaves out what the
 // player has, and the chosen piece comes in its reward popup and is the player's from then on.
 TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 8)) << why;
     UIManager::HideAllPopup();
     driver.wait(0.5);
-    ASSERT_TRUE(tapPastPopups(driver, "_inventoryBtn").ok);
-    ASSERT_TRUE(driver.until("PopupInventory").ok);
-    driver.wait(0.8);
-    ASSERT_TRUE(driver.tap("_freeToggle").ok);
-    driver.wait(0.5);
-    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
-    ASSERT_NE(inventory, nullptr);
-    int boxIndex = -1;
-    auto& list = inventory->freeList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].target == foundation::ResultItemTarget::PickEquipment) boxIndex = static_cast<int>(i);
-    ASSERT_GE(boxIndex, 0) << "the veteran keeps an equipment box";
-    ASSERT_TRUE(tapIn(driver, "_thisBtn", "Popup-Inventory", boxIndex).ok);
-    ASSERT_TRUE(driver.until("MultiPayItem").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_buyBtn").ok);
-    ASSERT_TRUE(driver.until("ResultItemSelect").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickEquipment, &why))
+        << why << " (the veteran keeps an equipment box)";
     auto* select = UIManager::get<features::PopupResultItemSelect>(UI::Type::ResultItemSelect);
     ASSERT_NE(select, nullptr);
     ASSERT_EQ(select->shownList(), &*select->_equipScroll) << "pieces take the equipment rows";

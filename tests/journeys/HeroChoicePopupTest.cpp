@@ -13,10 +13,7 @@ using namespace testing_support;
 namespace {
 
 TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 2)) << why;
     UIManager::HideAllPopup();

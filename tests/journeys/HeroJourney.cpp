@@ -37,9 +37,7 @@ bool signIn(Driver& driver, std::string* why) { return testing_support::signInFo
 
 // The veteran from the title; with a folder, a second driver over it is a restart.
 DriverOptions veteran(const std::filesystem::path& dir = {}) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
+    DriverOptions options = veteranAtTitle();
     if (!dir.empty()) options.dataDir = dir.string();
     return options;
 }

@@ -344,9 +344,7 @@ FightSeen fightsInLounge(Driver& game, BlowWatch& watch, int full) {
 // hits the spearman shows the debuff it earns; the captain plays the skill animation of its role.
 TEST(HeroKitJourney, ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers) {
     BlowWatch watch;
-    DriverOptions options;
-    options.account = "veteran";
-    Driver game(options);
+    Driver game(veteranOnStage());
     std::string why;
     ASSERT_TRUE(game.start(&why)) << why;
     ASSERT_EQ(HeroDataSet::getHero(kPuppeteer)->grade, 5);

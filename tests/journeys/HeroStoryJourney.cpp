@@ -143,10 +143,7 @@ TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
 
 // The hero page's numbers go on to the basic stats, and the soul link's order is chosen in its own popup.
 TEST(HeroStoryJourney, TheStatusLeadsToTheBasicStatsAndTheSoulLinkToItsOrder) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 1)) << why;
     ASSERT_TRUE(driver.open("HeroListPage").ok);

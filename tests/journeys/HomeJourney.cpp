@@ -69,10 +69,7 @@ UIBottomMenu& menu() { return *UIManager::get<UIBottomMenu>(UI::Type::BottomMenu
 // The veteran collects the idle reward that greets it, then moves between the open tabs: each tap shows its screen,
 // lights its tab and leaves no overlay behind; tapping the open tab again does nothing.
 TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(enterGame(driver, &why, true)) << why;
     // The time away greets the veteran first; closing it goes on to the collected voyage.
@@ -144,10 +141,7 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
 // The quick menu's reset asks first behind a dim; the back key then closes the question, the menu, and asks to
 // quit, where "no" stays in the game.
 TEST(HomeJourney, TheBackKeyWalksBackFromTheQuickMenuToTheQuitQuestion) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(enterGame(driver, &why)) << why;
     ASSERT_TRUE(driver.tap("_menuBtn").ok);
@@ -213,10 +207,7 @@ namespace {
 // The ability toast lists a grade effect's two buffs in the first two of its three footnote rows; a carrying
 // effect shown next hides them all. Its close button and the back key close it.
 TEST(HomeJourney, TheAbilityToastShowsAGradeEffectsBuffs) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(enterGame(driver, &why)) << why;
     auto effect = features::HeroDataSet::GetGradeEffectModel(1, features::HeroModel::EFFECT_GRADE_1);

@@ -215,9 +215,7 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
 // A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next
 // tap claims it. A slow reply tapped twice claims once.
 TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(driver.until("StageMain").ok);

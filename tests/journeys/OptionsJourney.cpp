@@ -316,9 +316,7 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
 // The standard options lead with real taps to the language choice, undoing a platform link, the help centre of the
 // game's language and a mail to the support team that carries the player's details.
 TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     auto device = std::make_shared<testing_support::FakeDevice>();

@@ -196,24 +196,8 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
 
         // The mixed box of the storehouse: its magicite.
         closePopups(driver);
-        ASSERT_TRUE(tapPast(driver, "_inventoryBtn").ok);
-        ASSERT_TRUE(driver.until("PopupInventory").ok);
-        driver.wait(0.8);
-        ASSERT_TRUE(driver.tap("_freeToggle").ok);
-        driver.wait(0.5);
-        auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
-        ASSERT_NE(inventory, nullptr);
-        int box = -1;
-        auto& list = inventory->freeList();
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].target == foundation::ResultItemTarget::PickCommon) box = static_cast<int>(i);
-        ASSERT_GE(box, 0) << "the player has a mixed box";
-        ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-Inventory") + box).ok);
-        ASSERT_TRUE(driver.until("MultiPayItem").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_buyBtn").ok);
-        ASSERT_TRUE(driver.until("ResultItemSelect").ok);
-        driver.wait(0.5);
+        ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickCommon, &why))
+            << why << " (the player has a mixed box)";
         ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItemSelect")).ok);
         auto magicite = PlayerDataSet::playerResource()->magicite;
         ASSERT_TRUE(driver.tap("_selectBtn").ok);

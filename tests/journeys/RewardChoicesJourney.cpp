@@ -34,10 +34,7 @@ int boxCount(PopupInventory& inventory, T target, int id) {
 // One unit of the storehouse's gear box: its pieces show in the gear slots, the element tabs filter them by their
 // heroes, the chosen piece comes back in the gear reward popup and the player owns it.
 TEST(RewardChoicesJourney, AGearBoxListsItsPiecesAndTheChosenOneIsOwned) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 8)) << why;
     closePopups(driver, 1);
@@ -98,10 +95,7 @@ TEST(RewardChoicesJourney, AGearBoxListsItsPiecesAndTheChosenOneIsOwned) {
 // tapped, the choice is handed back and the popup closes; without a choice the select button does nothing. The
 // colour workshop's point button opens its rules.
 TEST(RewardChoicesJourney, TheChoicePopupsHandBackTheTappedOneAndTheWorkshopShowsItsRules) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     closePopups(driver, 1);

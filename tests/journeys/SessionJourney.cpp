@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -243,3 +244,26 @@ TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTi
 }
 
 }  // namespace
+
+// A game that ends and starts again in the same process (as the journeys and the gallery do) begins as a first start:
+// until it logs in it knows no player and no contents, so a screen opened at its title plays no tutorial and sends
+// nothing to the game servers, which it has not reached yet.
+TEST(SessionJourney, ANewStartInTheSameProcessKnowsNoPlayerUntilItLogsIn) {
+    {
+        Driver first(veteranOnStage());
+        std::string why;
+        ASSERT_TRUE(first.start(&why)) << why;
+        ASSERT_TRUE(PlayerDataSet::getPlayer());
+        ASSERT_TRUE(features::ContentsDataSet::PlayerContents());
+    }
+    Driver second(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(second.start(&why)) << why;
+    EXPECT_FALSE(PlayerDataSet::getPlayer()) << "the last start's player is gone";
+    EXPECT_FALSE(features::ContentsDataSet::PlayerContents()) << "and the contents and tutorials they saw";
+    ASSERT_TRUE(second.open("CorvaneFacility").ok);
+    second.wait(0.5);
+    EXPECT_FALSE(UIManager::hooks().isTutorialActive && UIManager::hooks().isTutorialActive())
+        << "no tutorial starts before the login";
+    for (auto& e : second.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

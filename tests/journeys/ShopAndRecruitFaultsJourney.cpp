@@ -96,10 +96,7 @@ bool closeErrorPopup(Driver& driver) {
 // A purchase the server refuses, then one whose connection drops: each shows its error, changes no currency and
 // leaves the pack on sale; the next try buys it once, even when its yes is tapped twice.
 TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheNextBuysOnce) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);
@@ -165,10 +162,7 @@ TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestion
 // A package bought to its limit, opened again from its info button: the popup's buy is refused on the client with
 // "no purchases left", and nothing is sent for payment.
 TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedBeforePayment) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);
@@ -202,9 +196,7 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
 // A timed skin suggestion holds the other timed ones back while it is up; closed, it lets them come again, as the
 // general suggestion popup does.
 TEST(ShopAndRecruitFaultsJourney, AClosedTimedSkinSuggestionLetsTheNextOnesCome) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
@@ -275,9 +267,7 @@ TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTa
 // The package list hands its slots to other entries as it scrolls: a banner still on its way for the entry a slot
 // showed before is not put on the entry it shows now, and the banner of that entry does come.
 TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
@@ -305,9 +295,7 @@ TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
 // A premium product's time left counts from the moment its status came with the reply: shown again a minute and a
 // half later, its slot shows that much less.
 TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEachShowing) {
-    DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
@@ -347,10 +335,7 @@ TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEach
 // the result page with the white cover gone and the stage's cover allowed again; a reveal that no result page
 // follows gives the screens back after a bounded wait.
 TEST(ShopAndRecruitFaultsJourney, ARefusedPullKeepsTheTicketsAndABrokenRevealGivesTheScreensBack) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 8)) << why;
     ASSERT_TRUE(tapPast(driver, "_recruitBtn").ok);

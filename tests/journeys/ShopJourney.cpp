@@ -383,10 +383,7 @@ TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
 // shop's special tab. The skin shop, from the hero list: the element filter, then the limited tab, which shows a
 // group of packages as banners, each with its full figure and a list of its items to buy; then it shows as sold.
 TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSells) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);

@@ -59,15 +59,8 @@ Driver::Result tapHeroCard(Driver& driver, int heroId) {
     return {false, "hero " + std::to_string(heroId) + " is not in the visible list"};
 }
 
-testing_support::DriverOptions veteran() {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    return options;
-}
-
 TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto alchemy = tapPast(driver, "_alchemyBtn", 0, 20);
     ASSERT_TRUE(alchemy.ok) << alchemy.output;
@@ -133,7 +126,7 @@ TEST(SideScreensJourney, GearPopupsOpenFromTheirButtons) {
 
 // The party editor opens the familiars and the pet; their information popups open from their buttons.
 TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto party = tapPast(driver, "_partyBtn", 0, 20);
     ASSERT_TRUE(party.ok) << party.output;
@@ -201,7 +194,7 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
 // The hero status shows what the ship adds; the component room explains a component, offers the swap of a drawn
 // one for the kept one, and lists the undecided draws.
 TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     UIManager::HideAllPopup();
     driver.wait(0.5);
@@ -254,7 +247,7 @@ TEST(SideScreensJourney, ShipPopupsOpenFromTheirButtons) {
 // The friend shop sells boxes of chance: a tap on each reward shows its odds, on a plain one what it is. A daily
 // row's allowance bounds how many are bought at once.
 TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto shop = tapPast(driver, "_shopTokenBtn", 0, 20);
     ASSERT_TRUE(shop.ok) << shop.output;
@@ -307,27 +300,10 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
 
 // The equipment box of the storehouse gives a whole piece, which its own reward popup shows.
 TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
-    auto bag = tapPast(driver, "_inventoryBtn", 0, 20);
-    ASSERT_TRUE(bag.ok) << bag.output;
-    ASSERT_TRUE(driver.until("PopupInventory").ok);
-    driver.wait(0.8);
-    ASSERT_TRUE(driver.tap("_freeToggle").ok);
-    driver.wait(0.5);
-    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
-    ASSERT_NE(inventory, nullptr);
-    int index = -1;
-    auto& list = inventory->freeList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].target == foundation::ResultItemTarget::PickEquipment) index = static_cast<int>(i);
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(tapOnScreen(driver, "PopupInventory", "_thisBtn", index).ok);
-    ASSERT_TRUE(driver.until("MultiPayItem").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
-    ASSERT_TRUE(driver.until("ResultItemSelect").ok);
-    driver.wait(0.5);
+    std::string why;
+    ASSERT_TRUE(openStorehouseBox(driver, foundation::ResultItemTarget::PickEquipment, &why)) << why;
     ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_thisBtn").ok);
     ASSERT_TRUE(tapOnScreen(driver, "ResultItemSelect", "_selectBtn").ok);
     ASSERT_TRUE(driver.until("ResultItemEquipReward").ok);
@@ -338,7 +314,7 @@ TEST(SideScreensJourney, AnEquipmentBoxShowsThePieceItGave) {
 
 // The stage's buff button, the profile's buff and tag popups, the quick earning's count popup.
 TEST(SideScreensJourney, PlayerPopupsOpenFromTheirButtons) {
-    Driver driver(veteran());
+    Driver driver(veteranAtTitle());
     signIn(driver);
     auto buff = tapPast(driver, "_playerBuffBtn", 0, 20);
     ASSERT_TRUE(buff.ok) << buff.output;

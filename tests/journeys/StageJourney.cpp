@@ -280,9 +280,7 @@ Purse purse() {
 // starts its time again. The return home at the double grade flies the ship off behind a white fade, pays magicite
 // and starts the stages over; a second try within the cool time only toasts.
 TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesOver) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.clock(2 * 3600);
@@ -366,9 +364,7 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
 // The map button asks for the world map's data and opens the map; its captain button (or, once the awakening is
 // open, the sanctuary in its place) leads to the captain's battles; the back key walks back to the stage display.
 TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.requests();
@@ -413,9 +409,7 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
 // A return the server refuses with an internal error keeps the question's popup and the paused battle, shows the
 // error, and closing the popup lets the stages go on where they were.
 TEST(StageJourney, ARefusedReturnKeepsTheStagesWhereTheyWere) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     int stage = stageNow();
@@ -465,9 +459,7 @@ void backOutOf(Driver& driver, UI::Type screen) {
 // The display's entries lead where they say: the season pass after its page, the colour workshop after its page,
 // the review prompt, and the publisher's community page; the mission box no longer sits on the shop's entries.
 TEST(StageJourney, TheDisplaysEntriesOpenWhatTheySay) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);
@@ -533,9 +525,7 @@ TEST(StageJourney, TheMapShowsWhatIsStillClosedAndSaysWhatOpensIt) {
 // screen manager: it shows the magicite the last return paid, a touch on it shows what the level is worth, and that
 // popup's button closes both and leaves the stages going.
 TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     features::CaptainDataSet::returnMagicite = BBNumber(12345);
@@ -566,9 +556,7 @@ TEST(StageJourney, TheReturnRewardPageLeadsToWhatTheLevelIsWorth) {
 // manager. Refused or dropped, it collects nothing and loses none of the voyage's time, and the stages go on; the
 // next opening collects the three currencies at once, shows them and starts the voyage's time again.
 TEST(StageJourney, TheVoyagesQuickCollectionPaysAtOnceAndARefusalLosesNothing) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.clock(2 * 3600);
@@ -624,9 +612,7 @@ TEST(StageJourney, TheVoyagesQuickCollectionPaysAtOnceAndARefusalLosesNothing) {
 // The line-up's page shares its picture and counts the share mission, explains its battle power, and its picker's
 // suggestion places the list's second hero.
 TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(driver.tap("_partyBtn").ok);
@@ -679,9 +665,7 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
 
 // A refused or dropped page request opens nothing: the error is shown, the entry stays, and a second tap works.
 TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     for (int status : {406, 0}) {
@@ -714,9 +698,7 @@ TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
 // A line-up save the server refuses, or whose connection drops, keeps the page and the places as they were put,
 // says so, and leaves the stored party as it was; a late save tapped twice is sent once and closes the page.
 TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     ASSERT_TRUE(driver.tap("_partyBtn").ok);
@@ -761,9 +743,7 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
 // A map page the server refuses, or that never comes, opens nothing and leaves the display working; the next tap
 // opens the map.
 TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);

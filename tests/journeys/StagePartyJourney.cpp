@@ -161,9 +161,7 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
 
 // The voyage log's quick earnings open from its own button and close with the back key.
 TEST(StagePartyJourney, TheVoyageLogOpensItsQuickEarnings) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.wait(1);

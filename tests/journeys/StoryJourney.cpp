@@ -75,10 +75,7 @@ void noteTutorialEnd(const std::vector<std::any>& args) {
 // runs on between the blocks, and at the end the cutscene scene goes away, the battle and the screens come back,
 // and nothing is reported.
 TEST(StoryJourney, AReplayedChapterReadsThroughAndLeavesNoTrace) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     int before = ContentsDataSet::PlayerContents()->cutscene_id;
@@ -128,10 +125,7 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
 // From the quick menu the veteran opens the story page: the whole main story is reached; a chapter picked from the
 // list replays under its dialogue, and the page is there again afterwards.
 TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     auto home = driver.until("Home");
@@ -170,9 +164,7 @@ TEST(StoryJourney, TheStoryPageReplaysAChapterFromTheQuickMenu) {
 // The veteran's memoir: open with a dot; the book has three pages as tabs I to III; a tab shows its page; the
 // share card claims the reward once, saves a picture of itself, and a second share sends no claim.
 TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
+    Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     // The stage display asks for the memoir's entry as it opens and shows the button with its dot.
@@ -233,10 +225,7 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
 // with the tutorial unseen; the next opening reports it, the steps go by with the overlay's own button, and the
 // tutorial never plays again.
 TEST(StoryJourney, ATutorialPlaysOnceAndSurvivesARefusedReport) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_FALSE(ContentsDataSet::IsTutorialAlreadyView(9));

@@ -534,7 +534,8 @@ std::string Driver::requests() {
 }
 
 Driver::Result Driver::shot(const std::string& file) {
-    frames(1);
+    // The picture is of the frame last shown, with no frame of its own: a run with pictures must play out as one
+    // without, or a fight could end between the picture and the next tap.
     if (!engine::Renderer::capture(file)) return {false, "shot: could not write " + file};
     return {};
 }

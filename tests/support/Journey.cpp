@@ -9,6 +9,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
+#include "features/rewards/screens/purchase/PopupInventory.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIBase.h"
@@ -242,6 +243,44 @@ bool closeRewards(Driver& driver) {
         driver.wait(0.3);
     }
     return tapIn(driver, "_closeBtn", "Popup-RewardList").ok;
+}
+
+DriverOptions veteranOnStage() {
+    DriverOptions options;
+    options.account = "veteran";
+    return options;
+}
+
+DriverOptions veteranAtTitle() {
+    DriverOptions options = veteranOnStage();
+    options.title = true;
+    return options;
+}
+
+bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why) {
+    auto fail = [why](std::string what) {
+        if (why) *why = std::move(what);
+        return false;
+    };
+    if (auto bag = tapPast(driver, "_inventoryBtn", 0, 20); !bag.ok) return fail(bag.output);
+    if (!driver.until("PopupInventory").ok) return fail("the storehouse did not open");
+    driver.wait(0.8);
+    if (auto free = driver.tap("_freeToggle"); !free.ok) return fail(free.output);
+    driver.wait(0.5);
+    auto* inventory = UIManager::get<features::PopupInventory>(UI::Type::PopupInventory);
+    if (!inventory) return fail("no storehouse");
+    int index = -1;
+    auto& list = inventory->freeList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].target == target) index = static_cast<int>(i);
+    if (index < 0) return fail("the storehouse keeps no such box");
+    if (auto box = tapOnScreen(driver, "PopupInventory", "_thisBtn", index); !box.ok) return fail(box.output);
+    if (!driver.until("MultiPayItem").ok) return fail("the box's quantity popup did not open");
+    driver.wait(0.5);
+    if (auto open = tapOnScreen(driver, "MultiPayItem", "_buyBtn"); !open.ok) return fail(open.output);
+    if (!driver.until("ResultItemSelect").ok) return fail("the box's choice did not open");
+    driver.wait(0.5);
+    return true;
 }
 
 std::string textOf(Driver& driver, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "foundation/core/ResultItem.h"
 #include "support/Driver.h"
 
 namespace sandbox {
@@ -14,6 +15,11 @@ namespace testing_support {
 
 // The moves that every journey makes as a player would: find a button among the visible nodes, tap past the popups
 // in the way, confirm, close a reward list, read a label. They use only real input through the driver.
+
+/// The veteran's account, for whom every content is open, starting on the main stage with the entry popups closed.
+DriverOptions veteranOnStage();
+/// The same account, starting at the title scene.
+DriverOptions veteranAtTitle();
 
 /// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
 /// name without it.
@@ -80,6 +86,11 @@ bool logOutThroughOptions(Driver& driver, std::string* why);
 bool confirmYes(Driver& driver);
 /// Waits for the reward list, lets its slots come in and closes it with its button.
 bool closeRewards(Driver& driver);
+
+/// Opens the storehouse from the stage, turns to its free boxes and opens the last box there that gives `target`,
+/// through its quantity popup, up to the choice of what it gives (ResultItemSelect). False, saying why, at the step
+/// that failed.
+bool openStorehouseBox(Driver& driver, foundation::ResultItemTarget target, std::string* why);
 
 /// The plain text of the first visible label of that name, or "" without one.
 std::string textOf(Driver& driver, const std::string& name);

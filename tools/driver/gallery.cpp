@@ -7,6 +7,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/story/logic/TutorialLogic.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/ScreenAudit.h"
@@ -38,6 +40,19 @@ std::set<std::string> reachedByJourneys(const fs::path& build) {
         if (!line.empty()) out.insert(line);
     return out;
 }
+
+/// Counts every first-visit tutorial as seen, so that none starts over a screen and stays over the ones after it:
+/// each picture shows its screen alone. The servers are not told.
+void skipTutorials() {
+    auto contents = features::ContentsDataSet::PlayerContents();
+    if (!contents) return;
+    for (auto& [type, meta] : features::TutorialManager::dictionary())
+        if (!features::ContentsDataSet::IsTutorialAlreadyView(meta.tutorialId))
+            contents->tutorialList.push_back(meta.tutorialId);
+    for (auto& row : features::ContentsDataSet::GetTutorialModelList())
+        if (!features::ContentsDataSet::IsTutorialAlreadyView(row->id)) contents->tutorialList.push_back(row->id);
+    features::ContentsDataSet::playTutorialId = 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +76,7 @@ int main(int argc, char** argv) {
     if (!driver.start(&why)) {
         std::cerr << "gallery: " << why << "; opening the screens from where the game stands\n";
     }
+    skipTutorials();
     const char* build = std::getenv("CORVANE_BUILD");
     auto reached = reachedByJourneys(build ? build : "build/dev");
 
@@ -82,6 +98,8 @@ int main(int argc, char** argv) {
         auto opened = UIManager::isActive(type) ? testing_support::Driver::Result{} : driver.open(name);
         if (!opened.ok) found.push_back({"does not open", name, opened.output});
         driver.wait(0.5);
+        if (auto& tutorial = UIManager::hooks().isTutorialActive; tutorial && tutorial())
+            found.push_back({"covered", name, "a tutorial shows over the screen"});
         auto png = dir / (name + ".png");
         driver.shot(png.string());
         if (opened.ok) {

@@ -758,13 +758,6 @@ void Layouts::loadTheme() {
         Log::e("[Layout] theme/Theme: no such layout; screens will use plain colours");
 }
 
-std::string Layouts::textOf(const LayoutAttrs& at) {
-    if (auto* plain = at.find("plain")) return *plain;
-    auto* key = at.find("text");
-    if (!key) return {};
-    return translate ? translate(*key) : *key;
-}
-
 void Layouts::applyGroup(LayoutGroup& group, const LayoutAttrs& at) { groupAttrs(group, at); }
 
 void Layouts::missingClass(const std::string& name, std::string_view className) {

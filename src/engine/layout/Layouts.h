@@ -98,11 +98,6 @@ public:
     /// Reads the theme layout ("theme/Theme") again.
     static void loadTheme();
 
-    /// Turns a text key of a layout (`text="COMMON.CONFIRM"`) into the player's language; the text layer sets it.
-    /// Unset, keys show as they are.
-    static inline std::function<std::string(const std::string&)> translate;
-    /// The text of a `text` attribute, translated, or of a `plain` one, as it is.
-    static std::string textOf(const LayoutAttrs& at);
     /// Padding, spacing, justify, align, columns and cell of an element, for a row, column or grid.
     static void applyGroup(class LayoutGroup& group, const LayoutAttrs& at);
 

@@ -1,15 +1,62 @@
 #include "engine/text/Label.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "engine/render/Renderer.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextEngine.h"
 
 namespace engine {
 
+namespace {
+// The labels that follow a text key, so that a change of the text table reaches them without a lookup a frame.
+std::unordered_set<Label*>& keyedLabels() {
+    static std::unordered_set<Label*> labels;
+    return labels;
+}
+// Counts the changes of the text table; a label compares it with the version its line came from.
+uint32_t tableVersion = 1;
+}  // namespace
+
 Label::Label() { color = Color::hex(0xf3f5fb); }
-Label::~Label() = default;
+Label::~Label() {
+    if (!_key.empty()) keyedLabels().erase(this);
+}
+
+void Label::setTextKey(std::string_view key) {
+    if (_key.empty() && !key.empty()) keyedLabels().insert(this);
+    if (!_key.empty() && key.empty()) keyedLabels().erase(this);
+    _key = std::string(key);
+    showKeyText();
+}
+
+void Label::showKeyText() {
+    _keyTable = tableVersion;
+    std::string line = _key.empty() || !lookup ? _key : lookup(_key);
+    if (line == _text) return;
+    _text = std::move(line);
+    _last.reset();
+    contentChanged();
+}
+
+void Label::textsChanged() {
+    ++tableVersion;
+    // A copy: a lookup may log, and a log line may make or end labels.
+    std::vector<Label*> labels(keyedLabels().begin(), keyedLabels().end());
+    for (auto* l : labels)
+        if (keyedLabels().contains(l) && l->isActiveAndEnabled()) l->showKeyText();
+}
+
+void Label::onEnable() {
+    if (!_key.empty() && _keyTable != tableVersion) showKeyText();
+}
 
 void Label::setText(std::string_view text) {
+    if (!_key.empty()) {
+        keyedLabels().erase(this);
+        _key.clear();
+    }
     if (text == _text) return;
     _text = std::string(text);
     _last.reset();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +22,18 @@ public:
     ~Label() override;
 
     const std::string& text() const { return _text; }
+    /// Shows a text fixed by the caller; a text key set before no longer applies.
     void setText(std::string_view text);
+    /// Shows the text table's line for `key` ("COMMON.CONFIRM"), and keeps it current: when the table changes (the
+    /// servers' texts arrive, the language changes), a shown label takes its new line at once and a hidden one when it
+    /// shows again. An empty key shows nothing.
+    void setTextKey(std::string_view key);
+    /// The key whose line this label follows; empty once a caller set the text itself.
+    const std::string& textKey() const { return _key; }
+    /// Turns a text key into the player's text; the text layer sets it. Unset, keys show as they are.
+    static inline std::function<std::string(const std::string&)> lookup;
+    /// Tells the labels that follow a key that the text table changed.
+    static void textsChanged();
     const TextStyle& style() const { return _style; }
     void setStyle(const TextStyle& style);
     void setFontSize(float size);
@@ -40,11 +53,15 @@ public:
     std::string plainText() const;
 
     void draw(DrawList& list) override;
+    void onEnable() override;
 
 private:
+    void showKeyText();
     /// The text drawn at `scale` pixels per unit of the label's rectangle (0: the screen's).
     const RenderedText& rendered(float scale = 0) const;
     std::string _text;
+    std::string _key;
+    uint32_t _keyTable = 0;  // the table version the key's line was taken from
     TextStyle _style;
     int _visible = -1;
     // The last result and what it was made from, so an unchanged label skips even the cache lookup.

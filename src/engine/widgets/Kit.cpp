@@ -86,6 +86,16 @@ Label& label(GameObject& parent, std::string_view name, const LayoutAttrs& a, co
     return l;
 }
 
+/// A label child whose text is the element's `plain` text as it stands, or follows the text key of its `text`.
+Label& keyedLabel(GameObject& parent, std::string_view name, const LayoutAttrs& a, TextAlign align, float size) {
+    auto& l = label(parent, name, a, {}, align, size);
+    if (auto* plain = a.find("plain"))
+        l.setText(*plain);
+    else if (auto* key = a.find("text"))
+        l.setTextKey(*key);
+    return l;
+}
+
 BuiltNode box(const LayoutAttrs& a, GameObject& parent) {
     auto* o = node(parent, a.tag());
     background(*o, a, {}, Theme::size("radius", 16));
@@ -129,7 +139,7 @@ BuiltNode imageTag(const LayoutAttrs& a, GameObject& parent) {
 }
 
 BuiltNode labelTag(const LayoutAttrs& a, GameObject& parent) {
-    auto& l = label(parent, "label", a, Layouts::textOf(a), TextAlign::Left, 22);
+    auto& l = keyedLabel(parent, "label", a, TextAlign::Left, 22);
     return {&l.gameObject(), &l.gameObject()};
 }
 
@@ -151,7 +161,7 @@ BuiltNode buttonTag(const LayoutAttrs& a, GameObject& parent) {
     auto* o = buttonFace(a, parent, false);
     auto& b = o->addComponent<Button>();
     b.interactable = a.flag("interactable", true);
-    if (a.has("text") || a.has("plain")) label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 26).style();
+    if (a.has("text") || a.has("plain")) keyedLabel(*o, "Text", a, TextAlign::Center, 26).style();
     if (auto* l = o->find("Text") ? o->find("Text")->getComponent<Label>() : nullptr) {
         TextStyle st = l->style();
         st.bold = a.flag("bold", true);
@@ -167,7 +177,7 @@ BuiltNode costButtonTag(const LayoutAttrs& a, GameObject& parent) {
     auto* o = buttonFace(a, parent, true);
     auto& b = o->addComponent<CostButton>();
     b.interactable = a.flag("interactable", true);
-    auto& t = label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 26);
+    auto& t = keyedLabel(*o, "Text", a, TextAlign::Center, 26);
     TextStyle st = t.style();
     st.bold = true;
     st.wrap = false;
@@ -223,7 +233,7 @@ BuiltNode toggleTag(const LayoutAttrs& a, GameObject& parent) {
         pill.raycastTarget = false;
         on->setActive(false);
     }
-    if (a.has("text") || a.has("plain")) label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 22);
+    if (a.has("text") || a.has("plain")) keyedLabel(*o, "Text", a, TextAlign::Center, 22);
     auto& t = o->addComponent<Toggle>();
     t.setOnSilently(a.flag("on", false));
     return {o, o};
@@ -302,7 +312,7 @@ BuiltNode gaugeTag(const LayoutAttrs& a, GameObject& parent) {
     fi.radius = a.number("radius", 7);
     fi.raycastTarget = false;
     if (a.has("text") || a.has("plain")) {
-        auto& l = label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 18);
+        auto& l = keyedLabel(*o, "Text", a, TextAlign::Center, 18);
         l.gameObject().getComponent<RectTransform>()->stretch();
     }
     auto& g = o->addComponent<Gauge>();
@@ -322,7 +332,7 @@ BuiltNode inputTag(const LayoutAttrs& a, GameObject& parent) {
     stack->getComponent<RectTransform>()->setGrow(1);
     auto& text = label(*stack, "Text", a, "", TextAlign::Left, 22);
     text.gameObject().getComponent<RectTransform>()->stretch();
-    auto& ph = label(*stack, "Placeholder", a, Layouts::textOf(a), TextAlign::Left, 22);
+    auto& ph = keyedLabel(*stack, "Placeholder", a, TextAlign::Left, 22);
     ph.color = Theme::color("quiet");
     ph.gameObject().getComponent<RectTransform>()->stretch();
     auto& f = o->addComponent<InputField>();
@@ -396,9 +406,8 @@ BuiltNode pageTag(const LayoutAttrs& a, GameObject& parent) {
         hg.setPadding({24, 16, 16, 8});
         hg.setSpacing(12);
         if (a.has("title")) {
-            std::string key = a.text("title");
-            auto& t =
-                label(*header, "Title", a, Layouts::translate ? Layouts::translate(key) : key, TextAlign::Left, 36);
+            auto& t = label(*header, "Title", a, {}, TextAlign::Left, 36);
+            t.setTextKey(a.text("title"));
             TextStyle st = t.style();
             st.bold = true;
             st.size = 36;
@@ -452,9 +461,8 @@ BuiltNode popupTag(const LayoutAttrs& a, GameObject& parent) {
     auto& hg = header->addComponent<LayoutGroup>();
     hg.setKind(LayoutKind::Row);
     hg.setPadding({20, 8, 8, 8});
-    std::string key = a.text("title");
-    auto& title = label(*header, "Title", a, Layouts::translate && !key.empty() ? Layouts::translate(key) : key,
-                        TextAlign::Left, 30);
+    auto& title = label(*header, "Title", a, {}, TextAlign::Left, 30);
+    title.setTextKey(a.text("title"));
     TextStyle st = title.style();
     st.bold = true;
     st.size = 30;
@@ -536,7 +544,7 @@ BuiltNode emptyTag(const LayoutAttrs& a, GameObject& parent) {
     g.setSpacing(8);
     g.setAlign(LayoutAlign::Center);
     label(*o, "Icon", a, a.text("icon", "📭"), TextAlign::Center, 48);
-    auto& t = label(*o, "Text", a, Layouts::textOf(a), TextAlign::Center, 22);
+    auto& t = keyedLabel(*o, "Text", a, TextAlign::Center, 22);
     t.color = Theme::color("quiet");
     return {o, o};
 }
@@ -559,7 +567,7 @@ std::function<void()> textStep(GameObject& target, const std::string& value, con
     Handle<GameObject> h = target.handle();
     return [h, value] {
         if (auto* o = h.tryGet())
-            if (auto* l = o->getComponent<Label>()) l->setText(Layouts::translate ? Layouts::translate(value) : value);
+            if (auto* l = o->getComponent<Label>()) l->setTextKey(value);
     };
 }
 

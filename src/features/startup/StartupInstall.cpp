@@ -126,8 +126,8 @@ void install() {
     engine::World::registerScene("Game", buildGame);
 
     // Layout texts are keys of the text table.
-    if (!engine::Layouts::translate)
-        engine::Layouts::translate = [](const std::string& key) { return foundation::Locale::get(key); };
+    if (!engine::Label::lookup)
+        engine::Label::lookup = [](const std::string& key) { return foundation::Locale::get(key); };
     foundation::Setting::publisherAppId = [] { return platform::AmbriskManager::appId(); };
     foundation::Setting::clientKey = [] { return foundation::ZVManager::GetZvClientKey(); };
     if (!ComponentRegistry::has(PopupSystem::kClassName)) ComponentRegistry::add<PopupSystem>();

@@ -54,8 +54,6 @@ void UISafeMode::OnCreate() { gameObject().setActive(false); }
 
 void UISafeMode::OnActivate() {
     _isMultiTouch = false;
-    // The view is built with the title, before the servers' texts arrive: its line is looked up when it shows.
-    if (_wakeText) _wakeText->setText(Locale::get("TITLE.SAFE_MODE_WAKE"));
     if (_characterObjList.size() > 0) {
         auto pick = static_cast<long long>(engine::Time::frameCount % static_cast<int64_t>(_characterObjList.size()));
         for (long long i = 0; i < static_cast<long long>(_characterObjList.size()); ++i)

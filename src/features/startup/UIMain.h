@@ -29,7 +29,6 @@ public:
     VIEW_OPTIONAL(engine::Label, _batteryText);
     VIEW_OPTIONAL(engine::Label, _timeText);
     VIEW_OPTIONAL(engine::Label, _stageText);
-    VIEW_OPTIONAL(engine::Label, _wakeText);
     VIEW_LIST(engine::GameObject, _characterObjList);
     float lastTouchTime = -100;
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/text/Label.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
@@ -29,6 +30,7 @@ std::string lower(std::string s) {
 void Locale::clear() {
     codeDict.clear();
     _saveCue.reset();
+    engine::Label::textsChanged();
 }
 
 void Locale::init() {
@@ -38,6 +40,7 @@ void Locale::init() {
         auto it = codeDict.find(CADPA_KEY);
         _saveCue = ZUtil::replacecrnl(it == codeDict.end() ? std::string() : it->second);
     }
+    engine::Label::textsChanged();
 }
 
 void Locale::initBaseLocale() {
@@ -68,6 +71,9 @@ void Locale::localeDataSet(std::string_view text) {
         codeDict[std::string(trimBlanks(line.substr(0, bars)))] =
             std::string(line.substr(bars + DELIMITER_LOCALE_SE.size()));
     }
+    // Labels built from layouts show the new lines, so a screen made before the servers' texts came keeps none of
+    // the packaged ones.
+    engine::Label::textsChanged();
 }
 
 bool Locale::has(std::string_view key) {

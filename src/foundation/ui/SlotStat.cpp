@@ -137,3 +137,24 @@ void SlotStat::BuildRuneValueFullLine(const std::string& line) {
     gameObject().setActive(true);
     set(line, "");
 }
+
+HeroStatSlots::HeroStatSlots(const engine::Component* owner)
+    : _atkSlot{owner, "_atkSlot"},
+      _hpSlot{owner, "_hpSlot"},
+      _defSlot{owner, "_defSlot"},
+      _penetrationSlot{owner, "_penetrationSlot"},
+      _atkSpeedSlot{owner, "_atkSpeedSlot"},
+      _threatSlot{owner, "_threatSlot"},
+      _critProbSlot{owner, "_critProbSlot"},
+      _critMagSlot{owner, "_critMagSlot"},
+      _critResSlot{owner, "_critResSlot"},
+      _skillProbSlot{owner, "_skillProbSlot"} {}
+
+std::vector<std::pair<foundation::StatType, SlotStat*>> HeroStatSlots::byStat() const {
+    using foundation::StatType;
+    return {{StatType::Atk, &*_atkSlot},           {StatType::MaxHp, &*_hpSlot},
+            {StatType::Def, &*_defSlot},           {StatType::Penetration, &*_penetrationSlot},
+            {StatType::AtkSpd, &*_atkSpeedSlot},   {StatType::Threat, &*_threatSlot},
+            {StatType::CritProb, &*_critProbSlot}, {StatType::CritMag, &*_critMagSlot},
+            {StatType::CritRes, &*_critResSlot},   {StatType::SkillProb, &*_skillProbSlot}};
+}

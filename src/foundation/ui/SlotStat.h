@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -53,4 +55,17 @@ private:
     void setIcon(foundation::StatType statType);
     /// Both labels empty and the line hidden; true when the stat is none.
     bool hideWhenNone(foundation::StatType statType);
+};
+
+/// The ten stat lines of a hero's stat panels, each bound to the slot of its name in the owner's layout
+/// (`_atkSlot`, `_hpSlot` ... `_skillProbSlot`).
+class HeroStatSlots {
+public:
+    explicit HeroStatSlots(const engine::Component* owner);
+    /// Each line with the stat it shows, in the panel's order.
+    std::vector<std::pair<foundation::StatType, SlotStat*>> byStat() const;
+
+private:
+    engine::View<SlotStat> _atkSlot, _hpSlot, _defSlot, _penetrationSlot, _atkSpeedSlot, _threatSlot, _critProbSlot,
+        _critMagSlot, _critResSlot, _skillProbSlot;
 };

@@ -9,7 +9,6 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Toggle.h"
-#include "foundation/core/Locale.h"
 
 using engine::Log;
 
@@ -72,7 +71,7 @@ void UITypeSettingTMPFont::active() {
     auto* label = text.tryGet();
     if (!label) return;
     if (!material.empty()) label->color = material == "grey" ? kGreyText : engine::Color{};
-    if (!localeKey.empty()) label->setText(foundation::Locale::get(localeKey));
+    if (!localeKey.empty()) label->setTextKey(localeKey);
 }
 
 UITypeSettingTMPFont UITypeSettingTMPFont::DeepCopy() const {

@@ -186,3 +186,67 @@ TEST_F(LayoutLoaderTest, IncludesTemplatesAndEditsAreReadAgain) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("includes itself"), std::string::npos);
 }
+
+TEST_F(LayoutLoaderTest, TextKeysFollowATableThatChangesUnderABuiltScreen) {
+    // The packaged table, then the servers' lines laid over it after the screen was built.
+    std::map<std::string, std::string> table = {{"T.TITLE", "packaged title"},   {"T.WAKE", "packaged wake"},
+                                                {"T.OK", "packaged ok"},         {"T.HIDDEN", "packaged hidden"},
+                                                {"T.LOCKED", "packaged locked"}, {"T.CODE", "packaged code"}};
+    int lookups = 0;
+    Label::lookup = [&](const std::string& key) {
+        ++lookups;
+        auto it = table.find(key);
+        return it == table.end() ? key : it->second;
+    };
+    files["test/Keys"] = R"(
+      <popup title="T.TITLE">
+        <label name="_wake" text="T.WAKE"/>
+        <label name="_plain" plain="T.WAKE"/>
+        <label name="_code" text="T.CODE"/>
+        <button name="_ok" text="T.OK"/>
+        <box name="_later"><label name="_hidden" text="T.HIDDEN"/></box>
+        <label name="_state" text="T.WAKE"/>
+        <looks name="_looks"><look/><look text="_state:T.LOCKED"/></looks>
+      </popup>)";
+    GameObject* root = Layouts::load("test/Keys", canvas);
+    ASSERT_NE(root, nullptr);
+    auto text = [&](const char* name) {
+        GameObject* o = root->findDeep(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* l = o ? o->getComponentInChildren<Label>(true) : nullptr;
+        return l ? l->text() : std::string("(none)");
+    };
+    root->findDeep("_later")->setActive(false);
+    root->findDeep("_code")->getComponent<Label>()->setText("set by the screen");
+    root->findDeep("_looks")->getComponent<Looks>()->active(1);
+    EXPECT_EQ(text("_wake"), "packaged wake");
+    EXPECT_EQ(text("_state"), "packaged locked");
+
+    settle();
+    int built = lookups;
+    for (int i = 0; i < 5; ++i) settle();
+    EXPECT_EQ(lookups, built) << "a shown label looks nothing up frame by frame";
+
+    for (auto& [key, line] : table) line = "server " + key;
+    Label::textsChanged();
+    EXPECT_EQ(text("_wake"), "server T.WAKE");
+    EXPECT_EQ(text("_ok"), "server T.OK");
+    EXPECT_EQ(text("Title"), "server T.TITLE");
+    EXPECT_EQ(text("_state"), "server T.LOCKED") << "a look's text is a key too";
+    EXPECT_EQ(text("_plain"), "T.WAKE") << "a plain text is not a key";
+    EXPECT_EQ(text("_code"), "set by the screen") << "a text the screen set stays";
+    EXPECT_EQ(text("_hidden"), "packaged hidden") << "a hidden label waits until it shows";
+    root->findDeep("_later")->setActive(true);
+    EXPECT_EQ(text("_hidden"), "server T.HIDDEN");
+    int shown = lookups;
+    root->findDeep("_later")->setActive(false);
+    root->findDeep("_later")->setActive(true);
+    EXPECT_EQ(lookups, shown) << "showing again with the same table looks nothing up";
+
+    // A label ended before the table changes again is forgotten.
+    root->destroy();
+    settle();
+    table["T.WAKE"] = "after";
+    Label::textsChanged();
+    Label::lookup = nullptr;
+}

@@ -47,11 +47,7 @@ protected:
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
         engine::package::PackageRuntime::reset();
         ResourceManager::forgetLoadedAssets();
-        engine::installWidgets();
-        const char* repo = std::getenv("CORVANE_ROOT");
-        engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
-        engine::Layouts::loadTheme();
-        ui::install();
+        installKit();
         UIManager::reset();
         Catalog::reset();
         host = engine::GameObject::create("UIRoot");

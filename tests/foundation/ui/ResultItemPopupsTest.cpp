@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScreenFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/assets/ResourceManager.h"
@@ -47,17 +48,7 @@ protected:
         ResourceManager::instantiator() = [](const std::string& path) { return GameObject::create(path); };
         root = GameObject::create("UI");
         UIManager::init(root->addComponent<Runner>());
-        std::vector<UIManager::LayerEntry> layers;
-        for (auto layer : engine::enumValues<UI::Layer>())
-            layers.push_back({layer, GameObject::create(engine::enumName(layer), root.get()).get()});
-        std::vector<UIPopupLayer*> depths;
-        auto popups = GameObject::create("LayerPopups", root.get());
-        for (int i = 0; i < 4; ++i) {
-            auto depth = GameObject::create("Depth" + std::to_string(i), popups.get());
-            GameObject::create("Dim", depth.get());
-            depths.push_back(&depth->addComponent<UIPopupLayer>());
-        }
-        UIManager::initLayer(layers, depths);
+        testing_support::plainScreenLayers(*root);
     }
     void TearDown() override {
         UIManager::reset();

@@ -36,11 +36,7 @@ void ScreenTest::SetUp() {
     engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
     foundation::MM::reset();
     UIManager::reset();
-    engine::installWidgets();
-    const char* repo = std::getenv("CORVANE_ROOT");
-    engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
-    engine::Layouts::loadTheme();
-    ui::install();
+    installKit();
     ResourceManager::instantiator() = [](const std::string& path) -> std::shared_ptr<GameObject> {
         auto* made = engine::Layouts::load(layoutOf(path), nullptr);
         return made ? made->shared_from_this() : nullptr;
@@ -68,6 +64,21 @@ void ScreenTest::SetUp() {
         depths.push_back(&depth->addComponent<UIPopupLayer>());
     }
     UIManager::initLayer(layers, depths);
+}
+
+std::vector<UIPopupLayer*> plainScreenLayers(GameObject& root) {
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>())
+        layers.push_back({layer, GameObject::create(engine::enumName(layer), &root).get()});
+    std::vector<UIPopupLayer*> depths;
+    auto popups = GameObject::create("LayerPopups", &root);
+    for (int i = 0; i < 4; ++i) {
+        auto depth = GameObject::create("Depth" + std::to_string(i), popups.get());
+        GameObject::create("Dim", depth.get());
+        depths.push_back(&depth->addComponent<UIPopupLayer>());
+    }
+    UIManager::initLayer(layers, depths);
+    return depths;
 }
 
 std::string ScreenTest::layoutOf(const std::string& path) {

@@ -9,6 +9,10 @@
 
 namespace testing_support {
 
+/// The screen manager's layers and four popup depths under `root`, plain and undrawn, for tests of what the manager
+/// decides rather than of what shows. Returns the depths, front last.
+std::vector<UIPopupLayer*> plainScreenLayers(engine::GameObject& root);
+
 /// The screen framework on a drawn canvas: the layers and popup depths of the UI scene, the kit, the theme and the
 /// repository's layouts, and an empty store on the device. Screens open through the screen manager as in the game.
 class ScreenTest : public EngineTest {

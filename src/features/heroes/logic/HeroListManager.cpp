@@ -69,6 +69,11 @@ HeroListManager::Heroes HeroListManager::HaveHeroList() {
     return normalSorting(std::move(owned));
 }
 
+Ref<Hero> HeroListManager::FirstHaveHero() {
+    auto heroes = HaveHeroList();
+    return heroes.empty() ? nullptr : heroes.front();
+}
+
 HeroListManager::Heroes HeroListManager::AwakenMaterialSorting(int currentHeroId) {
     Heroes out;
     for (auto& h : HaveHeroList())

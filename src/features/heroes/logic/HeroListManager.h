@@ -21,6 +21,8 @@ public:
     static Heroes normalSorting(Heroes heroes);
     /// The heroes the player can field: grade above 0 and active, in the normal order.
     static Heroes HaveHeroList();
+    /// The first of them, or null when the player fields none.
+    static Ref<Hero> FirstHaveHero();
     static Heroes AwakenMaterialSorting(int currentHeroId);
     static Heroes filterSorting(const Heroes& heroes, const foundation::FilterManager& filter);
     /// The filtered heroes, those in the party (by hero id) first.

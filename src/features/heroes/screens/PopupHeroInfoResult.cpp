@@ -18,15 +18,6 @@ using foundation::MM;
 using foundation::MMKey;
 using foundation::StatType;
 
-namespace {
-
-Ref<Hero> firstHero() {
-    auto heroes = HeroListManager::HaveHeroList();
-    return heroes.empty() ? nullptr : heroes.front();
-}
-
-}  // namespace
-
 void SlotHeroFootnote::OnActivate(int buffId) {
     _nameText->setText(SkillDataSet::GetBuffName(buffId));
     _descText->setText(SkillDataSet::GetBuffDesc(buffId));
@@ -51,7 +42,7 @@ void PopupHeroInfoPromoteResult::onCreate() {
 void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     // Opened by name alone, it shows the first hero at its own grade.
-    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : firstHero();
+    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : HeroListManager::FirstHaveHero();
     _unitInfo = param   ? param->getOr<UnitInfoRef>("unitInfo", nullptr)
                 : _hero ? HeroRecords::FromRow(*_hero->heroModel(), CombatUnitType::hero, _hero->grade, 1, 0, 1, false)
                         : nullptr;
@@ -122,7 +113,7 @@ void PopupHeroInfoAwakenResult::onCreate() {
 
 void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : firstHero();
+    _hero = param ? HeroDataSet::getHero(param->get<int>("heroId")) : HeroListManager::FirstHaveHero();
     if (!_hero) {
         for (auto* label : {&*_heroNameText, &*_carryingEffectNameText, &*_carryingEffectDescText}) label->setText("");
         _heroSD->gameObject().setActive(false);

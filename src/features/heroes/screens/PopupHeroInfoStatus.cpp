@@ -15,15 +15,6 @@ using foundation::CommonEnumUtil;
 using foundation::Locale;
 using foundation::StatType;
 
-namespace {
-
-Ref<Hero> firstHero() {
-    auto heroes = HeroListManager::HaveHeroList();
-    return heroes.empty() ? nullptr : heroes.front();
-}
-
-}  // namespace
-
 void SlotStatLevel::buildStat(StatType type, const BBNumber& value1, const BBNumber& value2) {
     if (type == StatType::None) {
         for (auto* label : {&*_nameText, &*_valueText1, &*_valueText2}) label->setText("");
@@ -71,7 +62,7 @@ void PopupHeroInfoStatus::onCreate() {
 void PopupHeroInfoStatus::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     // Opened by name alone it shows the first hero.
-    _hero = param ? HeroDataSet::getHero(param->get<int>("hero_id")) : firstHero();
+    _hero = param ? HeroDataSet::getHero(param->get<int>("hero_id")) : HeroListManager::FirstHaveHero();
     if (!_hero) {
         _levelText->setText("");
         for (auto* row : _slotStatList.all()) row->buildStat(StatType::None, 0, 0);
@@ -112,7 +103,7 @@ void PopupHeroInfoAtk::onCreate() {
 
 void PopupHeroInfoAtk::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _hero = param ? param->getOr<Ref<Hero>>("hero", nullptr) : firstHero();
+    _hero = param ? param->getOr<Ref<Hero>>("hero", nullptr) : HeroListManager::FirstHaveHero();
     if (!_hero) {
         _sumValueText->setText("");
         return;
@@ -150,7 +141,7 @@ void PopupHeroInfoCarryingEffect::onCreate() {
 
 void PopupHeroInfoCarryingEffect::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    auto first = firstHero();
+    auto first = HeroListManager::FirstHaveHero();
     int heroId = param ? param->get<int>("heroId") : first ? first->hero_id : 0;
     int grade = param ? param->get<int>("grade") : first ? first->grade : 0;
     _gradeTypeSetting->active(std::clamp(grade, 0, 5));

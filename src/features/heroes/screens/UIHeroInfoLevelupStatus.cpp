@@ -12,13 +12,7 @@ using foundation::StatType;
 void UIHeroInfoLevelupStatus::onCreate() {
     if (_created) return;
     _created = true;
-    const std::pair<StatType, SlotStat*> rows[] = {
-        {StatType::Atk, &*_atkSlot},           {StatType::MaxHp, &*_hpSlot},
-        {StatType::Def, &*_defSlot},           {StatType::Penetration, &*_penetrationSlot},
-        {StatType::AtkSpd, &*_atkSpeedSlot},   {StatType::Threat, &*_threatSlot},
-        {StatType::CritProb, &*_critProbSlot}, {StatType::CritMag, &*_critMagSlot},
-        {StatType::CritRes, &*_critResSlot},   {StatType::SkillProb, &*_skillProbSlot}};
-    for (auto& [stat, slot] : rows) _slotDic.set(stat, slot->handle<SlotStat>());
+    for (auto& [stat, slot] : _statSlots.byStat()) _slotDic.set(stat, slot->handle<SlotStat>());
     _pveToggle->onValueChanged.add(*this, [this](bool on) { onChangePvEToggle(on); });
     _pvpToggle->onValueChanged.add(*this, [this](bool on) { onChangePvPToggle(on); });
 }

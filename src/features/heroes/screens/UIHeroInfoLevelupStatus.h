@@ -20,16 +20,7 @@ public:
 
     VIEW(engine::Toggle, _pveToggle);
     VIEW(engine::Toggle, _pvpToggle);
-    VIEW(SlotStat, _atkSlot);
-    VIEW(SlotStat, _hpSlot);
-    VIEW(SlotStat, _defSlot);
-    VIEW(SlotStat, _penetrationSlot);
-    VIEW(SlotStat, _atkSpeedSlot);
-    VIEW(SlotStat, _threatSlot);
-    VIEW(SlotStat, _critProbSlot);
-    VIEW(SlotStat, _critMagSlot);
-    VIEW(SlotStat, _critResSlot);
-    VIEW(SlotStat, _skillProbSlot);
+    HeroStatSlots _statSlots{this};
 
     void onCreate();
     void build(int heroId);

@@ -123,16 +123,7 @@ ParamRef PopupToastInfoLevel::MakeParam(int heroId, bool isCollection) {
 void PopupToastInfoLevel::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _slotDic.set(StatType::Atk, _atkSlot.get());
-    _slotDic.set(StatType::MaxHp, _hpSlot.get());
-    _slotDic.set(StatType::Def, _defSlot.get());
-    _slotDic.set(StatType::Penetration, _penetrationSlot.get());
-    _slotDic.set(StatType::AtkSpd, _atkSpeedSlot.get());
-    _slotDic.set(StatType::Threat, _threatSlot.get());
-    _slotDic.set(StatType::CritProb, _critProbSlot.get());
-    _slotDic.set(StatType::CritMag, _critMagSlot.get());
-    _slotDic.set(StatType::CritRes, _critResSlot.get());
-    _slotDic.set(StatType::SkillProb, _skillProbSlot.get());
+    for (auto& [stat, slot] : _statSlots.byStat()) _slotDic.set(stat, slot);
 }
 
 namespace {

@@ -46,16 +46,7 @@ public:
     /// The hero id that stands for the captain.
     static constexpr int CAPTAIN_ID = -1;
     VIEW(engine::Label, _levelText);
-    VIEW(SlotStat, _atkSlot);
-    VIEW(SlotStat, _hpSlot);
-    VIEW(SlotStat, _defSlot);
-    VIEW(SlotStat, _penetrationSlot);
-    VIEW(SlotStat, _atkSpeedSlot);
-    VIEW(SlotStat, _threatSlot);
-    VIEW(SlotStat, _critProbSlot);
-    VIEW(SlotStat, _critMagSlot);
-    VIEW(SlotStat, _critResSlot);
-    VIEW(SlotStat, _skillProbSlot);
+    HeroStatSlots _statSlots{this};
     VIEW(engine::GameObject, _informationText);
     VIEW(engine::Button, _dimBtn);
 
