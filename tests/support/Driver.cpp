@@ -66,6 +66,15 @@ bool shows(const GameObject& o) {
     return true;
 }
 
+/// The same for an object whose parents are known to show: a walk from the roots that skips what does not show
+/// need not look above each object again.
+bool showsBelowShown(const GameObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    if (auto* c = o.getComponent<engine::Canvas>(); c && !c->enabled()) return false;
+    if (auto* g = o.getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+    return true;
+}
+
 const engine::Rect kScreen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
 }  // namespace
 
@@ -75,7 +84,8 @@ void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& se
     for (auto* scene : engine::World::scenes())
         for (auto& root : scene->roots())
             root->visit([&](GameObject& o) {
-                if (!shows(o)) return false;
+                // Run after every frame: each object is looked at once, its parents having been passed on the way.
+                if (!showsBelowShown(o)) return false;
                 if (auto* label = o.getComponent<engine::Label>()) {
                     auto text = label->plainText();
                     if (looksLikeTextKey(text) && seen.insert(o.path() + text).second)

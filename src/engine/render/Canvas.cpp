@@ -1,25 +1,65 @@
 #include "engine/render/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+namespace {
+/// The cameras whose enable hook ran last, in no order.
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> list;
+    return list;
+}
+
+/// Where an object stands in drawing order: its scene's place among the loaded scenes, then its sibling places from
+/// the root down.
+std::vector<int> placeOf(GameObject& o) {
+    std::vector<int> place;
+    for (GameObject* at = &o; at; at = at->parent()) place.push_back(at->siblingIndex());
+    int scene = -1;
+    const auto& scenes = World::scenes();
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == o.scene()) scene = static_cast<int>(i);
+    if (scene < 0) return {};  // not in a loaded scene
+    place.push_back(scene);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+/// The active and enabled cameras in scene and hierarchy order.
+std::vector<Camera*> inSceneOrder() {
+    std::vector<std::pair<std::vector<int>, Camera*>> found;
+    for (Camera* c : enabledCameras())
+        if (c->isActiveAndEnabled() && !c->isDestroyed())
+            if (auto place = placeOf(c->gameObject()); !place.empty()) found.emplace_back(std::move(place), c);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Camera*> out;
+    out.reserve(found.size());
+    for (auto& [place, c] : found) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+Camera::~Camera() { std::erase(enabledCameras(), this); }
+
+void Camera::onEnable() {
+    auto& list = enabledCameras();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
+
 Camera* Camera::main() {
-    for (Scene* s : World::scenes())
-        for (auto& root : s->roots())
-            for (Camera* c : root->getComponentsInChildren<Camera>())
-                if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+    auto cameras = inSceneOrder();
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 std::vector<Camera*> Camera::all() {
-    std::vector<Camera*> out;
-    for (Scene* s : World::scenes())
-        for (auto& root : s->roots())
-            for (Camera* c : root->getComponentsInChildren<Camera>())
-                if (c->isActiveAndEnabled()) out.push_back(c);
+    std::vector<Camera*> out = inSceneOrder();
     // By depth, keeping scene order among equals (an insertion sort: there are a handful).
     for (size_t i = 1; i < out.size(); ++i)
         for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);

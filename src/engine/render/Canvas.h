@@ -65,6 +65,12 @@ public:
     Vec3 viewportToWorld(Vec2 viewport, float z = 0) const;
     /// Half the width and half the height of what it shows at world depth `z`, in world units.
     Vec2 halfExtents(float z = 0) const;
+    ~Camera() override;
+
+protected:
+    // Enabled cameras are kept in a list, so finding them does not walk the scenes every frame.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -12,7 +12,13 @@ DrawList::DrawList() { clear(); }
 void DrawList::clear(Rect screen) {
     _vertices.clear();
     _indices.clear();
+    for (size_t i = 0; i < _batches.size() && i < _open.size(); ++i) {
+        _open[i].indices.clear();
+        _open[i].areas.clear();
+    }
     _batches.clear();
+    _indexCount = 0;
+    _settled = true;
     _clips.assign(1, screen);
     _alphas.assign(1, 1.f);
     _views.assign(1, Mat4::identity());
@@ -42,22 +48,67 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     auto base = static_cast<uint32_t>(_vertices.size());
     float alpha = _alphas.back();
     const Mat4& view = _views.back();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vertex& v : vertices) {
         Vertex out = v;
         if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(v.pos)).xy();
         if (alpha < 1) out.color.a = static_cast<uint8_t>(std::lround(out.color.a * alpha));
+        x0 = std::min(x0, out.pos.x), y0 = std::min(y0, out.pos.y);
+        x1 = std::max(x1, out.pos.x), y1 = std::max(y1, out.pos.y);
         _vertices.push_back(out);
     }
-    auto first = static_cast<uint32_t>(_indices.size());
-    for (uint32_t i : indices) _indices.push_back(base + i);
-    if (!_batches.empty()) {
-        DrawBatch& last = _batches.back();
-        if (last.texture == texture && last.clip == clip) {
-            last.indexCount += static_cast<uint32_t>(indices.size());
-            return;
-        }
+    // What the triangles can touch: within the clip, widened by the pixels that rounding to the screen may add.
+    constexpr float kSlack = 2;
+    Rect area = Rect{x0 - kSlack, y0 - kSlack, x1 - x0 + 2 * kSlack, y1 - y0 + 2 * kSlack}.intersect(
+        {clip.x - kSlack, clip.y - kSlack, clip.w + 2 * kSlack, clip.h + 2 * kSlack});
+    int at = joinable(texture, clip, area);
+    if (at < 0) {
+        _batches.push_back({texture, clip, 0, 0});
+        if (_open.size() < _batches.size()) _open.emplace_back();
+        at = static_cast<int>(_batches.size()) - 1;
     }
-    _batches.push_back({texture, clip, first, static_cast<uint32_t>(indices.size())});
+    Open& open = _open[static_cast<size_t>(at)];
+    for (uint32_t i : indices) open.indices.push_back(base + i);
+    _batches[static_cast<size_t>(at)].indexCount += static_cast<uint32_t>(indices.size());
+    // A batch remembers a few areas apart; past that the newest grows to take in the next, as neighbours drawn one
+    // after another mostly lie side by side.
+    constexpr size_t kAreas = 8;
+    if (open.areas.size() < kAreas) {
+        open.areas.push_back(area);
+    } else {
+        Rect& last = open.areas.back();
+        float ax = std::min(last.x, area.x), ay = std::min(last.y, area.y);
+        float bx = std::max(last.xMax(), area.xMax()), by = std::max(last.yMax(), area.yMax());
+        last = {ax, ay, bx - ax, by - ay};
+    }
+    _indexCount += indices.size();
+    _settled = false;
+}
+
+int DrawList::joinable(Texture* texture, const Rect& clip, const Rect& area) const {
+    // Drawn into an earlier batch, the triangles come before everything in the batches after it, so none of those
+    // may overlap them. Looking a few batches back finds the next row of a list after its icon and its text.
+    constexpr int kLookBack = 24;
+    int last = static_cast<int>(_batches.size()) - 1;
+    for (int k = last; k >= 0 && k > last - kLookBack; --k) {
+        const DrawBatch& b = _batches[static_cast<size_t>(k)];
+        if (b.texture == texture && b.clip == clip) return k;
+        for (const Rect& a : _open[static_cast<size_t>(k)].areas)
+            if (a.overlaps(area)) return -1;
+    }
+    return -1;
+}
+
+void DrawList::settle() const {
+    if (_settled) return;
+    _indices.clear();
+    _indices.reserve(_indexCount);
+    for (size_t i = 0; i < _batches.size(); ++i) {
+        _batches[i].firstIndex = static_cast<uint32_t>(_indices.size());
+        _indices.insert(_indices.end(), _open[i].indices.begin(), _open[i].indices.end());
+        _batches[i].indexCount = static_cast<uint32_t>(_open[i].indices.size());
+    }
+    _settled = true;
 }
 
 void DrawList::triangles(const TextureRef& texture, std::span<const Vertex> vertices,

@@ -32,8 +32,9 @@ struct DrawBatch {
     uint32_t indexCount = 0;
 };
 
-/// The triangles of one frame, in drawing order. Consecutive triangles with the same texture and clip rectangle
-/// join one batch. Graphics add to it from their `draw`, giving points in world units; the list maps them through
+/// The triangles of one frame, in drawing order. Triangles with the same texture and clip rectangle join one batch:
+/// consecutive ones, and also a later one that overlaps nothing drawn in between, since drawing it earlier changes
+/// no pixel. Graphics add to it from their `draw`, giving points in world units; the list maps them through
 /// the current view (the camera's for world objects, none on a canvas), multiplies colours by the group alpha, and
 /// clips them to the innermost clip rectangle.
 class DrawList {
@@ -78,16 +79,35 @@ public:
     const std::vector<Vertex>& vertices() const { return _vertices; }
     /// The vertices added since the list held `first` of them, to be changed in place.
     std::span<Vertex> verticesFrom(size_t first) { return std::span<Vertex>(_vertices).subspan(first); }
-    const std::vector<uint32_t>& indices() const { return _indices; }
-    const std::vector<DrawBatch>& batches() const { return _batches; }
+    const std::vector<uint32_t>& indices() const {
+        settle();
+        return _indices;
+    }
+    const std::vector<DrawBatch>& batches() const {
+        settle();
+        return _batches;
+    }
     /// Triangles added so far this frame.
-    size_t triangleCount() const { return _indices.size() / 3; }
+    size_t triangleCount() const { return _indexCount / 3; }
 
 private:
     void append(Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices);
+    /// The batch, at most a few back, that triangles covering `bounds` can join without passing over anything they
+    /// overlap; -1 when none.
+    int joinable(Texture* texture, const Rect& clip, const Rect& bounds) const;
+    /// Lays the batches' triangles out one batch after another.
+    void settle() const;
+    /// The triangles of one batch, and the areas they cover (merged into one when they grow many).
+    struct Open {
+        std::vector<uint32_t> indices;
+        std::vector<Rect> areas;
+    };
     std::vector<Vertex> _vertices;
-    std::vector<uint32_t> _indices;
-    std::vector<DrawBatch> _batches;
+    mutable std::vector<uint32_t> _indices;
+    mutable std::vector<DrawBatch> _batches;
+    std::vector<Open> _open;  // one for each batch; kept between frames for their storage
+    size_t _indexCount = 0;
+    mutable bool _settled = true;
     std::vector<Rect> _clips;
     std::vector<float> _alphas;
     std::vector<Mat4> _views;

@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <set>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/app/Application.h"
@@ -20,6 +22,13 @@ extern void (*releaseNativeTexture)(Texture*);
 struct TextureAccess {
     static void*& native(Texture* t) { return t->_native; }
     static uint32_t& nativeVersion(Texture* t) { return t->_nativeVersion; }
+    /// The part changed since the renderer's copy was made (empty when none), which it then forgets.
+    static SDL_Rect takeDirty(Texture* t) {
+        SDL_Rect r{t->_dirtyX0, t->_dirtyY0, t->_dirtyX1 - t->_dirtyX0, t->_dirtyY1 - t->_dirtyY0};
+        t->_dirtyX0 = t->_dirtyY0 = t->_dirtyX1 = t->_dirtyY1 = 0;
+        if (r.w <= 0 || r.h <= 0) return {0, 0, 0, 0};
+        return r;
+    }
 };
 
 namespace {
@@ -63,6 +72,28 @@ RendererState& R() {
     return s;
 }
 
+/// What the walk needs to know of a component, found once for each class: a frame asks it of every component.
+enum Kind : uint8_t {
+    kGraphic = 1,
+    kCanvas = 2,
+    kGroup = 4,
+    kMask = 8,
+    kEffect = 16,
+};
+uint8_t kindOf(Component& c) {
+    static std::unordered_map<const std::type_info*, uint8_t> kinds;
+    const std::type_info* type = &typeid(c);
+    if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+    uint8_t kind = 0;
+    if (dynamic_cast<Graphic*>(&c)) kind |= kGraphic;
+    if (dynamic_cast<Canvas*>(&c)) kind |= kCanvas;
+    if (dynamic_cast<CanvasGroup*>(&c)) kind |= kGroup;
+    if (dynamic_cast<RectMask*>(&c)) kind |= kMask;
+    if (dynamic_cast<MeshEffect*>(&c)) kind |= kEffect;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
 /// Walks the hierarchy in drawing order, carrying the view, clip and alpha of the place it is in. A world pass draws
 /// for one camera the world objects of its layers, sorted by sorting layer and order (hierarchy order among equals);
 /// the canvas pass draws what lies under canvases, in hierarchy order.
@@ -84,11 +115,11 @@ struct Collector {
     };
     std::vector<Deferred> deferred;
 
-    void drawOne(Graphic& g, GameObject& o, bool blocks, const std::shared_ptr<Component>& c) {
+    void drawOne(Graphic& g, GameObject& o, bool blocks, const std::shared_ptr<Component>& c, bool effects) {
         try {
             size_t first = list.vertices().size();
             g.draw(list);
-            if (list.vertices().size() > first)
+            if (effects && list.vertices().size() > first)
                 for (auto* effect : o.getComponents<MeshEffect>())
                     if (effect->enabled())
                         effect->modifyMesh(list.verticesFrom(first), g, (list.view() * g.world()).inverse());
@@ -102,7 +133,21 @@ struct Collector {
     void walk(GameObject& o, bool onCanvas, bool blocks) {
         if (!o.activeInHierarchy() || o.isDestroying()) return;
         int pushedViews = 0, pushedAlphas = 0, pushedClips = 0;
-        if (auto* canvas = o.getComponent<Canvas>()) {
+        // One look at the components: the first canvas, group and mask that are not destroyed, and what else is
+        // there.
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
+        uint8_t present = 0;
+        for (auto& c : o.components()) {
+            uint8_t kind = kindOf(*c);
+            present |= kind;
+            if (!(kind & (kCanvas | kGroup | kMask)) || c->isDestroyed()) continue;
+            if ((kind & kCanvas) && !canvas) canvas = static_cast<Canvas*>(c.get());
+            if ((kind & kGroup) && !group) group = static_cast<CanvasGroup*>(c.get());
+            if ((kind & kMask) && !mask) mask = static_cast<RectMask*>(c.get());
+        }
+        if (canvas) {
             if (!canvas->enabled()) return;
             if (!onCanvas) {
                 if (pass == Pass::World) return;  // screens are drawn in the canvas pass
@@ -111,7 +156,7 @@ struct Collector {
                 onCanvas = true;
             }
         }
-        if (auto* group = o.getComponent<CanvasGroup>(); group && group->enabled()) {
+        if (group && group->enabled()) {
             list.pushAlpha(group->alpha);
             ++pushedAlphas;
             blocks = blocks && group->blocksRaycasts;
@@ -120,12 +165,14 @@ struct Collector {
         if (drawHere && pass == Pass::World && camera && !(camera->cullingMask & (1u << (o.layer() & 31))))
             drawHere = false;
         if (drawHere && pass == Pass::World && camera && !camera->inFront(o.position().z)) drawHere = false;
-        for (auto& c : o.components()) {
-            if (!drawHere) break;
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->isActiveAndEnabled()) continue;
+        bool effects = (present & kEffect) != 0;
+        for (size_t i = 0; drawHere && (present & kGraphic) && i < o.components().size(); ++i) {
+            const auto& c = o.components()[i];
+            if (!(kindOf(*c) & kGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->isActiveAndEnabled()) continue;
             if (pass == Pass::Canvas) {
-                drawOne(*g, o, blocks, c);
+                drawOne(*g, o, blocks, c, effects);
                 continue;
             }
             Mat4 view =
@@ -133,12 +180,13 @@ struct Collector {
             deferred.push_back(
                 {g, c, view, list.alpha(), list.clip(), blocks, g->sortingLayer, g->sortingOrder, deferred.size()});
         }
-        if (auto* mask = o.getComponent<RectMask>(); mask && mask->enabled()) {
+        if (mask && mask->enabled()) {
             list.pushClip(designBounds(o, list.view()));
             ++pushedClips;
         }
-        auto children = o.children();
-        for (auto& child : children) walk(*child, onCanvas, blocks);
+        // By index: drawing adds no objects, and destroying waits for the end of the frame.
+        const auto& children = o.children();
+        for (size_t i = 0; i < children.size(); ++i) walk(*children[i], onCanvas, blocks);
         while (pushedClips--) list.popClip();
         while (pushedAlphas--) list.popAlpha();
         while (pushedViews--) list.popView();
@@ -157,7 +205,7 @@ struct Collector {
             list.pushView(d.view);
             list.pushAlpha(d.alpha);
             list.pushClip(d.clip);
-            drawOne(*d.graphic, d.graphic->gameObject(), d.blocks, owner);
+            drawOne(*d.graphic, d.graphic->gameObject(), d.blocks, owner, true);
             list.popClip();
             list.popAlpha();
             list.popView();
@@ -345,7 +393,9 @@ SDL_Texture* upload(Texture* t) {
     if (native && TextureAccess::nativeVersion(t) == t->version()) return native;
     int w = 0, h = 0;
     if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
+    SDL_Rect changed = TextureAccess::takeDirty(t);
     if (!native || w != t->width() || h != t->height()) {
+        changed = {0, 0, t->width(), t->height()};
         if (native) SDL_DestroyTexture(native);
         // The software renderer's own format, so that its fast blitters apply.
         native =
@@ -360,13 +410,17 @@ SDL_Texture* upload(Texture* t) {
         TextureAccess::native(t) = native;
         r.uploaded.insert(t);
     }
+    // Only what changed goes up again: a shared page of texts takes one new text at a time.
     const auto& rgba = t->pixels();
-    r.upload.resize(rgba.size() / 4);
-    for (size_t i = 0; i < r.upload.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        r.upload[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(changed.h));
+    for (int y = 0; y < changed.h; ++y) {
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(changed.y + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
+        uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
+        for (int x = 0; x < changed.w; ++x, p += 4)
+            out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     }
-    SDL_UpdateTexture(native, nullptr, r.upload.data(), t->width() * 4);
+    if (changed.w > 0 && changed.h > 0) SDL_UpdateTexture(native, &changed, r.upload.data(), changed.w * 4);
     TextureAccess::nativeVersion(t) = t->version();
     return native;
 }

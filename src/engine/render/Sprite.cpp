@@ -1,14 +1,22 @@
 #include "engine/render/Sprite.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 struct SpriteState {
     Sprites::Resolver resolver;
     std::set<std::string, std::less<>> reported;
+    // What the resolver found, by name: figures and icons ask for the same names every frame. A name it did not
+    // find is asked again, as the picture may come later.
+    std::unordered_map<std::string, SpriteRef, NameHash, std::equal_to<>> found;
 };
 SpriteState& S() {
     static SpriteState s;
@@ -33,12 +41,20 @@ std::shared_ptr<Sprite> Sprite::whole(std::string name, TextureRef texture) {
 void Sprites::setResolver(Resolver resolver) {
     S().resolver = std::move(resolver);
     S().reported.clear();
+    S().found.clear();
 }
 
 SpriteRef Sprites::tryFind(std::string_view name) {
-    if (!S().resolver || name.empty()) return nullptr;
+    auto& s = S();
+    if (!s.resolver || name.empty()) return nullptr;
+    if (auto it = s.found.find(name); it != s.found.end()) return it->second;
     try {
-        return S().resolver(name);
+        SpriteRef sprite = s.resolver(name);
+        if (sprite) {
+            if (s.found.size() >= 20000) s.found.clear();
+            s.found.emplace(std::string(name), sprite);
+        }
+        return sprite;
     } catch (const std::exception& e) {
         Log::e("[Sprites] looking up {} failed: {}", name, e.what());
         return nullptr;

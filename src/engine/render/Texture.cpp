@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,6 +37,35 @@ void Texture::update(int width, int height, std::span<const uint8_t> rgba) {
     }
     _width = width;
     _height = height;
+    _dirtyX0 = _dirtyY0 = 0;
+    _dirtyX1 = width;
+    _dirtyY1 = height;
+    newVersion();
+}
+
+void Texture::updateRegion(int x, int y, int w, int h, std::span<const uint8_t> rgba) {
+    if (w <= 0 || h <= 0) return;
+    if (rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        Log::e("[Texture] {} bytes given for a {}x{} region; left as it was", rgba.size(), w, h);
+        return;
+    }
+    int x0 = std::max(0, x), y0 = std::max(0, y), x1 = std::min(_width, x + w), y1 = std::min(_height, y + h);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = rgba.data() + (static_cast<size_t>(row - y) * static_cast<size_t>(w) + (x0 - x)) * 4;
+        uint8_t* dst = _pixels.data() + (static_cast<size_t>(row) * static_cast<size_t>(_width) + x0) * 4;
+        std::copy_n(src, static_cast<size_t>(x1 - x0) * 4, dst);
+    }
+    if (_dirtyX0 >= _dirtyX1 || _dirtyY0 >= _dirtyY1) {
+        _dirtyX0 = x0, _dirtyY0 = y0, _dirtyX1 = x1, _dirtyY1 = y1;
+    } else {
+        _dirtyX0 = std::min(_dirtyX0, x0), _dirtyY0 = std::min(_dirtyY0, y0);
+        _dirtyX1 = std::max(_dirtyX1, x1), _dirtyY1 = std::max(_dirtyY1, y1);
+    }
+    newVersion();
+}
+
+void Texture::newVersion() {
     // Unique among all textures, so a version names one picture for good.
     static uint32_t versions = 0;
     _version = ++versions;

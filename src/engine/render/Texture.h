@@ -24,6 +24,9 @@ public:
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     /// Replaces the pixels (the size may change); the renderer uploads them again before the next draw.
     void update(int width, int height, std::span<const uint8_t> rgba);
+    /// Replaces the pixels of the `w` x `h` rectangle whose top-left is (x, y), cut to the image; `rgba` holds its
+    /// rows. The renderer then uploads only what changed, so a large shared image takes small additions cheaply.
+    void updateRegion(int x, int y, int w, int h, std::span<const uint8_t> rgba);
     /// Changes with every update; no two pictures of any textures share one.
     uint32_t version() const { return _version; }
     /// Linear filtering (the default) or nearest pixel.
@@ -38,6 +41,9 @@ private:
     // The renderer's copy and the version it holds.
     void* _native = nullptr;
     uint32_t _nativeVersion = 0;
+    // What changed since the renderer's copy was made, x0 >= x1 when nothing: the part it uploads again.
+    int _dirtyX0 = 0, _dirtyY0 = 0, _dirtyX1 = 0, _dirtyY1 = 0;
+    void newVersion();
 };
 
 using TextureRef = std::shared_ptr<Texture>;

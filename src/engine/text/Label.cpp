@@ -60,6 +60,7 @@ void Label::setText(std::string_view text) {
     if (text == _text) return;
     _text = std::string(text);
     _last.reset();
+    _measuredAt = -1;
     contentChanged();
 }
 
@@ -67,6 +68,7 @@ void Label::setStyle(const TextStyle& style) {
     if (style == _style) return;
     _style = style;
     _last.reset();
+    _measuredAt = -1;
     contentChanged();
 }
 
@@ -106,7 +108,14 @@ const RenderedText& Label::rendered(float scale) const {
 
 int Label::characterCount() const { return rendered().characters; }
 
-Vec2 Label::preferredSize(float maxWidth) const { return TextEngine::measure(_text, _style, maxWidth); }
+Vec2 Label::preferredSize(float maxWidth) const {
+    if (maxWidth != _measuredAt || _measuredFonts != TextEngine::generation()) {
+        _measured = TextEngine::measure(_text, _style, maxWidth);
+        _measuredAt = maxWidth;
+        _measuredFonts = TextEngine::generation();
+    }
+    return _measured;
+}
 
 float Label::fittedSize() const { return rendered().fittedSize; }
 
@@ -129,7 +138,10 @@ void Label::draw(DrawList& list) {
     if (!t.texture) return;
     Rect r = rect();
     Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
-    list.image(t.texture, world(), at, Color{1, 1, 1, color.a});
+    const Mat4& w = world();
+    Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),
+                 w.transformPoint({at.xMax(), at.yMax(), 0}).xy(), w.transformPoint({at.x, at.yMax(), 0}).xy()};
+    list.quad(t.texture, c, t.uv(), Color{1, 1, 1, color.a});
 }
 
 }  // namespace engine

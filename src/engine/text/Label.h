@@ -69,6 +69,11 @@ private:
     mutable Vec2 _lastBox{-1, -1};
     mutable float _lastScale = 0;
     mutable Color _lastColor;
+    // The last size measured, for the width it was measured at and the fonts it was measured with: layouts ask
+    // every time they place the label.
+    mutable float _measuredAt = -1;
+    mutable Vec2 _measured;
+    mutable uint32_t _measuredFonts = 0;
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Markup.h"
+#include "engine/text/TextAtlas.h"
 
 namespace engine {
 namespace {
@@ -239,17 +241,25 @@ Block layOut(const markup::Parsed& parsed, const TextStyle& style, float factor,
 
 bool fits(const Block& b, const TextStyle& style, Vec2 box) { return b.height <= box.y + 0.5f && !b.overflowsWidth; }
 
-/// The largest size factor (down to the style's least size) at which the text fits its box.
-float fitFactor(const markup::Parsed& parsed, const TextStyle& style, Vec2 box) {
+/// The largest size factor (down to the style's least size) at which the text fits its box. `laidOut` takes the
+/// layout at that factor when one was made on the way, so it need not be made again.
+float fitFactor(const markup::Parsed& parsed, const TextStyle& style, Vec2 box, std::optional<Block>& laidOut) {
     float wrapWidth = style.wrap ? box.x : 0;
-    if (fits(layOut(parsed, style, 1, wrapWidth, box.x), style, box)) return 1;
+    Block whole = layOut(parsed, style, 1, wrapWidth, box.x);
+    if (fits(whole, style, box)) {
+        laidOut.emplace(std::move(whole));
+        return 1;
+    }
     float lo = std::clamp(style.minSize / std::max(1.f, style.size), 0.05f, 1.f), hi = 1;
     for (int i = 0; i < 7 && hi - lo > 0.01f; ++i) {
         float mid = (lo + hi) / 2;
-        if (fits(layOut(parsed, style, mid, wrapWidth, box.x), style, box))
+        Block block = layOut(parsed, style, mid, wrapWidth, box.x);
+        if (fits(block, style, box)) {
             lo = mid;
-        else
+            laidOut.emplace(std::move(block));
+        } else {
             hi = mid;
+        }
     }
     return lo;
 }
@@ -392,9 +402,10 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     else
         parsed.text = std::string(req.text);
     out->characters = countCharacters(parsed.text);
-    float factor = style.shrink && req.box.x > 0 && req.box.y > 0 ? fitFactor(parsed, style, req.box) : 1;
+    std::optional<Block> fitted;
+    float factor = style.shrink && req.box.x > 0 && req.box.y > 0 ? fitFactor(parsed, style, req.box, fitted) : 1;
     out->fittedSize = style.size * factor;
-    Block block = layOut(parsed, style, factor, style.wrap ? req.box.x : 0, req.box.x);
+    Block block = fitted ? std::move(*fitted) : layOut(parsed, style, factor, style.wrap ? req.box.x : 0, req.box.x);
     out->size = {block.width, block.height};
     if (block.width <= 0 || block.height <= 0 || req.visible == 0) return out;
 
@@ -468,7 +479,10 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
         }
     }
     cairo_surface_destroy(surface);
-    out->texture = Texture::create(pw, ph, rgba);
+    TextPlace place = TextAtlas::place(pw, ph, rgba);
+    out->texture = std::move(place.texture);
+    out->region = place.region;
+    out->lease = std::move(place.lease);
     float w = static_cast<float>(pw) / scale, h = static_cast<float>(ph) / scale;
     out->placement = {block.left - pad, req.box.y - top + pad - h, w, h};
     return out;
@@ -485,6 +499,7 @@ struct CacheState {
     std::unordered_map<std::string, Vec2> measured;
     uint64_t clock = 0;
     size_t bytes = 0;
+    uint32_t generation = 1;
 };
 CacheState& C() {
     static CacheState s;
@@ -528,7 +543,10 @@ std::string styleKey(std::string_view text, const TextStyle& s) {
 
 void trim() {
     auto& c = C();
-    if (c.bytes <= kCacheBytes && c.rendered.size() <= kCacheEntries) return;
+    // The pages count too: places freed here and there leave pages that a few kept texts hold on to.
+    size_t pageBytes = TextAtlas::pageCount() * TextAtlas::kPageSize * TextAtlas::kPageSize * 4;
+    if (c.bytes <= kCacheBytes && c.rendered.size() <= kCacheEntries && pageBytes <= 2 * kCacheBytes) return;
+    if (c.rendered.empty()) return;
     // Drop the older half, by last use.
     std::vector<uint64_t> uses;
     uses.reserve(c.rendered.size());
@@ -547,6 +565,26 @@ void trim() {
 }
 
 }  // namespace
+
+Rect RenderedText::uv() const {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return {0, 0, 1, 1};
+    auto tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    return {region.x / tw, region.y / th, region.w / tw, region.h / th};
+}
+
+std::vector<uint8_t> RenderedText::pixels() const {
+    std::vector<uint8_t> out;
+    if (!texture) return out;
+    int x0 = static_cast<int>(region.x), y0 = static_cast<int>(region.y);
+    int w = static_cast<int>(region.w), h = static_cast<int>(region.h);
+    out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const auto& px = texture->pixels();
+    for (int y = y0; y < y0 + h; ++y) {
+        auto row = px.begin() + static_cast<ptrdiff_t>((static_cast<size_t>(y) * texture->width() + x0) * 4);
+        out.insert(out.end(), row, row + static_cast<ptrdiff_t>(w) * 4);
+    }
+    return out;
+}
 
 std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     static const TextStyle fallback;
@@ -568,7 +606,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
         Log::e("[Text] drawing \"{}\" failed: {}", r.text.substr(0, 40), e.what());
         result = std::make_shared<RenderedText>();
     }
-    size_t bytes = result->texture ? result->texture->pixels().size() : 0;
+    size_t bytes = result->texture ? static_cast<size_t>(result->region.w * result->region.h) * 4 : 0;
     c.bytes += bytes;
     c.rendered[key] = {result, ++c.clock, bytes};
     trim();
@@ -598,7 +636,10 @@ void TextEngine::clearCache() {
     C().rendered.clear();
     C().measured.clear();
     C().bytes = 0;
+    ++C().generation;
 }
+
+uint32_t TextEngine::generation() { return C().generation; }
 
 size_t TextEngine::cachedCount() { return C().rendered.size(); }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -11,8 +12,12 @@ namespace engine {
 
 /// A text laid out and drawn into an image, ready to be put on screen.
 struct RenderedText {
-    /// Null when nothing shows (an empty text, or none of it revealed yet).
+    /// Null when nothing shows (an empty text, or none of it revealed yet). Mostly a page shared with other texts.
     TextureRef texture;
+    /// Where the text's pixels lie on `texture`, in pixels from its top-left (x right, y down).
+    Rect region;
+    /// Keeps that place the text's own while the result lives.
+    std::shared_ptr<void> lease;
     /// Where the image goes, in design units, relative to the lower-left corner of the text's rectangle.
     Rect placement;
     /// The laid-out text's own size, in design units.
@@ -21,6 +26,11 @@ struct RenderedText {
     float fittedSize = 0;
     /// Characters shown when the text is whole (sprites count one each; line breaks none).
     int characters = 0;
+
+    /// `region` as texture coordinates.
+    Rect uv() const;
+    /// The text's own pixels, rows from the top (for tests).
+    std::vector<uint8_t> pixels() const;
 };
 
 /// What to lay out: a marked-up text in a rectangle of `box` design units, drawn at `scale` pixels per unit.
@@ -47,6 +57,8 @@ public:
     static size_t cachedCount();
     /// Called when a font file was added, so texts are laid out again with it.
     static void fontsChanged();
+    /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.
+    static uint32_t generation();
 };
 
 }  // namespace engine

@@ -45,6 +45,52 @@ TEST(DrawList, JoinsRunsOfOneTextureAndClipAndKeepsTheirOrder) {
     EXPECT_EQ(list.triangleCount(), 10u);
 }
 
+// Rows of a list draw a frame, an icon and a text from three pictures: a later draw joins an earlier batch of its
+// picture when it overlaps nothing drawn in between, so the rows take three batches, and no two draws that overlap
+// ever change their order.
+TEST(DrawList, LaterDrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap) {
+    TextureRef pics[3];
+    for (auto& p : pics) p = Texture::create(4, 4, std::vector<uint8_t>(64, 255));
+    DrawList list;
+    auto put = [&](int pic, Rect r) {
+        Vec2 q[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+        list.quad(pics[pic], q, {0, 0, 1, 1}, Color{});
+    };
+    for (int row = 0; row < 10; ++row) {
+        float y = 1000 - 60.f * static_cast<float>(row);
+        put(0, {0, y, 700, 50});
+        put(1, {10, y + 5, 40, 40});
+        put(2, {60, y + 10, 200, 30});
+    }
+    EXPECT_EQ(list.batches().size(), 3u);
+    EXPECT_EQ(list.triangleCount(), 60u);
+
+    // Scattered quads of three pictures, many overlapping: whatever joins where, each pair that overlaps keeps its
+    // order, which is what keeps the picture the same.
+    std::vector<Rect> placed;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % n);
+    };
+    list.clear();
+    for (int i = 0; i < 400; ++i) {
+        Rect r{next(700), next(1200), 5 + next(120), 5 + next(80)};
+        placed.push_back(r);
+        put(static_cast<int>(next(3)), r);
+    }
+    EXPECT_LT(list.batches().size(), 300u);
+    std::vector<size_t> drawn;  // draws in the order they now go to the screen
+    for (const DrawBatch& b : list.batches())
+        for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount; k += 6) drawn.push_back(list.indices()[k] / 4);
+    ASSERT_EQ(drawn.size(), placed.size());
+    for (size_t a = 0; a < drawn.size(); ++a)
+        for (size_t b = a + 1; b < drawn.size(); ++b)
+            if (drawn[a] > drawn[b])
+                ASSERT_FALSE(placed[drawn[a]].overlaps(placed[drawn[b]]))
+                    << "draw " << drawn[b] << " went before " << drawn[a] << ", which it overlaps";
+}
+
 TEST(DrawList, GroupAlphaMultipliesAndTheViewMapsPositions) {
     DrawList list;
     list.pushAlpha(0.5f);
@@ -153,4 +199,33 @@ TEST_F(RenderWalk, HitsFindTheTopmostAndRespectMasksAndGroups) {
     glass->getComponent<CanvasGroup>()->blocksRaycasts = true;
     Renderer::collect(list);
     EXPECT_EQ(Renderer::topmostAt({150, 120}), glass->getComponent<Marker>());
+}
+
+// The renderer asks for the cameras every frame: they come by depth, then in scene and hierarchy order, and only
+// while they are enabled on an active object that is not destroyed.
+TEST_F(RenderWalk, CamerasComeByDepthThenHierarchyWhileActive) {
+    auto rig = GameObject::create("Rig");
+    auto back = GameObject::create("Back", rig.get());
+    auto front = GameObject::create("Front");
+    auto late = GameObject::create("Late", rig.get());
+    auto& b = back->addComponent<Camera>();
+    auto& f = front->addComponent<Camera>();
+    auto& l = late->addComponent<Camera>();
+    f.depth = 1;
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&b, &l, &f}));
+    EXPECT_EQ(Camera::main(), &b) << "the first in hierarchy order, whatever its depth";
+    late->setAsFirstSibling();
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&l, &b, &f}));
+    b.setEnabled(false);
+    rig->setActive(false);
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&f}));
+    rig->setActive(true);
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&l, &f}));
+    b.setEnabled(true);
+    front->destroy();
+    frames(1);
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&l, &b}));
+    auto added = GameObject::create("Added", late.get());
+    auto& a = added->addComponent<Camera>();
+    EXPECT_EQ(Camera::all(), (std::vector<Camera*>{&l, &a, &b}));
 }

@@ -18,11 +18,17 @@ namespace {
 int countPixels(const RenderedText& t, const std::function<bool(const uint8_t*)>& pass) {
     if (!t.texture) return 0;
     int n = 0;
-    const auto& px = t.texture->pixels();
+    const auto px = t.pixels();
     for (size_t i = 0; i + 3 < px.size(); i += 4) n += pass(&px[i]) ? 1 : 0;
     return n;
 }
 bool inked(const uint8_t* p) { return p[3] > 128; }
+/// How many pixels of its texture the first batch of a list spans across.
+float pixelsAcross(const DrawList& list) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const Vertex& v : list.vertices()) lo = std::min(lo, v.uv.x), hi = std::max(hi, v.uv.x);
+    return (hi - lo) * static_cast<float>(list.batches()[0].texture->width());
+}
 }  // namespace
 
 class LabelTest : public testing_support::EngineTest {
@@ -137,15 +143,16 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     EXPECT_EQ(TextEngine::cachedCount(), 1u);
     b.setText("Heroes 17 / 24");
     frames(1);
-    EXPECT_EQ(Renderer::lastFrame().batches().size(), 2u);
+    EXPECT_EQ(TextEngine::cachedCount(), 2u);
+    EXPECT_EQ(Renderer::lastFrame().batches().size(), 1u) << "two texts on one shared page still draw in one call";
     // Scaled up, a label is drawn from a picture with more pixels, so it stays sharp.
     DrawList scaled;
     a.draw(scaled);
-    int normal = scaled.batches()[0].texture->width();
+    float normal = pixelsAcross(scaled);
     a.gameObject().setLocalScale({2, 2, 1});
     scaled.clear();
     a.draw(scaled);
-    EXPECT_NEAR(scaled.batches()[0].texture->width(), 2 * normal, 4);
+    EXPECT_NEAR(pixelsAcross(scaled), 2 * normal, 4);
     a.gameObject().setLocalScale({1, 1, 1});
     // The cost of a label that has not changed since the last frame.
     DrawList list;
