@@ -181,23 +181,32 @@ void battleSpeed(Session& s) {
 void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
+    std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         UIManager::HideAllPopup();
         d.wait(0.2);
+        // The screen is asked for within a frame, as a tap asks for it, so that frame counts the request; then
+        // each of the frames in which it comes up, and a few more, counts on its own.
+        auto* sample = UIManager::sampleParams().find(type);
         auto start = Clock::now();
-        auto opened = d.open(engine::enumName(type));
-        (void)opened;
+        UIManager::show(type, sample ? (*sample)() : nullptr);
+        d.frames(1);
         double open = msSince(start);
-        // The open ran its frames; the longest of them bounds what a player waits in one frame.
-        for (double t : frameTimes(d, 3)) open = std::max(open, t);
+        for (double t : frameTimes(d, 8)) open = std::max(open, t);
+        if (!UIManager::isActive(type))
+            std::fprintf(stderr, "figures: %s did not open\n", engine::enumName(type).c_str());
         longest = std::max(longest, open);
+        slowest.emplace_back(open, engine::enumName(type));
         engine::Renderer::rasterize = true;
         d.frames(1);
         engine::Renderer::rasterize = false;
         UIManager::hide(type);
     }
     print("screen_open_ms_max", longest);
+    std::sort(slowest.rbegin(), slowest.rend());
+    for (size_t i = 0; i < slowest.size() && i < 15; ++i)
+        std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) print("peak_rss_mb", std::stod(line.substr(6)) / 1024.0);

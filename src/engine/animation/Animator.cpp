@@ -103,6 +103,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const Jso
             }
             layer.transitions.push_back(std::move(t));
         }
+        // The frame's search for a way out of a state looks only at the transitions that can take it.
+        layer.transitionsFrom.resize(layer.states.size());
+        for (size_t state = 0; state < layer.states.size(); ++state)
+            for (size_t i = 0; i < layer.transitions.size(); ++i) {
+                const Transition& t = layer.transitions[i];
+                if (t.from >= 0 ? t.from == static_cast<int>(state) : t.to != static_cast<int>(state))
+                    layer.transitionsFrom[state].push_back(static_cast<int>(i));
+            }
         c->layers.push_back(std::move(layer));
     }
     if (c->layers.empty()) fail("an animator needs a layer");
@@ -333,7 +341,12 @@ void Animator::advance(float delta) {
         // One transition a frame per layer, and none while a crossfade runs.
         if (run.fromState >= 0) continue;
         float normalized = run.time / s.length();
-        for (auto& t : layerData.transitions) {
+        auto state = static_cast<size_t>(run.state);
+        const std::vector<int>* leaving =
+            state < layerData.transitionsFrom.size() ? &layerData.transitionsFrom[state] : nullptr;
+        size_t count = leaving ? leaving->size() : layerData.transitions.size();
+        for (size_t k = 0; k < count; ++k) {
+            auto& t = layerData.transitions[leaving ? static_cast<size_t>((*leaving)[k]) : k];
             if (t.from >= 0 && t.from != run.state) continue;
             if (t.from < 0 && t.to == run.state) continue;
             if (t.hasExitTime && normalized < t.exitTime) continue;

@@ -64,6 +64,9 @@ struct AnimatorController {
         int defaultState = 0;
         std::vector<State> states;
         std::vector<Transition> transitions;
+        /// For each state, the transitions that may leave it, in the order of `transitions`; a controller built
+        /// by hand may leave it empty, and every transition is then looked at.
+        std::vector<std::vector<int>> transitionsFrom;
         int findState(std::string_view name) const;
     };
     std::vector<Parameter> parameters;

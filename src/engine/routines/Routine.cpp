@@ -74,6 +74,24 @@ bool ready(RoutineState& s, Routines::Phase phase) {
     return false;
 }
 
+/// False where `ready` would surely answer false, judged without calling any condition of the routine's.
+bool mayEnd(const RoutineState& s, Routines::Phase phase) {
+    if (s.waitingForRoutine || s.wait == RoutineWait::Kind::Until || s.wait == RoutineWait::Kind::While)
+        return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame;
+    switch (s.wait) {
+        case RoutineWait::Kind::EndOfFrame:
+            return phase == Routines::Phase::EndOfFrame;
+        case RoutineWait::Kind::Frame:
+            return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame;
+        case RoutineWait::Kind::Seconds:
+            return phase == Routines::Phase::Update && Time::time >= s.until;
+        case RoutineWait::Kind::RealSeconds:
+            return phase == Routines::Phase::Update && Time::unscaledTime >= s.until;
+        default:
+            return true;
+    }
+}
+
 std::shared_ptr<RoutineState> enroll(const Component* host, std::coroutine_handle<Routine::promise_type> h) {
     auto s = h.promise().state;
     s->h = h;
@@ -162,9 +180,14 @@ void Routines::resume(Phase phase) {
     auto& list = all();
     size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
+        RoutineState* peek = list[i].get();
+        if (peek->done || peek->running) continue;
+        bool hostGone = peek->host && peek->hostLife.expired();
+        // Most routines wait on: seen through the plain pointer, they cost no reference count. One that runs or
+        // is ended is held, since what it runs may change the list.
+        if (!hostGone && !mayEnd(*peek, phase)) continue;
         auto s = list[i];
-        if (s->done || s->running) continue;
-        if (s->host && s->hostLife.expired()) {
+        if (hostGone) {
             s->destroyFrame();
             continue;
         }

@@ -28,6 +28,14 @@ struct WorldState {
         Component* raw;
     };
     std::vector<Awoken> components;
+    // The awoken components that a frame's passes may still call, in the same order: one that has started and
+    // whose update and late update are both the empty defaults never is again, and leaves this list. Most of a
+    // scene's components are such (images, labels, layouts), so the passes touch only the few that tick.
+    std::vector<Awoken> ticking;
+    // Whether `components` may hold destroyed entries; it is swept then, and now and again for any whose last
+    // owner let go without a destroy.
+    bool sweepComponents = false;
+    int framesSinceSweep = 0;
     bool inFrame = false;
 };
 WorldState& W() {
@@ -166,6 +174,7 @@ void World::callSafely(Component& c, const char* hook, void (Component::*fn)()) 
 
 void World::registerComponent(Component* component) {
     W().components.push_back({component->weak_from_this(), component});
+    W().ticking.push_back(W().components.back());
 }
 
 void World::scheduleDestroy(std::shared_ptr<GameObject> object) {
@@ -194,6 +203,7 @@ void World::flushDestroys() {
             }
             if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
             c->_destroyed = true;
+            w.sweepComponents = true;
             if (c->_object) std::erase(c->_object->_components, c);
         }
         auto objs = std::move(w.destroyObjects);
@@ -207,6 +217,7 @@ void World::flushDestroys() {
                 Routines::stopAllOf(c);
                 if (c->_awoken) callSafely(*c, "onDestroy", &Component::onDestroy);
                 c->_destroyed = true;
+                w.sweepComponents = true;
             }
             o->visit([](GameObject& x) {
                 x._destroyed = true;
@@ -251,13 +262,13 @@ void World::step(double realDelta) {
 
     // Update every active component. Components awoken during the pass wait for the next frame. One whose update is
     // the empty default is passed over once it has started.
-    size_t n = w.components.size();
+    size_t n = w.ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        if (w.components[i].ref.expired()) continue;
-        Component* raw = w.components[i].raw;
+        if (w.ticking[i].ref.expired()) continue;
+        Component* raw = w.ticking[i].raw;
         if (raw->_started && raw->_updateIsEmpty) continue;
         if (!raw->isActiveAndEnabled()) continue;
-        auto c = w.components[i].ref.lock();  // held through its hooks
+        auto c = w.ticking[i].ref.lock();  // held through its hooks
         if (!c->_started) {
             c->_started = true;
             callSafely(*c, "start", &Component::start);
@@ -266,12 +277,12 @@ void World::step(double realDelta) {
         callSafely(*c, "update", &Component::update);
     }
     Routines::resume(Routines::Phase::Update);
-    n = w.components.size();
+    n = w.ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        if (w.components[i].ref.expired()) continue;
-        Component* raw = w.components[i].raw;
+        if (w.ticking[i].ref.expired()) continue;
+        Component* raw = w.ticking[i].raw;
         if (raw->_lateUpdateIsEmpty || !raw->_started || !raw->isActiveAndEnabled()) continue;
-        auto c = w.components[i].ref.lock();
+        auto c = w.ticking[i].ref.lock();
         callSafely(*c, "lateUpdate", &Component::lateUpdate);
     }
     if (onRender) {
@@ -283,7 +294,16 @@ void World::step(double realDelta) {
     }
     Routines::resume(Routines::Phase::EndOfFrame);
     flushDestroys();
-    std::erase_if(w.components, [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
+    std::erase_if(w.ticking, [&w](const WorldState::Awoken& c) {
+        if (c.ref.expired() || c.raw->isDestroyed()) return w.sweepComponents = true;
+        return c.raw->_started && c.raw->_updateIsEmpty && c.raw->_lateUpdateIsEmpty;
+    });
+    if (w.sweepComponents || ++w.framesSinceSweep >= 120) {
+        std::erase_if(w.components,
+                      [](const WorldState::Awoken& c) { return c.ref.expired() || c.raw->isDestroyed(); });
+        w.sweepComponents = false;
+        w.framesSinceSweep = 0;
+    }
 }
 
 namespace {
@@ -333,6 +353,7 @@ void World::reset() {
     W().active = nullptr;
     W().pending.clear();
     W().components.clear();
+    W().ticking.clear();
     Time::frameCount = 0;
     Time::time = Time::unscaledTime = 0;
     Time::timeScale = 1;

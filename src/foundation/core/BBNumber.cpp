@@ -77,6 +77,9 @@ double roundAway(double v, int digits) {
     return whole / p;
 }
 
+/// Whether v is a whole number that roundAway gives back unchanged at any number of decimals.
+inline bool isWhole(double v) { return std::fabs(v) < 1e15 && static_cast<double>(static_cast<int64_t>(v)) == v; }
+
 double roundEven(double v, int digits) {
     if (!std::isfinite(v)) return v;
     double p = tenPower(digits);
@@ -290,11 +293,14 @@ int BBNumber::CompareTo(const BBNumber& y) const {
     if (y.IsZero()) return x.significand <= 0 ? -1 : 1;
     if (x.significand > 0 && y.significand < 0) return 1;
     if (x.significand < 0 && y.significand > 0) return -1;
-    // Equal fields round alike, so the roundings are needed only where the fields differ.
+    // Equal fields round alike, so the roundings are needed only where the fields differ; and a whole exponent,
+    // which nearly every one is, rounds to itself.
     if (x.exponent != y.exponent &&
-        roundAway(x.exponent, ROUND_SIG_DIGITS) != roundAway(y.exponent, ROUND_SIG_DIGITS)) {
-        if (x.significand > 0) return x.exponent > y.exponent ? 1 : -1;
-        return x.exponent < y.exponent ? 1 : -1;
+        ((isWhole(x.exponent) && isWhole(y.exponent)) ||
+         roundAway(x.exponent, ROUND_SIG_DIGITS) != roundAway(y.exponent, ROUND_SIG_DIGITS))) {
+        // Written without branches: which way the exponents lie is a coin toss for the processor.
+        int above = x.exponent > y.exponent, below = x.exponent < y.exponent;
+        return 2 * (x.significand > 0 ? above : below) - 1;
     }
     if (x.significand == y.significand) return 0;
     // Significands further apart than two places of the eighth decimal cannot round to the same value.

@@ -15,9 +15,11 @@ void Bean::setdata(const engine::Json& json) {
     if (fields.empty()) return;
     if (!json.isObject()) engine::fail("a record expected, found " + json.describe());
     for (const auto& f : fields) {
-        if (!json.contains(f.name)) continue;
+        // One lookup a field: an absent handle is a missing key, a present null is a value.
+        engine::Json value = json[f.name];
+        if (value.isAbsent()) continue;
         try {
-            f.write(*this, json[f.name], f.member.get());
+            f.write(*this, value, f.member.get());
         } catch (const engine::GameError& e) {
             engine::fail("\"" + f.name + "\": " + e.what());
         } catch (const std::exception& e) {

@@ -32,6 +32,22 @@ public:
     }
 };
 
+/// Has hooks only outside the frame's update passes, or only a late update.
+class Quiet : public Component {
+    COMPONENT(Quiet)
+public:
+    std::vector<std::string>* journal = nullptr;
+    bool late = false;
+    void start() override { journal->push_back(name() + ":start"); }
+    void lateUpdate() override {
+        if (late)
+            journal->push_back(name() + ":late");
+        else
+            Component::lateUpdate();
+    }
+    void onApplicationFocus(bool focused) override { journal->push_back(name() + (focused ? ":focus" : ":blur")); }
+};
+
 class Thrower : public Component {
     COMPONENT(Thrower)
 public:
@@ -133,4 +149,32 @@ TEST_F(SceneTest, RoutinesRunToTheirFirstWaitAndStopWithTheirObject) {
     o->setActive(true);
     frames(3);
     EXPECT_EQ(j.back(), ":update");
+}
+
+TEST_F(SceneTest, ComponentsWithNothingToDoEachFrameStillStartAndHearTheApplication) {
+    auto quiet = GameObject::create("Quiet");
+    quiet->addComponent<Quiet>().journal = &j;
+    auto late = GameObject::create("Late");
+    auto& l = late->addComponent<Quiet>();
+    l.journal = &j;
+    l.late = true;
+    auto waiting = GameObject::create("Waiting");
+    waiting->setActive(false);
+    waiting->addComponent<Quiet>().journal = &j;
+    frames(5);
+    EXPECT_EQ(j, (std::vector<std::string>{"Quiet:start", "Late:start", "Late:late", "Late:late", "Late:late",
+                                           "Late:late", "Late:late"}));
+    j.clear();
+    // One that waited inactive starts once it is active; the quiet ones still hear the application.
+    waiting->setActive(true);
+    frames(2);
+    World::broadcastFocus(false);
+    EXPECT_EQ(j, (std::vector<std::string>{"Waiting:start", "Late:late", "Late:late", "Quiet:blur", "Late:blur",
+                                           "Waiting:blur"}));
+    // A destroyed one hears nothing more.
+    j.clear();
+    quiet->destroy();
+    frames(1);
+    World::broadcastFocus(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"Late:late", "Late:focus", "Waiting:focus"}));
 }
