@@ -295,14 +295,18 @@ void start() {
     std::filesystem::remove_all(dir);
 }
 
-/// The heap in use from game hour 1 to game hour 8 on the main stage.
+/// The heap in use from game hour 1 to game hour 8 on the main stage. The game steps as in the battle's figure,
+/// sixty steps a game second with no draw list, so the eight hours take minutes.
 void soak(Session& s) {
     auto& d = *s.driver;
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
+    auto render = std::exchange(engine::World::onRender, nullptr);
     d.frames(60 * 3600);
     double hour1 = inUse();
     d.frames(60 * 3600 * 7);
-    print("soak_growth_percent", (inUse() - hour1) * 100 / hour1);
+    double hour8 = inUse();
+    engine::World::onRender = std::move(render);
+    print("soak_growth_percent", (hour8 - hour1) * 100 / hour1);
 }
 
 }  // namespace
