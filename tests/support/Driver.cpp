@@ -235,6 +235,7 @@ bool Driver::start(std::string* why) {
     if (m.options.title) {
         // At the title once its start button shows: the assets are up by then.
         for (int i = 0; i < 30 * kFrameRate && !find("_startBtn"); ++i) frames(1);
+        if (m.options.atTitle && find("_startBtn")) m.options.atTitle();
         frames(kFrameRate);
         return true;
     }

@@ -37,6 +37,8 @@ struct DriverOptions {
     std::string extraConfig;
     /// Runs on the servers before the client boots, to set their switches.
     std::function<void(sandbox::Sandbox&)> beforeBoot;
+    /// With `title`: runs at the first frame that shows the title's start button, before the title settles.
+    std::function<void()> atTitle;
     /// The package folder the client ships with and the content server serves; empty: the one the build packed.
     std::string packageDir;
 };

@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <optional>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -19,13 +22,15 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
 }
 }  // namespace
 
-TextureRef decodePng(std::string_view bytes, std::string* error) {
+namespace {
+/// The pixels of a PNG picture, straight RGBA rows from the top; nothing, with the reason, when it is damaged.
+std::optional<std::vector<uint8_t>> pngPixels(std::string_view bytes, int& width, int& height, std::string* error) {
     PngSource src{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &src);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (error) *error = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
-        return nullptr;
+        return std::nullopt;
     }
     cairo_surface_t* argb = surface;
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -38,7 +43,8 @@ TextureRef decodePng(std::string_view bytes, std::string* error) {
         cairo_surface_destroy(surface);
     }
     cairo_surface_flush(argb);
-    const int width = cairo_image_surface_get_width(argb), height = cairo_image_surface_get_height(argb);
+    width = cairo_image_surface_get_width(argb);
+    height = cairo_image_surface_get_height(argb);
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     const int stride = cairo_image_surface_get_stride(argb);
     const unsigned char* data = cairo_image_surface_get_data(argb);
@@ -56,7 +62,47 @@ TextureRef decodePng(std::string_view bytes, std::string* error) {
         }
     }
     cairo_surface_destroy(argb);
-    return Texture::create(width, height, rgba);
+    return rgba;
+}
+}  // namespace
+
+TextureRef decodePng(std::string_view bytes, std::string* error) {
+    int width = 0, height = 0;
+    auto rgba = pngPixels(bytes, width, height, error);
+    return rgba ? Texture::create(width, height, *rgba) : nullptr;
+}
+
+TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error) {
+    // The size stands in the header chunk, which a PNG file must begin with.
+    static constexpr unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    auto& b = *bytes;
+    if (b.size() < 33 || std::memcmp(b.data(), kStart, sizeof kStart) != 0) {
+        if (error) *error = "not a PNG picture";
+        return nullptr;
+    }
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+        return v;
+    };
+    uint32_t width = word(16), height = word(20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+        if (error) *error = "a PNG picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+        return nullptr;
+    }
+    auto w = static_cast<int>(width), h = static_cast<int>(height);
+    return Texture::deferred(w, h, [bytes = std::move(bytes), w, h]() -> std::vector<uint8_t> {
+        int dw = 0, dh = 0;
+        std::string why;
+        auto rgba = pngPixels(*bytes, dw, dh, &why);
+        if (!rgba || dw != w || dh != h) {
+            Log::e("[Atlas] a packed picture of {}x{} pixels cannot be decoded: {}", w, h,
+                   rgba ? "its size differs from its header" : why);
+            return {};
+        }
+        return std::move(*rgba);
+    });
 }
 
 Ref<Atlas> Atlas::make(const package::AtlasRecord& record, std::vector<TextureRef> pages) {

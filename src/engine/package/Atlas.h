@@ -15,6 +15,9 @@ namespace engine {
 
 /// Decodes a PNG picture into a texture; null, with the reason in `error`, when it is damaged.
 TextureRef decodePng(std::string_view bytes, std::string* error);
+/// The same picture, decoded only when its pixels are first needed and let go again while the renderer holds its
+/// copy; its size is read from the header now. Null, with the reason, when the header is not that of a PNG.
+TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error);
 
 /// A set of sprites on shared page textures, found by name. A text sprite asset is an atlas whose sprites also
 /// stand for characters in rich text.

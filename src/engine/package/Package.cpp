@@ -141,7 +141,8 @@ const Package::Entries* Package::bundle(int index) {
                record.file, record.name);
     } else if (auto entries = package::readBundle(bytes, &error)) {
         result.emplace();
-        for (auto& e : *entries) result->emplace(std::move(e.name), std::move(e.bytes));
+        for (auto& e : *entries)
+            result->emplace(std::move(e.name), std::make_shared<const std::string>(std::move(e.bytes)));
     } else {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: {}", name(), version(), record.file, record.name,
                error);
@@ -151,7 +152,7 @@ const Package::Entries* Package::bundle(int index) {
     return slot ? &*slot : nullptr;
 }
 
-const std::string* Package::entry(const AssetRecord& asset, const std::string& name) {
+std::shared_ptr<const std::string> Package::entry(const AssetRecord& asset, const std::string& name) {
     auto* entries = bundle(asset.bundle);
     if (!entries) return nullptr;
     auto it = entries->find(name);
@@ -160,7 +161,7 @@ const std::string* Package::entry(const AssetRecord& asset, const std::string& n
                _manifest.bundles[static_cast<size_t>(asset.bundle)].file, name);
         return nullptr;
     }
-    return &it->second;
+    return it->second;
 }
 
 const AssetRecord* Package::findKind(std::string_view location, AssetKind kind) const {
@@ -170,7 +171,7 @@ const AssetRecord* Package::findKind(std::string_view location, AssetKind kind) 
 
 Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
     if (auto it = _atlases.find(asset.path); it != _atlases.end()) return it->second;
-    auto* table = entry(asset, asset.path);
+    auto table = entry(asset, asset.path);
     if (!table) return {};
     std::string error;
     auto record = package::AtlasRecord::parse(*table, &error);
@@ -178,11 +179,15 @@ Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
         Log::e("asset package {} {}: the atlas {} is damaged: {}", name(), version(), asset.path, error);
         return {};
     }
+    // Pages are decoded when first drawn or read, not here: a screen that shows one sprite of a large atlas, or
+    // none, costs no pixels for the rest. The small pages of text sprite assets are decoded now and kept, since
+    // texts copy their sprites from them as they are laid out.
+    bool keep = asset.kind == AssetKind::SpriteAsset;
     std::vector<TextureRef> pages;
     for (auto& page : record->pages) {
-        auto* png = entry(asset, page);
+        auto png = entry(asset, page);
         if (!png) return {};
-        auto texture = decodePng(*png, &error);
+        auto texture = keep ? decodePng(*png, &error) : deferPng(std::move(png), &error);
         if (!texture) {
             Log::e("asset package {} {}: the page {} of the atlas {} is damaged: {}", name(), version(), page,
                    asset.path, error);
@@ -209,10 +214,11 @@ SpriteRef Package::loadSprite(std::string_view location) {
     auto* asset = findKind(location, AssetKind::Image);
     if (!asset) return nullptr;
     if (auto it = _sprites.find(asset->path); it != _sprites.end()) return it->second;
-    auto* png = entry(*asset, asset->path);
+    auto png = entry(*asset, asset->path);
     if (!png) return nullptr;
     auto stem = fs::path(asset->path).stem().string();
-    auto sprite = spriteOfPicture(stem, *png);
+    auto texture = deferPng(std::move(png), nullptr);
+    auto sprite = texture ? Sprite::whole(stem, std::move(texture)) : nullptr;
     if (!sprite) {
         Log::e("asset package {} {}: the picture {} is damaged", name(), version(), asset->path);
         return nullptr;
@@ -224,7 +230,7 @@ SpriteRef Package::loadSprite(std::string_view location) {
 std::optional<std::string> Package::loadBytes(std::string_view location, AssetKind kind) {
     auto* asset = findKind(location, kind);
     if (!asset) return std::nullopt;
-    auto* bytes = entry(*asset, asset->path);
+    auto bytes = entry(*asset, asset->path);
     if (!bytes) return std::nullopt;
     return *bytes;
 }

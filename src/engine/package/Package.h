@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +60,10 @@ public:
     }
 
 private:
-    using Entries = std::unordered_map<std::string, std::string>;
+    // Entries are shared, so that a picture decoded later keeps its bytes without a copy.
+    using Entries = std::unordered_map<std::string, std::shared_ptr<const std::string>>;
     const Entries* bundle(int index);
-    const std::string* entry(const package::AssetRecord& asset, const std::string& name);
+    std::shared_ptr<const std::string> entry(const package::AssetRecord& asset, const std::string& name);
     const package::AssetRecord* findKind(std::string_view location, package::AssetKind kind) const;
     Ref<Atlas> loadAtlasOf(const package::AssetRecord& asset);
 

@@ -66,6 +66,9 @@ struct RendererState {
     bool software = false;
     std::unordered_set<Texture*> uploaded;
     std::set<std::string> reported;  // graphics whose draw failed, so each is logged once
+    // The frame each uploaded texture was last drawn in, so that the copies of the least used can go.
+    std::unordered_map<const Texture*, uint64_t> drawnAt;
+    uint64_t framesDrawn = 0;
 };
 RendererState& R() {
     static RendererState s;
@@ -353,6 +356,7 @@ bool Renderer::open(const AppConfig& config) {
     SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
     releaseNativeTexture = [](Texture* t) {
         R().uploaded.erase(t);
+        R().drawnAt.erase(t);
         SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
     };
     SDL_RendererInfo info{};
@@ -375,6 +379,7 @@ void Renderer::close() {
         TextureAccess::nativeVersion(t) = 0;
     }
     r.uploaded.clear();
+    r.drawnAt.clear();
     releaseNativeTexture = nullptr;
     if (r.renderer) SDL_DestroyRenderer(r.renderer);
     if (r.window) SDL_DestroyWindow(r.window);
@@ -575,12 +580,50 @@ void submit(const DrawList& list) {
 }
 }  // namespace
 
+namespace {
+// What the renderer's copies of textures may take before those not drawn lately go.
+constexpr size_t kTextureBudget = size_t{48} << 20;
+// The upload buffer kept between frames; a larger one, left by a large picture, is let go.
+constexpr size_t kUploadKeep = size_t{1} << 18;
+
+/// Keeps the pictures' memory bounded once a frame is drawn. The copies of textures not drawn in this frame go,
+/// the least recently drawn first, while all of them take more than the budget; one drawn again is uploaded again.
+void trimTextures(const DrawList& list) {
+    auto& r = R();
+    ++r.framesDrawn;
+    size_t bytes = 0;
+    for (Texture* t : r.uploaded) bytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+    for (const DrawBatch& b : list.batches())
+        if (r.uploaded.count(b.texture)) r.drawnAt[b.texture] = r.framesDrawn;
+    if (bytes > kTextureBudget) {
+        std::vector<std::pair<uint64_t, Texture*>> idle;
+        for (Texture* t : r.uploaded)
+            if (auto at = r.drawnAt[t]; at != r.framesDrawn) idle.emplace_back(at, t);
+        std::sort(idle.begin(), idle.end());
+        for (auto& [at, t] : idle) {
+            if (bytes <= kTextureBudget) break;
+            bytes -= static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+            SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
+            TextureAccess::native(t) = nullptr;
+            TextureAccess::nativeVersion(t) = 0;
+            r.uploaded.erase(t);
+            r.drawnAt.erase(t);
+        }
+    }
+    if (r.upload.capacity() > kUploadKeep) std::vector<uint32_t>().swap(r.upload);
+}
+}  // namespace
+
 void Renderer::renderFrame() {
     auto& r = R();
     collect(r.frame);
-    if (!r.renderer || !rasterize) return;
-    submit(r.frame);
-    SDL_RenderPresent(r.renderer);
+    if (r.renderer && rasterize) {
+        submit(r.frame);
+        SDL_RenderPresent(r.renderer);
+        trimTextures(r.frame);
+    }
+    // Packed pages decoded for this frame are held by the renderer's copies now, or were read and copied.
+    Texture::releaseMadePixels();
 }
 
 std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {

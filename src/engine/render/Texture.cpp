@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -8,6 +9,19 @@ namespace engine {
 
 // Frees the renderer's copy; set by the renderer while it is open.
 void (*releaseNativeTexture)(Texture*) = nullptr;
+
+namespace {
+// The deferred textures whose pixels are made now, with the round of releases in which they were made. Never
+// destroyed, since textures held by static caches go later.
+std::unordered_map<const Texture*, uint64_t>& made() {
+    static auto* s = new std::unordered_map<const Texture*, uint64_t>();
+    return *s;
+}
+uint64_t releaseRound = 0;
+// Pixels read without being drawn (an inline sprite put into a text) stay this many rounds, so that the texts of
+// one opening screen do not decode the same page again and again.
+constexpr uint64_t kReadRounds = 120;
+}  // namespace
 
 std::shared_ptr<Texture> Texture::create(int width, int height, std::span<const uint8_t> rgba) {
     std::shared_ptr<Texture> t(new Texture());
@@ -21,7 +35,47 @@ const std::shared_ptr<Texture>& Texture::white() {
     return t;
 }
 
+std::shared_ptr<Texture> Texture::deferred(int width, int height, std::function<std::vector<uint8_t>()> source) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->update(0, 0, {});
+    t->_width = std::max(0, width);
+    t->_height = std::max(0, height);
+    t->_source = std::move(source);
+    return t;
+}
+
+void Texture::make() const {
+    size_t need = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    _pixels = _source();
+    _made = true;
+    made()[this] = releaseRound;
+    if (_pixels.size() != need) {
+        // A source that cannot make its picture leaves it blank for good, with one line.
+        Log::e("[Texture] a {}x{} picture could not be made; left blank", _width, _height);
+        _pixels.assign(need, 0);
+        _source = nullptr;
+    }
+}
+
+bool Texture::releasePixels() {
+    if (!_source) return false;
+    if (_made) std::vector<uint8_t>().swap(_pixels);
+    _made = false;
+    made().erase(this);
+    return true;
+}
+
+void Texture::releaseMadePixels() {
+    ++releaseRound;
+    std::vector<Texture*> done;
+    for (auto& [t, round] : made())
+        if ((t->_native && t->_nativeVersion == t->_version) || round + kReadRounds <= releaseRound)
+            done.push_back(const_cast<Texture*>(t));
+    for (Texture* t : done) t->releasePixels();
+}
+
 Texture::~Texture() {
+    made().erase(this);
     if (_native && releaseNativeTexture) releaseNativeTexture(this);
 }
 
@@ -29,6 +83,9 @@ void Texture::update(int width, int height, std::span<const uint8_t> rgba) {
     width = std::max(0, width);
     height = std::max(0, height);
     size_t need = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    // New pixels given outright make any texture an ordinary one.
+    _source = nullptr;
+    made().erase(this);
     _pixels.assign(need, 0);
     if (rgba.size() < need) {
         Log::e("[Texture] {} bytes given for a {}x{} image; left blank", rgba.size(), width, height);

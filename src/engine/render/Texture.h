@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -15,13 +16,27 @@ public:
     static std::shared_ptr<Texture> create(int width, int height, std::span<const uint8_t> rgba);
     /// A single opaque white pixel: solid fills use it so they batch with everything else.
     static const std::shared_ptr<Texture>& white();
+    /// A picture of known size whose pixels `source` makes when they are first needed (a packed page decoded from
+    /// its file). Such a texture may let its pixels go again, since it can always make them afresh.
+    static std::shared_ptr<Texture> deferred(int width, int height, std::function<std::vector<uint8_t>()> source);
+    /// Whether the pixels are in memory: a deferred texture's are not until asked for or drawn.
+    bool hasPixels() const { return !_source || _made; }
+    /// Lets a deferred texture's pixels go (the renderer's copy stays); false for a texture that cannot make them
+    /// again. The picture and its version are unchanged.
+    bool releasePixels();
+    /// Lets deferred textures' pixels go: at once where the renderer holds a copy of the picture, otherwise some
+    /// frames after they were made (they were read to be copied). The renderer calls it once a frame is drawn.
+    static void releaseMadePixels();
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     int width() const { return _width; }
     int height() const { return _height; }
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!hasPixels()) make();
+        return _pixels;
+    }
     /// Replaces the pixels (the size may change); the renderer uploads them again before the next draw.
     void update(int width, int height, std::span<const uint8_t> rgba);
     /// Replaces the pixels of the `w` x `h` rectangle whose top-left is (x, y), cut to the image; `rgba` holds its
@@ -36,7 +51,11 @@ private:
     friend struct TextureAccess;  // the renderer's side
     Texture() = default;
     int _width = 0, _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    // What makes a deferred texture's pixels, and whether they are made now.
+    mutable std::function<std::vector<uint8_t>()> _source;
+    mutable bool _made = false;
+    void make() const;
     uint32_t _version = 0;
     // The renderer's copy and the version it holds.
     void* _native = nullptr;

@@ -15,7 +15,8 @@ Color greyOf(Color c) {
     return {l, l, l, c.a};
 }
 
-/// A grey copy of a texture, made once per texture version.
+/// A grey copy of a texture, made once per texture version. Its pixels are made from the texture's when first
+/// needed and go like those of a packed page; a copy goes with its texture.
 TextureRef greyTexture(const TextureRef& t) {
     struct Entry {
         std::weak_ptr<Texture> source;
@@ -25,12 +26,17 @@ TextureRef greyTexture(const TextureRef& t) {
     static std::unordered_map<const Texture*, Entry> cache;
     auto it = cache.find(t.get());
     if (it != cache.end() && !it->second.source.expired() && it->second.version == t->version()) return it->second.grey;
-    std::vector<uint8_t> px = t->pixels();
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
-        px[i] = px[i + 1] = px[i + 2] = l;
-    }
-    auto grey = Texture::create(t->width(), t->height(), px);
+    if (cache.size() >= 64) std::erase_if(cache, [](auto& e) { return e.second.source.expired(); });
+    auto grey = Texture::deferred(t->width(), t->height(), [source = std::weak_ptr<Texture>(t)] {
+        auto from = source.lock();
+        if (!from) return std::vector<uint8_t>{};
+        std::vector<uint8_t> px = from->pixels();
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
+            px[i] = px[i + 1] = px[i + 2] = l;
+        }
+        return px;
+    });
     cache[t.get()] = {t, t->version(), grey};
     return grey;
 }

@@ -105,6 +105,10 @@ TEST_F(PackerTest, AtlasesKeepTheirSpritesPivotsBordersAndPixels) {
     EXPECT_EQ(button->size(), Vec2(80, 40));
     EXPECT_EQ(button->pivot, Vec2(0.5f, 0));
     EXPECT_EQ(button->border, (SliceBorder{12, 8, 12, 8}));
+    // The page is decoded when its pixels are first needed, and can let them go and make the same ones again.
+    EXPECT_FALSE(button->texture->hasPixels());
+    EXPECT_EQ(centreOf(*button), 0xff0000ffu);
+    EXPECT_TRUE(button->texture->releasePixels());
     EXPECT_EQ(centreOf(*button), 0xff0000ffu);
 
     // A range row makes one sprite a number, in each atlas it names; the same object comes back every time.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/render/Canvas.h"
@@ -118,4 +119,54 @@ TEST_F(HeadlessRender, TheWorldsLightDimsTheWorldAndNotTheScreens) {
     EXPECT_NEAR(dimmed[0], 64, 2) << "a quarter of the light";
     EXPECT_NEAR(dimmed[2], 64, 2);
     EXPECT_EQ(p.at(100, 600), (std::array<int, 4>{255, 255, 255, 255})) << "the screen keeps its colour";
+}
+
+// A packed page is decoded when first drawn and lets its pixels go once the renderer holds its copy; the copies of
+// pages not drawn lately go past the budget, the least recently drawn first, and a page drawn again is decoded
+// again and looks the same.
+TEST_F(HeadlessRender, PagesAreDecodedWhenDrawnAndTheirCopiesStayWithinTheBudget) {
+    openScreen();
+    constexpr int kSide = 2048;  // 16 MB a page: four of them pass the budget
+    std::vector<int> made(5, 0);
+    std::vector<TextureRef> pages;
+    for (int i = 0; i < 5; ++i)
+        pages.push_back(Texture::deferred(kSide, kSide, [&made, i] {
+            ++made[static_cast<size_t>(i)];
+            std::vector<uint8_t> px(static_cast<size_t>(kSide) * kSide * 4, 255);
+            for (size_t p = 0; p < px.size(); p += 4) px[p + 1] = static_cast<uint8_t>(i * 50);
+            return px;
+        }));
+    EXPECT_FALSE(pages[0]->hasPixels()) << "nothing is decoded before it is needed";
+    EXPECT_EQ(pages[0]->width(), kSide);
+
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    for (int i = 0; i < 5; ++i) {
+        auto icon = GameObject::create("Page" + std::to_string(i), screen.get());
+        auto& sg = icon->addComponent<SpriteGraphic>();
+        sg.sprite.texture = pages[static_cast<size_t>(i)];
+        sg.sprite.region = {0, 0, 16, 16};
+        sg.setRect({static_cast<float>(i) * 100, 0, 100, 100});
+    }
+    auto show = [&](std::vector<int> which) {
+        for (int i = 0; i < 5; ++i)
+            screen->children()[static_cast<size_t>(i)]->setActive(std::count(which.begin(), which.end(), i) > 0);
+        frames(2);
+    };
+    show({0});
+    EXPECT_EQ(made, (std::vector<int>{1, 0, 0, 0, 0})) << "the drawn page once, the hidden ones never";
+    EXPECT_FALSE(pages[0]->hasPixels()) << "the renderer's copy is all that is kept";
+    EXPECT_EQ(grab().at(50, 50), (std::array<int, 4>{255, 0, 255, 255}));
+
+    // Three more pages pass the budget: the copy of the page drawn longest ago goes, those drawn now stay.
+    show({1, 2, 3});
+    show({4});
+    show({0, 1, 2, 3, 4});
+    EXPECT_EQ(made[0], 2) << "the oldest copy went and was made again";
+    EXPECT_EQ(made[1] + made[2] + made[3], 4) << "one of the next oldest went to fit the fifth page";
+    EXPECT_EQ(made[4], 1);
+    Pixels p = grab();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(p.at(static_cast<float>(i) * 100 + 50, 50), (std::array<int, 4>{255, i * 50, 255, 255}))
+            << "page " << i;
 }
