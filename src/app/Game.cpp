@@ -7,6 +7,7 @@
 
 #include "app/ContentSetup.h"
 #include "app/Features.h"
+#include "app/NodeReport.h"
 #include "app/RewardReceivers.h"
 #include "app/StartupTables.h"
 #include "engine/app/Application.h"
@@ -87,6 +88,14 @@ bool Game::boot(const GameOptions& options) {
     current() = options;
     if (options.clock) engine::Clock::install(options.clock);
     if (!engine::Application::start(options.app)) return false;
+    // A script outside the game (CI's real-mouse start) asks where the buttons it clicks are.
+    if (const char* watch = std::getenv("CORVANE_REPORT_NODES"); watch && *watch) {
+        NodeReport::watch(watch);
+        engine::World::onInput = [input = engine::World::onInput] {
+            if (input) input();
+            NodeReport::frame();
+        };
+    }
     if (options.http) engine::HttpClient::install(options.http);
     engine::installWidgets();
     auto data = options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder;
@@ -139,6 +148,7 @@ void Game::shutdown() {
     IFixPatchLoader::Attempted = IFixPatchLoader::Loaded = false;
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
+    NodeReport::watch("");
     engine::Application::shutdown();
 }
 
