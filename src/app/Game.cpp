@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/layout/Layouts.h"
 #include "engine/net/HttpClient.h"
@@ -32,6 +34,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/session/ZVManager.h"
 
 namespace app {
 namespace {
@@ -87,6 +90,11 @@ bool Game::parse(int argc, char** argv, GameOptions& o) {
 bool Game::boot(const GameOptions& options) {
     current() = options;
     if (options.clock) engine::Clock::install(options.clock);
+    // Every start seeds the game's random streams afresh: a seeded run (the driver, a test) plays the same each time,
+    // even after an earlier start in the same process, and a player's start takes its seed from the clock.
+    engine::Random::seed(options.seed
+                             ? options.seed
+                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!engine::Application::start(options.app)) return false;
     // A script outside the game (CI's real-mouse start) asks where the buttons it clicks are.
     if (const char* watch = std::getenv("CORVANE_REPORT_NODES"); watch && *watch) {
@@ -146,6 +154,8 @@ void Game::shutdown() {
     engine::package::PackageRuntime::reset();
     engine::code_patch::revertAll();
     IFixPatchLoader::Attempted = IFixPatchLoader::Loaded = false;
+    // The service gateway's answers and the count towards its next check belong to this start too.
+    foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
     NodeReport::watch("");
