@@ -236,7 +236,10 @@ TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
         std::string out;
         for (auto& r : driver.servers().takeRequests()) {
             out += r.site + " " + r.action;
-            for (auto& [k, v] : r.fields) out += " " + k + "=" + v;
+            // The event log's app_time counts real seconds since the start, which a loaded machine stretches.
+            for (auto& [k, v] : r.fields)
+                out += " " + k + "=" +
+                       (k == "data" ? std::regex_replace(v, std::regex("app_time:[0-9]+"), "app_time") : v);
             out += " -> " + std::to_string(r.status) + "\n";
         }
         for (auto& s : driver.screens()) out += s + " ";
