@@ -96,6 +96,8 @@ constexpr Special kSpecial[] = {
     {"Guild", "Level", 10},
     {"Arena", "Level", 15},
     {"AutoEnchant", "Guide", 5},
+    // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
+    {"Return", "Guide", 5, true},
     {"CaptainAwakenBattle", "CaptainPromote", 3},
     // The main stage's line-up and its boss list from the start; each boss waits for its own stage.
     {"PartyEdit", "Stage", 1, true},
@@ -104,6 +106,8 @@ constexpr Special kSpecial[] = {
     // The heroes' and the ship's tabs open together a few minutes in, and both are announced.
     {"TarrantsTab", "Stage", 12, true, true},
     {"CorvaneTab", "Stage", 12, true, true},
+    // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
+    {"EngineTab", "Stage", 28, true, true},
 };
 
 }  // namespace

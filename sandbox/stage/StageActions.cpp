@@ -22,7 +22,8 @@ void bossStart(Call& call) {
     auto* boss = bossRow(id);
     if (!boss) call.refuse(406, "stage_boss_not_found");
     if (id != intAt(player, "last_boss_id") + 1) call.refuse(406, "stage_boss_locked");
-    if (intAt(player, "max_stage") < intAt(*boss, "unlock_stage")) call.refuse(406, "stage_boss_locked");
+    // The client reports every fifth stage, so it may stand up to five stages beyond its last report.
+    if (intAt(player, "max_stage") + 5 < intAt(*boss, "unlock_stage")) call.refuse(406, "stage_boss_locked");
     auto& notes = call.notes();
     int64_t battle = intAt(notes, "boss_battle_seq") + 1;
     notes["boss_battle_seq"] = battle;
@@ -70,9 +71,14 @@ void eliteProgression(Call& call) {
 
 void stageProgression(Call& call) {
     int64_t stage = call.integer("stage_id");
-    call.flag("is_win");
+    bool won = call.flag("is_win");
     auto& player = call.state("player");
     if (stage < 1 || stage > intAt(player, "max_stage") + 10) call.refuse(406, "stage_error");
+    // A won stage is reached progress, as a sync would give it.
+    if (won && stage + 1 > intAt(player, "max_stage")) {
+        player["max_stage"] = stage + 1;
+        player["clear_stage_id"] = stage;
+    }
 }
 
 }  // namespace

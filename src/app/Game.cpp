@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,11 +8,13 @@
 
 #include "app/ContentSetup.h"
 #include "app/Features.h"
+#include "app/NodeReport.h"
 #include "app/RewardReceivers.h"
 #include "app/StartupTables.h"
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/layout/Layouts.h"
 #include "engine/net/HttpClient.h"
@@ -33,6 +36,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/session/ZVManager.h"
 
 namespace app {
 namespace {
@@ -88,7 +92,20 @@ bool Game::parse(int argc, char** argv, GameOptions& o) {
 bool Game::boot(const GameOptions& options) {
     current() = options;
     if (options.clock) engine::Clock::install(options.clock);
+    // Every start seeds the game's random streams afresh: a seeded run (the driver, a test) plays the same each time,
+    // even after an earlier start in the same process, and a player's start takes its seed from the clock.
+    engine::Random::seed(options.seed
+                             ? options.seed
+                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!engine::Application::start(options.app)) return false;
+    // A script outside the game (CI's real-mouse start) asks where the buttons it clicks are.
+    if (const char* watch = std::getenv("CORVANE_REPORT_NODES"); watch && *watch) {
+        NodeReport::watch(watch);
+        engine::World::onInput = [input = engine::World::onInput] {
+            if (input) input();
+            NodeReport::frame();
+        };
+    }
     if (options.http) engine::HttpClient::install(options.http);
     engine::installWidgets();
     auto data = options.dataFolder.empty() ? engine::PreferenceStore::defaultFolder() : options.dataFolder;
@@ -144,8 +161,11 @@ void Game::shutdown() {
     // it has not reached.
     features::PlayerDataSet::reset();
     features::ContentsDataSet::reset();
+    // The service gateway's answers and the count towards its next check belong to this start too.
+    foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);
     engine::Clock::install(nullptr);
+    NodeReport::watch("");
     engine::Application::shutdown();
 }
 

@@ -18,6 +18,7 @@
 #include "features/heroes/screens/UIHeroList.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -326,6 +327,20 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         }
         ASSERT_TRUE(driver.tap("_captainInfo/_presetBtn").ok);
         ASSERT_TRUE(driver.until("CaptainInfoPreset").ok);
+        driver.wait(0.3);
+        // The presets' explanation reads as its text, not as its key.
+        driver.wait(0.5);
+        auto info = tapIn(driver, "_infoBtn", "Popup-CaptainInfoPreset");
+        ASSERT_TRUE(info.ok) << info.output;
+        ASSERT_TRUE(driver.until("CommonPopupTitle").ok);
+        driver.wait(0.3);
+        {
+            auto* message = driver.find("Popup-CommonTitle/_messageText");
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->getComponent<engine::Label>()->plainText(),
+                      foundation::Locale::get("CAPTAIN.PRESET_DESC"));
+        }
+        ASSERT_TRUE(driver.back().ok);
         driver.wait(0.3);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.3);

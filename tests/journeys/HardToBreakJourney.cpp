@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
@@ -21,6 +23,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/Holdings.h"
 #include "support/Journey.h"
 
 using namespace testing_support;
@@ -139,23 +142,36 @@ pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
 
 }  // namespace
 
-// The game killed at random moments, from its first download and opening to play on the stage: every next start
-// reaches the main stage. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
+// The game killed at random moments, from its first download and opening to play on the stage, and every third time
+// while it downloads its package again: every next start reaches the main stage, and the stage it shows is never
+// behind what the last save gave the servers, so at most the play since the last autosave is lost. CORVANE_KILLS
+// sets how many kills (a few by default; the long run takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-kills-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const char* count = std::getenv("CORVANE_KILLS");
     int kills = count ? std::atoi(count) : 4;
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> moment(200, 7000);
+    std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500);
+    int64_t saved = 0;
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
+    options.beforeBoot = [&saved](sandbox::Sandbox& servers) {
+        saved = 0;
+        auto account = servers.storedAccount(servers.accountName());
+        auto* sync = account ? account->if_contains("player_sync_data") : nullptr;
+        auto* stage = sync && sync->is_object() ? sync->as_object().if_contains("stage") : nullptr;
+        if (stage && stage->is_int64()) saved = stage->as_int64();
+    };
+    int reachedStages = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
+        bool download = k % 3 == 2;
+        if (download) std::filesystem::remove_all(dir / "client" / "yoo");
         pid_t pid = spawnDrive(dir.string(), k + 1);
         ASSERT_GT(pid, 0) << "the driver could not be started";
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(download ? early(random) : moment(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -163,41 +179,16 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        auto info = features::PlayerDataSet::getPlayerStageInfo();
+        int stage = info ? info->GetStage() : 0;
+        EXPECT_GE(stage, saved) << "the stage the servers had saved is lost";
+        reachedStages = std::max(reachedStages, stage);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+    RecordProperty("kills", kills);
+    RecordProperty("furthest_stage", reachedStages);
     std::filesystem::remove_all(dir);
 }
-
-namespace {
-
-/// What the servers and the client each say the player holds of what only the servers change: gems and essence.
-struct Holdings {
-    int64_t cash = 0, essence = 0;
-    bool operator==(const Holdings&) const = default;
-};
-
-Holdings serverHoldings(Driver& driver) {
-    Holdings h;
-    auto account = driver.servers().storedAccount(driver.servers().accountName());
-    if (!account) return h;
-    auto number = [&](const char* key, const char* field) -> int64_t {
-        auto* o = account->if_contains(key);
-        auto* v = o && o->is_object() ? o->as_object().if_contains(field) : nullptr;
-        return v && v->is_int64() ? v->as_int64() : 0;
-    };
-    h.cash = number("player_cash", "cash1") + number("player_cash", "cash2");
-    h.essence = number("player_resource", "essence");
-    return h;
-}
-
-Holdings clientHoldings() {
-    Holdings h;
-    if (auto c = features::PlayerDataSet::playerCash()) h.cash = c->totalCash();
-    if (auto r = features::PlayerDataSet::playerResource()) h.essence = r->essence;
-    return h;
-}
-
-}  // namespace
 
 // Random taps while the actions the game has sent fail in turn, dropped (status 0), refused (406) or broken (500):
 // every overlay ends, the back key leads home, and the player holds what the servers say.
@@ -229,4 +220,66 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
     EXPECT_GE(actions.size(), 5u) << "the taps reached few actions";
     EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+}
+
+// The same seed and the same taps play the same run, so that a fault a random run finds is found again.
+TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
+    auto play = [] {
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        options.seed = 7;
+        Driver driver(options);
+        std::string why;
+        if (!driver.start(&why)) return "did not start: " + why;
+        driver.servers().takeRequests();
+        driver.monkey(80);
+        std::string out;
+        for (auto& r : driver.servers().takeRequests()) {
+            out += r.site + " " + r.action;
+            // The event log's app_time counts real seconds since the start, which a loaded machine stretches.
+            for (auto& [k, v] : r.fields)
+                out += " " + k + "=" +
+                       (k == "data" ? std::regex_replace(v, std::regex("app_time:[0-9]+"), "app_time") : v);
+            out += " -> " + std::to_string(r.status) + "\n";
+        }
+        for (auto& s : driver.screens()) out += s + " ";
+        return out;
+    };
+    auto first = play();
+    auto second = play();
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 5) << first;
+    EXPECT_EQ(first, second);
+}
+
+// Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any
+// value written after a token's or a password's name.
+TEST(HardToBreakJourney, NoTokenKeyOrLoginDataReachesTheLog) {
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 8;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto taps = driver.monkey(150);
+    EXPECT_TRUE(taps.ok) << taps.output;
+    std::vector<std::string> secrets = {"sandbox-client-key"};
+    for (auto& name : driver.servers().accountNames()) {
+        auto account = driver.servers().storedAccount(name);
+        auto* notes = account ? account->if_contains("_sandbox") : nullptr;
+        if (!notes || !notes->is_object()) continue;
+        for (auto* key : {"session", "device"})
+            if (auto* v = notes->as_object().if_contains(key); v && v->is_string() && v->as_string().size() >= 8)
+                secrets.emplace_back(v->as_string());
+    }
+    engine::Log::unlisten(listener);
+    ASSERT_GE(secrets.size(), 3u) << "the servers hold no session";
+    std::regex named(R"((token|password|passwd|secret|session)[\"']?\s*[=:]\s*[\"']?[0-9A-Za-z+/_-]{16,})",
+                     std::regex::icase);
+    EXPECT_GT(lines.size(), 100u);
+    for (auto& line : lines) {
+        for (auto& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the log: " << line;
+        EXPECT_FALSE(std::regex_search(line, named)) << "a token in the log: " << line;
+    }
 }

@@ -1,9 +1,9 @@
 #include "foundation/core/Setting.h"
 
 #include <charconv>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Log.h"
@@ -68,9 +68,8 @@ void Setting::init(const DeviceIdentity& identity, const std::string& interfaceL
     serviceServerKey = BuildConfig::get("dev_client_key");
     language = interfaceLanguage;
     locale = language;
-    std::random_device seed;
-    std::uniform_int_distribution<int> draw(10001, 99998);
-    session_key = std::to_string(draw(seed));
+    // From the game's seeded stream, so that a seeded run sends the same event log twice.
+    session_key = std::to_string(engine::Random::stream("session_key").range(10001, 99999));
     engine::Log::i("[Setting] device culture {}", identity.culture);
     // Numbers and dates are written with fmt, which ignores the process locale; the culture keeps only its name.
     customCultureInfo = CultureInfo{identity.culture.empty() ? "en-US" : identity.culture, '.'};

@@ -431,7 +431,8 @@ void PopupCaptainInfoPreset::onCreate() {
     });
     _infoBtn->onClick.add(*this, [] {
         UIManager::show(UI::Type::CommonPopupTitle,
-                        PopupCommonTitle::makeParam(Locale::get("CAPTAIN.PRESET_TITLE"), "CAPTAIN.PRESET_DESC", false));
+                        PopupCommonTitle::makeParam(Locale::get("CAPTAIN.PRESET_TITLE"),
+                                                    Locale::get("CAPTAIN.PRESET_DESC"), false));
     });
     for (auto* slot : _slotList.all()) slot->OnCreate();
 }
