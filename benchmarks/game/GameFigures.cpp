@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -25,8 +26,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextEngine.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -153,13 +156,81 @@ std::vector<double> frameTimes(Driver& driver, int frames) {
     return times;
 }
 
+/// Why each batch of a frame starts anew, told on the error stream for whoever profiles the draw calls: the first
+/// of its texture and clip, or one that could not join an earlier batch of the same texture and clip because
+/// something drawn in between overlaps it.
+void drawBreaks(const engine::DrawList& list) {
+    const auto& batches = list.batches();
+    const auto& vertices = list.vertices();
+    const auto& indices = list.indices();
+    auto bounds = [&](const engine::DrawBatch& b) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+            const auto& p = vertices[indices[i]].pos;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+    auto kind = [](const engine::Texture* t) {
+        if (t == engine::Texture::white().get()) return std::string("solid");
+        return std::to_string(t->width()) + "x" + std::to_string(t->height());
+    };
+    std::map<std::string, int> reasons;
+    std::set<std::pair<const engine::Texture*, std::string>> seen;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = batches[i];
+        std::string clip =
+            std::to_string(static_cast<int>(b.clip.x)) + "," + std::to_string(static_cast<int>(b.clip.y)) + "," +
+            std::to_string(static_cast<int>(b.clip.w)) + "," + std::to_string(static_cast<int>(b.clip.h));
+        bool again = !seen.insert({b.texture, clip}).second;
+        engine::Rect r = bounds(b);
+        std::fprintf(stderr, "figures: draw %zu %s clip %s at %.0f,%.0f %.0fx%.0f, %u triangles%s\n", i,
+                     kind(b.texture).c_str(), clip.c_str(), r.x, r.y, r.w, r.h, b.indexCount / 3,
+                     again ? " (again: blocked)" : "");
+        ++reasons[(again ? "blocked " : "first ") + kind(b.texture)];
+    }
+    for (auto& [why, n] : reasons) std::fprintf(stderr, "figures: draws %s: %d\n", why.c_str(), n);
+}
+
+/// The slowest frames of a run and what they did, told on the error stream for whoever profiles them: texts drawn
+/// anew, rectangles placed, and the frame's place in its game second.
+std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
+    struct Trace {
+        double ms;
+        size_t texts;
+        long long placed;
+        int64_t frame;
+    };
+    std::vector<Trace> traces;
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        size_t texts = engine::TextEngine::cachedCount();
+        long long placed = engine::Layout::placedCount();
+        auto start = Clock::now();
+        driver.frames(1);
+        times.push_back(msSince(start));
+        traces.push_back({times.back(), engine::TextEngine::cachedCount() - texts,
+                          engine::Layout::placedCount() - placed, engine::Time::frameCount});
+    }
+    auto sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::fprintf(stderr, "figures: frames p50 %.3f ms, p90 %.3f, p99 %.3f, slowest %.3f\n", sorted[sorted.size() / 2],
+                 sorted[sorted.size() * 9 / 10], p99(times), sorted.back());
+    std::sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < traces.size() && i < 20; ++i)
+        std::fprintf(stderr, "figures: frame %lld took %.3f ms: %zu texts drawn, %lld rectangles placed\n",
+                     static_cast<long long>(traces[i].frame), traces[i].ms, traces[i].texts, traces[i].placed);
+    return times;
+}
+
 void stageFrame(Session& s) {
     auto& d = *s.driver;
     d.tap("_tarrantBtn");
     d.until("HeroList");
     d.wait(2);
-    print("frame_ms_p99", p99(frameTimes(d, 1200)));
+    print("frame_ms_p99", p99(tracedFrameTimes(d, 1200)));
     print("draw_calls", static_cast<double>(engine::Renderer::lastFrame().batches().size()));
+    drawBreaks(engine::Renderer::lastFrame());
     d.tap("_homeBtn");
     d.wait(1);
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include "app/Game.h"
 #include "engine/app/Application.h"
@@ -79,6 +80,22 @@ const engine::Rect kScreen{0, 0, engine::Screen::designWidth, engine::Screen::de
 }  // namespace
 
 namespace {
+/// Whether a label shows a raw text key, with its plain text in `plain` when it does. Every label is asked after
+/// every frame, and most keep their text, so the answer is kept by text.
+bool showsRawKey(const engine::Label& label, std::string& plain) {
+    static std::unordered_map<std::string, bool> known;
+    std::string key = (label.style().markup ? "m" : "p") + label.text();
+    auto it = known.find(key);
+    if (it != known.end() && !it->second) return false;
+    plain = label.plainText();
+    bool raw = looksLikeTextKey(plain);
+    if (it == known.end()) {
+        if (known.size() > 50000) known.clear();
+        known.emplace(std::move(key), raw);
+    }
+    return raw;
+}
+
 /// Texts still showing their key are faults of the run, like an error line.
 void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& seen) {
     for (auto* scene : engine::World::scenes())
@@ -87,8 +104,8 @@ void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& se
                 // Run after every frame: each object is looked at once, its parents having been passed on the way.
                 if (!showsBelowShown(o)) return false;
                 if (auto* label = o.getComponent<engine::Label>()) {
-                    auto text = label->plainText();
-                    if (looksLikeTextKey(text) && seen.insert(o.path() + text).second)
+                    std::string text;
+                    if (showsRawKey(*label, text) && seen.insert(o.path() + text).second)
                         unexpected.push_back("raw text key on screen: " + text + " at " + o.path());
                 }
                 return true;

@@ -49,13 +49,21 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     float alpha = _alphas.back();
     const Mat4& view = _views.back();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool seen = false;
     for (const Vertex& v : vertices) {
         Vertex out = v;
         if (!_viewIsIdentity) out.pos = view.transformPoint(Vec3(v.pos)).xy();
         if (alpha < 1) out.color.a = static_cast<uint8_t>(std::lround(out.color.a * alpha));
+        seen = seen || out.color.a > 0;
         x0 = std::min(x0, out.pos.x), y0 = std::min(y0, out.pos.y);
         x1 = std::max(x1, out.pos.x), y1 = std::max(y1, out.pos.y);
         _vertices.push_back(out);
+    }
+    if (!seen) {
+        // Wholly transparent (a button's clear face over its row): it changes no pixel, and as a batch of its own it
+        // would only stand between the row's pieces and those of the rows after it.
+        _vertices.resize(base);
+        return;
     }
     // What the triangles can touch: within the clip, widened by the pixels that rounding to the screen may add.
     constexpr float kSlack = 2;

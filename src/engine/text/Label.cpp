@@ -3,7 +3,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextEngine.h"
 
@@ -17,6 +19,27 @@ std::unordered_set<Label*>& keyedLabels() {
 }
 // Counts the changes of the text table; a label compares it with the version its line came from.
 uint32_t tableVersion = 1;
+
+/// Where the text goes. A label given no width or no height (one anchored to a point with no size of its own) takes
+/// the size its text wants there, placed about its pivot as a fitted rectangle would be: a centred one is centred on
+/// its point rather than starting at it.
+Rect textRect(const Label& label) {
+    Rect r = label.rect();
+    if (r.w > 0 && r.h > 0) return r;
+    Vec2 pivot{0.5f, 0.5f};
+    if (label.attached())
+        if (auto* rt = label.gameObject().getComponent<RectTransform>()) pivot = rt->pivot();
+    Vec2 want = label.preferredSize(r.w > 0 ? r.w : 0);
+    if (r.w <= 0) {
+        r.x -= pivot.x * want.x;
+        r.w = want.x;
+    }
+    if (r.h <= 0) {
+        r.y -= pivot.y * want.y;
+        r.h = want.y;
+    }
+    return r;
+}
 }  // namespace
 
 Label::Label() { color = Color::hex(0xf3f5fb); }
@@ -93,7 +116,7 @@ void Label::setVisibleCharacters(int count) {
 }
 
 const RenderedText& Label::rendered(float scale) const {
-    Rect r = rect();
+    Rect r = textRect(*this);
     Vec2 box{r.w, r.h};
     if (scale <= 0) scale = _lastScale > 0 ? _lastScale : Screen::scale();
     Color base = color.withAlpha(1);
@@ -136,7 +159,7 @@ void Label::draw(DrawList& list) {
     float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
     const RenderedText& t = rendered(Screen::scale() * step);
     if (!t.texture) return;
-    Rect r = rect();
+    Rect r = textRect(*this);
     Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
     const Mat4& w = world();
     Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),

@@ -25,21 +25,56 @@ constexpr float kSpriteDrop = 0.2f;
 float units(int pango) { return static_cast<float>(pango) / PANGO_SCALE; }
 int pango(float units) { return static_cast<int>(std::lround(units * PANGO_SCALE)); }
 
+/// A context that lays texts out for drawing at `scale` pixels a unit. Its font options and its scale are set once,
+/// so layouts made in it stay current for drawing and can be kept.
+PangoContext* makeContext(PangoFontMap* map, float scale) {
+    PangoContext* context = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    // Unhinted metrics keep a layout the same at every scale, so sizes measured in design units hold on screen.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 72);
+    // Texts are drawn into images of one kind, whose font options join the context's here.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(image);
+    pango_cairo_update_context(cr, context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    if (scale == 1) {
+        pango_context_set_matrix(context, nullptr);
+    } else {
+        PangoMatrix m = PANGO_MATRIX_INIT;
+        pango_matrix_scale(&m, scale, scale);
+        pango_context_set_matrix(context, &m);
+    }
+    return context;
+}
+
 struct PangoState {
     PangoFontMap* map = nullptr;
+    /// Design units, which measuring uses and drawing at one pixel a unit too.
     PangoContext* context = nullptr;
+    /// The other scales texts are drawn at (a label scaled up, the screen's scale); few, as labels step their scale.
+    std::vector<std::pair<float, PangoContext*>> scaled;
 
     PangoState() {
         map = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(map);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        // Unhinted metrics keep a layout the same at every scale, so sizes measured in design units hold on screen.
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(context, 72);
+        context = makeContext(map, 1);
+    }
+    PangoContext* at(float scale) {
+        if (scale == 1) return context;
+        for (auto& [s, c] : scaled)
+            if (s == scale) return c;
+        // Layouts hold their context, so one let go here lives on in the layouts kept of it.
+        if (scaled.size() >= 12) {
+            for (auto& [s, c] : scaled) g_object_unref(c);
+            scaled.clear();
+        }
+        scaled.emplace_back(scale, makeContext(map, scale));
+        return scaled.back().second;
     }
 };
 PangoState& P() {
@@ -67,7 +102,12 @@ struct Block {
     bool overflowsWidth = false;  // a line is wider than the box allows
 
     Block() = default;
-    Block(const Block&) = delete;
+    /// Shares the layouts of `o`, which stay unchanged: the copy is arranged anew in a box of its own.
+    explicit Block(const Block& o) : width(o.width), height(o.height), left(o.left), overflowsWidth(o.overflowsWidth) {
+        paragraphs = o.paragraphs;
+        for (auto& p : paragraphs)
+            if (p.layout) g_object_ref(p.layout);
+    }
     Block& operator=(const Block&) = delete;
     Block(Block&& o) noexcept { *this = std::move(o); }
     Block& operator=(Block&& o) noexcept {
@@ -172,17 +212,18 @@ PangoAttrList* attributes(const markup::Parsed& parsed, const TextStyle& style, 
     return list;
 }
 
-/// Lays the text out at `factor` times its sizes. With `wrapWidth` above 0 lines break there; `boxWidth` (when
-/// known) aligns unwrapped lines.
-Block layOut(const markup::Parsed& parsed, const TextStyle& style, float factor, float wrapWidth, float boxWidth) {
+/// Shapes the text at `factor` times its sizes, in the context for drawing at `scale`. With `wrapWidth` above 0
+/// (and a style that wraps) lines break there. The paragraphs are not placed in a box yet.
+Block shape(const markup::Parsed& parsed, const TextStyle& style, float factor, float wrapWidth, float scale) {
     Block block;
+    PangoContext* context = P().at(scale);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, Fonts::familyList(style.font).c_str());
     pango_font_description_set_absolute_size(font, pango(style.size * factor));
     pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     const std::string& text = parsed.text;
     size_t begin = 0;
-    float y = 0, minX = 1e30f, maxX = -1e30f;
+    float y = 0;
     while (true) {
         size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
@@ -196,15 +237,15 @@ Block layOut(const markup::Parsed& parsed, const TextStyle& style, float factor,
             para.align = style.align;
         if (auto* m = paragraphTag(parsed, markup::Span::Kind::MarginLeft, begin, end)) para.marginLeft = m->number;
         if (auto* m = paragraphTag(parsed, markup::Span::Kind::MarginRight, begin, end)) para.marginRight = m->number;
-        para.layout = pango_layout_new(P().context);
+        para.layout = pango_layout_new(context);
         pango_layout_set_font_description(para.layout, font);
         pango_layout_set_text(para.layout, text.data() + begin, static_cast<int>(end - begin));
         PangoAttrList* attrs = attributes(parsed, style, factor, begin, end, para);
         pango_layout_set_attributes(para.layout, attrs);
         pango_attr_list_unref(attrs);
         if (style.lineSpacing != 1) pango_layout_set_line_spacing(para.layout, std::max(0.1f, style.lineSpacing));
-        float avail = (style.wrap && wrapWidth > 0 ? wrapWidth : boxWidth) - para.marginLeft - para.marginRight;
         if (style.wrap && wrapWidth > 0) {
+            float avail = wrapWidth - para.marginLeft - para.marginRight;
             pango_layout_set_width(para.layout, pango(std::max(1.f, avail)));
             pango_layout_set_wrap(para.layout, PANGO_WRAP_WORD_CHAR);
             pango_layout_set_alignment(para.layout, para.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
@@ -212,30 +253,107 @@ Block layOut(const markup::Parsed& parsed, const TextStyle& style, float factor,
                                                                                      : PANGO_ALIGN_LEFT);
         }
         pango_layout_get_extents(para.layout, nullptr, &para.logical);
-        float w = units(para.logical.width), lx = units(para.logical.x);
-        para.x = para.marginLeft;
-        if (!(style.wrap && wrapWidth > 0) && boxWidth > 0) {
-            // One line that is not wrapped: aligned by hand in the box.
-            if (para.align == TextAlign::Center) para.x += (avail - w) / 2 - lx;
-            if (para.align == TextAlign::Right) para.x += avail - w - lx;
-        }
-        if (boxWidth > 0 && w > avail + 0.5f) block.overflowsWidth = true;
         para.y = y;
         y += units(para.logical.height);
-        if (w > 0) {
-            minX = std::min(minX, para.x + lx);
-            maxX = std::max(maxX, para.x + lx + w);
-        }
         block.paragraphs.push_back(std::move(para));
         if (end >= text.size()) break;
         begin = end + 1;
     }
     pango_font_description_free(font);
     block.height = y;
+    return block;
+}
+
+/// Places the shaped paragraphs in a box `boxWidth` wide (when known): lines that are not wrapped are aligned by
+/// hand, and a line wider than the box is noted.
+void arrange(Block& block, const TextStyle& style, float wrapWidth, float boxWidth) {
+    bool wrapped = style.wrap && wrapWidth > 0;
+    float minX = 1e30f, maxX = -1e30f;
+    block.overflowsWidth = false;
+    for (auto& para : block.paragraphs) {
+        float avail = (wrapped ? wrapWidth : boxWidth) - para.marginLeft - para.marginRight;
+        float w = units(para.logical.width), lx = units(para.logical.x);
+        para.x = para.marginLeft;
+        if (!wrapped && boxWidth > 0) {
+            // One line that is not wrapped: aligned by hand in the box.
+            if (para.align == TextAlign::Center) para.x += (avail - w) / 2 - lx;
+            if (para.align == TextAlign::Right) para.x += avail - w - lx;
+        }
+        if (boxWidth > 0 && w > avail + 0.5f) block.overflowsWidth = true;
+        if (w > 0) {
+            minX = std::min(minX, para.x + lx);
+            maxX = std::max(maxX, para.x + lx + w);
+        }
+    }
+    block.left = block.width = 0;
     if (maxX >= minX) {
         block.left = minX;
         block.width = maxX - minX;
     }
+}
+
+/// Shaped texts kept by what shapes them: a label is measured for its layout and then drawn, and a text shown again
+/// after a change of its box (a row filled anew) is shaped once. Texts with inline sprites are shaped each time, as
+/// their sprites may change.
+struct ShapedCache {
+    struct Entry {
+        std::unique_ptr<Block> block;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Entry> entries;
+    uint64_t clock = 0;
+    static constexpr size_t kEntries = 1024;
+
+    void trim() {
+        if (entries.size() <= kEntries) return;
+        std::vector<uint64_t> uses;
+        uses.reserve(entries.size());
+        for (auto& [k, e] : entries) uses.push_back(e.used);
+        std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
+        uint64_t cut = uses[uses.size() / 2];
+        std::erase_if(entries, [cut](const auto& e) { return e.second.used <= cut; });
+    }
+};
+ShapedCache& S() {
+    static ShapedCache s;
+    return s;
+}
+
+std::string shapeKey(std::string_view source, const TextStyle& style, float factor, float wrapWidth, float scale) {
+    std::string key;
+    key.reserve(source.size() + style.font.size() + 40);
+    key += source;
+    key += '\x1f';
+    key += style.font;
+    key += '\x1f';
+    float numbers[] = {style.size, style.lineSpacing, factor, style.wrap && wrapWidth > 0 ? wrapWidth : 0.f, scale};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    char flags[] = {static_cast<char>(style.bold), static_cast<char>(style.align), static_cast<char>(style.wrap),
+                    static_cast<char>(style.markup)};
+    key.append(flags, sizeof flags);
+    return key;
+}
+
+/// Lays the text (`source` as written, `parsed` its markup read) out at `factor` times its sizes for drawing at
+/// `scale`. With `wrapWidth` above 0 lines break there; `boxWidth` (when known) aligns unwrapped lines.
+Block layOut(std::string_view source, const markup::Parsed& parsed, const TextStyle& style, float factor,
+             float wrapWidth, float boxWidth, float scale = 1) {
+    if (!parsed.sprites.empty()) {
+        Block block = shape(parsed, style, factor, wrapWidth, scale);
+        arrange(block, style, wrapWidth, boxWidth);
+        return block;
+    }
+    auto& cache = S();
+    std::string key = shapeKey(source, style, factor, wrapWidth, scale);
+    auto it = cache.entries.find(key);
+    if (it == cache.entries.end()) {
+        it = cache.entries.emplace(std::move(key), ShapedCache::Entry{}).first;
+        it->second.block = std::make_unique<Block>(shape(parsed, style, factor, wrapWidth, scale));
+    }
+    it->second.used = ++cache.clock;
+    Block block(*it->second.block);
+    arrange(block, style, wrapWidth, boxWidth);
+    cache.trim();
     return block;
 }
 
@@ -243,9 +361,10 @@ bool fits(const Block& b, const TextStyle& style, Vec2 box) { return b.height <=
 
 /// The largest size factor (down to the style's least size) at which the text fits its box. `laidOut` takes the
 /// layout at that factor when one was made on the way, so it need not be made again.
-float fitFactor(const markup::Parsed& parsed, const TextStyle& style, Vec2 box, std::optional<Block>& laidOut) {
+float fitFactor(std::string_view source, const markup::Parsed& parsed, const TextStyle& style, Vec2 box, float scale,
+                std::optional<Block>& laidOut) {
     float wrapWidth = style.wrap ? box.x : 0;
-    Block whole = layOut(parsed, style, 1, wrapWidth, box.x);
+    Block whole = layOut(source, parsed, style, 1, wrapWidth, box.x, scale);
     if (fits(whole, style, box)) {
         laidOut.emplace(std::move(whole));
         return 1;
@@ -253,7 +372,7 @@ float fitFactor(const markup::Parsed& parsed, const TextStyle& style, Vec2 box, 
     float lo = std::clamp(style.minSize / std::max(1.f, style.size), 0.05f, 1.f), hi = 1;
     for (int i = 0; i < 7 && hi - lo > 0.01f; ++i) {
         float mid = (lo + hi) / 2;
-        Block block = layOut(parsed, style, mid, wrapWidth, box.x);
+        Block block = layOut(source, parsed, style, mid, wrapWidth, box.x, scale);
         if (fits(block, style, box)) {
             lo = mid;
             laidOut.emplace(std::move(block));
@@ -402,15 +521,18 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     else
         parsed.text = std::string(req.text);
     out->characters = countCharacters(parsed.text);
+    // Laid out in the context of the scale it is drawn at, so that drawing finds the layout current.
+    float scale = std::clamp(req.scale, 0.05f, 256.f);
     std::optional<Block> fitted;
-    float factor = style.shrink && req.box.x > 0 && req.box.y > 0 ? fitFactor(parsed, style, req.box, fitted) : 1;
+    float factor =
+        style.shrink && req.box.x > 0 && req.box.y > 0 ? fitFactor(req.text, parsed, style, req.box, scale, fitted) : 1;
     out->fittedSize = style.size * factor;
-    Block block = fitted ? std::move(*fitted) : layOut(parsed, style, factor, style.wrap ? req.box.x : 0, req.box.x);
+    Block block = fitted ? std::move(*fitted)
+                         : layOut(req.text, parsed, style, factor, style.wrap ? req.box.x : 0, req.box.x, scale);
     out->size = {block.width, block.height};
     if (block.width <= 0 || block.height <= 0 || req.visible == 0) return out;
 
     float pad = std::ceil(style.outlineWidth) + 1;
-    float scale = std::clamp(req.scale, 0.05f, 256.f);
     float top = 0;  // of the text in the box, from the box's top edge down
     if (style.valign == TextVAlign::Middle) top = (req.box.y - block.height) / 2;
     if (style.valign == TextVAlign::Bottom) top = req.box.y - block.height;
@@ -423,13 +545,12 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     cairo_t* cr = cairo_create(surface);
+    // The layout's context has this scale already; telling it again would make it shape anew.
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, pad - block.left, pad);
-    pango_cairo_update_context(cr, P().context);
     Color base = req.color.withAlpha(1);
     int shownBefore = 0;
     for (auto& para : block.paragraphs) {
-        pango_layout_context_changed(para.layout);
         int shown = req.visible < 0 ? para.characters : std::min(para.characters, req.visible - shownBefore);
         shownBefore += para.characters;
         if (shown <= 0 && para.characters > 0) break;
@@ -456,7 +577,6 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
         drawSprites(cr, parsed, para, base);
         cairo_restore(cr);
     }
-    pango_context_set_matrix(P().context, nullptr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
@@ -623,7 +743,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
         parsed = markup::parse(text);
     else
         parsed.text = std::string(text);
-    Block block = layOut(parsed, style, 1, style.wrap ? maxWidth : 0, 0);
+    Block block = layOut(text, parsed, style, 1, style.wrap ? maxWidth : 0, 0);
     // The width counts the margins, so a row that sizes itself leaves room for them.
     float width = 0;
     for (auto& p : block.paragraphs) width = std::max(width, p.marginLeft + units(p.logical.width) + p.marginRight);
@@ -633,6 +753,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 }
 
 void TextEngine::clearCache() {
+    S().entries.clear();
     C().rendered.clear();
     C().measured.clear();
     C().bytes = 0;

@@ -65,6 +65,22 @@ TEST(DrawList, LaterDrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap) {
     EXPECT_EQ(list.batches().size(), 3u);
     EXPECT_EQ(list.triangleCount(), 60u);
 
+    // A wholly clear face over each row (a button's) changes no pixel: it adds nothing, so it neither makes batches
+    // of its own nor stands between one row's pieces and the next row's. Faded to nothing by its group, the same.
+    list.clear();
+    for (int row = 0; row < 10; ++row) {
+        float y = 1000 - 60.f * static_cast<float>(row);
+        put(0, {0, y, 700, 50});
+        put(1, {10, y + 5, 40, 40});
+        list.rect({0, y, 700, 50}, Color{0, 0, 0, 0});
+        list.pushAlpha(0);
+        put(2, {60, y + 10, 200, 30});
+        list.popAlpha();
+    }
+    EXPECT_EQ(list.batches().size(), 2u);
+    EXPECT_EQ(list.triangleCount(), 40u);
+    EXPECT_EQ(list.vertices().size(), 80u);
+
     // Scattered quads of three pictures, many overlapping: whatever joins where, each pair that overlaps keeps its
     // order, which is what keeps the picture the same.
     std::vector<Rect> placed;

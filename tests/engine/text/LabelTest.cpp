@@ -106,6 +106,29 @@ TEST_F(LabelTest, ShrinksToFitDownToTheLeastSize) {
     EXPECT_LE(tall->size.y, 80.5f);
 }
 
+TEST_F(LabelTest, AShapedTextIsKeptButPlacedAnewInEachBox) {
+    // A text is shaped once and kept: measured, then drawn in boxes of other widths and at other scales, it must
+    // look as if shaped afresh each time.
+    TextStyle s;
+    s.size = 26;
+    s.wrap = false;
+    s.align = TextAlign::Center;
+    s.outlineWidth = 2;
+    const char* text = "Stage 76 ★";
+    Vec2 measured = TextEngine::measure(text, s);
+    auto narrow = render(text, s, {200, 40});
+    auto wide = render(text, s, {300, 40});
+    EXPECT_NEAR(wide->placement.x - narrow->placement.x, 50, 0.01f) << "centred anew in the wider box";
+    EXPECT_NEAR(narrow->size.x, measured.x, 1);
+    auto scaled = TextEngine::render({text, &s, Color{1, 1, 1, 1}, {200, 40}, 1.5f, -1});
+    std::vector<uint8_t> kept[] = {narrow->pixels(), wide->pixels(), scaled->pixels()};
+    TextEngine::clearCache();
+    std::vector<uint8_t> fresh[] = {render(text, s, {200, 40})->pixels(), render(text, s, {300, 40})->pixels(),
+                                    TextEngine::render({text, &s, Color{1, 1, 1, 1}, {200, 40}, 1.5f, -1})->pixels()};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(kept[i], fresh[i]) << "picture " << i;
+    EXPECT_GT(scaled->region.w, narrow->region.w * 1.4f) << "drawn with more pixels at the larger scale";
+}
+
 TEST_F(LabelTest, DrawsColoursOutlineRevealAndScripts) {
     TextStyle s;
     s.size = 30;

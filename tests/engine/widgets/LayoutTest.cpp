@@ -134,3 +134,38 @@ TEST_F(LayoutTest, LabelsWrapToTheirColumnAndANewTextPlacesItsColumnAgain) {
     EXPECT_FLOAT_EQ(world(root).h, wrapped + 10) << "the column grew with it";
     EXPECT_FLOAT_EQ(world(root->find("Below")).yMax(), world(root->find("L")).y);
 }
+
+TEST_F(LayoutTest, ALabelAnchoredToAPointDrawsItsTextAboutItsPivot) {
+    // A free label with no size of its own sits on its anchor point as a fitted one would: centred on the centre,
+    // hanging inside a corner. Before, its text began at the point whatever the pivot.
+    struct Case {
+        const char* anchor;
+        Vec2 point;  // the anchor point on the 400 x 200 box at the screen's lower left
+        Vec2 pivot;
+    };
+    const Case cases[] = {
+        {"center", {200, 100}, {.5f, .5f}}, {"topRight", {400, 200}, {1, 1}}, {"bottomLeft", {0, 0}, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        GameObject* root =
+            load(std::string(R"(<box anchor="bottomLeft" width="400" height="200" hit="0">)") +
+                 R"(<label name="L" plain="Gold" size="30" free="1" anchor=")" + c.anchor + R"("/></box>)");
+        ASSERT_NE(root, nullptr);
+        settle();
+        DrawList list;
+        auto* label = root->find("L")->getComponent<Label>();
+        label->draw(list);
+        ASSERT_FALSE(list.vertices().empty());
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vertex& v : list.vertices())
+            x0 = std::min(x0, v.pos.x), y0 = std::min(y0, v.pos.y), x1 = std::max(x1, v.pos.x),
+            y1 = std::max(y1, v.pos.y);
+        Vec2 want = label->preferredSize();
+        // The picture has a pixel or two of room around the text itself.
+        EXPECT_NEAR(x0 + (x1 - x0) * c.pivot.x, c.point.x, 3);
+        EXPECT_NEAR(y0 + (y1 - y0) * c.pivot.y, c.point.y, 3);
+        EXPECT_NEAR(x1 - x0, want.x, 6);
+        root->destroy();
+        settle();
+    }
+}
