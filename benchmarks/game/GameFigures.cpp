@@ -200,6 +200,7 @@ std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
         size_t texts;
         long long placed;
         int64_t frame;
+        Clock::time_point start;  // on the monotonic clock, to find the frame in a profile taken on that clock
     };
     std::vector<Trace> traces;
     std::vector<double> times;
@@ -210,7 +211,7 @@ std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
         driver.frames(1);
         times.push_back(msSince(start));
         traces.push_back({times.back(), engine::TextEngine::cachedCount() - texts,
-                          engine::Layout::placedCount() - placed, engine::Time::frameCount});
+                          engine::Layout::placedCount() - placed, engine::Time::frameCount, start});
     }
     auto sorted = times;
     std::sort(sorted.begin(), sorted.end());
@@ -218,8 +219,9 @@ std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
                  sorted[sorted.size() * 9 / 10], p99(times), sorted.back());
     std::sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < traces.size() && i < 20; ++i)
-        std::fprintf(stderr, "figures: frame %lld took %.3f ms: %zu texts drawn, %lld rectangles placed\n",
-                     static_cast<long long>(traces[i].frame), traces[i].ms, traces[i].texts, traces[i].placed);
+        std::fprintf(stderr, "figures: frame %lld took %.3f ms: %zu texts drawn, %lld rectangles placed; from %.6f s\n",
+                     static_cast<long long>(traces[i].frame), traces[i].ms, traces[i].texts, traces[i].placed,
+                     std::chrono::duration<double>(traces[i].start.time_since_epoch()).count());
     return times;
 }
 
@@ -356,7 +358,9 @@ void longList() {
     bool rasterize = engine::Renderer::rasterize;
     engine::Renderer::rasterize = false;
     listFrame(20);  // warms the text caches
-    print("list_10000_vs_20", listFrame(10000) / listFrame(20));
+    double many = listFrame(10000), few = listFrame(20);
+    std::fprintf(stderr, "figures: a frame of the list of 10000 rows takes %.4f ms, of 20 rows %.4f ms\n", many, few);
+    print("list_10000_vs_20", many / few);
     engine::Renderer::rasterize = rasterize;
 }
 
