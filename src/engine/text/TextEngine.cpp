@@ -512,6 +512,166 @@ void fillGradient(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
     cairo_pattern_destroy(shape);
 }
 
+/// The outlines of single glyphs, kept as masks: stroking a text's outline is by far the dearest part of drawing it,
+/// and the numbers of a battle are made of a few glyphs in a few fonts. A glyph's outline is kept for its font, its
+/// place within a pixel and the outline's width, so it is the one the whole text's stroke would have given it.
+struct OutlineCache {
+    struct Key {
+        cairo_scaled_font_t* font;
+        unsigned long glyph;
+        double fx, fy, width, scale;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.font) ^ (k.glyph * 0x9e3779b97f4a7c15ull);
+            for (double d : {k.fx, k.fy, k.width, k.scale}) h = h * 1000003u ^ std::hash<double>()(d);
+            return h;
+        }
+    };
+    struct Mask {
+        cairo_surface_t* surface = nullptr;  // coverage, placed at `x`, `y` from the glyph's whole pixel
+        int x = 0, y = 0;
+        uint64_t used = 0;
+    };
+    std::unordered_map<Key, Mask, KeyHash> masks;
+    uint64_t clock = 0;
+    static constexpr size_t kMasks = 4096;
+
+    ~OutlineCache() { clear(); }
+    void clear() {
+        for (auto& [k, m] : masks) {
+            if (m.surface) cairo_surface_destroy(m.surface);
+            cairo_scaled_font_destroy(k.font);
+        }
+        masks.clear();
+    }
+    void trim() {
+        if (masks.size() <= kMasks) return;
+        std::vector<uint64_t> uses;
+        for (auto& [k, m] : masks) uses.push_back(m.used);
+        std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
+        uint64_t cut = uses[uses.size() / 2];
+        for (auto it = masks.begin(); it != masks.end();) {
+            if (it->second.used > cut) {
+                ++it;
+                continue;
+            }
+            if (it->second.surface) cairo_surface_destroy(it->second.surface);
+            cairo_scaled_font_destroy(it->first.font);
+            it = masks.erase(it);
+        }
+    }
+
+    /// The stroke of one glyph whose origin falls at `fx`, `fy` within a pixel, as `ctm` (a plain scale) draws it.
+    const Mask& get(cairo_scaled_font_t* font, unsigned long glyph, double fx, double fy, double lineWidth,
+                    double scale) {
+        Key key{font, glyph, fx, fy, lineWidth, scale};
+        auto it = masks.find(key);
+        if (it == masks.end()) {
+            cairo_scaled_font_reference(font);
+            Mask m;
+            cairo_glyph_t g{glyph, 0, 0};
+            cairo_text_extents_t ext;
+            cairo_scaled_font_glyph_extents(font, &g, 1, &ext);
+            // In pixels from the glyph's whole pixel; the ink is in user units of the font's own scale.
+            double half = lineWidth / 2 * scale + 2;
+            double x0 = fx + ext.x_bearing * scale - half, y0 = fy + ext.y_bearing * scale - half;
+            double x1 = fx + (ext.x_bearing + ext.width) * scale + half;
+            double y1 = fy + (ext.y_bearing + ext.height) * scale + half;
+            m.x = static_cast<int>(std::floor(x0));
+            m.y = static_cast<int>(std::floor(y0));
+            int w = std::max(1, static_cast<int>(std::ceil(x1)) - m.x),
+                h = std::max(1, static_cast<int>(std::ceil(y1)) - m.y);
+            m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+            cairo_t* cr = cairo_create(m.surface);
+            cairo_matrix_t at;
+            cairo_matrix_init(&at, scale, 0, 0, scale, fx - m.x, fy - m.y);
+            cairo_set_matrix(cr, &at);
+            cairo_set_scaled_font(cr, font);
+            cairo_glyph_path(cr, &g, 1);
+            cairo_set_line_width(cr, lineWidth);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(m.surface);
+            it = masks.emplace(key, m).first;
+        }
+        it->second.used = ++clock;
+        return it->second;
+    }
+};
+OutlineCache& O() {
+    static auto* s = new OutlineCache;  // never destroyed: fonts may be gone by the end of the program
+    return *s;
+}
+
+/// Draws the outline of a paragraph glyph by glyph from kept masks, as stroking its whole path would; false, having
+/// drawn nothing, for what it does not handle (a turned drawing, a missing glyph, a shifted run), which is stroked.
+bool outlineByGlyph(cairo_t* cr, const Paragraph& para, const TextStyle& style) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0 || ctm.xx != ctm.yy || ctm.xx <= 0) return false;
+    struct Placed {
+        cairo_scaled_font_t* font;
+        unsigned long glyph;
+        double x, y;  // in pixels
+    };
+    std::vector<Placed> glyphs;
+    bool ok = true;
+    PangoLayoutIter* iter = pango_layout_get_iter(para.layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) continue;
+        if (run->y_offset != 0 || run->start_x_offset != 0 || !PANGO_IS_CAIRO_FONT(run->item->analysis.font)) {
+            ok = false;
+            break;
+        }
+        for (GSList* a = run->item->analysis.extra_attrs; a; a = a->next)
+            if (static_cast<PangoAttribute*>(a->data)->klass->type == PANGO_ATTR_SHAPE) ok = false;
+        if (!ok) break;
+        cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        if (!font) {
+            ok = false;
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        double baseX = para.x + static_cast<double>(logical.x) / PANGO_SCALE;
+        double baseY = para.y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        int at = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+            if (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                ok = false;
+                break;
+            }
+            if (gi.glyph != PANGO_GLYPH_EMPTY) {
+                double ux = baseX + static_cast<double>(at + gi.geometry.x_offset) / PANGO_SCALE;
+                double uy =
+                    gi.geometry.y_offset ? baseY + static_cast<double>(gi.geometry.y_offset) / PANGO_SCALE : baseY;
+                glyphs.push_back({font, gi.glyph, ctm.xx * ux + ctm.x0, ctm.yy * uy + ctm.y0});
+            }
+            at += gi.geometry.width;
+        }
+    } while (ok && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    if (!ok) return false;
+    auto& cache = O();
+    const Color& o = style.outlineColor;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgba(cr, o.r, o.g, o.b, o.a);
+    for (const Placed& p : glyphs) {
+        double wx = std::floor(p.x), wy = std::floor(p.y);
+        const auto& m = cache.get(p.font, p.glyph, p.x - wx, p.y - wy, style.outlineWidth * 2, ctm.xx);
+        cairo_mask_surface(cr, m.surface, wx + m.x, wy + m.y);
+    }
+    cairo_restore(cr);
+    cache.trim();
+    return true;
+}
+
 std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     const TextStyle& style = *req.style;
     auto out = std::make_shared<RenderedText>();
@@ -556,7 +716,7 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
         if (shown <= 0 && para.characters > 0) break;
         cairo_save(cr);
         if (shown < para.characters) clipToRevealed(cr, para, parsed.text, shown);
-        if (style.outlineWidth > 0) {
+        if (style.outlineWidth > 0 && !outlineByGlyph(cr, para, style)) {
             cairo_save(cr);
             cairo_move_to(cr, para.x, para.y);
             pango_cairo_layout_path(cr, para.layout);
@@ -754,6 +914,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 
 void TextEngine::clearCache() {
     S().entries.clear();
+    O().clear();
     C().rendered.clear();
     C().measured.clear();
     C().bytes = 0;

@@ -156,6 +156,48 @@ TEST_F(LabelTest, DrawsColoursOutlineRevealAndScripts) {
     EXPECT_GT(countPixels(*cjk, inked), 300);
 }
 
+TEST_F(LabelTest, AnOutlineHugsItsGlyphsAndFollowsTheReveal) {
+    // Outlines are put together from each glyph's kept outline: they must lie around the glyphs as a stroke of the
+    // whole text would, at every scale, and show only as far as the text is revealed.
+    TextStyle s;
+    s.size = 30;
+    s.bold = true;
+    s.outlineWidth = 3;
+    s.outlineColor = Color{0, 0, 0, 1};
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+        void add(int x, int y) {
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    };
+    auto boxes = [](const RenderedText& t, Box& fill, Box& outline) {
+        auto px = t.pixels();
+        int w = static_cast<int>(t.region.w);
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            int x = static_cast<int>(i / 4) % w, y = static_cast<int>(i / 4) / w;
+            if (px[i + 3] > 128 && px[i] > 200) fill.add(x, y);
+            if (px[i + 3] > 128 && px[i] < 40) outline.add(x, y);
+        }
+    };
+    for (float scale : {1.f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        auto whole = TextEngine::render({"Level 88", &s, Color{1, 1, 1, 1}, {300, 50}, scale, -1});
+        Box fill, outline;
+        boxes(*whole, fill, outline);
+        ASSERT_GE(fill.x1, 0);
+        ASSERT_GE(outline.x1, 0);
+        float reach = s.outlineWidth * scale;
+        EXPECT_NEAR(fill.x0 - outline.x0, reach, 1.5f);
+        EXPECT_NEAR(outline.x1 - fill.x1, reach, 1.5f);
+        EXPECT_NEAR(fill.y0 - outline.y0, reach, 1.5f);
+        EXPECT_NEAR(outline.y1 - fill.y1, reach, 1.5f);
+        auto part = TextEngine::render({"Level 88", &s, Color{1, 1, 1, 1}, {300, 50}, scale, 2});
+        Box partFill, partOutline;
+        boxes(*part, partFill, partOutline);
+        EXPECT_LT(partOutline.x1, (outline.x0 + outline.x1) / 2) << "no outline past the revealed characters";
+    }
+}
+
 TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     openScreen();
     Label& a = label("Heroes 16 / 24", {0, 0, 300, 50});
