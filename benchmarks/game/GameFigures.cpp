@@ -38,6 +38,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/SandboxLink.h"
 
 using testing_support::Driver;
 using Clock = std::chrono::steady_clock;
@@ -204,19 +205,25 @@ std::vector<double> tracedFrameTimes(Driver& driver, int frames) {
     };
     std::vector<Trace> traces;
     std::vector<double> times;
+    std::vector<double> withServers;
     for (int i = 0; i < frames; ++i) {
         size_t texts = engine::TextEngine::cachedCount();
         long long placed = engine::Layout::placedCount();
+        double server = testing_support::serverMilliseconds();
         auto start = Clock::now();
         driver.frames(1);
-        times.push_back(msSince(start));
+        withServers.push_back(msSince(start));
+        // The stand-in servers answer within the frame here, as a remote server would not: their time is not the
+        // client's, as in the start figure.
+        times.push_back(withServers.back() - (testing_support::serverMilliseconds() - server));
         traces.push_back({times.back(), engine::TextEngine::cachedCount() - texts,
                           engine::Layout::placedCount() - placed, engine::Time::frameCount, start});
     }
     auto sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    std::fprintf(stderr, "figures: frames p50 %.3f ms, p90 %.3f, p99 %.3f, slowest %.3f\n", sorted[sorted.size() / 2],
-                 sorted[sorted.size() * 9 / 10], p99(times), sorted.back());
+    std::fprintf(
+        stderr, "figures: frames p50 %.3f ms, p90 %.3f, p99 %.3f, slowest %.3f; p99 %.3f with the servers' time\n",
+        sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], p99(times), sorted.back(), p99(withServers));
     std::sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < traces.size() && i < 20; ++i)
         std::fprintf(stderr, "figures: frame %lld took %.3f ms: %zu texts drawn, %lld rectangles placed; from %.6f s\n",

@@ -135,6 +135,7 @@ struct Driver::Impl {
         sinceServerSecond += kFrame;
         while (sinceServerSecond >= 1.0) {
             sinceServerSecond -= 1.0;
+            ServerWork work;
             servers->moveClock(1);
         }
         engine::Application::frame(kFrame);

@@ -4,6 +4,16 @@
 
 namespace testing_support {
 
+namespace {
+double serverTime = 0;
+}  // namespace
+
+double serverMilliseconds() { return serverTime; }
+
+ServerWork::~ServerWork() {
+    serverTime += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _start).count();
+}
+
 engine::InProcessHttpClient::Handler sandboxHandler(sandbox::Sandbox& servers) {
     return [&servers](const engine::HttpRequest& request) {
         sandbox::HttpRequest r;
@@ -20,6 +30,7 @@ engine::InProcessHttpClient::Handler sandboxHandler(sandbox::Sandbox& servers) {
         if (request.method != "GET") r.body = engine::formEncode(request.fields);
         r.headers = request.headers;
         r.headers.emplace_back("Host", std::string(host));
+        ServerWork work;
         auto answer = servers.handle(r);
         engine::InProcessHttpClient::Reply reply;
         reply.status = answer.status;
