@@ -182,6 +182,14 @@ void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
+    // The screens that raise the peak of memory, told on the error stream too.
+    auto peakMb = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        return 0.0;
+    };
+    double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         UIManager::HideAllPopup();
@@ -202,14 +210,17 @@ void screens(Session& s) {
         d.frames(1);
         engine::Renderer::rasterize = false;
         UIManager::hide(type);
+        if (double now = peakMb(); now > peak + 2) {
+            std::fprintf(stderr, "figures: %s raises the peak of memory to %.0f MB\n", engine::enumName(type).c_str(),
+                         now);
+            peak = now;
+        }
     }
     print("screen_open_ms_max", longest);
     std::sort(slowest.rbegin(), slowest.rend());
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
         std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) print("peak_rss_mb", std::stod(line.substr(6)) / 1024.0);
+    print("peak_rss_mb", peakMb());
 }
 
 /// The frame cost of scrolling a list of 10,000 rows over that of 20: only the visible rows are built.
@@ -323,10 +334,15 @@ void soak(Session& s) {
     auto& d = *s.driver;
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
     auto render = std::exchange(engine::World::onRender, nullptr);
-    d.frames(60 * 3600);
-    double hour1 = inUse();
-    d.frames(60 * 3600 * 7);
-    double hour8 = inUse();
+    double hour1 = 0, hour8 = 0;
+    for (int hour = 1; hour <= 8; ++hour) {
+        auto start = Clock::now();
+        d.frames(60 * 3600);
+        // Each hour's speed and heap go to the error stream, for whoever looks for a slowdown or a growth.
+        std::fprintf(stderr, "figures: soak hour %d at %.0f game seconds a second, heap %.1f MB\n", hour,
+                     3600 / (msSince(start) / 1000), inUse() / (1 << 20));
+        (hour == 1 ? hour1 : hour8) = inUse();
+    }
     engine::World::onRender = std::move(render);
     print("soak_growth_percent", (hour8 - hour1) * 100 / hour1);
 }
