@@ -354,17 +354,29 @@ int main(int argc, char** argv) {
     auto want = [&](const char* name) { return wanted.empty() || wanted.count(name); };
     if (want("numbers")) numbers();
     if (want("start")) start();
-    if (want("tables") || want("frame") || want("battle") || want("screens") || want("soak")) {
-        Session s("veteran");
-        if (!s.ok) return 1;
-        s.driver->wait(5);
-        s.driver->closeDayPopups();
-        if (want("frame")) stageFrame(s);
-        if (want("battle")) battleSpeed(s);
-        if (want("screens")) screens(s);
-        if (want("soak")) soak(s);
+    auto onTheStage = [] {
+        auto s = std::make_unique<Session>("veteran");
+        if (s->ok) {
+            s->driver->wait(5);
+            s->driver->closeDayPopups();
+        }
+        return s;
+    };
+    if (want("tables") || want("frame") || want("battle") || want("screens")) {
+        auto s = onTheStage();
+        if (!s->ok) return 1;
+        if (want("frame")) stageFrame(*s);
+        if (want("battle")) battleSpeed(*s);
+        if (want("screens")) screens(*s);
         // Last: loading the tables again starts every player state afresh, as a new login would.
-        if (want("tables")) tables(s);
+        if (want("tables")) tables(*s);
+    }
+    // The soak plays the main stage in a session of its own, as a player does: after every screen has been open
+    // they all stay loaded, which is not what eight hours on the stage measure.
+    if (want("soak")) {
+        auto s = onTheStage();
+        if (!s->ok) return 1;
+        soak(*s);
     }
     if (want("list")) longList();
     return 0;

@@ -594,11 +594,24 @@ void submit(const DrawList& list) {
                          {v.uv.x, v.uv.y}};
     }
     const auto& idx = list.indices();
-    // What this frame draws keeps its copy while room is made for the rest.
+    // What this frame draws keeps its copy while room is made for the rest. A packed page lets its pixels go once
+    // its last batch is drawn, so that a frame of new pages does not hold all their pixels at once.
     ++r.framesDrawn;
-    for (const DrawBatch& b : list.batches())
-        if (r.uploaded.count(b.texture)) r.drawnAt[b.texture] = r.framesDrawn;
-    for (const DrawBatch& b : list.batches()) {
+    std::unordered_map<Texture*, size_t> lastBatch;
+    for (size_t i = 0; i < list.batches().size(); ++i) {
+        Texture* t = list.batches()[i].texture;
+        if (r.uploaded.count(t)) r.drawnAt[t] = r.framesDrawn;
+        lastBatch[t] = i;
+    }
+    for (size_t i = 0; i < list.batches().size(); ++i) {
+        const DrawBatch& b = list.batches()[i];
+        struct Done {
+            Texture* t;
+            bool last;
+            ~Done() {
+                if (last && t && t->hasPixels() && TextureAccess::native(t)) t->releasePixels();
+            }
+        } done{b.texture, lastBatch[b.texture] == i};
         bool solid = b.texture == Texture::white().get();
         // Solid colour needs no texture.
         SDL_Texture* tex = solid ? nullptr : upload(b.texture);
