@@ -50,6 +50,14 @@ void print(const char* name, double value) {
     std::fflush(stdout);
 }
 
+/// The most memory the process has held so far.
+double peakMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
 /// The slowest of the fastest 99 in a hundred.
 double p99(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -183,12 +191,6 @@ void screens(Session& s) {
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
     // The screens that raise the peak of memory, told on the error stream too.
-    auto peakMb = [] {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-        return 0.0;
-    };
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
@@ -359,6 +361,8 @@ int main(int argc, char** argv) {
         if (s->ok) {
             s->driver->wait(5);
             s->driver->closeDayPopups();
+            // Told on the error stream: what the start and the login left as the peak, before any screen opens.
+            std::fprintf(stderr, "figures: on the stage with a peak of memory of %.0f MB\n", peakMb());
         }
         return s;
     };

@@ -127,20 +127,23 @@ struct Package::BundleIndex {
         size_t offset = 0, size = 0;
         std::string sha256;
     };
-    std::string path, label;  // the file, and how error lines name it
+    // The file that passed first, then the bundle's other folders: a copy of the same bundle elsewhere serves too.
+    std::vector<std::string> paths;
+    std::string label;  // how error lines name the bundle
     std::unordered_map<std::string, Place> places;
 
-    /// The bytes of one entry from the file; null, with one error line, when the file is gone or has changed.
+    /// The bytes of one entry from the file; null, with one error line, when every copy is gone or has changed.
     std::shared_ptr<const std::string> read(const Place& place, const std::string& name) const {
-        std::ifstream in(path, std::ios::binary);
         auto bytes = std::make_shared<std::string>(place.size, '\0');
-        if (in) in.seekg(static_cast<std::streamoff>(place.offset));
-        if (!in || !in.read(bytes->data(), static_cast<std::streamsize>(place.size)) ||
-            package::sha256Hex(*bytes) != place.sha256) {
-            Log::e("{}: {} cannot be read again: the file is gone or has changed since it was checked", label, name);
-            return nullptr;
+        for (auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            if (in) in.seekg(static_cast<std::streamoff>(place.offset));
+            if (in && in.read(bytes->data(), static_cast<std::streamsize>(place.size)) &&
+                package::sha256Hex(*bytes) == place.sha256)
+                return bytes;
         }
-        return bytes;
+        Log::e("{}: {} cannot be read again: the file is gone or has changed since it was checked", label, name);
+        return nullptr;
     }
 };
 
@@ -166,7 +169,9 @@ std::shared_ptr<const Package::BundleIndex> Package::bundle(int index) {
                record.file, record.name);
     } else if (auto entries = package::readBundle(bytes, &error)) {
         result = std::make_shared<BundleIndex>();
-        result->path = path;
+        result->paths.push_back(path);
+        for (auto& folder : _files.bundleFolders)
+            if (join(folder, record.file) != path) result->paths.push_back(join(folder, record.file));
         result->label = "asset package " + name() + " " + version() + ": the bundle " + record.file;
         // The entries' bytes fill the end of the file, one after another.
         size_t end = bytes.size();

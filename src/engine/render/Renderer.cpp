@@ -452,17 +452,24 @@ SDL_Texture* upload(Texture* t) {
         TextureAccess::native(t) = native;
         r.uploaded.insert(t);
     }
-    // Only what changed goes up again: a shared page of texts takes one new text at a time.
+    // Only what changed goes up again: a shared page of texts takes one new text at a time. It goes in bands of
+    // rows, so that a large page needs no second copy of itself on the way.
     const auto& rgba = t->pixels();
-    r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(changed.h));
-    for (int y = 0; y < changed.h; ++y) {
-        const uint8_t* p =
-            &rgba[(static_cast<size_t>(changed.y + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
-        uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
-        for (int x = 0; x < changed.w; ++x, p += 4)
-            out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    constexpr size_t kBandPixels = size_t{1} << 16;
+    int band = changed.w > 0 ? std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(changed.w))) : 1;
+    for (int y0 = 0; y0 < changed.h; y0 += band) {
+        int rows = std::min(band, changed.h - y0);
+        r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* p =
+                &rgba[(static_cast<size_t>(changed.y + y0 + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
+            uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
+            for (int x = 0; x < changed.w; ++x, p += 4)
+                out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+        SDL_Rect part{changed.x, changed.y + y0, changed.w, rows};
+        SDL_UpdateTexture(native, &part, r.upload.data(), changed.w * 4);
     }
-    if (changed.w > 0 && changed.h > 0) SDL_UpdateTexture(native, &changed, r.upload.data(), changed.w * 4);
     TextureAccess::nativeVersion(t) = t->version();
     return native;
 }

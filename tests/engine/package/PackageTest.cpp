@@ -264,6 +264,16 @@ TEST_F(PackerTest, DamagedOrMissingPiecesGiveOneErrorLineNamingThem) {
     ASSERT_GE(errors.size(), 1u);
     EXPECT_NE(errors[0].find(kit.filename().string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("changed"), std::string::npos) << errors[0];
+    // An intact copy of the bundle in another of its folders serves instead.
+    auto spare = root / "spare";
+    put(spare / kit.filename(), intact);
+    put(kit, intact);
+    auto version = Package::readVersion(folder.string(), options.package);
+    package = Package::open(options.package, *version, {folder.string(), {folder.string(), spare.string()}});
+    page = package->loadAtlas("UI_Kit")->pages().at(0);
+    put(kit, intact.substr(0, intact.size() / 2));
+    EXPECT_FALSE(std::all_of(page->pixels().begin(), page->pixels().end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(takeErrors().empty());
 
     // A manifest that does not match its hash file is refused as a whole.
     auto manifest = folder / package::manifestFileName(options.package, options.version);
