@@ -505,8 +505,7 @@ CacheState& C() {
     static CacheState s;
     return s;
 }
-// Texts kept beyond those on screen; their pages cost their pixels twice over, here and in the renderer.
-constexpr size_t kCacheBytes = 16u << 20;
+constexpr size_t kCacheBytes = 64u << 20;
 constexpr size_t kCacheEntries = 6000;
 
 void put(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
