@@ -54,6 +54,14 @@ void print(const char* name, double value) {
     std::fflush(stdout);
 }
 
+/// The most memory the process has held so far.
+double peakMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
 /// The slowest of the fastest 99 in a hundred.
 double p99(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -262,6 +270,8 @@ void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
+    // The screens that raise the peak of memory, told on the error stream too.
+    double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
         UIManager::HideAllPopup();
@@ -282,14 +292,17 @@ void screens(Session& s) {
         d.frames(1);
         engine::Renderer::rasterize = false;
         UIManager::hide(type);
+        if (double now = peakMb(); now > peak + 2) {
+            std::fprintf(stderr, "figures: %s raises the peak of memory to %.0f MB\n", engine::enumName(type).c_str(),
+                         now);
+            peak = now;
+        }
     }
     print("screen_open_ms_max", longest);
     std::sort(slowest.rbegin(), slowest.rend());
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
         std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) print("peak_rss_mb", std::stod(line.substr(6)) / 1024.0);
+    print("peak_rss_mb", peakMb());
 }
 
 /// The frame cost of scrolling a list of 10,000 rows over that of 20: only the visible rows are built.
@@ -405,10 +418,15 @@ void soak(Session& s) {
     auto& d = *s.driver;
     auto inUse = [] { return static_cast<double>(mallinfo2().uordblks); };
     auto render = std::exchange(engine::World::onRender, nullptr);
-    d.frames(60 * 3600);
-    double hour1 = inUse();
-    d.frames(60 * 3600 * 7);
-    double hour8 = inUse();
+    double hour1 = 0, hour8 = 0;
+    for (int hour = 1; hour <= 8; ++hour) {
+        auto start = Clock::now();
+        d.frames(60 * 3600);
+        // Each hour's speed and heap go to the error stream, for whoever looks for a slowdown or a growth.
+        std::fprintf(stderr, "figures: soak hour %d at %.0f game seconds a second, heap %.1f MB\n", hour,
+                     3600 / (msSince(start) / 1000), inUse() / (1 << 20));
+        (hour == 1 ? hour1 : hour8) = inUse();
+    }
     engine::World::onRender = std::move(render);
     print("soak_growth_percent", (hour8 - hour1) * 100 / hour1);
 }
@@ -420,17 +438,31 @@ int main(int argc, char** argv) {
     auto want = [&](const char* name) { return wanted.empty() || wanted.count(name); };
     if (want("numbers")) numbers();
     if (want("start")) start();
-    if (want("tables") || want("frame") || want("battle") || want("screens") || want("soak")) {
-        Session s("veteran");
-        if (!s.ok) return 1;
-        s.driver->wait(5);
-        s.driver->closeDayPopups();
-        if (want("frame")) stageFrame(s);
-        if (want("battle")) battleSpeed(s);
-        if (want("screens")) screens(s);
-        if (want("soak")) soak(s);
+    auto onTheStage = [] {
+        auto s = std::make_unique<Session>("veteran");
+        if (s->ok) {
+            s->driver->wait(5);
+            s->driver->closeDayPopups();
+            // Told on the error stream: what the start and the login left as the peak, before any screen opens.
+            std::fprintf(stderr, "figures: on the stage with a peak of memory of %.0f MB\n", peakMb());
+        }
+        return s;
+    };
+    if (want("tables") || want("frame") || want("battle") || want("screens")) {
+        auto s = onTheStage();
+        if (!s->ok) return 1;
+        if (want("frame")) stageFrame(*s);
+        if (want("battle")) battleSpeed(*s);
+        if (want("screens")) screens(*s);
         // Last: loading the tables again starts every player state afresh, as a new login would.
-        if (want("tables")) tables(s);
+        if (want("tables")) tables(*s);
+    }
+    // The soak plays the main stage in a session of its own, as a player does: after every screen has been open
+    // they all stay loaded, which is not what eight hours on the stage measure.
+    if (want("soak")) {
+        auto s = onTheStage();
+        if (!s->ok) return 1;
+        soak(*s);
     }
     if (want("list")) longList();
     return 0;

@@ -164,6 +164,9 @@ HttpResponse Sandbox::handle(const HttpRequest& request) {
         response = refusal(500, "internal_server_error");
     }
     record.status = response.status;
+    // Past twice the bound the older half goes, so that a run that never asks keeps at least the newest.
+    if (_requests.size() >= 2 * kRequestsKept)
+        _requests.erase(_requests.begin(), _requests.end() - static_cast<std::ptrdiff_t>(kRequestsKept));
     _requests.push_back(record);
     if (_options.verbose) {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);

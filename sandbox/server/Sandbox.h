@@ -108,8 +108,10 @@ public:
     void setAccessText(std::string text);
     /// Offer the package's next version from now on (see SandboxOptions::offerUpdate).
     void setOfferUpdate(bool on) { _options.offerUpdate = on; }
-    /// The requests since the last call.
+    /// The requests since the last call: all of them, up to the newest `kRequestsKept` or more for a run that
+    /// does not ask (a soak of hours keeps no list of everything it sent).
     std::vector<RequestRecord> takeRequests();
+    static constexpr size_t kRequestsKept = 200;
     /// Gives a table a new checksum, as a server update would.
     void changeTable(const std::string& key);
     /// Runs `change` on the switches under the servers' lock.

@@ -42,6 +42,15 @@ TEST_F(SandboxTest, SpoiledRepliesComeOnceAndTheRequestListMasksSecrets) {
     for (auto& [name, value] : login.fields)
         if (name == "device_uid" || name == "json") EXPECT_EQ(value, "***") << name;
     EXPECT_TRUE(servers->takeRequests().empty());
+
+    // A run that never asks keeps only the newest requests, not a list of everything it sent.
+    const size_t many = 2 * sandbox::Sandbox::kRequestsKept + 10;
+    for (size_t i = 0; i < many; ++i) post("/game/event/event_list");
+    signIn();
+    requests = servers->takeRequests();
+    EXPECT_GE(requests.size(), sandbox::Sandbox::kRequestsKept);
+    EXPECT_LT(requests.size(), 2 * sandbox::Sandbox::kRequestsKept);
+    EXPECT_EQ(requests.back().action, "auth/login/ambrisk") << "the newest is kept";
 }
 
 TEST_F(SandboxTest, GarbledRepliesAreDamagedAndTheAccountIsNot) {

@@ -72,18 +72,18 @@ TextureRef decodePng(std::string_view bytes, std::string* error) {
     return rgba ? Texture::create(width, height, *rgba) : nullptr;
 }
 
-TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error) {
+TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const std::string>()> read,
+                    std::string* error) {
     // The size stands in the header chunk, which a PNG file must begin with.
     static constexpr unsigned char kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    auto& b = *bytes;
-    if (b.size() < 33 || std::memcmp(b.data(), kStart, sizeof kStart) != 0) {
+    if (header.size() < 33 || std::memcmp(header.data(), kStart, sizeof kStart) != 0) {
         if (error) *error = "not a PNG picture";
         return nullptr;
     }
     auto word = [&](size_t at) {
         uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(header[at + i]);
         return v;
     };
     uint32_t width = word(16), height = word(20);
@@ -92,7 +92,9 @@ TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error
         return nullptr;
     }
     auto w = static_cast<int>(width), h = static_cast<int>(height);
-    return Texture::deferred(w, h, [bytes = std::move(bytes), w, h]() -> std::vector<uint8_t> {
+    return Texture::deferred(w, h, [read = std::move(read), w, h]() -> std::vector<uint8_t> {
+        auto bytes = read();
+        if (!bytes) return {};  // the reader said why
         int dw = 0, dh = 0;
         std::string why;
         auto rgba = pngPixels(*bytes, dw, dh, &why);
@@ -103,6 +105,11 @@ TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error
         }
         return std::move(*rgba);
     });
+}
+
+TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error) {
+    std::string_view header = *bytes;
+    return deferPng(header, [bytes = std::move(bytes)] { return bytes; }, error);
 }
 
 Ref<Atlas> Atlas::make(const package::AtlasRecord& record, std::vector<TextureRef> pages) {

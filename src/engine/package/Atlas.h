@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ TextureRef decodePng(std::string_view bytes, std::string* error);
 /// The same picture, decoded only when its pixels are first needed and let go again while the renderer holds its
 /// copy; its size is read from the header now. Null, with the reason, when the header is not that of a PNG.
 TextureRef deferPng(std::shared_ptr<const std::string> bytes, std::string* error);
+/// The same for a picture whose bytes `read` gives again each time its pixels are made (from its file), so that
+/// meanwhile only its size stays in memory; `header` is a first read of them.
+TextureRef deferPng(std::string_view header, std::function<std::shared_ptr<const std::string>()> read,
+                    std::string* error);
 
 /// A set of sprites on shared page textures, found by name. A text sprite asset is an atlas whose sprites also
 /// stand for characters in rich text.

@@ -1,6 +1,7 @@
 #include "engine/package/Package.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -120,14 +121,41 @@ std::vector<BundleRecord> Package::missingBundles() const {
     return out;
 }
 
-const Package::Entries* Package::bundle(int index) {
-    if (auto it = _bundles.find(index); it != _bundles.end()) return it->second ? &*it->second : nullptr;
+/// Where the entries of a bundle lie in its file, with the digest each had when the file passed its check.
+struct Package::BundleIndex {
+    struct Place {
+        size_t offset = 0, size = 0;
+        std::string sha256;
+    };
+    // The file that passed first, then the bundle's other folders: a copy of the same bundle elsewhere serves too.
+    std::vector<std::string> paths;
+    std::string label;  // how error lines name the bundle
+    std::unordered_map<std::string, Place> places;
+
+    /// The bytes of one entry from the file; null, with one error line, when every copy is gone or has changed.
+    std::shared_ptr<const std::string> read(const Place& place, const std::string& name) const {
+        auto bytes = std::make_shared<std::string>(place.size, '\0');
+        for (auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            if (in) in.seekg(static_cast<std::streamoff>(place.offset));
+            if (in && in.read(bytes->data(), static_cast<std::streamsize>(place.size)) &&
+                package::sha256Hex(*bytes) == place.sha256)
+                return bytes;
+        }
+        Log::e("{}: {} cannot be read again: the file is gone or has changed since it was checked", label, name);
+        return nullptr;
+    }
+};
+
+std::shared_ptr<const Package::BundleIndex> Package::bundle(int index) {
+    if (auto it = _bundles.find(index); it != _bundles.end()) return it->second;
     auto& record = _manifest.bundles.at(static_cast<size_t>(index));
-    std::optional<Entries> result;
-    std::string bytes;
+    std::shared_ptr<BundleIndex> result;
+    std::string bytes, path;
     bool found = false;
     for (auto& folder : _files.bundleFolders) {
-        if (auto read = package::readFile(join(folder, record.file), nullptr)) {
+        path = join(folder, record.file);
+        if (auto read = package::readFile(path, nullptr)) {
             bytes = std::move(*read);
             found = true;
             break;
@@ -140,28 +168,46 @@ const Package::Entries* Package::bundle(int index) {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: it does not match its digest", name(), version(),
                record.file, record.name);
     } else if (auto entries = package::readBundle(bytes, &error)) {
-        result.emplace();
-        for (auto& e : *entries)
-            result->emplace(std::move(e.name), std::make_shared<const std::string>(std::move(e.bytes)));
+        result = std::make_shared<BundleIndex>();
+        result->paths.push_back(path);
+        for (auto& folder : _files.bundleFolders)
+            if (join(folder, record.file) != path) result->paths.push_back(join(folder, record.file));
+        result->label = "asset package " + name() + " " + version() + ": the bundle " + record.file;
+        // The entries' bytes fill the end of the file, one after another.
+        size_t end = bytes.size();
+        for (auto e = entries->rbegin(); e != entries->rend(); ++e) {
+            end -= e->bytes.size();
+            result->places[e->name] = {end, e->bytes.size(), package::sha256Hex(e->bytes)};
+        }
     } else {
         Log::e("asset package {} {}: the bundle {} ({}) is damaged: {}", name(), version(), record.file, record.name,
                error);
     }
     // A failed bundle is remembered too, so that its error line is written once and not on every lookup.
-    auto& slot = _bundles[index] = std::move(result);
-    return slot ? &*slot : nullptr;
+    return _bundles[index] = std::move(result);
 }
 
 std::shared_ptr<const std::string> Package::entry(const AssetRecord& asset, const std::string& name) {
-    auto* entries = bundle(asset.bundle);
-    if (!entries) return nullptr;
-    auto it = entries->find(name);
-    if (it == entries->end()) {
+    auto index = bundle(asset.bundle);
+    if (!index) return nullptr;
+    auto it = index->places.find(name);
+    if (it == index->places.end()) {
         Log::e("asset package {} {}: the bundle {} lacks {}", this->name(), version(),
                _manifest.bundles[static_cast<size_t>(asset.bundle)].file, name);
         return nullptr;
     }
-    return it->second;
+    return index->read(it->second, name);
+}
+
+std::function<std::shared_ptr<const std::string>()> Package::rereader(const AssetRecord& asset,
+                                                                      const std::string& name) {
+    // Holds the bundle's index only: the package may go before the picture does.
+    auto index = bundle(asset.bundle);
+    const BundleIndex::Place* place = nullptr;
+    if (index)
+        if (auto it = index->places.find(name); it != index->places.end()) place = &it->second;
+    if (!place) return [] { return std::shared_ptr<const std::string>(); };
+    return [index, place = *place, name] { return index->read(place, name); };
 }
 
 const AssetRecord* Package::findKind(std::string_view location, AssetKind kind) const {
@@ -187,7 +233,7 @@ Ref<Atlas> Package::loadAtlasOf(const AssetRecord& asset) {
     for (auto& page : record->pages) {
         auto png = entry(asset, page);
         if (!png) return {};
-        auto texture = keep ? decodePng(*png, &error) : deferPng(std::move(png), &error);
+        auto texture = keep ? decodePng(*png, &error) : deferPng(*png, rereader(asset, page), &error);
         if (!texture) {
             Log::e("asset package {} {}: the page {} of the atlas {} is damaged: {}", name(), version(), page,
                    asset.path, error);
@@ -217,7 +263,7 @@ SpriteRef Package::loadSprite(std::string_view location) {
     auto png = entry(*asset, asset->path);
     if (!png) return nullptr;
     auto stem = fs::path(asset->path).stem().string();
-    auto texture = deferPng(std::move(png), nullptr);
+    auto texture = deferPng(*png, rereader(*asset, asset->path), nullptr);
     auto sprite = texture ? Sprite::whole(stem, std::move(texture)) : nullptr;
     if (!sprite) {
         Log::e("asset package {} {}: the picture {} is damaged", name(), version(), asset->path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,11 @@ struct PackageFiles {
 };
 
 /// One version of an asset package, opened from its checked manifest. Assets are found by path or by address and
-/// loaded by kind; a bundle is read and checked against its digest the first time one of its assets is loaded, and
-/// everything loaded stays loaded. A missing or damaged piece gives nothing and one error line naming it; an
-/// unknown location gives nothing without a line, since callers try several forms of a key.
+/// loaded by kind; a bundle is read and checked against its digest the first time one of its assets is loaded. No
+/// bundle stays in memory: each asset is read from its file when loaded (a packed picture again whenever its pixels
+/// are made) and checked against what the file held when it passed. A missing or damaged piece gives nothing and
+/// one error line naming it; an unknown location gives nothing without a line, since callers try several forms of
+/// a key.
 class Package {
 public:
     /// Opens a version whose hash file and manifest lie in `files.manifestFolder`. Nothing, with one error line,
@@ -60,17 +63,19 @@ public:
     }
 
 private:
-    // Entries are shared, so that a picture decoded later keeps its bytes without a copy.
-    using Entries = std::unordered_map<std::string, std::shared_ptr<const std::string>>;
-    const Entries* bundle(int index);
+    struct BundleIndex;
+    std::shared_ptr<const BundleIndex> bundle(int index);
     std::shared_ptr<const std::string> entry(const package::AssetRecord& asset, const std::string& name);
+    /// Reads an entry again from its bundle file whenever called, after the bundle passed its check.
+    std::function<std::shared_ptr<const std::string>()> rereader(const package::AssetRecord& asset,
+                                                                 const std::string& name);
     const package::AssetRecord* findKind(std::string_view location, package::AssetKind kind) const;
     Ref<Atlas> loadAtlasOf(const package::AssetRecord& asset);
 
     package::Manifest _manifest;
     PackageFiles _files;
     std::unordered_map<std::string, size_t> _index;
-    std::map<int, std::optional<Entries>> _bundles;
+    std::map<int, std::shared_ptr<const BundleIndex>> _bundles;  // null for a bundle that failed
     std::unordered_map<std::string, Ref<Atlas>> _atlases;
     std::unordered_map<std::string, SpriteRef> _sprites;
 };

@@ -391,6 +391,37 @@ void Renderer::close() {
 }
 
 namespace {
+// What the renderer's copies of textures may take before those not drawn lately go.
+constexpr size_t kTextureBudget = size_t{48} << 20;
+// The upload buffer kept between frames; a larger one, left by a large picture, is let go.
+constexpr size_t kUploadKeep = size_t{1} << 18;
+
+size_t copyBytes(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+
+/// Keeps the pictures' memory bounded before a new copy of `need` bytes is made: the copies of textures that this
+/// frame does not draw go, the least recently drawn first, while all of them would take more than the budget. One
+/// drawn again is uploaded again. Done before the copy rather than after the frame, so that a screen full of new
+/// pictures does not first add them to all that the screens before it left.
+void makeRoom(size_t need) {
+    auto& r = R();
+    size_t bytes = need;
+    for (Texture* t : r.uploaded) bytes += copyBytes(*t);
+    if (bytes <= kTextureBudget) return;
+    std::vector<std::pair<uint64_t, Texture*>> idle;
+    for (Texture* t : r.uploaded)
+        if (auto at = r.drawnAt[t]; at != r.framesDrawn) idle.emplace_back(at, t);
+    std::sort(idle.begin(), idle.end());
+    for (auto& [at, t] : idle) {
+        if (bytes <= kTextureBudget) break;
+        bytes -= copyBytes(*t);
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
+        TextureAccess::native(t) = nullptr;
+        TextureAccess::nativeVersion(t) = 0;
+        r.uploaded.erase(t);
+        r.drawnAt.erase(t);
+    }
+}
+
 SDL_Texture* upload(Texture* t) {
     auto& r = R();
     if (!t || t->width() == 0 || t->height() == 0) return nullptr;
@@ -401,7 +432,13 @@ SDL_Texture* upload(Texture* t) {
     SDL_Rect changed = TextureAccess::takeDirty(t);
     if (!native || w != t->width() || h != t->height()) {
         changed = {0, 0, t->width(), t->height()};
-        if (native) SDL_DestroyTexture(native);
+        if (native) {
+            SDL_DestroyTexture(native);
+            TextureAccess::native(t) = nullptr;
+            r.uploaded.erase(t);
+        }
+        makeRoom(copyBytes(*t));
+        r.drawnAt[t] = r.framesDrawn;
         // The software renderer's own format, so that its fast blitters apply.
         native =
             SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
@@ -415,17 +452,24 @@ SDL_Texture* upload(Texture* t) {
         TextureAccess::native(t) = native;
         r.uploaded.insert(t);
     }
-    // Only what changed goes up again: a shared page of texts takes one new text at a time.
+    // Only what changed goes up again: a shared page of texts takes one new text at a time. It goes in bands of
+    // rows, so that a large page needs no second copy of itself on the way.
     const auto& rgba = t->pixels();
-    r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(changed.h));
-    for (int y = 0; y < changed.h; ++y) {
-        const uint8_t* p =
-            &rgba[(static_cast<size_t>(changed.y + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
-        uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
-        for (int x = 0; x < changed.w; ++x, p += 4)
-            out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    constexpr size_t kBandPixels = size_t{1} << 16;
+    int band = changed.w > 0 ? std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(changed.w))) : 1;
+    for (int y0 = 0; y0 < changed.h; y0 += band) {
+        int rows = std::min(band, changed.h - y0);
+        r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(rows));
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* p =
+                &rgba[(static_cast<size_t>(changed.y + y0 + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
+            uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
+            for (int x = 0; x < changed.w; ++x, p += 4)
+                out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+        SDL_Rect part{changed.x, changed.y + y0, changed.w, rows};
+        SDL_UpdateTexture(native, &part, r.upload.data(), changed.w * 4);
     }
-    if (changed.w > 0 && changed.h > 0) SDL_UpdateTexture(native, &changed, r.upload.data(), changed.w * 4);
     TextureAccess::nativeVersion(t) = t->version();
     return native;
 }
@@ -557,7 +601,24 @@ void submit(const DrawList& list) {
                          {v.uv.x, v.uv.y}};
     }
     const auto& idx = list.indices();
-    for (const DrawBatch& b : list.batches()) {
+    // What this frame draws keeps its copy while room is made for the rest. A packed page lets its pixels go once
+    // its last batch is drawn, so that a frame of new pages does not hold all their pixels at once.
+    ++r.framesDrawn;
+    std::unordered_map<Texture*, size_t> lastBatch;
+    for (size_t i = 0; i < list.batches().size(); ++i) {
+        Texture* t = list.batches()[i].texture;
+        if (r.uploaded.count(t)) r.drawnAt[t] = r.framesDrawn;
+        lastBatch[t] = i;
+    }
+    for (size_t i = 0; i < list.batches().size(); ++i) {
+        const DrawBatch& b = list.batches()[i];
+        struct Done {
+            Texture* t;
+            bool last;
+            ~Done() {
+                if (last && t && t->hasPixels() && TextureAccess::native(t)) t->releasePixels();
+            }
+        } done{b.texture, lastBatch[b.texture] == i};
         bool solid = b.texture == Texture::white().get();
         // Solid colour needs no texture.
         SDL_Texture* tex = solid ? nullptr : upload(b.texture);
@@ -581,35 +642,9 @@ void submit(const DrawList& list) {
 }  // namespace
 
 namespace {
-// What the renderer's copies of textures may take before those not drawn lately go.
-constexpr size_t kTextureBudget = size_t{48} << 20;
-// The upload buffer kept between frames; a larger one, left by a large picture, is let go.
-constexpr size_t kUploadKeep = size_t{1} << 18;
-
-/// Keeps the pictures' memory bounded once a frame is drawn. The copies of textures not drawn in this frame go,
-/// the least recently drawn first, while all of them take more than the budget; one drawn again is uploaded again.
-void trimTextures(const DrawList& list) {
+/// Lets go of the upload buffer once a frame is drawn, when a large picture left it large.
+void trimTextures() {
     auto& r = R();
-    ++r.framesDrawn;
-    size_t bytes = 0;
-    for (Texture* t : r.uploaded) bytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
-    for (const DrawBatch& b : list.batches())
-        if (r.uploaded.count(b.texture)) r.drawnAt[b.texture] = r.framesDrawn;
-    if (bytes > kTextureBudget) {
-        std::vector<std::pair<uint64_t, Texture*>> idle;
-        for (Texture* t : r.uploaded)
-            if (auto at = r.drawnAt[t]; at != r.framesDrawn) idle.emplace_back(at, t);
-        std::sort(idle.begin(), idle.end());
-        for (auto& [at, t] : idle) {
-            if (bytes <= kTextureBudget) break;
-            bytes -= static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
-            SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
-            TextureAccess::native(t) = nullptr;
-            TextureAccess::nativeVersion(t) = 0;
-            r.uploaded.erase(t);
-            r.drawnAt.erase(t);
-        }
-    }
     if (r.upload.capacity() > kUploadKeep) std::vector<uint32_t>().swap(r.upload);
 }
 }  // namespace
@@ -620,7 +655,7 @@ void Renderer::renderFrame() {
     if (r.renderer && rasterize) {
         submit(r.frame);
         SDL_RenderPresent(r.renderer);
-        trimTextures(r.frame);
+        trimTextures();
     }
     // Packed pages decoded for this frame are held by the renderer's copies now, or were read and copied.
     Texture::releaseMadePixels();

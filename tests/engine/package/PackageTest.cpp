@@ -1,6 +1,7 @@
 // The packer run on a small content folder, and the package it writes read back the way the client reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -222,7 +223,7 @@ TEST_F(PackerTest, DamagedOrMissingPiecesGiveOneErrorLineNamingThem) {
 
     // A bundle with one byte changed fails its digest; its atlas is not served, and the line is written once.
     auto bundle = bundleFile("atlas_UI_Kit");
-    std::string bytes = get(bundle);
+    std::string bytes = get(bundle), intact = bytes;
     bytes[bytes.size() / 2] ^= 0x40;
     put(bundle, bytes);
     auto package = open();
@@ -246,6 +247,33 @@ TEST_F(PackerTest, DamagedOrMissingPiecesGiveOneErrorLineNamingThem) {
     errors = takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(layouts.filename().string()), std::string::npos) << errors[0];
+
+    // Assets are read from their bundle file when loaded, and a packed picture again when its pixels are made: a
+    // file changed after it passed its check serves nothing more, with one line, and the picture stays blank.
+    put(bundle, intact);
+    package = open();
+    auto atlas = package->loadAtlas("UI_Kit");
+    ASSERT_TRUE(atlas);
+    auto page = atlas->pages().at(0);
+    ASSERT_FALSE(page->hasPixels()) << "a page is decoded when first drawn";
+    auto kit = bundle;
+    put(kit, intact.substr(0, intact.size() / 2));
+    auto& pixels = page->pixels();
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
+    errors = takeErrors();
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(kit.filename().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("changed"), std::string::npos) << errors[0];
+    // An intact copy of the bundle in another of its folders serves instead.
+    auto spare = root / "spare";
+    put(spare / kit.filename(), intact);
+    put(kit, intact);
+    auto version = Package::readVersion(folder.string(), options.package);
+    package = Package::open(options.package, *version, {folder.string(), {folder.string(), spare.string()}});
+    page = package->loadAtlas("UI_Kit")->pages().at(0);
+    put(kit, intact.substr(0, intact.size() / 2));
+    EXPECT_FALSE(std::all_of(page->pixels().begin(), page->pixels().end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(takeErrors().empty());
 
     // A manifest that does not match its hash file is refused as a whole.
     auto manifest = folder / package::manifestFileName(options.package, options.version);
