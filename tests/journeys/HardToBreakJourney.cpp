@@ -169,6 +169,10 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         EXPECT_GE(stage, saved) << "the stage the servers had saved is lost";
         reachedStages = std::max(reachedStages, stage);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        // A long run shows how far it has come.
+        std::printf("kill %d%s: the servers had stage %lld, the next start stands on %d\n", k + 1,
+                    download ? " while downloading" : "", static_cast<long long>(saved), stage);
+        std::fflush(stdout);
     }
     RecordProperty("kills", kills);
     RecordProperty("furthest_stage", reachedStages);
@@ -277,6 +281,8 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             EXPECT_TRUE(home.ok) << home.output;
             EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
             metBefore.insert(met.begin(), met.end());
+            std::printf("%s with status %d: %zu actions failed, %zu met\n", account, status, failed.size(), met.size());
+            std::fflush(stdout);
             for (auto& a : armed)
                 if (!failed.count(a)) missed += std::string(" ") + account + ":" + std::to_string(status) + ":" + a;
         }
