@@ -1,5 +1,6 @@
 #include "support/Driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -592,6 +593,13 @@ Driver::Result Driver::monkey(int taps) {
             engine::Input::injectPointerDown(*p);
             frames(1);
             engine::Input::injectPointerUp(*p);
+        } else if (std::none_of(buttons.begin(), buttons.end(), [](GameObject* b) {
+                       std::string covered;
+                       return pressPoint(*b, covered).has_value();
+                   })) {
+            // Every button that shows is covered at its middle (a popup's dim lies under its panel there): the
+            // player leaves with the back key.
+            back();
         }
         wait(0.5);
         if (engine::Application::quitting()) {
