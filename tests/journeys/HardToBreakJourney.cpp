@@ -7,20 +7,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Holdings.h"
@@ -30,29 +32,12 @@ using namespace testing_support;
 
 namespace {
 
-bool popupShown() {
-    for (auto type : UIManager::shownTypes())
-        if (auto* row = UIMeta::find(type); row && row->layer == UI::Layer::Popup) return true;
-    return false;
-}
-
-/// The way home from wherever random taps left the game, as a player finds it: a tutorial's own button while one
-/// plays (it holds the back key), otherwise the back key, until the main stage shows with nothing over it. False
-/// when it never gets there.
+/// The way home from wherever random taps left the game; false, with the screens it is stuck on, when it never gets
+/// there.
 bool backToTheStage(Driver& driver, std::string* where) {
-    for (int i = 0; i < 40; ++i) {
-        driver.wait(0.5);
-        bool tutorial = features::UITutorial::isPlaying();
-        if (UIManager::isActive(UI::Type::StageMain) && !popupShown() && !foundation::LoadingManager::GetNowLoading() &&
-            !tutorial)
-            return true;
-        if (tutorial)
-            driver.tap(driver.find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn");
-        else
-            driver.back();
-    }
-    for (auto& s : driver.screens()) *where += s + " ";
-    return false;
+    auto home = driver.home();
+    *where = home.output;
+    return home.ok;
 }
 
 struct MonkeyRun {
@@ -184,6 +169,10 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         EXPECT_GE(stage, saved) << "the stage the servers had saved is lost";
         reachedStages = std::max(reachedStages, stage);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+        // A long run shows how far it has come.
+        std::printf("kill %d%s: the servers had stage %lld, the next start stands on %d\n", k + 1,
+                    download ? " while downloading" : "", static_cast<long long>(saved), stage);
+        std::fflush(stdout);
     }
     RecordProperty("kills", kills);
     RecordProperty("furthest_stage", reachedStages);
@@ -220,6 +209,88 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
     EXPECT_GE(actions.size(), 5u) << "the taps reached few actions";
     EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+}
+
+// Every action the game sends, failed dropped (status 0), refused (406) and broken (500), for both kinds of player:
+// after each failure the overlay ends, the player holds what the servers say, and play goes on to the main stage.
+// Each round arms one status on every action it has met (and on those a file names, CORVANE_FAIL_ACTIONS, one a
+// line) and taps at random until each has failed once or CORVANE_FAIL_TAPS taps are spent (a few by default; the
+// long run takes thousands). The actions met or listed but never failed are printed.
+TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
+    const char* budget = std::getenv("CORVANE_FAIL_TAPS");
+    int taps = budget ? std::atoi(budget) : 60;
+    std::vector<std::string> listed;
+    if (const char* file = std::getenv("CORVANE_FAIL_ACTIONS")) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') listed.push_back(line);
+    }
+    int failures = 0, tapped = 0;
+    std::string missed;
+    // What one round meets, the next fails from its start.
+    std::set<std::string> metBefore;
+    for (const char* account : {"new", "veteran"})
+        for (int status : {0, 406, 500}) {
+            SCOPED_TRACE(std::string(account) + " with status " + std::to_string(status));
+            testing_support::DriverOptions options;
+            options.account = account;
+            options.seed = 20 + static_cast<uint64_t>(status);
+            Driver driver(options);
+            std::string why;
+            ASSERT_TRUE(driver.start(&why)) << why;
+            // The start's own exchanges are over; the actions come from the taps.
+            driver.servers().takeRequests();
+            std::set<std::string> armed, failed, met;
+            auto arm = [&](const std::string& action) {
+                if (failed.count(action) || !armed.insert(action).second) return;
+                driver.servers().fail(action, status);
+            };
+            for (auto& a : listed) arm(a);
+            for (auto& a : metBefore) arm(a);
+            for (int i = 0; i < taps && (met.empty() || !armed.empty()); ++i) {
+                auto* servers = &driver.servers();
+                auto tap = driver.monkey(1);
+                ASSERT_TRUE(tap.ok) << tap.output;
+                ++tapped;
+                // A quit and a new start bring up the servers afresh, without the spoils.
+                if (servers != &driver.servers())
+                    for (auto& a : armed) driver.servers().fail(a, status);
+                bool spoiled = false;
+                for (auto& r : driver.servers().takeRequests()) {
+                    if (r.site != "game") continue;
+                    met.insert(r.action);
+                    if (armed.count(r.action) && r.status == status) {
+                        armed.erase(r.action);
+                        failed.insert(r.action);
+                        spoiled = true;
+                        ++failures;
+                    }
+                    arm(r.action);
+                }
+                if (!spoiled) continue;
+                // The failure is answered within the client's time-out; then nothing waits on the servers.
+                for (int f = 0; f < 40 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++f)
+                    driver.frames(1);
+                ASSERT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
+                for (int f = 0; f < 10 * Driver::kFrameRate && engine::HttpClient::current().running(); ++f)
+                    driver.frames(1);
+                EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+            }
+            // What is still armed may spoil the way home too, which must get there all the same.
+            auto home = driver.home();
+            EXPECT_TRUE(home.ok) << home.output;
+            EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
+            metBefore.insert(met.begin(), met.end());
+            std::printf("%s with status %d: %zu actions failed, %zu met\n", account, status, failed.size(), met.size());
+            std::fflush(stdout);
+            for (auto& a : armed)
+                if (!failed.count(a)) missed += std::string(" ") + account + ":" + std::to_string(status) + ":" + a;
+        }
+    RecordProperty("taps", tapped);
+    RecordProperty("failures", failures);
+    RecordProperty("missed", missed);
+    std::printf("failed actions: %d in %d taps; met or listed but not failed:%s\n", failures, tapped, missed.c_str());
+    EXPECT_GE(failures, 6) << "the taps failed few actions";
 }
 
 // The same seed and the same taps play the same run, so that a fault a random run finds is found again.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
@@ -34,6 +35,11 @@ int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int
 TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-inventory-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
+    // The store and the accounts go when the test ends, however it ends: each is tens of megabytes.
+    std::shared_ptr<void> removeAtEnd(nullptr, [dir](void*) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;

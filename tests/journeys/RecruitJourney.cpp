@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/scene/World.h"
 #include "engine/widgets/Toggle.h"
@@ -35,6 +36,11 @@ int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-recruit-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
+    // The store and the accounts go when the test ends, however it ends: each is tens of megabytes.
+    std::shared_ptr<void> removeAtEnd(nullptr, [dir](void*) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.title = true;

@@ -1,5 +1,6 @@
 #include "support/Driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +29,11 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
 #include "support/SandboxLink.h"
 #include "support/ScreenAudit.h"
@@ -608,6 +611,13 @@ Driver::Result Driver::monkey(int taps) {
             engine::Input::injectPointerDown(*p);
             frames(1);
             engine::Input::injectPointerUp(*p);
+        } else if (std::none_of(buttons.begin(), buttons.end(), [](GameObject* b) {
+                       std::string covered;
+                       return pressPoint(*b, covered).has_value();
+                   })) {
+            // Every button that shows is covered at its middle (a popup's dim lies under its panel there): the
+            // player leaves with the back key.
+            back();
         }
         wait(0.5);
         if (engine::Application::quitting()) {
@@ -618,6 +628,36 @@ Driver::Result Driver::monkey(int taps) {
         }
     }
     return {};
+}
+
+Driver::Result Driver::home() {
+    auto popupShown = [] {
+        for (auto type : UIManager::shownTypes())
+            if (auto* row = UIMeta::find(type); row && row->layer == UI::Layer::Popup) return true;
+        return false;
+    };
+    for (int i = 0; i < 40; ++i) {
+        wait(0.5);
+        bool tutorial = features::UITutorial::isPlaying();
+        if (UIManager::isActive(UI::Type::StageMain) && !popupShown() && !foundation::LoadingManager::GetNowLoading() &&
+            !tutorial)
+            return {};
+        if (tutorial) {
+            tap(find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn");
+            continue;
+        }
+        auto before = screens();
+        back();
+        if (screens() != before) continue;
+        // A popup that must be answered (a system message, a battle's result) ignores the back key: its own button,
+        // the one on top, closes it.
+        bool answered = false;
+        for (const char* name : {"_yesBtn", "_confirmBtn", "_okBtn", "_closeBtn"})
+            for (int nth = 0; !answered && find(name, nth); ++nth) answered = tap(name, nth).ok;
+    }
+    std::string where;
+    for (auto& s : screens()) where += " " + s;
+    return {false, "home: the main stage does not come back; stuck on" + where};
 }
 
 const std::vector<std::string>& Driver::unexpectedErrors() const { return _impl->unexpected; }
@@ -669,6 +709,7 @@ Driver::Result Driver::run(const std::string& line) {
             return {};
         }
         if (cmd == "monkey") return monkey(std::atoi(arg(1).c_str()));
+        if (cmd == "home") return home();
         if (cmd == "garble") {
             garble(number(1));
             return {};

@@ -97,6 +97,10 @@ public:
     void delay(const std::string& action, double seconds);
     Result monkey(int taps);
     void garble(double percent);
+    /// The way home from wherever the game stands, as a player finds it: a tutorial's own button while one plays
+    /// (it holds the back key), otherwise the back key, or the answer of a popup that ignores it, until the main
+    /// stage shows with nothing over it. Fails, with the screens it is stuck on, when 40 tries do not get there.
+    Result home();
 
     /// Runs whole frames of game time.
     void frames(int count);

@@ -28,8 +28,11 @@ non-zero when a command fails or an error is logged that no `fail` or `garble` e
   clock SECONDS       moves the servers' clock
   fail ACTION STATUS  spoils the next reply of that action (status 0 drops the connection)
   delay ACTION SEC    delays the next reply of that action
-  monkey TAPS         seeded random taps on visible buttons, logging in again after a quit
+  monkey TAPS         seeded random taps on visible buttons, logging in again after a quit; the back key when
+                      no button can be pressed
   garble PERCENT      damages that share of replies (missing keys, wrong types, cut bodies)
+  home                the back key (a playing tutorial's button, a popup's answer) until the main stage shows
+                      with nothing over it; fails when it does not come back
 )";
 }
 

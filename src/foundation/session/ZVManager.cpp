@@ -278,15 +278,16 @@ void ZVManager::GetProviderServer() {
 }
 
 void ZVManager::successGetProvider(Response& r) {
+    // The check is over before the reply is read: a damaged one ends this check with an error, not the later ones.
+    isGetProvider = false;
     if (r.json.isObject() && r.json.contains("provider")) zvProvider = ZVProvider::from(r.json["provider"]);
     if (!isCheckLimitVersion()) {
+        isGetProvider = true;  // the check stays marked under way: the game ends
         Comm::stopSync();
         Comm::showSystemPopup(
             sessionText("TITLE.POPUP_FORCE_UPDATE_GAME_MESSAGE", "강제 업데이트가 있습니다. 게임이 종료됩니다."),
             Comm::quitApplication);
-        return;  // the check stays marked under way: the game ends
     }
-    isGetProvider = false;
 }
 
 void ZVManager::failGetProvider(Response&) {

@@ -109,3 +109,24 @@ TEST_F(ZVManagerTest, TheVersionIsCheckedAgainEverySixtySecondTick) {
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/info/update", "zv/gate/info/update"}));
 }
+
+// A damaged version reply is an error of that check only: the provider stays as it was and the next checks go out.
+TEST_F(ZVManagerTest, ADamagedVersionReplyDoesNotStopTheNextChecks) {
+    for (const char* damaged : {R"({"provider":"garbled"})", R"({"provider":["garbled"]})"}) {
+        SCOPED_TRACE(damaged);
+        actions.clear();
+        ZVManager::reset();
+        ZVManager::zvProvider = ZVProvider{};
+        ZVManager::zvProvider->limit_version = "0.0.1";
+        replies["zv/gate/info/update"] = damaged;
+        expectErrors();
+        for (int tick = 1; tick <= 124; ++tick) {
+            ZVManager::tickProviderServer();
+            frames(1);
+        }
+        EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/info/update", "zv/gate/info/update"}));
+        ASSERT_TRUE(ZVManager::zvProvider);
+        EXPECT_EQ(ZVManager::zvProvider->limit_version, "0.0.1");
+        EXPECT_FALSE(takeErrors().empty()) << "the damage is logged";
+    }
+}
