@@ -108,6 +108,11 @@ constexpr Special kSpecial[] = {
     {"CorvaneTab", "Stage", 12, true, true},
     // The last bottom tab, the mana engine, follows a few minutes later, within a new player's first half hour.
     {"EngineTab", "Stage", 28, true, true},
+    // The party's slots open in their order, on the four steps the ladder gave them by their place in the list.
+    {"PartySlot3", "Stage", 140, true},
+    {"PartySlot4", "Stage", 148, true},
+    {"PartySlot5", "Stage", 156, true},
+    {"PartySlot6", "Stage", 228, true},
 };
 
 }  // namespace

@@ -270,6 +270,21 @@ void followTheGuide(Driver& driver, GuidedPlayer& player, const std::function<do
     ASSERT_GT(guideId(), lastStep) << "the guide stopped at step " << guideId() << ": " << player.trail();
 }
 
+/// A tap on a bottom tab as a player makes it: a popup that a reply or a countdown brought up over the menu is closed
+/// with the back key first, for up to 20 seconds of play.
+Driver::Result tapClosingPopups(Driver& driver, const std::string& name) {
+    auto r = driver.tap(name);
+    for (int i = 0; i < 40 && !r.ok; ++i) {
+        if (UITutorial::isPlaying())
+            passTutorial(driver);
+        else if (popupShown())
+            driver.back();
+        driver.wait(0.5);
+        r = driver.tap(name);
+    }
+    return r;
+}
+
 /// The bottom menu's tabs and the screen each opens.
 struct Tab {
     const char* button;
@@ -317,7 +332,7 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
             SCOPED_TRACE(tab.button);
             // A full page (the recruitment's) lies over the menu: the back key first.
             if (active(UI::Type::Gacha) || active(UI::Type::ShopInApp)) backToTheStage(driver);
-            auto r = tapPast(driver, tab.button, 0, 20);
+            auto r = tapClosingPopups(driver, tab.button);
             for (int i = 0; i < 10 && !UIManager::isActive(tab.screen); ++i) {
                 if (UITutorial::isPlaying()) passTutorial(driver);
                 driver.wait(0.5);

@@ -163,9 +163,11 @@ TEST(SessionJourney, ALateRewardReplyOpensOnlyTheRewardListAndPowerSavingIsSwitc
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-/// What a session leaves hanging on the game: message handlers by key, and account-wide bonuses.
+/// What a session leaves hanging on the game: message handlers by key, handlers on the one-second tick, and
+/// account-wide bonuses.
 struct Footprint {
     std::map<std::string, size_t> handlers;
+    size_t tickHandlers = 0;
     std::map<std::string, std::string> bonuses;
 };
 
@@ -174,6 +176,8 @@ Footprint footprint() {
     for (auto key : engine::enumValues<foundation::MMKey>())
         if (size_t n = foundation::MM::count(key, false) + foundation::MM::count(key, true))
             f.handlers[engine::enumName(key)] = n;
+    // A handler whose owner died leaves at the next tick, and `settle` waits for two.
+    f.tickHandlers = foundation::TickGenerator::count();
     for (auto type : engine::enumValues<foundation::FeatureType>())
         f.bonuses[engine::enumName(type)] = foundation::FeatureTypeManager::getValue(type).ToString();
     return f;
@@ -238,6 +242,10 @@ TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTi
     auto after = footprint();
     for (auto& [key, n] : after.handlers) EXPECT_EQ(n, alone.handlers[key]) << "handlers of " << key;
     for (auto& [key, n] : alone.handlers) EXPECT_EQ(after.handlers[key], n) << "handlers of " << key;
+    // A countdown that has already run out for this account leaves the tick (the idle reward's, when it has gathered
+    // longer than at its first sign-in), so there may be fewer; a handler kept from the first account makes more.
+    EXPECT_LE(after.tickHandlers, alone.tickHandlers) << "handlers on the one-second tick";
+    EXPECT_GE(after.tickHandlers, 1u) << "the day's countdown at least";
     for (auto& [type, value] : after.bonuses) EXPECT_EQ(value, alone.bonuses[type]) << "the bonus " << type;
     expectOneTickASecond(driver);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

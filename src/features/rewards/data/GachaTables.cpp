@@ -51,13 +51,13 @@ void GachaModel::setdata(const engine::Json& json) {
 }
 
 float GachaModel::baseProbOne(int grade) const {
-    if (grade < 1 || grade > 3) return 0;
-    return prob("prob" + std::to_string(grade) + "_one");
+    static constexpr const char* keys[] = {"prob1_one", "prob2_one", "prob3_one"};
+    return grade < 1 || grade > 3 ? 0 : prob(keys[grade - 1]);
 }
 
 float GachaModel::eventProbOne(int grade) const {
-    if (grade < 1 || grade > 3) return 0;
-    return prob("event_prob" + std::to_string(grade) + "_one");
+    static constexpr const char* keys[] = {"event_prob1_one", "event_prob2_one", "event_prob3_one"};
+    return grade < 1 || grade > 3 ? 0 : prob(keys[grade - 1]);
 }
 
 const engine::Dict<int, float>& GachaModel::getHeroProbData() {

@@ -148,7 +148,8 @@ void PickHeroConditionModel::setdata(const engine::Json& json) {
     _isGradeDic = {};
     const char* elementKeys[] = {"is_fire", "is_water", "is_earth", "is_wind"};
     for (int i = 0; i < 4; ++i) _isAttributeDic.set(kElements[i], json.at(elementKeys[i]).asBool());
-    for (int g = 1; g <= 3; ++g) _isGradeDic.set(g, json.at("is_grade" + std::to_string(g)).asBool());
+    const char* gradeKeys[] = {"is_grade1", "is_grade2", "is_grade3"};
+    for (int g = 1; g <= 3; ++g) _isGradeDic.set(g, json.at(gradeKeys[g - 1]).asBool());
     _heroModelList.reset();
 }
 

@@ -293,6 +293,11 @@ void PopupFamiliarExchangeChoose::BuildList() {
     for (auto& row : FamiliarDataSet::getModelList())
         if (row->grade == 1 && std::find(pool.begin(), pool.end(), row->id) != pool.end()) _shown.push_back(row->id);
     std::sort(_shown.begin(), _shown.end());
+    if (_isScrollBuilt) {
+        _scroll->refresh(static_cast<int>(_shown.size()));
+        return;
+    }
+    _isScrollBuilt = true;
     _scroll->build(static_cast<int>(_shown.size()));
 }
 

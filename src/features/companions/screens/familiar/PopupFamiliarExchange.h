@@ -105,6 +105,8 @@ private:
     SelectCallback _selectCallback;
     bool _requireOwnAmount = true;
     int _selectedFamiliarId = 0;
+    /// The list starts at its top once; a later opening fills it again where it stands.
+    bool _isScrollBuilt = false;
     std::vector<int> _shown;
 };
 
