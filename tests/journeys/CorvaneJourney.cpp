@@ -49,11 +49,7 @@ int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
 
 TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-ship-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int grade = 0, labLevel = 0;
     std::pair<int, int> crew;
     {

@@ -33,11 +33,7 @@ int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int
 // are kept over a restart.
 TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-inventory-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int chosen = 0, souls = 0;
     {
         Driver driver(options);

@@ -34,11 +34,7 @@ int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 // a restart.
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-recruit-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int heroCount = 0, ticketsLeft = 0;
     {
         Driver driver(options);
