@@ -24,16 +24,6 @@ using foundation::LoadingType;
 
 namespace {
 
-/// Closes the error popup that a failed request brings, with its own button; false when none came.
-bool closeErrorPopup(Driver& driver) {
-    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
-    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
-    driver.wait(0.3);
-    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
-    driver.wait(0.5);
-    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
-}
-
 BBNumber magicite() { return PlayerDataSet::playerResource()->magicite; }
 
 /// The captain's page from the hero strip's captain card.
@@ -47,6 +37,27 @@ void openCaptainPage(Driver& driver) {
     driver.wait(0.5);
 }
 
+/// The player's red smelting stones.
+int stones() {
+    auto s = CaptainSkinColorDataSet::GetPlayerStone(1);
+    return s ? s->count : 0;
+}
+
+/// Opens the captain's colours from the stage, chooses the smelt and places ten red stones in its row, up to the
+/// smelt button; false at the step that failed.
+bool placeTenRedStones(Driver& driver) {
+    if (!driver.tap("tBtn_ColorSkin").ok || !driver.until("Colorful").ok) return false;
+    driver.wait(1);
+    if (!driver.tap("tBtn_Jewel").ok || !driver.until("ColorfulChoice").ok) return false;
+    driver.wait(0.5);
+    if (!driver.tap("_tBtn_Confirm").ok || !driver.until("ColorfulSmelt").ok) return false;
+    driver.wait(0.5);
+    for (int i = 0; i < 10; ++i)
+        if (!driver.tap("thisBtn").ok) return false;
+    if (!driver.tap("_btnConfirm").ok) return false;
+    driver.wait(0.5);
+    return true;
+}
 }  // namespace
 
 // A smelt the server refuses is told, takes no stone and keeps the placed row, so the next tap smelts it.
@@ -56,23 +67,8 @@ TEST(CaptainAndCompanionsFaultsJourney, ARefusedSmeltKeepsTheStonesAndThePlacedR
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_TRUE(driver.until("StageMain").ok);
     closePopups(driver, 4);
-    auto stones = [] {
-        auto s = CaptainSkinColorDataSet::GetPlayerStone(1);
-        return s ? s->count : 0;
-    };
     int red = stones(), owned = CaptainSkinColorDataSet::GetPlayerColorCount();
-    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
-    ASSERT_TRUE(driver.until("Colorful").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("tBtn_Jewel").ok);
-    ASSERT_TRUE(driver.until("ColorfulChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok);
-    ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
-    driver.wait(0.5);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
-    ASSERT_TRUE(driver.tap("_btnConfirm").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(placeTenRedStones(driver));
     driver.fail("captain_skin_color/color_done", 406);
     ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok);
     driver.wait(1);
@@ -91,31 +87,13 @@ TEST(CaptainAndCompanionsFaultsJourney, ARefusedSmeltKeepsTheStonesAndThePlacedR
 // A smelt whose reply is late keeps the server cover up, so a second tap on the smelt button sends nothing more: the
 // one reply lands, ten stones go and one colour comes.
 TEST(CaptainAndCompanionsFaultsJourney, ALateSmeltTappedTwiceSmeltsOnce) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_TRUE(driver.until("StageMain").ok);
     closePopups(driver, 4);
-    auto stones = [] {
-        auto s = CaptainSkinColorDataSet::GetPlayerStone(1);
-        return s ? s->count : 0;
-    };
     int red = stones(), owned = CaptainSkinColorDataSet::GetPlayerColorCount();
-    ASSERT_TRUE(driver.tap("tBtn_ColorSkin").ok);
-    ASSERT_TRUE(driver.until("Colorful").ok);
-    driver.wait(1);
-    ASSERT_TRUE(driver.tap("tBtn_Jewel").ok);
-    ASSERT_TRUE(driver.until("ColorfulChoice").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_tBtn_Confirm").ok);
-    ASSERT_TRUE(driver.until("ColorfulSmelt").ok);
-    driver.wait(0.5);
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(driver.tap("thisBtn").ok) << "stone " << i;
-    ASSERT_TRUE(driver.tap("_btnConfirm").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(placeTenRedStones(driver));
     takeRequestsOf(driver, "");
     driver.delay("captain_skin_color/color_done", 3);
     ASSERT_TRUE(driver.tap("_tBtn_ActionSmelt").ok);
@@ -133,10 +111,7 @@ TEST(CaptainAndCompanionsFaultsJourney, ALateSmeltTappedTwiceSmeltsOnce) {
 
 // A colour change whose connection drops is told, keeps the colour worn and the range open; the next confirm wears it.
 TEST(CaptainAndCompanionsFaultsJourney, ADroppedColourChangeKeepsTheColourWornAndTheRangeOpen) {
-    DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(veteranAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     ASSERT_TRUE(driver.until("StageMain").ok);

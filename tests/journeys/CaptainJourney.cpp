@@ -247,11 +247,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
 TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
     auto dir =
         std::filesystem::temp_directory_path() / ("corvane-captain-journey-veteran-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
         std::string why;

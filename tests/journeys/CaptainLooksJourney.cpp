@@ -86,11 +86,7 @@ std::string battleCaptainKey() {
 // same smelt again pays diamonds, and the full mileage buys a stone.
 TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-looks-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int variant = 0;
     {
         Driver driver(options);

@@ -54,11 +54,7 @@ BBNumber magicite() { return PlayerDataSet::playerResource()->familiar_magicite;
 // stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
 TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-companions-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
         std::string why;

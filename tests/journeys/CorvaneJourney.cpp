@@ -50,16 +50,8 @@ int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
 
 TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-ship-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    // The store and the accounts go when the test ends, however it ends: each is tens of megabytes.
-    std::shared_ptr<void> removeAtEnd(nullptr, [dir](void*) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
+    auto removeAtEnd = removedAtEnd(dir);
     int grade = 0, labLevel = 0;
     std::pair<int, int> crew;
     {

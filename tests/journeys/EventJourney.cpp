@@ -45,11 +45,7 @@ int pickUpId() {
 // What the calendar and the states hold is there again after a restart.
 TEST(EventJourney, TheCalendarRollsOverAtSixAndItsBonusesFollowThePlayer) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-event-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int firstPickUp = 0;
     {
         Driver driver(options);

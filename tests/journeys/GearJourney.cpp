@@ -48,16 +48,6 @@ int64_t material(int target) {
     return PlayerDataSet::playerResource()->GetResource(static_cast<foundation::ResultItemTarget>(target)).toInt();
 }
 
-/// Closes the error popup a failed action shows; false when none came.
-bool closeErrorPopup(Driver& driver) {
-    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
-    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
-    driver.wait(0.3);
-    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
-    driver.wait(0.5);
-    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
-}
-
 /// How many requests of that action the servers saw since the last call.
 int requestsOf(Driver& driver, const std::string& action) {
     std::string seen = driver.requests();

@@ -48,11 +48,7 @@ void openStory(Driver& driver) {
 // owned look is worn (kept over a restart), one not owned only toasts, and closing shows the hero it ended on.
 TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-story-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
         std::string why;

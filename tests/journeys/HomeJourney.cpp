@@ -287,11 +287,7 @@ bool openRecruitment(Driver& driver, std::string* why) {
 // day turns at 06:00 it asks again.
 TEST(HomeJourney, ARecruitQuestionSilencedForTodayStaysSilentUntilTheDayTurns) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-home-prompt-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
         std::string why;
@@ -356,11 +352,7 @@ void startResearch(Driver& driver, const char* room) {
 // laboratory's result and then the training room's, each closed in turn, after which the day's chain goes on.
 TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-home-research-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
         std::string why;

@@ -34,16 +34,8 @@ int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int
 // are kept over a restart.
 TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-inventory-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    // The store and the accounts go when the test ends, however it ends: each is tens of megabytes.
-    std::shared_ptr<void> removeAtEnd(nullptr, [dir](void*) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
+    auto removeAtEnd = removedAtEnd(dir);
     int chosen = 0, souls = 0;
     {
         Driver driver(options);

@@ -235,20 +235,12 @@ TEST(MissionJourney, AFailedOrSlowClaimPaysOnce) {
     ASSERT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::CanClear);
     auto cash = [] { return PlayerDataSet::playerCash()->totalCash(); };
     int cashBefore = cash();
-    auto errorTold = [&] {
-        for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
-        if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
-        driver.wait(0.3);
-        bool ok = tapIn(driver, "_yesBtn", "Popup-System").ok;
-        driver.wait(0.5);
-        return ok;
-    };
     for (int status : {406, 500, 0}) {
         SCOPED_TRACE(status);
         driver.fail("mission/limit_clear", status);
         ASSERT_TRUE(driver.tap("_getRewardBtn").ok);
         driver.wait(1);
-        EXPECT_TRUE(errorTold()) << "the failure is told";
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the failure is told";
         EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList));
         EXPECT_EQ(MissionDataSet::GetLimit(top)->state, MissionState::CanClear);
         EXPECT_EQ(cash(), cashBefore);

@@ -54,11 +54,7 @@ std::string textOf(Driver& driver, const std::string& slot, const std::string& l
 // survives a restart.
 TEST(PlayerJourney, AnAdvertRenewsABuffOnceACoolDownAndTheDayAndARestartKeepIt) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-player-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
     int64_t endAt = 0;
     {
         Driver driver(options);

@@ -35,16 +35,8 @@ int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 // a restart.
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
     auto dir = std::filesystem::temp_directory_path() / ("corvane-recruit-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    // The store and the accounts go when the test ends, however it ends: each is tens of megabytes.
-    std::shared_ptr<void> removeAtEnd(nullptr, [dir](void*) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    options.title = true;
-    options.dataDir = dir.string();
+    auto options = veteranAtTitleIn(dir);
+    auto removeAtEnd = removedAtEnd(dir);
     int heroCount = 0, ticketsLeft = 0;
     {
         Driver driver(options);

@@ -24,6 +24,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "journeys/ShopSteps.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TitleSignIn.h"
@@ -39,29 +40,6 @@ int tokens() { return PlayerDataSet::playerResource()->purchase_token; }
 int cash() { return PlayerDataSet::playerCash()->totalCash(); }
 int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 
-/// Opens the in-app shop from the bottom menu on its cash tab.
-void openCashTab(Driver& driver) {
-    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
-    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
-    driver.wait(0.5);
-    closePopups(driver, 1);
-    ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
-    driver.wait(0.5);
-}
-
-/// Taps the cash pack's buy button and its purchase popup's buy button, up to the question.
-void askForPack(Driver& driver, int id) {
-    int pack =
-        nthWhere<SlotShopInApp>(driver, "_buyBtn", [id](SlotShopInApp& s) { return s.entry() && s.entry()->id == id; });
-    ASSERT_GE(pack, 0);
-    ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
-    ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
-    ASSERT_TRUE(driver.until("CommonPopup").ok);
-    driver.wait(0.5);
-}
-
 /// The component of type C around the first visible node of that name for which `pick` holds.
 template <class C, class Pick>
 C* componentWhere(Driver& driver, const std::string& name, Pick pick) {
@@ -69,26 +47,6 @@ C* componentWhere(Driver& driver, const std::string& name, Pick pick) {
     for (auto* o = n >= 0 ? driver.find(name, n) : nullptr; o; o = o->parent())
         if (auto* c = o->template getComponent<C>(); c && pick(*c)) return c;
     return nullptr;
-}
-
-/// Opens the in-app shop from the bottom menu on one of its tabs.
-void openShopTab(Driver& driver, const std::string& tab) {
-    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
-    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
-    driver.wait(0.5);
-    closePopups(driver, 1);
-    ASSERT_TRUE(tapIn(driver, tab, "Page-Shop_InApp_ver.3").ok);
-    driver.wait(0.5);
-}
-
-/// Closes the error popup that a failed request brings, with its own button.
-bool closeErrorPopup(Driver& driver) {
-    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
-    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
-    driver.wait(0.3);
-    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
-    driver.wait(0.5);
-    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
 }
 
 }  // namespace
@@ -100,11 +58,11 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheN
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);
-    openCashTab(driver);
+    ASSERT_TRUE(openShopTab(driver, "_cashTab"));
     int t0 = tokens(), c0 = cash();
     for (int status : {406, 0}) {
         SCOPED_TRACE(status);
-        askForPack(driver, 101);
+        ASSERT_TRUE(askForPack(driver, 101));
         driver.fail("in_app/buy_in_app/ambrisk/purchase_token", status);
         ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
         driver.wait(1);
@@ -115,7 +73,7 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheN
         closePopups(driver, 0.6);
     }
     takeRequestsOf(driver, "");
-    askForPack(driver, 101);
+    ASSERT_TRUE(askForPack(driver, 101));
     int yes = nthIn(driver, "_yesBtn", "Popup-Common");
     ASSERT_GE(yes, 0);
     ASSERT_TRUE(driver.tap("_yesBtn", yes).ok);
@@ -130,10 +88,7 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedOrDroppedPurchaseChangesNothingAndTheN
 // A suggestion whose catalogue reload fails: the suggestion sequence is not held busy, the failure is told, and
 // the shop still opens from its button.
 TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestions) {
-    DriverOptions options;
-    options.account = "returning";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(returningAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     driver.fail("in_app/page", 500);
@@ -166,12 +121,7 @@ TEST(ShopAndRecruitFaultsJourney, ASoldOutOfferOpenedFromItsInfoButtonIsRefusedB
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 2)) << why;
     closePopups(driver, 1);
-    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
-    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
-    driver.wait(0.5);
-    closePopups(driver, 1);
-    ASSERT_TRUE(tapIn(driver, "_packageTab", "Page-Shop_InApp_ver.3").ok);
-    driver.wait(0.5);
+    ASSERT_TRUE(openShopTab(driver, "_packageTab"));
     auto newbie = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 202; };
     int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", newbie);
     ASSERT_GE(buy, 0);
@@ -220,10 +170,7 @@ TEST(ShopAndRecruitFaultsJourney, AClosedTimedSkinSuggestionLetsTheNextOnesCome)
 // The stage's timed suggestion comes on its own, with no sequence after it to open the shop: its shop button opens
 // the shop at once, on the offer's tab.
 TEST(ShopAndRecruitFaultsJourney, ATimedSuggestionsShopButtonOpensTheShopOnItsTab) {
-    DriverOptions options;
-    options.account = "returning";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(returningAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     // The login's own suggestions and popups come first; the player closes each.
@@ -271,7 +218,7 @@ TEST(ShopAndRecruitFaultsJourney, ALateBannerIsNotPutOnASlotThatMovedOn) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
-    openShopTab(driver, "_packageTab");
+    ASSERT_TRUE(openShopTab(driver, "_packageTab"));
     auto weekly = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 204; };
     auto* slot = componentWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", weekly);
     ASSERT_NE(slot, nullptr);
@@ -299,7 +246,7 @@ TEST(ShopAndRecruitFaultsJourney, APremiumCountdownCountsFromItsReplyNotFromEach
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
-    openShopTab(driver, "_specialTab");
+    ASSERT_TRUE(openShopTab(driver, "_specialTab"));
     auto premium = [](SlotShopInAppPackageVer3& s) { return s.entry() && s.entry()->id == 300; };
     int buy = nthWhere<SlotShopInAppPackageVer3>(driver, "_buyBtn", premium);
     ASSERT_GE(buy, 0);

@@ -28,6 +28,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
+#include "journeys/ShopSteps.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -103,14 +104,8 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         shot(driver, "shop-cash-tab.png");
         int t0 = tokens(), c0 = cash(), m0 = mileage();
-        int pack = nthWhere<SlotShopInApp>(driver, "_buyBtn",
-                                           [](SlotShopInApp& s) { return s.entry() && s.entry()->id == 101; });
-        ASSERT_GE(pack, 0);
-        ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
-        ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
-        ASSERT_TRUE(confirmYes(driver));
+        ASSERT_TRUE(askForPack(driver, 101));
+        ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
         ASSERT_TRUE(driver.until("RewardList").ok);
         EXPECT_EQ(tokens(), t0 - 6);
         EXPECT_EQ(cash(), c0 + 120);
@@ -239,13 +234,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         shot(driver, "shop-token.png");
         auto dailyItem = [](SlotShopToken& s) { return s.model() && s.model()->id == 2; };
-        int daily = nthWhere<SlotShopToken>(driver, "_buyBtn", dailyItem);
-        ASSERT_GE(daily, 0);
-        ASSERT_TRUE(driver.tap("_buyBtn", daily).ok);
-        ASSERT_TRUE(driver.until("ShopPurchase").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase").ok);
-        ASSERT_TRUE(closeRewards(driver));
+        ASSERT_TRUE(buyInPurchasePopup<SlotShopToken>(driver, dailyItem));
         dismissSuggestions(driver);
         EXPECT_EQ(ShopDataSet::GetPlayerShopToken(ShopTokenType::Arena, 2)->remain_count, 0);
         int slot = nthWhere<SlotShopToken>(driver, "_buyCountText", dailyItem);
@@ -267,13 +256,7 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ShopSkinInfo").ok);
         driver.wait(0.5);
-        int skinBuy = nthWhere<SlotShopSkinVer3>(driver, "_buyBtn", ember);
-        ASSERT_GE(skinBuy, 0);
-        ASSERT_TRUE(driver.tap("_buyBtn", skinBuy).ok);
-        ASSERT_TRUE(driver.until("ShopPurchase").ok);
-        driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopPurchase").ok);
-        ASSERT_TRUE(closeRewards(driver));
+        ASSERT_TRUE(buyInPurchasePopup<SlotShopSkinVer3>(driver, ember));
         driver.wait(1);
         UIManager::HideAllPopup();
         driver.wait(0.5);
@@ -301,30 +284,16 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
 // The bonuses that wait for a later day: after a paid pack the first-purchase bonus pays day 1, and on the next
 // game day day 2, which opens the repeat-purchase bonus; its first step is claimable and then claimed.
 TEST(ShopJourney, TheNextDayOpensTheRepeatBonusAndItsFirstStep) {
-    DriverOptions options;
-    options.account = "returning";
-    options.title = true;
-    Driver driver(options);
+    Driver driver(returningAtTitle());
     std::string why;
     ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
     dismissSuggestions(driver);
     closePopups(driver, 1);
 
     // A paid pack from the bottom menu's shop button: the first purchase.
-    ASSERT_TRUE(tapPast(driver, "_inappBtn").ok);
-    ASSERT_TRUE(driver.until("ShopInApp", 60).ok);
-    driver.wait(0.5);
-    closePopups(driver, 1);
-    ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
-    driver.wait(0.5);
-    int pack =
-        nthWhere<SlotShopInApp>(driver, "_buyBtn", [](SlotShopInApp& s) { return s.entry() && s.entry()->id == 101; });
-    ASSERT_GE(pack, 0);
-    ASSERT_TRUE(driver.tap("_buyBtn", pack).ok);
-    ASSERT_TRUE(driver.until("ShopInAppPurchaseDia").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(tapIn(driver, "_buyBtn", "Popup-ShopInAppPurchaseDia").ok);
-    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(openShopTab(driver, "_cashTab"));
+    ASSERT_TRUE(askForPack(driver, 101));
+    ASSERT_TRUE(tapIn(driver, "_yesBtn", "Popup-Common").ok);
     ASSERT_TRUE(closeRewards(driver));
     for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
         tapIn(driver, "_backBtn", "Page-Shop_InApp_ver.3");

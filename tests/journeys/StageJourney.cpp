@@ -46,6 +46,13 @@ bool playUntil(Driver& driver, int stage, double limit) {
 
 bool has(const std::string& log, const std::string& line) { return log.find(line) != std::string::npos; }
 
+/// Opens the main stage's line-up with the party button and reads its first-visit guide.
+bool openPartyPage(Driver& driver) {
+    if (!driver.tap("_partyBtn").ok || !driver.until("PartyEdit").ok) return false;
+    readTutorial(driver);
+    return true;
+}
+
 }  // namespace
 
 // A new player's ship sails on by itself: the stages count up with metal, stage 10 is elite and is reported and
@@ -575,13 +582,7 @@ TEST(StageJourney, TheVoyagesQuickCollectionPaysAtOnceAndARefusalLosesNothing) {
         EXPECT_EQ(purse().essence, before.essence);
         EXPECT_GE(features::IdleRewardDataSet::GetAccumulatedSeconds(), gathered) << "the voyage's time is kept";
         EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the failure is said";
-        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
-            if (driver.find("_yesBtn"))
-                driver.tap("_yesBtn");
-            else
-                driver.back();
-            driver.wait(0.5);
-        }
+        dismissSystemPopups(driver);
         closePopups(driver, 1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupIdleRewardAutoReceive));
         EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the stages go on";
@@ -615,9 +616,7 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    ASSERT_TRUE(driver.tap("_partyBtn").ok);
-    ASSERT_TRUE(driver.until("PartyEdit").ok);
-    readTutorial(driver);
+    ASSERT_TRUE(openPartyPage(driver));
     driver.requests();
     ASSERT_TRUE(driver.tap("_shareBtn").ok);
     driver.wait(1);
@@ -674,13 +673,7 @@ TEST(StageJourney, ARefusedEntryPageOpensNothingAndTheNextTapWorks) {
         ASSERT_TRUE(driver.tap("_passContentsBtn").ok);
         driver.wait(2);
         EXPECT_FALSE(UIManager::isActive(UI::Type::Pass));
-        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
-            if (driver.find("_yesBtn"))
-                driver.tap("_yesBtn");
-            else
-                driver.back();
-            driver.wait(0.5);
-        }
+        dismissSystemPopups(driver);
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
     }
     // Twice in a row while the reply is late: one page opens.
@@ -701,9 +694,7 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
-    ASSERT_TRUE(driver.tap("_partyBtn").ok);
-    ASSERT_TRUE(driver.until("PartyEdit").ok);
-    readTutorial(driver);
+    ASSERT_TRUE(openPartyPage(driver));
     auto stored = features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList();
     ASSERT_NE(stored[5], 0);
     ASSERT_TRUE(driver.tap("_changeBtn", 5).ok);
@@ -718,13 +709,7 @@ TEST(StageJourney, ARefusedLineUpSaveKeepsThePageAndALateOneIsSentOnce) {
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
         driver.wait(1);
         EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the refusal is said";
-        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
-            if (driver.find("_yesBtn"))
-                driver.tap("_yesBtn");
-            else
-                driver.back();
-            driver.wait(0.5);
-        }
+        dismissSystemPopups(driver);
         EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "the page stays";
         EXPECT_EQ(features::PartyUtil::heroList(), edited) << "the places stay as they were put";
         EXPECT_EQ(features::PartyDataSet::GetParty(features::PartyType::Basic)->heroIdList(), stored);
@@ -754,13 +739,7 @@ TEST(StageJourney, ARefusedMapPageOpensNothingAndTheNextTapOpensIt) {
         ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
         driver.wait(1);
         EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
-        for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
-            if (driver.find("_yesBtn"))
-                driver.tap("_yesBtn");
-            else
-                driver.back();
-            driver.wait(0.5);
-        }
+        dismissSystemPopups(driver);
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
         EXPECT_TRUE(CombatMain::isPlaying() || CombatMain::isStageChangeProc()) << "the stages go on";
     }

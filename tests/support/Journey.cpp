@@ -233,6 +233,25 @@ bool confirmYes(Driver& driver) {
     return tapIn(driver, "_yesBtn", "Popup-Common").ok;
 }
 
+bool closeErrorPopup(Driver& driver) {
+    for (int i = 0; i < 50 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
+    if (!UIManager::isActive(UI::Type::SystemPopup)) return false;
+    driver.wait(0.3);
+    auto ok = tapIn(driver, "_yesBtn", "Popup-System");
+    driver.wait(0.5);
+    return ok.ok && !UIManager::isActive(UI::Type::SystemPopup);
+}
+
+void dismissSystemPopups(Driver& driver) {
+    for (int i = 0; i < 3 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+        if (driver.find("_yesBtn"))
+            driver.tap("_yesBtn");
+        else
+            driver.back();
+        driver.wait(0.5);
+    }
+}
+
 bool closeRewards(Driver& driver) {
     if (!driver.until("RewardList").ok) return false;
     driver.wait(2.5);
@@ -253,6 +272,27 @@ DriverOptions veteranOnStage() {
 
 DriverOptions veteranAtTitle() {
     DriverOptions options = veteranOnStage();
+    options.title = true;
+    return options;
+}
+
+DriverOptions veteranAtTitleIn(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    DriverOptions options = veteranAtTitle();
+    options.dataDir = dir.string();
+    return options;
+}
+
+std::shared_ptr<void> removedAtEnd(const std::filesystem::path& dir) {
+    return std::shared_ptr<void>(nullptr, [dir](void*) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+}
+
+DriverOptions returningAtTitle() {
+    DriverOptions options;
+    options.account = "returning";
     options.title = true;
     return options;
 }

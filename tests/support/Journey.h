@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace testing_support {
 DriverOptions veteranOnStage();
 /// The same account, starting at the title scene.
 DriverOptions veteranAtTitle();
+/// The account of a player who has played a while and comes back, starting at the title scene.
+DriverOptions returningAtTitle();
+/// The veteran at the title, keeping store and account in `dir`, emptied now, so that a second start there is a
+/// restart.
+DriverOptions veteranAtTitleIn(const std::filesystem::path& dir);
+/// Removes `dir` when the returned guard goes, however the test ends: a journey's store and accounts are tens of
+/// megabytes.
+std::shared_ptr<void> removedAtEnd(const std::filesystem::path& dir);
 
 /// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
 /// name without it.
@@ -84,6 +94,11 @@ bool logOutThroughOptions(Driver& driver, std::string* why);
 
 /// Answers yes to the common question popup once it is up.
 bool confirmYes(Driver& driver);
+/// Waits up to 5 s for the error popup that a refused or dropped reply shows, and closes it with its button: true
+/// when it came and went.
+bool closeErrorPopup(Driver& driver);
+/// Closes whatever error popup is up, with its button or the back key, a few times at most.
+void dismissSystemPopups(Driver& driver);
 /// Waits for the reward list, lets its slots come in and closes it with its button.
 bool closeRewards(Driver& driver);
 

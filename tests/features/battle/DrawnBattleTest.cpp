@@ -70,6 +70,14 @@ protected:
             battle.root->CombatUpdate(1.0f / 60);
         }
     }
+    /// A drawn slime of that health in an arena battle, against `crew` (or alone, without one).
+    void arenaWithSlime(double hp, std::vector<UnitInfoRef> crew = {}) {
+        auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, hp);
+        slime->m_skeletonKey = "slime";
+        battle.root->changeFSMState(GameMode::Arena);
+        if (!crew.empty()) battle.root->UpdateHeroGroup(crew, true);
+        battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    }
     DrawnBattle battle;
 };
 
@@ -78,11 +86,7 @@ protected:
 TEST_F(DrawnBattleTest, EachSwingOfADrawnFigureLandsOneBlowOnItsEvent) {
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
     hero->m_skeletonKey = "hero";
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateHeroGroup({hero}, true);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(1e9, {hero});
     auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
     auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
     auto* drawn = dynamic_cast<DrawnUnitFigure*>(h.unitView.get());
@@ -116,11 +120,7 @@ TEST_F(DrawnBattleTest, EachSwingOfADrawnFigureLandsOneBlowOnItsEvent) {
 TEST_F(DrawnBattleTest, TheOverheadBarFollowsItsUnitAndWaitsInThePoolBetweenUnits) {
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 50, 1e6);
     hero->m_skeletonKey = "hero";
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateHeroGroup({hero}, true);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(400, {hero});
     play(1.5);
     auto made = engine::GameObject::create("overhead");
     auto& bar = made->addComponent<CombatUI>();
@@ -156,10 +156,7 @@ TEST_F(DrawnBattleTest, TheOverheadBarFollowsItsUnitAndWaitsInThePoolBetweenUnit
 // Numbers in a quick run over one unit stand a step higher each, the count starting over after five and after a
 // pause; a number that keeps no order stays on its anchor. The shown numbers never cover each other.
 TEST_F(DrawnBattleTest, AQuickRunOfNumbersOverAUnitStandsOneStepHigherEach) {
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(1e9);
     play(1.5);
     battle.root->CombatBegin();
     battle.root->SetStagePlay(StageType::Arena);
@@ -283,11 +280,7 @@ TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
     battle.root->m_combatCanvas = canvas->handle();
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
     hero->m_skeletonKey = "hero";
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateHeroGroup({hero}, true);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(400, {hero});
     auto m = battle.root->m_enemyGroup.m_unitList.at(0);
     m->AttachUiView();
     EXPECT_FALSE(m->m_uiView) << "the template is made in a later frame";
@@ -331,10 +324,7 @@ TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
 // The developer's view test puts a copy of a figure in a unit's place on a cell; without a figure the unit keeps
 // none and stands on the cell all the same.
 TEST_F(DrawnBattleTest, ACustomViewPutsACopyOfAFigureOnTheCell) {
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 400);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(400);
     auto& m = *battle.root->m_enemyGroup.m_unitList.at(0);
     auto sample = FigureProvider::MakeView("sample_figure", DrawnBattle::humanoid, false);
     ASSERT_NE(sample, nullptr);
@@ -389,11 +379,7 @@ TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
 TEST_F(DrawnBattleTest, TheAnimatorsHookTellsTheControllerEachState) {
     auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
     hero->m_skeletonKey = "hero";
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateHeroGroup({hero}, true);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(1e9, {hero});
     auto& h = *battle.root->m_playerGroup.m_unitList.at(0);
     auto* view = FigureProvider::ViewOf(h.unitView.get());
     ASSERT_NE(view, nullptr);
@@ -415,11 +401,7 @@ TEST_F(DrawnBattleTest, AKeptCaptainTakesOnAChangedSkeletonAndFightsOn) {
     auto captain = battle.record("captain", CombatUnitType::player_captain, 0, 10, 1e6);
     captain->m_prefabKey = "captain_outfit";
     captain->m_skeletonKey = "hero";
-    auto slime = battle.record("slime", CombatUnitType::monster, 0, 0, 1e9);
-    slime->m_skeletonKey = "slime";
-    battle.root->changeFSMState(GameMode::Arena);
-    battle.root->UpdateHeroGroup({captain}, true);
-    battle.root->UpdateEnemyGroup({slime}, GroupType::enemy_monster);
+    arenaWithSlime(1e9, {captain});
     auto& c = *battle.root->m_playerGroup.m_unitList.at(0);
     ASSERT_NE(c.unitView, nullptr);
     EXPECT_EQ(c.unitView->m_captainSkeletonKey, "hero") << "a new figure wears the record's skeleton";

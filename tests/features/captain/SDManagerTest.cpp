@@ -5,9 +5,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
-#include "engine/package/PackageRuntime.h"
 #include "engine/scene/GameObject.h"
-#include "engine/storage/PreferenceStore.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -16,17 +14,12 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
-#include "support/EngineFixture.h"
+#include "support/PackageFixture.h"
 
 using namespace features;
-namespace fs = std::filesystem;
 using engine::Json;
 
 namespace {
-
-class Runner : public engine::Component {
-    COMPONENT(Runner)
-};
 
 /// Outfit 0 with the packed figures; outfit 6 names a figure the package lacks. Variant 61 of outfit 1 has no
 /// figure of its own, 62 a missing one. Hair 101 in "violet" names regions no atlas has; hair 109 has no atlas.
@@ -51,33 +44,20 @@ const char* kTables = R"({"captain_model_set":{
                          "region_effect_key":"fx_atk_effect_01"}]}})";
 
 /// The packed package brought up offline, the captain tables above, and figures to dress.
-class SDManagerTest : public testing_support::EngineTest {
+class SDManagerTest : public testing_support::PackageTest {
 protected:
+    SDManagerTest() : PackageTest("sd") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* build = std::getenv("CORVANE_BUILD");
-        std::string package = std::string(build ? build : "build/dev") + "/package";
-        data = fs::temp_directory_path() / ("corvane-sd-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        ResourceManagerYoo::BuildinRoot = package;
-        ResourceManagerYoo::PersistentDataPath = data.string();
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
-        engine::package::PackageRuntime::reset();
-        ResourceManager::forgetLoadedAssets();
+        PackageTest::SetUp();
         SDManager::hairAssetDict.clear();
         SDManager::eyeAssetDict.clear();
         SDManager::weaponAssetDict.clear();
         CaptainDataSet::reset();
         PlayerDataSet::reset();
         CaptainDataSet::initModel(Json::parse(kTables));
-        host = engine::GameObject::create("Host");
-        auto& runner = host->addComponent<Runner>();
         facade = engine::GameObject::create("ResourceManager");
         facade->addComponent<ResourceManager>();
-        auto handle = runner.startRoutine(
-            ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr));
-        for (int i = 0; i < 600 && !handle.done(); ++i) frames(1);
-        ASSERT_TRUE(handle.done());
+        run(bringUp());
         ResourceManager::useActivePackage();
         figureObject = engine::GameObject::create("Figure");
         graphic = &figureObject->addComponent<engine::SkeletonGraphic>();
@@ -88,18 +68,12 @@ protected:
         figureObject.reset();
         worldObject.reset();
         facade.reset();
-        host.reset();
         SDManager::hairAssetDict.clear();
         SDManager::eyeAssetDict.clear();
         SDManager::weaponAssetDict.clear();
         CaptainDataSet::reset();
         PlayerDataSet::reset();
-        ResourceManager::forgetLoadedAssets();
-        ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
-        engine::package::PackageRuntime::reset();
-        engine::PreferenceStore::install(nullptr);
-        fs::remove_all(data);
-        EngineTest::TearDown();
+        PackageTest::TearDown();
     }
     static Ref<CaptainView> view(const char* json) { return Bean::makeBean<CaptainView>(Json::parse(json)); }
     /// The region a figure shows in a slot, "atlas/region", or empty.
@@ -112,8 +86,7 @@ protected:
         return figure.skeletonData ? figure.skeletonData->name : std::string();
     }
 
-    fs::path data;
-    std::shared_ptr<engine::GameObject> host, facade, figureObject, worldObject;
+    std::shared_ptr<engine::GameObject> facade, figureObject, worldObject;
     engine::SkeletonGraphic* graphic = nullptr;
     engine::SkeletonAnimation* renderer = nullptr;
 };

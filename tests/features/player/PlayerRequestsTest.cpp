@@ -10,7 +10,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 using namespace features;
 using namespace foundation;
@@ -18,47 +18,29 @@ using engine::Json;
 
 namespace {
 
-class Runner : public engine::Component {
-    COMPONENT(Runner)
-};
-
 /// The player's requests against scripted replies; every action is recorded with its fields.
-class PlayerRequestsTest : public testing_support::EngineTest {
+class PlayerRequestsTest : public testing_support::GameServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Comm::reset();
-        MM::reset();
+        GameServerTest::SetUp();
         PlayerDataSet::reset();
         ContentsDataSet::reset();
         ContentsLogic::reset();
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
-        root = engine::GameObject::create("Game");
-        runner = &root->addComponent<Runner>();
-        Comm::init(*runner);
-        Comm::setSite(CommType::main, "http://game.test/game/");
-        LoadingManager::createIn(*root);
-        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
-            auto action = r.url.substr(r.url.find("/game/") + 6);
-            actions.push_back(action);
-            fields[action] = r.fields;
-            engine::InProcessHttpClient::Reply reply;
-            if (auto s = statuses.find(action); s != statuses.end()) reply.status = s->second;
-            reply.body = reply.status == 200
-                             ? R"({"response":)" + (replies.count(action) ? replies[action] : "{}") + "}"
-                             : R"({"message":"stage_error"})";
-            return reply;
-        }));
+    }
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& r) override {
+        actions.push_back(action);
+        fields[action] = r.fields;
+        engine::InProcessHttpClient::Reply reply;
+        if (auto s = statuses.find(action); s != statuses.end()) reply.status = s->second;
+        reply.body = reply.status == 200 ? R"({"response":)" + (replies.count(action) ? replies[action] : "{}") + "}"
+                                         : R"({"message":"stage_error"})";
+        return reply;
     }
     void TearDown() override {
-        engine::HttpClient::install(nullptr);
-        engine::PreferenceStore::install(nullptr);
         PlayerDataSet::reset();
         ContentsDataSet::reset();
         ContentsLogic::reset();
-        MM::reset();
-        Comm::reset();
-        EngineTest::TearDown();
+        GameServerTest::TearDown();
     }
     void settle() { frames(5); }
     std::string field(const std::string& action, const std::string& name) {
@@ -66,8 +48,6 @@ protected:
             if (n == name) return v;
         return "<absent>";
     }
-    std::shared_ptr<engine::GameObject> root;
-    Runner* runner = nullptr;
     std::map<std::string, std::string> replies;
     std::map<std::string, int> statuses;
     std::vector<std::string> actions;

@@ -11,57 +11,38 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 using namespace features;
 using namespace foundation;
 
 namespace {
 
-class Runner : public engine::Component {
-    COMPONENT(Runner)
-};
-
-class GachaLogicTest : public testing_support::EngineTest {
+class GachaLogicTest : public testing_support::GameServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Comm::reset();
-        MM::reset();
+        GameServerTest::SetUp();
         GachaDataSet::clear();
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
-        root = engine::GameObject::create("Game");
-        runner = &root->addComponent<Runner>();
-        Comm::init(*runner);
-        Comm::setSite(CommType::main, "http://game.test/game/");
-        LoadingManager::createIn(*root);
-        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
-            auto action = r.url.substr(r.url.find("/game/") + 6);
-            ++sent;
-            engine::InProcessHttpClient::Reply reply;
-            // Each pull raises the banner's mileage by eleven; the refusal number, when set, is refused.
-            if (sent == refuseAt) {
-                reply.status = 406;
-                reply.body = R"({"message":"not_enough_resource"})";
-                return reply;
-            }
-            reply.body = R"({"response":{"gacha_adjust":{"gacha_id":3,"mileage":)" + std::to_string(11 * sent) +
-                         R"(},"hero_view":[{"hero_id":5,"grade":3,"is_new":false,"stone":30}]}})";
+    }
+    engine::InProcessHttpClient::Reply serve(const std::string&, const engine::HttpRequest&) override {
+        ++sent;
+        engine::InProcessHttpClient::Reply reply;
+        // Each pull raises the banner's mileage by eleven; the refusal number, when set, is refused.
+        if (sent == refuseAt) {
+            reply.status = 406;
+            reply.body = R"({"message":"not_enough_resource"})";
             return reply;
-        }));
+        }
+        reply.body = R"({"response":{"gacha_adjust":{"gacha_id":3,"mileage":)" + std::to_string(11 * sent) +
+                     R"(},"hero_view":[{"hero_id":5,"grade":3,"is_new":false,"stone":30}]}})";
+        return reply;
     }
     void TearDown() override {
         GachaLogic::CancelHundredGacha();
-        engine::HttpClient::install(nullptr);
-        engine::PreferenceStore::install(nullptr);
         GachaDataSet::clear();
-        MM::reset();
-        Comm::reset();
-        EngineTest::TearDown();
+        GameServerTest::TearDown();
     }
     void settle(int n = 40) { frames(n); }
-    std::shared_ptr<engine::GameObject> root;
-    Runner* runner = nullptr;
     int sent = 0, refuseAt = -1;
 };
 

@@ -17,7 +17,7 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 using namespace features;
 using namespace foundation;
@@ -25,57 +25,39 @@ using engine::Json;
 
 namespace {
 
-class Runner : public engine::Component {
-    COMPONENT(Runner)
-};
-
 /// The stage checkpoints and battle records against scripted replies.
-class StageLogicTest : public testing_support::EngineTest {
+class StageLogicTest : public testing_support::GameServerTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
         clock = std::make_shared<engine::ManualClock>();
         engine::Clock::install(clock);
-        Comm::reset();
-        MM::reset();
+        GameServerTest::SetUp();
         TickGenerator::reset();
         PlayerDataSet::reset();
         ContentsDataSet::reset();
         ContentsLogic::reset();
         StageLogic::reset();
         StageDataSet::reset();
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
-        root = engine::GameObject::create("Game");
-        runner = &root->addComponent<Runner>();
-        Comm::init(*runner);
-        Comm::setSite(CommType::main, "http://game.test/game/");
-        LoadingManager::createIn(*root);
-        engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
-            auto action = r.url.substr(r.url.find("/game/") + 6);
-            sent.push_back(action);
-            fields[action] = r.fields;
-            if (action == "player/sync" && duringSync) std::exchange(duringSync, nullptr)();
-            engine::InProcessHttpClient::Reply reply;
-            if (auto s = statuses.find(action); s != statuses.end()) reply.status = s->second;
-            reply.body = reply.status == 200
-                             ? R"({"response":)" + (replies.count(action) ? replies[action] : "{}") + "}"
-                             : R"({"message":"stage_error"})";
-            return reply;
-        }));
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":10001,"level":1,"max_stage":30}})"));
     }
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& r) override {
+        sent.push_back(action);
+        fields[action] = r.fields;
+        if (action == "player/sync" && duringSync) std::exchange(duringSync, nullptr)();
+        engine::InProcessHttpClient::Reply reply;
+        if (auto s = statuses.find(action); s != statuses.end()) reply.status = s->second;
+        reply.body = reply.status == 200 ? R"({"response":)" + (replies.count(action) ? replies[action] : "{}") + "}"
+                                         : R"({"message":"stage_error"})";
+        return reply;
+    }
     void TearDown() override {
-        engine::HttpClient::install(nullptr);
         StageLogic::reset();
         TickGenerator::reset();
         PlayerDataSet::reset();
         ContentsDataSet::reset();
         ContentsLogic::reset();
-        MM::reset();
-        Comm::reset();
-        engine::PreferenceStore::install(nullptr);
+        GameServerTest::TearDown();
         engine::Clock::install(nullptr);
-        EngineTest::TearDown();
     }
     void settle() { frames(5); }
     int count(const std::string& action) const {
@@ -92,8 +74,6 @@ protected:
     }
 
     std::shared_ptr<engine::ManualClock> clock;
-    std::shared_ptr<engine::GameObject> root;
-    Runner* runner = nullptr;
     std::map<std::string, std::string> replies;
     std::map<std::string, int> statuses;
     std::vector<std::string> sent;

@@ -8,19 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/package/Atlas.h"
-#include "engine/package/PackageRuntime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/YooLegacyAddressMap.h"
-#include "foundation/core/TextResources.h"
 #include "foundation/ui/UIInstall.h"
-#include "support/EngineFixture.h"
+#include "support/PackageFixture.h"
 
-namespace fs = std::filesystem;
 using Map = YooLegacyAddressMap;
 
 TEST(YooLegacyAddressMap, KeysMapToTheirStoredPathsByTheFirstMatchingPrefix) {
@@ -112,58 +108,27 @@ TEST(ResourceManager, CandidatesPutTheHotVariantFirstAndNameScreensByTheirFile) 
 }
 
 namespace {
-class Host : public engine::Component {
-    COMPONENT(Host)
-};
-
 /// The package the build packed, brought up offline, with the facade's object in the scene.
-class AssetLoadingTest : public testing_support::EngineTest {
+class AssetLoadingTest : public testing_support::PackageTest {
 protected:
+    AssetLoadingTest() : PackageTest("loading") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* build = std::getenv("CORVANE_BUILD");
-        std::string package = std::string(build ? build : "build/dev") + "/package";
-        data = fs::temp_directory_path() / ("corvane-loading-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        ResourceManagerYoo::BuildinRoot = package;
-        ResourceManagerYoo::PersistentDataPath = data.string();
-        savedRoot = foundation::TextResources::root();
-        foundation::TextResources::setRoot(package + "/resources");
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
-        engine::package::PackageRuntime::reset();
-        ResourceManager::forgetLoadedAssets();
+        PackageTest::SetUp();
+        usePackagedTexts();
         engine::installWidgets();
         const char* repo = std::getenv("CORVANE_ROOT");
         engine::Layouts::setDirectory(std::string(repo ? repo : ".") + "/content");
         engine::Layouts::loadTheme();
         ui::install();
-        host = engine::GameObject::create("Host");
         facade = engine::GameObject::create("ResourceManager");
         facade->addComponent<ResourceManager>();
         frames(1);
     }
     void TearDown() override {
         facade.reset();
-        ResourceManager::forgetLoadedAssets();
-        ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
-        engine::package::PackageRuntime::reset();
-        engine::PreferenceStore::install(nullptr);
-        foundation::TextResources::setRoot(savedRoot);
-        host.reset();
-        fs::remove_all(data);
-        EngineTest::TearDown();
+        PackageTest::TearDown();
     }
-    void run(engine::Routine routine) {
-        auto handle = host->addComponent<Host>().startRoutine(std::move(routine));
-        for (int i = 0; i < 600 && !handle.done(); ++i) frames(1);
-        ASSERT_TRUE(handle.done());
-    }
-    static engine::Routine bringUp() {
-        co_await ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr);
-    }
-    fs::path data;
-    std::string savedRoot;
-    std::shared_ptr<engine::GameObject> host, facade;
+    std::shared_ptr<engine::GameObject> facade;
 };
 }  // namespace
 

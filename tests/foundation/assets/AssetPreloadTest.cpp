@@ -4,56 +4,18 @@
 #include <filesystem>
 
 #include "engine/package/Atlas.h"
-#include "engine/package/PackageRuntime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/storage/PreferenceStore.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
-#include "support/EngineFixture.h"
-
-namespace fs = std::filesystem;
+#include "support/PackageFixture.h"
 
 namespace {
-class Host : public engine::Component {
-    COMPONENT(Host)
-};
-
 /// The shipped package the build packed, brought up offline.
-class AssetPreloadTest : public testing_support::EngineTest {
+class AssetPreloadTest : public testing_support::PackageTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const char* build = std::getenv("CORVANE_BUILD");
-        data = fs::temp_directory_path() / ("corvane-preload-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        ResourceManagerYoo::BuildinRoot = std::string(build ? build : "build/dev") + "/package";
-        ResourceManagerYoo::PersistentDataPath = data.string();
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
-        engine::package::PackageRuntime::reset();
-        ResourceManager::forgetLoadedAssets();
-        host = engine::GameObject::create("Host");
-    }
-    void TearDown() override {
-        ResourceManager::forgetLoadedAssets();
-        ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
-        engine::package::PackageRuntime::reset();
-        engine::PreferenceStore::install(nullptr);
-        host.reset();
-        fs::remove_all(data);
-        EngineTest::TearDown();
-    }
-    void run(engine::Routine routine) {
-        auto handle = host->addComponent<Host>().startRoutine(std::move(routine));
-        for (int i = 0; i < 600 && !handle.done(); ++i) frames(1);
-        ASSERT_TRUE(handle.done());
-    }
-    static engine::Routine bringUp() {
-        co_await ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr);
-    }
-    fs::path data;
-    std::shared_ptr<engine::GameObject> host;
+    AssetPreloadTest() : PackageTest("preload") {}
 };
 }  // namespace
 
@@ -140,7 +102,7 @@ TEST(WebBanners, LinksNameAPictureByItsLastFolderAndFile) {
 }
 
 TEST_F(AssetPreloadTest, ABannerComesFromThePackageOnlyOnceItIsReady) {
-    auto& runner = host->addComponent<Host>();
+    auto& runner = addRunner();
     WebBannerManager::runner = [&runner]() -> engine::Component* { return &runner; };
     int early = 0;
     WebBannerManager::ImageLoad("https://cdn.example/banner/banner_1.png", [&](engine::SpriteRef) { ++early; });

@@ -6,22 +6,18 @@
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
-#include "engine/package/PackageRuntime.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
-#include "foundation/core/TextResources.h"
 #include "foundation/ui/IllustLayoutCatalog.h"
 #include "foundation/ui/UIFullIllustManager.h"
 #include "foundation/ui/UIInstall.h"
 #include "foundation/ui/UIManager.h"
-#include "support/EngineFixture.h"
+#include "support/PackageFixture.h"
 
-namespace fs = std::filesystem;
 using Catalog = IllustLayoutCatalog;
 using engine::Vec2;
 using engine::Vec3;
@@ -32,26 +28,17 @@ class Runner : public engine::Component {
 };
 
 /// The packed package brought up offline (or left down), the screen manager's root for routines, and the log.
-class FullIllustTest : public testing_support::EngineTest {
+class FullIllustTest : public testing_support::PackageTest {
 protected:
+    FullIllustTest() : PackageTest("illust") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        const char* build = std::getenv("CORVANE_BUILD");
-        std::string package = std::string(build ? build : "build/dev") + "/package";
-        data = fs::temp_directory_path() / ("corvane-illust-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        ResourceManagerYoo::BuildinRoot = package;
-        ResourceManagerYoo::PersistentDataPath = data.string();
-        savedRoot = foundation::TextResources::root();
-        foundation::TextResources::setRoot(package + "/resources");
-        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(data.string()));
-        engine::package::PackageRuntime::reset();
-        ResourceManager::forgetLoadedAssets();
+        PackageTest::SetUp();
+        usePackagedTexts();
         installKit();
         UIManager::reset();
         Catalog::reset();
-        host = engine::GameObject::create("UIRoot");
-        UIManager::init(host->addComponent<Runner>());
+        uiRoot = engine::GameObject::create("UIRoot");
+        UIManager::init(uiRoot->addComponent<Runner>());
         facade = engine::GameObject::create("ResourceManager");
         facade->addComponent<ResourceManager>();
         parent = engine::GameObject::create("IllustParent");
@@ -65,22 +52,13 @@ protected:
         UIFullIllustManager::hooks() = {};
         parent.reset();
         facade.reset();
-        host.reset();
+        uiRoot.reset();
         Catalog::reset();
         UIManager::reset();
-        ResourceManager::forgetLoadedAssets();
-        ResourceManagerYoo::Instance().StandardDestroyCurrentPackage();
-        engine::package::PackageRuntime::reset();
-        engine::PreferenceStore::install(nullptr);
-        foundation::TextResources::setRoot(savedRoot);
-        fs::remove_all(data);
-        EngineTest::TearDown();
+        PackageTest::TearDown();
     }
-    void bringUp() {
-        auto handle = host->getComponent<Runner>()->startRoutine(
-            ResourceManagerYoo::Instance().InitAndDownload(EPlayMode::OfflinePlayMode, std::nullopt, nullptr));
-        for (int i = 0; i < 600 && !handle.done(); ++i) frames(1);
-        ASSERT_TRUE(handle.done());
+    void openPackage() {
+        run(bringUp());
         ResourceManager::useActivePackage();
     }
     static std::shared_ptr<const engine::Sprite> picture(const std::string& address) {
@@ -91,9 +69,7 @@ protected:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
-    fs::path data;
-    std::string savedRoot;
-    std::shared_ptr<engine::GameObject> host, facade, parent;
+    std::shared_ptr<engine::GameObject> uiRoot, facade, parent;
     std::vector<std::string> lines;
     int listener = 0;
 };
@@ -195,7 +171,7 @@ TEST_F(FullIllustTest, ApplyPlacesTheImageAndItsTouches) {
 }
 
 TEST_F(FullIllustTest, SkinsFallBackToTheHeroAndMissingPicturesToTheCommonOne) {
-    bringUp();
+    openPackage();
     UIFullIllustManager illust(*parent);
     int shown = 0;
     auto show = [&](int hero, int skin) {
@@ -229,7 +205,7 @@ TEST_F(FullIllustTest, SkinsFallBackToTheHeroAndMissingPicturesToTheCommonOne) {
 }
 
 TEST_F(FullIllustTest, OnlyTheLatestRequestShowsAndCallsBack) {
-    bringUp();
+    openPackage();
     UIFullIllustManager illust(*parent);
     std::vector<int> called;
     illust.Preload({2, 2, 3, 500});
@@ -262,7 +238,7 @@ TEST_F(FullIllustTest, WithoutTheSharedObjectARequestStillEnds) {
 }
 
 TEST_F(FullIllustTest, AScreenGoneWhileAPictureLoadsLeavesNothingBehind) {
-    bringUp();
+    openPackage();
     int called = 0;
     {
         UIFullIllustManager illust(*parent);

@@ -1,4 +1,6 @@
 #include "features/captain/screens/CaptainPopups.h"
+
+#include "features/heroes/screens/PopupHeroInfoLevelUp.h"
 #include "features/player/logic/ContentsLogic.h"
 
 #include "engine/animation/Tween.h"
@@ -66,14 +68,7 @@ ParamRef PopupCaptainInfoLevelUp::MakeParam(AfterLevelUp panel) {
 void PopupCaptainInfoLevelUp::onCreate() {
     UIBase::onCreate();
     closeWith(*this, _closeBtn ? &*_closeBtn : nullptr);
-    _downBtn->onClick.add(*this, [this] {
-        if (_amount - 1 > 0) SetAmount(_amount - 1);
-    });
-    _down10Btn->onClick.add(*this, [this] { SetAmount(1); });
-    _upBtn->onClick.add(*this, [this] {
-        if (_amount + 1 <= _maxLevel) SetAmount(_amount + 1);
-    });
-    _up10Btn->onClick.add(*this, [this] { SetAmount(std::max(1, _maxLevel)); });
+    _picker.bind(*_slider, {*_downBtn, *_down10Btn, *_upBtn, *_up10Btn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
 }
 
@@ -89,18 +84,8 @@ void PopupCaptainInfoLevelUp::BuildMax() {
     BBNumber owned = res ? res->magicite : BBNumber::Zero;
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
     _objEnum->setText("✨ " + owned.toSimpleString());
-    // Each further level is priced on its own until the magicite runs out; one request sells at most MAX_AMOUNT.
-    BBNumber sum = BBNumber::Zero;
-    int n = -1;
-    while (sum <= owned && n < MAX_AMOUNT) {
-        sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
-        ++n;
-    }
-    if (sum <= owned) n = MAX_AMOUNT;
-    _maxLevel = n;
-    _slider->setRange(1, static_cast<float>(std::max(1, n)));
-    _slider->setValueSilently(static_cast<float>(std::max(1, n)));
-    _amount = std::max(1, n);
+    int n = PopupHeroInfoLevelUp::AffordableLevels(level, owned);
+    _picker.offer(n);
     _currLevel->setText(levelText(level));
     _confirmBtn->setUsableLook(n >= 1);
     BuildText();
@@ -109,33 +94,26 @@ void PopupCaptainInfoLevelUp::BuildMax() {
 void PopupCaptainInfoLevelUp::BuildText() {
     auto c = captain();
     int level = c ? c->GetCaptainLevel(PartyType::None) : 1;
-    _nextLevel->setText(levelText(level + _amount));
-    _unityText->setText(Locale::getValue("UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
-                                                           ZUtil::commaNotation((level + _amount) / 20 - level / 20) +
-                                                           ")</color>"));
-    _cost = HeroDataSet::GetDiffLevelUpCost(level, _amount);
+    _nextLevel->setText(levelText(level + _picker.amount()));
+    _unityText->setText(Locale::getValue(
+        "UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
+                          ZUtil::commaNotation((level + _picker.amount()) / 20 - level / 20) + ")</color>"));
+    _cost = HeroDataSet::GetDiffLevelUpCost(level, _picker.amount());
     _levelValueText->setText("+ " + ZUtil::commaNotation(static_cast<float>(_slider->value()), 2));
     _confirmBtn->setCost(ResultItemUtil::getAmountStr(Target::Magicite, _cost, true));
-    _confirmBtn->setLack(_maxLevel < 1);
+    _confirmBtn->setLack(_picker.most() < 1);
 }
 
-void PopupCaptainInfoLevelUp::OnSlider() {
-    _amount = static_cast<int>(_slider->value());
-    BuildText();
-}
+void PopupCaptainInfoLevelUp::OnSlider() { _picker.fromSlider(); }
 
-void PopupCaptainInfoLevelUp::SetAmount(int amount) {
-    _amount = amount;
-    _slider->setValueSilently(static_cast<float>(amount));
-    BuildText();
-}
+void PopupCaptainInfoLevelUp::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupCaptainInfoLevelUp::OnConfirm() {
     auto c = captain();
-    if (!c || _maxLevel < 1) return;
+    if (!c || _picker.most() < 1) return;
     auto panel = _panelCaptainInfoLevelup;
     CaptainLogic::levelUpCaptain(
-        c->GetCaptainLevel(PartyType::None), _amount,
+        c->GetCaptainLevel(PartyType::None), _picker.amount(),
         [panel] {
             if (panel) panel(true);
         },

@@ -16,6 +16,7 @@
 #include "features/heroes/screens/PopupHeroInfoResult.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UISequentialPlay.h"
@@ -51,12 +52,12 @@ public:
     void BuildText();
     void SetAmount(int amount);
     void OnConfirm();
-    int maxLevel() const { return _maxLevel; }
-    int amount() const { return _amount; }
+    int maxLevel() const { return _picker.most(); }
+    int amount() const { return _picker.amount(); }
 
 private:
     AfterLevelUp _panelCaptainInfoLevelup;
-    int _maxLevel = 0, _amount = 1;
+    foundation::MultiLevelPicker _picker;
     BBNumber _cost;
 };
 

@@ -30,14 +30,7 @@ ParamRef PopupHeroInfoLevelUp::MakeParam(int heroId, PanelHeroInfoLevelup* panel
 void PopupHeroInfoLevelUp::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _downBtn->onClick.add(*this, [this] {
-        if (_amount - 1 > 0) SetAmount(_amount - 1);
-    });
-    _down10Btn->onClick.add(*this, [this] { SetAmount(1); });
-    _upBtn->onClick.add(*this, [this] {
-        if (_amount + 1 <= _maxLevel) SetAmount(_amount + 1);
-    });
-    _up10Btn->onClick.add(*this, [this] { SetAmount(_maxLevel); });
+    _picker.bind(*_slider, {*_downBtn, *_down10Btn, *_upBtn, *_up10Btn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
 }
 
@@ -54,13 +47,24 @@ void PopupHeroInfoLevelUp::onActivate(const ParamRef& param) {
     BuildMax();
 }
 
+int PopupHeroInfoLevelUp::AffordableLevels(int level, const BBNumber& owned) {
+    // Each further level is priced on its own until the magicite runs out; the count stops at what one request sells.
+    BBNumber sum = 0;
+    int n = -1;
+    while (sum <= owned && n < MAX_AMOUNT) {
+        sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
+        ++n;
+    }
+    return sum <= owned ? MAX_AMOUNT : n;
+}
+
 Ref<Hero> PopupHeroInfoLevelUp::hero() const { return HeroDataSet::getHero(_heroId); }
 
 void PopupHeroInfoLevelUp::BuildMax() {
     auto h = hero();
     if (!h) {
         // No hero to level (none owned yet): the popup shows nothing to buy.
-        _maxLevel = _amount = 0;
+        _picker.offer(0, true);
         for (auto* label : {&*_heroName, &*_currLevel, &*_nextLevel, &*_unityText, &*_atkText, &*_hpText,
                             &*_levelValueText, &*_magiciteText})
             label->setText("");
@@ -74,18 +78,8 @@ void PopupHeroInfoLevelUp::BuildMax() {
     _heroImage->setSprite(h->set_skin == 0 ? fmt::format("thum_{}", _heroId)
                                            : fmt::format("thum_{}_{}", _heroId, h->set_skin));
     int level = h->GetHeroLevel(0);
-    // Each further level is priced on its own until the magicite runs out; the count stops at what one request sells.
-    BBNumber sum = 0;
-    int n = -1;
-    while (sum <= owned && n < MAX_AMOUNT) {
-        sum += HeroDataSet::GetDiffLevelUpCost(level + n + 1, 1);
-        ++n;
-    }
-    if (sum <= owned) n = MAX_AMOUNT;
-    _maxLevel = n;
-    _slider->setRange(1, static_cast<float>(std::max(1, n)));
-    _slider->setValueSilently(static_cast<float>(std::max(1, n)));
-    _amount = std::max(1, n);
+    int n = AffordableLevels(level, owned);
+    _picker.offer(n);
     _currLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)));
     _confirmBtn->setUsableLook(n >= 1);
     BuildText();
@@ -95,43 +89,36 @@ void PopupHeroInfoLevelUp::BuildText() {
     auto h = hero();
     if (!h) return;
     int level = h->GetHeroLevel(0);
-    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level + _amount)));
-    _unityText->setText(Locale::getValue("UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
-                                                           ZUtil::commaNotation((level + _amount) / 20 - level / 20) +
-                                                           ")</color>"));
-    _cost = HeroDataSet::GetDiffLevelUpCost(level, _amount);
+    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level + _picker.amount())));
+    _unityText->setText(Locale::getValue(
+        "UNITY.STAT", "+" + ZUtil::commaNotation(level / 20) + " <color=#009C5C>(+" +
+                          ZUtil::commaNotation((level + _picker.amount()) / 20 - level / 20) + ")</color>"));
+    _cost = HeroDataSet::GetDiffLevelUpCost(level, _picker.amount());
     _levelValueText->setText("+ " + ZUtil::commaNotation(static_cast<float>(_slider->value()), 2));
     _confirmBtn->setCost(
         foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::Magicite, _cost, true));
-    _confirmBtn->setLack(_maxLevel < 1);
+    _confirmBtn->setLack(_picker.most() < 1);
     // What the chosen levels add to the hero's attack and health.
     auto gain = [&](foundation::StatType stat) {
         bool atk = stat == foundation::StatType::Atk;
         auto at = [&](int lv) { return atk ? h->CalcBaseAtk(lv) : h->CalcBaseMaxHp(lv); };
-        return "<color=#6fe39a>+" + foundation::CommonEnumUtil::getStatStr(stat, at(level + _amount) - at(level)) +
-               "</color>";
+        return "<color=#6fe39a>+" +
+               foundation::CommonEnumUtil::getStatStr(stat, at(level + _picker.amount()) - at(level)) + "</color>";
     };
     _atkText->setText(gain(foundation::StatType::Atk));
     _hpText->setText(gain(foundation::StatType::MaxHp));
 }
 
-void PopupHeroInfoLevelUp::OnSlider() {
-    _amount = static_cast<int>(_slider->value());
-    BuildText();
-}
+void PopupHeroInfoLevelUp::OnSlider() { _picker.fromSlider(); }
 
-void PopupHeroInfoLevelUp::SetAmount(int amount) {
-    _amount = amount;
-    _slider->setValueSilently(static_cast<float>(amount));
-    BuildText();
-}
+void PopupHeroInfoLevelUp::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupHeroInfoLevelUp::OnConfirm() {
     auto h = hero();
-    if (!h || _maxLevel < 1) return;
+    if (!h || _picker.most() < 1) return;
     auto panel = _panelHeroInfoLevelup;
     HeroLogic::levelUp(
-        _heroId, h->GetHeroLevel(0), _amount,
+        _heroId, h->GetHeroLevel(0), _picker.amount(),
         [panel] {
             if (auto* p = panel.tryGet()) p->AfterLevelUp(true);
         },

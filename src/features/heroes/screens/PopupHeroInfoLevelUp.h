@@ -9,6 +9,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/Hero.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -24,6 +25,9 @@ public:
     static ParamRef MakeParam(int heroId, PanelHeroInfoLevelup* panel);
     /// No more levels are offered than the servers sell at once.
     static constexpr int MAX_AMOUNT = 10000;
+    /// How many levels from `level` the magicite `owned` pays for, each priced on its own, up to MAX_AMOUNT. Heroes and
+    /// the captain level on the same price table.
+    static int AffordableLevels(int level, const BBNumber& owned);
 
     VIEW(engine::Image, _heroImage);
     VIEW(engine::Label, _heroName);
@@ -50,14 +54,13 @@ public:
     void BuildText();
     void SetAmount(int amount);
     void OnConfirm();
-    int maxLevel() const { return _maxLevel; }
-    int amount() const { return _amount; }
+    int maxLevel() const { return _picker.most(); }
+    int amount() const { return _picker.amount(); }
 
 private:
     int _heroId = 0;
     engine::Handle<PanelHeroInfoLevelup> _panelHeroInfoLevelup;
-    int _maxLevel = 0;
-    int _amount = 0;
+    foundation::MultiLevelPicker _picker;
     BBNumber _cost;
 };
 

@@ -5,6 +5,7 @@
 
 #include "features/battle/data/BattleParse.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/data/MissionRows.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -24,17 +25,6 @@ using Json = engine::Json;
 
 namespace {
 
-/// Applies `one` to an object, or to every object of an array.
-template <class F>
-void eachObject(const Json& json, F&& one) {
-    if (json.isObject()) {
-        one(json);
-    } else if (json.isArray()) {
-        for (Json item : json.elements())
-            if (item.isObject()) one(item);
-    }
-}
-
 bool lateReply() {
     auto& hook = UIManager::hooks().isHandlingLateResponse;
     return hook && hook();
@@ -51,15 +41,13 @@ void MissionDataSet::InitModel(const Json& json) {
     auto rows = [&](const char* key) { return set.isObject() && set[key].isArray() ? set[key] : Json(); };
 
     _modelDic = {};
-    eachObject(rows("model"), [](const Json& r) {
-        auto row = Bean::makeBean<MissionModel>(r);
+    eachRow<MissionModel>(rows("model"), [](const Ref<MissionModel>& row) {
         if (_modelDic.contains(row->mission_id)) Log::w("[MissionDataSet] mission", row->mission_id, "listed twice");
         _modelDic.set(row->mission_id, row);
     });
     _guideModelDic = {};
     _guideConstDic = {};
-    eachObject(rows("guide_model"), [](const Json& r) {
-        auto row = Bean::makeBean<GuideModel>(r);
+    eachRow<GuideModel>(rows("guide_model"), [](const Ref<GuideModel>& row) {
         _guideModelDic.set(row->id, row);
         switch (row->objective) {
             case Objective::GachaCount:
@@ -77,29 +65,24 @@ void MissionDataSet::InitModel(const Json& json) {
         }
     });
     _achievementModelDic = {};
-    eachObject(rows("achievement_model"), [](const Json& r) {
-        auto row = Bean::makeBean<AchievementModel>(r);
+    eachRow<AchievementModel>(rows("achievement_model"), [](const Ref<AchievementModel>& row) {
         _achievementModelDic[row->mission_id].set(row->idx, row);
     });
 
     _eventModelDic = {};
-    eachObject(rows("event_model"), [](const Json& r) {
-        auto row = Bean::makeBean<MissionEventModel>(r);
+    eachRow<MissionEventModel>(rows("event_model"), [](const Ref<MissionEventModel>& row) {
         _eventModelDic[row->id].set(row->mission_id, row);
     });
     _eventMiniGameModelDic = {};
-    eachObject(rows("event_minigame_model"), [](const Json& r) {
-        auto row = Bean::makeBean<MissionEventMiniGameModel>(r);
+    eachRow<MissionEventMiniGameModel>(rows("event_minigame_model"), [](const Ref<MissionEventMiniGameModel>& row) {
         _eventMiniGameModelDic[row->id].set(row->slot_id, row);
     });
     _bingoModelDic = {};
-    eachObject(rows("bingo_model"), [](const Json& r) {
-        auto row = Bean::makeBean<MissionBingoModel>(r);
+    eachRow<MissionBingoModel>(rows("bingo_model"), [](const Ref<MissionBingoModel>& row) {
         _bingoModelDic[row->id].set(row->mission_id, row);
     });
     _eventShortModelDic = {};
-    eachObject(rows("event_short_model"), [](const Json& r) {
-        auto row = Bean::makeBean<MissionEventShortModel>(r);
+    eachRow<MissionEventShortModel>(rows("event_short_model"), [](const Ref<MissionEventShortModel>& row) {
         _eventShortModelDic[row->id][row->day].set(row->idx, row);
     });
     _abyssMissionModelDic = {};
@@ -107,8 +90,7 @@ void MissionDataSet::InitModel(const Json& json) {
     _abyssMissionListByIsAchievement.set(0, {});
     _abyssMissionListByIsAchievement.set(1, {});
     if (rows("abyss_mission_model").isArray())
-        eachObject(rows("abyss_mission_model"), [](const Json& r) {
-            auto row = Bean::makeBean<AbyssMissionModel>(r);
+        eachRow<AbyssMissionModel>(rows("abyss_mission_model"), [](const Ref<AbyssMissionModel>& row) {
             _abyssMissionModelDic[row->mission_id].set(row->idx, row);
             _abyssMissionListByIsAchievement[row->is_achievement != 0 ? 1 : 0].push_back(row);
         });
@@ -255,11 +237,7 @@ MissionDataSet::List<PlayerMissionLimit> MissionDataSet::limitList(MissionType t
     return out;
 }
 
-MissionDataSet::List<PlayerMissionRepeat> MissionDataSet::GetRepeatList() {
-    List<PlayerMissionRepeat> out;
-    for (auto& [id, s] : _repeatDic) out.push_back(s);
-    return out;
-}
+MissionDataSet::List<PlayerMissionRepeat> MissionDataSet::GetRepeatList() { return _repeatDic.values(); }
 
 namespace {
 template <class D, class P>

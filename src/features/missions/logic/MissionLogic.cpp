@@ -30,6 +30,26 @@ void keepRewardList(Response& res) {
     D::SetRewardList(
         ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(std::vector<foundation::ResultItemRef>{}));
 }
+
+/// Files the claimed mission's new state under `key`, letting its completion toast show again; a reply without it
+/// keeps the old state.
+template <class State>
+void takeClaimedState(Response& res, const char* key, void (*forgetToast)(int), void (*keep)(const Ref<State>&)) {
+    if (res.json[key].isObject()) {
+        auto state = foundation::Bean::makeBean<State>(res.json[key]);
+        forgetToast(state->mission_id);
+        keep(state);
+    } else {
+        foundation::Log::w("[MissionLogic] a claim reply without its mission state");
+    }
+}
+
+/// What every claim reply does after its own states: the rewards, the claimable flags and the red dots.
+void afterClaim(Response& res) {
+    keepRewardList(res);
+    D::SetCanClearViewList(res, true);
+    D::CheckExistCanClear();
+}
 }  // namespace
 
 void MissionLogic::call(Action cb) {
@@ -73,51 +93,28 @@ void MissionLogic::MissionClear(MissionType type, int missionId, Action cb) {
 
 void MissionLogic::AfterLimitClear(Response& res) {
     auto& j = res.json;
-    if (j["player_mission_limit"].isObject()) {
-        auto state = foundation::Bean::makeBean<PlayerMissionLimit>(j["player_mission_limit"]);
-        D::RemoveAlreadyToastLimit(state->mission_id);
-        D::SetPlayerMissionLimit(state);
-    } else {
-        foundation::Log::w("[MissionLogic] a claim reply without its mission state");
-    }
+    takeClaimedState<PlayerMissionLimit>(res, "player_mission_limit", D::RemoveAlreadyToastLimit,
+                                         D::SetPlayerMissionLimit);
     if (j["daily_mission_count"].isObject()) D::SetPlayerMissionCount(j["daily_mission_count"]);
     if (j["weekly_mission_count"].isObject()) D::SetPlayerMissionCount(j["weekly_mission_count"]);
-    keepRewardList(res);
-    D::SetCanClearViewList(res, true);
-    D::CheckExistCanClear();
+    afterClaim(res);
     MM::pub(MMKey::PassSeasonUpdate);
     ServerOverlay::hide();
     call(_missionClearCb);
 }
 
 void MissionLogic::AfterRepeatClear(Response& res) {
-    auto& j = res.json;
-    if (j["player_mission_repeat"].isObject()) {
-        auto state = foundation::Bean::makeBean<PlayerMissionRepeat>(j["player_mission_repeat"]);
-        D::RemoveAlreadyToastRepeat(state->mission_id);
-        D::SetPlayerMissionRepeat(state);
-    } else {
-        foundation::Log::w("[MissionLogic] a claim reply without its mission state");
-    }
-    keepRewardList(res);
-    D::SetCanClearViewList(res, true);
-    D::CheckExistCanClear();
+    takeClaimedState<PlayerMissionRepeat>(res, "player_mission_repeat", D::RemoveAlreadyToastRepeat,
+                                          D::SetPlayerMissionRepeat);
+    afterClaim(res);
     ServerOverlay::hide();
     call(_missionClearCb);
 }
 
 void MissionLogic::AfterAchievementClear(Response& res) {
-    auto& j = res.json;
-    if (j["player_achievement"].isObject()) {
-        auto state = foundation::Bean::makeBean<PlayerAchievement>(j["player_achievement"]);
-        D::RemoveAlreadyToastAchievement(state->mission_id);
-        D::SetPlayerAchievement(state);
-    } else {
-        foundation::Log::w("[MissionLogic] a claim reply without its mission state");
-    }
-    keepRewardList(res);
-    D::SetCanClearViewList(res, true);
-    D::CheckExistCanClear();
+    takeClaimedState<PlayerAchievement>(res, "player_achievement", D::RemoveAlreadyToastAchievement,
+                                        D::SetPlayerAchievement);
+    afterClaim(res);
     ServerOverlay::hide();
     call(_missionClearCb);
 }
@@ -133,9 +130,7 @@ void MissionLogic::AfterLimitAllClear(Response& res) {
     D::SetPlayerMissionLimit(j["player_mission_limit_list"]);
     if (j["daily_mission_count"].isObject()) D::SetPlayerMissionCount(j["daily_mission_count"]);
     if (j["weekly_mission_count"].isObject()) D::SetPlayerMissionCount(j["weekly_mission_count"]);
-    keepRewardList(res);
-    D::SetCanClearViewList(res, true);
-    D::CheckExistCanClear();
+    afterClaim(res);
     ServerOverlay::hide();
     call(s_limitAllClearCb);
 }
@@ -147,9 +142,7 @@ void MissionLogic::RepeatAllClear(Action cb) {
 
 void MissionLogic::AfterRepeatAllClear(Response& res) {
     D::SetPlayerMissionRepeat(res.json["player_mission_repeat_list"]);
-    keepRewardList(res);
-    D::SetCanClearViewList(res, true);
-    D::CheckExistCanClear();
+    afterClaim(res);
     ServerOverlay::hide();
     call(s_repeatAllClearCb);
 }

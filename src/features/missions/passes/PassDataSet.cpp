@@ -2,6 +2,7 @@
 
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/data/MissionRows.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -12,16 +13,6 @@ using Json = engine::Json;
 using foundation::Locale;
 
 namespace {
-template <class F>
-void eachObject(const Json& json, F&& one) {
-    if (json.isObject()) {
-        one(json);
-    } else if (json.isArray()) {
-        for (Json item : json.elements())
-            if (item.isObject()) one(item);
-    }
-}
-
 GameEventType eventTypeOf(SeasonPassType type) {
     switch (type) {
         case SeasonPassType::SeasonPass:
@@ -101,39 +92,29 @@ void PassDataSet::InitModel(const Json& json) {
     Json set = json.isObject() ? json["pass"] : Json();
     auto rows = [&](const char* key) { return set.isObject() && set[key].isArray() ? set[key] : Json(); };
     _contentsModelDic = {};
-    eachObject(rows("model_contents"), [](const Json& o) {
-        auto row = Bean::makeBean<PassContentsModel>(o);
-        _contentsModelDic.set(row->id, row);
-    });
+    eachRow<PassContentsModel>(rows("model_contents"),
+                               [](const Ref<PassContentsModel>& row) { _contentsModelDic.set(row->id, row); });
     _contentsLevelModelDic = {};
-    eachObject(rows("model_contents_level"), [](const Json& o) {
-        auto row = Bean::makeBean<PassContentsLevelModel>(o);
+    eachRow<PassContentsLevelModel>(rows("model_contents_level"), [](const Ref<PassContentsLevelModel>& row) {
         _contentsLevelModelDic[row->pass_id].set(row->level, row);
     });
     _seasonMissionModelDic = {};
-    eachObject(rows("model_season_mission"), [](const Json& o) {
-        auto row = Bean::makeBean<PassSeasonMissionModel>(o);
+    eachRow<PassSeasonMissionModel>(rows("model_season_mission"), [](const Ref<PassSeasonMissionModel>& row) {
         _seasonMissionModelDic[row->pass_season_id].set(row->mission_id, row);
     });
     _seasonModelDic = {};
-    eachObject(rows("model_season"), [](const Json& o) {
-        auto row = Bean::makeBean<PassSeasonModel>(o);
+    eachRow<PassSeasonModel>(rows("model_season"), [](const Ref<PassSeasonModel>& row) {
         _seasonModelDic[row->id].set(row->content_id, row);
     });
     _seasonLevelModelDic = {};
-    eachObject(rows("model_season_level"), [](const Json& o) {
-        auto row = Bean::makeBean<PassSeasonLevelModel>(o);
+    eachRow<PassSeasonLevelModel>(rows("model_season_level"), [](const Ref<PassSeasonLevelModel>& row) {
         _seasonLevelModelDic[row->pass_id][row->content_id].set(row->level, row);
     });
     _playerPassContentsDic = {};
     _playerPassSeasonDic = {};
 }
 
-PassDataSet::List<PassContentsModel> PassDataSet::GetContentsModelList() {
-    List<PassContentsModel> out;
-    for (auto& [id, row] : _contentsModelDic) out.push_back(row);
-    return out;
-}
+PassDataSet::List<PassContentsModel> PassDataSet::GetContentsModelList() { return _contentsModelDic.values(); }
 
 PassDataSet::List<PassContentsModel> PassDataSet::GetContentsModelList(MissionObjective objective) {
     List<PassContentsModel> out;
@@ -170,9 +151,7 @@ std::optional<PassDataSet::List<PassSeasonLevelModel>> PassDataSet::GetSeasonLev
     auto* seasons = _seasonLevelModelDic.find(passId);
     auto* levels = seasons ? seasons->find(contentId) : nullptr;
     if (!levels) return std::nullopt;
-    List<PassSeasonLevelModel> out;
-    for (auto& [level, row] : *levels) out.push_back(row);
-    return out;
+    return levels->values();
 }
 
 Ref<PassSeasonLevelModel> PassDataSet::GetSeasonLevelModel(int passId, int contentId, int level) {

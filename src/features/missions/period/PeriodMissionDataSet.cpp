@@ -1,23 +1,12 @@
 #include "features/missions/period/PeriodMissionDataSet.h"
 
+#include "features/missions/data/MissionRows.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 
 namespace features {
 
 using Json = engine::Json;
-
-namespace {
-template <class F>
-void eachObject(const Json& json, F&& one) {
-    if (json.isObject()) {
-        one(json);
-    } else if (json.isArray()) {
-        for (Json item : json.elements())
-            if (item.isObject()) one(item);
-    }
-}
-}  // namespace
 
 int PlayerPeriodMission::GetCurrentDay() const {
     int64_t elapsed = (foundation::TimeControl::getCurrentServerTime() - start_at) / 86400;  // truncates toward 0
@@ -29,20 +18,15 @@ void PeriodMissionDataSet::InitModel(const Json& json) {
     Json set = json.isObject() ? json["period_mission"] : Json();
     auto rows = [&](const char* key) { return set.isObject() && set[key].isArray() ? set[key] : Json(); };
     _modelDic = {};
-    eachObject(rows("model"), [](const Json& o) {
-        auto row = Bean::makeBean<PeriodMissionModel>(o);
-        _modelDic.set(row->id, row);
-    });
+    eachRow<PeriodMissionModel>(rows("model"), [](const Ref<PeriodMissionModel>& row) { _modelDic.set(row->id, row); });
     _detailModelDic = {};
     _totalScoreDic = {};
-    eachObject(rows("model_detail"), [](const Json& o) {
-        auto row = Bean::makeBean<PeriodMissionDetailModel>(o);
+    eachRow<PeriodMissionDetailModel>(rows("model_detail"), [](const Ref<PeriodMissionDetailModel>& row) {
         _detailModelDic[row->period_mission_id][row->day].set(row->id, row);
         _totalScoreDic[row->period_mission_id] += row->reward_score;
     });
     _scoreModelDic = {};
-    eachObject(rows("model_score"), [](const Json& o) {
-        auto row = Bean::makeBean<PeriodMissionScoreModel>(o);
+    eachRow<PeriodMissionScoreModel>(rows("model_score"), [](const Ref<PeriodMissionScoreModel>& row) {
         _scoreModelDic[row->period_mission_id].set(row->id, row);
     });
     _playerMissionDic = {};
@@ -65,9 +49,7 @@ std::optional<PeriodMissionDataSet::List<PeriodMissionDetailModel>> PeriodMissio
     auto* days = _detailModelDic.find(id);
     auto* rows = days ? days->find(day) : nullptr;
     if (!rows) return std::nullopt;
-    List<PeriodMissionDetailModel> out;
-    for (auto& [detailId, row] : *rows) out.push_back(row);
-    return out;
+    return rows->values();
 }
 
 Ref<PeriodMissionDetailModel> PeriodMissionDataSet::GetDetailModel(int id, int day, int detailId) {
@@ -79,9 +61,7 @@ Ref<PeriodMissionDetailModel> PeriodMissionDataSet::GetDetailModel(int id, int d
 std::optional<PeriodMissionDataSet::List<PeriodMissionScoreModel>> PeriodMissionDataSet::GetScoreModelList(int id) {
     auto* steps = _scoreModelDic.find(id);
     if (!steps) return std::nullopt;
-    List<PeriodMissionScoreModel> out;
-    for (auto& [stepId, row] : *steps) out.push_back(row);
-    return out;
+    return steps->values();
 }
 
 Ref<PeriodMissionScoreModel> PeriodMissionDataSet::GetScoreModel(int id, int stepId) {
@@ -109,9 +89,7 @@ std::optional<PeriodMissionDataSet::List<PlayerPeriodMissionDetail>> PeriodMissi
     auto* days = _playerDetailDic.find(id);
     auto* states = days ? days->find(day) : nullptr;
     if (!states) return std::nullopt;
-    List<PlayerPeriodMissionDetail> out;
-    for (auto& [detailId, s] : *states) out.push_back(s);
-    return out;
+    return states->values();
 }
 
 Ref<PlayerPeriodMissionCount> PeriodMissionDataSet::GetPlayerCount(int id, MissionObjective objective) {

@@ -183,23 +183,7 @@ void PickRandomItemDataSet::Init() {
             _allHeroList.push_back(hero);
             if (hero->base_grade >= 1 && hero->base_grade <= 3)
                 const_cast<std::vector<Ref<HeroModel>>&>(GetGradeHeroModelList(hero->base_grade)).push_back(hero);
-            engine::Dict<int, std::vector<Ref<HeroModel>>>* map = nullptr;
-            switch (hero->attribute) {
-                case Attribute::Fire:
-                    map = &_fireHeroList;
-                    break;
-                case Attribute::Water:
-                    map = &_waterHeroList;
-                    break;
-                case Attribute::Earth:
-                    map = &_earthHeroList;
-                    break;
-                case Attribute::Wind:
-                    map = &_windHeroList;
-                    break;
-                default:
-                    break;
-            }
+            auto* map = attributePools(hero->attribute);
             // The tables hold no recruitable hero of another base grade; one that slips in joins no element pool.
             if (map) {
                 if (auto* list = map->find(hero->base_grade))
@@ -224,24 +208,24 @@ const std::vector<Ref<HeroModel>>& PickRandomItemDataSet::GetGradeHeroModelList(
     engine::fail("no hero pool of base grade " + std::to_string(grade));
 }
 
-const std::vector<Ref<HeroModel>>* PickRandomItemDataSet::GetAttributeHeroModelList(Attribute attribute, int grade) {
-    engine::Dict<int, std::vector<Ref<HeroModel>>>* map = nullptr;
+engine::Dict<int, std::vector<Ref<HeroModel>>>* PickRandomItemDataSet::attributePools(Attribute attribute) {
     switch (attribute) {
         case Attribute::Fire:
-            map = &_fireHeroList;
-            break;
+            return &_fireHeroList;
         case Attribute::Water:
-            map = &_waterHeroList;
-            break;
+            return &_waterHeroList;
         case Attribute::Earth:
-            map = &_earthHeroList;
-            break;
+            return &_earthHeroList;
         case Attribute::Wind:
-            map = &_windHeroList;
-            break;
+            return &_windHeroList;
         default:
-            engine::fail("no hero pool of element " + std::string(engine::enumName(attribute)));
+            return nullptr;
     }
+}
+
+const std::vector<Ref<HeroModel>>* PickRandomItemDataSet::GetAttributeHeroModelList(Attribute attribute, int grade) {
+    auto* map = attributePools(attribute);
+    if (!map) engine::fail("no hero pool of element " + std::string(engine::enumName(attribute)));
     return map->find(grade);
 }
 

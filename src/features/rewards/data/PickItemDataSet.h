@@ -63,6 +63,8 @@ public:
     static const std::vector<Ref<HeroModel>>* GetAttributeHeroModelList(foundation::Attribute attribute, int grade);
 
 private:
+    /// The element's pools by base grade; none for an element without pools.
+    static engine::Dict<int, std::vector<Ref<HeroModel>>>* attributePools(foundation::Attribute attribute);
     static inline std::vector<Ref<HeroModel>> _allHeroList, _grade1HeroList, _grade2HeroList, _grade3HeroList,
         _allEquipList;
     static inline engine::Dict<int, std::vector<Ref<HeroModel>>> _fireHeroList, _waterHeroList, _earthHeroList,

@@ -58,6 +58,22 @@ void applyBuff(CombatUnit& receiver, CombatUnit* caster, int id) {
     if (auto row = SkillDataSet::GetCombatBuffModel(id)) receiver.ProcBuff(caster, *row);
 }
 
+/// Runs `run` whenever the unit's trigger fires.
+template <class F>
+void onTrigger(CombatUnit& self, CheckTrigger trigger, F run) {
+    self.RegisterTriggerAction(
+        trigger, CombatTriggerAction([run](const std::shared_ptr<CombatEffectData>&) { run(); }, nullptr));
+}
+
+/// Gives the aura a stack whenever its own stack trigger fires. The aura is held weakly: the unit's aura list owns it.
+void stackOnItsTrigger(CombatUnit& self, const std::shared_ptr<CombatAura>& aura) {
+    if (!aura || aura->stackTrigger == CheckTrigger::None) return;
+    std::weak_ptr<CombatAura> weak = aura;
+    onTrigger(self, aura->stackTrigger, [weak] {
+        if (auto a = weak.lock()) a->AddAuraStack();
+    });
+}
+
 /// Blows on targets that meet the grade 4 condition are critical.
 class ThiefUnit : public HeroUnit {
 public:
@@ -255,9 +271,7 @@ public:
 class ClimateMageUnit : public HeroUnit {
 public:
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData&) override {
-        RegisterTriggerAction(
-            CheckTrigger::SkillAttackHit,
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoCopyTargetBuff(); }, nullptr));
+        onTrigger(*this, CheckTrigger::SkillAttackHit, [this] { DoCopyTargetBuff(); });
     }
     void DoCopyTargetBuff() {
         auto* t = GetTargetUnit();
@@ -274,24 +288,33 @@ public:
     }
 };
 
-/// Skill blows at the current target grow with its debuffs (diaochan from grade 4, nurse from grade 5).
-class DebuffRatioKit : public HeroUnit {
+/// A kit whose own effect comes at one grade, 4 or 5; the row of the other grade gets the common treatment.
+class OneGradeKit : public HeroUnit {
 public:
-    explicit DebuffRatioKit(int grade) : _grade(grade) {}
+    explicit OneGradeKit(int grade) : _grade(grade) {}
+    void InitGradeEffect_04(const HeroGradeEffectModel& row) override { pick(4, row); }
+    void InitGradeEffect_05(const HeroGradeEffectModel& row) override { pick(5, row); }
+
+protected:
+    /// Reads the kit's own effect from the row of its grade.
+    virtual void take(const HeroGradeEffectModel& row) = 0;
+
+private:
+    void pick(int grade, const HeroGradeEffectModel& row) {
+        if (_grade == grade)
+            take(row);
+        else
+            InitGradeEffectBase(row);
+    }
+    int _grade;
+};
+
+/// Skill blows at the current target grow with its debuffs (diaochan from grade 4, nurse from grade 5).
+class DebuffRatioKit : public OneGradeKit {
+public:
+    explicit DebuffRatioKit(int grade) : OneGradeKit(grade) {}
     bool active = false;
     float ratioPerDebuff = 0.3f, maxRatio = 1.5f;
-    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
-        if (_grade == 4)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
-    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
-        if (_grade == 5)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
                                                           bool) override {
         float r = 1;
@@ -305,14 +328,13 @@ public:
     }
 
 private:
-    void take(const HeroGradeEffectModel& row) {
+    void take(const HeroGradeEffectModel& row) override {
         active = true;
         if (auto d = customOf(row)) {
             ratioPerDebuff = floatOr(*d, "Value", 0.3f);
             maxRatio = floatOr(*d, "MaxRatio", 1.5f);
         }
     }
-    int _grade;
 };
 class DiaochanUnit : public DebuffRatioKit {
 public:
@@ -393,9 +415,7 @@ public:
         }
         buffId = d.GetIntValue("Id");
         targetCondType = d.GetCondType();
-        RegisterTriggerAction(
-            d.GetCheckTrigger(),
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { SnowLadyGradeEffect(); }, nullptr));
+        onTrigger(*this, d.GetCheckTrigger(), [this] { SnowLadyGradeEffect(); });
     }
     void SnowLadyGradeEffect() {
         auto* t = GetTargetUnit();
@@ -410,10 +430,7 @@ public:
     float ratio = 0;
     void ApplyCombatEffect_Custom(CombatUnit&, const CombatEffectData& d) override {
         ratio = d.GetFloatValue("Value");
-        RegisterTriggerAction(
-            d.GetCheckTrigger(),
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoTechnomancerGradeEffect(); },
-                                nullptr));
+        onTrigger(*this, d.GetCheckTrigger(), [this] { DoTechnomancerGradeEffect(); });
     }
     void DoTechnomancerGradeEffect() {
         if (_selfDamage) return;
@@ -443,9 +460,7 @@ public:
         }
         value = d->value;
         targetKey = d->targetKey;
-        RegisterTriggerAction(
-            d->trigger, CombatTriggerAction(
-                            [this](const std::shared_ptr<CombatEffectData>&) { DoChronomancerPartyHeal(); }, nullptr));
+        onTrigger(*this, d->trigger, [this] { DoChronomancerPartyHeal(); });
     }
     void DoChronomancerPartyHeal() {
         BBNumber amount = GetStat(foundation::StatType::MaxHp) * BBNumber(value);
@@ -463,16 +478,8 @@ public:
         shieldEffect = std::dynamic_pointer_cast<CombatEffectBdc>(GradeEffects::Get(row, CombatEffectType::BDC, 0));
         healEffect = std::dynamic_pointer_cast<CombatEffectSkillEffect>(
             GradeEffects::Get(row, CombatEffectType::SkillEffect, 0));
-        if (shieldEffect)
-            RegisterTriggerAction(
-                shieldEffect->trigger,
-                CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { ProcFloristShieldEffect(); },
-                                    nullptr));
-        if (healEffect)
-            RegisterTriggerAction(
-                healEffect->trigger,
-                CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { ProcFloristHealEffect(); },
-                                    nullptr));
+        if (shieldEffect) onTrigger(*this, shieldEffect->trigger, [this] { ProcFloristShieldEffect(); });
+        if (healEffect) onTrigger(*this, healEffect->trigger, [this] { ProcFloristHealEffect(); });
     }
     void ProcFloristShieldEffect() { shieldEffect->ProcCombatEffectBdc(*this); }
     /// One run of the heal for every living unit that meets its condition; its chance and limit are not read.
@@ -495,27 +502,15 @@ std::shared_ptr<CombatAura> addAura(CombatUnit& self, const HeroGradeEffectModel
 
 /// Its auras gain a stack whenever it hits the same target again (lutist and gardener at grade 4, painter at
 /// grade 4 and calligrapher at grade 5 with two auras). The kit names its auras; the base fills them in row order.
-class SameTargetKit : public HeroUnit {
+class SameTargetKit : public OneGradeKit {
 public:
-    SameTargetKit(int grade, std::vector<std::weak_ptr<CombatAura>*> auras) : _grade(grade), _auras(std::move(auras)) {}
+    SameTargetKit(int grade, std::vector<std::weak_ptr<CombatAura>*> auras)
+        : OneGradeKit(grade), _auras(std::move(auras)) {}
     /// The unit hit last time the trigger fired; a repeat on it stacks the auras.
     std::weak_ptr<CombatUnit> m_lastTargetUnit;
-    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
-        if (_grade == 4)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
-    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
-        if (_grade == 5)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
 
 protected:
-    /// The kit's own check, run on its first aura's stack trigger.
-    virtual void OnStackTrigger() = 0;
+    /// The check run on its first aura's stack trigger; each kit also offers it under its hero's own name.
     void StackOnRepeatedTarget() {
         CombatUnit* cur = GetTargetUnit();
         auto last = m_lastTargetUnit.lock();
@@ -526,7 +521,7 @@ protected:
     }
 
 private:
-    void take(const HeroGradeEffectModel& row) {
+    void take(const HeroGradeEffectModel& row) override {
         std::shared_ptr<CombatAura> first;
         for (size_t k = 0; k < _auras.size(); ++k) {
             auto a = addAura(*this, row, k);
@@ -534,11 +529,8 @@ private:
             if (a && !first) first = a;
         }
         if (!first || first->stackTrigger == CheckTrigger::None) return;
-        RegisterTriggerAction(
-            first->stackTrigger,
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { OnStackTrigger(); }, nullptr));
+        onTrigger(*this, first->stackTrigger, [this] { StackOnRepeatedTarget(); });
     }
-    int _grade;
     // The unit's aura list owns the auras; an aura lists this unit among its targets, so the kit holds them weakly,
     // or both would stay alive for ever.
     std::vector<std::weak_ptr<CombatAura>*> _auras;
@@ -548,18 +540,12 @@ public:
     LutistUnit() : SameTargetKit(4, {&m_lutistAura}) {}
     std::weak_ptr<CombatAura> m_lutistAura;
     void CheckLutistAuraStack() { StackOnRepeatedTarget(); }
-
-protected:
-    void OnStackTrigger() override { CheckLutistAuraStack(); }
 };
 class GardenerUnit : public SameTargetKit {
 public:
     GardenerUnit() : SameTargetKit(4, {&m_combatAura}) {}
     std::weak_ptr<CombatAura> m_combatAura;
     void CheckAuraStack() { StackOnRepeatedTarget(); }
-
-protected:
-    void OnStackTrigger() override { CheckAuraStack(); }
 };
 /// Painter (grade 4) and calligrapher (grade 5): attack speed and critical damage that grow together.
 class TwoAuraSameTargetKit : public SameTargetKit {
@@ -567,9 +553,6 @@ public:
     explicit TwoAuraSameTargetKit(int grade) : SameTargetKit(grade, {&m_atkSpdAura, &m_critMagAura}) {}
     std::weak_ptr<CombatAura> m_atkSpdAura, m_critMagAura;
     void CheckAuraStack() { StackOnRepeatedTarget(); }
-
-protected:
-    void OnStackTrigger() override { CheckAuraStack(); }
 };
 class PainterUnit : public TwoAuraSameTargetKit {
 public:
@@ -596,14 +579,11 @@ public:
         targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
         if (d->HasKey("Value")) buffAvailableValue = d->GetIntValue("Value");
         checkTrigger = d->GetCheckTrigger();
-        RegisterTriggerAction(
-            checkTrigger,
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { OnThreshold(); }, nullptr));
+        onTrigger(*this, checkTrigger, [this] { BuffWhenStacked(); });
     }
 
 protected:
-    /// The kit's own check, run on its trigger.
-    virtual void OnThreshold() = 0;
+    /// The check run on its trigger; each kit also offers it under its hero's own name.
     void BuffWhenStacked() {
         auto aura = _aura->lock();
         if (!aura || aura->curStack < buffAvailableValue) return;
@@ -618,36 +598,24 @@ public:
     ChefUnit() : StackThresholdKit(8, &m_ChefAura) {}
     std::weak_ptr<CombatAura> m_ChefAura;
     void CheckChefAuraStack() { BuffWhenStacked(); }
-
-protected:
-    void OnThreshold() override { CheckChefAuraStack(); }
 };
 class XiaoQiaoUnit : public StackThresholdKit {
 public:
     XiaoQiaoUnit() : StackThresholdKit(8, &m_XiaoQiaoAura) {}
     std::weak_ptr<CombatAura> m_XiaoQiaoAura;
     void CheckXiaoQiaoAuraStack() { BuffWhenStacked(); }
-
-protected:
-    void OnThreshold() override { CheckXiaoQiaoAuraStack(); }
 };
 class HelinUnit : public StackThresholdKit {
 public:
     HelinUnit() : StackThresholdKit(8, &m_HelinAura) {}
     std::weak_ptr<CombatAura> m_HelinAura;
     void CheckHelinAuraStack() { BuffWhenStacked(); }
-
-protected:
-    void OnThreshold() override { CheckHelinAuraStack(); }
 };
 class ScheherazadeUnit : public StackThresholdKit {
 public:
     ScheherazadeUnit() : StackThresholdKit(0, &m_scheherazadeAura) {}
     std::weak_ptr<CombatAura> m_scheherazadeAura;
     void CheckScheherazadeAuraStack() { BuffWhenStacked(); }
-
-protected:
-    void OnThreshold() override { CheckScheherazadeAuraStack(); }
 };
 
 /// From grade 5 its trigger lengthens, by chance, the buffs of the units of a target key.
@@ -662,10 +630,7 @@ public:
         prob = d->GetFloatValue("Prob");
         addBuffCount = d->GetIntValue("Value");
         targetKey = d->HasKey("TargetKey") ? d->dataDict.at("TargetKey") : std::string();
-        RegisterTriggerAction(
-            d->GetCheckTrigger(),
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoBannerWomanGradeEffect(); },
-                                nullptr));
+        onTrigger(*this, d->GetCheckTrigger(), [this] { DoBannerWomanGradeEffect(); });
     }
     void DoBannerWomanGradeEffect() {
         if (!foundation::ZUtil::isHit(prob)) return;
@@ -685,14 +650,7 @@ public:
         if (d && d->HasKey("Value")) skillAmp = d->GetFloatValue("Value");
         auto aura = addAura(*this, row, 0);
         m_slasherAura = aura;
-        if (aura && aura->stackTrigger != CheckTrigger::None) {
-            std::weak_ptr<CombatAura> weak = aura;
-            RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
-                                                          [weak](const std::shared_ptr<CombatEffectData>&) {
-                                                              if (auto a = weak.lock()) a->AddAuraStack();
-                                                          },
-                                                          nullptr));
-        }
+        stackOnItsTrigger(*this, aura);
         activeGradeEffect_03 = true;
     }
     std::unique_ptr<CombatAttackInfo> MakeSkillAttackInfo(CombatUnit& given, SkillEffectType ty, float n,
@@ -757,14 +715,7 @@ public:
         if (aura) {
             aura->curStack = 0;
             m_believerAura = aura;
-            if (aura->stackTrigger != CheckTrigger::None) {
-                std::weak_ptr<CombatAura> weak = aura;
-                RegisterTriggerAction(aura->stackTrigger, CombatTriggerAction(
-                                                              [weak](const std::shared_ptr<CombatEffectData>&) {
-                                                                  if (auto a = weak.lock()) a->AddAuraStack();
-                                                              },
-                                                              nullptr));
-            }
+            stackOnItsTrigger(*this, aura);
         }
         activeGradeEffect_04 = true;
     }
@@ -779,23 +730,11 @@ private:
 
 /// On its trigger each unit of a target key loses one random debuff, and the kit's aura gains a stack for each;
 /// the lloyd kit also takes the debuff over (the unit's resistances aside, its immunities may still refuse it).
-class DebuffTakerKit : public HeroUnit {
+class DebuffTakerKit : public OneGradeKit {
 public:
     DebuffTakerKit(int grade, bool takeOver, std::weak_ptr<CombatAura>* aura)
-        : _grade(grade), _takeOver(takeOver), _aura(aura) {}
+        : OneGradeKit(grade), _takeOver(takeOver), _aura(aura) {}
     std::string targetKey;
-    void InitGradeEffect_04(const HeroGradeEffectModel& row) override {
-        if (_grade == 4)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
-    void InitGradeEffect_05(const HeroGradeEffectModel& row) override {
-        if (_grade == 5)
-            take(row);
-        else
-            InitGradeEffectBase(row);
-    }
     /// One firing: the debuff-taking kit's mana absorb, the informant's removal.
     void DoRemoveDebuff() {
         for (auto& u : CombatManager::getSkillTargetList(*this, targetKey)) {
@@ -810,16 +749,13 @@ public:
     }
 
 private:
-    void take(const HeroGradeEffectModel& row) {
+    void take(const HeroGradeEffectModel& row) override {
         auto d = customOf(row);
         if (!d) return;
         targetKey = textOf(*d, "TargetKey");
         *_aura = addAura(*this, row, 0);
-        RegisterTriggerAction(
-            d->GetCheckTrigger(),
-            CombatTriggerAction([this](const std::shared_ptr<CombatEffectData>&) { DoRemoveDebuff(); }, nullptr));
+        onTrigger(*this, d->GetCheckTrigger(), [this] { DoRemoveDebuff(); });
     }
-    int _grade;
     bool _takeOver;
     std::weak_ptr<CombatAura>* _aura;  // the kit's named aura, owned by the unit's aura list
 };
@@ -941,9 +877,7 @@ public:
         auto d = customOf(row);
         if (!d) return;
         checkTrigger = d->GetCheckTrigger();
-        RegisterTriggerAction(
-            checkTrigger, CombatTriggerAction(
-                              [this](const std::shared_ptr<CombatEffectData>&) { CheckSpitfireAuraStack(); }, nullptr));
+        onTrigger(*this, checkTrigger, [this] { CheckSpitfireAuraStack(); });
     }
     void CheckSpitfireAuraStack() {
         auto a = m_SpitfireAura.lock();

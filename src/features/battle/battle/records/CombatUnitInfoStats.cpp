@@ -31,11 +31,12 @@ BBNumber boosted(BBNumber v, std::initializer_list<BBNumber> fractions) {
     return v;
 }
 
-BBNumber sum(std::initializer_list<BBNumber> terms) {
-    BBNumber s = Z;
+/// s + each term, left to right.
+BBNumber plus(BBNumber s, std::initializer_list<BBNumber> terms) {
     for (auto& x : terms) s = s + x;
     return s;
 }
+BBNumber sum(std::initializer_list<BBNumber> terms) { return plus(Z, terms); }
 
 enum class Rule { Islands, Abyss, General };
 
@@ -69,6 +70,39 @@ BBNumber islandsCollect(const CombatUnitInfo&, StatType) { return Z; }
 BBNumber abyssRune(StatType) { return Z; }
 BBNumber abyssDuck(StatType) { return Z; }
 
+/// The rate stats' sum of own terms, which the islands rule keeps alone.
+BBNumber ownSum(const StatTerms& t) { return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat}); }
+/// The rate stats' sum under the abyss rule: the rune of the stat and the pet join the own terms.
+BBNumber abyssSum(const StatTerms& t, StatType type) {
+    return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(type), t.crestStat, t.petEffectBonus});
+}
+/// Attack and health under the islands rule, which scale with the level and the islands bonuses.
+BBNumber islandsScaled(const CombatUnitInfo& info, const StatTerms& t, StatType type) {
+    return islandsCore(t) * (One + t.crestStat) * t.levelBonus * (One + islandsConcentrate(info, type)) *
+           (One + islandsCollect(info, type));
+}
+/// Defence and penetration under the islands rule, which take the concentrate bonus alone.
+BBNumber islandsGuarded(const CombatUnitInfo& info, const StatTerms& t, StatType type) {
+    return islandsCore(t) * (One + t.crestStat) * (One + islandsConcentrate(info, type));
+}
+
+void zeroCarriesAndPet(StatTerms& a) { a.gradeCarryBonus = a.awakeCarryBonus = a.petEffectBonus = Z; }
+
+/// A rate stat (speed, critical chance and damage, skill chance): the own terms under the islands rule, with the
+/// stat's rune and the pet under the abyss rule, and the content's own formula `general` otherwise.
+template <class ZeroArena, class General>
+BBNumber rateStat(const CombatUnitInfo& info, StatTerms& t, ZeroArena zeroArena, StatType type, General general) {
+    switch (pickRule(info, t, zeroArena)) {
+        case Rule::Islands:
+            return ownSum(t);
+        case Rule::Abyss:
+            return abyssSum(t, type);
+        case Rule::General:
+            break;
+    }
+    return general(t);
+}
+
 }  // namespace
 
 BBNumber CombatUnitInfo::CalcHeroLevelBonus(int level) {
@@ -83,8 +117,7 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
     });
     switch (rule) {
         case Rule::Islands:
-            return islandsCore(t) * (One + t.crestStat) * t.levelBonus *
-                   (One + islandsConcentrate(*this, StatType::Atk)) * (One + islandsCollect(*this, StatType::Atk));
+            return islandsScaled(*this, t, StatType::Atk);
         case Rule::Abyss:
             return boosted(core(t),
                            {abyssRune(StatType::Atk), abyssDuck(StatType::Atk), t.crestStat, t.petEffectBonus});
@@ -131,8 +164,7 @@ BBNumber CombatUnitInfo::CalcBaseMaxHp(StatTerms t) const {
     });
     switch (rule) {
         case Rule::Islands:
-            return islandsCore(t) * (One + t.crestStat) * t.levelBonus *
-                   (One + islandsConcentrate(*this, StatType::MaxHp)) * (One + islandsCollect(*this, StatType::MaxHp));
+            return islandsScaled(*this, t, StatType::MaxHp);
         case Rule::Abyss:
             return boosted(core(t), {abyssRune(StatType::MaxHp), t.crestStat, t.petEffectBonus});
         case Rule::General:
@@ -152,7 +184,7 @@ BBNumber CombatUnitInfo::CalcBaseDef(StatTerms t) const {
     });
     switch (rule) {
         case Rule::Islands:
-            return islandsCore(t) * (One + t.crestStat) * (One + islandsConcentrate(*this, StatType::Def));
+            return islandsGuarded(*this, t, StatType::Def);
         case Rule::Abyss:
             return boosted(coreRevealFirst(t), {abyssRune(StatType::Def), t.crestStat, t.petEffectBonus});
         case Rule::General:
@@ -171,7 +203,7 @@ BBNumber CombatUnitInfo::CalcBasePen(StatTerms t) const {
     });
     switch (rule) {
         case Rule::Islands:
-            return islandsCore(t) * (One + t.crestStat) * (One + islandsConcentrate(*this, StatType::Penetration));
+            return islandsGuarded(*this, t, StatType::Penetration);
         case Rule::Abyss:
             return boosted(coreRevealFirst(t), {abyssRune(StatType::Penetration), abyssDuck(StatType::Penetration),
                                                 t.crestStat, t.petEffectBonus});
@@ -184,56 +216,32 @@ BBNumber CombatUnitInfo::CalcBasePen(StatTerms t) const {
                     t.tagEffectBonus, t.petEffectBonus});
 }
 
-namespace {
-void zeroCarriesAndPet(StatTerms& a) { a.gradeCarryBonus = a.awakeCarryBonus = a.petEffectBonus = Z; }
-}  // namespace
-
 BBNumber CombatUnitInfo::CalcBaseAtkSpd(StatTerms t) const {
-    switch (pickRule(*this, t, zeroCarriesAndPet)) {
-        case Rule::Islands:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
-        case Rule::Abyss:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::AtkSpd), t.crestStat,
-                        t.petEffectBonus});
-        case Rule::General:
-            break;
-    }
-    return boosted(sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat}),
-                   {t.gradeCarryBonus, t.captainGradeBonus, t.awakeCarryBonus, t.captainEquipWearBonus,
-                    t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.petEffectBonus});
+    return rateStat(*this, t, zeroCarriesAndPet, StatType::AtkSpd, [](const StatTerms& t) {
+        return boosted(ownSum(t), {t.gradeCarryBonus, t.captainGradeBonus, t.awakeCarryBonus, t.captainEquipWearBonus,
+                                   t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.petEffectBonus});
+    });
 }
 
 BBNumber CombatUnitInfo::CalcBaseCritProb(StatTerms t) const {
-    switch (pickRule(*this, t, zeroCarriesAndPet)) {
-        case Rule::Islands:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
-        case Rule::Abyss:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::CritProb), t.crestStat,
-                        t.petEffectBonus});
-        case Rule::General:
-            break;
-    }
-    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus,
-                t.captainGradeBonus, t.captainEquipWearBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus,
-                t.revealBonusStat, t.petEffectBonus});
+    return rateStat(*this, t, zeroCarriesAndPet, StatType::CritProb, [](const StatTerms& t) {
+        return plus(ownSum(t),
+                    {t.gradeCarryBonus, t.awakeCarryBonus, t.captainGradeBonus, t.captainEquipWearBonus,
+                     t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.revealBonusStat, t.petEffectBonus});
+    });
 }
 
 BBNumber CombatUnitInfo::CalcBaseCritMag(StatTerms t) const {
-    auto rule = pickRule(*this, t, [](StatTerms& a) {
-        a.gradeCarryBonus = a.awakeCarryBonus = a.relicBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
-    });
-    switch (rule) {
-        case Rule::Islands:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
-        case Rule::Abyss:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::CritMag), t.crestStat,
-                        t.petEffectBonus});
-        case Rule::General:
-            break;
-    }
-    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.gradeCarryBonus, t.awakeCarryBonus,
-                t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.relicBonus, t.familiarTranscendBonus,
-                t.petEffectBonus});
+    return rateStat(
+        *this, t,
+        [](StatTerms& a) {
+            a.gradeCarryBonus = a.awakeCarryBonus = a.relicBonus = a.familiarTranscendBonus = a.petEffectBonus = Z;
+        },
+        StatType::CritMag,
+        [](const StatTerms& t) {
+            return plus(ownSum(t), {t.gradeCarryBonus, t.awakeCarryBonus, t.captainCostumeCarryBonus,
+                                    t.captainSkinColorBonus, t.relicBonus, t.familiarTranscendBonus, t.petEffectBonus});
+        });
 }
 
 BBNumber CombatUnitInfo::CalcBaseCritRes(StatTerms t) const {
@@ -250,23 +258,17 @@ BBNumber CombatUnitInfo::CalcBaseCritRes(StatTerms t) const {
 }
 
 BBNumber CombatUnitInfo::CalcBaseSkillProb(StatTerms t) const {
-    auto rule = pickRule(
-        *this, t, [](StatTerms& a) { a.captainCostumeCarryBonus = a.captainSkinColorBonus = a.petEffectBonus = Z; });
-    switch (rule) {
-        case Rule::Islands:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
-        case Rule::Abyss:
-            return sum({t.baseStat, t.revealBaseStat, t.equipStat, abyssRune(StatType::SkillProb), t.crestStat,
-                        t.petEffectBonus});
-        case Rule::General:
-            break;
-    }
-    return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat, t.captainGradeBonus, t.captainCostumeCarryBonus,
-                t.captainSkinColorBonus, t.petEffectBonus});
+    return rateStat(
+        *this, t, [](StatTerms& a) { a.captainCostumeCarryBonus = a.captainSkinColorBonus = a.petEffectBonus = Z; },
+        StatType::SkillProb,
+        [](const StatTerms& t) {
+            return plus(ownSum(t),
+                        {t.captainGradeBonus, t.captainCostumeCarryBonus, t.captainSkinColorBonus, t.petEffectBonus});
+        });
 }
 
 BBNumber CombatUnitInfo::CalcBaseThreat(StatTerms t) const {
-    BBNumber v = sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat});
+    BBNumber v = ownSum(t);
     // The abyss has no threat rune yet, so its rule adds nothing beyond the general sum.
     if (!useIslandsBattleStat && CombatMain::IsAbyssMode()) v = v + abyssRune(StatType::Threat);
     return std::max(One, v);

@@ -49,14 +49,7 @@ BBNumber PopupFamiliarEnchant::TotalCost(int level, int amount) {
 void PopupFamiliarEnchant::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _downBtn->onClick.add(*this, [this] {
-        if (_amount > 1) SetAmount(_amount - 1);
-    });
-    _downMinBtn->onClick.add(*this, [this] { SetAmount(1); });
-    _upBtn->onClick.add(*this, [this] {
-        if (_slider->maxValue() > static_cast<float>(_amount)) SetAmount(_amount + 1);
-    });
-    _upMaxBtn->onClick.add(*this, [this] { SetAmount(static_cast<int>(_slider->maxValue())); });
+    _picker.bind(*_slider, {*_downBtn, *_downMinBtn, *_upBtn, *_upMaxBtn}, [this] { BuildText(); });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
 }
 
@@ -69,36 +62,28 @@ void PopupFamiliarEnchant::onActivate(const ParamRef& param) {
     auto bean = FamiliarDataSet::getFamiliar(_familiarId);
     _maxLevel = FamiliarDataSet::getMaxLevel(_familiarId);
     _level = bean ? bean->level : 1;
-    _amount = FindMaxAmount(_level, _maxLevel, held);
-    _slider->setRange(1, static_cast<float>(std::max(1, _amount)));
-    _slider->setValueSilently(static_cast<float>(std::max(1, _amount)));
+    // With nothing affordable the count shows none and the confirm buys nothing.
+    _picker.offer(FindMaxAmount(_level, _maxLevel, held), true);
     _currLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_level)));
-    _confirmBtn->setUsableLook(_amount >= 1);
+    _confirmBtn->setUsableLook(_picker.amount() >= 1);
     BuildText();
 }
 
-void PopupFamiliarEnchant::OnSlider() {
-    _amount = static_cast<int>(_slider->value());
-    BuildText();
-}
+void PopupFamiliarEnchant::OnSlider() { _picker.fromSlider(); }
 
-void PopupFamiliarEnchant::SetAmount(int amount) {
-    _amount = amount;
-    _slider->setValueSilently(static_cast<float>(amount));
-    BuildText();
-}
+void PopupFamiliarEnchant::SetAmount(int amount) { _picker.set(amount); }
 
 void PopupFamiliarEnchant::BuildText() {
-    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_level + _amount)));
-    _cost = TotalCost(_level, _amount);
+    _nextLevel->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_level + _picker.amount())));
+    _cost = TotalCost(_level, _picker.amount());
     _levelValueText->setText("+ " + ZUtil::commaNotation(_slider->value(), 2));
     _confirmBtn->setCost(
         foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::FamiliarMagicite, _cost, true));
 }
 
 void PopupFamiliarEnchant::OnConfirm() {
-    if (_amount < 1) return;
-    FamiliarLogic::MultiEnchant(_familiarId, _amount, [] {
+    if (_picker.most() < 1) return;
+    FamiliarLogic::MultiEnchant(_familiarId, _picker.amount(), [] {
         MM::pub(MMKey::FamiliarChange);
         MM::pub(MMKey::FamiliarMultiEnchant);
     });

@@ -5,6 +5,7 @@
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Slider.h"
 #include "foundation/core/BBNumber.h"
+#include "foundation/ui/MultiLevelPicker.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -38,13 +39,13 @@ public:
     void SetAmount(int amount);
     void BuildText();
     void OnConfirm();
-    int amount() const { return _amount; }
+    int amount() const { return _picker.amount(); }
 
 private:
     int _familiarId = 0;
     int _maxLevel = 0;
     int _level = 0;
-    int _amount = 0;
+    foundation::MultiLevelPicker _picker;
     BBNumber _cost;
 };
 

@@ -49,6 +49,23 @@ BBNumber ShopSkinBalance(T costType) {
     return resource ? resource->GetResource(costType) : BBNumber();
 }
 
+bool ShopSkinPurchasable(const ShopSkinModel& entry, const PlayerShopSkin* bought, const ShopSkinItemModel* item) {
+    if (ShopSkinBalance(entry.costType) < BBNumber(static_cast<double>(entry.cost))) {
+        if (entry.costType == T::Cash)
+            UIManager::showPurchaseInducement();
+        else
+            UIManager::playToast(Locale::get("SERVER_lack_resource"));
+        return false;
+    }
+    const char* refusal = nullptr;
+    if (bought && bought->remain_count < 1)
+        refusal = "SERVER_lack_count";
+    else if (item && ShopSkinOwned(*item))
+        refusal = "SERVER_already_have_skin";
+    if (refusal) UIManager::playToast(Locale::get(refusal));
+    return !refusal;
+}
+
 ParamRef SlotShopSkinVer3::MakeParam(const Ref<ShopSkinModel>& entry) {
     auto p = makeParam();
     p->set("shop_skin_model", entry);
@@ -90,14 +107,7 @@ void SlotShopSkinVer3::OnActivate(const UIParam& param) {
 void SlotShopSkinVer3::OnClickBuyBtn() {
     if (!_shopSkinModel) return;
     auto entry = _shopSkinModel;
-    if (ShopSkinBalance(entry->costType) < BBNumber(static_cast<double>(entry->cost))) {
-        if (entry->costType == T::Cash) return UIManager::showPurchaseInducement();
-        return UIManager::playToast(Locale::get("SERVER_lack_resource"));
-    }
-    if (_playerShopSkin && _playerShopSkin->remain_count < 1)
-        return UIManager::playToast(Locale::get("SERVER_lack_count"));
-    if (_shopSkinItemModel && ShopSkinOwned(*_shopSkinItemModel))
-        return UIManager::playToast(Locale::get("SERVER_already_have_skin"));
+    if (!ShopSkinPurchasable(*entry, _playerShopSkin.tryGet(), _shopSkinItemModel.tryGet())) return;
     auto handle = gameObject().handle();
     UIManager::show(UI::Type::ShopPurchase, PopupShopPurchase::MakeParam(entry, [this, handle, entry] {
                         ShopLogic::BuySkinShop(entry->id, [this, handle](const std::vector<ResultItemRef>& lines) {

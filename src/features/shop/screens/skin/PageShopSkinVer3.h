@@ -19,6 +19,9 @@ namespace features {
 bool ShopSkinOwned(const ShopSkinItemModel& row);
 /// What the player holds of a cost currency: the total cash, or the resource.
 BBNumber ShopSkinBalance(foundation::ResultItemTarget costType);
+/// Whether a skin row can be bought now: false, after saying why (the shop's purchase suggestion for cash that is
+/// short), when the price is not held, no purchase is left or the skin is owned already.
+bool ShopSkinPurchasable(const ShopSkinModel& entry, const PlayerShopSkin* bought, const ShopSkinItemModel* item);
 
 /// One skin on sale: its icon and name, purchases left, price, and the buy flow through the confirmation popup.
 class SlotShopSkinVer3 : public CustomSlotInterface {

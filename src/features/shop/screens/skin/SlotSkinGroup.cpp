@@ -61,14 +61,7 @@ void SlotShopSkinPackage::OnActivate(const UIParam& param) {
 void SlotShopSkinPackage::OnClickBuyBtn() {
     if (!_shopSkinModel) return;
     auto entry = _shopSkinModel;
-    if (ShopSkinBalance(entry->costType) < BBNumber(static_cast<double>(entry->cost))) {
-        if (entry->costType == T::Cash) return UIManager::showPurchaseInducement();
-        return UIManager::playToast(Locale::get("SERVER_lack_resource"));
-    }
-    if (_playerShopSkin && _playerShopSkin->remain_count < 1)
-        return UIManager::playToast(Locale::get("SERVER_lack_count"));
-    if (_shopSkinItemModel && ShopSkinOwned(*_shopSkinItemModel))
-        return UIManager::playToast(Locale::get("SERVER_already_have_skin"));
+    if (!ShopSkinPurchasable(*entry, _playerShopSkin.tryGet(), _shopSkinItemModel.tryGet())) return;
     auto handle = gameObject().handle();
     UIManager::show(UI::Type::ShopSkinPurchasePackage,
                     PopupShopSkinPurchasePackage::MakeParam(entry, [this, handle, entry] {
