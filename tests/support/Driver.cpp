@@ -132,6 +132,7 @@ struct Driver::Impl {
     std::map<std::string, bool> openedDirectly;  // shown by open(), not by the game, while they stay up; seen yet
     std::set<std::string> rawKeysSeen;
     std::mt19937_64 monkeyRandom{1};
+    int monkeyBlocked = 0;  // random taps in a row that found every button covered
 
     void frame() {
         clock->advance(kFrame);
@@ -591,6 +592,7 @@ void Driver::garble(double percent) {
 
 Driver::Result Driver::monkey(int taps) {
     std::vector<GameObject*> buttons;
+    int& blocked = _impl->monkeyBlocked;
     for (int i = 0; i < taps; ++i) {
         buttons.clear();
         for (auto* scene : engine::World::scenes())
@@ -608,16 +610,20 @@ Driver::Result Driver::monkey(int taps) {
         auto* target = buttons[_impl->monkeyRandom() % buttons.size()];
         std::string why;
         if (auto p = pressPoint(*target, why)) {
+            blocked = 0;
             engine::Input::injectPointerDown(*p);
             frames(1);
             engine::Input::injectPointerUp(*p);
-        } else if (std::none_of(buttons.begin(), buttons.end(), [](GameObject* b) {
+        } else if (!fadeCovers() && std::none_of(buttons.begin(), buttons.end(), [](GameObject* b) {
                        std::string covered;
                        return pressPoint(*b, covered).has_value();
                    })) {
-            // Every button that shows is covered at its middle (a popup's dim lies under its panel there): the
-            // player leaves with the back key.
-            back();
+            // Every button that shows is covered at its middle (a popup's dim lies under its panel there): once that
+            // has lasted a while, past anything easing in, the player leaves with the back key.
+            if (++blocked >= 10) {
+                back();
+                blocked = 0;
+            }
         }
         wait(0.5);
         if (engine::Application::quitting()) {
