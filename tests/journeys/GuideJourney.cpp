@@ -317,6 +317,9 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         GuidedPlayer player{driver};
         followTheGuide(driver, player, elapsed);
         if (HasFatalFailure()) return;
+        auto me = PlayerDataSet::getPlayer();
+        ASSERT_TRUE(me);
+        EXPECT_GE(me->last_boss_id, 1) << "the guide led to a stage boss, beaten";
 
         // Playing on as the guide left them, until every bottom tab is open (the engine's opens last).
         auto allOpen = [] {
