@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -45,7 +46,7 @@ using namespace testing_support;
 // The main stage as a player watches it: a sky that moves, drawn figures that swing, blows that rise as numbers
 // over the foes, and stages that fall one after another; after a restart the ship flies on from where it was.
 TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-battle-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-battle-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "new";
@@ -475,7 +476,7 @@ TEST(BattleJourney, TheBannerAndBarsOfContentsStillToComeShowOverTheStage) {
 // attached to every fighter of the running main stage, each sits on the battle's canvas over its figure's head and
 // follows its health; when the next foes come the fallen foes' bars wait in their pool, and the crew's stay.
 TEST(BattleJourney, BarsAttachedToTheFightersFloatOverTheirHeadsAndWaitForTheNextFoes) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-battle-bars";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-battle-bars-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     DriverOptions options;
     options.account = "new";

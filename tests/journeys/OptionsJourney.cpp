@@ -59,7 +59,7 @@ bool signIn(Driver& driver, std::string* why) { return driver.start(why) && thro
 // a coupon refused when empty, redeemed once and refused the second time; logout to the title, and the next player
 // sees their own name.
 TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-options-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-options-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "returning";
@@ -381,7 +381,7 @@ TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
 
 // Loading the account of another player's identity: its summary, the move, the quit; the next start opens it.
 TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
-    auto dir = std::filesystem::temp_directory_path() / "corvane-options-load-journey";
+    auto dir = std::filesystem::temp_directory_path() / ("corvane-options-load-journey-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     testing_support::DriverOptions options;
     options.account = "returning";

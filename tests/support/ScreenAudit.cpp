@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 
 using engine::GameObject;
 
@@ -90,6 +91,13 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
                 if (tooBig && !shrunk) faults.push_back({"clipped text", o.path(), plain});
                 texts.push_back({&o, r});
             }
+        }
+        // A picture slot that was never given its picture draws as a plain white block.
+        if (auto* image = checkPictures ? o.getComponent<engine::Image>() : nullptr;
+            image && image->enabled() && !image->sprite() && !image->gradient && r.w >= 8 && r.h >= 8) {
+            auto c = image->color;
+            if (c.r > 0.99f && c.g > 0.99f && c.b > 0.99f && c.a > 0.5f)
+                faults.push_back({"missing picture", o.path(), "an image with no sprite"});
         }
         // A disabled button answers no tap by design; an enabled one must do something.
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {

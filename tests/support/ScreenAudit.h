@@ -10,20 +10,24 @@ namespace testing_support {
 
 /// One thing wrong on a screen as a player would see it.
 struct ScreenFault {
-    std::string
-        kind;  // "raw text key", "missing sprite", "clipped text", "overlapping text", "off screen", "dead button"
+    std::string kind;  // "raw text key", "missing sprite", "missing picture", "clipped text", "overlapping text", "off
+                       // screen", "dead button"
     std::string where;
     std::string detail;
 };
 
 /// Looks over what is shown now below `root` (all loaded scenes when null): texts that are still keys, texts that do
-/// not fit their box or lie over another text, widgets that leave the screen, buttons that nothing listens to. Missing
-/// sprites are the error lines collected with `watchMissingSprites` since it began.
+/// not fit their box or lie over another text, pictures that were never given one (with `checkPictures`), widgets
+/// that leave the screen, buttons that nothing listens to. Missing sprites are the error lines collected with
+/// `watchMissingSprites` since it began.
 class ScreenAudit {
 public:
     ScreenAudit();
     ~ScreenAudit();
     std::vector<ScreenFault> check(engine::GameObject* root = nullptr);
+    /// Also reports pictures that were never given one. Only where the game has loaded its atlases, as on the main
+    /// stage: before that, every picture is still empty.
+    bool checkPictures = false;
     /// Forgets the missing sprites seen so far.
     void clearMissing();
 

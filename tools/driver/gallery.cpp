@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     auto reached = reachedByJourneys(build ? build : "build/dev");
 
     testing_support::ScreenAudit audit;
+    audit.checkPictures = true;  // the game stands on the main stage, its atlases loaded
     std::ostringstream html;
     html << "<!doctype html><meta charset=utf-8><title>Corvane screens</title><style>body{background:#0e1326;"
             "color:#f3f5fb;font-family:sans-serif}figure{display:inline-block;margin:8px;vertical-align:top}"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/gear/screens/PanelHeroInfoEquip.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -103,6 +104,11 @@ void installHeroes() {
     };
     UIManager::sampleParams().set(UI::Type::ToastInfoReveal,
                                   [firstOwned] { return PopupToastInfoReveal::MakeParam(firstOwned(), false, false); });
+    // The skill popup tells the first owned hero's skill.
+    UIManager::sampleParams().set(UI::Type::ToastInfoSkill, [firstOwned] {
+        auto model = HeroDataSet::getHeroModel(firstOwned());
+        return PopupToastInfoSkill::MakeParam(model ? model->combat_skill_id : 0, 0);
+    });
     UIManager::sampleParams().set(UI::Type::HeroInfoRevealResult, [firstOwned] {
         int heroId = firstOwned();
         auto hero = HeroDataSet::getHero(heroId);

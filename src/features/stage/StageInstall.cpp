@@ -11,6 +11,7 @@
 #include "features/stage/battle/CombatStageParticle.h"
 #include "features/stage/battle/CombatStageState.h"
 #include "features/stage/battle/StageCompanionCells.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/PopupDefeatTip.h"
 #include "features/stage/screens/PopupReturnLevelUp.h"
@@ -98,6 +99,13 @@ void install() {
         if (type == UI::Type::PartyEdit) return PagePartyEdit::MakeParam(features::PartyType::Basic);
         return previousParam ? previousParam(type) : nullptr;
     };
+    // Opened alone, the line-up shows the main stage's party, as its shortcut does,
+    UIManager::sampleParams().set(UI::Type::PartyEdit,
+                                  [] { return PagePartyEdit::MakeParam(features::PartyType::Basic); });
+    // and its enhancement popup tells that party's step.
+    UIManager::sampleParams().set(UI::Type::PartyEnhance, [] {
+        return PopupPartyEnhance::MakeParam(features::PartyDataSet::GetPartyEnhanceValue(features::PartyType::Basic));
+    });
     // A session that the servers end stops the progress sync, so nothing stale is sent after it; a new start syncs.
     features::PlayerStageInfo::SyncStop = false;
     foundation::Comm::hooks().stopSync = [] { features::PlayerStageInfo::SyncStop = true; };

@@ -143,6 +143,10 @@ void install() {
     UIManager::hooks().urgentNoticeParam = [](const std::string& message) {
         return PopupEmergencyNotice::MakeParam(message);
     };
+    // Opened alone, it tells of a maintenance, as the servers' notices do.
+    UIManager::sampleParams().set(UI::Type::UrgentNotice, [] {
+        return PopupEmergencyNotice::MakeParam(foundation::Locale::get("SERVER_server_in_maintenance"));
+    });
 }
 
 }  // namespace startup

@@ -47,7 +47,15 @@ void SlotStat::set(const std::string& name, const std::string& value) {
 }
 
 void SlotStat::setIcon(StatType statType) {
-    if (_statIcon) showSprite(*_statIcon, CommonEnumUtil::getStatIcon(statType).name);
+    if (!_statIcon) return;
+    _statIcon->gameObject().setActive(true);
+    showSprite(*_statIcon, CommonEnumUtil::getStatIcon(statType).name);
+}
+
+void SlotStat::setPlain(const std::string& name, const std::string& value) {
+    // A row of a source or an effect has no stat of its own to draw: its name takes the icon's place.
+    if (_statIcon) _statIcon->gameObject().setActive(false);
+    set(name, value);
 }
 
 bool SlotStat::hideWhenNone(StatType statType) {
@@ -93,49 +101,51 @@ std::string SlotStat::atkStatName(int idx) {
     return Locale::get(fmt::format("HERO.STAT_ATK_{}", idx + 1));
 }
 
-void SlotStat::BuildAtkStat(int idx, const BBNumber& value) { set(atkStatName(idx), sourceValue(idx <= 2, value)); }
+void SlotStat::BuildAtkStat(int idx, const BBNumber& value) {
+    setPlain(atkStatName(idx), sourceValue(idx <= 2, value));
+}
 
 void SlotStat::BuildCorvaneAtkStat(int idx, const BBNumber& value) {
-    set(Locale::get(fmt::format("HERO.CORVANE_STAT_ATK_{}", idx + 1)), sourceValue(idx == 0, value));
+    setPlain(Locale::get(fmt::format("HERO.CORVANE_STAT_ATK_{}", idx + 1)), sourceValue(idx == 0, value));
 }
 
 void SlotStat::BuildPartyEnhance(int partyType) {
     auto& src = sources();
     BBNumber value = src.partyEnhanceValue ? src.partyEnhanceValue(partyType) : BBNumber(0);
-    set(src.partyEnhanceName ? src.partyEnhanceName(partyType) : std::string(), value.toSimpleStringPercent(0, 2));
+    setPlain(src.partyEnhanceName ? src.partyEnhanceName(partyType) : std::string(), value.toSimpleStringPercent(0, 2));
 }
 
 void SlotStat::BuildMainStageBuff(bool isEnchant, foundation::Role role) {
     auto& src = sources();
     if (isEnchant) {
         BBNumber enchant = src.enchantStat ? src.enchantStat(role) : BBNumber(0);
-        set(Locale::get("STAT.MAINSTAGE_ENCHANT_BUFF"),
-            ((BBNumber(1) + enchant) * BBNumber(100)).toSimpleStringPercent(0, 2));
+        setPlain(Locale::get("STAT.MAINSTAGE_ENCHANT_BUFF"),
+                 ((BBNumber(1) + enchant) * BBNumber(100)).toSimpleStringPercent(0, 2));
         return;
     }
     float atk = src.accountAtkBuff ? src.accountAtkBuff() : 0.f;
-    set(Locale::get("STAT.MAINSTAGE_ACCOUNT_BUFF"), foundation::ZUtil::commaNotationPercent((atk + 1) * 100, 2));
+    setPlain(Locale::get("STAT.MAINSTAGE_ACCOUNT_BUFF"), foundation::ZUtil::commaNotationPercent((atk + 1) * 100, 2));
 }
 
 void SlotStat::BuildFeatureType(foundation::FeatureType featureType, const BBNumber& value) {
     gameObject().setActive(true);
-    set(CommonEnumUtil::getFeatureTypeName(featureType),
-        CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
+    setPlain(CommonEnumUtil::getFeatureTypeName(featureType),
+             CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
 }
 
 void SlotStat::BuildRuneValue(const std::string& effectName, float percentValue) {
     gameObject().setActive(true);
-    set(effectName, fmt::format("{}%", percentValue));
+    setPlain(effectName, fmt::format("{}%", percentValue));
 }
 
 void SlotStat::BuildRuneValueFixed(const std::string& effectName, float fixedValue) {
     gameObject().setActive(true);
-    set(effectName, fmt::format("{}", fixedValue));
+    setPlain(effectName, fmt::format("{}", fixedValue));
 }
 
 void SlotStat::BuildRuneValueFullLine(const std::string& line) {
     gameObject().setActive(true);
-    set(line, "");
+    setPlain(line, "");
 }
 
 HeroStatSlots::HeroStatSlots(const engine::Component* owner)

@@ -52,6 +52,8 @@ public:
 
 private:
     void set(const std::string& name, const std::string& value);
+    /// The texts of a row with no stat icon.
+    void setPlain(const std::string& name, const std::string& value);
     void setIcon(foundation::StatType statType);
     /// Both labels empty and the line hidden; true when the stat is none.
     bool hideWhenNone(foundation::StatType statType);

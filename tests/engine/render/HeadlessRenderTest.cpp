@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -91,7 +92,7 @@ TEST_F(HeadlessRender, DrawsTheSceneWithColoursAlphaClipAndSprites) {
     frames(1);
     EXPECT_EQ(grab().at(500, 100), (std::array<int, 4>{0x0e, 0x13, 0x26, 255}));
 
-    auto path = std::filesystem::temp_directory_path() / "corvane-capture.png";
+    auto path = std::filesystem::temp_directory_path() / ("corvane-capture-" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(Renderer::capture(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);

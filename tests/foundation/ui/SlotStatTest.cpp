@@ -105,3 +105,16 @@ TEST(UIConstValueTest, OnlyTheFourElementsHaveColours) {
     second->addComponent<UIConstValue>();
     EXPECT_EQ(UIConstValue::instance(), &palette) << "the first palette stays while it lives";
 }
+
+// A row of a bonus source has no stat icon: it hides the icon (an empty one would draw a white block), and a stat
+// built on the same row later shows it again.
+TEST_F(SlotStatTest, ASourceRowHidesTheStatIconAndAStatRowShowsIt) {
+    auto icon = [&] { return line->_statIcon->gameObject().activeSelf(); };
+    line->BuildAtkStat(2, BBNumber(12));
+    EXPECT_FALSE(icon());
+    EXPECT_EQ(name(), "Base attack");
+    line->buildStat(StatType::Atk, BBNumber(1500));
+    EXPECT_TRUE(icon());
+    line->BuildRuneValue("Rune", 5);
+    EXPECT_FALSE(icon());
+}

@@ -176,9 +176,13 @@ void PopupToastInfoSkill::onActivate(const ParamRef& param) {
         _nameText->setText("");
         _normalDescText->setText("");
         _awakenDescText->setText("");
+        _iconImage->setEnabled(false);
+        _awakenObj.setActive(false);
+        _awakenOutLineObj.setActive(false);
         BuildFootnote(0, 0);
         return;
     }
+    _iconImage->setEnabled(true);
     _nameText->setText(SkillDataSet::GetCombatSkillName(_combatSkillId));
     auto icon = SkillDataSet::GetCombatSkillIcon(_combatSkillId).name;
     _iconImage->setSprite(engine::Sprites::tryFind(icon) ? icon : std::string("icon_combatskill_1"));

@@ -12,6 +12,7 @@
 #include "features/battle/view/BattleViewClock.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -43,11 +44,13 @@ void UIBossMain::onActivate(const ParamRef& param) {
         animDelayTime = param->getOr<float>("delay_time", 0);
     }
     for (auto* b : m_buffList.all()) b->UpdateView(0);
+    // Without a boss its element shows no icon, rather than an empty picture.
+    if (m_attributeObj) m_attributeObj->setEnabled(false);
     if (!m_targetBoss) return;
     m_bossNameTxt->setText(desc);
     if (m_attributeObj && m_targetBoss->unit_info)
-        m_attributeObj->setSprite(
-            foundation::CommonEnumUtil::getAttributeSprite(m_targetBoss->info().m_unitAttribute).name);
+        showSprite(*m_attributeObj,
+                   foundation::CommonEnumUtil::getAttributeSprite(m_targetBoss->info().m_unitAttribute).name);
     m_bossHpTxt->setText("0");
     m_playerHpTxt->setText("0");
     UIBase::onActivate(param);

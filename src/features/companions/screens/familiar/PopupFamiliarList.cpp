@@ -43,6 +43,7 @@ void SlotFamiliarList::OnActivate(int familiarId, PartyType type) {
     }
     auto bean = FamiliarDataSet::getFamiliar(familiarId);
     _isLive = bean && bean->grade != 0;
+    if (_nameText) _nameText->setText(FamiliarDataSet::getFamiliarName(familiarId));
     if (_isLive) {
         _onOffTypeSetting->active(familiarId == PartyUtil::familiarId ? 1 : 0);
         _iconTypeSetting->active(2);

@@ -19,6 +19,7 @@ public:
     VIEW(UITypeSetting, _onOffTypeSetting);
     VIEW(UITypeSetting, _iconTypeSetting);
     VIEW(UITypeSetting, _viewTypeSetting);
+    VIEW_OPTIONAL(engine::Label, _nameText);
     VIEW(engine::Label, _levelText);
     VIEW(engine::Image, _iconImage);
     VIEW(engine::Image, _attributeImage);

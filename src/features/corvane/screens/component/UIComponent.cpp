@@ -317,6 +317,8 @@ void PopupComponentGet::onActivate(const ParamRef& param) {
     _tempId = param ? param->getOr<int64_t>("tempId", 0) : 0;
     auto temp = DS::GetComponentTemp(_tempId);
     _changeType = temp ? temp->type : CorvaneComponentType::NONE;
+    // Without its part the popup shows no empty part card.
+    _slotInfo->gameObject().setActive(static_cast<bool>(temp));
     if (temp) _slotInfo->Show(*temp);
 }
 
@@ -330,7 +332,9 @@ void PopupComponentGet::Decide(bool keep) {
 
 void PopupComponentChange::onActivate(const ParamRef& param) {
     PopupComponentGet::onActivate(param);
-    if (auto equipped = DS::GetComponent(_changeType)) _beforeInfo->Show(*equipped);
+    auto equipped = DS::GetComponent(_changeType);
+    _beforeInfo->gameObject().setActive(static_cast<bool>(equipped));
+    if (equipped) _beforeInfo->Show(*equipped);
 }
 
 ParamRef PopupComponentInfo::MakeParam(CorvaneComponentType type) {

@@ -108,7 +108,8 @@ void PopupMultiPayItem::BuildCountText() {
 }
 
 void PopupMultiPayItem::SetPrice(const std::string& text, bool lacking) {
-    _buyBtn->setCost(text);
+    // A use that costs nothing gives the button's own word as its price: the button says it once.
+    _buyBtn->setCost(text == _buyWord ? std::string() : text);
     _buyBtn->setLack(lacking);
 }
 
@@ -116,7 +117,8 @@ void PopupMultiPayItem::SetPurchase(bool purchase) {
     if (auto* title = gameObject().findDeep("Title"))
         if (auto* label = title->getComponent<engine::Label>())
             label->setText(Locale::get(purchase ? "STORE.ITEM_PURCHASE" : "COMMON.USE"));
-    _buyBtn->setText(Locale::get(purchase ? "STORE.BUY" : "COMMON.CONFIRM"));
+    _buyWord = Locale::get(purchase ? "STORE.BUY" : "COMMON.CONFIRM");
+    _buyBtn->setText(_buyWord);
 }
 
 void PopupMultiPayItem::OnChangeSlider() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Dict.h"
@@ -103,6 +104,7 @@ private:
     void changeTo(PopupMultiPayItemState* next, const ParamRef& param);
     engine::Dict<int, std::unique_ptr<PopupMultiPayItemState>> _fsmSystem;
     PopupMultiPayItemState* _current = nullptr;
+    std::string _buyWord;  // what the buy button says
 };
 
 /// A purchase the caller sets up whole: title, reward, paying currency, unit cost, limit, how to read what the
