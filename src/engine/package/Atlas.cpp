@@ -23,6 +23,18 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
 }  // namespace
 
 namespace {
+/// A straight colour channel for each alpha and premultiplied channel, a << 8 | c, rounded as (c * 255 + a / 2) / a:
+/// a page has millions of pixels, and a division for each channel of each was most of the time taken to decode it.
+const uint8_t* straightChannels() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(256 * 256, 0);
+        for (uint32_t a = 1; a < 256; ++a)
+            for (uint32_t c = 0; c < 256; ++c) t[a << 8 | c] = static_cast<uint8_t>((c * 255 + a / 2) / a);
+        return t;
+    }();
+    return table.data();
+}
+
 /// The pixels of a PNG picture, straight RGBA rows from the top; nothing, with the reason, when it is damaged.
 std::optional<std::vector<uint8_t>> pngPixels(std::string_view bytes, int& width, int& height, std::string* error) {
     PngSource src{bytes};
@@ -48,16 +60,17 @@ std::optional<std::vector<uint8_t>> pngPixels(std::string_view bytes, int& width
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     const int stride = cairo_image_surface_get_stride(argb);
     const unsigned char* data = cairo_image_surface_get_data(argb);
+    const uint8_t* straight = straightChannels();
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
         for (int x = 0; x < width; ++x) {
             uint32_t p = row[x];  // premultiplied, native-endian ARGB
             uint32_t a = p >> 24;
-            auto straight = [a](uint32_t c) { return a ? static_cast<uint8_t>((c * 255 + a / 2) / a) : uint8_t{0}; };
-            out[x * 4 + 0] = straight((p >> 16) & 255);
-            out[x * 4 + 1] = straight((p >> 8) & 255);
-            out[x * 4 + 2] = straight(p & 255);
+            const uint8_t* byAlpha = straight + (a << 8);
+            out[x * 4 + 0] = byAlpha[(p >> 16) & 255];
+            out[x * 4 + 1] = byAlpha[(p >> 8) & 255];
+            out[x * 4 + 2] = byAlpha[p & 255];
             out[x * 4 + 3] = static_cast<uint8_t>(a);
         }
     }

@@ -7,6 +7,10 @@
 #include "engine/scene/Time.h"
 
 namespace engine {
+
+// Counts the times an object became active or a component enabled, from 1; kept up by objects and components.
+uint64_t activations = 1;
+
 namespace {
 struct PendingOp {
     enum class Kind { Load, Unload } kind;
@@ -26,6 +30,12 @@ struct WorldState {
     struct Awoken {
         std::weak_ptr<Component> ref;
         Component* raw;
+        // The value of `activations` when the update pass, and the late update pass, last found nothing to call
+        // here. Only an activation can change that (gone, started with nothing to do, or inactive stay so), so
+        // until the next one a pass passes over the entry without reading the component: most entries of a
+        // game with many screens built belong to hidden ones, and reading each of them every frame was most of
+        // a frame's cost. 0 when not known.
+        uint64_t idleUpdate = 0, idleLateUpdate = 0;
     };
     std::vector<Awoken> components;
     // The awoken components that a frame's passes may still call, in the same order: one that has started and
@@ -264,10 +274,12 @@ void World::step(double realDelta) {
     // the empty default is passed over once it has started.
     size_t n = w.ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        if (w.ticking[i].ref.expired()) continue;
+        if (w.ticking[i].idleUpdate == activations) continue;
         Component* raw = w.ticking[i].raw;
-        if (raw->_started && raw->_updateIsEmpty) continue;
-        if (!raw->isActiveAndEnabled()) continue;
+        if (w.ticking[i].ref.expired() || (raw->_started && raw->_updateIsEmpty) || !raw->isActiveAndEnabled()) {
+            w.ticking[i].idleUpdate = activations;
+            continue;
+        }
         auto c = w.ticking[i].ref.lock();  // held through its hooks
         if (!c->_started) {
             c->_started = true;
@@ -279,9 +291,13 @@ void World::step(double realDelta) {
     Routines::resume(Routines::Phase::Update);
     n = w.ticking.size();
     for (size_t i = 0; i < n; ++i) {
-        if (w.ticking[i].ref.expired()) continue;
+        if (w.ticking[i].idleLateUpdate == activations) continue;
         Component* raw = w.ticking[i].raw;
-        if (raw->_lateUpdateIsEmpty || !raw->_started || !raw->isActiveAndEnabled()) continue;
+        if (w.ticking[i].ref.expired() || raw->_lateUpdateIsEmpty || !raw->isActiveAndEnabled()) {
+            w.ticking[i].idleLateUpdate = activations;
+            continue;
+        }
+        if (!raw->_started) continue;  // it may start before the next pass
         auto c = w.ticking[i].ref.lock();
         callSafely(*c, "lateUpdate", &Component::lateUpdate);
     }
@@ -294,7 +310,11 @@ void World::step(double realDelta) {
     }
     Routines::resume(Routines::Phase::EndOfFrame);
     flushDestroys();
-    std::erase_if(w.ticking, [&w](const WorldState::Awoken& c) {
+    // Entries that both passes know to be idle are looked at only every 120th frame: a gone one among them stays
+    // that long.
+    bool sweepIdle = Time::frameCount % 120 == 0;
+    std::erase_if(w.ticking, [&w, sweepIdle](const WorldState::Awoken& c) {
+        if (!sweepIdle && c.idleUpdate == activations && c.idleLateUpdate == activations) return false;
         if (c.ref.expired() || c.raw->isDestroyed()) return w.sweepComponents = true;
         return c.raw->_started && c.raw->_updateIsEmpty && c.raw->_lateUpdateIsEmpty;
     });

@@ -28,6 +28,8 @@ std::string trimmedText(std::string_view s) {
 
 bool ZUtil::equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names read from tables are nearly always written as declared.
+    if (a == b) return true;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -46,6 +49,18 @@ public:
             Component::lateUpdate();
     }
     void onApplicationFocus(bool focused) override { journal->push_back(name() + (focused ? ":focus" : ":blur")); }
+};
+
+/// On its next update, turns an object on and a component off.
+class Switcher : public Component {
+    COMPONENT(Switcher)
+public:
+    GameObject* wake = nullptr;
+    Component* silence = nullptr;
+    void update() override {
+        if (wake) std::exchange(wake, nullptr)->setActive(true);
+        if (silence) std::exchange(silence, nullptr)->setEnabled(false);
+    }
 };
 
 class Thrower : public Component {
@@ -177,4 +192,44 @@ TEST_F(SceneTest, ComponentsWithNothingToDoEachFrameStillStartAndHearTheApplicat
     frames(1);
     World::broadcastFocus(true);
     EXPECT_EQ(j, (std::vector<std::string>{"Late:late", "Late:focus", "Waiting:focus"}));
+}
+
+TEST_F(SceneTest, ComponentsLeftIdleUpdateAgainInTheirOrderOnceTurnedOn) {
+    auto& s = GameObject::create("S")->addComponent<Switcher>();
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        objects.push_back(GameObject::create(tag));
+        r.push_back(&objects.back()->addComponent<Recorder>());
+        r.back()->journal = &j;
+        r.back()->tag = tag;
+    }
+    frames(1);
+    j.clear();
+    // Left off for some frames, then on again between frames.
+    objects[1]->setActive(false);
+    r[2]->setEnabled(false);
+    frames(3);
+    EXPECT_EQ(j, (std::vector<std::string>{"b:disable", "c:disable", "a:update", "d:update", "a:update", "d:update",
+                                           "a:update", "d:update"}));
+    j.clear();
+    objects[1]->setActive(true);
+    r[2]->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"b:enable", "c:enable", "a:update", "b:update", "c:update", "d:update"}));
+    // Turned on and off by an update earlier in the same frame.
+    objects[1]->setActive(false);
+    frames(2);
+    j.clear();
+    s.wake = objects[1].get();
+    s.silence = r[2];
+    frames(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"b:enable", "c:disable", "a:update", "b:update", "d:update"}));
+    // One destroyed while idle goes without a word more.
+    objects[2]->destroy();
+    objects[2].reset();
+    j.clear();
+    frames(130);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c:update"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "d:update"), 130);
 }

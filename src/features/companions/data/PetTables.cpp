@@ -1,6 +1,8 @@
 #include "features/companions/data/PetTables.h"
 
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "features/companions/data/PetDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -14,11 +16,19 @@ using engine::Json;
 using foundation::ZUtil;
 
 namespace {
-/// A big-number key of a pet table, written as a number or a text; the tables must carry it.
+/// A big-number key of a pet table, written as a number or a text; the tables must carry it. The key is looked up
+/// once: the pet effect table is among the longest, and its rows are read at every login.
 BBNumber bigOf(const Json& json, const char* key) {
-    if (!json.isObject() || !json.contains(key) || json[key].isNull())
-        engine::fail(std::string("a pet table row lacks ") + key);
-    return BBNumber(json[key].asText());
+    Json value = json.isObject() ? json[key] : Json();
+    if (value.isAbsent() || value.isNull()) engine::fail(std::string("a pet table row lacks ") + key);
+    return BBNumber(value.asText());
+}
+
+/// The text under a key, none when the key is missing or null, from one lookup.
+std::optional<std::string> textOf(const Json& json, const char* key) {
+    Json value = json.isObject() ? json[key] : Json();
+    if (value.isAbsent()) return std::nullopt;
+    return value.asNullableText();
 }
 }  // namespace
 
@@ -46,10 +56,10 @@ void PetModel::setdata(const Json& json) {
 
 void PetEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    stat_type = ZUtil::stringToEnum<foundation::StatType>(GetJsonText(json, "stat_type"), foundation::StatType::None);
+    stat_type = ZUtil::stringToEnum<foundation::StatType>(textOf(json, "stat_type"), foundation::StatType::None);
     stat_value = bigOf(json, "stat_value");
     feature_type =
-        ZUtil::stringToEnum<foundation::FeatureType>(GetJsonText(json, "feature_type"), foundation::FeatureType::NONE);
+        ZUtil::stringToEnum<foundation::FeatureType>(textOf(json, "feature_type"), foundation::FeatureType::NONE);
     feature_value = bigOf(json, "feature_value");
 }
 
