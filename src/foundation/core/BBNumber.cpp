@@ -286,9 +286,7 @@ BBNumber::BBNumber(std::string_view input) {
     *this = zeroIfTiny(raw(std::copysign(roundEven(std::pow(10.0, t - x), 13), m), x));
 }
 
-namespace {
-/// The comparison step by step, as the game defines it.
-[[gnu::noinline]] int compareInSteps(const BBNumber& x, const BBNumber& y) {
+int BBNumber::compareInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero() && y.IsZero()) return 0;
     if (x.IsZero()) return y.significand < 0 ? 1 : -1;
     if (y.IsZero()) return x.significand <= 0 ? -1 : 1;
@@ -308,22 +306,6 @@ namespace {
         roundAway(x.significand, BBNumber::ROUND_SIG_DIGITS) == roundAway(y.significand, BBNumber::ROUND_SIG_DIGITS))
         return 0;
     return x.significand > y.significand ? 1 : -1;
-}
-}  // namespace
-
-int BBNumber::CompareTo(const BBNumber& y) const {
-    // Nearly every comparison meets two plain values: neither zero, significands more than two places of the eighth
-    // decimal apart (which also leaves out NaN), and exponents either equal or at least 1 apart and small enough
-    // that rounding each to 8 decimals moves it by far less than that. For them the steps come down to sign, then
-    // exponent, then significand, which is worked out here without a branch: in a stream of mixed values whether a
-    // sign or an exponent decides is a coin toss for the processor. Everything else takes the steps one by one.
-    double xs = significand, ys = y.significand, xe = exponent, ye = y.exponent;
-    bool exponentsPlain = (xe == ye) | ((std::fabs(xe - ye) >= 1) & (std::fabs(xe) < 1e6) & (std::fabs(ye) < 1e6));
-    if (!((xs != 0) & (ys != 0) & (std::fabs(xs - ys) > 2e-8) & exponentsPlain)) return compareInSteps(*this, y);
-    int bySign = (xs > 0) - (ys > 0);
-    int byExponent = ((xe > ye) - (xe < ye)) * (xs > 0 ? 1 : -1);
-    int bySignificand = xs > ys ? 1 : -1;
-    return bySign + (bySign == 0) * (byExponent + (byExponent == 0) * bySignificand);
 }
 
 BBNumber operator+(const BBNumber& x, const BBNumber& y) {
@@ -389,7 +371,7 @@ BBNumber renormOnce(double s, double e) {
 }
 }  // namespace
 
-BBNumber operator*(const BBNumber& x, const BBNumber& y) {
+BBNumber BBNumber::multiplyInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero() || y.IsZero()) return BBNumber::Zero;
     return renormOnce(x.significand * y.significand, x.exponent + y.exponent);
 }

@@ -55,14 +55,44 @@ struct BBNumber {
     static BBNumber fromDouble(double v);
 
     bool IsZero() const { return significand == 0; }
-    int CompareTo(const BBNumber& other) const;
+    /// -1, 0 or 1. Nearly every comparison meets one of three plain cases, settled here without a call: signs that
+    /// differ, or one sign with exponents at least 1 apart (rounding each to 8 decimals moves it by far less), or
+    /// one sign, one exponent and significands more than two places of the eighth decimal apart. A product of the
+    /// significands above or below zero says at once that neither is zero or NaN. Every other pair, and every
+    /// answer of 0, takes the written steps out of line.
+    int CompareTo(const BBNumber& other) const {
+        double xs = significand, ys = other.significand, xe = exponent, ye = other.exponent;
+        double product = xs * ys;
+        if (product < 0) return xs > 0 ? 1 : -1;
+        if (product > 0) {
+            double byExponent = xe - ye;
+            if (__builtin_fabs(byExponent) >= 1) return byExponent * xs > 0 ? 1 : -1;
+            double bySignificand = xs - ys;
+            if (xe == ye && __builtin_fabs(bySignificand) > 2e-8) return bySignificand > 0 ? 1 : -1;
+        }
+        return compareInSteps(*this, other);
+    }
     bool Equals(const BBNumber& other) const { return CompareTo(other) == 0; }
 
     BBNumber operator+() const { return *this; }
     BBNumber operator-() const { return raw(-significand, exponent); }
     friend BBNumber operator+(const BBNumber& x, const BBNumber& y);
     friend BBNumber operator-(const BBNumber& x, const BBNumber& y);
-    friend BBNumber operator*(const BBNumber& x, const BBNumber& y);
+    /// The product renormalised once. Where that leaves a value well above the smallest one, the answer is the
+    /// product as it stands; near the bottom, or with NaN, the written steps decide.
+    friend BBNumber operator*(const BBNumber& x, const BBNumber& y) {
+        if (x.significand == 0 || y.significand == 0) return raw(0, 0);
+        double s = x.significand * y.significand, e = x.exponent + y.exponent, a = __builtin_fabs(s);
+        if (a >= 10) {
+            s *= 0.1;
+            e += 1;
+        } else if (a < 1) {
+            s *= 10;
+            e -= 1;
+        }
+        if (__builtin_fabs(s) > 0 && e > -323) return raw(s, e);
+        return multiplyInSteps(x, y);
+    }
     friend BBNumber operator/(const BBNumber& x, const BBNumber& y);
     BBNumber& operator+=(const BBNumber& y) { return *this = *this + y; }
     BBNumber& operator-=(const BBNumber& y) { return *this = *this - y; }
@@ -129,6 +159,11 @@ struct BBNumber {
     using TextHook = std::string (*)(const std::string&);
     static TextHook localeNumHook;
     static TextHook percentHook;
+
+private:
+    /// The comparison and the product step by step, as the game defines them.
+    static int compareInSteps(const BBNumber& x, const BBNumber& y);
+    static BBNumber multiplyInSteps(const BBNumber& x, const BBNumber& y);
 };
 
 /// Decimal texts that round halves away from zero and never look at the C locale.

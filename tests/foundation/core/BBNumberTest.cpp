@@ -172,14 +172,16 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
         if (!sameBits(BBNumber::fromDouble(v), written::fromDouble(v))) ++mismatches, ADD_FAILURE() << v;
         if (mismatches > 10) break;
     }
-    // Comparisons of unnormalised and odd fields, each against each: exponents that are fractions, less than 1
-    // apart, or too large for the shortcut, significands that round alike, zeros, infinities and NaN.
+    // Comparisons and products of unnormalised and odd fields, each against each: exponents that are fractions,
+    // less than 1 apart, near the smallest value or too large for a shortcut, significands that round alike, whose
+    // product underflows or overflows, zeros, infinities and NaN.
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-    const double significands[] = {0, -0.0,       1,           -1,         1.00000002, 1.000000025, 1.00000003, -3,
-                                   5, 9.99999999, 9.999999995, 0.99999999, 12,         inf,         -inf,       nan};
-    const double exponents[] = {0,           -0.0,       1,   2,        -324, -324.000000001, 0.5,
-                                0.500000004, 0.50000001, 1.4, 999999.5, 1e6,  1e6 + 1,        1e8,
-                                1e8 + 0.5,   1e16,       inf, -inf,     nan};
+    const double significands[] = {0,    -0.0, 1,          -1,          1.00000002, 1.000000025, 1.00000003,
+                                   -3,   5,    9.99999999, 9.999999995, 0.99999999, 12,          inf,
+                                   -inf, nan,  1e-300,     -1e-300,     1e300,      4.9e-324};
+    const double exponents[] = {0,           -0.0,       1,   2,        -324, -324.000000001, -323, -322.5,    0.5,
+                                0.500000004, 0.50000001, 1.4, 999999.5, 1e6,  1e6 + 1,        1e8,  1e8 + 0.5, 1e16,
+                                1e300,       -1e300,     inf, -inf,     nan};
     for (double a : significands)
         for (double e : exponents)
             for (double b : significands)
@@ -187,6 +189,8 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
                     auto x = BBNumber::raw(a, e), y = BBNumber::raw(b, f);
                     if (x.CompareTo(y) != written::compare(x, y) && ++mismatches <= 10)
                         ADD_FAILURE() << a << "e" << e << " <=> " << b << "e" << f;
+                    if (!sameBits(x * y, written::multiply(x, y)) && ++mismatches <= 10)
+                        ADD_FAILURE() << a << "e" << e << " * " << b << "e" << f;
                 }
     EXPECT_EQ(mismatches, 0);
 }
