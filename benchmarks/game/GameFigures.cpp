@@ -39,6 +39,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/SandboxLink.h"
+#include "support/TempFolder.h"
 
 using testing_support::Driver;
 using Clock = std::chrono::steady_clock;
@@ -389,8 +390,7 @@ void longList() {
 /// program of their own, so the time they take to come up in process is not the client's, nor is the second of
 /// frames the driver lets the title settle after it shows.
 void start() {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-figures-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    testing_support::TempFolder dir("figures");
     {
         Session first("veteran", true, dir.string());
     }
@@ -409,7 +409,6 @@ void start() {
         else
             std::fprintf(stderr, "figures: the game did not reach its title: %s\n", why.c_str());
     }
-    std::filesystem::remove_all(dir);
 }
 
 /// The heap in use from game hour 1 to game hour 8 on the main stage. The game steps as in the battle's figure,

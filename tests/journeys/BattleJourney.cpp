@@ -39,6 +39,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace testing_support;
@@ -46,8 +47,7 @@ using namespace testing_support;
 // The main stage as a player watches it: a sky that moves, drawn figures that swing, blows that rise as numbers
 // over the foes, and stages that fall one after another; after a restart the ship flies on from where it was.
 TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-battle-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("battle-journey");
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
@@ -89,7 +89,6 @@ TEST(BattleJourney, TheStagePlaysDrawnUnderAMovingSkyAndFliesOnAfterARestart) {
         EXPECT_GE(PlayerDataSet::getPlayerStageInfo()->GetStage(), reached) << "the ship flies on from where it was";
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 namespace {}  // namespace
@@ -476,7 +475,7 @@ TEST(BattleJourney, TheBannerAndBarsOfContentsStillToComeShowOverTheStage) {
 // attached to every fighter of the running main stage, each sits on the battle's canvas over its figure's head and
 // follows its health; when the next foes come the fallen foes' bars wait in their pool, and the crew's stay.
 TEST(BattleJourney, BarsAttachedToTheFightersFloatOverTheirHeadsAndWaitForTheNextFoes) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-battle-bars-" + std::to_string(::getpid()));
+    TempFolder dir("battle-bars");
     std::filesystem::create_directories(dir);
     DriverOptions options;
     options.account = "new";

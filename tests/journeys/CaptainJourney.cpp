@@ -23,6 +23,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::CaptainDataSet;
@@ -161,8 +162,7 @@ int pureSouls() {
 
 // A new captain wins the first trial for one pure soul and spends it on a new star; both survive a restart.
 TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-captain-journey-new-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("captain-journey-new");
     testing_support::DriverOptions options;
     options.account = "new";
     options.title = true;
@@ -238,15 +238,13 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->clear_promote_battle, 1);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The veteran's grade-5 captain awakens with two heroes' souls, which opens the job and the traits; the job
 // changes, the first awaken stage is won for stars, a star goes into a trait and a weapon is worn; a second preset
 // is bought. All of it is still there after a restart.
 TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("corvane-captain-journey-veteran-" + std::to_string(::getpid()));
+    TempFolder dir("captain-journey-veteran");
     auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
@@ -487,7 +485,6 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Corsair");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The captain's card leads the hero strip and opens its page; the page explains itself: the role toast, the status

@@ -20,6 +20,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -85,7 +86,7 @@ std::string battleCaptainKey() {
 // which the album counts; the outfit is worn in that colour, on screen and on the figure, also after a restart. The
 // same smelt again pays diamonds, and the full mileage buys a stone.
 TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-looks-journey-" + std::to_string(::getpid()));
+    TempFolder dir("looks-journey");
     auto options = veteranAtTitleIn(dir);
     int variant = 0;
     {
@@ -291,7 +292,6 @@ TEST(CaptainLooksJourney, ASmeltedColourIsWornAndKeptAndARepeatPaysDiamonds) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         (void)yellow;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The customisation from the profile: the female figure, a hair not owned is tried on with a toast and refused at

@@ -20,6 +20,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -53,7 +54,7 @@ BBNumber magicite() { return PlayerDataSet::playerResource()->familiar_magicite;
 // The party editor opens the familiars; one levels, levels several times by a hold, evolves, joins the party and
 // stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
 TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-companions-journey-" + std::to_string(::getpid()));
+    TempFolder dir("companions-journey");
     auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
@@ -175,7 +176,6 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 10);
         EXPECT_EQ(PartyDataSet::GetPartyFamiliarId(PartyType::Basic), 2);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The ship's remodel room leads to the familiars; its button carries the dot while a familiar can evolve.

@@ -28,6 +28,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -49,9 +50,8 @@ Driver::Result tab(Driver& driver, const std::string& name) {
 int boxes() { return CorvaneComponentDataSet::GetPlayerComponent()->box; }
 
 TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-ship-journey-" + std::to_string(::getpid()));
+    TempFolder dir("ship-journey");
     auto options = veteranAtTitleIn(dir);
-    auto removeAtEnd = removedAtEnd(dir);
     int grade = 0, labLevel = 0;
     std::pair<int, int> crew;
     {

@@ -16,6 +16,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -44,7 +45,7 @@ int pickUpId() {
 // calendar replaces the ended pick-up without a restart; a failed start check the day after is sent again quietly.
 // What the calendar and the states hold is there again after a restart.
 TEST(EventJourney, TheCalendarRollsOverAtSixAndItsBonusesFollowThePlayer) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-event-journey-" + std::to_string(::getpid()));
+    TempFolder dir("event-journey");
     auto options = veteranAtTitleIn(dir);
     int firstPickUp = 0;
     {
@@ -127,7 +128,6 @@ TEST(EventJourney, TheCalendarRollsOverAtSixAndItsBonusesFollowThePlayer) {
         EXPECT_GT(EventDataSet::_playerEventSeasonal->contents_id, 0) << "the login brings the seasonal state again";
         EXPECT_GT(HolidayEventDataSet::GetPlayer(1)->point, 0);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::AlchemyDataSet;
@@ -234,8 +235,7 @@ TEST(GearJourney, AFailedOrSlowCreationLosesNothingAndCreatesOnce) {
 // Holding the tanker's button buys level after level for mana, later five at a time; the automatic purchase
 // raises all four roles while the tab is closed; after a save the levels and the automatic switch survive a restart.
 TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-gear-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("gear-journey");
     auto options = veteranAtTitle();
     options.dataDir = dir.string();
     int saved[4] = {0, 0, 0, 0};
@@ -291,7 +291,6 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         EXPECT_TRUE(EnchantLogic::isAutoRunning());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The storehouse's equipment box lists its pieces in their own rows; the not-owned switch leaves out what the

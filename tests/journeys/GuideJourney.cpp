@@ -30,6 +30,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace testing_support;
@@ -301,8 +302,7 @@ constexpr Tab kTabs[] = {{"_homeBtn", UI::Type::Home},       {"_enchantBtn", UI:
 // recruits, forms the party, beats a stage boss, enchants and returns to base, and then opens every bottom tab, all
 // with real taps and within half an hour of game time. A restart keeps the guide where it was.
 TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-guide-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("guide-journey");
     testing_support::DriverOptions options;
     options.account = "new";
     options.title = true;
@@ -357,5 +357,4 @@ TEST(GuideJourney, ANewPlayerFollowsTheGuideThroughTheCoreGameWithinHalfAnHour) 
         EXPECT_EQ(guideId(), reached) << "the guide's step survives a restart";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }

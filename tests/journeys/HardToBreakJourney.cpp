@@ -27,6 +27,7 @@
 #include "support/Driver.h"
 #include "support/Holdings.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace testing_support;
 
@@ -132,8 +133,7 @@ pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
 // behind what the last save gave the servers, so at most the play since the last autosave is lost. CORVANE_KILLS
 // sets how many kills (a few by default; the long run takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-kills-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("kills");
     const char* count = std::getenv("CORVANE_KILLS");
     int kills = count ? std::atoi(count) : 4;
     std::mt19937 random(11);
@@ -176,7 +176,6 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     }
     RecordProperty("kills", kills);
     RecordProperty("furthest_stage", reachedStages);
-    std::filesystem::remove_all(dir);
 }
 
 // Random taps while the actions the game has sent fail in turn, dropped (status 0), refused (406) or broken (500):

@@ -25,6 +25,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::HeroDataSet;
@@ -86,8 +87,7 @@ void expectNoErrors(Driver& driver) {
 // The heroes page lists the veteran's heroes; the first card (the favourite, level 220) opens its page, whose
 // level-up button buys one level for its price, kept over a restart.
 TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("hero-journey");
     auto options = veteran(dir);
     {
         Driver driver(options);
@@ -137,7 +137,6 @@ TEST(HeroJourney, ALevelCostsMagiciteAndSurvivesARestart) {
         EXPECT_EQ(HeroDataSet::getHero(2)->level, 221);
         expectNoErrors(driver);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The numbers explained: from the hero page the status popup, the attack breakdown and its toast, the carried
@@ -203,8 +202,7 @@ namespace {
 // grade 5 and awakened with the souls of two other fire heroes, the hero keeps it all over a restart and hits
 // harder.
 TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-journey-upgrades-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("hero-journey-upgrades");
     auto options = veteran(dir);
     BBNumber attackBefore;
     {
@@ -309,7 +307,6 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         EXPECT_GT(hero->CalcBaseAtk(hero->level).toDouble(), attackBefore.toDouble() * 1.5);
         expectNoErrors(driver);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -440,8 +437,7 @@ TEST(HeroJourney, TheSoulLinkLendsItsLevelAndItsSlotsWaitAndCanBeBought) {
 // result come from the soul list (the material is blocked as a result), the convert button trades today's ratio and
 // counts the conversion, which a restart keeps; awaken stones need a material first.
 TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-convert-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("hero-convert");
     auto options = veteran(dir);
     {
         Driver driver(options);
@@ -525,7 +521,6 @@ TEST(HeroJourney, ASoulConversionTradesTodaysRatioAndCountsIt) {
         ASSERT_TRUE(signIn(driver, &why)) << why;
         EXPECT_EQ(HeroDataSet::playerHeroConvert()->convert_count, 1);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The reveal tab of the favourite's page spends one power star an attempt and shows the result; the result's auto

@@ -29,6 +29,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace testing_support;
@@ -121,8 +122,7 @@ void backToStage(Driver& game) {
 // fourth grade raise it, and from then on every number she deals on the main stage is critical, also after a
 // restart.
 TEST(HeroKitJourney, AliciaPromotedToHerFourthGradeIsCriticalOnEveryBlow) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-hero-kit-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("hero-kit-journey");
     BlowWatch watch;
     DriverOptions options;
     options.account = "veteran";
@@ -189,7 +189,6 @@ TEST(HeroKitJourney, AliciaPromotedToHerFourthGradeIsCriticalOnEveryBlow) {
         for (auto& b : after) EXPECT_TRUE(b.crit);
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 namespace {
 

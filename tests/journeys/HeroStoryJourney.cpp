@@ -12,6 +12,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::HeroDataSet;
@@ -47,7 +48,7 @@ void openStory(Driver& driver) {
 // The story popup from the hero page: the arrows page round the list, the eye hides all but the illustration, an
 // owned look is worn (kept over a restart), one not owned only toasts, and closing shows the hero it ended on.
 TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-story-journey-" + std::to_string(::getpid()));
+    TempFolder dir("story-journey");
     auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
@@ -134,7 +135,6 @@ TEST(HeroStoryJourney, TheStoryPagesRoundTheHeroesAndWearsAnOwnedLook) {
         EXPECT_EQ(HeroDataSet::getHero(1)->set_skin, 2);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The hero page's numbers go on to the basic stats, and the soul link's order is chosen in its own popup.

@@ -21,6 +21,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::PlayerDataSet;
@@ -286,7 +287,7 @@ bool openRecruitment(Driver& driver, std::string* why) {
 // "Not again today" on the recruit question: the next recruit asks nothing, also after a restart; once the game
 // day turns at 06:00 it asks again.
 TEST(HomeJourney, ARecruitQuestionSilencedForTodayStaysSilentUntilTheDayTurns) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-home-prompt-" + std::to_string(::getpid()));
+    TempFolder dir("home-prompt");
     auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
@@ -319,7 +320,6 @@ TEST(HomeJourney, ARecruitQuestionSilencedForTodayStaysSilentUntilTheDayTurns) {
         EXPECT_TRUE(prompted) << "a new game day asks again";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -351,7 +351,7 @@ void startResearch(Driver& driver, const char* room) {
 // Researches that finished while the player was away greet the next login among the day's popups: the
 // laboratory's result and then the training room's, each closed in turn, after which the day's chain goes on.
 TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-home-research-" + std::to_string(::getpid()));
+    TempFolder dir("home-research");
     auto options = veteranAtTitleIn(dir);
     {
         Driver driver(options);
@@ -403,7 +403,6 @@ TEST(HomeJourney, ResearchesFinishedWhileAwayShowTheirResultsAtTheNextLogin) {
         EXPECT_TRUE(ship && ship->laboratory_id == 0 && ship->training_id == 0);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

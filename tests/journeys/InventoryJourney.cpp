@@ -14,6 +14,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -33,9 +34,8 @@ int boxCount(PopupInventory& inventory, foundation::ResultItemTarget target, int
 // the box's own list: both popups close, the reward list shows the souls, the box has three fewer, and the souls
 // are kept over a restart.
 TEST(InventoryJourney, ThreeUnitsOfASoulBoxGoToTheChosenHero) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-inventory-journey-" + std::to_string(::getpid()));
+    TempFolder dir("inventory-journey");
     auto options = veteranAtTitleIn(dir);
-    auto removeAtEnd = removedAtEnd(dir);
     int chosen = 0, souls = 0;
     {
         Driver driver(options);

@@ -16,6 +16,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace testing_support;
@@ -61,8 +62,7 @@ void editParty(Driver& driver, std::initializer_list<const char*> buttons) {
 // figures follow the party as it is edited, the fight opens with its banner and HUDs and plays at double speed,
 // and confirming its result brings the lounge back. After a restart the world map's button opens it again.
 TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-lobby-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("lobby-journey");
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.dataDir = dir.string();
@@ -170,5 +170,4 @@ TEST(LobbyJourney, TheTempleLoungeShowsThePartyFightsAndComesBack) {
         EXPECT_GT(heroesStanding(), 0) << "the edited party is still there after a restart";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }

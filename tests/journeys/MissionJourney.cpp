@@ -16,6 +16,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace testing_support;
@@ -38,8 +39,7 @@ int guideId() {
 // tab with it on top, and its claim pays and sinks it. The claims raised the season pass's score: its first level
 // is claimed, claim-all has nothing left to send, and the dots clear. A restart keeps all of it.
 TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-mission-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("mission-journey");
     testing_support::DriverOptions options;
     options.account = "returning";
     options.dataDir = dir.string();
@@ -209,7 +209,6 @@ TEST(MissionJourney, TheGuideLeadsTheDailyMissionPaysAndThePassClaimsSurviveARes
         EXPECT_GE(claimed, 1);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A claim the servers refuse, break or drop is told and pays nothing: the mission stays claimable and the next

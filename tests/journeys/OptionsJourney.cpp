@@ -23,6 +23,7 @@
 #include "support/Driver.h"
 #include "support/FakeDevice.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using features::PlayerDataSet;
 using platform::AccountType;
@@ -59,8 +60,7 @@ bool signIn(Driver& driver, std::string* why) { return driver.start(why) && thro
 // a coupon refused when empty, redeemed once and refused the second time; logout to the title, and the next player
 // sees their own name.
 TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-options-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("options-journey");
     testing_support::DriverOptions options;
     options.account = "returning";
     options.title = true;
@@ -163,7 +163,6 @@ TEST(OptionsJourney, SettingsSurviveARestartAndALogoutShowsTheNextPlayer) {
             if (e.find("fail406") == std::string::npos || ++refusals > 1) ADD_FAILURE() << "error logged: " << e;
         EXPECT_EQ(refusals, 1);
     }
-    std::filesystem::remove_all(dir);
 }
 
 /// A platform sign-in that answers half a second later with the scripted identity, or fails.
@@ -251,8 +250,7 @@ TEST(OptionsJourney, LinkingAndLoadingAnAccountWithAPlatformSignIn) {
 // Deletion asks for the four digits shown: anything else does nothing, the digits send the reset, and the next
 // start is a new player's, from the opening on.
 TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-delete-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("delete");
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
@@ -310,7 +308,6 @@ TEST(OptionsJourney, DeletionNeedsTheFourDigitsShown) {
     }
     EXPECT_TRUE(card) << "the opening plays again and a new captain is made";
     EXPECT_FALSE(UIManager::isActive(UI::Type::StageMain));
-    std::filesystem::remove_all(dir);
 }
 
 // The standard options lead with real taps to the language choice, undoing a platform link, the help centre of the
@@ -381,8 +378,7 @@ TEST(OptionsJourney, TheStandardOptionsLeadToTheLanguageHelpAndContact) {
 
 // Loading the account of another player's identity: its summary, the move, the quit; the next start opens it.
 TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-options-load-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("options-load-journey");
     testing_support::DriverOptions options;
     options.account = "returning";
     options.dataDir = dir.string();
@@ -420,7 +416,6 @@ TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
         EXPECT_EQ(PlayerDataSet::getPlayer()->name, "Aria Windward") << "the next start opens the loaded account";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::ContentsDataSet;
@@ -53,7 +54,7 @@ std::string textOf(Driver& driver, const std::string& slot, const std::string& l
 // advert during the cool-down only toasts; the next game day gives the three adverts back, and the end time
 // survives a restart.
 TEST(PlayerJourney, AnAdvertRenewsABuffOnceACoolDownAndTheDayAndARestartKeepIt) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-player-journey-" + std::to_string(::getpid()));
+    TempFolder dir("player-journey");
     auto options = veteranAtTitleIn(dir);
     int64_t endAt = 0;
     {
@@ -113,7 +114,6 @@ TEST(PlayerJourney, AnAdvertRenewsABuffOnceACoolDownAndTheDayAndARestartKeepIt) 
         EXPECT_EQ(PlayerDataSet::GetPlayerBuff(2)->end_at, endAt) << "the renewed buff's end is kept";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 int stageNow() {
@@ -128,8 +128,7 @@ bool shows(Driver& driver, const std::string& text) { return driver.tree().find(
 // pages. The storehouse's mixed box pays out magicite, which its reward list shows by name, icon and amount. After a
 // restart the stage, the mana and the buff's end are as they were.
 TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndARestartKeepsTheStage) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-player-open-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("player-open-journey");
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
@@ -234,7 +233,6 @@ TEST(PlayerJourney, TwoContentsOpenedTogetherAreShownInTurnAPickBoxPaysAndAResta
         (void)mana;
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

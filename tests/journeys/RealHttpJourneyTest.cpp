@@ -4,6 +4,7 @@
 
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using namespace testing_support;
 using testing_support::DriverOptions;
@@ -24,8 +25,7 @@ std::string loginAndCollectRequests(Driver& game) {
 // The client and the stand-in servers talk over a real loopback socket, as under ./run: the first start downloads
 // the tables, the second (same store, same account) finds them cached and downloads none.
 TEST(RealHttpJourney, LogsInOverLoopbackAndReusesItsTablesAfterARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-http-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("http-journey");
     DriverOptions options;
     options.realHttp = true;
     options.title = true;
@@ -49,5 +49,4 @@ TEST(RealHttpJourney, LogsInOverLoopbackAndReusesItsTablesAfterARestart) {
         EXPECT_EQ(seen.find("model/detail_multi"), std::string::npos) << "tables were downloaded again:\n" << seen;
         for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << e;
     }
-    std::filesystem::remove_all(dir);
 }

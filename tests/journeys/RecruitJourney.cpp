@@ -18,6 +18,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -34,9 +35,8 @@ int tickets() { return PlayerDataSet::playerResource()->gacha_ticket; }
 // grid; a 110-hero pull fills ten pages; the full mileage gauge buys a chosen pick-up hero. All of it is kept over
 // a restart.
 TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-recruit-journey-" + std::to_string(::getpid()));
+    TempFolder dir("recruit-journey");
     auto options = veteranAtTitleIn(dir);
-    auto removeAtEnd = removedAtEnd(dir);
     int heroCount = 0, ticketsLeft = 0;
     {
         Driver driver(options);

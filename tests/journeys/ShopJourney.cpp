@@ -32,6 +32,7 @@
 #include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using namespace features;
@@ -54,8 +55,7 @@ int cash() { return PlayerDataSet::playerCash()->totalCash(); }
 int mileage() { return PlayerDataSet::playerResource()->mileage; }
 
 TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-shop-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("shop-journey");
     testing_support::DriverOptions options;
     options.account = "returning";
     options.title = true;
@@ -278,7 +278,6 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         EXPECT_EQ(ShopDataSet::GetPlayerShopSkin(1)->remain_count, 0);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The bonuses that wait for a later day: after a paid pack the first-purchase bonus pays day 1, and on the next

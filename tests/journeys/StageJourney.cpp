@@ -26,6 +26,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using features::CombatMain;
 using features::PlayerDataSet;
@@ -59,8 +60,7 @@ bool openPartyPage(Driver& driver) {
 // synced as the stage after it. A relaunch opens on the saved stage with the metal kept, and once the monsters
 // outgrow the crew a stage that runs out of time sends the ship five stages back.
 TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResumes) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-stage-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("stage-journey");
     testing_support::DriverOptions options;
     options.dataDir = dir.string();
     int saved = 0;
@@ -109,7 +109,6 @@ TEST(StageJourney, StagesCountUpTheEliteSyncsATimeOutDropsFiveAndARelaunchResume
         EXPECT_EQ(drop, std::min(5, from - 1)) << "lost stage " << from;
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Once the main stage has passed the first boss's stage, the HUD's boss button opens the list; the battle opens on

@@ -21,6 +21,7 @@
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 
 using features::PartyDataSet;
 using features::PartyUtil;
@@ -48,8 +49,7 @@ std::vector<int> presetHeroes(int id) {
 // leads to the boss party's page, where the line-up is stored in a preset, renamed, emptied, loaded back, and its
 // enhancement looked up; cancelling returns to the boss list. The stored preset is there after a relaunch.
 TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-stage-party-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("stage-party");
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.dataDir = dir.string();
@@ -156,7 +156,6 @@ TEST(StagePartyJourney, TheBossPartyGoesIntoAPresetAndComesBackFromIt) {
         EXPECT_EQ(PartyDataSet::GetPreset(1)->preset_name, "Boss crew");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The voyage log's quick earnings open from its own button and close with the back key.

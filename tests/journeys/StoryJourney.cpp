@@ -31,6 +31,7 @@
 #include "foundation/ui/UIMeta.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
+#include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
 
 using features::CombatMain;
@@ -298,8 +299,7 @@ bool cutscenePlaying(Driver& driver, double timeout) {
 // story page counts three of twelve, a locked chapter only toasts, and the prologue replays on auto with no report
 // and no captain's card, back to the page.
 TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-story-journey-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    TempFolder dir("story-journey");
     testing_support::DriverOptions options;
     options.account = "new";
     options.title = true;
@@ -504,5 +504,4 @@ TEST(StoryJourney, ANewPlayersFirstChaptersPlayOnceEach) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::Story)) << "the page is there again";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
-    std::filesystem::remove_all(dir);
 }

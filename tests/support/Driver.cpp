@@ -37,6 +37,7 @@
 #include "server/Sandbox.h"
 #include "support/SandboxLink.h"
 #include "support/ScreenAudit.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -119,7 +120,7 @@ void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& se
 struct Driver::Impl {
     DriverOptions options;
     fs::path data;
-    bool ownData = false;
+    std::unique_ptr<TempFolder> ownData;  // the folder of a run given none
     std::unique_ptr<sandbox::Sandbox> servers;
     std::shared_ptr<engine::ManualClock> clock;
     std::vector<std::string> unexpected;
@@ -173,10 +174,8 @@ Driver::Driver(DriverOptions options) : _impl(std::make_unique<Impl>()) {
     m.options = std::move(options);
     m.monkeyRandom.seed(m.options.seed);
     if (m.options.dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "corvane-drive-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) engine::fail("cannot make a temporary folder");
-        m.data = pattern;
-        m.ownData = true;
+        m.ownData = std::make_unique<TempFolder>("drive", TempFolder::Naming::Unique);
+        m.data = m.ownData->path();
     } else {
         m.data = m.options.dataDir;
         fs::create_directories(m.data);
@@ -185,10 +184,7 @@ Driver::Driver(DriverOptions options) : _impl(std::make_unique<Impl>()) {
 
 Driver::~Driver() {
     stop();
-    if (_impl->ownData) {
-        std::error_code ec;
-        fs::remove_all(_impl->data, ec);
-    }
+    _impl->ownData.reset();
 }
 
 bool Driver::start(std::string* why) {

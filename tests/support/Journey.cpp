@@ -283,13 +283,6 @@ DriverOptions veteranAtTitleIn(const std::filesystem::path& dir) {
     return options;
 }
 
-std::shared_ptr<void> removedAtEnd(const std::filesystem::path& dir) {
-    return std::shared_ptr<void>(nullptr, [dir](void*) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
-}
-
 DriverOptions returningAtTitle() {
     DriverOptions options;
     options.account = "returning";

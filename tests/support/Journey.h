@@ -27,9 +27,6 @@ DriverOptions returningAtTitle();
 /// The veteran at the title, keeping store and account in `dir`, emptied now, so that a second start there is a
 /// restart.
 DriverOptions veteranAtTitleIn(const std::filesystem::path& dir);
-/// Removes `dir` when the returned guard goes, however the test ends: a journey's store and accounts are tens of
-/// megabytes.
-std::shared_ptr<void> removedAtEnd(const std::filesystem::path& dir);
 
 /// Saves a picture of the screen under the folder that CORVANE_SHOTS names, when it names one; ".png" is added to a
 /// name without it.

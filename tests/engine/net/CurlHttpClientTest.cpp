@@ -12,6 +12,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/net/HttpClient.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -210,7 +211,7 @@ void writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
 }
 
 TEST(CurlHttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
-    auto dir = std::filesystem::temp_directory_path() / ("corvane-tls-" + std::to_string(::getpid()));
+    testing_support::TempFolder dir("tls");
     std::filesystem::create_directories(dir);
     auto cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
     writeSelfSigned(cert, key);
@@ -233,7 +234,6 @@ TEST(CurlHttpClientTls, RefusesAServerWhoseCertificateIsNotTrusted) {
     }
     server.stop();
     thread.join();
-    std::filesystem::remove_all(dir);
     EXPECT_TRUE(ex->done());
     EXPECT_EQ(ex->status(), 0);
     EXPECT_EQ(ex->body(), "");

@@ -10,6 +10,7 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/package/Package.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -298,14 +299,13 @@ TEST(PackageFormat, ManifestRefusesBundleNamesThatLeaveTheFolder) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->assets[0].address, "b");
     // Downloaded bytes are stored only when they match their record.
-    auto folder = fs::temp_directory_path() / ("corvane-store-" + std::to_string(::getpid()));
+    testing_support::TempFolder folder("bundle-store");
     package::BundleRecord record{"x", "x_1.bundle", 3, package::sha256Hex("abc")};
     std::string error;
     EXPECT_FALSE(Package::storeBundle(folder.string(), record, "abd", &error));
     EXPECT_FALSE(fs::exists(folder / "x_1.bundle"));
     EXPECT_TRUE(Package::storeBundle(folder.string(), record, "abc", &error)) << error;
     EXPECT_EQ(get(folder / "x_1.bundle"), "abc");
-    fs::remove_all(folder);
 }
 
 TEST_F(PackerTest, AFigureIsOneRowDressingASharedRig) {

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -92,10 +93,10 @@ TEST_F(HeadlessRender, DrawsTheSceneWithColoursAlphaClipAndSprites) {
     frames(1);
     EXPECT_EQ(grab().at(500, 100), (std::array<int, 4>{0x0e, 0x13, 0x26, 255}));
 
-    auto path = std::filesystem::temp_directory_path() / ("corvane-capture-" + std::to_string(::getpid()) + ".png");
+    testing_support::TempFolder folder("capture");
+    auto path = folder / "capture.png";
     EXPECT_TRUE(Renderer::capture(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 100u);
-    std::filesystem::remove(path);
 }
 
 // The world's light dims what lies in the world, the stage under the screens, and leaves the screens as they are.

@@ -33,6 +33,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using namespace features;
 using namespace foundation;
@@ -226,8 +227,7 @@ TEST_F(PagePassTest, EachContentsPassShowsItsOwnBannerAndALockedOneKeepsTheShown
 // that a pass whose own picture never comes is not shown under the last one's.
 TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped) {
     namespace fs = std::filesystem;
-    auto data = fs::temp_directory_path() / ("corvane-pass-banner-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    testing_support::TempFolder data("pass-banner");
     const char* build = std::getenv("CORVANE_BUILD");
     ResourceManagerYoo::BuildinRoot = std::string(build ? build : "build/dev") + "/package";
     ResourceManagerYoo::PersistentDataPath = data.string();
@@ -281,7 +281,6 @@ TEST_F(PagePassTest, ASeasonBannerThatArrivesAfterAnotherPassWasChosenIsDropped)
     engine::PreferenceStore::install(nullptr);
     TimeControl::reset();
     engine::Clock::install(nullptr);
-    fs::remove_all(data);
 }
 
 }  // namespace

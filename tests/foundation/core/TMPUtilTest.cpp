@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Fonts.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using foundation::Language;
 using foundation::TMPUtil;
@@ -71,11 +72,11 @@ TEST_F(TMPUtilTest, ADeviceFontIsAddedOnceAndAFileWithoutAFontIsLeftOut) {
     }
 
     expectErrors();  // the renderer names the file it could not read
-    auto text = std::filesystem::temp_directory_path() / ("corvane-not-a-font-" + std::to_string(::getpid()) + ".ttf");
+    testing_support::TempFolder folder("not-a-font");
+    auto text = folder / "plain.ttf";
     std::ofstream(text) << "plain text";
     util->AddFont(text.string());
     EXPECT_EQ(util->addedFonts().count(text.string()), 0u);
-    std::filesystem::remove(text);
 }
 
 }  // namespace
