@@ -47,7 +47,7 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
     thread_local std::vector<uint32_t> indices;
     Color32 c32 = Color32::from(tint);
     // Turned or mirrored, the glyphs go one by one, as the draw list then cuts each into triangles of its own.
-    bool straight = w.m[1] == 0 && w.m[4] == 0 && w.m[0] > 0 && w.m[5] > 0;
+    bool straight = w.m[1] == 0 && w.m[4] == 0 && w.m[8] == 0 && w.m[9] == 0 && w.m[0] > 0 && w.m[5] > 0;
     const auto& glyphs = t.glyphs;
     for (size_t i = 0; i < glyphs.size();) {
         const TextureRef& texture = glyphs[i].texture;
@@ -56,12 +56,17 @@ void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4
         for (; i < glyphs.size() && glyphs[i].texture == texture; ++i) {
             const GlyphQuad& g = glyphs[i];
             Rect at{r.x + g.placement.x, r.y + g.placement.y, g.placement.w, g.placement.h};
-            Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),
-                         w.transformPoint({at.xMax(), at.yMax(), 0}).xy(), w.transformPoint({at.x, at.yMax(), 0}).xy()};
             if (!straight) {
+                Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),
+                             w.transformPoint({at.xMax(), at.yMax(), 0}).xy(),
+                             w.transformPoint({at.x, at.yMax(), 0}).xy()};
                 list.quad(texture, c, g.uv, tint);
                 continue;
             }
+            // What the full transform gives when it neither turns nor shears, two corners' worth.
+            float xa = w.m[0] * at.x + w.m[12], xb = w.m[0] * at.xMax() + w.m[12];
+            float ya = w.m[5] * at.y + w.m[13], yb = w.m[5] * at.yMax() + w.m[13];
+            Vec2 c[4] = {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}};
             // As the draw list writes a quad: the upper-left corner first, so a software renderer copies it whole.
             auto base = static_cast<uint32_t>(vertices.size());
             vertices.push_back({c[0], {g.uv.x, g.uv.y + g.uv.h}, c32});
