@@ -714,8 +714,11 @@ struct GlyphFont {
     int baseline = 0;      // Pango units from the line's top
     float lineHeight = 0;  // the line's logical height, in design units
     std::vector<Char> chars = std::vector<Char>(kTableChars);
-    std::unordered_map<uint64_t, int> pairs;     // script, first and second character: the first's width; INT_MIN: none
-    std::unordered_map<uint64_t, Image> images;  // by glyph and the origin's place within its pixel
+    std::unordered_map<uint64_t, int> pairs;  // script, first and second character: the first's width; INT_MIN: none
+    // By glyph and the origin's place within its pixel; shared with the texts drawn from them, which keep their
+    // places.
+    std::shared_ptr<std::unordered_map<uint64_t, Image>> images =
+        std::make_shared<std::unordered_map<uint64_t, Image>>();
     PangoGlyphString* scratch = pango_glyph_string_new();
 
     GlyphFont() = default;
@@ -791,8 +794,8 @@ struct GlyphFont {
     /// The image of the glyph with its origin `px`, `py` kPhases-ths of a pixel into one, made the first time.
     const Image& image(PangoGlyph glyph, int px, int py) {
         uint64_t key = static_cast<uint64_t>(glyph) << 24 | static_cast<uint64_t>(px) << 12 | static_cast<uint64_t>(py);
-        auto it = images.find(key);
-        if (it != images.end()) return it->second;
+        auto it = images->find(key);
+        if (it != images->end()) return it->second;
         Image img;
         cairo_glyph_t g{glyph, 0, 0};
         cairo_text_extents_t ext;
@@ -847,7 +850,7 @@ struct GlyphFont {
             }
             cairo_surface_destroy(surface);
         }
-        return images.emplace(key, std::move(img)).first->second;
+        return images->emplace(key, std::move(img)).first->second;
     }
 };
 
@@ -1070,6 +1073,7 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
         clipX1 = std::min(clipX1, up(ex1)), clipY1 = std::min(clipY1, up(ey1));
     }
     out->glyphs.reserve(placed.size());
+    out->lease = f.images;
     for (const Placed& p : placed) {
         const GlyphFont::Image& img = *p.image;
         int gx = p.x;
@@ -1082,7 +1086,6 @@ std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
         if (cx1 <= cx0 || cy1 <= cy0) continue;
         GlyphQuad q;
         q.texture = img.place.texture;
-        q.lease = img.place.lease;
         q.region = {region.x + static_cast<float>(cx0 - ax), region.y + static_cast<float>(cy0 - ay),
                     static_cast<float>(cx1 - cx0), static_cast<float>(cy1 - cy0)};
         auto tw = static_cast<float>(q.texture->width()), th = static_cast<float>(q.texture->height());
@@ -1339,21 +1342,19 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
 }
 
 Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float maxWidth) {
-    std::string key = styleKey(text, style);
-    put(key, &maxWidth, sizeof maxWidth);
-    auto& c = C();
-    if (auto it = c.measured.find(key); it != c.measured.end()) return it->second;
+    // A plain text of one line is measured from its kept glyphs, which costs less than finding a kept measure.
     if (labelsUseGlyphs) {
         thread_local GlyphLine line;
         float paraX = 0, left = 0;
         int offset = 0;
         if (glyphLine(text, style, 1, line) &&
-            placeLine(line, style, style.wrap ? maxWidth : 0, 0, paraX, left, offset)) {
-            Vec2 size{std::ceil(units(line.width)), std::ceil(line.font->lineHeight)};
-            c.measured[key] = size;
-            return size;
-        }
+            placeLine(line, style, style.wrap ? maxWidth : 0, 0, paraX, left, offset))
+            return {std::ceil(units(line.width)), std::ceil(line.font->lineHeight)};
     }
+    std::string key = styleKey(text, style);
+    put(key, &maxWidth, sizeof maxWidth);
+    auto& c = C();
+    if (auto it = c.measured.find(key); it != c.measured.end()) return it->second;
     markup::Parsed parsed;
     if (style.markup)
         parsed = markup::parse(text);

@@ -17,8 +17,6 @@ struct GlyphQuad {
     /// Where the glyph's pixels lie on `texture`, in pixels from its top-left, and as texture coordinates.
     Rect region;
     Rect uv;
-    /// Keeps the glyph's place its own while the result lives, though its font be let go meanwhile.
-    std::shared_ptr<void> lease;
     /// Where the glyph goes, in design units, relative to the lower-left corner of the text's rectangle.
     Rect placement;
 };
@@ -29,7 +27,8 @@ struct RenderedText {
     TextureRef texture;
     /// Where the text's pixels lie on `texture`, in pixels from its top-left (x right, y down).
     Rect region;
-    /// Keeps that place the text's own while the result lives.
+    /// Keeps that place the text's own while the result lives (for glyphs, their places, though their font be let
+    /// go meanwhile).
     std::shared_ptr<void> lease;
     /// Where the image goes, in design units, relative to the lower-left corner of the text's rectangle.
     Rect placement;
