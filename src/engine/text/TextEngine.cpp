@@ -719,6 +719,7 @@ struct GlyphFont {
     // places.
     std::shared_ptr<std::unordered_map<uint64_t, Image>> images =
         std::make_shared<std::unordered_map<uint64_t, Image>>();
+    std::vector<std::pair<uint64_t, Image*>> recent = std::vector<std::pair<uint64_t, Image*>>(1024);
     PangoGlyphString* scratch = pango_glyph_string_new();
 
     GlyphFont() = default;
@@ -794,8 +795,13 @@ struct GlyphFont {
     /// The image of the glyph with its origin `px`, `py` kPhases-ths of a pixel into one, made the first time.
     const Image& image(PangoGlyph glyph, int px, int py) {
         uint64_t key = static_cast<uint64_t>(glyph) << 24 | static_cast<uint64_t>(px) << 12 | static_cast<uint64_t>(py);
+        // Most glyphs fall at one place within a pixel: the last image of each glyph is tried first.
+        if (glyph < recent.size() && recent[glyph].first == key && recent[glyph].second) return *recent[glyph].second;
         auto it = images->find(key);
-        if (it != images->end()) return it->second;
+        if (it != images->end()) {
+            if (glyph < recent.size()) recent[glyph] = {key, &it->second};
+            return it->second;
+        }
         Image img;
         cairo_glyph_t g{glyph, 0, 0};
         cairo_text_extents_t ext;
@@ -850,13 +856,22 @@ struct GlyphFont {
             }
             cairo_surface_destroy(surface);
         }
-        return images->emplace(key, std::move(img)).first->second;
+        Image& made = images->emplace(key, std::move(img)).first->second;
+        if (glyph < recent.size()) recent[glyph] = {key, &made};
+        return made;
     }
 };
 
 /// The kept fonts, by family, size, weight, line spacing and scale.
 struct GlyphFonts {
     std::unordered_map<std::string, std::unique_ptr<GlyphFont>> fonts;
+    GlyphFont* last = nullptr;
+    TextStyle lastStyle;
+    float lastScale = 0;
+    void clear() {
+        fonts.clear();
+        last = nullptr;
+    }
 };
 GlyphFonts& G() {
     static auto* s = new GlyphFonts;  // never destroyed: its images' pages may be gone by the end of the program
@@ -874,10 +889,18 @@ std::string glyphFontKey(const TextStyle& style, float scale) {
 
 /// The font a plain text in `style` is drawn with at `scale`, learnt from laying out one character of each kind.
 GlyphFont& glyphFont(const TextStyle& style, float scale) {
-    auto& fonts = G().fonts;
+    auto& g = G();
+    // Labels side by side mostly share a style: the last font found is tried first.
+    if (g.last && g.lastScale == scale && g.lastStyle.size == style.size && g.lastStyle.bold == style.bold &&
+        g.lastStyle.lineSpacing == style.lineSpacing && g.lastStyle.font == style.font)
+        return *g.last;
+    auto& fonts = g.fonts;
     std::string key = glyphFontKey(style, scale);
-    if (auto it = fonts.find(key); it != fonts.end()) return *it->second;
-    if (fonts.size() >= 64) fonts.clear();
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        g.last = it->second.get(), g.lastStyle = style, g.lastScale = scale;
+        return *it->second;
+    }
+    if (fonts.size() >= 64) g.clear();
     auto f = std::make_unique<GlyphFont>();
     f->scale = scale;
     f->usable = true;
@@ -914,6 +937,7 @@ GlyphFont& glyphFont(const TextStyle& style, float scale) {
         if (f->scaled) cairo_scaled_font_reference(f->scaled);
     }
     f->usable = f->usable && f->font && f->fontset && f->scaled;
+    g.last = f.get(), g.lastStyle = style, g.lastScale = scale;
     return *fonts.emplace(std::move(key), std::move(f)).first->second;
 }
 
@@ -1370,7 +1394,7 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 }
 
 void TextEngine::clearCache() {
-    G().fonts.clear();
+    G().clear();
     S().entries.clear();
     O().clear();
     C().rendered.clear();
