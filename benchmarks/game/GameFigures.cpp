@@ -304,6 +304,25 @@ void screens(Session& s) {
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
         std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
     print("peak_rss_mb", peakMb());
+    // Shown again, a screen's labels make the pictures they let go when it hid: told on the error stream, to hold
+    // against the longest first opening.
+    double again = 0;
+    std::string slowestAgain;
+    for (auto& [type, row] : UIMeta::dictionary()) {
+        if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        UIManager::HideAllPopup();
+        d.wait(0.2);
+        auto* sample = UIManager::sampleParams().find(type);
+        auto start = Clock::now();
+        UIManager::show(type, sample ? (*sample)() : nullptr);
+        d.frames(1);
+        double open = msSince(start);
+        for (double t : frameTimes(d, 8)) open = std::max(open, t);
+        if (open > again) again = open, slowestAgain = engine::enumName(type);
+        UIManager::hide(type);
+    }
+    std::fprintf(stderr, "figures: the longest frame while a screen shows again: %.1f ms (%s)\n", again,
+                 slowestAgain.c_str());
 }
 
 /// The frame cost of scrolling a list of 10,000 rows over that of 20: only the visible rows are built.

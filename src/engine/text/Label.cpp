@@ -1,5 +1,7 @@
 #include "engine/text/Label.h"
 
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -40,11 +42,75 @@ Rect textRect(const Label& label) {
     }
     return r;
 }
+/// The glyphs a label last added, as they went into the draw list, so a label that has not changed since adds them
+/// again as they are. Kept beside the labels, by label, while they show.
+struct GlyphMesh {
+    std::shared_ptr<const RenderedText> text;
+    Mat4 world;
+    Rect rect;
+    Color32 tint;
+    TextureRef texture;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+};
+std::unordered_map<const Label*, GlyphMesh>& glyphMeshes() {
+    static auto* meshes = new std::unordered_map<const Label*, GlyphMesh>;  // labels may outlive the statics
+    return *meshes;
+}
+
+/// Adds the glyphs of a text drawn from kept glyphs, white and tinted with `tint`: each run of glyphs on one page as
+/// one mesh, which the draw list places as a whole as it would the text's one image. A text on one page, neither
+/// turned nor sheared, leaves its mesh in `kept`.
+void drawGlyphs(DrawList& list, const RenderedText& t, const Rect& r, const Mat4& w, Color tint, GlyphMesh* kept) {
+    thread_local std::vector<Vertex> vertices;
+    thread_local std::vector<uint32_t> indices;
+    Color32 c32 = Color32::from(tint);
+    // Turned or mirrored, the glyphs go one by one, as the draw list then cuts each into triangles of its own.
+    bool straight = w.m[1] == 0 && w.m[4] == 0 && w.m[8] == 0 && w.m[9] == 0 && w.m[0] > 0 && w.m[5] > 0;
+    const auto& glyphs = t.glyphs;
+    int runs = 0;
+    for (size_t i = 0; i < glyphs.size();) {
+        const TextureRef& texture = glyphs[i].texture;
+        vertices.clear();
+        indices.clear();
+        ++runs;
+        for (; i < glyphs.size() && glyphs[i].texture == texture; ++i) {
+            const GlyphQuad& g = glyphs[i];
+            Rect at{r.x + g.placement.x, r.y + g.placement.y, g.placement.w, g.placement.h};
+            if (!straight) {
+                Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),
+                             w.transformPoint({at.xMax(), at.yMax(), 0}).xy(),
+                             w.transformPoint({at.x, at.yMax(), 0}).xy()};
+                list.quad(texture, c, g.uv, tint);
+                continue;
+            }
+            // What the full transform gives when it neither turns nor shears, two corners' worth.
+            float xa = w.m[0] * at.x + w.m[12], xb = w.m[0] * at.xMax() + w.m[12];
+            float ya = w.m[5] * at.y + w.m[13], yb = w.m[5] * at.yMax() + w.m[13];
+            Vec2 c[4] = {{xa, ya}, {xb, ya}, {xb, yb}, {xa, yb}};
+            // As the draw list writes a quad: the upper-left corner first, so a software renderer copies it whole.
+            auto base = static_cast<uint32_t>(vertices.size());
+            vertices.push_back({c[0], {g.uv.x, g.uv.y + g.uv.h}, c32});
+            vertices.push_back({c[1], {g.uv.x + g.uv.w, g.uv.y + g.uv.h}, c32});
+            vertices.push_back({c[2], {g.uv.x + g.uv.w, g.uv.y}, c32});
+            vertices.push_back({c[3], {g.uv.x, g.uv.y}, c32});
+            for (uint32_t k : {3u, 2u, 1u, 3u, 1u, 0u}) indices.push_back(base + k);
+        }
+        if (!indices.empty()) list.triangles(texture, vertices, indices);
+        if (kept && straight && runs == 1 && !indices.empty()) {
+            kept->texture = texture;
+            kept->vertices = vertices;
+            kept->indices = indices;
+        }
+    }
+    if (kept && (!straight || runs != 1)) kept->vertices.clear();
+}
 }  // namespace
 
 Label::Label() { color = Color::hex(0xf3f5fb); }
 Label::~Label() {
     if (!_key.empty()) keyedLabels().erase(this);
+    glyphMeshes().erase(this);
 }
 
 void Label::setTextKey(std::string_view key) {
@@ -73,6 +139,12 @@ void Label::textsChanged() {
 
 void Label::onEnable() {
     if (!_key.empty() && _keyTable != tableVersion) showKeyText();
+}
+
+void Label::onDisable() {
+    // A hidden label keeps no picture: it is made again (mostly found kept) when the label shows.
+    _last.reset();
+    glyphMeshes().erase(this);
 }
 
 void Label::setText(std::string_view text) {
@@ -121,7 +193,7 @@ const RenderedText& Label::rendered(float scale) const {
     if (scale <= 0) scale = _lastScale > 0 ? _lastScale : Screen::scale();
     Color base = color.withAlpha(1);
     if (!_last || box != _lastBox || scale != _lastScale || base != _lastColor) {
-        _last = TextEngine::render({_text, &_style, base, box, scale, _visible});
+        _last = TextEngine::render({_text, &_style, base, box, scale, _visible, TextEngine::labelsUseGlyphs});
         _lastBox = box;
         _lastScale = scale;
         _lastColor = base;
@@ -158,10 +230,29 @@ void Label::draw(DrawList& list) {
     float shown = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]);
     float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
     const RenderedText& t = rendered(Screen::scale() * step);
-    if (!t.texture) return;
     Rect r = textRect(*this);
-    Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
     const Mat4& w = world();
+    if (t.fromGlyphs) {
+        // White glyphs, tinted with the text's colour.
+        Color tint{_lastColor.r, _lastColor.g, _lastColor.b, color.a};
+        Color32 tint32 = Color32::from(tint);
+        auto& meshes = glyphMeshes();
+        auto it = meshes.find(this);
+        if (it != meshes.end() && it->second.text == _last && it->second.rect == r && it->second.tint == tint32 &&
+            std::memcmp(it->second.world.m, w.m, sizeof w.m) == 0 && !it->second.vertices.empty()) {
+            list.triangles(it->second.texture, it->second.vertices, it->second.indices);
+            return;
+        }
+        GlyphMesh& kept = it != meshes.end() ? it->second : meshes[this];
+        kept.text = _last;
+        kept.rect = r;
+        kept.tint = tint32;
+        kept.world = w;
+        drawGlyphs(list, t, r, w, tint, &kept);
+        return;
+    }
+    if (!t.texture) return;
+    Rect at{r.x + t.placement.x, r.y + t.placement.y, t.placement.w, t.placement.h};
     Vec2 c[4] = {w.transformPoint({at.x, at.y, 0}).xy(), w.transformPoint({at.xMax(), at.y, 0}).xy(),
                  w.transformPoint({at.xMax(), at.yMax(), 0}).xy(), w.transformPoint({at.x, at.yMax(), 0}).xy()};
     list.quad(t.texture, c, t.uv(), Color{1, 1, 1, color.a});

@@ -54,6 +54,7 @@ public:
 
     void draw(DrawList& list) override;
     void onEnable() override;
+    void onDisable() override;
 
 private:
     void showKeyText();

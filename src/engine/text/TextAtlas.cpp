@@ -19,6 +19,7 @@ struct Shelf {
     std::vector<Span> free;
 };
 struct Page {
+    TextAtlas::Pool pool = TextAtlas::Pool::Texts;
     TextureRef texture;
     std::vector<Shelf> shelves;
     int top = 0;  // rows already given to shelves
@@ -103,7 +104,7 @@ bool find(Page& page, int w, int h, size_t& shelfOut, size_t& spanOut) {
 
 }  // namespace
 
-TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba) {
+TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba, Pool pool) {
     if (w <= 0 || h <= 0) return {};
     auto fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (w > kLargestWidth || h > kLargestHeight) return {Texture::create(w, h, rgba), Rect{0, 0, fw, fh}, {}};
@@ -113,12 +114,13 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba) {
     Page* page = nullptr;
     size_t shelfIndex = 0, spanIndex = 0;
     for (auto& p : a.pages)
-        if (find(*p, cw, ch, shelfIndex, spanIndex)) {
+        if (p->pool == pool && find(*p, cw, ch, shelfIndex, spanIndex)) {
             page = p.get();
             break;
         }
     if (!page) {
         auto fresh = std::make_unique<Page>();
+        fresh->pool = pool;
         std::vector<uint8_t> clear(static_cast<size_t>(kPage) * kPage * 4, 0);
         fresh->texture = Texture::create(kPage, kPage, clear);
         a.pages.push_back(std::move(fresh));
@@ -148,6 +150,11 @@ TextPlace TextAtlas::place(int w, int h, std::span<const uint8_t> rgba) {
 }
 
 size_t TextAtlas::pageCount() { return A().pages.size(); }
+
+size_t TextAtlas::pageCount(Pool pool) {
+    return static_cast<size_t>(
+        std::count_if(A().pages.begin(), A().pages.end(), [pool](const auto& p) { return p->pool == pool; }));
+}
 
 double TextAtlas::usedShare() {
     auto& a = A();

@@ -21,10 +21,14 @@ struct TextPlace {
 class TextAtlas {
 public:
     static constexpr int kPageSize = 1024;
+    /// What a page holds: whole texts, which come and go, or single glyphs, which are kept. Kept glyphs on their own
+    /// pages leave the pages of texts free to go once their texts do.
+    enum class Pool { Texts, Glyphs };
     /// Puts a `w` x `h` image (`rgba` rows from the top) on a page; every pixel around it stays transparent.
-    static TextPlace place(int w, int h, std::span<const uint8_t> rgba);
-    /// Pages in use, and the share of their area that live texts cover (for the figures and the tests).
+    static TextPlace place(int w, int h, std::span<const uint8_t> rgba, Pool pool = Pool::Texts);
+    /// Pages in use (of one pool), and the share of their area that live texts cover (for the figures and the tests).
     static size_t pageCount();
+    static size_t pageCount(Pool pool);
     static double usedShare();
 };
 

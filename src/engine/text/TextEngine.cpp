@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -672,6 +673,454 @@ bool outlineByGlyph(cairo_t* cr, const Paragraph& para, const TextStyle& style) 
     return true;
 }
 
+// ---- Plain texts of one line, from kept glyphs
+//
+// Most labels show a short plain text in one font: a name, a number, a row of a list. Laying each one out and
+// drawing it afresh costs more than the rest of a frame when a list scrolls through thousands of rows. So such a text
+// is put together from what was kept of its font: the glyph of each character, the width each takes before each other
+// character (the kerning that shaping the whole text gives it), and each glyph's image on a shared page. Each glyph
+// lands on the pixel where drawing the whole text would have put it, so the picture is the same, and a text that
+// comes and goes holds no pixels of its own.
+
+/// Characters below this are looked up in a table; Latin with its supplements and extensions.
+constexpr uint32_t kTableChars = 0x250;
+
+/// A font at one size for drawing at one scale, as plain texts of one line use it.
+struct GlyphFont {
+    struct Char {
+        enum State : uint8_t { Unknown, Usable, Unusable };
+        State state = Unknown;
+        uint8_t script = 0;  // 0 common (digits, spaces, signs), 1 Latin
+        PangoGlyph glyph = 0;
+        int width[2] = {0, 0};  // alone, as shaped in a common and in a Latin text
+    };
+    struct Image {
+        TextPlace place;
+        int x = 0, y = 0;  // the image's top-left, in pixels from the whole pixel the glyph's origin falls in
+        bool empty = true;
+        // The box of the glyph's ink by its measures (not its pixels), from its origin, in 1/256 pixel.
+        int box[4] = {0, 0, 0, 0};
+    };
+    /// Where within a pixel a glyph's origin falls matters: the whole text rounds each glyph to a pixel but cuts it
+    /// to the box of its exact place, which can take a row off a hinted capital. In 1/kPhases of a pixel.
+    static constexpr int kPhases = 1024;
+    bool usable = false;
+    PangoFont* font = nullptr;
+    PangoFontset* fontset = nullptr;
+    PangoAnalysis analysis[2]{};  // for a text of common characters and for a Latin one
+    PangoShapeFlags flags = PANGO_SHAPE_NONE;
+    cairo_scaled_font_t* scaled = nullptr;
+    float scale = 1;
+    int baseline = 0;      // Pango units from the line's top
+    float lineHeight = 0;  // the line's logical height, in design units
+    std::vector<Char> chars = std::vector<Char>(kTableChars);
+    std::unordered_map<uint64_t, int> pairs;  // script, first and second character: the first's width; INT_MIN: none
+    // By glyph and the origin's place within its pixel; shared with the texts drawn from them, which keep their
+    // places.
+    std::shared_ptr<std::unordered_map<uint64_t, Image>> images =
+        std::make_shared<std::unordered_map<uint64_t, Image>>();
+    std::vector<std::pair<uint64_t, Image*>> recent = std::vector<std::pair<uint64_t, Image*>>(1024);
+    PangoGlyphString* scratch = pango_glyph_string_new();
+
+    GlyphFont() = default;
+    GlyphFont(const GlyphFont&) = delete;
+    GlyphFont& operator=(const GlyphFont&) = delete;
+    ~GlyphFont() {
+        pango_glyph_string_free(scratch);
+        for (auto& a : analysis)
+            if (a.font) g_object_unref(a.font);
+        if (fontset) g_object_unref(fontset);
+        if (scaled) cairo_scaled_font_destroy(scaled);
+        if (font) g_object_unref(font);
+    }
+
+    /// Shapes `utf8` alone as a text of `script`, into `scratch`.
+    void shapeAlone(std::string_view utf8, int script) {
+        pango_shape_with_flags(utf8.data(), static_cast<int>(utf8.size()), utf8.data(), static_cast<int>(utf8.size()),
+                               &analysis[script], scratch, flags);
+    }
+
+    const Char& at(uint32_t c) {
+        Char& ch = chars[c];
+        if (ch.state != Char::Unknown) return ch;
+        ch.state = Char::Unusable;
+        // Controls, the soft hyphen and characters of other scripts (or of none, as marks) take the full way.
+        GUnicodeScript script = g_unichar_get_script(c);
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad ||
+            (script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_LATIN))
+            return ch;
+        ch.script = script == G_UNICODE_SCRIPT_LATIN ? 1 : 0;
+        // Only a character that the text's first font would be taken for: another font means another run.
+        PangoFont* chosen = pango_fontset_get_font(fontset, c);
+        bool same = chosen == font;
+        if (chosen) g_object_unref(chosen);
+        if (!same) return ch;
+        char buf[8];
+        int n = g_unichar_to_utf8(c, buf);
+        for (int s = 0; s < 2; ++s) {
+            shapeAlone({buf, static_cast<size_t>(n)}, s);
+            if (scratch->num_glyphs != 1) return ch;
+            const PangoGlyphInfo& g = scratch->glyphs[0];
+            if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || g.geometry.x_offset || g.geometry.y_offset) return ch;
+            if (s == 1 && g.glyph != ch.glyph) return ch;
+            ch.glyph = g.glyph;
+            ch.width[s] = g.geometry.width;
+        }
+        ch.state = Char::Usable;
+        return ch;
+    }
+
+    /// The width of `a` followed by `b` in a text of `script`, or INT_MIN when the two change each other's glyphs.
+    int widthBefore(uint32_t a, uint32_t b, int script) {
+        uint64_t key = static_cast<uint64_t>(script) << 42 | static_cast<uint64_t>(a) << 21 | b;
+        auto it = pairs.find(key);
+        if (it != pairs.end()) return it->second;
+        char buf[16];
+        int n = g_unichar_to_utf8(a, buf);
+        n += g_unichar_to_utf8(b, buf + n);
+        shapeAlone({buf, static_cast<size_t>(n)}, script);
+        int width = INT_MIN;
+        const Char &ca = chars[a], &cb = chars[b];
+        if (scratch->num_glyphs == 2) {
+            const PangoGlyphInfo &g0 = scratch->glyphs[0], &g1 = scratch->glyphs[1];
+            // A pair that only moves apart or together; a ligature, a swapped glyph or a moved mark is not one.
+            if (g0.glyph == ca.glyph && g1.glyph == cb.glyph && !g0.geometry.x_offset && !g0.geometry.y_offset &&
+                !g1.geometry.x_offset && !g1.geometry.y_offset && g1.geometry.width == cb.width[script])
+                width = g0.geometry.width;
+        }
+        pairs.emplace(key, width);
+        return width;
+    }
+
+    /// The image of the glyph with its origin `px`, `py` kPhases-ths of a pixel into one, made the first time.
+    const Image& image(PangoGlyph glyph, int px, int py) {
+        uint64_t key = static_cast<uint64_t>(glyph) << 24 | static_cast<uint64_t>(px) << 12 | static_cast<uint64_t>(py);
+        // Most glyphs fall at one place within a pixel: the last image of each glyph is tried first.
+        if (glyph < recent.size() && recent[glyph].first == key && recent[glyph].second) return *recent[glyph].second;
+        auto it = images->find(key);
+        if (it != images->end()) {
+            if (glyph < recent.size()) recent[glyph] = {key, &it->second};
+            return it->second;
+        }
+        Image img;
+        cairo_glyph_t g{glyph, 0, 0};
+        cairo_text_extents_t ext;
+        cairo_scaled_font_glyph_extents(scaled, &g, 1, &ext);
+        if (ext.width > 0 && ext.height > 0) {
+            double s = scale;
+            img.box[0] = static_cast<int>(std::lround(ext.x_bearing * s * 256));
+            img.box[1] = static_cast<int>(std::lround(ext.y_bearing * s * 256));
+            img.box[2] = static_cast<int>(std::lround((ext.x_bearing + ext.width) * s * 256));
+            img.box[3] = static_cast<int>(std::lround((ext.y_bearing + ext.height) * s * 256));
+            int x0 = static_cast<int>(std::floor(ext.x_bearing * s)) - 2;
+            int y0 = static_cast<int>(std::floor(ext.y_bearing * s)) - 2;
+            int x1 = static_cast<int>(std::ceil((ext.x_bearing + ext.width) * s)) + 2;
+            int y1 = static_cast<int>(std::ceil((ext.y_bearing + ext.height) * s)) + 2;
+            int w = x1 - x0, h = y1 - y0;
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+            cairo_t* cr = cairo_create(surface);
+            // The glyph's origin where it falls in the text, within the pixel (-x0, -y0).
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, s, 0, 0, s, -x0 + static_cast<double>(px) / kPhases,
+                              -y0 + static_cast<double>(py) / kPhases);
+            cairo_set_matrix(cr, &m);
+            cairo_set_scaled_font(cr, scaled);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            cairo_show_glyphs(cr, &g, 1);
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            int stride = cairo_image_surface_get_stride(surface);
+            // Only the inked part goes on the page.
+            int ix0 = w, iy0 = h, ix1 = -1, iy1 = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (data[static_cast<ptrdiff_t>(y) * stride + x]) {
+                        ix0 = std::min(ix0, x), iy0 = std::min(iy0, y);
+                        ix1 = std::max(ix1, x), iy1 = std::max(iy1, y);
+                    }
+            if (ix1 >= ix0) {
+                int iw = ix1 - ix0 + 1, ih = iy1 - iy0 + 1;
+                std::vector<uint8_t> rgba(static_cast<size_t>(iw) * static_cast<size_t>(ih) * 4);
+                for (int y = 0; y < ih; ++y)
+                    for (int x = 0; x < iw; ++x) {
+                        uint8_t a = data[static_cast<ptrdiff_t>(iy0 + y) * stride + ix0 + x];
+                        uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(iw) + x) * 4];
+                        p[0] = p[1] = p[2] = a ? 255 : 0;
+                        p[3] = a;
+                    }
+                img.place = TextAtlas::place(iw, ih, rgba, TextAtlas::Pool::Glyphs);
+                img.x = x0 + ix0;
+                img.y = y0 + iy0;
+                img.empty = !img.place.texture;
+            }
+            cairo_surface_destroy(surface);
+        }
+        Image& made = images->emplace(key, std::move(img)).first->second;
+        if (glyph < recent.size()) recent[glyph] = {key, &made};
+        return made;
+    }
+};
+
+/// The kept fonts, by family, size, weight, line spacing and scale.
+struct GlyphFonts {
+    std::unordered_map<std::string, std::unique_ptr<GlyphFont>> fonts;
+    GlyphFont* last = nullptr;
+    TextStyle lastStyle;
+    float lastScale = 0;
+    void clear() {
+        fonts.clear();
+        last = nullptr;
+    }
+};
+GlyphFonts& G() {
+    static auto* s = new GlyphFonts;  // never destroyed: its images' pages may be gone by the end of the program
+    return *s;
+}
+
+std::string glyphFontKey(const TextStyle& style, float scale) {
+    std::string key = style.font;
+    key += '\x1f';
+    float numbers[] = {style.size, style.lineSpacing, scale};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key += static_cast<char>(style.bold);
+    return key;
+}
+
+/// The font a plain text in `style` is drawn with at `scale`, learnt from laying out one character of each kind.
+GlyphFont& glyphFont(const TextStyle& style, float scale) {
+    auto& g = G();
+    // Labels side by side mostly share a style: the last font found is tried first.
+    if (g.last && g.lastScale == scale && g.lastStyle.size == style.size && g.lastStyle.bold == style.bold &&
+        g.lastStyle.lineSpacing == style.lineSpacing && g.lastStyle.font == style.font)
+        return *g.last;
+    auto& fonts = g.fonts;
+    std::string key = glyphFontKey(style, scale);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        g.last = it->second.get(), g.lastStyle = style, g.lastScale = scale;
+        return *it->second;
+    }
+    if (fonts.size() >= 64) g.clear();
+    auto f = std::make_unique<GlyphFont>();
+    f->scale = scale;
+    f->usable = true;
+    const char* samples[2] = {"1", "x"};
+    for (int s = 0; s < 2 && f->usable; ++s) {
+        markup::Parsed parsed;
+        parsed.text = samples[s];
+        Block block = shape(parsed, style, 1, 0, scale);
+        Paragraph& para = block.paragraphs.front();
+        PangoLayoutIter* iter = pango_layout_get_iter(para.layout);
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run || !PANGO_IS_CAIRO_FONT(run->item->analysis.font) || pango_layout_get_line_count(para.layout) != 1 ||
+            (f->font && f->font != run->item->analysis.font)) {
+            f->usable = false;
+        } else {
+            f->analysis[s] = run->item->analysis;
+            f->analysis[s].extra_attrs = nullptr;
+            g_object_ref(f->analysis[s].font);
+            if (!f->font) f->font = PANGO_FONT(g_object_ref(run->item->analysis.font));
+            f->baseline = pango_layout_iter_get_baseline(iter);
+            f->lineHeight = units(para.logical.height);
+            if (s == 0) {
+                PangoContext* context = pango_layout_get_context(para.layout);
+                f->flags =
+                    pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+                const PangoFontDescription* desc = pango_layout_get_font_description(para.layout);
+                f->fontset = pango_context_load_fontset(context, desc, pango_context_get_language(context));
+            }
+        }
+        pango_layout_iter_free(iter);
+    }
+    if (f->usable && f->font) {
+        f->scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(f->font));
+        if (f->scaled) cairo_scaled_font_reference(f->scaled);
+    }
+    f->usable = f->usable && f->font && f->fontset && f->scaled;
+    g.last = f.get(), g.lastStyle = style, g.lastScale = scale;
+    return *fonts.emplace(std::move(key), std::move(f)).first->second;
+}
+
+/// A plain text laid out on one line from kept glyphs.
+struct GlyphLine {
+    GlyphFont* font = nullptr;
+    std::vector<PangoGlyph> glyphs;
+    std::vector<int> x;  // each glyph's origin, in Pango units from the line's start
+    int width = 0;       // Pango units
+};
+
+/// Whether `text` can be laid out from kept glyphs in `style` at `scale`; if so, lays it out into `line`.
+bool glyphLine(std::string_view text, const TextStyle& style, float scale, GlyphLine& line) {
+    if (text.empty() || style.outlineWidth > 0 || style.gradient) return false;
+    if (style.markup && text.find_first_of("<&") != std::string_view::npos) return false;
+    // Spaces at either end are left to the full way, which decides on its own what becomes of them at a line's end.
+    if (text.front() == ' ' || text.back() == ' ') return false;
+    GlyphFont& f = glyphFont(style, scale);
+    if (!f.usable) return false;
+    thread_local std::vector<uint32_t> chars;
+    chars.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    int script = 0;
+    while (p < end) {
+        uint32_t c = *p;
+        int n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : 0;
+        if (n == 0 || p + n > end) return false;
+        if (n == 2) {
+            if ((p[1] & 0xC0) != 0x80) return false;
+            c = (c & 0x1F) << 6 | (p[1] & 0x3F);
+            if (c < 0x80) return false;
+        }
+        p += n;
+        if (c >= kTableChars) return false;
+        const GlyphFont::Char& ch = f.at(c);
+        if (ch.state != GlyphFont::Char::Usable) return false;
+        script |= ch.script;
+        chars.push_back(c);
+    }
+    line.font = &f;
+    line.glyphs.resize(chars.size());
+    line.x.resize(chars.size());
+    int x = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        line.glyphs[i] = f.chars[chars[i]].glyph;
+        line.x[i] = x;
+        int w = i + 1 < chars.size() ? f.widthBefore(chars[i], chars[i + 1], script) : f.chars[chars[i]].width[script];
+        if (w == INT_MIN) return false;
+        x += w;
+    }
+    line.width = x;
+    return true;
+}
+
+/// Where the line starts in its box and how wide it is, as `layOut` and `arrange` would place it: wrapped at
+/// `wrapWidth` when above 0, else aligned by hand in a box `boxWidth` wide (when known). False when it would not stay
+/// on one line. `offset` is where the layout itself puts the line, in Pango units.
+bool placeLine(const GlyphLine& line, const TextStyle& style, float wrapWidth, float boxWidth, float& paraX,
+               float& left, int& offset) {
+    bool wrapped = style.wrap && wrapWidth > 0;
+    float w = units(line.width);
+    paraX = 0;
+    left = 0;
+    offset = 0;
+    if (wrapped) {
+        int width = pango(std::max(1.f, wrapWidth));
+        if (line.width >= width) return false;
+        offset = style.align == TextAlign::Center  ? (width - line.width) / 2
+                 : style.align == TextAlign::Right ? width - line.width
+                                                   : 0;
+        // As the layout centres a line: on a whole unit when both widths are whole.
+        if (style.align == TextAlign::Center && ((width | line.width) & (PANGO_SCALE - 1)) == 0)
+            offset = PANGO_UNITS_ROUND(offset);
+        left = units(offset);
+    } else if (boxWidth > 0) {
+        if (style.align == TextAlign::Center) paraX = (boxWidth - w) / 2;
+        if (style.align == TextAlign::Right) paraX = boxWidth - w;
+        left = paraX;
+    }
+    return true;
+}
+
+/// A plain text of one line drawn from kept glyphs; null when it needs the full way.
+std::shared_ptr<RenderedText> drawFromGlyphs(const TextRequest& req) {
+    const TextStyle& style = *req.style;
+    if (req.visible >= 0) return nullptr;
+    float scale = std::clamp(req.scale, 0.05f, 256.f);
+    thread_local GlyphLine line;
+    if (!glyphLine(req.text, style, scale, line)) return nullptr;
+    float paraX = 0, left = 0;
+    int offset = 0;
+    if (!placeLine(line, style, style.wrap ? req.box.x : 0, req.box.x, paraX, left, offset)) return nullptr;
+    GlyphFont& f = *line.font;
+    float width = units(line.width), height = f.lineHeight;
+    // A text that would shrink to fit takes the full way.
+    if (style.shrink && req.box.x > 0 && req.box.y > 0 &&
+        (height > req.box.y + 0.5f || (!(style.wrap && req.box.x > 0) && width > req.box.x + 0.5f)))
+        return nullptr;
+    auto out = std::make_shared<RenderedText>();
+    out->fromGlyphs = true;
+    out->characters = static_cast<int>(line.glyphs.size());
+    out->fittedSize = style.size;
+    out->size = {width, height};
+    if (width <= 0 || height <= 0) return out;
+    // As the whole text would be drawn: into an image with a pixel of room on each side, placed in the box.
+    const float pad = 1;
+    float top = 0;
+    if (style.valign == TextVAlign::Middle) top = (req.box.y - height) / 2;
+    if (style.valign == TextVAlign::Bottom) top = req.box.y - height;
+    float imageLeft = left - pad, imageTop = req.box.y - top + pad;
+    double x0 = static_cast<double>(scale) * static_cast<double>(pad - left);
+    double y0 = static_cast<double>(scale) * static_cast<double>(pad);
+    double baseY = y0 + static_cast<double>(scale) * (static_cast<double>(f.baseline) / PANGO_SCALE);
+    // A place in the image: its whole pixel, and how far into it.
+    auto split = [](double at, int& whole, int& phase) {
+        whole = static_cast<int>(std::floor(at));
+        phase = static_cast<int>(std::lround((at - whole) * GlyphFont::kPhases));
+        if (phase == GlyphFont::kPhases) ++whole, phase = 0;
+    };
+    int gy = 0, py = 0;
+    split(baseY, gy, py);
+    // The whole text's image ends there, and cuts what reaches past it (an accent above a capital).
+    int pw = static_cast<int>(std::ceil((width + 2 * pad) * scale));
+    int ph = static_cast<int>(std::ceil((height + 2 * pad) * scale));
+    // Where glyphs' boxes overlap, the whole text was drawn through a mask cut to the box around all of them; that
+    // takes off what a hinted glyph's pixels reach past its measured box (the top row of a capital), so the same
+    // cut applies here.
+    struct Placed {
+        const GlyphFont::Image* image;
+        int x;
+    };
+    thread_local std::vector<Placed> placed;
+    placed.clear();
+    bool overlap = false;
+    int64_t ex0 = INT64_MAX, ey0 = INT64_MAX, ex1 = INT64_MIN, ey1 = INT64_MIN;
+    auto fixedY = static_cast<int64_t>(std::lround(baseY * 256));
+    for (size_t i = 0; i < line.glyphs.size(); ++i) {
+        double ux = static_cast<double>(paraX) + static_cast<double>(offset + line.x[i]) / PANGO_SCALE;
+        double at = static_cast<double>(scale) * ux + x0;
+        int gx = 0, px = 0;
+        split(at, gx, px);
+        const GlyphFont::Image& img = f.image(line.glyphs[i], px, py);
+        if (img.empty) continue;
+        auto fixedX = static_cast<int64_t>(std::lround(at * 256));
+        int64_t bx0 = fixedX + img.box[0], by0 = fixedY + img.box[1], bx1 = fixedX + img.box[2],
+                by1 = fixedY + img.box[3];
+        if (!overlap && bx1 > ex0 && bx0 < ex1 && by1 > ey0 && by0 < ey1) overlap = true;
+        ex0 = std::min(ex0, bx0), ey0 = std::min(ey0, by0), ex1 = std::max(ex1, bx1), ey1 = std::max(ey1, by1);
+        placed.push_back({&img, gx});
+    }
+    int clipX0 = 0, clipY0 = 0, clipX1 = pw, clipY1 = ph;
+    if (overlap) {
+        auto down = [](int64_t v) { return static_cast<int>(v >= 0 ? v / 256 : -((-v + 255) / 256)); };
+        auto up = [](int64_t v) { return static_cast<int>(v >= 0 ? (v + 255) / 256 : -(-v / 256)); };
+        clipX0 = std::max(clipX0, down(ex0)), clipY0 = std::max(clipY0, down(ey0));
+        clipX1 = std::min(clipX1, up(ex1)), clipY1 = std::min(clipY1, up(ey1));
+    }
+    out->glyphs.reserve(placed.size());
+    out->lease = f.images;
+    for (const Placed& p : placed) {
+        const GlyphFont::Image& img = *p.image;
+        int gx = p.x;
+        const Rect& region = img.place.region;
+        // The glyph's pixels in the image, cut to it.
+        int ax = gx + img.x, ay = gy + img.y;
+        int cx0 = std::max(ax, clipX0), cy0 = std::max(ay, clipY0);
+        int cx1 = std::min(ax + static_cast<int>(region.w), clipX1),
+            cy1 = std::min(ay + static_cast<int>(region.h), clipY1);
+        if (cx1 <= cx0 || cy1 <= cy0) continue;
+        GlyphQuad q;
+        q.texture = img.place.texture;
+        q.region = {region.x + static_cast<float>(cx0 - ax), region.y + static_cast<float>(cy0 - ay),
+                    static_cast<float>(cx1 - cx0), static_cast<float>(cy1 - cy0)};
+        auto tw = static_cast<float>(q.texture->width()), th = static_cast<float>(q.texture->height());
+        q.uv = {q.region.x / tw, q.region.y / th, q.region.w / tw, q.region.h / th};
+        q.placement = {imageLeft + static_cast<float>(cx0) / scale, imageTop - static_cast<float>(cy1) / scale,
+                       q.region.w / scale, q.region.h / scale};
+        out->glyphs.push_back(std::move(q));
+    }
+    return out;
+}
+
 std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     const TextStyle& style = *req.style;
     auto out = std::make_shared<RenderedText>();
@@ -768,6 +1217,10 @@ std::shared_ptr<RenderedText> draw(const TextRequest& req) {
     return out;
 }
 
+/// What the pictures that no label shows may take.
+constexpr size_t kIdleBytes = 12u << 20;
+constexpr size_t kCacheEntries = 6000;
+
 // The cache of results, by everything that changes the picture.
 struct Cached {
     std::shared_ptr<const RenderedText> text;
@@ -779,14 +1232,14 @@ struct CacheState {
     std::unordered_map<std::string, Vec2> measured;
     uint64_t clock = 0;
     size_t bytes = 0;
+    size_t trimAt = kIdleBytes;  // the bytes past which the cache is trimmed next
+    int sinceTrim = 0;           // pictures made since
     uint32_t generation = 1;
 };
 CacheState& C() {
     static CacheState s;
     return s;
 }
-constexpr size_t kCacheBytes = 64u << 20;
-constexpr size_t kCacheEntries = 6000;
 
 void put(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
 
@@ -823,24 +1276,41 @@ std::string styleKey(std::string_view text, const TextStyle& s) {
 
 void trim() {
     auto& c = C();
-    // The pages count too: places freed here and there leave pages that a few kept texts hold on to.
-    size_t pageBytes = TextAtlas::pageCount() * TextAtlas::kPageSize * TextAtlas::kPageSize * 4;
-    if (c.bytes <= kCacheBytes && c.rendered.size() <= kCacheEntries && pageBytes <= 2 * kCacheBytes) return;
-    if (c.rendered.empty()) return;
-    // Drop the older half, by last use.
-    std::vector<uint64_t> uses;
-    uses.reserve(c.rendered.size());
-    for (auto& [k, v] : c.rendered) uses.push_back(v.used);
-    std::nth_element(uses.begin(), uses.begin() + static_cast<ptrdiff_t>(uses.size() / 2), uses.end());
-    uint64_t cut = uses[uses.size() / 2];
-    for (auto it = c.rendered.begin(); it != c.rendered.end();) {
-        if (it->second.used <= cut) {
-            c.bytes -= it->second.bytes;
-            it = c.rendered.erase(it);
-        } else {
-            ++it;
+    // Also now and then, as pictures in use become idle when their labels hide.
+    bool now = ++c.sinceTrim >= 256 && c.bytes > kIdleBytes;
+    if (c.bytes <= c.trimAt && c.rendered.size() <= kCacheEntries && !now) return;
+    c.sinceTrim = 0;
+    // A picture that a label still shows costs nothing more for being kept. One that only the cache holds (its
+    // label changed text, or hides with its screen) is kept for a while, as the text may well show again, but
+    // within a budget: the least recently used go first.
+    std::vector<std::pair<uint64_t, size_t>> idle;  // last use, bytes
+    size_t inUse = 0;
+    for (auto& [k, v] : c.rendered) {
+        if (v.text.use_count() > 1)
+            inUse += v.bytes;
+        else
+            idle.emplace_back(v.used, v.bytes);
+    }
+    std::sort(idle.begin(), idle.end(), std::greater<>());
+    uint64_t cut = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < idle.size(); ++i) {
+        kept += idle[i].second;
+        if (kept > kIdleBytes / 2 || i >= kCacheEntries / 2) {
+            cut = idle[i].first;
+            break;
         }
     }
+    if (cut > 0)
+        for (auto it = c.rendered.begin(); it != c.rendered.end();) {
+            if (it->second.used <= cut && it->second.text.use_count() == 1) {
+                c.bytes -= it->second.bytes;
+                it = c.rendered.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    c.trimAt = inUse + kIdleBytes;
     if (c.measured.size() > kCacheEntries) c.measured.clear();
 }
 
@@ -874,6 +1344,7 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     float rest[] = {r.color.r, r.color.g, r.color.b, r.box.x, r.box.y, r.scale};
     put(key, rest, sizeof rest);
     put(key, &r.visible, sizeof r.visible);
+    key += static_cast<char>(r.glyphs);
     auto& c = C();
     if (auto it = c.rendered.find(key); it != c.rendered.end()) {
         it->second.used = ++c.clock;
@@ -881,7 +1352,8 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
     }
     std::shared_ptr<const RenderedText> result;
     try {
-        result = draw(r);
+        if (r.glyphs) result = drawFromGlyphs(r);
+        if (!result) result = draw(r);
     } catch (const std::exception& e) {
         Log::e("[Text] drawing \"{}\" failed: {}", r.text.substr(0, 40), e.what());
         result = std::make_shared<RenderedText>();
@@ -894,6 +1366,15 @@ std::shared_ptr<const RenderedText> TextEngine::render(const TextRequest& req) {
 }
 
 Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float maxWidth) {
+    // A plain text of one line is measured from its kept glyphs, which costs less than finding a kept measure.
+    if (labelsUseGlyphs) {
+        thread_local GlyphLine line;
+        float paraX = 0, left = 0;
+        int offset = 0;
+        if (glyphLine(text, style, 1, line) &&
+            placeLine(line, style, style.wrap ? maxWidth : 0, 0, paraX, left, offset))
+            return {std::ceil(units(line.width)), std::ceil(line.font->lineHeight)};
+    }
     std::string key = styleKey(text, style);
     put(key, &maxWidth, sizeof maxWidth);
     auto& c = C();
@@ -913,11 +1394,13 @@ Vec2 TextEngine::measure(std::string_view text, const TextStyle& style, float ma
 }
 
 void TextEngine::clearCache() {
+    G().clear();
     S().entries.clear();
     O().clear();
     C().rendered.clear();
     C().measured.clear();
     C().bytes = 0;
+    C().trimAt = kIdleBytes;
     ++C().generation;
 }
 

@@ -10,13 +10,25 @@
 
 namespace engine {
 
+/// One glyph of a text drawn from the kept glyph images: white, with its coverage as alpha, to be tinted with the
+/// text's colour.
+struct GlyphQuad {
+    TextureRef texture;
+    /// Where the glyph's pixels lie on `texture`, in pixels from its top-left, and as texture coordinates.
+    Rect region;
+    Rect uv;
+    /// Where the glyph goes, in design units, relative to the lower-left corner of the text's rectangle.
+    Rect placement;
+};
+
 /// A text laid out and drawn into an image, ready to be put on screen.
 struct RenderedText {
     /// Null when nothing shows (an empty text, or none of it revealed yet). Mostly a page shared with other texts.
     TextureRef texture;
     /// Where the text's pixels lie on `texture`, in pixels from its top-left (x right, y down).
     Rect region;
-    /// Keeps that place the text's own while the result lives.
+    /// Keeps that place the text's own while the result lives (for glyphs, their places, though their font be let
+    /// go meanwhile).
     std::shared_ptr<void> lease;
     /// Where the image goes, in design units, relative to the lower-left corner of the text's rectangle.
     Rect placement;
@@ -26,6 +38,10 @@ struct RenderedText {
     float fittedSize = 0;
     /// Characters shown when the text is whole (sprites count one each; line breaks none).
     int characters = 0;
+    /// For a plain text of one line asked for as glyphs: its glyphs, drawn from kept images in place of `texture`,
+    /// which is then null. `fromGlyphs` tells such a result apart from one that shows nothing.
+    std::vector<GlyphQuad> glyphs;
+    bool fromGlyphs = false;
 
     /// `region` as texture coordinates.
     Rect uv() const;
@@ -43,6 +59,9 @@ struct TextRequest {
     float scale = 1;
     /// How many characters show; -1 for all.
     int visible = -1;
+    /// Whether a plain text of one line (no markup, one font, no outline or gradient, no shrinking) may come as
+    /// glyphs drawn from kept images rather than as an image of its own: it then costs no shaping and no pixels.
+    bool glyphs = false;
 };
 
 /// Lays out and draws texts with the game's fonts and markup, and keeps the results by text and style so that a
@@ -59,6 +78,8 @@ public:
     static void fontsChanged();
     /// Changes whenever kept results are forgotten, so whoever keeps a measure of their own knows to measure again.
     static uint32_t generation();
+    /// Whether labels ask for plain texts as glyphs (on, but for comparing the two ways of drawing).
+    static inline bool labelsUseGlyphs = true;
 };
 
 }  // namespace engine

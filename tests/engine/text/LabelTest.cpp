@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Label.h"
+#include "engine/text/TextAtlas.h"
 #include "engine/text/TextEngine.h"
 #include "support/EngineFixture.h"
 
@@ -23,11 +24,17 @@ int countPixels(const RenderedText& t, const std::function<bool(const uint8_t*)>
     return n;
 }
 bool inked(const uint8_t* p) { return p[3] > 128; }
-/// How many pixels of its texture the first batch of a list spans across.
+/// How many pixels of its texture the quads of a list span across, added up (a text drawn whole is one quad; one
+/// drawn from glyphs, one a glyph).
 float pixelsAcross(const DrawList& list) {
-    float lo = 1e9f, hi = -1e9f;
-    for (const Vertex& v : list.vertices()) lo = std::min(lo, v.uv.x), hi = std::max(hi, v.uv.x);
-    return (hi - lo) * static_cast<float>(list.batches()[0].texture->width());
+    float across = 0;
+    const auto& v = list.vertices();
+    for (size_t q = 0; q + 4 <= v.size(); q += 4) {
+        float lo = 1e9f, hi = -1e9f;
+        for (size_t i = q; i < q + 4; ++i) lo = std::min(lo, v[i].uv.x), hi = std::max(hi, v[i].uv.x);
+        across += (hi - lo) * static_cast<float>(list.batches()[0].texture->width());
+    }
+    return across;
 }
 }  // namespace
 
@@ -217,7 +224,8 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     a.gameObject().setLocalScale({2, 2, 1});
     scaled.clear();
     a.draw(scaled);
-    EXPECT_NEAR(pixelsAcross(scaled), 2 * normal, 4);
+    // Glyph by glyph, hinting makes each a pixel or so more or less than twice as wide.
+    EXPECT_NEAR(pixelsAcross(scaled), 2 * normal, 0.15f * normal);
     a.gameObject().setLocalScale({1, 1, 1});
     // The cost of a label that has not changed since the last frame.
     DrawList list;
@@ -277,4 +285,147 @@ TEST_F(LabelTest, InlineSpritesSitInTheLineAndTakeATint) {
     EXPECT_GT(countPixels(*render("<sprite name=gem color=#0000ff>", s, {300, 50}), blue), 200);
     EXPECT_GT(countPixels(*render("<color=#0000ff><sprite name=gem tint=1></color>", s, {300, 50}), blue), 200);
     EXPECT_EQ(countPixels(*render("<color=#0000ff><sprite name=gem></color>", s, {300, 50}), blue), 0);
+}
+
+// A plain text of one line is put together from kept glyphs, and looks exactly as the same text drawn whole: each
+// glyph lands on the pixel the whole text gave it, kerning, accents and overlaps all, in every alignment, size,
+// weight and colour. Texts that need more (markup, a ligature, other scripts) take the full way and look as they did.
+TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
+    openScreen();
+    struct Case {
+        const char* text;
+        Rect rect;
+        float size;
+        bool bold, wrap;
+        TextAlign align;
+        TextVAlign valign;
+        uint32_t color;
+        float scale;
+    };
+    const Case cases[] = {
+        {"Row 1234", {0, 1180, 600, 60}, 22, false, true, TextAlign::Left, TextVAlign::Middle, 0xf3f5fb, 1},
+        {"Level 88", {10, 1100, 300, 50}, 30, true, true, TextAlign::Center, TextVAlign::Middle, 0xffd65c, 1},
+        {"Gold: 12,345", {300, 1020, 400, 40}, 18, false, false, TextAlign::Right, TextVAlign::Top, 0xa5b0cf, 1},
+        {"AVATAR Wave, Tower; jolly fjord",
+         {20, 940, 680, 60},
+         26,
+         false,
+         false,
+         TextAlign::Center,
+         TextVAlign::Bottom,
+         0x6fe39a,
+         1},
+        {"Tävlä Öl Ærø ŷ", {20, 860, 500, 60}, 36, true, true, TextAlign::Left, TextVAlign::Middle, 0xff4d5e, 1},
+        {"office fit", {20, 780, 500, 60}, 22, false, true, TextAlign::Right, TextVAlign::Middle, 0xf3f5fb, 1},
+        {"AVATAR Wave, Tower; x2",
+         {100, 500, 600, 50},
+         26,
+         false,
+         true,
+         TextAlign::Center,
+         TextVAlign::Middle,
+         0xf3f5fb,
+         1},
+        {"Gems 1,250 / 3,000",
+         {40, 420, 300, 40},
+         22,
+         false,
+         true,
+         TextAlign::Center,
+         TextVAlign::Middle,
+         0xf3f5fb,
+         0.5f},
+        {"Hero 7 <b>Lv</b>", {20, 300, 400, 50}, 22, false, true, TextAlign::Left, TextVAlign::Middle, 0xf3f5fb, 1},
+        {"队伍 3", {20, 200, 400, 50}, 22, false, true, TextAlign::Left, TextVAlign::Middle, 0xf3f5fb, 1},
+    };
+    auto draw = [&](bool glyphs, std::vector<Vec2>& sizes) {
+        TextEngine::labelsUseGlyphs = glyphs;
+        TextEngine::clearCache();
+        auto root = GameObject::create("Canvas");
+        root->addComponent<Canvas>();
+        sizes.clear();
+        for (const Case& c : cases) {
+            auto o = GameObject::create("Label", root.get());
+            o->setLocalScale({c.scale, c.scale, 1});
+            auto& l = o->addComponent<Label>();
+            TextStyle s;
+            s.size = c.size;
+            s.bold = c.bold;
+            s.wrap = c.wrap;
+            s.align = c.align;
+            s.valign = c.valign;
+            l.setStyle(s);
+            l.setRect(c.rect);
+            l.color = Color::hex(c.color).withAlpha(0.8f);
+            l.setText(c.text);
+            sizes.push_back(l.preferredSize());
+            sizes.push_back(l.preferredSize(160));
+        }
+        frames(1);
+        int w = 0, h = 0;
+        auto px = Renderer::readPixels(w, h);
+        root->destroy();
+        frames(1);
+        return px;
+    };
+    std::vector<Vec2> wholeSizes, glyphSizes;
+    auto whole = draw(false, wholeSizes);
+    EXPECT_EQ(TextAtlas::pageCount(TextAtlas::Pool::Glyphs), 0u);
+    auto glyphs = draw(true, glyphSizes);
+    EXPECT_GT(TextAtlas::pageCount(TextAtlas::Pool::Glyphs), 0u) << "the plain texts came from glyphs";
+    ASSERT_EQ(whole.size(), glyphs.size());
+    int differ = 0, inked = 0;
+    for (size_t i = 0; i < whole.size(); i += 4) {
+        inked += whole[i + 3] > 0 && (whole[i] > 40 || whole[i + 1] > 40 || whole[i + 2] > 40);
+        for (size_t k = 0; k < 3; ++k)
+            if (std::abs(int(whole[i + k]) - int(glyphs[i + k])) > 2) {
+                if (differ++ < 5)
+                    ADD_FAILURE() << "pixel " << (i / 4) % 720 << "," << (i / 4) / 720 << " channel " << k << ": "
+                                  << int(whole[i + k]) << " whole, " << int(glyphs[i + k]) << " from glyphs";
+                break;
+            }
+    }
+    EXPECT_GT(inked, 2000);
+    EXPECT_EQ(differ, 0);
+    for (size_t i = 0; i < wholeSizes.size(); ++i) {
+        EXPECT_EQ(wholeSizes[i].x, glyphSizes[i].x) << cases[i / 2].text;
+        EXPECT_EQ(wholeSizes[i].y, glyphSizes[i].y) << cases[i / 2].text;
+    }
+    TextEngine::labelsUseGlyphs = true;
+}
+
+// A label that hides lets its picture go, and the pictures no label shows are kept only within a budget, so the
+// pages of texts on screens that are closed go too; a label shown again draws its text anew.
+TEST_F(LabelTest, HiddenLabelsLetTheirPagesGo) {
+    openScreen();
+    TextStyle s;
+    s.size = 36;
+    s.outlineWidth = 2;  // a text drawn whole, on the pages of texts
+    auto batch = [&](const char* word) {
+        auto root = GameObject::create("Canvas");
+        root->addComponent<Canvas>();
+        for (int i = 0; i < 300; ++i) {
+            auto o = GameObject::create("Label", root.get());
+            auto& l = o->addComponent<Label>();
+            l.setStyle(s);
+            l.setRect({0, static_cast<float>(i % 25) * 50, 700, 50});
+            l.setText(std::string(word) + " the hero " + std::to_string(i));
+        }
+        return root;
+    };
+    auto first = batch("Enchant");
+    frames(1);
+    size_t pages = TextAtlas::pageCount(TextAtlas::Pool::Texts);
+    EXPECT_GE(pages, 4u);
+    first->setActive(false);
+    auto second = batch("Promote");
+    frames(1);
+    EXPECT_LE(TextAtlas::pageCount(TextAtlas::Pool::Texts), pages + 3) << "most of the hidden texts' pages went";
+    second->setActive(false);
+    first->setActive(true);
+    frames(1);
+    Label& again = *first->children().front()->getComponent<Label>();
+    DrawList list;
+    again.draw(list);
+    EXPECT_EQ(list.batches().size(), 1u) << "a label shown again draws its text";
 }
