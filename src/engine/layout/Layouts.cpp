@@ -48,7 +48,9 @@ struct Registry {
     std::vector<std::pair<std::string, Layouts::LookProperty>> lookProperties;
     Layouts::Reader reader;
     Layouts::Lister lister;
-    std::map<std::string, std::shared_ptr<LayoutDoc>, std::less<>> cache;
+    // Parsed layouts live as long as a load that reads them or a template that can be built again from them;
+    // the rest go once their screen is built, and are parsed again should it be built again.
+    std::map<std::string, std::weak_ptr<LayoutDoc>, std::less<>> cache;
     std::string themeText;
 };
 Registry& R() {
@@ -134,11 +136,12 @@ struct Build {
     std::unordered_map<const GameObject*, std::shared_ptr<LayoutAttrs::Source>> attrsOf;
     std::unordered_set<const GameObject*> stops;  // nodes whose insides belong to another class or to clones
     std::vector<std::string> includes;
+    std::vector<std::shared_ptr<LayoutDoc>> docs;  // the included layouts, held while the load reads them
 };
 
 std::shared_ptr<LayoutDoc> parse(const std::string& name, std::string text) {
-    auto it = R().cache.find(name);
-    if (it != R().cache.end() && it->second->text == text) return it->second;
+    if (auto it = R().cache.find(name); it != R().cache.end())
+        if (auto cached = it->second.lock(); cached && cached->text == text) return cached;
     auto doc = std::make_shared<LayoutDoc>();
     doc->name = name;
     doc->text = std::move(text);
@@ -339,6 +342,7 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
         }
         auto inner = parse(name, std::move(*text));
         if (!inner) return nullptr;
+        if (std::find(b.docs.begin(), b.docs.end(), inner) == b.docs.end()) b.docs.push_back(inner);
         b.includes.push_back(name);
         GameObject* made = buildElement(b, inner, inner->xml.document_element(), parent, false, doc, node);
         b.includes.pop_back();

@@ -11,7 +11,9 @@ class UITutorialData;
 class UIGuideIndicatorData;
 
 /// The base of every screen: pages, popups, bars, menus, heads-up displays. The screen manager creates a screen
-/// once and then drives it through these hooks; a screen keeps its state while hidden.
+/// when first shown and then drives it through these hooks. A screen keeps its state while hidden, but one closed
+/// for a while is let go and built afresh at its next show, so everything it shows comes from its data in
+/// `onActivate`, not from what it showed before.
 class UIBase : public engine::Component {
 public:
     UI::Type type = UI::Type::NONE;
@@ -31,7 +33,7 @@ public:
     virtual void onBack();
     /// Fills the screen's fixed texts.
     virtual void initLocale() {}
-    /// Once per run, right after the screen is made.
+    /// Right after the screen is made: once per run, or again after a closed screen was let go.
     virtual void onCreate();
     /// When a tutorial ends; the first value is the id of the tutorial that ended.
     virtual void AfterTutorialPlaying(const std::vector<std::any>& param);

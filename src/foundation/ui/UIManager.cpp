@@ -1,6 +1,7 @@
 #include "foundation/ui/UIManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
@@ -26,6 +27,8 @@ struct State {
     std::list<UIPopupLayer*>::iterator _currentPopupLayer = _popupLayerLinkedList.begin();
     std::vector<UI::Type> _loadingList;
     std::vector<UI::Type> notScreens;  // rows whose class turned out to be no screen class
+    // Screens closed and not since shown again, oldest first, with the real time they closed at.
+    std::vector<std::pair<UI::Type, double>> closed;
     bool initialised = false;
 };
 State& S() {
@@ -63,6 +66,73 @@ void forceInactive(UIMeta& row) {
     setCanvas(row, false);
     if (auto* o = row.obj.tryGet()) o->setActive(false);
     if (row.script) row.script->isActive = false;
+}
+
+// A closed screen stays built while it is one of the few closed last, and for a while after, so that going back and
+// forth between two screens costs no rebuilding; past that its objects go and it is built afresh from its data when
+// next shown. Most screens are seen now and then, and all of them kept would hold far more memory than the game
+// needs at any moment.
+constexpr size_t kClosedKept = 4;
+constexpr double kClosedSeconds = 60;
+
+void noteClosed(UI::Type type) {
+    auto& closed = S().closed;
+    std::erase_if(closed, [type](const auto& e) { return e.first == type; });
+    closed.emplace_back(type, engine::Time::unscaledTime);
+}
+
+void noteShown(UI::Type type) {
+    std::erase_if(S().closed, [type](const auto& e) { return e.first == type; });
+}
+
+/// Whether a screen's objects may go: it is built and hidden, no show of it is under way, and nothing holds it to
+/// come back to (a layer's current screen or history, a popup depth). The screens made ahead at start and those of
+/// the main stage stay, since the game counts on them being ready.
+bool releasable(const UIMeta::Ref& row) {
+    if (!row->script || row->script->isActive || isLoading(row->type)) return false;
+    for (const std::vector<UI::Type>* list : {&UIMeta::preloadUIList(), &std::as_const(UIManager::mainStageUi)})
+        if (std::find(list->begin(), list->end(), row->type) != list->end()) return false;
+    auto& s = S();
+    for (auto& [layer, current] : s.layerMetaDict)
+        if (current == row) return false;
+    for (auto& [layer, history] : s.layerPrevMetaDic)
+        for (auto& entry : history)
+            if (entry.Owner() == row || entry.Previous() == row) return false;
+    for (auto* depth : s._popupLayerLinkedList)
+        if (depth->meta == row) return false;
+    return true;
+}
+
+/// Lets the objects of a closed screen go; the row forgets them, so that the next show builds the screen again.
+void release(UIMeta& row) {
+    Log::i("[UIManager] releases the closed screen {}", nameOf(row.type));
+    if (auto* o = row.obj.tryGet()) o->destroy();
+    row.script = nullptr;
+    row.obj.reset();
+    row.canvas.reset();
+    row.raycaster.reset();
+}
+
+/// Releases the closed screens beyond the few kept, and those closed long ago.
+void sweepClosed() {
+    auto& closed = S().closed;
+    double now = engine::Time::unscaledTime;
+    size_t newer = 0;  // screens kept that closed after the one looked at
+    for (size_t i = closed.size(); i-- > 0;) {
+        auto [type, at] = closed[i];
+        auto* found = UIMeta::dictionary().find(type);
+        if (!found || !(*found)->script || (*found)->script->isActive) {
+            closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
+            continue;
+        }
+        if (!releasable(*found)) continue;
+        if (newer < kClosedKept && now - at < kClosedSeconds) {
+            ++newer;
+            continue;
+        }
+        release(**found);
+        closed.erase(closed.begin() + static_cast<ptrdiff_t>(i));
+    }
 }
 }  // namespace
 
@@ -187,6 +257,7 @@ struct UIManager::Impl {
         }
         S()._loadingList.push_back(type);
         LoadingGuard guard{type, true};
+        noteShown(type);
         co_await loadCoroutine(type);
 
         auto row = UIMeta::dictionary().at(type);
@@ -288,6 +359,8 @@ struct UIManager::Impl {
             S().layerMetaDict.set(row->layer, nullptr);
         }
         Log::i("[UI hide end] {}", nameOf(type));
+        noteClosed(type);
+        sweepClosed();
         co_await engine::endOfFrame();
         if (type == UI::Type::alert) {
             if (hooks().onAlertHidden)
@@ -408,6 +481,7 @@ void UIManager::CloseOwnedPreviousHistory(UI::Layer layer, const UIMeta::Ref& ow
             }
         }
         forceInactive(*prev);
+        noteClosed(prev->type);
     }
 }
 
@@ -518,6 +592,7 @@ void UIManager::reset() {
     s._currentPopupLayer = s._popupLayerLinkedList.begin();
     s._loadingList.clear();
     s.notScreens.clear();
+    s.closed.clear();
     s.mb.reset();
     for (auto& [type, row] : UIMeta::dictionary()) {
         row->script = nullptr;

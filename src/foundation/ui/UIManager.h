@@ -25,10 +25,11 @@ class UITutorialData;
 class ToastManager;
 class UIGuideIndicatorData;
 
-/// Opens and closes every screen by type. Each screen is made once from its row of the screen table and kept; a
-/// layer has one current screen, popups stack on popup depths with a dim behind the top one only, and a screen
-/// opened with `isSavePrev` hands its layer back to the one it covered when it closes. Opening and closing run as
-/// routines over a few frames; callers get no completion signal.
+/// Opens and closes every screen by type. A screen is made from its row of the screen table when first shown and
+/// kept while it is shown, saved in a history, made ahead at start or one of the few closed last; other closed
+/// screens are let go and made again at their next show. A layer has one current screen, popups stack on popup depths
+/// with a dim behind the top one only, and a screen opened with `isSavePrev` hands its layer back to the one it covered
+/// when it closes. Opening and closing run as routines over a few frames; callers get no completion signal.
 class UIManager {
 public:
     struct LayerEntry {

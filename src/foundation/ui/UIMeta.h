@@ -15,7 +15,7 @@ class UIBase;
 
 /// One row of the screen table: where a screen's layout is, which class drives it, its layer and back behaviour,
 /// and, once the screen exists, its object and canvas. Rows live for the whole run; the screen manager fills the
-/// run-time half when it creates the screen and never clears it.
+/// run-time half when it creates the screen and clears it when it lets a closed screen go.
 struct UIMeta {
     UI::Type type = UI::Type::NONE;
     std::string prefab_name;

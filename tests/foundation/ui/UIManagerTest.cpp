@@ -284,3 +284,41 @@ TEST_F(ShortCutTest, TheTopPopupsDimCanBeTurnedOffAndOn) {
     UIManager::SetCurrentPopupDimActive(true);
     EXPECT_TRUE(dimOn(1));
 }
+
+TEST_F(UIManagerTest, ClosedScreensBeyondTheLastFewAreLetGoAndBuiltAfreshWhenShownAgain) {
+    // A saved page is held for the way back, however many screens close meanwhile.
+    UIManager::show(Type::Worldmap);
+    frames(5);
+    UIManager::show(Type::HeroListPage, nullptr, true);
+    frames(5);
+    const Type popups[] = {Type::CommonPopup,        Type::CommonPopupPay,  Type::CommonPopupTitle,
+                           Type::PopupCommonTitleV2, Type::PopupCommonRule, Type::PopupCommonGuide};
+    for (Type t : popups) {
+        UIManager::show(t);
+        frames(5);
+        ASSERT_TRUE(UIManager::isActive(t));
+        UIManager::hide(t);
+        frames(5);
+    }
+    EXPECT_EQ(UIManager::get(Type::CommonPopup), nullptr) << "closed longest ago";
+    EXPECT_EQ(UIManager::get(Type::CommonPopupPay), nullptr);
+    for (Type t : {Type::CommonPopupTitle, Type::PopupCommonTitleV2, Type::PopupCommonRule, Type::PopupCommonGuide})
+        EXPECT_NE(UIManager::get(t), nullptr) << "one of the few closed last";
+    EXPECT_NE(UIManager::get(Type::Worldmap), nullptr) << "saved in the page history";
+    EXPECT_NE(UIManager::get(Type::HeroListPage), nullptr) << "the current page";
+
+    // Shown again, the screen is made anew: no field of its last showing survives.
+    UIManager::show(Type::CommonPopup, tagged("again"));
+    frames(5);
+    ASSERT_TRUE(UIManager::isActive(Type::CommonPopup));
+    EXPECT_EQ(screen(Type::CommonPopup).activations, 1);
+    EXPECT_EQ(screen(Type::CommonPopup).lastParam, "again");
+    UIManager::hide(Type::CommonPopup);
+    frames(5);
+    EXPECT_NE(UIManager::get(Type::CommonPopup), nullptr) << "closed last now";
+
+    UIManager::hide(Type::HeroListPage);
+    frames(5);
+    EXPECT_EQ(UIManager::current(UI::Layer::Page)->type, Type::Worldmap);
+    EXPECT_EQ(screen(Type::Worldmap).activations, 1);
+}
