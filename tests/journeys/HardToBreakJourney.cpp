@@ -72,6 +72,25 @@ INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTaps,
                              return std::string(info.param.account) + "Seed" + std::to_string(info.param.seed);
                          });
 
+// Random taps leave pages open as well as popups: the way home closes a page with the back key, and a page that
+// ignores it (a recruitment's reveal, a return's reward over the whole screen) with its own button, so that a page
+// nothing closes is found rather than taken for the stage.
+TEST(HardToBreakJourney, TheWayHomeClosesThePagesLeftOverTheStage) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (auto page : {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward}) {
+        SCOPED_TRACE(engine::enumName(page));
+        ASSERT_TRUE(driver.open(engine::enumName(page)).ok);
+        auto home = driver.home();
+        EXPECT_TRUE(home.ok) << home.output;
+        EXPECT_FALSE(UIManager::isActive(page)) << "the page stays over the stage";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // The same while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
 TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
