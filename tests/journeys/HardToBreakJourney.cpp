@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -339,6 +340,25 @@ TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
     auto second = play();
     EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 5) << first;
     EXPECT_EQ(first, second);
+}
+
+// A second start in one process counts towards its periodic server-time check from nothing, as a fresh process
+// does: otherwise the check comes early, at a moment the earlier start decided, and a seed replays differently.
+TEST(HardToBreakJourney, ASecondStartCountsTowardsItsServerTimeCheckAfresh) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 9;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.wait(30);
+        ASSERT_GE(features::PlayerLogic::checkTime(), 20) << "the check counts the one-second ticks";
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_LT(features::PlayerLogic::checkTime(), 15) << "the count goes on from the earlier start";
 }
 
 // Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any
