@@ -646,12 +646,13 @@ Driver::Result Driver::home() {
         return false;
     };
     std::map<std::vector<std::string>, int> seen;
+    std::string circles;  // the screens the back key came back to, for the script's output
     for (int i = 0; i < 40; ++i) {
         wait(0.5);
         bool tutorial = features::UITutorial::isPlaying();
         if (UIManager::isActive(UI::Type::StageMain) && !somethingOver() &&
             !foundation::LoadingManager::GetNowLoading() && !tutorial)
-            return {};
+            return {true, circles};
         if (tutorial) {
             tap(find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn");
             continue;
@@ -668,7 +669,12 @@ Driver::Result Driver::home() {
         auto before = screens();
         // Where the back key only leads round in a circle (it closes a summary that the page below opens again on
         // a touch), the player answers instead, as they would on the second time round.
-        if (++seen[before] > 1 && answer() && screens() != before) continue;
+        if (++seen[before] == 2) {
+            circles += "home: the back key came back to";
+            for (auto& name : before) circles += " " + name;
+            circles += "\n";
+        }
+        if (seen[before] > 1 && answer() && screens() != before) continue;
         back();
         if (screens() != before) continue;
         answer();
