@@ -361,6 +361,26 @@ TEST(HardToBreakJourney, ASecondStartCountsTowardsItsServerTimeCheckAfresh) {
     EXPECT_LT(features::PlayerLogic::checkTime(), 15) << "the count goes on from the earlier start";
 }
 
+// After the account is reset, the message asks for a restart; behind it the old account's play sends nothing more,
+// so the fresh account on the servers refuses no stage won and no save.
+TEST(HardToBreakJourney, AResetAccountSendsNoMorePlayBeforeTheRestart) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 10;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    features::PlayerLogic::resetPlayer();
+    ASSERT_TRUE(driver.until("SystemPopup").ok);
+    driver.servers().takeRequests();
+    driver.wait(90);
+    for (auto& r : driver.servers().takeRequests())
+        EXPECT_TRUE(r.action != "stage/elite_progression" && r.action != "player/sync" &&
+                    r.action != "stage/stage_progression")
+            << "sent after the reset: " << r.action;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any
 // value written after a token's or a password's name.
 TEST(HardToBreakJourney, NoTokenKeyOrLoginDataReachesTheLog) {
