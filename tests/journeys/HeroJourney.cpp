@@ -192,6 +192,8 @@ TEST(HeroJourney, EveryReactionOfTheHerosFigureIsOneOfItsClips) {
     auto* graphic = figure->getComponent<engine::SkeletonGraphic>();
     ASSERT_TRUE(graphic && graphic->valid());
     for (auto& [anim, quote] : features::PageHeroInfo::animSoundList) EXPECT_TRUE(graphic->hasAnimation(anim)) << anim;
+    // The heroes walking about the ship's facilities laugh, grow angry and reel as well.
+    for (auto* anim : {"laugh", "angry", "stun"}) EXPECT_TRUE(graphic->hasAnimation(anim)) << anim;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(driver.tap("_mainSDBtn").ok);
         driver.wait(1.5);
