@@ -29,6 +29,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/startup/StartupInstall.h"
 #include "foundation/assets/IFixPatchLoader.h"
 #include "foundation/assets/ResourceManager.h"
@@ -146,6 +147,9 @@ void Game::shutdown() {
     // Saved here rather than at exit, while the log can still report a failure.
     engine::PreferenceStore::current().save();
     engine::PreferenceStore::install(nullptr);
+    // The autosave runs on an object of this start and the count towards the next server-time check is this start's:
+    // a next start in the same process counts afresh, or the same seed would not play the same run.
+    features::PlayerLogic::reset();
     engine::World::reset();
     // The tick's host went with the scenes; the next start ticks afresh, with no handler of this one.
     foundation::TickGenerator::reset();

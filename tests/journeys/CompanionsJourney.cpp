@@ -108,6 +108,14 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-FamiliarList", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
+        // The back key closes the looks as their cancel button does, rather than asking to leave the game.
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "the back key asks whether to leave the game";
+        ASSERT_FALSE(UIManager::isActive(UI::Type::Familiar)) << "the back key leaves the looks open";
+        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("Familiar").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "UI-Familiar", 0, 0.4).ok);
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "UI-Familiar", 0, 0.4).ok);
         driver.wait(1);

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -72,6 +73,25 @@ INSTANTIATE_TEST_SUITE_P(HardToBreakJourney, RandomTaps,
                          [](const testing::TestParamInfo<MonkeyRun>& info) {
                              return std::string(info.param.account) + "Seed" + std::to_string(info.param.seed);
                          });
+
+// Random taps leave pages open as well as popups: the way home closes a page with the back key, and a page that
+// ignores it (a recruitment's reveal, a return's reward over the whole screen) with its own button, so that a page
+// nothing closes is found rather than taken for the stage.
+TEST(HardToBreakJourney, TheWayHomeClosesThePagesLeftOverTheStage) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    for (auto page : {UI::Type::HeroInfo, UI::Type::GachaResult, UI::Type::ReturnReward}) {
+        SCOPED_TRACE(engine::enumName(page));
+        ASSERT_TRUE(driver.open(engine::enumName(page)).ok);
+        auto home = driver.home();
+        EXPECT_TRUE(home.ok) << home.output;
+        EXPECT_FALSE(UIManager::isActive(page)) << "the page stays over the stage";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // The same while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
@@ -319,6 +339,45 @@ TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
     auto second = play();
     EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 5) << first;
     EXPECT_EQ(first, second);
+}
+
+// A second start in one process counts towards its periodic server-time check from nothing, as a fresh process
+// does: otherwise the check comes early, at a moment the earlier start decided, and a seed replays differently.
+TEST(HardToBreakJourney, ASecondStartCountsTowardsItsServerTimeCheckAfresh) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 9;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        driver.wait(30);
+        ASSERT_GE(features::PlayerLogic::checkTime(), 20) << "the check counts the one-second ticks";
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_LT(features::PlayerLogic::checkTime(), 15) << "the count goes on from the earlier start";
+}
+
+// After the account is reset, the message asks for a restart; behind it the old account's play sends nothing more,
+// so the fresh account on the servers refuses no stage won and no save.
+TEST(HardToBreakJourney, AResetAccountSendsNoMorePlayBeforeTheRestart) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    options.seed = 10;
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    features::PlayerLogic::resetPlayer();
+    ASSERT_TRUE(driver.until("SystemPopup").ok);
+    driver.servers().takeRequests();
+    driver.wait(90);
+    for (auto& r : driver.servers().takeRequests())
+        EXPECT_TRUE(r.action != "stage/elite_progression" && r.action != "player/sync" &&
+                    r.action != "stage/stage_progression")
+            << "sent after the reset: " << r.action;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // Nothing that signs the player in reaches the log: not the session, the device's id, the client's key, nor any

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/PageHeroList.h"
 #include "features/heroes/screens/PopupSoulConversion.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -175,6 +177,26 @@ TEST(HeroJourney, TheHeroPageExplainsItsNumbers) {
     ASSERT_TRUE(shown.ok) << open;
     driver.back();
     driver.wait(0.3);
+    expectNoErrors(driver);
+}
+
+// A tap on the hero's figure plays one of its reactions at random: each is a clip of the shared figure, so none
+// logs an error or leaves the figure deaf to the taps after it.
+TEST(HeroJourney, EveryReactionOfTheHerosFigureIsOneOfItsClips) {
+    Driver driver(veteran());
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    driver.wait(1);
+    auto* figure = driver.find("_mainSD");
+    ASSERT_NE(figure, nullptr);
+    auto* graphic = figure->getComponent<engine::SkeletonGraphic>();
+    ASSERT_TRUE(graphic && graphic->valid());
+    for (auto& [anim, quote] : features::PageHeroInfo::animSoundList) EXPECT_TRUE(graphic->hasAnimation(anim)) << anim;
+    // The heroes walking about the ship's facilities laugh, grow angry and reel as well.
+    for (auto* anim : {"laugh", "angry", "stun"}) EXPECT_TRUE(graphic->hasAnimation(anim)) << anim;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(driver.tap("_mainSDBtn").ok);
+        driver.wait(1.5);
+    }
     expectNoErrors(driver);
 }
 

@@ -633,29 +633,47 @@ Driver::Result Driver::monkey(int taps) {
 }
 
 Driver::Result Driver::home() {
-    auto popupShown = [] {
+    // A page (the hero list, a content's page) covers the stage as a popup does: home is neither.
+    auto somethingOver = [] {
         for (auto type : UIManager::shownTypes())
-            if (auto* row = UIMeta::find(type); row && row->layer == UI::Layer::Popup) return true;
+            if (auto* row = UIMeta::find(type);
+                row && (row->layer == UI::Layer::Popup || row->layer == UI::Layer::Page))
+                return true;
         return false;
     };
+    std::map<std::vector<std::string>, int> seen;
+    std::string circles;  // the screens the back key came back to, for the script's output
     for (int i = 0; i < 40; ++i) {
         wait(0.5);
         bool tutorial = features::UITutorial::isPlaying();
-        if (UIManager::isActive(UI::Type::StageMain) && !popupShown() && !foundation::LoadingManager::GetNowLoading() &&
-            !tutorial)
-            return {};
+        if (UIManager::isActive(UI::Type::StageMain) && !somethingOver() &&
+            !foundation::LoadingManager::GetNowLoading() && !tutorial)
+            return {true, circles};
         if (tutorial) {
             tap(find("Tutorial/_nextBtn") ? "Tutorial/_nextBtn" : "Tutorial/_indicatorBtn");
             continue;
         }
+        // A popup or page that must be answered (a system message, a battle's result, a recruitment's reveal, a
+        // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
+        auto answer = [this] {
+            for (const char* name :
+                 {"_yesBtn", "_confirmBtn", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
+                for (int nth = 0; find(name, nth); ++nth)
+                    if (tap(name, nth).ok) return true;
+            return false;
+        };
         auto before = screens();
+        // Where the back key only leads round in a circle (it closes a summary that the page below opens again on
+        // a touch), the player answers instead, as they would on the second time round.
+        if (++seen[before] == 2) {
+            circles += "home: the back key came back to";
+            for (auto& name : before) circles += " " + name;
+            circles += "\n";
+        }
+        if (seen[before] > 1 && answer() && screens() != before) continue;
         back();
         if (screens() != before) continue;
-        // A popup that must be answered (a system message, a battle's result) ignores the back key: its own button,
-        // the one on top, closes it.
-        bool answered = false;
-        for (const char* name : {"_yesBtn", "_confirmBtn", "_okBtn", "_closeBtn"})
-            for (int nth = 0; !answered && find(name, nth); ++nth) answered = tap(name, nth).ok;
+        answer();
     }
     std::string where;
     for (auto& s : screens()) where += " " + s;

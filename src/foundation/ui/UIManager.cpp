@@ -227,7 +227,9 @@ struct UIManager::Impl {
         auto& s = S();
         auto* top = *s._currentPopupLayer;
         if (top->currentType != row->type) {
-            Log::e("[UIManager : hideCoroutine] This type is not last popup layer\t{}", nameOf(row->type));
+            // Closed under a popup opened meanwhile (a confirm whose callback opens the next one first): it goes
+            // inactive where it is, and its depth is released when the popups above it close.
+            Log::i("[UIManager : hideCoroutine] {} closes under the top popup", nameOf(row->type));
             return;
         }
         if (isPopupFloor()) {

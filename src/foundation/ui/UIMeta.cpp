@@ -34,7 +34,7 @@ const RowSeed kRows[] = {
         {Type::Corvane, "Corvane/UI-Corvane", "UICorvane", Layer::Below, BackType::Exit, true},
         {Type::CorvaneFacility, "Corvane/UI-CorvaneFacility", "UICorvaneFacility", Layer::Below, BackType::Exit, true},
         {Type::Engine, "Engine/UI-Engine", "UIEngine", Layer::Below, BackType::Exit, true},
-        {Type::Familiar, "Familiar/UI-Familiar", "UIFamiliar", Layer::Popup, BackType::Exit, true},
+        {Type::Familiar, "Familiar/UI-Familiar", "UIFamiliar", Layer::Popup, BackType::Back, true},
         {Type::SoulDungeon, "WorldMap/Page-SoulDungeon", "PageSoulDungeon", Layer::Page, BackType::Back, true},
         {Type::FlyIsland, "Islands/Page-FlyIsland", "PageFlyIsland", Layer::Page, BackType::Back, true},
         {Type::Arena, "WorldMap/Page-Arena", "PageArena", Layer::Page, BackType::Back, true},

@@ -125,6 +125,29 @@ TEST_F(UIManagerTest, PopupsStackWithOneDimAndReleaseStaleDepths) {
     EXPECT_EQ(depths[1]->currentType, Type::CommonPopup);
 }
 
+// A confirm that opens another popup before its own popup closes (a pay popup whose callback finds the gems short):
+// the covered one closes quietly, and its depth is released with the one above it.
+TEST_F(UIManagerTest, APopupClosedUnderTheOneItOpenedClosesQuietly) {
+    // Made once before, the next popup takes its depth at once, ahead of the closing one.
+    UIManager::show(Type::CommonPopup);
+    frames(4);
+    UIManager::hide(Type::CommonPopup);
+    frames(4);
+    UIManager::show(Type::CommonPopupPay);
+    frames(4);
+    UIManager::show(Type::CommonPopup);
+    UIManager::hide(Type::CommonPopupPay);
+    frames(4);
+    EXPECT_FALSE(UIManager::isActive(Type::CommonPopupPay));
+    EXPECT_TRUE(UIManager::isActive(Type::CommonPopup));
+    UIManager::hide(Type::CommonPopup);
+    frames(4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(dimOn(i)) << "depth " << i;
+        EXPECT_EQ(depths[i]->currentType, Type::NONE) << "depth " << i;
+    }
+}
+
 TEST_F(UIManagerTest, AFailedActivationAbortsOnlyThatShow) {
     expectErrors();
     FakeScreen::failNext = true;
@@ -172,8 +195,8 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(layers[UI::Layer::Page], 67);
     EXPECT_EQ(layers[UI::Layer::Below], 11);
     EXPECT_EQ(layers[UI::Layer::Top], 8);
-    EXPECT_EQ(backs[UI::BackType::Back], 385);
-    EXPECT_EQ(backs[UI::BackType::Exit], 12);
+    EXPECT_EQ(backs[UI::BackType::Back], 386);
+    EXPECT_EQ(backs[UI::BackType::Exit], 11);
     EXPECT_EQ(UIMeta::find(Type::Home)->script_class, "UIHome");
     EXPECT_EQ(UIMeta::find(Type::FamiliarTranscendInfo)->script_class, "PopupFamiliarEvolutionInfo");
     EXPECT_EQ(engine::enumName(Type::PageIslandPartyEdit), "PageIslandPartyEdit");

@@ -1,9 +1,11 @@
 #include "features/player/logic/PlayerLogic.h"
 
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -63,6 +65,11 @@ void PlayerLogic::resetPlayer() {
 
 void PlayerLogic::afterResetPlayer(Response&) {
     ServerOverlay::hide();
+    // The servers now hold a fresh account: the old one's play stops until the restart the message asks for, or
+    // every stage won and every save behind the message is refused.
+    StopAutoSave();
+    PlayerStageInfo::SyncStop = true;
+    if (auto* combat = CombatMain::instance()) combat->SetCombatPause(true);
     foundation::CSave::SetInt("dialogue_auto", 0);
     PlayerDataSet::LocalSaveSyncData("");
     InAppLogic::deleteInduceCheck();
