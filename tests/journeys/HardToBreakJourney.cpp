@@ -93,7 +93,22 @@ TEST(HardToBreakJourney, TheWayHomeClosesThePagesLeftOverTheStage) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The same while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
+// A screen whose back key asks whether to quit the game (the familiar's looks) is left by its own button on the way
+// home, not by asking the question again and again.
+TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("Familiar").ok);
+    std::string where;
+    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Familiar));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Random taps while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
 TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
     testing_support::DriverOptions options;

@@ -30,6 +30,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIManager.h"
@@ -632,6 +633,20 @@ Driver::Result Driver::monkey(int taps) {
     return {};
 }
 
+bool Driver::asksToQuit() const {
+    if (!UIManager::isActive(UI::Type::CommonPopup)) return false;
+    auto question = foundation::Locale::get("COMMON.GAME_QUIT");
+    bool asked = false;
+    for (auto* scene : engine::World::scenes())
+        for (auto& root : scene->roots())
+            root->visit([&](GameObject& o) {
+                if (asked || !shows(o)) return false;
+                if (auto* label = o.getComponent<engine::Label>(); label && label->text() == question) asked = true;
+                return true;
+            });
+    return asked;
+}
+
 Driver::Result Driver::home() {
     // A page (the hero list, a content's page) covers the stage as a popup does: home is neither.
     auto somethingOver = [] {
@@ -672,6 +687,18 @@ Driver::Result Driver::home() {
         }
         if (seen[before] > 1 && answer() && screens() != before) continue;
         back();
+        if (asksToQuit()) {
+            // This screen's back key asks whether to quit the game (the familiar's looks, for one): a player says no
+            // and leaves by the screen's own button, the one on top.
+            back();
+            bool left = false;
+            for (const char* name : {"_cancelBtn", "_closeBtn"}) {
+                int last = -1;
+                while (find(name, last + 1)) ++last;
+                if (last >= 0 && (left = tap(name, last).ok)) break;
+            }
+            if (left) continue;
+        }
         if (screens() != before) continue;
         answer();
     }

@@ -102,6 +102,8 @@ public:
     /// stage shows with nothing over it. Fails, with the screens it is stuck on, when 40 tries do not get there.
     Result home();
 
+    /// Whether the question to quit the game shows, as the back key brings it on a screen that it does not close.
+    bool asksToQuit() const;
     /// Runs whole frames of game time.
     void frames(int count);
     /// The visible node of that name (the nth in drawing order), or null. "Parent/name" takes only nodes that lie

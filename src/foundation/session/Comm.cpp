@@ -285,7 +285,17 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     if (request->commonCallback) request->commonCallback(response);
     if (response.success) {
         engine::Log::i("[Comm #{} ok {}ms]", request->id, elapsedMs(started));
-        success(*request, response);
+        try {
+            success(*request, response);
+        } catch (const std::exception& e) {
+            // A reply that parses but lacks what its handler needs (a key left out, a value of the wrong kind) is
+            // as good as none: it fails like a dropped exchange, so the overlay ends, the player is told, and a
+            // caller waiting on its failure callback is released instead of left under a countdown.
+            engine::Log::e("[Comm #{}] the reply to {} could not be used: {}", request->id, request->uri, e.what());
+            Response unusable;
+            unusable.error = e.what();
+            error(*request, unusable);
+        }
     } else {
         if (response.statusCode != 0)
             engine::Log::e("[Comm #{} fail{} {}ms]\t{}", request->id, response.statusCode, elapsedMs(started),

@@ -195,6 +195,33 @@ TEST_F(CommTest, UnusableRepliesAndAddressesAreFailuresSoWaitersAreReleased) {
     EXPECT_TRUE(popups.empty());
 }
 
+// A damaged reply that parses but lacks what its handler needs (a key left out, a value of the wrong kind) makes the
+// handler throw: that fails like a reply that never came, so the overlay ends, the player is told, and a caller with
+// its own failure handling is released.
+TEST_F(CommTest, ARepliedValueTheHandlerCannotUseFailsTheExchange) {
+    expectErrors();
+    answer(200, R"({"response":{"hero":"garbled"}})");
+    LoadingManager::startLoading(LoadingType::Server);
+    Comm::request("hero/level_up", [](Response& r) { (void)r.json["hero"]["level"].asInt(); });
+    frames(2);
+    EXPECT_FALSE(serverOverlayOpen()) << "the overlay waits out its countdown instead";
+    EXPECT_EQ(popups, (std::vector<std::string>{"SERVER_comm_error"}));
+    bool logged = false;
+    for (auto& l : logs)
+        logged |= l.find("hero/level_up") != std::string::npos && l.find("could not be used") != std::string::npos;
+    EXPECT_TRUE(logged) << "the log names the action whose reply was damaged";
+
+    int failures = 0;
+    Comm::request(
+        CommType::main, "player/sync", [](Response& r) { (void)r.json["missing"].asInt(); },
+        [&](Response& r) {
+            EXPECT_EQ(r.statusCode, 0);
+            ++failures;
+        });
+    frames(2);
+    EXPECT_EQ(failures, 1);
+}
+
 TEST_F(CommTest, ALateQuitPopupIsStillShown) {
     expectErrors();
     Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()>) {
