@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -26,6 +27,7 @@
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
+#include "support/FailedAction.h"
 #include "support/Holdings.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -245,86 +247,60 @@ TEST(HardToBreakJourney, FailedActionsEndTheirOverlaysAndLoseNothing) {
     EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
 }
 
-// Every action the game sends, failed dropped (status 0), refused (406) and broken (500), for both kinds of player:
-// after each failure the overlay ends, the player holds what the servers say, and play goes on to the main stage.
-// Each round arms one status on every action it has met (and on those a file names, CORVANE_FAIL_ACTIONS, one a
-// line) and taps at random until each has failed once or CORVANE_FAIL_TAPS taps are spent (a few by default; the
-// long run takes thousands). The actions met or listed but never failed are printed.
+// Every action that the journeys send, failed in turn dropped (status 0), refused (406) and broken (500), each at
+// the moment its journey sends it: the journey plays again in a process of its own up to that request, and from the
+// spoiled reply on the overlay ends within the client's time-out, the player holds what the servers say, the action
+// goes through when tried again, and the back key leads home. The journeys list what they send in the build
+// folder's sent-actions.txt; with CORVANE_FAIL_ALL=1 every action on it fails under each status, CORVANE_FAIL_JOBS
+// runs at once. Otherwise a few actions of the table below fail.
 TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
-    const char* budget = std::getenv("CORVANE_FAIL_TAPS");
-    int taps = budget ? std::atoi(budget) : 60;
-    std::vector<std::string> listed;
-    if (const char* file = std::getenv("CORVANE_FAIL_ACTIONS")) {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#') listed.push_back(line);
+    const char* build = std::getenv("CORVANE_BUILD");
+    ASSERT_TRUE(build) << "CORVANE_BUILD names no build folder";
+    std::vector<FailedActionRun> runs;
+    const char* all = std::getenv("CORVANE_FAIL_ALL");
+    if (all && std::string(all) == "1") {
+        auto hosts = readSentActions(std::filesystem::path(build) / "sent-actions.txt");
+        ASSERT_FALSE(hosts.empty()) << "no journey has listed what it sends; run the journeys first";
+        // CORVANE_FAIL_ONLY narrows the run to the actions it matches (a regular expression), to look at a few again.
+        const char* only = std::getenv("CORVANE_FAIL_ONLY");
+        std::regex pick(only && *only ? only : ".*");
+        for (int status : {0, 406, 500})
+            for (auto& h : hosts)
+                if (std::regex_search(h.action, pick)) runs.push_back({h, status});
+    } else {
+        // Actions whose failure once left the player stuck, and a plain one.
+        const FailedActionRun table[] = {
+            {{"game/captain/promote_battle_result", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"}, 0},
+            {{"game/captain/awaken_battle_end",
+              "HeroKitJourney.ThePuppeteerRepeatsItsSkillAndTheSpearmanMarksItsAttackers"},
+             406},
+            {{"game/auth/platform/change", "OptionsJourney.LoadingAnotherAccountMovesThisDeviceOntoIt"}, 0},
+            {{"game/hero/level_up", "HeroJourney.ALevelCostsMagiciteAndSurvivesARestart"}, 500},
+            {{"game/contents/view_cutscene", "StoryJourney.ANewPlayersFirstChaptersPlayOnceEach"}, 406},
+            {{"game/contents/view_promote_cutscene", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"},
+             500},
+        };
+        runs.assign(std::begin(table), std::end(table));
     }
-    int failures = 0, tapped = 0;
-    std::string missed;
-    // What one round meets, the next fails from its start.
-    std::set<std::string> metBefore;
-    for (const char* account : {"new", "veteran"})
-        for (int status : {0, 406, 500}) {
-            SCOPED_TRACE(std::string(account) + " with status " + std::to_string(status));
-            testing_support::DriverOptions options;
-            options.account = account;
-            options.seed = 20 + static_cast<uint64_t>(status);
-            Driver driver(options);
-            std::string why;
-            ASSERT_TRUE(driver.start(&why)) << why;
-            // The start's own exchanges are over; the actions come from the taps.
-            driver.servers().takeRequests();
-            std::set<std::string> armed, failed, met;
-            auto arm = [&](const std::string& action) {
-                if (failed.count(action) || !armed.insert(action).second) return;
-                driver.servers().fail(action, status);
-            };
-            for (auto& a : listed) arm(a);
-            for (auto& a : metBefore) arm(a);
-            for (int i = 0; i < taps && (met.empty() || !armed.empty()); ++i) {
-                auto* servers = &driver.servers();
-                auto tap = driver.monkey(1);
-                ASSERT_TRUE(tap.ok) << tap.output;
-                ++tapped;
-                // A quit and a new start bring up the servers afresh, without the spoils.
-                if (servers != &driver.servers())
-                    for (auto& a : armed) driver.servers().fail(a, status);
-                bool spoiled = false;
-                for (auto& r : driver.servers().takeRequests()) {
-                    if (r.site != "game") continue;
-                    met.insert(r.action);
-                    if (armed.count(r.action) && r.status == status) {
-                        armed.erase(r.action);
-                        failed.insert(r.action);
-                        spoiled = true;
-                        ++failures;
-                    }
-                    arm(r.action);
-                }
-                if (!spoiled) continue;
-                // The failure is answered within the client's time-out; then nothing waits on the servers.
-                for (int f = 0; f < 40 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++f)
-                    driver.frames(1);
-                ASSERT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
-                for (int f = 0; f < 10 * Driver::kFrameRate && engine::HttpClient::current().running(); ++f)
-                    driver.frames(1);
-                EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
-            }
-            // What is still armed may spoil the way home too, which must get there all the same.
-            auto home = driver.home();
-            EXPECT_TRUE(home.ok) << home.output;
-            EXPECT_EQ(clientHoldings(), serverHoldings(driver)) << "gems or essence differ from the servers'";
-            metBefore.insert(met.begin(), met.end());
-            std::printf("%s with status %d: %zu actions failed, %zu met\n", account, status, failed.size(), met.size());
-            std::fflush(stdout);
-            for (auto& a : armed)
-                if (!failed.count(a)) missed += std::string(" ") + account + ":" + std::to_string(status) + ":" + a;
-        }
-    RecordProperty("taps", tapped);
-    RecordProperty("failures", failures);
-    RecordProperty("missed", missed);
-    std::printf("failed actions: %d in %d taps; met or listed but not failed:%s\n", failures, tapped, missed.c_str());
-    EXPECT_GE(failures, 6) << "the taps failed few actions";
+    const char* jobs = std::getenv("CORVANE_FAIL_JOBS");
+    auto outcomes =
+        failEachInTurn(runs, jobs ? std::atoi(jobs) : 1, 900, std::filesystem::path(build) / "failed-actions");
+    std::map<int, int> failedBy, faultsBy;
+    std::string unreached;
+    for (auto& o : outcomes) {
+        failedBy[o.run.status] += o.reached ? 1 : 0;
+        faultsBy[o.run.status] += o.faults.empty() ? 0 : 1;
+        if (!o.reached) unreached += " " + o.run.host.action + ":" + std::to_string(o.run.status);
+        for (auto& f : o.faults)
+            ADD_FAILURE() << o.run.host.action << " failed with status " << o.run.status << " in " << o.run.host.test
+                          << ": " << f << " (output: " << o.log << ")";
+    }
+    for (int status : {0, 406, 500})
+        std::printf("status %d: %d actions failed, %d with faults\n", status, failedBy[status], faultsBy[status]);
+    std::printf("not reached:%s\n", unreached.empty() ? " none" : unreached.c_str());
+    RecordProperty("runs", static_cast<int>(runs.size()));
+    RecordProperty("not_reached", unreached);
+    if (!all) EXPECT_TRUE(unreached.empty()) << "the table's journeys no longer send:" << unreached;
 }
 
 // The same seed and the same taps play the same run, so that a fault a random run finds is found again.

@@ -404,6 +404,10 @@ TEST(OptionsJourney, LoadingAnotherAccountMovesThisDeviceOntoIt) {
         ASSERT_TRUE(driver.tap("Popup-GameOptionLoadingAccountConfirm/_confirmBtn").ok);
         driver.wait(0.5);
         EXPECT_TRUE(shows(driver, "The account is loaded"));
+        // The back key does not put the message away: the game would go on with the account it no longer has.
+        driver.back();
+        driver.wait(0.3);
+        EXPECT_TRUE(shows(driver, "The account is loaded")) << "the back key closed the restart message";
         ASSERT_TRUE(driver.tap("_yesBtn").ok);
         driver.wait(0.3);
         EXPECT_TRUE(engine::Application::quitting()) << "the move quits the game";

@@ -1,6 +1,11 @@
 #include "support/Driver.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +41,7 @@
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 #include "server/Sandbox.h"
+#include "support/FailedAction.h"
 #include "support/SandboxLink.h"
 #include "support/ScreenAudit.h"
 #include "support/TempFolder.h"
@@ -82,6 +88,48 @@ bool showsBelowShown(const GameObject& o) {
 }
 
 const engine::Rect kScreen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
+
+/// The test that runs now, "Suite.Name", or empty outside a test (the scripted driver, the gallery).
+std::string currentTest() {
+    auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+/// What the game sent during one test, kept across the drivers it makes: a restart is a second driver, and a
+/// failure planned for the nth request of an action counts from the test's start.
+struct TestSends {
+    std::string test;
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    std::map<std::string, Driver::Sent> sent;
+    /// The first request of each action: milliseconds into the test, and the input that led to it.
+    struct First {
+        std::string action;
+        long long ms;
+        std::string step;
+    };
+    std::vector<First> firsts;
+    size_t written = 0;
+};
+
+TestSends& testSends() {
+    static TestSends sends;
+    if (auto name = currentTest(); name != sends.test) {
+        sends = TestSends{};
+        sends.test = name;
+    }
+    return sends;
+}
+
+/// "game/hero/promote" from the address of a request; empty for the sites that are not actions (content, logs).
+std::string actionOf(const std::string& url) {
+    auto scheme = url.find("://");
+    auto path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (path == std::string::npos) return {};
+    auto end = url.find('?', path);
+    std::string action = url.substr(path + 1, end == std::string::npos ? std::string::npos : end - path - 1);
+    bool site = action.rfind("game/", 0) == 0 || action.rfind("service/", 0) == 0;
+    return site ? action : std::string();
+}
 }  // namespace
 
 namespace {
@@ -134,7 +182,59 @@ struct Driver::Impl {
     std::map<std::string, bool> openedDirectly;  // shown by open(), not by the game, while they stay up; seen yet
     std::set<std::string> rawKeysSeen;
     std::mt19937_64 monkeyRandom{1};
-    int monkeyBlocked = 0;  // random taps in a row that found every button covered
+    int monkeyBlocked = 0;            // random taps in a row that found every button covered
+    std::vector<std::string> inputs;  // the latest input commands, oldest first
+
+    void noteInput(std::string line) {
+        if (inputs.size() >= 6) inputs.erase(inputs.begin());
+        inputs.push_back(std::move(line));
+    }
+    // The failure that this run plans (failedActionPlan) has been answered, and its checks are under way.
+    bool spoiled = false, checking = false;
+
+    /// Hands a request to the servers, counting what the game sends and spoiling the reply that a planned failure
+    /// names.
+    engine::InProcessHttpClient::Reply exchange(Driver& driver, const engine::InProcessHttpClient::Handler& servers,
+                                                const engine::HttpRequest& request) {
+        auto action = actionOf(request.url);
+        if (action.empty()) return servers(request);
+        auto& sends = testSends();
+        auto& sent = sends.sent[action];
+        ++sent.count;
+        auto& plan = failedActionPlan();
+        bool spoil = plan && !spoiled && action == plan->action && sent.count == plan->nth;
+        if (spoil) driver.fail(action.substr(action.find('/') + 1), plan->status);
+        auto reply = servers(request);
+        sent.lastStatus = reply.status;
+        if (sent.count == 1) {
+            auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sends.began);
+            sends.firsts.push_back({action, static_cast<long long>(ms.count()), driver.lastInput()});
+        }
+        spoiled = spoiled || spoil;
+        return reply;
+    }
+
+    /// Adds the actions this test sent first to the build's list, which the run that fails each action in turn
+    /// reads. The random runs, whose actions are not repeatable, and a run that fails one on purpose add nothing.
+    void recordSent() {
+        const char* build = std::getenv("CORVANE_BUILD");
+        auto& sends = testSends();
+        if (!build || sends.test.empty() || sends.test.rfind("HardToBreakJourney", 0) == 0 ||
+            sends.test.find("/RandomTaps") != std::string::npos || failedActionPlan())
+            return;
+        std::string text;
+        for (; sends.written < sends.firsts.size(); ++sends.written) {
+            auto& f = sends.firsts[sends.written];
+            text += f.action + "\t" + sends.test + "\t" + std::to_string(f.ms) + "\t" + f.step + "\n";
+        }
+        if (text.empty()) return;
+        // One write on a file opened for appending: tests running side by side do not mix their lines.
+        int fd = ::open((fs::path(build) / "sent-actions.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (fd < 0) return;
+        (void)!::write(fd, text.data(), text.size());
+        ::close(fd);
+    }
 
     void frame() {
         clock->advance(kFrame);
@@ -233,7 +333,10 @@ bool Driver::start(std::string* why) {
         base = "http://127.0.0.1:" + std::to_string(port);
     } else {
         base = "http://127.0.0.1:1";
-        go.http = std::make_shared<engine::InProcessHttpClient>(sandboxHandler(*m.servers));
+        go.http = std::make_shared<engine::InProcessHttpClient>(
+            [this, servers = sandboxHandler(*m.servers)](const engine::HttpRequest& request) {
+                return _impl->exchange(*this, servers, request);
+            });
     }
     fs::create_directories(m.data / "client");
     auto config = m.data / "client.cfg";
@@ -371,6 +474,7 @@ void Driver::stop() {
     if (!m.started) return;
     m.started = false;
     m.recordReached();
+    m.recordSent();
     app::Game::shutdown();
     engine::Renderer::rasterize = true;
     UIManager::reset();
@@ -381,7 +485,14 @@ void Driver::stop() {
 }
 
 void Driver::frames(int count) {
-    for (int i = 0; i < count; ++i) _impl->frame();
+    for (int i = 0; i < count; ++i) {
+        _impl->frame();
+        // A planned failure has been answered: the run goes on from here as that test's checks, and ends with them.
+        if (_impl->spoiled && !_impl->checking) {
+            _impl->checking = true;
+            checkFailedAction(*this, *failedActionPlan());
+        }
+    }
     noteRawKeys(_impl->unexpected, _impl->rawKeysSeen);
 }
 
@@ -450,6 +561,7 @@ Driver::Result Driver::tap(const std::string& name, int nth) {
     std::string why;
     auto p = pressPoint(*o, why);
     if (!p) return {false, "tap: " + why};
+    _impl->noteInput("tap " + name + (nth ? " " + std::to_string(nth) : ""));
     engine::Input::injectPointerDown(*p);
     frames(1);
     engine::Input::injectPointerUp(*p);
@@ -463,6 +575,7 @@ Driver::Result Driver::hold(const std::string& name, double seconds) {
     std::string why;
     auto p = pressPoint(*o, why);
     if (!p) return {false, "hold: " + why};
+    _impl->noteInput("hold " + name + " " + std::to_string(seconds));
     engine::Input::injectPointerDown(*p);
     wait(seconds);
     engine::Input::injectPointerUp(*p);
@@ -476,6 +589,7 @@ Driver::Result Driver::drag(const std::string& name, float dx, float dy) {
     std::string why;
     auto p = pressPoint(*o, why);
     if (!p) return {false, "drag: " + why};
+    _impl->noteInput("drag " + name + " " + std::to_string(dx) + " " + std::to_string(dy));
     engine::Input::injectPointerDown(*p);
     frames(1);
     constexpr int steps = 8;
@@ -490,6 +604,7 @@ Driver::Result Driver::drag(const std::string& name, float dx, float dy) {
 
 Driver::Result Driver::type(const std::string& text) {
     if (!engine::Input::textInputActive()) return {false, "type: no text field has the focus"};
+    _impl->noteInput("type " + text);
     engine::Input::injectText(text);
     frames(2);
     return {};
@@ -500,6 +615,7 @@ Driver::Result Driver::back() {
     for (int i = 0; i < 5 * kFrameRate && foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Stage);
          ++i)
         frames(1);
+    _impl->noteInput("back");
     engine::Input::injectKey(engine::Key::Escape, true);
     frames(1);
     engine::Input::injectKey(engine::Key::Escape, false);
@@ -608,6 +724,7 @@ Driver::Result Driver::monkey(int taps) {
         std::string why;
         if (auto p = pressPoint(*target, why)) {
             blocked = 0;
+            _impl->noteInput("monkey");
             engine::Input::injectPointerDown(*p);
             frames(1);
             engine::Input::injectPointerUp(*p);
@@ -672,7 +789,7 @@ Driver::Result Driver::home() {
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
             for (const char* name :
-                 {"_yesBtn", "_confirmBtn", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
+                 {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
@@ -708,6 +825,16 @@ Driver::Result Driver::home() {
 }
 
 const std::vector<std::string>& Driver::unexpectedErrors() const { return _impl->unexpected; }
+
+Driver::Sent Driver::sent(const std::string& action) const {
+    auto& sends = testSends().sent;
+    auto it = sends.find(action);
+    return it == sends.end() ? Sent{} : it->second;
+}
+
+std::string Driver::lastInput() const { return _impl->inputs.empty() ? std::string() : _impl->inputs.back(); }
+
+const std::vector<std::string>& Driver::lastInputs() const { return _impl->inputs; }
 sandbox::Sandbox& Driver::servers() { return *_impl->servers; }
 
 Driver::Result Driver::run(const std::string& line) {

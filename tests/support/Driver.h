@@ -115,6 +115,18 @@ public:
     /// Frames run per second of game time.
     static constexpr int kFrameRate = 30;
 
+    /// What the game has sent of one action ("game/hero/promote") since the test began, across restarts: how many
+    /// requests, and the status of the last reply (-1 before the first).
+    struct Sent {
+        int count = 0;
+        int lastStatus = -1;
+    };
+    Sent sent(const std::string& action) const;
+    /// The last input command as a script line ("tap _buyBtn 2"), empty before the first.
+    std::string lastInput() const;
+    /// The last few, oldest first.
+    const std::vector<std::string>& lastInputs() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;

@@ -11,6 +11,10 @@ namespace engine {
 /// nested canvas is hidden with its parent.
 class Canvas : public Component {
     COMPONENT(Canvas)
+public:
+    /// A nested canvas that draws, and takes hits, after every scene: a message that must be answered stays on top
+    /// of a scene loaded later, such as a cutscene's.
+    bool overScenes = false;
 };
 
 /// Fades a subtree and controls its hits. Alphas of nested groups multiply.

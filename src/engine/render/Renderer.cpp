@@ -116,6 +116,16 @@ struct Collector {
         int layer, order;
         size_t sequence;
     };
+    /// A canvas held back to be drawn over every scene, with the view, alpha, clip and hits of its place.
+    struct Raised {
+        GameObject* object;
+        Mat4 view;
+        float alpha;
+        Rect clip;
+        bool blocks;
+    };
+    std::vector<Raised> raised;
+    GameObject* lifting = nullptr;
     std::vector<Deferred> deferred;
 
     void drawOne(Graphic& g, GameObject& o, bool blocks, const std::shared_ptr<Component>& c, bool effects) {
@@ -152,6 +162,10 @@ struct Collector {
         }
         if (canvas) {
             if (!canvas->enabled()) return;
+            if (canvas->overScenes && pass == Pass::Canvas && &o != lifting) {
+                raised.push_back({&o, onCanvas ? list.view() : Mat4::identity(), list.alpha(), list.clip(), blocks});
+                return;
+            }
             if (!onCanvas) {
                 if (pass == Pass::World) return;  // screens are drawn in the canvas pass
                 list.pushView(Mat4::identity());
@@ -300,6 +314,19 @@ void Renderer::collect(DrawList& list) {
     c.camera = nullptr;
     c.pass = Collector::Pass::Canvas;
     walkAll();
+    // Nothing is destroyed while a frame is collected, so the held-back canvases are still there.
+    for (size_t i = 0; i < c.raised.size(); ++i) {
+        Collector::Raised r = c.raised[i];
+        list.pushView(r.view);
+        list.pushAlpha(r.alpha);
+        list.pushClip(r.clip);
+        c.lifting = r.object;
+        c.walk(*r.object, true, r.blocks);
+        list.popClip();
+        list.popAlpha();
+        list.popView();
+    }
+    c.lifting = nullptr;
 }
 
 const DrawList& Renderer::lastFrame() { return R().frame; }

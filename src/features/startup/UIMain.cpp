@@ -151,6 +151,9 @@ void UIMain::buildLayers() {
         for (auto& child : popups->children())
             if (auto* d = child->getComponent<UIPopupLayer>()) depths.push_back(d);
     UIManager::initLayer(layers, depths);
+    // The system messages (a failed exchange, a restart) are answered even over a scene loaded after this one.
+    if (auto* system = layersRoot->find(engine::enumName(UI::Layer::System)))
+        system->getOrAddComponent<engine::Canvas>().overScenes = true;
     // The loading overlays cover every screen: they live on the loading layer. A stage change's fade is the
     // exception: it hides only the battle while its field is rebuilt, so it lies under every screen, and a page or
     // popup open over the battle neither darkens nor loses a tap to a stage that changes behind it.

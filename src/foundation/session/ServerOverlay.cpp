@@ -13,6 +13,21 @@ void ServerOverlay::send(const std::string& action, ResponseCallback after, cons
     Comm::request(CommType::main, action, std::move(after), params);
 }
 
+void ServerOverlay::sendThenOnFailure(const std::string& action, ResponseCallback after, std::function<void()> failed,
+                                      const Params& params) {
+    auto b = Comm::newBuilder(CommType::main);
+    if (!b) return;
+    show();
+    b->setAction(action)
+        .setSuccessCallback(std::move(after))
+        .setFailCallback([failed = std::move(failed)](Response&) {
+            if (failed) failed();
+        })
+        .setOnlyCallbackOnFail(false)
+        .addParams(params);
+    Comm::call(*b);
+}
+
 void ServerOverlay::send(const std::string& action, ResponseCallback after, ResponseCallback fail,
                          const Params& params) {
     show();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "foundation/core/ParamValue.h"
@@ -18,6 +19,10 @@ public:
     /// The same with a failure handler, which then takes over the overlay and the popup.
     static void send(const std::string& action, ResponseCallback after, ResponseCallback fail,
                      const Params& params = {});
+    /// The same with the transport's own treatment of a failure (the popup, the overlay's end), after which
+    /// `failed` runs: for an action whose screen waits on the reply and must be left without it.
+    static void sendThenOnFailure(const std::string& action, ResponseCallback after, std::function<void()> failed,
+                                  const Params& params = {});
 };
 
 }  // namespace foundation

@@ -217,6 +217,32 @@ TEST_F(RenderWalk, HitsFindTheTopmostAndRespectMasksAndGroups) {
     EXPECT_EQ(Renderer::topmostAt({150, 120}), glass->getComponent<Marker>());
 }
 
+// A message layer raised over the scenes stays on top of a screen loaded after its own, keeps its place's fade and
+// takes the hits there.
+TEST_F(RenderWalk, ACanvasRaisedOverScenesDrawsAndTakesHitsAfterLaterRoots) {
+    auto ui = GameObject::create("Ui");
+    ui->addComponent<Canvas>();
+    ui->addComponent<CanvasGroup>().alpha = 0.5f;
+    auto page = GameObject::create("Page", ui.get());
+    marker(*page, {0, 0, 720, 1280});
+    auto system = GameObject::create("System", ui.get());
+    system->addComponent<Canvas>().overScenes = true;
+    auto& message = marker(*GameObject::create("Message", system.get()), {100, 500, 500, 200});
+    auto cutscene = GameObject::create("Cutscene");
+    cutscene->addComponent<Canvas>();
+    auto& cover = marker(*GameObject::create("Cover", cutscene.get()), {0, 0, 720, 1280});
+    DrawList list;
+    Renderer::collect(list);
+    EXPECT_EQ(order, (std::vector<std::string>{"Page", "Cover", "Message"}));
+    EXPECT_EQ(Renderer::topmostAt({300, 600}), &message);
+    EXPECT_EQ(Renderer::topmostAt({300, 100}), &cover);
+    EXPECT_EQ(list.vertices().back().color.a, 128) << "the fade of its place";
+    system->setActive(false);
+    order.clear();
+    Renderer::collect(list);
+    EXPECT_EQ(order, (std::vector<std::string>{"Page", "Cover"}));
+}
+
 // The renderer asks for the cameras every frame: they come by depth, then in scene and hierarchy order, and only
 // while they are enabled on an active object that is not destroyed.
 TEST_F(RenderWalk, CamerasComeByDepthThenHierarchyWhileActive) {

@@ -130,8 +130,13 @@ engine::Routine CombatCaptainPromoteState::StartRoutine(CombatCaptainPromoteStat
 void CombatCaptainPromoteState::report(bool isWin) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     int battleId = captain ? captain->promote_battle_id : 0;
-    CaptainLogic::PromoteBattleResult(battleId, isWin,
-                                      [isWin] { showResult(UI::Type::BattleResultCaptainPromote, isWin); });
+    // A result the servers did not take shows no result: the fight goes back to the trials' page as it was.
+    CaptainLogic::PromoteBattleResult(
+        battleId, isWin, [isWin] { showResult(UI::Type::BattleResultCaptainPromote, isWin); },
+        [] {
+            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
+                GameMode::CaptainPromoteReady, PartyType::CaptainPromote, UI::Type::CaptainPromoteBattle, nullptr));
+        });
 }
 
 void CombatCaptainPromoteState::clear(bool isTestCombatMode) {
@@ -234,8 +239,13 @@ std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {
 
 void CombatCaptainAwakeBattleState::report(bool isWin) {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
-    CaptainLogic::AwakenBattleEnd(state ? state->battle_id : 0, isWin, Survivors(),
-                                  [isWin] { showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin); });
+    CaptainLogic::AwakenBattleEnd(
+        state ? state->battle_id : 0, isWin, Survivors(),
+        [isWin] { showResult(UI::Type::BattleResultCaptainAwakenBattle, isWin); },
+        [] {
+            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
+                GameMode::CaptainAwakeReady, PartyType::CaptainAwaken, UI::Type::CaptainAwakenBattle, nullptr));
+        });
 }
 
 void CombatCaptainAwakeBattleState::clear(bool isTestCombatMode) {

@@ -152,10 +152,10 @@ void CaptainLogic::AfterPromoteBattleStartFail(Response&) {
     ServerOverlay::hide();
 }
 
-void CaptainLogic::PromoteBattleResult(int battleId, bool isWin, Action done) {
+void CaptainLogic::PromoteBattleResult(int battleId, bool isWin, Action done, Action failed) {
     _promoteBattleResultCb = std::move(done);
-    ServerOverlay::send("captain/promote_battle_result", &CaptainLogic::AfterPromoteBattleResult,
-                        {{"battle_id", battleId}, {"is_win", isWin}});
+    ServerOverlay::sendThenOnFailure("captain/promote_battle_result", &CaptainLogic::AfterPromoteBattleResult,
+                                     std::move(failed), {{"battle_id", battleId}, {"is_win", isWin}});
 }
 
 void CaptainLogic::AfterPromoteBattleResult(Response& res) {
@@ -196,10 +196,12 @@ void CaptainLogic::AfterAwakenBattleStart(Response& res) {
     ServerOverlay::hide();
 }
 
-void CaptainLogic::AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done) {
+void CaptainLogic::AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done,
+                                   Action failed) {
     _awakenBattleEndCb = std::move(done);
-    ServerOverlay::send("captain/awaken_battle_end", &CaptainLogic::AfterAwakenBattleEnd,
-                        {{"battle_id", battleId}, {"is_win", isWin}, {"survive_hero", surviveText(surviveHero)}});
+    ServerOverlay::sendThenOnFailure(
+        "captain/awaken_battle_end", &CaptainLogic::AfterAwakenBattleEnd, std::move(failed),
+        {{"battle_id", battleId}, {"is_win", isWin}, {"survive_hero", surviveText(surviveHero)}});
 }
 
 void CaptainLogic::AfterAwakenBattleEnd(Response& res) {

@@ -34,10 +34,12 @@ public:
     static void ResetLevel(ResetAction done);
     static void promoteCaptain(Action done);
     static void PromoteBattleStart(int grade, Action done, Action fail);
-    static void PromoteBattleResult(int battleId, bool isWin, Action done);
+    /// `failed` runs when the result is not taken, after the error popup: the fight must be left without it.
+    static void PromoteBattleResult(int battleId, bool isWin, Action done, Action failed);
     static void Awaken(int heroId1, int heroId2, Action done);
     static void AwakenBattleStart(int stage, Action done);
-    static void AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done);
+    static void AwakenBattleEnd(int battleId, bool isWin, const std::vector<int>& surviveHero, Action done,
+                                Action failed);
     static void JobChange(int presetId, foundation::Role role, foundation::Attribute attribute, Action done);
     static void PresetNameChange(int presetId, const std::string& presetName, Action done);
     static void TraitSave(int presetId, const std::string& traitStr, Action done);

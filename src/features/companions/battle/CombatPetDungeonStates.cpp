@@ -212,9 +212,14 @@ void CombatPetDungeonState::SetFastMode(bool isFastMode) {
 void CombatPetDungeonState::report() {
     if (_reported) return;
     _reported = true;
-    PetLogic::DungeonBattleEnd(CompletedLevels(), PetDataSet::BattleId, [] {
-        UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true));
-    });
+    // A result the servers did not take shows no result: the fight goes back to the dungeon's page.
+    PetLogic::DungeonBattleEnd(
+        CompletedLevels(), PetDataSet::BattleId,
+        [] { UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true)); },
+        [] {
+            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::PetDungeonReady, PartyType::PetDungeon,
+                                                                       UI::Type::PetDungeon, nullptr));
+        });
 }
 
 void CombatPetDungeonState::clear(bool isTestCombatMode) {

@@ -90,10 +90,10 @@ void PetLogic::AfterDungeonBattleFail(Response&) {
     ServerOverlay::hide();
 }
 
-void PetLogic::DungeonBattleEnd(int level, int battleId, Action done) {
+void PetLogic::DungeonBattleEnd(int level, int battleId, Action done, Action failed) {
     _dungeonBattleEndCb = std::move(done);
-    ServerOverlay::send("pet/dungeon_battle_end", &PetLogic::AfterDungeonBattleEnd,
-                        {{"level", level}, {"battle_id", battleId}});
+    ServerOverlay::sendThenOnFailure("pet/dungeon_battle_end", &PetLogic::AfterDungeonBattleEnd, std::move(failed),
+                                     {{"level", level}, {"battle_id", battleId}});
 }
 
 void PetLogic::AfterDungeonBattleEnd(Response& res) {

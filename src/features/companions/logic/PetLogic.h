@@ -20,7 +20,8 @@ public:
     static void DungeonPage(Action done);
     static void DungeonBattleStart(Action done, Action fail);
     /// `level` is the number of boss levels completed.
-    static void DungeonBattleEnd(int level, int battleId, Action done);
+    /// `failed` runs when the result is not taken, after the error popup.
+    static void DungeonBattleEnd(int level, int battleId, Action done, Action failed);
 
     static void AfterLevelUp(foundation::Response& res);
     static void AfterBuy(foundation::Response& res);

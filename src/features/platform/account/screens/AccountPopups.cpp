@@ -209,8 +209,10 @@ void PopupGameOptionLoadingAccountConfirm::OnClickConfirm() {
         UIManager::showYesPopup(Locale::get("PLATFORM.LINK_CHANGE_SAME_PLAYER"));
         return;
     }
+    // The servers now open the other account for this device while the client still holds this one: the only way
+    // on is the restart, so the message is one that the back key cannot put away.
     PlatformManager::changeLinkByPlatform([] {
-        UIManager::showYesPopup(
+        UIManager::showSystemPopup(
             Locale::get("PLATFORM.CHANGE_USER_LINK_BY_PLATFORM", "계정 불러오기가 완료되었습니다. 앱을 재시작합니다."),
             [] { foundation::Comm::quitApplication(); });
     });

@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class Driver;
+
+// Each action the journeys send, failed at the moment its journey sends it. The journeys list what they send
+// (sent-actions.txt in the build folder: action, test, milliseconds into the test, the input that sent it); a run
+// plays one journey again in a process of its own with the nth request of one action spoiled, checks from there
+// that play goes on, writes what it found and ends.
+
+/// A failure planned for this process: the nth request of an action ("game/hero/promote") gets this status (0
+/// drops the connection), and what the checks find goes to the file `report`.
+struct FailedActionPlan {
+    std::string action;
+    int nth = 1;
+    int status = 0;
+    std::string report;
+};
+/// The plan that CORVANE_FAIL_AT ("ACTION NTH STATUS") and CORVANE_FAIL_REPORT give this process, if any.
+const std::optional<FailedActionPlan>& failedActionPlan();
+
+/// Run by the driver once the planned failure is answered: the loading overlay must end within the client's
+/// time-out, the player must hold what the servers say, the action must go through when tried again (by the
+/// error popup's button, the same input again, or the game by itself), and the back key must lead home. Writes
+/// one line a finding to the report and ends the process.
+[[noreturn]] void checkFailedAction(Driver& driver, const FailedActionPlan& plan);
+
+/// An action and the journey that sends it earliest.
+struct ActionHost {
+    std::string action;
+    std::string test;
+    long long ms = 0;
+    std::string step;
+};
+/// Every action of the list once, each with the test that sends it soonest, in the order of the actions' names.
+std::vector<ActionHost> readSentActions(const std::filesystem::path& list);
+
+struct FailedActionRun {
+    ActionHost host;
+    int status = 0;
+};
+struct FailedActionOutcome {
+    FailedActionRun run;
+    /// The spoiled reply was sent, and the checks ran to their end.
+    bool reached = false, checked = false;
+    std::vector<std::string> faults, notes;
+    /// The run's output, kept for a run with faults.
+    std::string log;
+};
+/// Plays each run's journey in a process of its own (this test program, filtered to it) with the failure planned,
+/// `jobs` at once, each given `seconds` at most; the output of runs with faults is kept in `logs`.
+std::vector<FailedActionOutcome> failEachInTurn(const std::vector<FailedActionRun>& runs, int jobs, double seconds,
+                                                const std::filesystem::path& logs);
+
+}  // namespace testing_support
