@@ -267,6 +267,21 @@ void battleSpeed(Session& s) {
 }
 
 /// The longest frame while any screen opens for the first time, and the memory once all have been open.
+/// The longest frame while a screen opens over the stage: the screen is asked for within a frame, as a tap asks
+/// for it, so that frame counts the request; then each of the frames in which it comes up, and a few more, counts
+/// on its own.
+double timeOpening(Driver& d, UI::Type type) {
+    UIManager::HideAllPopup();
+    d.wait(0.2);
+    auto* sample = UIManager::sampleParams().find(type);
+    auto start = Clock::now();
+    UIManager::show(type, sample ? (*sample)() : nullptr);
+    d.frames(1);
+    double open = msSince(start);
+    for (double t : frameTimes(d, 8)) open = std::max(open, t);
+    return open;
+}
+
 void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
@@ -275,16 +290,7 @@ void screens(Session& s) {
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
-        UIManager::HideAllPopup();
-        d.wait(0.2);
-        // The screen is asked for within a frame, as a tap asks for it, so that frame counts the request; then
-        // each of the frames in which it comes up, and a few more, counts on its own.
-        auto* sample = UIManager::sampleParams().find(type);
-        auto start = Clock::now();
-        UIManager::show(type, sample ? (*sample)() : nullptr);
-        d.frames(1);
-        double open = msSince(start);
-        for (double t : frameTimes(d, 8)) open = std::max(open, t);
+        double open = timeOpening(d, type);
         if (!UIManager::isActive(type))
             std::fprintf(stderr, "figures: %s did not open\n", engine::enumName(type).c_str());
         longest = std::max(longest, open);
@@ -310,14 +316,7 @@ void screens(Session& s) {
     std::string slowestAgain;
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
-        UIManager::HideAllPopup();
-        d.wait(0.2);
-        auto* sample = UIManager::sampleParams().find(type);
-        auto start = Clock::now();
-        UIManager::show(type, sample ? (*sample)() : nullptr);
-        d.frames(1);
-        double open = msSince(start);
-        for (double t : frameTimes(d, 8)) open = std::max(open, t);
+        double open = timeOpening(d, type);
         if (open > again) again = open, slowestAgain = engine::enumName(type);
         UIManager::hide(type);
     }
