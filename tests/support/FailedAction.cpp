@@ -83,10 +83,14 @@ void checkFailedAction(Driver& driver, const FailedActionPlan& plan) {
     // by itself (a sync, a report) a little later.
     auto before = driver.sent(plan.action).count;
     auto again = [&] { return driver.sent(plan.action).count > before; };
+    // The messages that the back key does not close (a system message, an alert) are answered by their button.
     auto answerSystemPopups = [&] {
-        for (int i = 0; i < 4 && UIManager::isActive(UI::Type::SystemPopup); ++i) {
+        for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::alert));
+             ++i) {
             if (nthIn(driver, "_yesBtn", "Popup-System") >= 0)
                 tapIn(driver, "_yesBtn", "Popup-System");
+            else if (nthIn(driver, "_confirmBtn", "UI-Alert") >= 0)
+                tapIn(driver, "_confirmBtn", "UI-Alert");
             else
                 driver.back();
             driver.wait(0.6);
