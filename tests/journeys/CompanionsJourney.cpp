@@ -327,4 +327,40 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The pet dungeon is a page of the world map like the others: its back key leads back to the map and the map's to
+// the stage, without asking to quit the game; its home button leads to the stage at once.
+TEST(CompanionsJourney, ThePetDungeonLeadsBackToTheMapAndHome) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto enter = [&] {
+        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_petDungeon/_btn").ok);
+        ASSERT_TRUE(driver.until("PetDungeon").ok);
+        driver.wait(1);
+    };
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(1.5);
+    EXPECT_FALSE(driver.asksToQuit()) << "the back key asks to quit the game";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PetDungeon));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap)) << "the back key does not lead back to the map";
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(1.5);
+    EXPECT_FALSE(driver.asksToQuit()) << "the map's back key asks to quit the game";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
+
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(driver.tap("_homeBtn").ok);
+    driver.wait(3);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PetDungeon));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain)) << "the home button does not lead to the stage";
+    EXPECT_TRUE(CombatMain::isPlaying());
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/platform/sdk/PluginManager.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -23,8 +24,9 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 void PagePetDungeon::onCreate() {
-    UIBase::onCreate();
-    if (_homeBtn) _homeBtn->onClick.add(*this, [this] { onBack(); });
+    PageWorldmapContents::onCreate();
+    _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
+    if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _rewardBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PetDungeonReward); });
     _formationBtn->onClick.add(
@@ -35,8 +37,7 @@ void PagePetDungeon::onCreate() {
 }
 
 void PagePetDungeon::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _blockBack = false;
+    PageWorldmapContents::onActivate(param);
     BuildTimer();
     auto d = PetDataSet::GetPlayerPetDungeon();
     _bestLevelText->setText(Locale::getValue("PET.BEST_RECORD", ZUtil::commaNotation(d ? d->level : 0)));
@@ -64,18 +65,13 @@ void PagePetDungeon::WriteRemainTime() {
                          foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, d->refresh_at)));
 }
 
-void PagePetDungeon::onBack() {
-    if (_blockBack) return;
-    UIBase::onBack();
-}
-
 void PagePetDungeon::OnClickStartBtn() {
     auto d = PetDataSet::GetPlayerPetDungeon();
     if (!d || d->ticket_count < 1) {
         UIManager::playToast(Locale::get("SERVER_lack_ticket"));
         return;
     }
-    _blockBack = true;
+    PageWorldmapContents::OnClickStartBtn();
     auto party = PartyDataSet::GetParty(PartyType::PetDungeon);
     if (party && !party->IsEmptyHero()) {
         StartBattle();
@@ -86,12 +82,11 @@ void PagePetDungeon::OnClickStartBtn() {
                                                [this] { StartBattle(); }, [this] { AfterStartFail(); }));
 }
 
-void PagePetDungeon::AfterStartFail() { _blockBack = false; }
-
 void PagePetDungeon::StartBattle() {
     PetLogic::DungeonBattleStart(
         [this] {
-            _blockBack = false;
+            platform::PluginManager::LogEvent("log_mode_Steel_Cemetery_combat", false);
+            setBlockBack(false);
             UIManager::hide(*this);
             if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::PetDungeonReady);
         },

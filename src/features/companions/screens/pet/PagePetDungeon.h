@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
@@ -13,8 +14,9 @@
 namespace features {
 
 /// The pet dungeon: the best boss level reached, the tickets held with the countdown to their refresh, the reward
-/// preview, the party editor of the pet dungeon party and the challenge that starts a fight.
-class PagePetDungeon : public UIBase {
+/// preview, the party editor of the pet dungeon party and the challenge that starts a fight. A content page of the
+/// world map: the back key leads back to the map, the home button to the main stage.
+class PagePetDungeon : public PageWorldmapContents {
     COMPONENT(PagePetDungeon)
 public:
     VIEW_OPTIONAL(engine::Button, _homeBtn);
@@ -28,17 +30,14 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void onBack() override;
-    void OnClickStartBtn();
-    void AfterStartFail();
-    bool isBlockBack() const { return _blockBack; }
+    void OnClickStartBtn() override;
 
 private:
     void BuildTimer();
     void WriteRemainTime();
     void StartBattle();
     foundation::RemainTimer _remainTimer;
-    bool _blockBack = false;
+    std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 
 /// The preview of what the pet dungeon pays: pet crystals.
