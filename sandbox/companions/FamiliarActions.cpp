@@ -82,7 +82,9 @@ void evolution(Call& call) {
     if (intAt(*f, "exp") < need) call.refuse(406, "lack_familiar_soul");
     (*f)["exp"] = intAt(*f, "exp") - need;
     (*f)["grade"] = grade + 1;
-    call.count("FamiliarEvolution");
+    // The achievements follow each of the first nine familiars' evolutions under an objective of its own.
+    int64_t id = intAt(*f, "familiar_id");
+    if (id >= 1 && id <= 9) call.count("Familiar" + std::to_string(id) + "Evolve");
     call.reply["familiar"] = *f;
     call.reply["hero"] = call.list("hero");
     call.reply["player_captain"] = call.state("player_captain");

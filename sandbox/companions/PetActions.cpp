@@ -28,7 +28,6 @@ void levelUp(Call& call) {
     if (level >= kPetLastLevel) call.refuse(406, "max_level");
     call.spend("PetCrystal", 0, Amount(petLevelCost(level)));
     pet["level"] = level + 1;
-    call.count("PetLevelUp");
     call.reply["player_pet_dungeon"] = dungeon(call);
     call.reply["player_pet"] = pet;
 }

@@ -114,7 +114,7 @@ Game gameOf(Call& call, const char* type) {
 
 void played(Call& call, Game& g, int64_t plays) {
     (*g.state)["mini_game_mission_count"] = intAt(*g.state, "mini_game_mission_count") + plays;
-    call.count("EventMiniGamePlay", plays);
+    call.count(g.stateKey == std::string(kSeasonal) ? "SSEventMinigameCount" : "DGEventMinigameCount", plays);
 }
 
 /// Spins a weighted wheel (or the star machine) once or ten times; the reply names the first cell.
@@ -325,7 +325,8 @@ void installEventPlay(Server& server) {
         auto* row = eventRow(call, "dungeon_floor_model", {{"id", intAt(state, "contents_id")}, {"floor", floor}});
         if (!row) call.refuse(400, "no_such_floor");
         bool firstClear = false;
-        if (call.integer("level") >= intAt(*row, "level")) {
+        bool won = call.integer("level") >= intAt(*row, "level");
+        if (won) {
             auto cleared = numbers(textAt(state, "floor"));
             if (!holds(cleared, floor)) {
                 cleared.push_back(floor);
@@ -339,7 +340,7 @@ void installEventPlay(Server& server) {
                        Amount(static_cast<int64_t>(std::stoll(textAt(*row, "first_reward_amount", "0")))));
         call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
                    Amount(static_cast<int64_t>(std::stoll(textAt(*row, "reward_amount", "0")))));
-        call.count("EventDungeonBattle");
+        if (won) call.count("DGEventDungeonWin");
     });
     server.on("event/dungeon_sweep", [](Call& call) {
         auto& state = requireState(call, kDungeon);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -51,6 +52,22 @@ bool openPartyEditor(Driver& driver, std::string* why) {
 
 BBNumber magicite() { return PlayerDataSet::playerResource()->familiar_magicite; }
 
+/// The warnings that a name the game does not know was read (a mission's objective in a reply, among others).
+struct UnknownNames {
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+            lines.emplace_back(line);
+    });
+    UnknownNames() = default;
+    UnknownNames(const UnknownNames&) = delete;
+    ~UnknownNames() { engine::Log::unlisten(listener); }
+    void expectNone(const char* after) {
+        for (auto& l : lines) ADD_FAILURE() << "after " << after << ", a name the game does not know: " << l;
+        lines.clear();
+    }
+};
+
 // The party editor opens the familiars; one levels, levels several times by a hold, evolves, joins the party and
 // stands beside the ship in the stage, where its blows land; souls are exchanged; all of it survives a restart.
 TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
@@ -88,9 +105,12 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_GT(familiar()->level, level + 1);
 
         int grade = familiar()->grade;
+        UnknownNames names;
         ASSERT_TRUE(driver.tap("_evolutionBtn").ok);
         ASSERT_TRUE(driver.until("FamiliarResult").ok);
         EXPECT_EQ(familiar()->grade, grade + 1);
+        // The evolution moves the mission counter of this familiar's evolutions, under a name the game reads.
+        names.expectNone("the evolution");
         // Grade 7 opens the third tier, whose new look is announced above the result.
         ASSERT_TRUE(driver.until("FamiliarNew").ok);
         driver.wait(0.5);

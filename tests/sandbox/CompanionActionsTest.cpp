@@ -41,6 +41,10 @@ TEST_F(CompanionSandboxTest, EnchantEvolveAndTheirRefusals) {
     ASSERT_EQ(evolved.status, 200);
     EXPECT_EQ(intAt(evolved.at("familiar"), "grade"), 7);
     EXPECT_TRUE(evolved.response().contains("hero"));
+    // The achievements follow each familiar's evolutions under a name of its own.
+    auto& counted = evolved.at("player_mission_list").at("update_count_list").as_array();
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(sandbox::textAt(counted[0].as_object(), "objective"), "Familiar2Evolve");
     EXPECT_EQ(post("/game/familiar/evolution", {{"familiar_id", "1"}}).status, 406) << "the last grade";
     // A reset refunds the magicite and costs premium currency.
     auto reset = post("/game/familiar/reset", {{"familiar_id", "2"}});

@@ -67,6 +67,11 @@ TEST_F(SandboxTest, ADungeonFloorCostsATicketAndClearsOnce) {
         EXPECT_EQ(intAt(line.at("bean").as_object(), "dungeon_ticket"), 4);
     }
     EXPECT_TRUE(ticketLine);
+    // The won floor moves the dungeon event's mission counter of wins, under the name its missions carry.
+    std::set<std::string> counted;
+    for (auto& v : end.at("player_mission_list").at("update_count_list").as_array())
+        counted.insert(textAt(v.as_object(), "objective"));
+    EXPECT_EQ(counted, std::set<std::string>{"DGEventDungeonWin"});
     EXPECT_EQ(post("/game/event/dungeon_battle_end", {{"battle_id", battle}, {"level", "5"}}).status, 406)
         << "a battle ends once";
 }
