@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/device/PlatformServices.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -88,6 +89,31 @@ TEST(PlatformJourney, ACancelledPublisherLoginGivesTheStartButtonBack) {
     EXPECT_TRUE(staged) << "the stage opens after the sign-in";
     EXPECT_EQ(requestsOf(driver.servers().takeRequests(), "auth/login/ambrisk"), 1);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+// The publisher may sign the player out by itself, from its own account menu, while the game plays. Its message then
+// leads only to the title: the back key does not put it away, for the game would play on with an account that is
+// signed out.
+TEST(PlatformJourney, ThePublishersSignOutLeadsToTheTitleAndTheBackKeyKeepsItsMessage) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto* sdk = dynamic_cast<engine::StandInPublisherSdk*>(&engine::PlatformServices::publisher());
+    ASSERT_NE(sdk, nullptr);
+    sdk->call("logout", {});
+    driver.wait(0.5);
+    auto message = foundation::Locale::get("COMMON.LOGOUT_SUCCESS");
+    auto shown = [&] { return driver.tree().find(message) != std::string::npos; };
+    ASSERT_TRUE(shown()) << "the sign-out shows no message";
+    for (int i = 0; i < 3; ++i) {
+        driver.back();
+        driver.wait(0.3);
+    }
+    EXPECT_TRUE(shown()) << "the back key put the sign-out message away";
+    ASSERT_TRUE(tapWhenShown(driver, "_yesBtn").ok);
+    for (int i = 0; i < 300 && !driver.find("_startBtn"); ++i) driver.wait(0.1);
+    EXPECT_NE(driver.find("_startBtn"), nullptr) << "the message does not lead to the title";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

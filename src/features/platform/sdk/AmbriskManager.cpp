@@ -126,7 +126,9 @@ void AmbriskManager::LoginCallback(const std::string& msg) {
 void AmbriskManager::LogoutCallback(const std::string&) {
     auto* title = startup::TitleMainAmbrisk::Instance;
     if (title && title->_isLogoutFromAccountSwitch) return;
-    UIManager::showYesPopup(foundation::Locale::get("COMMON.LOGOUT_SUCCESS"), [] {
+    // The game's account is signed out under it: the only way on is the title, so the message is one that the back
+    // key cannot put away.
+    UIManager::showSystemPopup(foundation::Locale::get("COMMON.LOGOUT_SUCCESS"), [] {
         if (startup::StartMain::Instance) startup::StartMain::Instance->Restart();
     });
 }
