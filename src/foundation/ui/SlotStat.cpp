@@ -81,11 +81,13 @@ void SlotStat::BuildCrestStatStr(StatType statType, const BBNumber& value) {
 
 void SlotStat::buildStatStr(StatType statType, const std::string& valueStr) {
     gameObject().setActive(true);
+    // A line of no stat stays shown for texts of the caller's own, with no stat's icon to draw.
+    if (statType == StatType::None) {
+        setPlain("", "");
+        return;
+    }
     setIcon(statType);
-    if (statType == StatType::None)
-        set("", "");
-    else
-        set(CommonEnumUtil::getStatTypeLocaleShort(statType), valueStr);
+    set(CommonEnumUtil::getStatTypeLocaleShort(statType), valueStr);
 }
 
 void SlotStat::buildStatPercent(StatType statType, const BBNumber& value) {

@@ -117,4 +117,9 @@ TEST_F(SlotStatTest, ASourceRowHidesTheStatIconAndAStatRowShowsIt) {
     EXPECT_TRUE(icon());
     line->BuildRuneValue("Rune", 5);
     EXPECT_FALSE(icon());
+    // A shown line of no stat (the attack breakdown's rows, which write their own texts) has no stat's icon either.
+    line->buildStat(StatType::Atk, BBNumber(1500));
+    line->buildStatStr(StatType::None, "");
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(icon()) << "a line of no stat shows a stat's icon";
 }
