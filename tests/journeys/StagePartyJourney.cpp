@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -214,6 +216,39 @@ TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::DefeatTip));
     EXPECT_TRUE(features::CombatMain::IsStageMode());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The party editor's heroes rise from the ground as they take their places, then stand idle: the rise is a clip of
+// the shared figure, so no figure is left without it and no warning is written.
+TEST(StagePartyJourney, ThePartyEditorsHeroesRiseAsTheyTakeTheirPlaces) {
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("revive") != std::string::npos) warnings.emplace_back(line);
+    });
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    driver.wait(0.3);
+    auto clips = [&] {
+        std::vector<std::string> names;
+        for (int n = 0; auto* node = driver.find("_heroSD", n); ++n) {
+            auto* figure = node->getComponent<engine::SkeletonGraphic>();
+            auto* track = figure && figure->valid() ? figure->state().current(0) : nullptr;
+            if (track && track->isEmpty()) track = nullptr;
+            names.push_back(track ? track->animationName() : "");
+        }
+        return names;
+    };
+    auto rising = clips();
+    ASSERT_FALSE(rising.empty()) << "the party shows no hero";
+    for (auto& clip : rising) EXPECT_EQ(clip, "revive");
+    driver.wait(1.5);
+    for (auto& clip : clips()) EXPECT_EQ(clip, "idle") << "a hero does not stand idle after rising";
+    engine::Log::unlisten(listener);
+    for (auto& w : warnings) ADD_FAILURE() << "warning logged: " << w;
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
