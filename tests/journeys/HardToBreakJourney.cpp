@@ -279,6 +279,9 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
             {{"game/contents/view_cutscene", "StoryJourney.ANewPlayersFirstChaptersPlayOnceEach"}, 406},
             {{"game/contents/view_promote_cutscene", "CaptainJourney.ATrialWonPaysThePromotionAndSurvivesARestart"},
              500},
+            {{"game/model/detail_multi",
+              "PlatformJourney.ThePublishersSignOutLeadsToTheTitleAndTheBackKeyKeepsItsMessage"},
+             0},
         };
         runs.assign(std::begin(table), std::end(table));
     }
@@ -301,6 +304,44 @@ TEST(HardToBreakJourney, EveryActionFailedInTurnLeavesPlayGoingOn) {
     RecordProperty("runs", static_cast<int>(runs.size()));
     RecordProperty("not_reached", unreached);
     if (!all) EXPECT_TRUE(unreached.empty()) << "the table's journeys no longer send:" << unreached;
+}
+
+// The tables a first sign-in downloads, dropped (status 0), refused (406) or broken (500): the error shows, and the
+// player's way on, the message answered and the start button tapped again, leads through the opening to the stage.
+TEST(HardToBreakJourney, AFailedTableDownloadAtSignInLeadsOnToTheStage) {
+    for (int status : {0, 406, 500}) {
+        SCOPED_TRACE("status " + std::to_string(status));
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        // What the journeys before sent in this process is counted too.
+        auto asked = [&, before = driver.sent("game/model/detail_multi").count] {
+            return driver.sent("game/model/detail_multi").count - before;
+        };
+        driver.fail("model/detail_multi", status);
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 40 * Driver::kFrameRate && asked() < 1; ++i) driver.frames(1);
+        ASSERT_EQ(asked(), 1) << "the sign-in did not ask for the tables";
+        driver.wait(1);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::alert) ||
+                    UIManager::isActive(UI::Type::CommonPopup))
+            << "no error shows";
+        // The way on: the message answered, the start button tapped again once it is back, the opening played.
+        for (int i = 0; i < 4 && (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::alert) ||
+                                  UIManager::isActive(UI::Type::CommonPopup));
+             ++i) {
+            if (!driver.tap("_yesBtn").ok && !driver.tap("_confirmBtn").ok) driver.back();
+            driver.wait(0.5);
+        }
+        for (int i = 0; i < 60 && !driver.find("_startBtn"); ++i) driver.wait(0.5);
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << "the start button does not come back: " << why;
+        EXPECT_TRUE(driver.passOpening(&why)) << why;
+        EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain)) << "the way on does not reach the stage";
+        EXPECT_GE(asked(), 2) << "the tables were not asked for again";
+    }
 }
 
 // The same seed and the same taps play the same run, so that a fault a random run finds is found again.
