@@ -10,6 +10,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/shop/logic/ShopLogic.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 
@@ -275,3 +276,16 @@ TEST_F(ShopDataTest, PrivilegeFeaturesReadTheirTypeIgnoringCaseAndTheLaterRowWin
 }
 
 }  // namespace
+
+// A token purchase's reply must carry the item's new allowance: one that lost it is as good as none, so the
+// transport fails it and tells the player, instead of the page offering again what the servers have sold out.
+TEST_F(ShopDataTest, ATokenPurchaseReplyWithoutTheItemsAllowanceCannotBeUsed) {
+    foundation::Response sound;
+    sound.json = Json::parse(R"({"player_shop_token":{"shop_type":"Arena","id":2,"remain_count":0},"result":[]})");
+    ShopLogic::AfterBuyToken(sound);
+    ASSERT_EQ(ShopDataSet::GetPlayerShopTokenList().size(), 1u);
+    EXPECT_EQ(ShopDataSet::GetPlayerShopTokenList().front()->remain_count, 0);
+    foundation::Response damaged;
+    damaged.json = Json::parse(R"({"result":[]})");
+    EXPECT_ANY_THROW(ShopLogic::AfterBuyToken(damaged));
+}

@@ -38,7 +38,8 @@ void ShopLogic::BuyToken(ShopTokenType shopType, int id, int pickId, int count, 
 }
 
 void ShopLogic::AfterBuyToken(Response& res) {
-    ShopDataSet::SetPlayerShopToken(res.json["player_shop_token"]);
+    // Without the item's new allowance the reply cannot be used: the page would offer again what is sold out.
+    ShopDataSet::SetPlayerShopToken(res.json.at("player_shop_token"));
     auto lines = acquired(res);
     MissionDataSet::SetCanClearViewList(res.json, true);
     if (auto cb = _buyTokenCb) cb(lines);
