@@ -37,6 +37,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/session/ZVManager.h"
 
 namespace app {
@@ -153,6 +154,9 @@ void Game::shutdown() {
     engine::World::reset();
     // The tick's host went with the scenes; the next start ticks afresh, with no handler of this one.
     foundation::TickGenerator::reset();
+    // So did the record of which scenes are up: a start left in the prologue would have the next one take the
+    // prologue for playing still, and ignore the back key for good.
+    foundation::SceneManager::reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
     ResourceManager::forgetLoadedAssets();

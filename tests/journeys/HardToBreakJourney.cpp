@@ -24,6 +24,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -390,6 +391,31 @@ TEST(HardToBreakJourney, ASecondStartCountsTowardsItsServerTimeCheckAfresh) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     EXPECT_LT(features::PlayerLogic::checkTime(), 15) << "the count goes on from the earlier start";
+}
+
+// A start left while the prologue plays takes its scenes with it: the next start in the same process sees no
+// prologue and its back key asks, at the stage, whether to quit.
+TEST(HardToBreakJourney, AStartLeftInThePrologueLeavesTheNextStartsBackKeyWorking) {
+    using foundation::SceneManager;
+    {
+        testing_support::DriverOptions options;
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 120 && !SceneManager::checkSceneActive(foundation::SceneType::Cutscene); ++i)
+            driver.wait(0.5);
+        ASSERT_TRUE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene)) << "the prologue did not start";
+    }
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_FALSE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene));
+    driver.back();
+    EXPECT_TRUE(driver.until("CommonPopup", 2).ok) << "the back key at the stage asks whether to quit";
 }
 
 // After the account is reset, the message asks for a restart; behind it the old account's play sends nothing more,
