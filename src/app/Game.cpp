@@ -27,6 +27,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -169,6 +170,9 @@ void Game::shutdown() {
     // it has not reached.
     features::PlayerDataSet::reset();
     features::ContentsDataSet::reset();
+    // Ship components drawn and not yet kept or sold are the player's too: a login adds its own to those held, so
+    // the next start would find this player's draws pending and offer no draw of its own.
+    features::CorvaneComponentDataSet::clear();
     // The service gateway's answers and the count towards its next check belong to this start too.
     foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);

@@ -21,6 +21,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "foundation/session/LoadingManager.h"
@@ -416,6 +418,27 @@ TEST(HardToBreakJourney, AStartLeftInThePrologueLeavesTheNextStartsBackKeyWorkin
     EXPECT_FALSE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene));
     driver.back();
     EXPECT_TRUE(driver.until("CommonPopup", 2).ok) << "the back key at the stage asks whether to quit";
+}
+
+// A ship component drawn and left undecided belongs to its start: the next start in the same process holds none
+// but those its own login brings.
+TEST(HardToBreakJourney, AComponentLeftUndecidedIsNotTheNextStartsToo) {
+    using features::CorvaneComponentDataSet;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+        features::CorvaneComponentLogic::Pick([](int64_t) {});
+        driver.wait(1);
+        ASSERT_TRUE(CorvaneComponentDataSet::IsExistTemp()) << "the draw was not made";
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
 }
 
 // After the account is reset, the message asks for a restart; behind it the old account's play sends nothing more,
