@@ -21,10 +21,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/PreferenceStore.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -169,25 +171,46 @@ pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
 }  // namespace
 
 // The game killed at random moments, from its first download and opening to play on the stage, and every third time
-// while it downloads its package again: every next start reaches the main stage, and the stage it shows is never
-// behind what the last save gave the servers, so at most the play since the last autosave is lost. CORVANE_KILLS
-// sets how many kills (a few by default; the long run takes 100).
+// while it downloads its package again: every next start reaches the main stage, and the stage it settles on is
+// never behind the latest save that outlived the kill, the servers' or the device's, so at most the play since the
+// last autosave is lost. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     TempFolder dir("kills");
     const char* count = std::getenv("CORVANE_KILLS");
     int kills = count ? std::atoi(count) : 4;
     std::mt19937 random(11);
     std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500);
-    int64_t saved = 0;
+    // What outlived the kill: the servers' copy of the stage progress and the copy the device last wrote to disk,
+    // each with the time of its last change. The start must stand on the newer one. The servers' stage alone is no
+    // floor: a defeat sends the ship a few stages back, and the device's copy written after it rightly stands
+    // behind the stage the servers took before the defeat.
+    struct Copy {
+        int64_t stage = 0, changedAt = 0;
+    } servers, device;
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
-    options.beforeBoot = [&saved](sandbox::Sandbox& servers) {
-        saved = 0;
-        auto account = servers.storedAccount(servers.accountName());
-        auto* sync = account ? account->if_contains("player_sync_data") : nullptr;
-        auto* stage = sync && sync->is_object() ? sync->as_object().if_contains("stage") : nullptr;
-        if (stage && stage->is_int64()) saved = stage->as_int64();
+    options.beforeBoot = [&](sandbox::Sandbox& sandbox) {
+        servers = device = {};
+        auto account = sandbox.storedAccount(sandbox.accountName());
+        if (!account) return;
+        auto* sync = account->if_contains("player_sync_data");
+        if (sync && sync->is_object()) {
+            auto& s = sync->as_object();
+            if (auto* v = s.if_contains("stage"); v && v->is_int64()) servers.stage = v->as_int64();
+            if (auto* v = s.if_contains("change_at"); v && v->is_int64()) servers.changedAt = v->as_int64();
+        }
+        auto* player = account->if_contains("player");
+        auto* id = player && player->is_object() ? player->as_object().if_contains("id") : nullptr;
+        if (!id || !id->is_int64()) return;
+        std::string text;
+        {
+            engine::PreferenceStore store((dir / "client").string());
+            text = store.getText(features::PlayerDataSet::localKey(static_cast<int>(id->as_int64())));
+        }
+        if (text.empty()) return;
+        features::PlayerStageInfo copy(text);
+        device = {copy.GetStage(), copy.change_at};
     };
     int reachedStages = 0;
     for (int k = 0; k < kills; ++k) {
@@ -204,14 +227,30 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        // The stage the start settled on is the one its first save sends; the play after it may already have lost
+        // a fight and moved back.
         auto info = features::PlayerDataSet::getPlayerStageInfo();
         int stage = info ? info->GetStage() : 0;
-        EXPECT_GE(stage, saved) << "the stage the servers had saved is lost";
+        bool sent = false;
+        for (auto& r : driver.servers().takeRequests()) {
+            if (sent || r.site != "game" || r.action != "player/sync") continue;
+            for (auto& [name, value] : r.fields)
+                if (name == "stage") stage = std::atoi(value.c_str());
+            sent = true;
+        }
+        EXPECT_TRUE(sent) << "the start saved no stage progress";
+        // The servers' copy wins a tie, as it does at every start.
+        bool deviceNewer = device.stage > 0 && device.changedAt > servers.changedAt;
+        int64_t latest = deviceNewer ? device.stage : servers.stage;
+        EXPECT_GE(stage, latest) << "the start stands behind the latest progress saved: the servers had stage "
+                                 << servers.stage << ", the device's copy stage " << device.stage
+                                 << (deviceNewer ? " (the newer)" : "");
         reachedStages = std::max(reachedStages, stage);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         // A long run shows how far it has come.
-        std::printf("kill %d%s: the servers had stage %lld, the next start stands on %d\n", k + 1,
-                    download ? " while downloading" : "", static_cast<long long>(saved), stage);
+        std::printf("kill %d%s: the servers had stage %lld, the device stage %lld%s, the next start stands on %d\n",
+                    k + 1, download ? " while downloading" : "", static_cast<long long>(servers.stage),
+                    static_cast<long long>(device.stage), deviceNewer ? " (newer)" : "", stage);
         std::fflush(stdout);
     }
     RecordProperty("kills", kills);
