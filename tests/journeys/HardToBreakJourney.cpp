@@ -23,6 +23,7 @@
 #include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -107,6 +108,29 @@ TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
     std::string where;
     EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
     EXPECT_FALSE(UIManager::isActive(UI::Type::Familiar));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A recruitment's reveal covers everything and ignores the back key until it ends: the way home ends it with its
+// skip button and then closes the result page and the recruitment page behind it.
+TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsReveal) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.tap("_recruitBtn").ok);
+    ASSERT_TRUE(driver.until("Gacha").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_multiBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    auto playing = [] { return features::GachaDirection::Instance && features::GachaDirection::Instance->isPlaying(); };
+    for (int i = 0; i < 300 && !playing(); ++i) driver.wait(0.1);
+    ASSERT_TRUE(playing()) << "the reveal plays";
+    std::string where;
+    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+    EXPECT_FALSE(playing());
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -788,8 +788,9 @@ Driver::Result Driver::home() {
         // A popup or page that must be answered (a system message, a battle's result, a recruitment's reveal, a
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
-            for (const char* name :
-                 {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
+            // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button.
+            for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn",
+                                     "_btn", "_dimBtn", "_skipBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
