@@ -134,6 +134,49 @@ TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsReveal) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The captain's card met half filled in, as a second try after a refused name leaves it, is finished from where it
+// stands: from the name once the looks are kept, with the stamp alone once the name is, never the looks again.
+TEST(HardToBreakJourney, ACaptainsCardHalfFilledInIsFinishedFromWhereItStands) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the looks and the name kept" : "the looks kept");
+        testing_support::DriverOptions options;
+        options.account = "new";
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 120 * Driver::kFrameRate && !UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) {
+            driver.skipCutscene();
+            driver.frames(1);
+        }
+        ASSERT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_customBtn").ok);
+        ASSERT_TRUE(driver.until("Customize").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("confirmBtn").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        driver.wait(1);
+        if (named) {
+            ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
+            ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(driver.tap("_nicknameInput").ok);
+            ASSERT_TRUE(driver.type("Captain").ok);
+            ASSERT_TRUE(driver.tap("_tutorialChangeBtn").ok);
+            ASSERT_TRUE(confirmYes(driver));
+            driver.wait(1);
+            ASSERT_TRUE(driver.find("Popup-TutoCaptain/_confirmBtn")) << "the stamp waits";
+        }
+        EXPECT_TRUE(driver.createCaptain("Captain", &why)) << why;
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        auto player = features::PlayerDataSet::getPlayer();
+        EXPECT_TRUE(player && player->name == "Captain");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
 // Random taps while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
 TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {

@@ -405,13 +405,21 @@ bool Driver::createCaptain(const std::string& name, std::string* why) {
         if (!r.ok) fail(r.output);
         return r.ok;
     };
+    // A card already partly filled in (its name sent again after a failed reply) is taken up where it stands: the
+    // name's arrow shows once the looks are kept, the stamp once the name is.
+    bool named = find("Popup-TutoCaptain/_confirmBtn") != nullptr;
+    bool looked = named || find("Popup-TutoCaptain/_arrowName") != nullptr;
     // The looks: the customisation opens from the card and is confirmed as it stands.
-    if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
-    for (int i = 0; i < kFrameRate; ++i) frames(1);
+    if (!looked) {
+        if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
+        for (int i = 0; i < kFrameRate; ++i) frames(1);
+    }
     // The name: typed into the field, then sent with the looks.
-    if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
-    if (auto r = type(name); !r.ok) return fail(r.output);
-    if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    if (!named) {
+        if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
+        if (auto r = type(name); !r.ok) return fail(r.output);
+        if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    }
     // The stamp, and the card closes a second after it settles.
     if (!step("_confirmBtn")) return false;
     for (int i = 0; i < 3 * kFrameRate && UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) frames(1);
