@@ -111,27 +111,33 @@ TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// A recruitment's reveal covers everything and ignores the back key until it ends: the way home ends it with its
-// skip button and then closes the result page and the recruitment page behind it.
-TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsReveal) {
-    testing_support::DriverOptions options;
-    options.account = "veteran";
-    Driver driver(options);
-    std::string why;
-    ASSERT_TRUE(driver.start(&why)) << why;
-    ASSERT_TRUE(driver.tap("_recruitBtn").ok);
-    ASSERT_TRUE(driver.until("Gacha").ok);
-    driver.wait(0.5);
-    ASSERT_TRUE(driver.tap("_multiBtn").ok);
-    ASSERT_TRUE(confirmYes(driver));
-    auto playing = [] { return features::GachaDirection::Instance && features::GachaDirection::Instance->isPlaying(); };
-    for (int i = 0; i < 300 && !playing(); ++i) driver.wait(0.1);
-    ASSERT_TRUE(playing()) << "the reveal plays";
-    std::string where;
-    EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
-    EXPECT_FALSE(playing());
-    EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
-    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+// A recruitment's reveal covers everything and ignores the back key until it ends, and so does the result page
+// after it: the way home ends the reveal with its skip button, passes the result page by its own buttons, for one
+// hero as for eleven, and closes the recruitment page behind them.
+TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsRevealAndItsResult) {
+    for (const char* pull : {"_oneBtn", "_multiBtn"}) {
+        SCOPED_TRACE(pull);
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.tap("_recruitBtn").ok);
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap(pull).ok);
+        ASSERT_TRUE(confirmYes(driver));
+        auto playing = [] {
+            return features::GachaDirection::Instance && features::GachaDirection::Instance->isPlaying();
+        };
+        for (int i = 0; i < 300 && !playing(); ++i) driver.wait(0.1);
+        ASSERT_TRUE(playing()) << "the reveal plays";
+        std::string where;
+        EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+        EXPECT_FALSE(playing());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }
 
 // The captain's card met half filled in, as a second try after a refused name leaves it, is finished from where it
