@@ -20,10 +20,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
@@ -181,6 +184,42 @@ TEST(HardToBreakJourney, ACaptainsCardHalfFilledInIsFinishedFromWhereItStands) {
         EXPECT_TRUE(player && player->name == "Captain");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// A tutorial step that frames a widget takes no tap but the frame's: a tap on the page's close button does not
+// close the page the tutorial waits on (which would leave the step with nothing to tap and the back key swallowed),
+// and the frame's tap moves the tutorial on.
+TEST(HardToBreakJourney, ATutorialStepThatFramesAWidgetTakesNoOtherTap) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("PartyEdit").ok);
+    auto* tutorial = features::UITutorial::instance();
+    auto framing = [&] {
+        return features::UITutorial::isPlaying() && tutorial->current() && tutorial->current()->is_tab;
+    };
+    for (int i = 0; i < 20 && features::UITutorial::isPlaying() && !framing(); ++i) {
+        driver.tap("Tutorial/_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(framing()) << "the line-up's tutorial frames a widget";
+    int step = tutorial->current()->idx;
+    auto* close = driver.find("Page-PartyEdit/_closeBtn");
+    ASSERT_TRUE(close);
+    auto box = close->getComponent<engine::RectTransform>()->worldRect();
+    engine::Vec2 middle{box.x + box.w / 2, box.y + box.h / 2};
+    engine::Input::injectPointerDown(middle);
+    driver.frames(1);
+    engine::Input::injectPointerUp(middle);
+    driver.wait(1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "a tap beside the frame closed the page";
+    EXPECT_TRUE(framing() && tutorial->current()->idx == step);
+    ASSERT_TRUE(driver.tap("Tutorial/_indicatorBtn").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(!features::UITutorial::isPlaying() || tutorial->current()->idx != step) << "the frame's tap moves on";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // Random taps while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
