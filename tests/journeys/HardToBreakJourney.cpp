@@ -20,13 +20,17 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -112,6 +116,114 @@ TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
     std::string where;
     EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
     EXPECT_FALSE(UIManager::isActive(UI::Type::Familiar));
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A recruitment's reveal covers everything and ignores the back key until it ends, and so does the result page
+// after it: the way home ends the reveal with its skip button, passes the result page by its own buttons, for one
+// hero as for eleven, and closes the recruitment page behind them.
+TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsRevealAndItsResult) {
+    for (const char* pull : {"_oneBtn", "_multiBtn"}) {
+        SCOPED_TRACE(pull);
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.tap("_recruitBtn").ok);
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap(pull).ok);
+        ASSERT_TRUE(confirmYes(driver));
+        auto playing = [] {
+            return features::GachaDirection::Instance && features::GachaDirection::Instance->isPlaying();
+        };
+        for (int i = 0; i < 300 && !playing(); ++i) driver.wait(0.1);
+        ASSERT_TRUE(playing()) << "the reveal plays";
+        std::string where;
+        EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+        EXPECT_FALSE(playing());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The captain's card met half filled in, as a second try after a refused name leaves it, is finished from where it
+// stands: from the name once the looks are kept, with the stamp alone once the name is, never the looks again.
+TEST(HardToBreakJourney, ACaptainsCardHalfFilledInIsFinishedFromWhereItStands) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the looks and the name kept" : "the looks kept");
+        testing_support::DriverOptions options;
+        options.account = "new";
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 120 * Driver::kFrameRate && !UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) {
+            driver.skipCutscene();
+            driver.frames(1);
+        }
+        ASSERT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_customBtn").ok);
+        ASSERT_TRUE(driver.until("Customize").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("confirmBtn").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        driver.wait(1);
+        if (named) {
+            ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
+            ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(driver.tap("_nicknameInput").ok);
+            ASSERT_TRUE(driver.type("Captain").ok);
+            ASSERT_TRUE(driver.tap("_tutorialChangeBtn").ok);
+            ASSERT_TRUE(confirmYes(driver));
+            driver.wait(1);
+            ASSERT_TRUE(driver.find("Popup-TutoCaptain/_confirmBtn")) << "the stamp waits";
+        }
+        EXPECT_TRUE(driver.createCaptain("Captain", &why)) << why;
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        auto player = features::PlayerDataSet::getPlayer();
+        EXPECT_TRUE(player && player->name == "Captain");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// A tutorial step that frames a widget takes no tap but the frame's: a tap on the page's close button does not
+// close the page the tutorial waits on (which would leave the step with nothing to tap and the back key swallowed),
+// and the frame's tap moves the tutorial on.
+TEST(HardToBreakJourney, ATutorialStepThatFramesAWidgetTakesNoOtherTap) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("PartyEdit").ok);
+    auto* tutorial = features::UITutorial::instance();
+    auto framing = [&] {
+        return features::UITutorial::isPlaying() && tutorial->current() && tutorial->current()->is_tab;
+    };
+    for (int i = 0; i < 20 && features::UITutorial::isPlaying() && !framing(); ++i) {
+        driver.tap("Tutorial/_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(framing()) << "the line-up's tutorial frames a widget";
+    int step = tutorial->current()->idx;
+    auto* close = driver.find("Page-PartyEdit/_closeBtn");
+    ASSERT_TRUE(close);
+    auto box = close->getComponent<engine::RectTransform>()->worldRect();
+    engine::Vec2 middle{box.x + box.w / 2, box.y + box.h / 2};
+    engine::Input::injectPointerDown(middle);
+    driver.frames(1);
+    engine::Input::injectPointerUp(middle);
+    driver.wait(1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "a tap beside the frame closed the page";
+    EXPECT_TRUE(framing() && tutorial->current()->idx == step);
+    ASSERT_TRUE(driver.tap("Tutorial/_indicatorBtn").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(!features::UITutorial::isPlaying() || tutorial->current()->idx != step) << "the frame's tap moves on";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -438,13 +438,21 @@ bool Driver::createCaptain(const std::string& name, std::string* why) {
         if (!r.ok) fail(r.output);
         return r.ok;
     };
+    // A card already partly filled in (its name sent again after a failed reply) is taken up where it stands: the
+    // name's arrow shows once the looks are kept, the stamp once the name is.
+    bool named = find("Popup-TutoCaptain/_confirmBtn") != nullptr;
+    bool looked = named || find("Popup-TutoCaptain/_arrowName") != nullptr;
     // The looks: the customisation opens from the card and is confirmed as it stands.
-    if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
-    for (int i = 0; i < kFrameRate; ++i) frames(1);
+    if (!looked) {
+        if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
+        for (int i = 0; i < kFrameRate; ++i) frames(1);
+    }
     // The name: typed into the field, then sent with the looks.
-    if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
-    if (auto r = type(name); !r.ok) return fail(r.output);
-    if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    if (!named) {
+        if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
+        if (auto r = type(name); !r.ok) return fail(r.output);
+        if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    }
     // The stamp, and the card closes a second after it settles.
     if (!step("_confirmBtn")) return false;
     for (int i = 0; i < 3 * kFrameRate && UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) frames(1);
@@ -821,8 +829,10 @@ Driver::Result Driver::home() {
         // A popup or page that must be answered (a system message, a battle's result, a recruitment's reveal, a
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
-            for (const char* name :
-                 {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
+            // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button; the
+            // result page that follows shows a single hero until its next button is pressed.
+            for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn",
+                                     "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
