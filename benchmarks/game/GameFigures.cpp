@@ -300,8 +300,13 @@ void screens(Session& s) {
         engine::Renderer::rasterize = false;
         UIManager::hide(type);
         if (double now = peakMb(); now > peak + 2) {
-            std::fprintf(stderr, "figures: %s raises the peak of memory to %.0f MB\n", engine::enumName(type).c_str(),
-                         now);
+            auto heap = mallinfo2();
+            std::fprintf(stderr,
+                         "figures: %s raises the peak of memory to %.0f MB (now %.0f MB of heap in use, %.0f MB of "
+                         "it the renderer's copies of pictures)\n",
+                         engine::enumName(type).c_str(), now,
+                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20),
+                         static_cast<double>(engine::Renderer::heldPictureBytes()) / (1 << 20));
             peak = now;
         }
     }

@@ -109,4 +109,10 @@ bool pickUpRunning(Call& call, int bannerId) {
     return event.running() && event.contentId == bannerId;
 }
 
+void countEventDraws(Call& call, int64_t draws) {
+    // Heroes recruited while the seasonal or the dungeon event runs move that event's mission counter of draws.
+    if (runningEvent(call.now(), "SeasonalEvent").running()) call.count("SSEventGachaCount", draws);
+    if (runningEvent(call.now(), "DungeonEvent").running()) call.count("DGEventGachaCount", draws);
+}
+
 }  // namespace sandbox

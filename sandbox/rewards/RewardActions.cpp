@@ -10,6 +10,7 @@ namespace sandbox {
 void installRewardTables(Server& server);
 json::object& heroOf(Call& call, int64_t heroId);
 bool pickUpRunning(Call& call, int bannerId);
+void countEventDraws(Call& call, int64_t draws);
 
 const json::object* bannerRow(Call& call, int64_t bannerId) {
     auto& set = call.table("gacha").at("gacha_model_set").as_object();
@@ -168,6 +169,7 @@ void pick(Call& call) {
     auto& adjust = adjustOf(call, static_cast<int>(bannerId));
     adjust["mileage"] = intAt(adjust, "mileage") + count;
     call.count("GachaCount", count);
+    countEventDraws(call, count);
     json::array heroRows;
     for (auto& id : heroes) heroRows.push_back(heroOf(call, intOf(id)));
     answerState(call);

@@ -27,6 +27,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -37,6 +38,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/session/ZVManager.h"
 
 namespace app {
@@ -153,6 +155,9 @@ void Game::shutdown() {
     engine::World::reset();
     // The tick's host went with the scenes; the next start ticks afresh, with no handler of this one.
     foundation::TickGenerator::reset();
+    // So did the record of which scenes are up: a start left in the prologue would have the next one take the
+    // prologue for playing still, and ignore the back key for good.
+    foundation::SceneManager::reset();
     // What the asset bring-up and a code patch set up belongs to this start; the next start does it again.
     engine::Sprites::setResolver(nullptr);
     ResourceManager::forgetLoadedAssets();
@@ -165,6 +170,9 @@ void Game::shutdown() {
     // it has not reached.
     features::PlayerDataSet::reset();
     features::ContentsDataSet::reset();
+    // Ship components drawn and not yet kept or sold are the player's too: a login adds its own to those held, so
+    // the next start would find this player's draws pending and offer no draw of its own.
+    features::CorvaneComponentDataSet::clear();
     // The service gateway's answers and the count towards its next check belong to this start too.
     foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);

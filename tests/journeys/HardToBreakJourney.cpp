@@ -20,10 +20,19 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/rewards/screens/recruit/GachaDirection.h"
+#include "features/stage/data/PlayerStageInfo.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
 #include "support/Driver.h"
@@ -110,6 +119,114 @@ TEST(HardToBreakJourney, TheWayHomeLeavesAScreenWhoseBackKeyAsksToQuit) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// A recruitment's reveal covers everything and ignores the back key until it ends, and so does the result page
+// after it: the way home ends the reveal with its skip button, passes the result page by its own buttons, for one
+// hero as for eleven, and closes the recruitment page behind them.
+TEST(HardToBreakJourney, TheWayHomeEndsARecruitmentsRevealAndItsResult) {
+    for (const char* pull : {"_oneBtn", "_multiBtn"}) {
+        SCOPED_TRACE(pull);
+        testing_support::DriverOptions options;
+        options.account = "veteran";
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(driver.tap("_recruitBtn").ok);
+        ASSERT_TRUE(driver.until("Gacha").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap(pull).ok);
+        ASSERT_TRUE(confirmYes(driver));
+        auto playing = [] {
+            return features::GachaDirection::Instance && features::GachaDirection::Instance->isPlaying();
+        };
+        for (int i = 0; i < 300 && !playing(); ++i) driver.wait(0.1);
+        ASSERT_TRUE(playing()) << "the reveal plays";
+        std::string where;
+        EXPECT_TRUE(backToTheStage(driver, &where)) << "stuck on: " << where;
+        EXPECT_FALSE(playing());
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GachaResult));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The captain's card met half filled in, as a second try after a refused name leaves it, is finished from where it
+// stands: from the name once the looks are kept, with the stamp alone once the name is, never the looks again.
+TEST(HardToBreakJourney, ACaptainsCardHalfFilledInIsFinishedFromWhereItStands) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the looks and the name kept" : "the looks kept");
+        testing_support::DriverOptions options;
+        options.account = "new";
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 120 * Driver::kFrameRate && !UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) {
+            driver.skipCutscene();
+            driver.frames(1);
+        }
+        ASSERT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_customBtn").ok);
+        ASSERT_TRUE(driver.until("Customize").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("confirmBtn").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        driver.wait(1);
+        if (named) {
+            ASSERT_TRUE(driver.tap("_changeNameBtn").ok);
+            ASSERT_TRUE(driver.until("UserInfoNameChange").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(driver.tap("_nicknameInput").ok);
+            ASSERT_TRUE(driver.type("Captain").ok);
+            ASSERT_TRUE(driver.tap("_tutorialChangeBtn").ok);
+            ASSERT_TRUE(confirmYes(driver));
+            driver.wait(1);
+            ASSERT_TRUE(driver.find("Popup-TutoCaptain/_confirmBtn")) << "the stamp waits";
+        }
+        EXPECT_TRUE(driver.createCaptain("Captain", &why)) << why;
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
+        auto player = features::PlayerDataSet::getPlayer();
+        EXPECT_TRUE(player && player->name == "Captain");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// A tutorial step that frames a widget takes no tap but the frame's: a tap on the page's close button does not
+// close the page the tutorial waits on (which would leave the step with nothing to tap and the back key swallowed),
+// and the frame's tap moves the tutorial on.
+TEST(HardToBreakJourney, ATutorialStepThatFramesAWidgetTakesNoOtherTap) {
+    testing_support::DriverOptions options;
+    options.account = "new";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(driver.open("PartyEdit").ok);
+    auto* tutorial = features::UITutorial::instance();
+    auto framing = [&] {
+        return features::UITutorial::isPlaying() && tutorial->current() && tutorial->current()->is_tab;
+    };
+    for (int i = 0; i < 20 && features::UITutorial::isPlaying() && !framing(); ++i) {
+        driver.tap("Tutorial/_nextBtn");
+        driver.wait(0.5);
+    }
+    ASSERT_TRUE(framing()) << "the line-up's tutorial frames a widget";
+    int step = tutorial->current()->idx;
+    auto* close = driver.find("Page-PartyEdit/_closeBtn");
+    ASSERT_TRUE(close);
+    auto box = close->getComponent<engine::RectTransform>()->worldRect();
+    engine::Vec2 middle{box.x + box.w / 2, box.y + box.h / 2};
+    engine::Input::injectPointerDown(middle);
+    driver.frames(1);
+    engine::Input::injectPointerUp(middle);
+    driver.wait(1);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PartyEdit)) << "a tap beside the frame closed the page";
+    EXPECT_TRUE(framing() && tutorial->current()->idx == step);
+    ASSERT_TRUE(driver.tap("Tutorial/_indicatorBtn").ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(!features::UITutorial::isPlaying() || tutorial->current()->idx != step) << "the frame's tap moves on";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // Random taps while a tenth of the servers' replies are damaged: the damage is logged and shown, nothing crashes, and
 // once the replies are sound again no loading overlay stays up and the back key leads home.
 TEST(HardToBreakJourney, DamagedRepliesAreShownAndNoOverlayStaysUp) {
@@ -166,25 +283,46 @@ pid_t spawnDrive(const std::string& dataDir, uint64_t seed) {
 }  // namespace
 
 // The game killed at random moments, from its first download and opening to play on the stage, and every third time
-// while it downloads its package again: every next start reaches the main stage, and the stage it shows is never
-// behind what the last save gave the servers, so at most the play since the last autosave is lost. CORVANE_KILLS
-// sets how many kills (a few by default; the long run takes 100).
+// while it downloads its package again: every next start reaches the main stage, and the stage it settles on is
+// never behind the latest save that outlived the kill, the servers' or the device's, so at most the play since the
+// last autosave is lost. CORVANE_KILLS sets how many kills (a few by default; the long run takes 100).
 TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
     TempFolder dir("kills");
     const char* count = std::getenv("CORVANE_KILLS");
     int kills = count ? std::atoi(count) : 4;
     std::mt19937 random(11);
     std::uniform_int_distribution<int> moment(200, 7000), early(200, 2500);
-    int64_t saved = 0;
+    // What outlived the kill: the servers' copy of the stage progress and the copy the device last wrote to disk,
+    // each with the time of its last change. The start must stand on the newer one. The servers' stage alone is no
+    // floor: a defeat sends the ship a few stages back, and the device's copy written after it rightly stands
+    // behind the stage the servers took before the defeat.
+    struct Copy {
+        int64_t stage = 0, changedAt = 0;
+    } servers, device;
     testing_support::DriverOptions options;
     options.account = "new";
     options.dataDir = dir.string();
-    options.beforeBoot = [&saved](sandbox::Sandbox& servers) {
-        saved = 0;
-        auto account = servers.storedAccount(servers.accountName());
-        auto* sync = account ? account->if_contains("player_sync_data") : nullptr;
-        auto* stage = sync && sync->is_object() ? sync->as_object().if_contains("stage") : nullptr;
-        if (stage && stage->is_int64()) saved = stage->as_int64();
+    options.beforeBoot = [&](sandbox::Sandbox& sandbox) {
+        servers = device = {};
+        auto account = sandbox.storedAccount(sandbox.accountName());
+        if (!account) return;
+        auto* sync = account->if_contains("player_sync_data");
+        if (sync && sync->is_object()) {
+            auto& s = sync->as_object();
+            if (auto* v = s.if_contains("stage"); v && v->is_int64()) servers.stage = v->as_int64();
+            if (auto* v = s.if_contains("change_at"); v && v->is_int64()) servers.changedAt = v->as_int64();
+        }
+        auto* player = account->if_contains("player");
+        auto* id = player && player->is_object() ? player->as_object().if_contains("id") : nullptr;
+        if (!id || !id->is_int64()) return;
+        std::string text;
+        {
+            engine::PreferenceStore store((dir / "client").string());
+            text = store.getText(features::PlayerDataSet::localKey(static_cast<int>(id->as_int64())));
+        }
+        if (text.empty()) return;
+        features::PlayerStageInfo copy(text);
+        device = {copy.GetStage(), copy.change_at};
     };
     int reachedStages = 0;
     for (int k = 0; k < kills; ++k) {
@@ -201,14 +339,30 @@ TEST(HardToBreakJourney, AKilledGameStartsAgainOnItsStage) {
         std::string why;
         ASSERT_TRUE(driver.start(&why)) << why;
         EXPECT_TRUE(UIManager::isActive(UI::Type::StageMain));
+        // The stage the start settled on is the one its first save sends; the play after it may already have lost
+        // a fight and moved back.
         auto info = features::PlayerDataSet::getPlayerStageInfo();
         int stage = info ? info->GetStage() : 0;
-        EXPECT_GE(stage, saved) << "the stage the servers had saved is lost";
+        bool sent = false;
+        for (auto& r : driver.servers().takeRequests()) {
+            if (sent || r.site != "game" || r.action != "player/sync") continue;
+            for (auto& [name, value] : r.fields)
+                if (name == "stage") stage = std::atoi(value.c_str());
+            sent = true;
+        }
+        EXPECT_TRUE(sent) << "the start saved no stage progress";
+        // The servers' copy wins a tie, as it does at every start.
+        bool deviceNewer = device.stage > 0 && device.changedAt > servers.changedAt;
+        int64_t latest = deviceNewer ? device.stage : servers.stage;
+        EXPECT_GE(stage, latest) << "the start stands behind the latest progress saved: the servers had stage "
+                                 << servers.stage << ", the device's copy stage " << device.stage
+                                 << (deviceNewer ? " (the newer)" : "");
         reachedStages = std::max(reachedStages, stage);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
         // A long run shows how far it has come.
-        std::printf("kill %d%s: the servers had stage %lld, the next start stands on %d\n", k + 1,
-                    download ? " while downloading" : "", static_cast<long long>(saved), stage);
+        std::printf("kill %d%s: the servers had stage %lld, the device stage %lld%s, the next start stands on %d\n",
+                    k + 1, download ? " while downloading" : "", static_cast<long long>(servers.stage),
+                    static_cast<long long>(device.stage), deviceNewer ? " (newer)" : "", stage);
         std::fflush(stdout);
     }
     RecordProperty("kills", kills);
@@ -390,6 +544,52 @@ TEST(HardToBreakJourney, ASecondStartCountsTowardsItsServerTimeCheckAfresh) {
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     EXPECT_LT(features::PlayerLogic::checkTime(), 15) << "the count goes on from the earlier start";
+}
+
+// A start left while the prologue plays takes its scenes with it: the next start in the same process sees no
+// prologue and its back key asks, at the stage, whether to quit.
+TEST(HardToBreakJourney, AStartLeftInThePrologueLeavesTheNextStartsBackKeyWorking) {
+    using foundation::SceneManager;
+    {
+        testing_support::DriverOptions options;
+        options.title = true;
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(tapStartOnTitle(driver, &why)) << why;
+        for (int i = 0; i < 120 && !SceneManager::checkSceneActive(foundation::SceneType::Cutscene); ++i)
+            driver.wait(0.5);
+        ASSERT_TRUE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene)) << "the prologue did not start";
+    }
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_FALSE(SceneManager::checkSceneActive(foundation::SceneType::Cutscene));
+    driver.back();
+    EXPECT_TRUE(driver.until("CommonPopup", 2).ok) << "the back key at the stage asks whether to quit";
+}
+
+// A ship component drawn and left undecided belongs to its start: the next start in the same process holds none
+// but those its own login brings.
+TEST(HardToBreakJourney, AComponentLeftUndecidedIsNotTheNextStartsToo) {
+    using features::CorvaneComponentDataSet;
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_FALSE(CorvaneComponentDataSet::IsExistTemp());
+        features::CorvaneComponentLogic::Pick([](int64_t) {});
+        driver.wait(1);
+        ASSERT_TRUE(CorvaneComponentDataSet::IsExistTemp()) << "the draw was not made";
+    }
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    EXPECT_FALSE(CorvaneComponentDataSet::IsExistTemp());
 }
 
 // After the account is reset, the message asks for a restart; behind it the old account's play sends nothing more,

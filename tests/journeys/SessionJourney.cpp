@@ -5,6 +5,8 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/UIMain.h"
@@ -232,6 +234,10 @@ TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTi
         foundation::FeatureListType::GuildResearch,
         engine::Json::parse(R"({"type":"GuildResearch","IncMetalEarn":"2.000000E+000"})"));
     ASSERT_NE(footprint().bonuses, alone.bonuses) << "the first account has bonuses of its own";
+    // And a ship component drawn and left undecided.
+    features::CorvaneComponentLogic::Pick([](int64_t) {});
+    driver.wait(1);
+    ASSERT_TRUE(features::CorvaneComponentDataSet::IsExistTemp()) << "the draw was not made";
 
     ASSERT_TRUE(testing_support::logOutThroughOptions(driver, &why)) << why;
 
@@ -239,6 +245,7 @@ TEST(SessionJourney, LoggingOutAndInAsAnotherAccountLeavesNoDoubledHandlerDeadTi
     ASSERT_TRUE(throughTitle(driver, &why)) << why;
     ASSERT_EQ(PlayerDataSet::getPlayer()->name, "Wren");
     settle(driver);
+    EXPECT_FALSE(features::CorvaneComponentDataSet::IsExistTemp()) << "the first account's undecided draw";
     auto after = footprint();
     for (auto& [key, n] : after.handlers) EXPECT_EQ(n, alone.handlers[key]) << "handlers of " << key;
     for (auto& [key, n] : alone.handlers) EXPECT_EQ(after.handlers[key], n) << "handlers of " << key;

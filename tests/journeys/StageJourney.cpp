@@ -207,9 +207,9 @@ TEST(StageJourney, AnAutoFilledPartyIsSavedAndTheStageRestartsWithIt) {
     size_t before = CombatMain::instance()->m_playerGroup.m_unitList.size();
     ASSERT_TRUE(driver.tap("_partyBtn").ok);
     ASSERT_TRUE(driver.until("PartyEdit").ok);
-    // The first visit explains the line-up.
+    // The first visit explains the line-up, and its framed steps take no other tap until they are played.
     driver.wait(1);
-    for (int i = 0; i < 5 && driver.find("_nextBtn"); ++i) driver.tap("_nextBtn"), driver.wait(0.5);
+    passTutorial(driver);
     auto autoSet = driver.tap("_autoSetBtn");
     ASSERT_TRUE(autoSet.ok) << autoSet.output;
     driver.wait(1);

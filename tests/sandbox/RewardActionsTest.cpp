@@ -1,5 +1,7 @@
 // Recruitment and the storehouse: pulls pay and grant by the banner's odds, refusals change nothing, the mileage
 // gauge buys a chosen hero, and a storehouse box is used for the chosen entry under its version.
+#include <map>
+
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -40,6 +42,12 @@ TEST_F(SandboxTest, APullPaysGrantsHeroesAndFillsTheGauge) {
     auto& lines = pulled.response().at("result").as_array();
     EXPECT_EQ(textAt(lines.front().as_object(), "target"), "GachaTicket");
     EXPECT_EQ(textAt(lines.back().as_object(), "target"), "Hero");
+    // The draws move the recruit counter and, as the seasonal and the dungeon event both run, each event's own.
+    std::map<std::string, int64_t> counted;
+    for (auto& v : pulled.at("player_mission_list").at("update_count_list").as_array())
+        counted[textAt(v.as_object(), "objective")] = intAt(v.as_object(), "total_count");
+    EXPECT_EQ(counted, (std::map<std::string, int64_t>{
+                           {"GachaCount", 11}, {"SSEventGachaCount", 11}, {"DGEventGachaCount", 11}}));
 }
 
 TEST_F(SandboxTest, RefusedPullsChangeNothing) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "app/Game.h"
@@ -68,22 +69,47 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-/// Whether the object and every canvas and group above it let it show.
-bool shows(const GameObject& o) {
-    if (!o.activeInHierarchy()) return false;
-    for (const GameObject* p = &o; p; p = p->parent()) {
-        if (auto* c = p->getComponent<engine::Canvas>(); c && !c->enabled()) return false;
-        if (auto* g = p->getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+/// The first canvas, group and label of an object that are not being destroyed, as getComponent finds them. The
+/// check after every frame asks this of every object on screen, so what a class of component is, is found once
+/// for each class: three casts of every component a frame cost more than the frame that was checked.
+struct Parts {
+    const engine::Canvas* canvas = nullptr;
+    const engine::CanvasGroup* group = nullptr;
+    const engine::Label* label = nullptr;
+};
+Parts partsOf(const GameObject& o) {
+    enum : uint8_t { kCanvas = 1, kGroup = 2, kLabel = 4 };
+    static std::unordered_map<const std::type_info*, uint8_t> kinds;
+    Parts parts;
+    for (const auto& c : o.components()) {
+        const engine::Component& component = *c;
+        auto [it, fresh] = kinds.try_emplace(&typeid(component), 0);
+        if (fresh)
+            it->second = (dynamic_cast<engine::Canvas*>(c.get()) ? kCanvas : 0) |
+                         (dynamic_cast<engine::CanvasGroup*>(c.get()) ? kGroup : 0) |
+                         (dynamic_cast<engine::Label*>(c.get()) ? kLabel : 0);
+        uint8_t kind = it->second;
+        if (!kind || c->isDestroyed()) continue;
+        if ((kind & kCanvas) && !parts.canvas) parts.canvas = static_cast<const engine::Canvas*>(c.get());
+        if ((kind & kGroup) && !parts.group) parts.group = static_cast<const engine::CanvasGroup*>(c.get());
+        if ((kind & kLabel) && !parts.label) parts.label = static_cast<const engine::Label*>(c.get());
     }
+    return parts;
+}
+
+/// Whether an object's own canvas and group let it show. A walk from the roots that skips what does not show need
+/// not look above each object again.
+bool showsBelowShown(const Parts& parts) {
+    if (parts.canvas && !parts.canvas->enabled()) return false;
+    if (parts.group && parts.group->alpha <= 0.01f) return false;
     return true;
 }
 
-/// The same for an object whose parents are known to show: a walk from the roots that skips what does not show
-/// need not look above each object again.
-bool showsBelowShown(const GameObject& o) {
+/// Whether the object and every canvas and group above it let it show.
+bool shows(const GameObject& o) {
     if (!o.activeInHierarchy()) return false;
-    if (auto* c = o.getComponent<engine::Canvas>(); c && !c->enabled()) return false;
-    if (auto* g = o.getComponent<engine::CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (!showsBelowShown(partsOf(*p))) return false;
     return true;
 }
 
@@ -136,15 +162,20 @@ namespace {
 /// Whether a label shows a raw text key, with its plain text in `plain` when it does. Every label is asked after
 /// every frame, and most keep their text, so the answer is kept by text.
 bool showsRawKey(const engine::Label& label, std::string& plain) {
-    static std::unordered_map<std::string, bool> known;
-    std::string key = (label.style().markup ? "m" : "p") + label.text();
-    auto it = known.find(key);
-    if (it != known.end() && !it->second) return false;
+    // Looked up by the label's own text, with no key made for it: a map for plain texts and one for markup.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    static std::unordered_map<std::string, bool, Hash, std::equal_to<>> known[2];
+    auto& texts = known[label.style().markup ? 1 : 0];
+    auto it = texts.find(std::string_view(label.text()));
+    if (it != texts.end() && !it->second) return false;
     plain = label.plainText();
     bool raw = looksLikeTextKey(plain);
-    if (it == known.end()) {
-        if (known.size() > 50000) known.clear();
-        known.emplace(std::move(key), raw);
+    if (it == texts.end()) {
+        if (texts.size() > 50000) texts.clear();
+        texts.emplace(label.text(), raw);
     }
     return raw;
 }
@@ -155,8 +186,10 @@ void noteRawKeys(std::vector<std::string>& unexpected, std::set<std::string>& se
         for (auto& root : scene->roots())
             root->visit([&](GameObject& o) {
                 // Run after every frame: each object is looked at once, its parents having been passed on the way.
-                if (!showsBelowShown(o)) return false;
-                if (auto* label = o.getComponent<engine::Label>()) {
+                if (!o.activeInHierarchy()) return false;
+                Parts parts = partsOf(o);
+                if (!showsBelowShown(parts)) return false;
+                if (const auto* label = parts.label) {
                     std::string text;
                     if (showsRawKey(*label, text) && seen.insert(o.path() + text).second)
                         unexpected.push_back("raw text key on screen: " + text + " at " + o.path());
@@ -405,13 +438,21 @@ bool Driver::createCaptain(const std::string& name, std::string* why) {
         if (!r.ok) fail(r.output);
         return r.ok;
     };
+    // A card already partly filled in (its name sent again after a failed reply) is taken up where it stands: the
+    // name's arrow shows once the looks are kept, the stamp once the name is.
+    bool named = find("Popup-TutoCaptain/_confirmBtn") != nullptr;
+    bool looked = named || find("Popup-TutoCaptain/_arrowName") != nullptr;
     // The looks: the customisation opens from the card and is confirmed as it stands.
-    if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
-    for (int i = 0; i < kFrameRate; ++i) frames(1);
+    if (!looked) {
+        if (!step("_customBtn") || !step("confirmBtn") || !step("_yesBtn")) return false;
+        for (int i = 0; i < kFrameRate; ++i) frames(1);
+    }
     // The name: typed into the field, then sent with the looks.
-    if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
-    if (auto r = type(name); !r.ok) return fail(r.output);
-    if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    if (!named) {
+        if (!step("_changeNameBtn") || !step("_nicknameInput")) return false;
+        if (auto r = type(name); !r.ok) return fail(r.output);
+        if (!step("_tutorialChangeBtn") || !step("_yesBtn")) return false;
+    }
     // The stamp, and the card closes a second after it settles.
     if (!step("_confirmBtn")) return false;
     for (int i = 0; i < 3 * kFrameRate && UIManager::isActive(UI::Type::TutorialCapatinCustom); ++i) frames(1);
@@ -788,8 +829,10 @@ Driver::Result Driver::home() {
         // A popup or page that must be answered (a system message, a battle's result, a recruitment's reveal, a
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
-            for (const char* name :
-                 {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn", "_btn", "_dimBtn"})
+            // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button; the
+            // result page that follows shows a single hero until its next button is pressed.
+            for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn",
+                                     "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -176,15 +177,25 @@ float SystemDevice::batteryLevel() {
 }
 
 bool SystemDevice::reachable() {
+    // Reading the interfaces asks the kernel through a socket, which costs about a millisecond, and the game asks
+    // in the middle of a frame (a stage clear saves): the answer is kept for a second.
+    static std::chrono::steady_clock::time_point askedAt;
+    static bool asked = false, lastAnswer = false;
+    auto now = std::chrono::steady_clock::now();
+    if (asked && now - askedAt < std::chrono::seconds(1)) return lastAnswer;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
     bool up = false;
-    for (auto* a = list; a && !up; a = a->ifa_next) {
-        if (!a->ifa_addr) continue;
-        int family = a->ifa_addr->sa_family;
-        up = (family == AF_INET || family == AF_INET6) && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+    if (getifaddrs(&list) == 0) {
+        for (auto* a = list; a && !up; a = a->ifa_next) {
+            if (!a->ifa_addr) continue;
+            int family = a->ifa_addr->sa_family;
+            up = (family == AF_INET || family == AF_INET6) && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+        }
+        freeifaddrs(list);
     }
-    freeifaddrs(list);
+    asked = true;
+    askedAt = now;
+    lastAnswer = up;
     return up;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/package/Atlas.h"
 
-#include <cairo.h>
+#include <png.h>
 
 #include <cstring>
 #include <optional>
@@ -9,73 +9,101 @@
 
 namespace engine {
 namespace {
-struct PngSource {
-    std::string_view bytes;
-    size_t pos = 0;
-};
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-    auto* src = static_cast<PngSource*>(closure);
-    if (src->pos + length > src->bytes.size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, src->bytes.data() + src->pos, length);
-    src->pos += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-}  // namespace
-
-namespace {
-/// A straight colour channel for each alpha and premultiplied channel, a << 8 | c, rounded as (c * 255 + a / 2) / a:
-/// a page has millions of pixels, and a division for each channel of each was most of the time taken to decode it.
-const uint8_t* straightChannels() {
+/// The colour channels as the game has always drawn them, a << 8 | c for each alpha and straight channel read:
+/// premultiplied by alpha (p = (t + t / 256) / 256 with t = a * c + 128) and made straight again (rounded as
+/// (p * 255 + a / 2) / a). The round trip loses a little of faint pixels' colour, which the pictures keep.
+const uint8_t* drawnChannels() {
     static const std::vector<uint8_t> table = [] {
         std::vector<uint8_t> t(256 * 256, 0);
         for (uint32_t a = 1; a < 256; ++a)
-            for (uint32_t c = 0; c < 256; ++c) t[a << 8 | c] = static_cast<uint8_t>((c * 255 + a / 2) / a);
+            for (uint32_t c = 0; c < 256; ++c) {
+                uint32_t product = a * c + 0x80;
+                uint32_t premultiplied = (product + (product >> 8)) >> 8;
+                t[a << 8 | c] = static_cast<uint8_t>((premultiplied * 255 + a / 2) / a);
+            }
         return t;
     }();
     return table.data();
 }
 
-/// The pixels of a PNG picture, straight RGBA rows from the top; nothing, with the reason, when it is damaged.
+struct PngSource {
+    std::string_view bytes;
+    size_t pos = 0;
+    std::string error;
+    // What the rows are decoded into: they live outside the reading, which a damaged picture leaves by a jump.
+    std::vector<uint8_t> rgba;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+};
+
+/// Decodes the picture into `in.rgba` as eight-bit RGBA rows, whatever kind of PNG it is; false when it is damaged,
+/// with the reason in `in.error`.
+bool readPng(PngSource& in) {
+    png_structp png = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, &in,
+        [](png_structp p, png_const_charp message) {
+            static_cast<PngSource*>(png_get_error_ptr(p))->error = message;
+            png_longjmp(p, 1);
+        },
+        [](png_structp, png_const_charp) {});
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        in.error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &in, [](png_structp p, png_bytep data, size_t length) {
+        auto* from = static_cast<PngSource*>(png_get_io_ptr(p));
+        if (from->pos + length > from->bytes.size()) png_error(p, "the picture ends early");
+        std::memcpy(data, from->bytes.data() + from->pos, length);
+        from->pos += length;
+    });
+    png_read_info(png, info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &in.width, &in.height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (depth < 8) png_set_packing(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(in.width) * 4) png_error(png, "an unusual kind of PNG");
+    in.rgba.resize(static_cast<size_t>(in.width) * in.height * 4);
+    in.rows.resize(in.height);
+    for (png_uint_32 y = 0; y < in.height; ++y) in.rows[y] = in.rgba.data() + static_cast<size_t>(y) * in.width * 4;
+    png_read_image(png, in.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+/// The pixels of a PNG picture, straight RGBA rows from the top; nothing, with the reason, when it is damaged. The
+/// rows are decoded straight into the pixels, so that a large page needs no second picture of itself on the way.
 std::optional<std::vector<uint8_t>> pngPixels(std::string_view bytes, int& width, int& height, std::string* error) {
-    PngSource src{bytes};
-    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &src);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = cairo_status_to_string(cairo_surface_status(surface));
-        cairo_surface_destroy(surface);
+    PngSource in{bytes};
+    if (!readPng(in)) {
+        if (error) *error = in.error.empty() ? "a damaged PNG picture" : in.error;
         return std::nullopt;
     }
-    cairo_surface_t* argb = surface;
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-        argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                          cairo_image_surface_get_height(surface));
-        cairo_t* cr = cairo_create(argb);
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
+    const uint8_t* drawn = drawnChannels();
+    for (size_t i = 0; i < in.rgba.size(); i += 4) {
+        uint32_t a = in.rgba[i + 3];
+        if (a == 255) continue;
+        const uint8_t* byAlpha = drawn + (a << 8);  // all zero for a transparent pixel
+        in.rgba[i] = byAlpha[in.rgba[i]];
+        in.rgba[i + 1] = byAlpha[in.rgba[i + 1]];
+        in.rgba[i + 2] = byAlpha[in.rgba[i + 2]];
     }
-    cairo_surface_flush(argb);
-    width = cairo_image_surface_get_width(argb);
-    height = cairo_image_surface_get_height(argb);
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    const int stride = cairo_image_surface_get_stride(argb);
-    const unsigned char* data = cairo_image_surface_get_data(argb);
-    const uint8_t* straight = straightChannels();
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = row[x];  // premultiplied, native-endian ARGB
-            uint32_t a = p >> 24;
-            const uint8_t* byAlpha = straight + (a << 8);
-            out[x * 4 + 0] = byAlpha[(p >> 16) & 255];
-            out[x * 4 + 1] = byAlpha[(p >> 8) & 255];
-            out[x * 4 + 2] = byAlpha[p & 255];
-            out[x * 4 + 3] = static_cast<uint8_t>(a);
-        }
-    }
-    cairo_surface_destroy(argb);
-    return rgba;
+    width = static_cast<int>(in.width);
+    height = static_cast<int>(in.height);
+    return std::move(in.rgba);
 }
 }  // namespace
 

@@ -3,10 +3,11 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,9 @@ struct TextureAccess {
 };
 
 namespace {
+/// Destroys what the renderer holds of a texture, whole or in parts.
+void forgetCopies(Texture* t);
+
 /// Where a graphic was drawn, for pointer probes.
 struct HitRecord {
     std::weak_ptr<Component> graphic;
@@ -53,6 +57,18 @@ struct RegionKey {
     };
 };
 
+/// A part of a large picture that the software renderer holds, with the frame it was last drawn in.
+struct Part {
+    SDL_Rect area;  // in the picture's pixels
+    SDL_Texture* texture = nullptr;
+    uint64_t drawnAt = 0;
+};
+/// The parts the software renderer holds of one large picture: rectangles of whole tiles, which may overlap.
+struct PartedCopy {
+    int width = 0, height = 0;  // the size of the picture they were cut from
+    std::vector<Part> parts;
+};
+
 struct RendererState {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the headless target
@@ -61,13 +77,17 @@ struct RendererState {
     std::vector<HitRecord> hits;
     std::vector<SDL_Vertex> vertices;
     std::vector<uint32_t> upload;
-    std::vector<int> pending;  // triangles waiting to be drawn as geometry
+    std::vector<int> pending;                          // triangles waiting to be drawn as geometry
+    std::vector<std::pair<int, SDL_FPoint>> remapped;  // their texture coordinates while they are drawn from a part
+    std::vector<SDL_Rect> needs;                       // the pixels that a frame's draws take from one picture
     std::unordered_map<RegionKey, bool, RegionKey::Hash> opaqueRegions;
     bool software = false;
-    std::unordered_set<Texture*> uploaded;
     std::set<std::string> reported;  // graphics whose draw failed, so each is logged once
-    // The frame each uploaded texture was last drawn in, so that the copies of the least used can go.
-    std::unordered_map<const Texture*, uint64_t> drawnAt;
+    // The textures copied whole, with the frame each was last drawn in, so that the copies of the least used can go.
+    std::unordered_map<Texture*, uint64_t> whole;
+    // The large pictures the software renderer holds in parts; a texture's renderer copy points at its entry.
+    std::unordered_map<const Texture*, PartedCopy> parted;
+    size_t heldBytes = 0;  // what all the copies take
     uint64_t framesDrawn = 0;
 };
 RendererState& R() {
@@ -247,12 +267,6 @@ struct Collector {
     }
 };
 
-SDL_Texture* nativeOf(Texture* t) {
-    auto& r = R();
-    if (!t || !r.renderer) return nullptr;
-    return static_cast<SDL_Texture*>(TextureAccess::native(t));
-}
-
 }  // namespace
 
 // Screen ------------------------------------------------------------------------------------------------------------
@@ -350,6 +364,8 @@ Graphic* Renderer::topmostAt(Vec2 p) {
 
 bool Renderer::isOpen() { return R().renderer != nullptr; }
 
+size_t Renderer::heldPictureBytes() { return R().heldBytes; }
+
 bool Renderer::open(const AppConfig& config) {
     auto& r = R();
     if (r.renderer) {
@@ -381,11 +397,7 @@ bool Renderer::open(const AppConfig& config) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
-    releaseNativeTexture = [](Texture* t) {
-        R().uploaded.erase(t);
-        R().drawnAt.erase(t);
-        SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
-    };
+    releaseNativeTexture = [](Texture* t) { forgetCopies(t); };
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r.renderer, &info);
     r.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -400,13 +412,10 @@ bool Renderer::open(const AppConfig& config) {
 
 void Renderer::close() {
     auto& r = R();
-    for (Texture* t : r.uploaded) {
-        if (TextureAccess::native(t)) SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
-        TextureAccess::native(t) = nullptr;
-        TextureAccess::nativeVersion(t) = 0;
-    }
-    r.uploaded.clear();
-    r.drawnAt.clear();
+    std::vector<Texture*> held;
+    for (auto& [t, at] : r.whole) held.push_back(t);
+    for (auto& [t, copy] : r.parted) held.push_back(const_cast<Texture*>(t));
+    for (Texture* t : held) forgetCopies(t);
     releaseNativeTexture = nullptr;
     if (r.renderer) SDL_DestroyRenderer(r.renderer);
     if (r.window) SDL_DestroyWindow(r.window);
@@ -419,86 +428,259 @@ void Renderer::close() {
 
 namespace {
 // What the renderer's copies of textures may take before those not drawn lately go.
-constexpr size_t kTextureBudget = size_t{48} << 20;
+constexpr size_t kTextureBudget = size_t{12} << 20;
 // The upload buffer kept between frames; a larger one, left by a large picture, is let go.
 constexpr size_t kUploadKeep = size_t{1} << 18;
+// The side of the tiles that the software renderer cuts a large picture into, and the pixels kept around what a
+// draw needs, for filtering at its edges.
+constexpr int kTile = 64;
+constexpr int kMargin = 2;
 
-size_t copyBytes(const Texture& t) { return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4; }
+size_t areaBytes(int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; }
 
-/// Keeps the pictures' memory bounded before a new copy of `need` bytes is made: the copies of textures that this
-/// frame does not draw go, the least recently drawn first, while all of them would take more than the budget. One
-/// drawn again is uploaded again. Done before the copy rather than after the frame, so that a screen full of new
-/// pictures does not first add them to all that the screens before it left.
-void makeRoom(size_t need) {
+/// A renderer texture of `w` x `h` pixels for the pictures' copies, counted in what they hold.
+SDL_Texture* makeCopy(int w, int h, bool smooth) {
     auto& r = R();
-    size_t bytes = need;
-    for (Texture* t : r.uploaded) bytes += copyBytes(*t);
-    if (bytes <= kTextureBudget) return;
-    std::vector<std::pair<uint64_t, Texture*>> idle;
-    for (Texture* t : r.uploaded)
-        if (auto at = r.drawnAt[t]; at != r.framesDrawn) idle.emplace_back(at, t);
-    std::sort(idle.begin(), idle.end());
-    for (auto& [at, t] : idle) {
-        if (bytes <= kTextureBudget) break;
-        bytes -= copyBytes(*t);
-        SDL_DestroyTexture(static_cast<SDL_Texture*>(TextureAccess::native(t)));
-        TextureAccess::native(t) = nullptr;
-        TextureAccess::nativeVersion(t) = 0;
-        r.uploaded.erase(t);
-        r.drawnAt.erase(t);
+    // The software renderer's own format, so that its fast blitters apply.
+    auto* copy = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!copy) {
+        Log::e("[Renderer] cannot make a {}x{} texture: {}", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    r.heldBytes += areaBytes(w, h);
+    return copy;
+}
+
+void destroyCopy(SDL_Texture* copy) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
+    R().heldBytes -= areaBytes(w, h);
+    SDL_DestroyTexture(copy);
+}
+
+/// Copies the `area` of a texture's pixels into a renderer texture with its top-left at (x, y) there. It goes in
+/// bands of rows, so that a large picture needs no second copy of itself on the way.
+void copyUp(SDL_Texture* copy, const Texture& t, SDL_Rect area, int x, int y) {
+    auto& r = R();
+    const auto& rgba = t.pixels();
+    constexpr size_t kBandPixels = size_t{1} << 16;
+    int band = area.w > 0 ? std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(area.w))) : 1;
+    for (int y0 = 0; y0 < area.h; y0 += band) {
+        int rows = std::min(band, area.h - y0);
+        r.upload.resize(static_cast<size_t>(area.w) * static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* p =
+                &rgba[(static_cast<size_t>(area.y + y0 + row) * static_cast<size_t>(t.width()) + area.x) * 4];
+            uint32_t* out = r.upload.data() + static_cast<size_t>(row) * static_cast<size_t>(area.w);
+            for (int col = 0; col < area.w; ++col, p += 4)
+                out[col] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+        SDL_Rect part{x, y + y0, area.w, rows};
+        SDL_UpdateTexture(copy, &part, r.upload.data(), area.w * 4);
     }
 }
 
+void forgetCopies(Texture* t) {
+    auto& r = R();
+    if (r.whole.erase(t)) destroyCopy(static_cast<SDL_Texture*>(TextureAccess::native(t)));
+    if (auto it = r.parted.find(t); it != r.parted.end()) {
+        for (auto& part : it->second.parts) destroyCopy(part.texture);
+        r.parted.erase(it);
+    }
+    TextureAccess::native(t) = nullptr;
+    TextureAccess::nativeVersion(t) = 0;
+}
+
+/// Keeps the pictures' memory bounded before a new copy of `need` bytes is made: the copies (whole textures or
+/// parts of them) that this frame does not draw go, the least recently drawn first, while all of them would take
+/// more than the budget. One drawn again is copied again. Done before the copy rather than after the frame, so that
+/// a screen full of new pictures does not first add them to all that the screens before it left.
+void makeRoom(size_t need) {
+    auto& r = R();
+    if (r.heldBytes + need <= kTextureBudget) return;
+    struct Idle {
+        uint64_t at;
+        Texture* whole;         // a texture copied whole,
+        const Texture* parted;  // or one held in parts, with
+        SDL_Texture* part;      // the part that may go
+    };
+    std::vector<Idle> idle;
+    for (auto& [t, at] : r.whole)
+        if (at != r.framesDrawn) idle.push_back({at, t, nullptr, nullptr});
+    for (auto& [t, copy] : r.parted)
+        for (auto& part : copy.parts)
+            if (part.drawnAt != r.framesDrawn) idle.push_back({part.drawnAt, nullptr, t, part.texture});
+    std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.at < b.at; });
+    for (auto& i : idle) {
+        if (r.heldBytes + need <= kTextureBudget) break;
+        if (i.whole) {
+            forgetCopies(i.whole);
+            continue;
+        }
+        auto& parts = r.parted.at(i.parted).parts;
+        std::erase_if(parts, [&](const Part& p) { return p.texture == i.part; });
+        destroyCopy(i.part);
+    }
+}
+
+/// The renderer's copy of a whole texture, made or brought up to its version now.
 SDL_Texture* upload(Texture* t) {
     auto& r = R();
     if (!t || t->width() == 0 || t->height() == 0) return nullptr;
-    auto* native = nativeOf(t);
+    if (r.parted.count(t)) forgetCopies(t);
+    auto* native = static_cast<SDL_Texture*>(TextureAccess::native(t));
     if (native && TextureAccess::nativeVersion(t) == t->version()) return native;
     int w = 0, h = 0;
     if (native) SDL_QueryTexture(native, nullptr, nullptr, &w, &h);
     SDL_Rect changed = TextureAccess::takeDirty(t);
     if (!native || w != t->width() || h != t->height()) {
         changed = {0, 0, t->width(), t->height()};
-        if (native) {
-            SDL_DestroyTexture(native);
-            TextureAccess::native(t) = nullptr;
-            r.uploaded.erase(t);
-        }
-        makeRoom(copyBytes(*t));
-        r.drawnAt[t] = r.framesDrawn;
-        // The software renderer's own format, so that its fast blitters apply.
-        native =
-            SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
-        if (!native) {
-            Log::e("[Renderer] cannot make a {}x{} texture: {}", t->width(), t->height(), SDL_GetError());
-            TextureAccess::native(t) = nullptr;
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(native, t->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (native) forgetCopies(t);
+        makeRoom(areaBytes(t->width(), t->height()));
+        native = makeCopy(t->width(), t->height(), t->smooth);
+        if (!native) return nullptr;
         TextureAccess::native(t) = native;
-        r.uploaded.insert(t);
+        r.whole[t] = r.framesDrawn;
     }
-    // Only what changed goes up again: a shared page of texts takes one new text at a time. It goes in bands of
-    // rows, so that a large page needs no second copy of itself on the way.
-    const auto& rgba = t->pixels();
-    constexpr size_t kBandPixels = size_t{1} << 16;
-    int band = changed.w > 0 ? std::max(1, static_cast<int>(kBandPixels / static_cast<size_t>(changed.w))) : 1;
-    for (int y0 = 0; y0 < changed.h; y0 += band) {
-        int rows = std::min(band, changed.h - y0);
-        r.upload.resize(static_cast<size_t>(changed.w) * static_cast<size_t>(rows));
-        for (int y = 0; y < rows; ++y) {
-            const uint8_t* p =
-                &rgba[(static_cast<size_t>(changed.y + y0 + y) * static_cast<size_t>(t->width()) + changed.x) * 4];
-            uint32_t* out = r.upload.data() + static_cast<size_t>(y) * static_cast<size_t>(changed.w);
-            for (int x = 0; x < changed.w; ++x, p += 4)
-                out[x] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-        SDL_Rect part{changed.x, changed.y + y0, changed.w, rows};
-        SDL_UpdateTexture(native, &part, r.upload.data(), changed.w * 4);
-    }
+    // Only what changed goes up again: a shared page of texts takes one new text at a time.
+    copyUp(native, *t, changed, changed.x, changed.y);
     TextureAccess::nativeVersion(t) = t->version();
     return native;
+}
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+/// Whether the software renderer holds a texture in parts: a picture with sides that are powers of two, large
+/// enough that a frame seldom draws all of it (a packed page, or a shared page of texts).
+bool heldInParts(const Texture& t) {
+    auto& r = R();
+    int from = Renderer::softwarePartsFrom;
+    return r.software && from > 0 && t.width() >= from && t.height() >= from && isPowerOfTwo(t.width()) &&
+           isPowerOfTwo(t.height());
+}
+
+/// The parts held of a large picture, brought up to its version: those that a change touched are copied again,
+/// and all of them go when its size changed.
+PartedCopy& partsOf(Texture* t) {
+    auto& r = R();
+    if (r.whole.count(t)) forgetCopies(t);
+    auto& copy = r.parted[t];
+    if (TextureAccess::native(t) != &copy) {
+        TextureAccess::native(t) = &copy;
+        TextureAccess::nativeVersion(t) = 0;
+        copy.width = t->width();
+        copy.height = t->height();
+    }
+    if (TextureAccess::nativeVersion(t) == t->version()) return copy;
+    SDL_Rect changed = TextureAccess::takeDirty(t);
+    if (copy.width != t->width() || copy.height != t->height()) {
+        for (auto& part : copy.parts) destroyCopy(part.texture);
+        copy.parts.clear();
+        copy.width = t->width();
+        copy.height = t->height();
+    }
+    for (auto& part : copy.parts)
+        if (SDL_Rect both; SDL_IntersectRect(&part.area, &changed, &both))
+            copyUp(part.texture, *t, both, both.x - part.area.x, both.y - part.area.y);
+    TextureAccess::nativeVersion(t) = t->version();
+    return copy;
+}
+
+/// What a draw takes its pixels from: a renderer texture and the rectangle of the picture it holds.
+struct Source {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect area{};
+};
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
+/// The pixels a draw from `need` may read: those, and a margin around them for filtering, within the picture.
+SDL_Rect withMargin(SDL_Rect need, const PartedCopy& copy) {
+    int x0 = std::clamp(need.x - kMargin, 0, copy.width), y0 = std::clamp(need.y - kMargin, 0, copy.height);
+    int x1 = std::clamp(need.x + need.w + kMargin, x0, copy.width);
+    int y1 = std::clamp(need.y + need.h + kMargin, y0, copy.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+/// The tiles around the pixels from `from` to `to` on one side of a picture of `limit` pixels (a power of two):
+/// a power of two of them, so that texture coordinates carried over to a part of the picture stay exact. A run
+/// that would pass the picture's end starts earlier.
+std::pair<int, int> tileSpan(int from, int to, int limit) {
+    int first = from / kTile * kTile, last = (to + kTile - 1) / kTile * kTile;
+    int span = std::min(kTile, limit);
+    while (span < last - first && span < limit) span *= 2;
+    return {std::max(0, std::min(first, limit - span)), span};
+}
+
+SDL_Rect tilesAround(const SDL_Rect& area, const PartedCopy& copy) {
+    auto [x, w] = tileSpan(area.x, area.x + area.w, copy.width);
+    auto [y, h] = tileSpan(area.y, area.y + area.h, copy.height);
+    return {x, y, w, h};
+}
+
+/// The part of a large picture that holds the pixels `need` (with their margin), copied up now when no part does.
+/// Parts may overlap: one that took in the parts it met would grow towards the whole page, since its sides are
+/// powers of two of tiles.
+Source partFor(Texture* t, PartedCopy& copy, SDL_Rect need) {
+    auto& r = R();
+    for (auto& part : copy.parts)
+        if (holds(part.area, need)) {
+            part.drawnAt = r.framesDrawn;
+            return {part.texture, part.area};
+        }
+    SDL_Rect area = tilesAround(need, copy);
+    makeRoom(areaBytes(area.w, area.h));
+    auto* texture = makeCopy(area.w, area.h, t->smooth);
+    if (!texture) return {};
+    copyUp(texture, *t, area, 0, 0);
+    copy.parts.push_back({area, texture, r.framesDrawn});
+    return {texture, area};
+}
+
+/// Makes the parts that a frame's draws from a large picture need (`needs`, the pixels of each draw): the draws that
+/// no part holds yet are joined where they overlap (the slices of one sprite, sprites side by side), and each group
+/// is copied up as one part. They never take more than the whole picture.
+void makeParts(Texture* t, PartedCopy& copy, const std::vector<SDL_Rect>& needs) {
+    auto& r = R();
+    std::vector<SDL_Rect> fresh;
+    const Part* last = nullptr;
+    for (SDL_Rect need : needs) {
+        need = withMargin(need, copy);
+        if (last && holds(last->area, need)) continue;
+        last = nullptr;
+        for (auto& part : copy.parts)
+            if (holds(part.area, need)) {
+                part.drawnAt = r.framesDrawn;
+                last = &part;
+                break;
+            }
+        if (!last) fresh.push_back(need);
+    }
+    for (size_t i = 0; i < fresh.size(); ++i)
+        for (size_t j = i + 1; j < fresh.size();) {
+            if (!SDL_HasIntersection(&fresh[i], &fresh[j])) {
+                ++j;
+                continue;
+            }
+            SDL_UnionRect(&fresh[i], &fresh[j], &fresh[i]);
+            fresh.erase(fresh.begin() + static_cast<ptrdiff_t>(j));
+            j = i + 1;  // grown, it may meet those it missed
+        }
+    // Parts that would take as much as the whole picture give way to one part that holds all of it.
+    size_t bytes = 0;
+    for (const Part& part : copy.parts) bytes += areaBytes(part.area.w, part.area.h);
+    for (const SDL_Rect& need : fresh) bytes += areaBytes(tilesAround(need, copy).w, tilesAround(need, copy).h);
+    if (!fresh.empty() && bytes >= areaBytes(copy.width, copy.height)) {
+        for (const Part& part : copy.parts) destroyCopy(part.texture);
+        copy.parts.clear();
+        fresh = {{0, 0, copy.width, copy.height}};
+    }
+    for (const SDL_Rect& need : fresh) partFor(t, copy, need);
 }
 
 /// Whether a region of a texture has no transparent pixel; copied stretched, such a region needs no blending,
@@ -526,24 +708,91 @@ bool quadAt(const uint32_t* k, uint32_t (&q)[4]) {
     return true;
 }
 
-/// Draws triangles with the software renderer. It copies upright rectangles, which it does many times faster than
-/// filling triangles, so each quad that is one goes as a rectangle and only the rest as triangles.
-void drawInSoftware(SDL_Texture* tex, const uint32_t* indices, uint32_t count, Texture* texture) {
+/// The texels of a picture held in parts that the triangle `k` can reach: those its corners fall in, and those
+/// between.
+SDL_Rect texelsOf(const uint32_t* k, const PartedCopy& copy) {
+    const auto& v = R().vertices;
+    int x0 = copy.width, y0 = copy.height, x1 = 0, y1 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const SDL_FPoint& uv = v[k[i]].tex_coord;
+        int x = static_cast<int>(std::floor(uv.x * static_cast<float>(copy.width)));
+        int y = static_cast<int>(std::floor(uv.y * static_cast<float>(copy.height)));
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    }
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+/// Marks the parts that a frame's batch draws from as drawn now, before anything is drawn: making room for the
+/// parts it lacks then lets go of none that it draws later.
+void keepPartsDrawn(const DrawBatch& b, PartedCopy& copy, const std::vector<uint32_t>& indices) {
     auto& r = R();
-    const auto& v = r.vertices;
+    Part* last = nullptr;
+    for (uint32_t i = 0; i + 3 <= b.indexCount; i += 3) {
+        SDL_Rect need = withMargin(texelsOf(&indices[b.firstIndex + i], copy), copy);
+        if (last && holds(last->area, need)) continue;
+        for (auto& part : copy.parts)
+            if (holds(part.area, need)) {
+                part.drawnAt = r.framesDrawn;
+                last = &part;
+                break;
+            }
+    }
+}
+
+/// Draws triangles with the software renderer, from a texture copied whole or from the parts of a large picture
+/// (`copy`), or in solid colour when neither is given. It copies upright rectangles, which it does many times faster
+/// than filling triangles, so each quad that is one goes as a rectangle and only the rest as triangles.
+/// With `prepare`, it draws nothing: it notes the pixels that each draw from a picture held in parts takes (in the
+/// renderer's `needs`), and finds which stretched regions are opaque, so that the parts can be made and the
+/// picture's pixels let go before anything is drawn.
+void drawInSoftware(Texture* texture, SDL_Texture* whole, PartedCopy* copy, const uint32_t* indices, uint32_t count,
+                    bool prepare = false) {
+    auto& r = R();
+    auto& v = r.vertices;
+    bool textured = whole || copy;
+    float tw = texture ? static_cast<float>(texture->width()) : 1,
+          th = texture ? static_cast<float>(texture->height()) : 1;
+    Source from{whole, {0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0}};
+    if (copy) from = {};
     auto flush = [&] {
         if (r.pending.empty()) return;
         SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_BLEND);
-        if (tex) {
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
+        if (from.texture) {
+            SDL_SetTextureColorMod(from.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(from.texture, 255);
         }
-        SDL_RenderGeometry(r.renderer, tex, v.data(), static_cast<int>(v.size()), r.pending.data(),
+        // Drawn from a part, the triangles' texture coordinates are the part's while they are drawn. The part's
+        // sides are powers of two, as the picture's are, so the renderer finds the same texel in it.
+        r.remapped.clear();
+        if (copy) {
+            for (int k : r.pending) r.remapped.emplace_back(k, v[static_cast<size_t>(k)].tex_coord);
+            std::sort(r.remapped.begin(), r.remapped.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            r.remapped.erase(
+                std::unique(r.remapped.begin(), r.remapped.end(), [](auto& a, auto& b) { return a.first == b.first; }),
+                r.remapped.end());
+            for (auto& [k, uv] : r.remapped)
+                v[static_cast<size_t>(k)].tex_coord = {
+                    (uv.x * tw - static_cast<float>(from.area.x)) / static_cast<float>(from.area.w),
+                    (uv.y * th - static_cast<float>(from.area.y)) / static_cast<float>(from.area.h)};
+        }
+        SDL_RenderGeometry(r.renderer, from.texture, v.data(), static_cast<int>(v.size()), r.pending.data(),
                            static_cast<int>(r.pending.size()));
+        for (auto& [k, uv] : r.remapped) v[static_cast<size_t>(k)].tex_coord = uv;
         r.pending.clear();
     };
-    float tw = texture ? static_cast<float>(texture->width()) : 1,
-          th = texture ? static_cast<float>(texture->height()) : 1;
+    // Makes `from` hold the pixels `need` of a picture held in parts; what waits to be drawn from the part before
+    // goes first. False when there is nothing to draw from.
+    auto reach = [&](SDL_Rect need) {
+        if (!copy) return from.texture != nullptr;
+        if (prepare) {
+            r.needs.push_back(need);
+            return true;
+        }
+        if (from.texture && holds(from.area, withMargin(need, *copy))) return true;
+        flush();
+        from = partFor(texture, *copy, withMargin(need, *copy));
+        return from.texture != nullptr;
+    };
     for (uint32_t i = 0; i < count;) {
         uint32_t q[4];
         if (i + 6 <= count && quadAt(indices + i, q)) {
@@ -557,12 +806,16 @@ void drawInSoftware(SDL_Texture* tex, const uint32_t* indices, uint32_t count, T
             bool mapped = a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x &&
                           c.tex_coord.y == d.tex_coord.y && d.tex_coord.x == a.tex_coord.x &&
                           a.tex_coord.x <= b.tex_coord.x && a.tex_coord.y <= d.tex_coord.y;
-            if (upright && (mapped || !tex) && same(a.color, b.color) && same(a.color, c.color) &&
+            if (upright && (mapped || !textured) && same(a.color, b.color) && same(a.color, c.color) &&
                 same(a.color, d.color)) {
                 flush();
                 SDL_FRect dst{a.position.x, a.position.y, c.position.x - a.position.x, c.position.y - a.position.y};
                 const SDL_Color& col = a.color;
-                if (!tex) {
+                if (!textured) {
+                    if (prepare) {
+                        i += 6;
+                        continue;
+                    }
                     SDL_SetRenderDrawBlendMode(r.renderer, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_SetRenderDrawColor(r.renderer, col.r, col.g, col.b, col.a);
                     SDL_RenderFillRectF(r.renderer, &dst);
@@ -571,19 +824,29 @@ void drawInSoftware(SDL_Texture* tex, const uint32_t* indices, uint32_t count, T
                                  static_cast<int>(std::lround(a.tex_coord.y * th)), 0, 0};
                     src.w = static_cast<int>(std::lround(c.tex_coord.x * tw)) - src.x;
                     src.h = static_cast<int>(std::lround(c.tex_coord.y * th)) - src.y;
-                    if (src.w > 0 && src.h > 0) {
-                        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-                        SDL_SetTextureAlphaMod(tex, col.a);
+                    if (src.w > 0 && src.h > 0 && reach(src)) {
                         bool stretched = dst.w * dst.h > 2.f * static_cast<float>(src.w * src.h);
                         bool solidCopy = col.a == 255 && stretched && opaqueRegion(*texture, src);
+                        if (prepare) {
+                            i += 6;
+                            continue;
+                        }
+                        SDL_Texture* tex = from.texture;
+                        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+                        SDL_SetTextureAlphaMod(tex, col.a);
                         if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-                        SDL_RenderCopyF(r.renderer, tex, &src, &dst);
+                        SDL_Rect local{src.x - from.area.x, src.y - from.area.y, src.w, src.h};
+                        SDL_RenderCopyF(r.renderer, tex, &local, &dst);
                         if (solidCopy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                     }
                 }
                 i += 6;
                 continue;
             }
+        }
+        if ((copy && !reach(texelsOf(indices + i, *copy))) || prepare) {
+            i += 3;
+            continue;
         }
         for (int k = 0; k < 3; ++k) r.pending.push_back(static_cast<int>(indices[i + static_cast<uint32_t>(k)]));
         i += 3;
@@ -628,14 +891,36 @@ void submit(const DrawList& list) {
                          {v.uv.x, v.uv.y}};
     }
     const auto& idx = list.indices();
-    // What this frame draws keeps its copy while room is made for the rest. A packed page lets its pixels go once
-    // its last batch is drawn, so that a frame of new pages does not hold all their pixels at once.
+    // What this frame draws keeps its copy while room is made for the rest. A packed page copied whole lets its
+    // pixels go once its last batch is drawn, so that a frame of new pages does not hold all their pixels at once.
     ++r.framesDrawn;
     std::unordered_map<Texture*, size_t> lastBatch;
     for (size_t i = 0; i < list.batches().size(); ++i) {
         Texture* t = list.batches()[i].texture;
-        if (r.uploaded.count(t)) r.drawnAt[t] = r.framesDrawn;
+        if (auto it = r.whole.find(t); it != r.whole.end()) it->second = r.framesDrawn;
+        if (auto it = r.parted.find(t); it != r.parted.end()) keepPartsDrawn(list.batches()[i], it->second, idx);
         lastBatch[t] = i;
+    }
+    // The pictures held in parts get the parts that this frame draws from first, one picture after the other: each
+    // lets its pixels go before the next is decoded, rather than when its last batch is drawn.
+    if (r.software) {
+        std::vector<std::pair<Texture*, std::vector<const DrawBatch*>>> held;
+        std::unordered_map<Texture*, size_t> at;
+        for (const DrawBatch& b : list.batches()) {
+            Texture* t = b.texture;
+            if (!t || t == Texture::white().get() || !heldInParts(*t)) continue;
+            auto [it, added] = at.emplace(t, held.size());
+            if (added) held.push_back({t, {}});
+            held[it->second].second.push_back(&b);
+        }
+        for (auto& [t, batches] : held) {
+            PartedCopy& copy = partsOf(t);
+            r.needs.clear();
+            for (const DrawBatch* b : batches)
+                drawInSoftware(t, nullptr, &copy, idx.data() + b->firstIndex, b->indexCount, true);
+            makeParts(t, copy, r.needs);
+            if (t->hasPixels()) t->releasePixels();
+        }
     }
     for (size_t i = 0; i < list.batches().size(); ++i) {
         const DrawBatch& b = list.batches()[i];
@@ -647,9 +932,18 @@ void submit(const DrawList& list) {
             }
         } done{b.texture, lastBatch[b.texture] == i};
         bool solid = b.texture == Texture::white().get();
-        // Solid colour needs no texture.
-        SDL_Texture* tex = solid ? nullptr : upload(b.texture);
-        if (!solid && !tex) continue;
+        // Solid colour needs no texture; the software renderer holds a large picture in the parts that frames draw.
+        PartedCopy* copy = nullptr;
+        SDL_Texture* tex = nullptr;
+        if (!solid && !r.software) tex = upload(b.texture);
+        if (!solid && r.software) {
+            if (!b.texture || b.texture->width() == 0 || b.texture->height() == 0) continue;
+            if (heldInParts(*b.texture))
+                copy = &partsOf(b.texture);
+            else
+                tex = upload(b.texture);
+        }
+        if (!solid && !tex && !copy) continue;
         float x0 = std::floor(vp.x + b.clip.x * s), x1 = std::ceil(vp.x + b.clip.xMax() * s);
         float y0 = std::floor(vp.y + (Screen::designHeight - b.clip.yMax()) * s);
         float y1 = std::ceil(vp.y + (Screen::designHeight - b.clip.y) * s);
@@ -662,7 +956,7 @@ void submit(const DrawList& list) {
                                reinterpret_cast<const int*>(first), static_cast<int>(b.indexCount));
             continue;
         }
-        drawInSoftware(tex, first, b.indexCount, b.texture);
+        drawInSoftware(b.texture, tex, copy, first, b.indexCount);
     }
     SDL_RenderSetClipRect(r.renderer, nullptr);
 }

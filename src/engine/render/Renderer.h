@@ -64,13 +64,20 @@ public:
     /// Writes RGBA pixels (rows from the top) as a PNG file; false with an error line when it cannot.
     static bool writePng(const std::string& path, std::span<const uint8_t> rgba, int width, int height);
 
-    /// The colour of the letterbox and of what nothing covers.
     /// False: frames are collected (what is where, for taps) but not turned into pixels; a capture draws the last
     /// frame on demand. The driver runs this way, as fast as it can.
     static inline bool rasterize = true;
+    /// The colour of the letterbox and of what nothing covers.
     static inline Color clearColor = Color::hex(0x0e1326);
     /// Run before each frame is collected: the UI layout places what moved, so nothing is drawn where it was.
     static inline std::function<void()> beforeCollect;
+
+    /// The software renderer keeps its copies of pictures in the process's memory. Of a picture whose sides are
+    /// powers of two and at least this many pixels (a packed page, a shared page of texts) it holds only the parts
+    /// that frames draw, in tiles; 0 holds every picture whole, as a graphics card's renderer does.
+    static inline int softwarePartsFrom = 512;
+    /// What the renderer's copies of pictures take now, in bytes.
+    static size_t heldPictureBytes();
 };
 
 }  // namespace engine

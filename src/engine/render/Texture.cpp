@@ -57,6 +57,14 @@ void Texture::make() const {
     }
 }
 
+std::vector<uint8_t> Texture::copyOfPixels() const {
+    if (hasPixels()) return _pixels;
+    auto px = _source();
+    if (px.size() == static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4) return px;
+    // One that cannot be made is made blank, with its line, as when it is drawn.
+    return pixels();
+}
+
 bool Texture::releasePixels() {
     if (!_source) return false;
     if (_made) std::vector<uint8_t>().swap(_pixels);

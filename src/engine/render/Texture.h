@@ -37,6 +37,9 @@ public:
         if (!hasPixels()) make();
         return _pixels;
     }
+    /// A copy of the pixels, to make another picture from: a deferred texture whose pixels are not in memory makes
+    /// them afresh for it and keeps none, so that the two pictures are not held at once.
+    std::vector<uint8_t> copyOfPixels() const;
     /// Replaces the pixels (the size may change); the renderer uploads them again before the next draw.
     void update(int width, int height, std::span<const uint8_t> rgba);
     /// Replaces the pixels of the `w` x `h` rectangle whose top-left is (x, y), cut to the image; `rgba` holds its

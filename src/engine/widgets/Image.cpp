@@ -30,7 +30,7 @@ TextureRef greyTexture(const TextureRef& t) {
     auto grey = Texture::deferred(t->width(), t->height(), [source = std::weak_ptr<Texture>(t)] {
         auto from = source.lock();
         if (!from) return std::vector<uint8_t>{};
-        std::vector<uint8_t> px = from->pixels();
+        std::vector<uint8_t> px = from->copyOfPixels();
         for (size_t i = 0; i + 3 < px.size(); i += 4) {
             auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
             px[i] = px[i + 1] = px[i + 2] = l;

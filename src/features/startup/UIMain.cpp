@@ -244,12 +244,7 @@ void UIMain::TestCanvasEnable() {
 namespace {
 /// The battle's world point at the screen's horizontal centre, `height` design units above the bottom edge.
 engine::Vec2 battlePointAbove(float height) {
-    features::CombatCameraManager* cameras = nullptr;
-    for (auto* scene : engine::World::scenes()) {
-        for (auto& root : scene->roots())
-            if ((cameras = root->getComponentInChildren<features::CombatCameraManager>())) break;
-        if (cameras) break;
-    }
+    auto* cameras = features::CombatCameraManager::firstActive();
     auto* cam = cameras ? cameras->mainCam() : nullptr;
     if (!cam) return {};
     auto bottom = cameras->GetWorldPosFromViewport(0.5f, 0);

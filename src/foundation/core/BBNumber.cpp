@@ -265,10 +265,16 @@ BBNumber::BBNumber(double s, double x) {
 }
 
 BBNumber::BBNumber(std::string_view input) {
-    std::string text(input);
-    for (char& c : text)
-        if (c == ',') c = '.';
-    std::string_view view(text);
+    // A decimal comma reads as a point. Most texts have none, and are read where they lie: the tables carry
+    // thousands of these at every login.
+    std::string withPoints;
+    std::string_view view = input;
+    if (input.find(',') != std::string_view::npos) {
+        withPoints.assign(input);
+        for (char& c : withPoints)
+            if (c == ',') c = '.';
+        view = withPoints;
+    }
     auto e = view.find('E');
     std::string_view mantissa = view.substr(0, e);
     std::string_view power;
@@ -279,7 +285,7 @@ BBNumber::BBNumber(std::string_view input) {
     double m = 0, p = 0;
     if (!parseDouble(mantissa, m) || (!power.empty() && !parseDouble(power, p)))
         throw BBNumberFormatError(
-            "BBNumber String parsing failed : Input string was not in a correct format.  value : " + text);
+            "BBNumber String parsing failed : Input string was not in a correct format.  value : " + std::string(view));
     if (m == 0) return;
     double t = std::log10(std::fabs(m)) + p;
     double x = std::floor(t);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <unordered_map>
 
 namespace foundation {
 
@@ -10,13 +12,56 @@ const std::vector<BeanField>& Bean::beanFields() const {
     return none;
 }
 
+namespace {
+
+/// Where each listed field's key stood among the members of the last record read with that list. The rows of one
+/// table come with their keys in one order, so the key is looked for there first, which costs one comparison
+/// instead of a search of the record; a key found elsewhere moves its field's place.
+std::vector<uint32_t>& placesOf(const std::vector<BeanField>& fields) {
+    // The field lists are statics of their classes, so their addresses name them for the life of the program; beans
+    // are read on the game's one thread.
+    static std::unordered_map<const std::vector<BeanField>*, std::vector<uint32_t>> places;
+    static const std::vector<BeanField>* lastFields = nullptr;
+    static std::vector<uint32_t>* lastPlaces = nullptr;
+    if (&fields != lastFields) {
+        lastPlaces = &places.try_emplace(&fields, fields.size(), 0u).first->second;
+        lastFields = &fields;
+    }
+    return *lastPlaces;
+}
+
+/// The member under `key`, or an absent handle: first the member at `place`, then a search, which updates `place`.
+engine::Json memberOf(const engine::Json& record, const engine::Json::Members& members, std::string_view key,
+                      uint32_t& place) {
+    if (place < members.size()) {
+        engine::JsonMember m = *engine::Json::Members::iterator(&record, place);
+        if (m.key == key) return std::move(m.value);
+    }
+    engine::Json value = record[key];
+    if (value.isAbsent()) return value;  // a missing key leaves the place for the rows that have it
+    uint32_t i = 0;
+    for (const engine::JsonMember& m : members) {
+        if (m.value.node() == value.node()) {
+            place = i;
+            break;
+        }
+        ++i;
+    }
+    return value;
+}
+
+}  // namespace
+
 void Bean::setdata(const engine::Json& json) {
     const auto& fields = beanFields();
     if (fields.empty()) return;
     if (!json.isObject()) engine::fail("a record expected, found " + json.describe());
-    for (const auto& f : fields) {
+    auto& places = placesOf(fields);
+    engine::Json::Members members = json.members();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& f = fields[i];
         // One lookup a field: an absent handle is a missing key, a present null is a value.
-        engine::Json value = json[f.name];
+        engine::Json value = memberOf(json, members, f.name, places[i]);
         if (value.isAbsent()) continue;
         try {
             f.write(*this, value, f.member.get());

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/render/Canvas.h"
@@ -128,7 +130,7 @@ TEST_F(HeadlessRender, TheWorldsLightDimsTheWorldAndNotTheScreens) {
 // again and looks the same.
 TEST_F(HeadlessRender, PagesAreDecodedWhenDrawnAndTheirCopiesStayWithinTheBudget) {
     openScreen();
-    constexpr int kSide = 2048;  // 16 MB a page: four of them pass the budget
+    constexpr int kSide = 1024;  // 4 MB a page: four of them pass the budget
     std::vector<int> made(5, 0);
     std::vector<TextureRef> pages;
     for (int i = 0; i < 5; ++i)
@@ -147,7 +149,7 @@ TEST_F(HeadlessRender, PagesAreDecodedWhenDrawnAndTheirCopiesStayWithinTheBudget
         auto icon = GameObject::create("Page" + std::to_string(i), screen.get());
         auto& sg = icon->addComponent<SpriteGraphic>();
         sg.sprite.texture = pages[static_cast<size_t>(i)];
-        sg.sprite.region = {0, 0, 16, 16};
+        sg.sprite.region = {0, 0, kSide, kSide};  // all of it, so that the renderer holds it whole
         sg.setRect({static_cast<float>(i) * 100, 0, 100, 100});
     }
     auto show = [&](std::vector<int> which) {
@@ -171,4 +173,147 @@ TEST_F(HeadlessRender, PagesAreDecodedWhenDrawnAndTheirCopiesStayWithinTheBudget
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(p.at(static_cast<float>(i) * 100 + 50, 50), (std::array<int, 4>{255, i * 50, 255, 255}))
             << "page " << i;
+}
+
+namespace {
+/// A picture of varied pixels, partly transparent, with an opaque square (filtered when stretched) at 256..400.
+std::vector<uint8_t> noisePicture(int side, uint32_t seed) {
+    std::vector<uint8_t> px(static_cast<size_t>(side) * static_cast<size_t>(side) * 4);
+    uint32_t state = seed;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4];
+            for (int c = 0; c < 4; ++c) {
+                state = state * 1664525u + 1013904223u;
+                p[c] = static_cast<uint8_t>(state >> 24);
+            }
+            if (x >= 256 && x < 400 && y >= 256 && y < 400) p[3] = 255;
+        }
+    return px;
+}
+
+struct Placed {
+    Rect region;          // in page pixels
+    Rect rect;            // where it goes, in design units
+    float angle = 0;      // turned about its object's origin, in degrees
+    Vec3 scale{1, 1, 1};  // a negative side mirrors it
+    Color color = Color::hex(0xffffff);
+    SliceBorder border;
+};
+}  // namespace
+
+// The software renderer holds a large page only in the parts that frames draw. Drawn from those, every kind of draw
+// looks as it does drawn from the whole page: copies at their size, stretched (filtered where opaque), turned and
+// mirrored triangles, nine slices, tints, regions across the tiles' edges and at the page's edge, and regions that
+// overlap others drawn in the same frame.
+TEST_F(HeadlessRender, APageHeldInPartsDrawsAsTheWholePage) {
+    openScreen();
+    constexpr int kSide = 1024;
+    std::vector<int> made(1, 0);
+    auto page = Texture::deferred(kSide, kSide, [&made] {
+        ++made[0];
+        return noisePicture(kSide, 7);
+    });
+    std::vector<Placed> placed = {
+        {{60, 60, 10, 10}, {10, 10, 10, 10}},                                        // across a tile's corner
+        {{2, 2, 100, 100}, {30, 10, 300, 300}, 0, {1, 1, 1}, Color{1, 1, 1, 0.6f}},  // stretched, blended
+        {{256, 256, 120, 120}, {340, 10, 370, 370}},                                 // stretched, opaque: filtered
+        {{900, 900, 122, 122}, {10, 400, 180, 180}},                                 // at the page's edge
+        {{500, 100, 80, 150}, {300, 500, 80, 150}, 30},                              // turned: triangles
+        {{130, 700, 90, 60}, {500, 450, 90, 60}, 0, {-1, 1, 1}},                     // mirrored
+        {{130, 700, 90, 60}, {400, 700, 120, 90}, -50, {-1.5f, 1, 1}, Color{1, 0.5f, 0.2f, 0.8f}},
+        {{300, 600, 100, 100}, {20, 700, 330, 210}, 0, {1, 1, 1}, Color::hex(0xffffff), {20, 25, 30, 15}},
+        // A small region, then one around it, then the small one again.
+        {{130, 130, 20, 20}, {200, 950, 60, 60}, 15},
+        {{100, 100, 100, 100}, {300, 950, 150, 150}},
+        {{130, 130, 20, 20}, {500, 950, 60, 60}, -15},
+        {{700, 40, 300, 40}, {20, 1150, 680, 90}},  // wider than a tile
+    };
+    // Turned regions all over the page, drawn small: a triangle's texture coordinates carried over to its part
+    // must find the same texels wherever the part lies.
+    for (int i = 0; i < 48; ++i)
+        placed.push_back({{static_cast<float>(37 * i % 800 + 3), static_cast<float>(53 * i % 800 + 3),
+                           static_cast<float>(90 + i % 50), static_cast<float>(70 + i % 40)},
+                          {static_cast<float>(60 + i % 8 * 85), static_cast<float>(420 + i / 8 * 90), 60, 50},
+                          static_cast<float>(10 + i * 7)});
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        auto& p = placed[i];
+        auto icon = GameObject::create("Piece" + std::to_string(i), screen.get());
+        icon->setLocalPosition({p.rect.x, p.rect.y, 0});
+        icon->setLocalEulerAngles({0, 0, p.angle});
+        icon->setLocalScale(p.scale);
+        auto& sg = icon->addComponent<SpriteGraphic>();
+        sg.sprite.texture = page;
+        sg.sprite.region = p.region;
+        sg.sprite.border = p.border;
+        sg.sliced = p.border.any();
+        sg.color = p.color;
+        sg.setRect({0, 0, p.rect.w, p.rect.h});
+    }
+    size_t before = Renderer::heldPictureBytes();
+    frames(1);
+    Pixels parted = grab();
+    size_t held = Renderer::heldPictureBytes() - before;
+    EXPECT_EQ(made[0], 1) << "the page is decoded once for all its parts";
+    EXPECT_GT(held, 0u);
+    EXPECT_LE(held, size_t{kSide} * kSide * 4) << "parts that would overlap past the page's size give way to it";
+
+    Renderer::softwarePartsFrom = 0;
+    frames(1);
+    Pixels whole = grab();
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, size_t{kSide} * kSide * 4) << "now the page is held whole";
+    Renderer::softwarePartsFrom = 512;
+    ASSERT_EQ(parted.rgba.size(), whole.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4) differ += std::memcmp(&whole.rgba[i], &parted.rgba[i], 4) != 0;
+    EXPECT_EQ(differ, 0u) << "pixels that differ between the page drawn whole and in parts";
+    EXPECT_NE(whole.at(50, 50), whole.at(600, 1250)) << "the pictures are drawn at all";
+}
+
+// A picture held in parts that changes (a shared page of texts takes a new text) is drawn changed: the parts the
+// change touches are copied again. A picture whose size changes starts its parts afresh.
+TEST_F(HeadlessRender, PartsOfAChangedPictureAreCopiedAgain) {
+    openScreen();
+    constexpr int kSide = 512;
+    std::vector<uint8_t> red(static_cast<size_t>(kSide) * kSide * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    auto page = Texture::create(kSide, kSide, red);
+    auto screen = GameObject::create("Screen");
+    screen->addComponent<Canvas>();
+    auto left = GameObject::create("Left", screen.get());
+    auto& a = left->addComponent<SpriteGraphic>();
+    a.sprite.texture = page;
+    a.sprite.region = {100, 100, 50, 50};
+    a.setRect({0, 0, 100, 100});
+    auto right = GameObject::create("Right", screen.get());
+    auto& b = right->addComponent<SpriteGraphic>();
+    b.sprite.texture = page;
+    b.sprite.region = {400, 400, 50, 50};
+    b.setRect({200, 0, 100, 100});
+    size_t before = Renderer::heldPictureBytes();
+    frames(1);
+    EXPECT_EQ(grab().at(50, 50), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_LT(Renderer::heldPictureBytes() - before, size_t{kSide} * kSide * 4 / 4) << "two small parts";
+
+    // Green into a corner of the first region only: the part that holds it shows it, the other stays red.
+    std::vector<uint8_t> green(20 * 20 * 4, 0);
+    for (size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    page->updateRegion(100, 100, 20, 20, green);
+    frames(1);
+    Pixels p = grab();
+    EXPECT_EQ(p.at(10, 90), (std::array<int, 4>{0, 255, 0, 255})) << "the changed corner, at the top-left";
+    EXPECT_EQ(p.at(80, 20), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(p.at(250, 50), (std::array<int, 4>{255, 0, 0, 255}));
+
+    // Half the size, all blue: held whole now, since its sides fall under the size held in parts.
+    std::vector<uint8_t> blue(static_cast<size_t>(kSide / 2) * (kSide / 2) * 4, 0);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    page->update(kSide / 2, kSide / 2, blue);
+    a.sprite.region = {10, 10, 50, 50};
+    right->setActive(false);
+    frames(1);
+    EXPECT_EQ(grab().at(50, 50), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(Renderer::heldPictureBytes() - before, size_t{kSide / 2} * (kSide / 2) * 4) << "the parts went";
 }

@@ -92,6 +92,26 @@ TEST_F(ImageTest, SlicedSpritesKeepTheirBordersAndGreyDropsTheColour) {
     const Texture* tex = list.batches().back().texture;
     EXPECT_EQ(tex->pixels()[0], tex->pixels()[1]) << "a grey copy of the sprite's pixels";
 
+    // Grey from a packed page: the grey copy is made from the page's pixels decoded for it alone, so that the
+    // page's pixels and the copy are not both held.
+    int decoded = 0;
+    auto page = Texture::deferred(64, 64, [&decoded] {
+        ++decoded;
+        std::vector<uint8_t> px(64 * 64 * 4, 0);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 3] = 255;
+        return px;
+    });
+    auto onPage = std::make_shared<Sprite>();
+    onPage->texture = page;
+    onPage->region = {8, 8, 16, 16};
+    img.setSprite(onPage);
+    drawnBounds(img);
+    const Texture* greyPage = list.batches().back().texture;
+    ASSERT_NE(greyPage, page.get());
+    EXPECT_EQ(greyPage->pixels()[0], (200 * 77) >> 8) << "the page's red, grey";
+    EXPECT_EQ(decoded, 1);
+    EXPECT_FALSE(page->hasPixels()) << "the page's own pixels were not kept";
+
     img.grey = false;
     img.gradient = std::pair{Color(1, 1, 1), Color(0, 0, 0)};
     img.color = Color(1, 1, 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/camera/CameraRig.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
@@ -142,4 +144,47 @@ TEST_F(BattleCameraTest, ABuiltRigHasItsTitleViewAndShakesThroughItsChannels) {
     ASSERT_TRUE(built.m_stageCamShakeChannel && built.m_arenaCamShakeChannel);
     EXPECT_FLOAT_EQ(built.m_stageCamShakeChannel->amplitudeGain, 1);
     EXPECT_FLOAT_EQ(built.m_arenaCamShakeChannel->amplitudeGain, 1);
+}
+
+// The rig that the screens place their panels by is the one a walk of the scenes meets first; it is found among the
+// rigs in being, so it must follow what a walk would meet as rigs come, go inactive and go.
+TEST_F(BattleCameraTest, TheFirstActiveRigIsTheOneAWalkOfTheScenesMeets) {
+    auto walked = []() -> CombatCameraManager* {
+        for (auto* scene : engine::World::scenes())
+            for (auto& r : scene->roots())
+                if (auto* found = r->getComponentInChildren<CombatCameraManager>()) return found;
+        return nullptr;
+    };
+    auto lobby = GameObject::create("lobby");
+    auto holder = GameObject::create("holder", lobby.get());
+    auto* second = &holder->addComponent<CombatCameraManager>();
+    CombatCameraManager loose;  // on no object: no walk meets it
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        CombatCameraManager* expected;
+    } steps[] = {
+        {"both active: the earlier root's", [] {}, rig},
+        {"the first inactive", [&] { root->setActive(false); }, second},
+        {"its holder inactive too", [&] { holder->setActive(false); }, nullptr},
+        {"the first active again", [&] { root->setActive(true); }, rig},
+        {"the second's holder active again", [&] { holder->setActive(true); }, rig},
+        {"the first destroyed",
+         [&] {
+             root->destroy();
+             frames(1);
+         },
+         second},
+        {"the second destroyed",
+         [&] {
+             lobby->destroy();
+             frames(1);
+         },
+         nullptr},
+    };
+    for (auto& step : steps) {
+        step.change();
+        EXPECT_EQ(CombatCameraManager::firstActive(), step.expected) << step.what;
+        EXPECT_EQ(CombatCameraManager::firstActive(), walked()) << step.what;
+    }
 }

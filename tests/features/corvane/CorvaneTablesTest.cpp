@@ -3,6 +3,7 @@
 // odds.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -112,6 +113,44 @@ TEST_F(CorvaneTablesTest, RoomsGiveTheirNeutralValuesUntilThePlayerHasThem) {
     EXPECT_TRUE(FacilityDataSet::GetFacility(FacilityType::Kitchen)->isMaxLevel()) << "no row for level 3";
     expectErrors();
     EXPECT_EQ(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 7).toDouble(), 0);
+}
+
+/// The warnings that an enumeration name could not be read.
+struct NameWarnings {
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+            lines.emplace_back(line);
+    });
+    NameWarnings() = default;
+    NameWarnings(const NameWarnings&) = delete;
+    ~NameWarnings() { engine::Log::unlisten(listener); }
+};
+
+TEST_F(CorvaneTablesTest, ARoomsOrAComponentsEmptyAbilityIsNoneWithoutAWarningAndAnUnknownOneStillWarns) {
+    NameWarnings warnings;
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp","stat_type_2":"IncStageImmune","feature_type_1":"","feature_type_2":""},
+        {"facility_type":"SteelMill","stat_type_1":"","stat_type_2":"","feature_type_1":"DecFacilityCost","feature_type_2":""}],
+        "facility_level_model":[]}})"));
+    auto mill = FacilityDataSet::GetFacilityModel(FacilityType::SteelMill);
+    ASSERT_TRUE(mill);
+    EXPECT_EQ(mill->statType1, foundation::StatType::None);
+    EXPECT_EQ(mill->featureType1, foundation::FeatureType::DecFacilityCost);
+    EXPECT_EQ(mill->featureType2, foundation::FeatureType::NONE);
+    EXPECT_EQ(FacilityDataSet::GetFacilityModel(FacilityType::Kitchen)->statType2,
+              foundation::StatType::IncStageImmune);
+    auto c = CorvaneComponentDataSet::SetComponentTemp(Json::parse(R"({"id":1,"type":"Gear","corvane_component_id":3,
+        "grade":1,"level":1,"ability_type_1":"MaxHp","ability_value_1":"0.05","sub_stat_type":"","sub_stat_value":"0"})"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->subStatType, foundation::StatType::None);
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{}) << "an empty slot is no ability";
+    warnings.lines.clear();
+
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"Sparkle","feature_type_1":""}],"facility_level_model":[]}})"));
+    EXPECT_EQ(FacilityDataSet::GetFacilityModel(FacilityType::Kitchen)->statType1, foundation::StatType::None);
+    EXPECT_EQ(warnings.lines, std::vector<std::string>{"[StringToEnum] Parse failed!! String is Sparkle"});
 }
 
 TEST_F(CorvaneTablesTest, ResearchRowsHoldTheNextStepAndTheCashPriceIsAMinuteACash) {

@@ -229,6 +229,13 @@ TEST(BBNumber, ReadsTextsOfAnyDecimalMark) {
             EXPECT_EQ(std::string(e.what()).rfind("BBNumber String parsing failed : ", 0), 0u);
         }
     }
+    // The refusal quotes the text as read, its decimal comma made a point.
+    try {
+        BBNumber v("1,5Ex");
+        ADD_FAILURE() << "1,5Ex gave " << v.ToString();
+    } catch (const BBNumberFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("value : 1.5Ex"), std::string::npos) << e.what();
+    }
     // The C locale has no say.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";

@@ -86,6 +86,58 @@ TEST(Bean, ListsAndDerivedBeans) {
     EXPECT_EQ(d->beanFields().size(), 9u);  // the repeated id is listed once
 }
 
+// Each field's key is first looked for where the row before had it: rows whose keys move, go missing, come back or
+// sit among others must still fill each field from its own key, and a derived list keeps places of its own.
+TEST(Bean, RowsWhoseKeysMoveOrGoMissingFillEachFieldFromItsOwnKey) {
+    auto rows = Bean::makeBeanList<SampleModel>(Json::parse(R"([
+        {"id":1,"start_at":10,"rate":0.5,"active":true,"name":"a","title":"t","attribute":"wind","power":"1E3"},
+        {"id":2,"start_at":20,"rate":1.5,"active":false,"name":"b","title":"u","attribute":"fire","power":"2E3"},
+        {"power":"3E3","attribute":"earth","title":"v","name":"c","active":true,"rate":2.5,"start_at":30,"id":3},
+        {"name":"d","id":4},
+        {"extra":1,"id":5,"other":2,"rate":3.5,"name":"e","start_at":50},
+        {"id":6,"start_at":60,"rate":4.5,"active":true,"name":"f","title":null,"attribute":"wind","power":"6E3"}
+    ])"));
+    struct Expected {
+        int id;
+        int64_t start;
+        float rate;
+        bool active;
+        const char* name;
+        std::optional<std::string> title;
+        Attribute attribute;
+        BBNumber power;
+    } expected[] = {
+        {1, 10, 0.5f, true, "a", "t", Attribute::Wind, BBNumber(1000)},
+        {2, 20, 1.5f, false, "b", "u", Attribute::Fire, BBNumber(2000)},
+        {3, 30, 2.5f, true, "c", "v", Attribute::Earth, BBNumber(3000)},
+        {4, 0, 0, false, "d", "unset", Attribute::NONE, BBNumber()},
+        {5, 50, 3.5f, false, "e", "unset", Attribute::NONE, BBNumber()},
+        {6, 60, 4.5f, true, "f", std::nullopt, Attribute::Wind, BBNumber(6000)},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& b = *rows[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(b.id, e.id) << i;
+        EXPECT_EQ(b.start_at, e.start) << i;
+        EXPECT_EQ(b.rate, e.rate) << i;
+        EXPECT_EQ(b.active, e.active) << i;
+        EXPECT_EQ(b.name, e.name) << i;
+        EXPECT_EQ(b.title, e.title) << i;
+        EXPECT_EQ(b.attribute, e.attribute) << i;
+        EXPECT_EQ(b.power, e.power) << i;
+    }
+    // A derived bean lists the same keys in other places: reading it between the rows leaves theirs right.
+    auto derived = Bean::makeBean<DerivedModel>(Json::parse(R"({"extra":7,"name":"x","id":8})"));
+    EXPECT_EQ(derived->extra, 7);
+    EXPECT_EQ(derived->id, 8);
+    EXPECT_EQ(derived->name, "x");
+    auto again = Bean::makeBean<SampleModel>(Json::parse(R"({"id":9,"start_at":90,"name":"g"})"));
+    EXPECT_EQ(again->id, 9);
+    EXPECT_EQ(again->start_at, 90);
+    EXPECT_EQ(again->name, "g");
+}
+
 TEST(Bean, TolerantIntegerReaders) {
     auto j = Json::parse(R"({"a":" 42 ","b":"-7","c":"12.5","d":"","e":null,"f":12.5,"g":9000000000,"h":true})");
     struct Case {

@@ -7,8 +7,50 @@
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 namespace features {
+
+namespace {
+/// Every rig in being: a scene holds one or two, so the rig a frame asks for is found among them instead of by a
+/// walk of every object of every scene.
+std::vector<CombatCameraManager*>& rigs() {
+    static std::vector<CombatCameraManager*> all;
+    return all;
+}
+}  // namespace
+
+CombatCameraManager::CombatCameraManager() { rigs().push_back(this); }
+
+CombatCameraManager::~CombatCameraManager() { std::erase(rigs(), this); }
+
+CombatCameraManager* CombatCameraManager::firstActive() {
+    // Only a rig on an active object of a loaded scene can be met by the walk. When one alone is, it is the one
+    // met; when several are, only the walk says which of them comes first.
+    auto scenes = engine::World::scenes();
+    auto inScenes = [&](const engine::GameObject& o) {
+        const engine::GameObject* root = &o;
+        while (root->parent()) root = root->parent();
+        for (auto* scene : scenes)
+            for (auto& r : scene->roots())
+                if (r.get() == root) return true;
+        return false;
+    };
+    CombatCameraManager* only = nullptr;
+    int candidates = 0;
+    for (auto* rig : rigs()) {
+        if (!rig->attached() || rig->isDestroyed() || !rig->gameObject().activeInHierarchy()) continue;
+        if (!inScenes(rig->gameObject())) continue;
+        only = rig;
+        ++candidates;
+    }
+    if (candidates <= 1) return only;
+    for (auto* scene : scenes)
+        for (auto& root : scene->roots())
+            if (auto* found = root->getComponentInChildren<CombatCameraManager>()) return found;
+    return nullptr;
+}
 
 void CombatCameraManager::CamStateInfo::SetEnable(bool on) const {
     if (m_stageCam) m_stageCam->setActive(on);

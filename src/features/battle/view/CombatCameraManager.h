@@ -29,6 +29,12 @@ ENUM(CamMode, int, None = 0, Default = 1, Start_01 = 2, Start_02 = 3, Stage = 4,
 class CombatCameraManager : public engine::Component {
     COMPONENT(CombatCameraManager)
 public:
+    CombatCameraManager();
+    ~CombatCameraManager() override;
+    /// The rig that a walk of every scene's active objects meets first, as getComponentInChildren finds it; null
+    /// when none is active.
+    static CombatCameraManager* firstActive();
+
     struct CamStateInfo {
         CamMode m_mode = CamMode::None;
         engine::Handle<engine::GameObject> m_stageCam, m_mapCam;

@@ -21,6 +21,7 @@ namespace {
 BBNumber bigOf(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent() || value.isNull()) engine::fail(std::string("a pet table row lacks ") + key);
+    if (value.isText()) return BBNumber(value.text());  // read where it lies, without a copy
     return BBNumber(value.asText());
 }
 
@@ -29,6 +30,14 @@ std::optional<std::string> textOf(const Json& json, const char* key) {
     Json value = json.isObject() ? json[key] : Json();
     if (value.isAbsent()) return std::nullopt;
     return value.asNullableText();
+}
+
+/// The enumeration named under a key, as ZUtil::stringToEnum reads it; a text is read where it lies.
+template <class E>
+E enumOf(const Json& json, const char* key, E fallback) {
+    Json value = json.isObject() ? json[key] : Json();
+    if (value.isText()) return ZUtil::stringToEnum<E>(std::optional<std::string_view>(value.text()), fallback);
+    return ZUtil::stringToEnum<E>(textOf(json, key), fallback);
 }
 }  // namespace
 
@@ -56,10 +65,9 @@ void PetModel::setdata(const Json& json) {
 
 void PetEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    stat_type = ZUtil::stringToEnum<foundation::StatType>(textOf(json, "stat_type"), foundation::StatType::None);
+    stat_type = enumOf(json, "stat_type", foundation::StatType::None);
     stat_value = bigOf(json, "stat_value");
-    feature_type =
-        ZUtil::stringToEnum<foundation::FeatureType>(textOf(json, "feature_type"), foundation::FeatureType::NONE);
+    feature_type = enumOf(json, "feature_type", foundation::FeatureType::NONE);
     feature_value = bigOf(json, "feature_value");
 }
 

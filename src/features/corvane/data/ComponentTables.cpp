@@ -36,8 +36,10 @@ void CorvaneComponent::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (json.contains("type")) type = ZUtil::stringToEnum(json["type"].asNullableText(), CorvaneComponentType::NONE);
     readAbilities(json, statDic, featureTypeDic, [](const engine::Json& v) { return BBNumber(v.asText()); });
-    if (json.contains("sub_stat_type"))
-        subStatType = ZUtil::stringToEnum(json["sub_stat_type"].asNullableText(), StatType::None);
+    // A component below the second grade has no sub stat: its empty name is none, not a fault.
+    if (auto sub = json.contains("sub_stat_type") ? json["sub_stat_type"].asNullableText() : std::nullopt;
+        sub && !sub->empty())
+        subStatType = ZUtil::stringToEnum(sub, StatType::None);
     if (json.contains("sub_stat_value") && !json["sub_stat_value"].isNull())
         subStatValue = BBNumber(json["sub_stat_value"].asText());
 }
@@ -56,8 +58,10 @@ void CorvaneComponentModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     if (json.contains("type")) type = ZUtil::stringToEnum(json["type"].asNullableText(), CorvaneComponentType::NONE);
     readAbilities(json, statDic, featureTypeDic, [](const engine::Json& v) { return v.asFloat(); });
-    if (json.contains("sub_stat_type"))
-        subStatType = ZUtil::stringToEnum(json["sub_stat_type"].asNullableText(), StatType::None);
+    // A component below the second grade has no sub stat: its empty name is none, not a fault.
+    if (auto sub = json.contains("sub_stat_type") ? json["sub_stat_type"].asNullableText() : std::nullopt;
+        sub && !sub->empty())
+        subStatType = ZUtil::stringToEnum(sub, StatType::None);
     if (json.contains("sub_stat_value") && !json["sub_stat_value"].isNull())
         subStatValue = json["sub_stat_value"].asFloat();
 }

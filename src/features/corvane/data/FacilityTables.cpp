@@ -13,6 +13,14 @@ E enumAt(const engine::Json& json, std::string_view key, E fallback) {
     return ZUtil::stringToEnum(json[key].asNullableText(), fallback);
 }
 
+/// A slot a facility may leave empty: an empty text is no ability, while a name the game does not know still warns.
+template <class E>
+E slotAt(const engine::Json& json, std::string_view key, E none) {
+    if (!json.contains(key)) return none;
+    auto text = json[key].asNullableText();
+    return text && !text->empty() ? ZUtil::stringToEnum(text, none) : none;
+}
+
 BBNumber bigAt(const engine::Json& json, std::string_view key) {
     if (!json.contains(key) || json[key].isNull()) return BBNumber::Zero;
     return BBNumber(json[key].asText());
@@ -22,10 +30,10 @@ BBNumber bigAt(const engine::Json& json, std::string_view key) {
 void FacilityModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     facility_type = enumAt(json, "facility_type", FacilityType::NONE);
-    statType1 = enumAt(json, "stat_type_1", StatType::None);
-    statType2 = enumAt(json, "stat_type_2", StatType::None);
-    featureType1 = enumAt(json, "feature_type_1", FeatureType::NONE);
-    featureType2 = enumAt(json, "feature_type_2", FeatureType::NONE);
+    statType1 = slotAt(json, "stat_type_1", StatType::None);
+    statType2 = slotAt(json, "stat_type_2", StatType::None);
+    featureType1 = slotAt(json, "feature_type_1", FeatureType::NONE);
+    featureType2 = slotAt(json, "feature_type_2", FeatureType::NONE);
 }
 
 std::string FacilityModel::getAbilityName1() const {

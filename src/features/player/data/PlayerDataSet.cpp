@@ -8,6 +8,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -131,6 +132,8 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     FeatureTypeManager::clear();
     CombatMain::ResetSessionCombatFlags();
     CaptainSkinColorDataSet::ClearPlayerSessionData();
+    // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
+    CorvaneComponentDataSet::ClearComponentTempDic();
     // TODO(islands): invalidate the islands session and clear its player data.
 }
 
