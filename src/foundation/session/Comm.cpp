@@ -11,6 +11,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SessionText.h"
+#include "foundation/ui/UIManager.h"
 
 namespace foundation {
 namespace {
@@ -250,6 +251,18 @@ void Comm::call(std::shared_ptr<Request> request) {
 engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
     double started = engine::Clock::current().monotonic();
     Response response;
+    bool damaged = false;  // a reply came but could not be used
+    // A caller with its own failure path is written for the servers' refusals and for dropped connections, and may
+    // tell the player nothing of them. A damaged reply is neither: when that path shows nothing, the player is told
+    // that the exchange failed, so the action does not end in silence.
+    auto failDamaged = [](Request& failed, Response& unusable) {
+        size_t shownBefore = UIManager::shownTypes().size();
+        error(failed, unusable);
+        if (!failed.failCallback || !failed.onlyCallbackOnFail) return;  // the transport has shown its popup
+        if (UIManager::shownTypes().size() > shownBefore) return;
+        auto text = sessionText("SERVER_comm_error", "");
+        showSystemPopup(text.empty() ? "SERVER_comm_error" : text, nullptr);
+    };
     std::shared_ptr<engine::HttpExchange> ex;
     try {
         ex = request->send();
@@ -273,6 +286,7 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
                     engine::Log::e("[Comm #{}] reply is not a JSON object", request->id);
                     response = Response{};
                     response.error = "reply is not a JSON object";
+                    damaged = true;
                 }
             }
         } else {
@@ -294,7 +308,7 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
             engine::Log::e("[Comm #{}] the reply to {} could not be used: {}", request->id, request->uri, e.what());
             Response unusable;
             unusable.error = e.what();
-            error(*request, unusable);
+            failDamaged(*request, unusable);
         }
     } else {
         if (response.statusCode != 0)
@@ -303,7 +317,10 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
         else
             engine::Log::e("[Comm #{} error{} {}ms]\t{}", request->id, response.error, elapsedMs(started),
                            response.message.value_or("NULL"));
-        error(*request, response);
+        if (damaged)
+            failDamaged(*request, response);
+        else
+            error(*request, response);
     }
 }
 

@@ -222,6 +222,35 @@ TEST_F(CommTest, ARepliedValueTheHandlerCannotUseFailsTheExchange) {
     EXPECT_EQ(failures, 1);
 }
 
+// A caller with its own failure path owns the popup for the servers' refusals and dropped connections, and may show
+// nothing; a damaged reply (not JSON, or a value its handler cannot use) is none of those, so when that path shows
+// nothing the player is still told that the exchange failed.
+TEST_F(CommTest, ADamagedReplyToACallerThatShowsNothingIsStillShown) {
+    expectErrors();
+    struct Case {
+        int status;
+        const char* body;
+        bool shown;
+    } cases[] = {
+        {200, "{\"response\":", true},                         // cut short
+        {200, R"({"response":{"captain":"garbled"}})", true},  // the handler cannot use it
+        {406, R"({"message":"lack_gold"})", false},            // the caller's own refusal handling
+        {0, "", false},                                        // a dropped connection, the caller's too
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        popups.clear();
+        answer(c.status, c.body);
+        int failures = 0;
+        Comm::request(
+            CommType::main, "captain/level_up", [](Response& r) { (void)r.json["captain"]["level"].asInt(); },
+            [&](Response&) { ++failures; });
+        frames(2);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(popups, c.shown ? std::vector<std::string>{"SERVER_comm_error"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(CommTest, ALateQuitPopupIsStillShown) {
     expectErrors();
     Comm::hooks().showSystemPopup = [this](const std::string& m, std::function<void()>) {
