@@ -60,9 +60,15 @@ void UITestHeroViewPopup::onCreate() {
     bonusHeroViewSlot = slotAt("Hero11/heroBonus");
     for (size_t i = 0; i < normalHeroViewSlot.size(); ++i)
         normalHeroViewSlot[i] = slotAt("Hero11/hero" + std::to_string(i + 1));
-    for (const char* path : {"HeroOne/Btn/YesButton", "Hero11/Btn/YesButton"})
-        if (auto* obj = findNode(gameObject(), path))
-            if (auto* button = obj->getComponent<engine::Button>()) button->onClick.add(*this, [this] { OnClose(); });
+    auto closeButton = [this](const char* path) {
+        auto* obj = findNode(gameObject(), path);
+        auto* button = obj ? obj->getComponent<engine::Button>() : nullptr;
+        if (!button) return engine::Handle<engine::Button>{};
+        button->onClick.add(*this, [this] { OnClose(); });
+        return button->handle<engine::Button>();
+    };
+    heroOneCloseBtn = closeButton("HeroOne/Btn/YesButton");
+    hero11CloseBtn = closeButton("Hero11/Btn/YesButton");
 }
 
 void UITestHeroViewPopup::onActivate(const ParamRef& param) {

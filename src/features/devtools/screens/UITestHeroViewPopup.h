@@ -9,6 +9,7 @@
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Label;
@@ -37,6 +38,7 @@ class UITestHeroViewPopup : public UIBase {
 public:
     using CloseCallback = std::function<void()>;
     engine::Handle<engine::GameObject> heroOneObj, hero11Obj;
+    engine::Handle<engine::Button> heroOneCloseBtn, hero11CloseBtn;
     TestHeroViewSlot* heroViewSlotOne = nullptr;
     TestHeroViewSlot* bonusHeroViewSlot = nullptr;
     std::array<TestHeroViewSlot*, 10> normalHeroViewSlot{};

@@ -73,8 +73,7 @@ Hero::Hero(const std::string& data) {
     skinList = {0};
 }
 
-Hero::Hero(const TestUnitData& data)
-    : hero_id(data.modelId), level(data.level), grade(data.grade), awake(data.awake) {
+Hero::Hero(const TestUnitData& data) : hero_id(data.modelId), level(data.level), grade(data.grade), awake(data.awake) {
     set_skin = 0;
     skinList = {0};
 }
