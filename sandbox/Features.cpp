@@ -27,6 +27,7 @@ void installPeriodMissionActions(Server& server);
 void installCompanions(Server& server);
 void installAccount(Server& server);
 void installPlatform(Server& server);
+void installRanking(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -51,6 +52,7 @@ void installFeatures(Server& server) {
     installPassActions(server);
     installPeriodMissionActions(server);
     installAccount(server);
+    installRanking(server);
 }
 
 }  // namespace sandbox
