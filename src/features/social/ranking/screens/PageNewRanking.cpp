@@ -1,6 +1,5 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/screens/RankingPanels.h"
@@ -8,7 +7,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -19,12 +17,6 @@ using foundation::MMKey;
 using PageState = PageNewRanking::PageState;
 using RankingState = PageNewRanking::RankingState;
 using GuildRankingState = PageNewRanking::GuildRankingState;
-
-/// Whether a screen of another content is built yet.
-bool canOpen(UI::Type type) {
-    auto* meta = UIMeta::find(type);
-    return meta && engine::ComponentRegistry::has(meta->script_class);
-}
 
 /// A stored None asks the panel for its own default.
 template <class Panel, class E>
@@ -86,7 +78,7 @@ void PageNewRanking::Build() {
     panelContentsRanking->gameObject().setActive(contents);
     panelAbyssRanking->setActive(abyss);
     // TODO(guild): the guild search; its button shows once its screen is built.
-    _searchBtn->gameObject().setActive(guild && canOpen(UI::Type::GuildSearch));
+    _searchBtn->gameObject().setActive(guild && ranking_panel::canOpen(UI::Type::GuildSearch));
     _confirmContentsBtn->gameObject().setActive(contents);
     _confirmGuildBtn->gameObject().setActive(guild);
     _confirmAbyssBtn->gameObject().setActive(abyss);

@@ -17,6 +17,7 @@
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UI.h"
 
 namespace features {
 
@@ -30,6 +31,8 @@ engine::Component& routineHost(engine::Component& panel);
 void logOpen();
 /// Whether the player has a ranking channel; a channel ranking shows nothing to a player without one.
 bool hasChannel();
+/// Whether a screen of another content is built yet: a button to one that is not stays hidden.
+bool canOpen(UI::Type type);
 }  // namespace ranking_panel
 
 /// The shape every panel of the ranking hub shares. A panel shows one ranking at a time, chosen by its toggles: a

@@ -1,5 +1,6 @@
 #include "features/social/ranking/screens/RankingPanels.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/ranking/data/RankingDataSet.h"
@@ -9,6 +10,7 @@
 #include "features/startup/UIMain.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
 
 namespace features {
 
@@ -18,6 +20,10 @@ engine::Component& routineHost(engine::Component& panel) {
     return panel;
 }
 void logOpen() { platform::PluginManager::LogEvent("log_ui_open_ranking"); }
+bool canOpen(UI::Type type) {
+    auto* meta = UIMeta::find(type);
+    return meta && engine::ComponentRegistry::has(meta->script_class);
+}
 bool hasChannel() {
     auto player = PlayerDataSet::getPlayer();
     return player && player->channel >= 1;
@@ -187,7 +193,9 @@ engine::Toggle* PanelContentsRanking::ToggleOf(Enum state) {
 }
 
 void PanelContentsRanking::OnStateBegin(Enum state) {
-    _seasonRewardBtn->gameObject().setActive(state == RankingState::Arena);
+    // TODO(arena): the arena's season reward popup; its button shows once that screen is built.
+    _seasonRewardBtn->gameObject().setActive(state == RankingState::Arena &&
+                                             ranking_panel::canOpen(UI::Type::ArenaSeasonRewardInfo));
 }
 
 // ---- the guild panel's rankings
