@@ -180,6 +180,8 @@ public:
             p->_titleText->setText(foundation::Locale::get(TitleKey()));
             p->OnStateBegin(_state);
         }
+        // Nobody has signed in (a screen shown at the title): there is no ranking to ask for.
+        if (!PlayerDataSet::getPlayer()) return;
         Fetch(Answer(&State::AfterServer));
     }
     virtual const char* TitleKey() const { return ""; }
