@@ -29,6 +29,7 @@ void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
 void installPlatform(Server& server);
+void installRanking(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -55,6 +56,7 @@ void installFeatures(Server& server) {
     installAccount(server);
     installMail(server);
     installFriends(server);
+    installRanking(server);
 }
 
 }  // namespace sandbox

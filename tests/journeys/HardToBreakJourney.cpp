@@ -508,7 +508,7 @@ TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
         std::string why;
         if (!driver.start(&why)) return "did not start: " + why;
         driver.servers().takeRequests();
-        driver.monkey(80);
+        driver.monkey(150);
         std::string out;
         for (auto& r : driver.servers().takeRequests()) {
             out += r.site + " " + r.action;

@@ -458,7 +458,6 @@ void UIStageMain::BuildBossReddot() {
 }
 
 void UIStageMain::BuildRankingReddot() {
-    // TODO(ranking): the newcomers' ranking page; until it is here its button stays hidden.
     showIf(_rankingBtn, CanOpen(UI::Type::NewRanking));
     auto newbie = PlayerDataSet::playerNewbie();
     showIf(_rankingReddot,

@@ -1,0 +1,260 @@
+// The leaderboards: every "ranking/" action answers the player among generated rivals (ids 50000 + rank, whose
+// profiles "player/player_info" gives), with the player's own row at a rank that follows their progress, and the
+// seasons of the contents that have one. Rankings only read the account; nothing here changes it.
+#include <algorithm>
+#include <string>
+
+#include "server/Server.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kRivals = 30;
+
+/// A rival's looks; one rival in ten shows none, as a player whose look the server does not have.
+json::value rivalLook(int64_t id) {
+    if (id % 10 == 7) return nullptr;
+    return json::object{{"player_id", id},    {"captain_id", 1 + id % 4},       {"gender", id % 2 ? "Female" : "Male"},
+                        {"set_skin", id % 3}, {"hair_idx", id % 2 ? 201 : 101}, {"hair_color", 301 + id % 3},
+                        {"eye_idx", 101},     {"eye_color", 401 + id % 2}};
+}
+
+json::object rival(int rank) {
+    int64_t id = 50000 + rank;
+    json::object row{{"player_id", id},
+                     {"name", "Rival" + std::to_string(id % 1000)},
+                     {"guild_name", rank % 3 ? "Skyward" : ""},
+                     {"level", std::max(1, 100 - rank)},
+                     {"rank", rank},
+                     {"tag", 0},
+                     {"player_frame", rank <= 3 ? "frame_gold" : "frame_basic"}};
+    if (auto look = rivalLook(id); !look.is_null()) row["captain_view"] = look;
+    return row;
+}
+
+json::object mine(Call& call, int64_t rank) {
+    auto& me = call.state("player");
+    json::object row{{"player_id", intAt(me, "id")},
+                     {"name", textAt(me, "name")},
+                     {"guild_name", textAt(me, "guild_name")},
+                     {"level", intAt(me, "level")},
+                     {"rank", rank},
+                     {"tag", intAt(me, "tag")},
+                     {"player_frame", "frame_basic"}};
+    auto& captain = call.state("player_captain");
+    if (auto* look = captain.if_contains("captain_view"); look && look->is_object()) row["captain_view"] = *look;
+    return row;
+}
+
+/// The rivals with their values, best first.
+template <class Fill>
+json::array rivals(int count, Fill fill) {
+    json::array rows;
+    for (int rank = 1; rank <= count; ++rank) {
+        auto row = rival(rank);
+        fill(row, rank);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int64_t bestStage(Call& call) { return intAt(call.state("player"), "max_stage"); }
+
+/// The further the stage, the better the rank: a veteran at stage 1,200 stands 12,345th.
+int64_t stageRank(Call& call) { return std::max<int64_t>(1, 13545 - bestStage(call)); }
+
+void stageReply(Call& call, int count) {
+    int64_t best = bestStage(call);
+    call.reply["rank_stage_all"] = rivals(count, [&](json::object& row, int rank) {
+        row["stage"] = best + 5000 - 100 * rank;
+        row["stage_change_at"] = call.now() - 3600 * rank;
+    });
+    auto me = mine(call, stageRank(call));
+    me["stage"] = best;
+    me["stage_change_at"] = call.now();
+    call.reply["rank_stage_player"] = std::move(me);
+}
+
+void heroReply(Call& call, int count) {
+    int64_t g3 = 0, g4 = 0, g5 = 0, awake = 0;
+    for (auto& h : call.list("hero")) {
+        int64_t grade = intAt(h.as_object(), "grade");
+        g3 += grade >= 3, g4 += grade >= 4, g5 += grade >= 5, awake += intAt(h.as_object(), "awake") > 0;
+    }
+    call.reply["rank_hero_all"] = rivals(count, [&](json::object& row, int rank) {
+        row["grade3"] = 60 - rank;
+        row["grade4"] = 40 - rank;
+        row["grade5"] = std::max(0, 20 - rank);
+        row["grade8"] = std::max(0, 8 - rank / 4);
+    });
+    auto me = mine(call, std::max<int64_t>(1, 5000 - 10 * (g3 + g4 + g5)));
+    me["grade3"] = g3, me["grade4"] = g4, me["grade5"] = g5, me["grade8"] = awake;
+    call.reply["rank_hero_player"] = std::move(me);
+}
+
+json::object season(Call& call, int64_t minutes) {
+    return json::object{{"id", 1}, {"start_at", call.now() - 86400}, {"end_at", call.now() + 60 * minutes}};
+}
+
+/// An abyss ranking under its keys: the rune counts run one row short, and the hide flags come both as a number
+/// and as an object; the second rival hides their runes.
+void abyssReply(Call& call, const std::string& prefix, const char* seasonKey) {
+    json::array rows = rivals(12, [&](json::object& row, int rank) {
+        row["best_floor"] = 300 - 7 * rank;
+        row["floor_first_battle_at"] = call.now() - 5400 * rank;
+    });
+    json::array runes, hides;
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        runes.push_back(json::object{
+            {"Common", 30}, {"Rare", 12}, {"Epic", 6}, {"Legendary", 4 - int(i) % 4}, {"Peerless", 2 + int(i) % 3}});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int flag = i == 1 ? 1 : 0;
+        if (i % 2)
+            hides.push_back(json::object{{"hide_rune", flag}});
+        else
+            hides.push_back(flag);
+    }
+    call.reply[prefix + "_all"] = std::move(rows);
+    call.reply[prefix + "_rune_amount_list"] = std::move(runes);
+    call.reply[prefix + "_hide_rune_list"] = std::move(hides);
+    auto me = mine(call, 57);
+    me["best_floor"] = 88;
+    me["floor_first_battle_at"] = call.now() - 7200;
+    call.reply[prefix + "_player"] = std::move(me);
+    call.reply[seasonKey] = season(call, 90);
+}
+
+/// An event ranking: all-time and of the day, the player last.
+void eventReply(Call& call, const std::string& prefix) {
+    auto scored = [&](int64_t top) {
+        return rivals(20, [&](json::object& row, int rank) {
+            row["score"] = top * (21 - rank) / 20;
+            row["score_change_at"] = call.now() - 60 * rank;
+        });
+    };
+    call.reply["rank_" + prefix + "_all"] = scored(100000);
+    call.reply["rank_" + prefix + "_daily"] = scored(8000);
+    for (const char* kind : {"_player", "_daily_player"}) {
+        auto me = mine(call, 21);
+        me["score"] = 0;
+        me["score_change_at"] = call.now();
+        call.reply["rank_" + prefix + kind] = std::move(me);
+    }
+}
+
+/// Guilds, best first; the fourth shows no banner frame.
+json::array guilds(Call& call, const char* value, const char* changedAt) {
+    json::array rows;
+    for (int rank = 1; rank <= 15; ++rank)
+        rows.push_back(json::object{{"guild_id", 700 + rank},
+                                    {"name", "Guild " + std::to_string(rank)},
+                                    {"level", std::max(1, 20 - rank)},
+                                    {"rank", rank},
+                                    {"frame_id", rank == 4 ? 0 : 1 + rank % 3},
+                                    {"thumb_id", 1 + rank % 5},
+                                    {"member", 30 - rank},
+                                    {value, 50000 - 2500 * rank},
+                                    {changedAt, call.now() - 600 * rank}});
+    return rows;
+}
+
+/// The player's guild's row; none while the player is in no guild.
+json::value myGuild(Call& call, json::object values) {
+    auto& me = call.state("player");
+    if (intAt(me, "guild_id") < 1) return nullptr;
+    json::object row{{"guild_id", intAt(me, "guild_id")}, {"name", textAt(me, "guild_name")}, {"rank", 0}};
+    for (auto& [k, v] : values) row[k] = v;
+    return row;
+}
+
+}  // namespace
+
+void installRanking(Server& server) {
+    server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivals); });
+    server.on("ranking/ranking_newbie_stage", [](Call& call) { stageReply(call, 10); });
+    server.on("ranking/ranking_hero", [](Call& call) { heroReply(call, kRivals); });
+    server.on("ranking/ranking_newbie_hero", [](Call& call) { heroReply(call, 10); });
+    server.on("ranking/ranking_arena", [](Call& call) {
+        auto all = rivals(kRivals, [](json::object& row, int rank) {
+            row["score"] = 3000 - 40 * rank;
+            row["league_id"] = 1 + (kRivals - rank) / 8;
+        });
+        call.reply["rank_arena_league"] = all;
+        call.reply["rank_arena_all"] = std::move(all);
+        auto me = mine(call, 40);
+        me["score"] = 1400;
+        me["league_id"] = 2;
+        call.reply["rank_arena_player"] = std::move(me);
+        call.reply["arena_season"] = season(call, 45);
+    });
+    server.on("ranking/ranking_tower", [](Call& call) {
+        call.reply["rank_tower_all"] = rivals(kRivals, [&](json::object& row, int rank) {
+            row["stage"] = 200 - 5 * rank;
+            row["stage_change_at"] = call.now() - 1800 * rank;
+        });
+        // Not yet ranked: the row has rank 0.
+        auto me = mine(call, 0);
+        me["stage"] = 12;
+        me["stage_change_at"] = call.now();
+        call.reply["rank_tower_player"] = std::move(me);
+        call.reply["tower_season"] = season(call, 30);
+    });
+    server.on("ranking/ranking_wasteland", [](Call& call) {
+        call.reply["rank_wasteland_all"] = rivals(kRivals, [](json::object& row, int rank) {
+            row["week_level"] = 90 - 2 * rank;
+            row["week_damage"] = std::to_string(9000000000LL / rank);
+        });
+        auto me = mine(call, 120);
+        me["week_level"] = 14;
+        me["week_damage"] = "1234567";
+        call.reply["rank_wasteland_player"] = std::move(me);
+    });
+    server.on("ranking/ranking_abyss", [](Call& call) { abyssReply(call, "rank_abyss", "abyss_season"); });
+    server.on("ranking/ranking_abyss_daily",
+              [](Call& call) { abyssReply(call, "rank_abyss_daily", "abyss_daily_season"); });
+    server.on("ranking/ranking_event_seasonal", [](Call& call) { eventReply(call, "event_seasonal"); });
+    server.on("ranking/ranking_event_dungeon", [](Call& call) { eventReply(call, "event_dungeon"); });
+    server.on("ranking/ranking_guild_fame", [](Call& call) {
+        call.reply["rank_fame_all"] = guilds(call, "fame", "fame_change_at");
+        call.reply["rank_fame_guild"] = myGuild(call, {{"fame", 1200}, {"fame_change_at", call.now()}});
+    });
+    server.on("ranking/ranking_guild_boss", [](Call& call) {
+        auto rows = guilds(call, "grade", "score_change_at");
+        for (auto& r : rows) {
+            auto& row = r.as_object();
+            row["grade"] = 1 + intAt(row, "grade") / 10000;
+            row["purify_count"] = 20 - intAt(row, "rank");
+        }
+        call.reply["rank_guild_boss_all"] = std::move(rows);
+        call.reply["rank_guild_boss"] = myGuild(call, {{"grade", 1}, {"purify_count", 2}});
+        call.reply["guild_boss_season"] = season(call, 24 * 60);
+    });
+
+    // The newcomers' window of each sample: the veteran's has ended, the returning player's has run out without
+    // being ended (the end notice), and a new player's is set but not started.
+    server.sample([](json::object& account, SampleContext& s) {
+        int64_t id = intAt(objectAt(account, "player"), "id");
+        json::object n{{"player_id", id},
+                       {"cur_stage_rank", 0},
+                       {"cur_hero_rank", 0},
+                       {"stage_ranking_reward_at", 0},
+                       {"hero_ranking_reward_at", 0},
+                       {"available_receive_reward", false}};
+        if (s.veteran()) {
+            n["is_start"] = true, n["is_end"] = true;
+            n["start_ranking_at"] = s.now - 90 * 86400, n["end_ranking_at"] = s.now - 83 * 86400;
+        } else if (s.name == "returning") {
+            n["is_start"] = true, n["is_end"] = false;
+            n["start_ranking_at"] = s.now - 8 * 86400, n["end_ranking_at"] = s.now - 86400;
+            n["cur_stage_rank"] = 140, n["cur_hero_rank"] = 260;
+        } else if (s.fresh()) {
+            n["is_start"] = false, n["is_end"] = false;
+            n["start_ranking_at"] = s.now, n["end_ranking_at"] = s.now + 7 * 86400;
+        } else {
+            return;
+        }
+        account["player_newbie"] = std::move(n);
+    });
+}
+
+}  // namespace sandbox

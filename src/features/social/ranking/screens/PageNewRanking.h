@@ -1,0 +1,83 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "features/social/ranking/screens/RankingStates.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+class PanelPlayerRanking;
+class PanelGuildRanking;
+class PanelContentsRanking;
+class PanelNewbieRanking;
+
+/// The one screen through which every leaderboard is browsed: the Player, Contents, Guild and Abyss pages, each
+/// shown by its panel and switched with the left and right buttons. The page remembers which ranking each panel
+/// showed, so a page that comes back shows it again; a panel the page leaves is only hidden, with its list and
+/// countdown as they were. The contents open it straight at their page and ranking (`makeParam`).
+///
+/// While the player's newcomers' ranking runs or waits to start, the Player page offers it (`_newbieInfoBtn`).
+class PageNewRanking : public UIBase {
+    COMPONENT(PageNewRanking)
+public:
+    using PageState = ranking_states::PageState;
+    using RankingState = ranking_states::RankingState;
+    using GuildRankingState = ranking_states::GuildRankingState;
+
+    VIEW(engine::Label, _titleTabText);
+    VIEW(engine::Button, _leftBtn);
+    VIEW(engine::Button, _rightBtn);
+    VIEW(engine::Button, _searchBtn);
+    VIEW(engine::Button, _newbieInfoBtn);
+    VIEW(engine::Button, _confirmBtn);
+    VIEW(engine::Button, _confirmNewbieBtn);
+    VIEW(engine::Button, _confirmContentsBtn);
+    VIEW(engine::Button, _confirmGuildBtn);
+    VIEW(engine::Button, _confirmAbyssBtn);
+    VIEW(PanelPlayerRanking, panelPlayerRanking);
+    VIEW(PanelGuildRanking, panelGuildRanking);
+    VIEW(PanelContentsRanking, panelContentsRanking);
+    VIEW(PanelNewbieRanking, panelNewbieRanking);
+    // TODO(abyss): the abyss content's PanelAbyssRanking; until then the Abyss page shows its title and an empty
+    // view.
+    VIEW(engine::GameObject, panelAbyssRanking);
+
+    /// {"page_state", "player_state", "contents_state", "guild_state"}; a None ranking is the panel's default.
+    static ParamRef makeParam(PageState pageState, RankingState playerState, RankingState contentsState,
+                              GuildRankingState guildState);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+
+    void changePlayerState(RankingState state) { _curPlayerState = state; }
+    void changeContentsState(RankingState state) { _curContentsState = state; }
+    void changeGuildState(GuildRankingState state) { _curGuildState = state; }
+
+    void Build();
+    void OnClickLeftBtn();
+    void OnClickRightBtn();
+    void OnClickGuildSearchBtn();
+    /// Shows the newcomers' rankings in place of the Player page's.
+    void OnClickNewbieInfoBtn();
+    void OnClickArenaSeasonRewardBtn();
+    void OnCaptainChangeSkin();
+
+    /// The newcomers' ranking runs or waits to start.
+    static bool NewbieRankingOpen();
+
+    PageState pageState() const { return _curPageState; }
+    RankingState playerState() const { return _curPlayerState; }
+    RankingState contentsState() const { return _curContentsState; }
+    GuildRankingState guildState() const { return _curGuildState; }
+
+private:
+    PageState _curPageState = PageState::Player;
+    RankingState _curPlayerState = RankingState::Promote;
+    RankingState _curContentsState = RankingState::Arena;
+    GuildRankingState _curGuildState = GuildRankingState::Fame;
+};
+
+}  // namespace features

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/ranking/RankingInstall.h"
+#include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/logic/RankingLogic.h"
+#include "features/social/ranking/screens/PageNewRanking.h"
+#include "features/social/ranking/screens/RankingPanels.h"
+#include "foundation/core/Locale.h"
+#include "support/GameServerFixture.h"
+
+using namespace features;
+using engine::Json;
+using Page = PageNewRanking::PageState;
+using State = PageNewRanking::RankingState;
+
+namespace {
+
+/// The hub built from its layout, against scripted ranking replies.
+class RankingHubTest : public testing_support::GameServerTest {
+protected:
+    void SetUp() override {
+        GameServerTest::SetUp();
+        installKit();
+        installRanking();
+        foundation::Locale::clear();
+        RankingDataSet::Clear();
+        RankingLogic::reset();
+        PlayerDataSet::reset();
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":1}})"));
+        // The package's pictures: every icon a row asks for is there.
+        engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+        page = engine::Layouts::open<PageNewRanking>("ranking/Page-NewRanking", ui.get());
+        ASSERT_NE(page, nullptr);
+        page->onCreate();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        engine::Sprites::setResolver(nullptr);
+        RankingDataSet::Clear();
+        RankingLogic::reset();
+        PlayerDataSet::reset();
+        GameServerTest::TearDown();
+    }
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest&) override {
+        actions.push_back(action);
+        engine::InProcessHttpClient::Reply reply;
+        std::string rows = R"([{"player_id":50001,"rank":1,"name":"a","stage":900,"grade5":3},
+                               {"player_id":50002,"rank":2,"name":"b","stage":800,"grade5":2}])";
+        std::string body = "{}";
+        if (action == "ranking/ranking_hero")
+            body = R"({"rank_hero_all":)" + rows + R"(,"rank_hero_player":{"player_id":7,"rank":12345}})";
+        if (action == "ranking/ranking_stage") body = R"({"rank_stage_all":)" + rows + "}";
+        if (action == "ranking/ranking_arena") body = R"({"rank_arena_all":)" + rows + "}";
+        reply.body = R"({"response":)" + body + "}";
+        return reply;
+    }
+    void open(ParamRef param = nullptr) {
+        page->onActivate(param);
+        page->Build();
+        frames(5);
+    }
+    int sent(const std::string& action) { return static_cast<int>(std::count(actions.begin(), actions.end(), action)); }
+    std::shared_ptr<engine::GameObject> ui;
+    PageNewRanking* page = nullptr;
+    std::vector<std::string> actions;
+};
+
+TEST_F(RankingHubTest, PagesTurnInTheirOrderAndAPanelComingBackDoesNotFetchAgain) {
+    open();
+    EXPECT_EQ(page->pageState(), Page::Player);
+    EXPECT_EQ(sent("ranking/ranking_hero"), 1);
+    EXPECT_EQ(page->panelPlayerRanking->rows().size(), 2u);
+    EXPECT_EQ(page->panelPlayerRanking->_mySlotRanking->_rankingText->text(), "12K");
+
+    page->OnClickRightBtn();
+    frames(5);
+    EXPECT_EQ(page->pageState(), Page::Contents);
+    EXPECT_EQ(page->contentsState(), State::Arena) << "the contents panel's own default";
+    EXPECT_EQ(sent("ranking/ranking_arena"), 1);
+    EXPECT_FALSE(page->panelPlayerRanking->gameObject().activeSelf());
+    EXPECT_EQ(page->panelPlayerRanking->rankingState(), State::Promote) << "hidden, not ended";
+
+    page->OnClickLeftBtn();
+    frames(5);
+    EXPECT_EQ(page->pageState(), Page::Player);
+    EXPECT_EQ(sent("ranking/ranking_hero"), 1) << "the promotion ranking is shown again from the store";
+    page->OnClickLeftBtn();
+    EXPECT_EQ(page->pageState(), Page::Abyss);
+    page->OnClickLeftBtn();
+    EXPECT_EQ(page->pageState(), Page::Guild);
+    page->OnClickLeftBtn();
+    EXPECT_EQ(page->pageState(), Page::Contents);
+
+    // Promote, Stage, Promote: one fetch per entry.
+    page->OnClickLeftBtn();
+    frames(2);
+    page->panelPlayerRanking->_stageToggle->setOn(true);
+    frames(5);
+    page->panelPlayerRanking->_promoteToggle->setOn(true);
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_stage"), 1);
+    EXPECT_EQ(sent("ranking/ranking_hero"), 2);
+    EXPECT_EQ(page->playerState(), State::Promote);
+}
+
+TEST_F(RankingHubTest, AStoredAbyssStateOrAMissingOneShowsThePromotionRanking) {
+    open(PageNewRanking::makeParam(Page::Player, State::AbyssSeason, State::None,
+                                   PageNewRanking::GuildRankingState::None));
+    EXPECT_EQ(page->panelPlayerRanking->rankingState(), State::Promote);
+    EXPECT_EQ(page->playerState(), State::Promote);
+    page->onDeactivate();
+    EXPECT_EQ(page->panelPlayerRanking->rankingState(), State::None);
+}
+
+TEST_F(RankingHubTest, APlayerWithoutAChannelSeesTheEmptyViewThoughTheRankingIsFetched) {
+    PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":40,"channel":0}})"));
+    open();
+    EXPECT_EQ(sent("ranking/ranking_hero"), 1);
+    EXPECT_TRUE(page->panelPlayerRanking->_emptyObj->activeSelf());
+    EXPECT_FALSE(page->panelPlayerRanking->_listObj->activeSelf());
+}
+
+TEST_F(RankingHubTest, AReplyThatComesAfterTheHubIsGoneBuildsNothing) {
+    page->onActivate(nullptr);
+    page->Build();  // the promotion ranking is asked for; its reply comes in a later frame
+    ui.reset();
+    frames(5);
+    EXPECT_EQ(sent("ranking/ranking_hero"), 1);
+    EXPECT_EQ(RankingDataSet::getRankingHeroList().size(), 2u) << "the store still takes the reply";
+}
+
+}  // namespace
