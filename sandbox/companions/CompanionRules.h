@@ -4,7 +4,7 @@
 
 namespace sandbox {
 
-constexpr int kFamiliarIds[] = {1, 2, 4, 5};
+constexpr int kFamiliarIds[] = {1, 2, 3, 4};
 constexpr int kFamiliarLastGrade = 9;
 /// The level rows go past the highest cap (the last grade's plus five per transcend step) and end in a cost of -1.
 constexpr int kFamiliarLastLevel = 130;

@@ -8,7 +8,7 @@ namespace {
 
 /// The figures of content/figures/familiars.tsv that the familiars are drawn with.
 std::string figureOf(int id) {
-    return id == 1 ? "familiar_cat" : id == 2 ? "familiar_pup" : id == 4 ? "familiar_fox" : "familiar_panda";
+    return id == 1 ? "familiar_cat" : id == 2 ? "familiar_pup" : id == 3 ? "familiar_panda" : "familiar_fox";
 }
 std::string figureKey(const std::string& figure) { return "familiar/" + figure + "_SkeletonData.asset"; }
 
@@ -31,7 +31,8 @@ json::object familiarTables() {
     for (int level = 1; level <= kFamiliarLastLevel; ++level)
         levels.push_back(json::object{{"level", level}, {"level_up_cost", levelCost(level).text()}});
     for (int id : kFamiliarIds) {
-        for (int grade = 1; grade <= kFamiliarLastGrade; ++grade)
+        // A row at every grade of the grade table, 0 (a familiar held as souls) among them.
+        for (int grade = 0; grade <= kFamiliarLastGrade; ++grade)
             models.push_back(json::object{{"id", id},
                                           {"grade", grade},
                                           {"tier", tierOfGrade(grade)},
@@ -44,9 +45,9 @@ json::object familiarTables() {
                                           {"tier_effect_2", id * 10 + 2},
                                           {"tier_effect_3", id * 10 + 3},
                                           {"tier_effect_4", id * 10 + 4},
-                                          // Familiars 1 and 4 carry attack, 2 health, 5 magicite earnings.
+                                          // Familiars 1 and 4 carry attack, 2 health, 3 magicite earnings.
                                           {"carry_effect", id == 2   ? 9002
-                                                           : id == 5 ? 9003
+                                                           : id == 3 ? 9003
                                                                      : 9001}});
         // Each familiar has one effect of each kind: a group effect, an aura, one of its own and an account bonus.
         const char* kinds[] = {"GroupEffect", "Aura", "CombatEffect", "FeatureType"};
@@ -88,7 +89,7 @@ json::object familiarTables() {
                                          {"stat_type2", id == 1 ? "MaxHp" : "None"},
                                          {"value2", id == 1 ? 0.001 : 0.0}});
         combats.push_back(json::object{
-            {"id", id * 10 + 3}, {"data", id == 5 ? "" : "Aura|StatType:CritProb Value:0.05 TargetKey:CasterSelf"}});
+            {"id", id * 10 + 3}, {"data", id == 3 ? "" : "Aura|StatType:CritProb Value:0.05 TargetKey:CasterSelf"}});
     }
     // Three transcend effects: attack (multiplied), critical damage (added) and an account feature.
     const char* stats[] = {"Atk", "CritMag", "None"};
@@ -108,7 +109,7 @@ json::object familiarTables() {
         json::object{{"id", 2}, {"cost_num", 1}, {"reward_num", 0.8}, {"min_num", 2000}, {"max_num", 5000}},
         json::object{{"id", 3}, {"cost_num", 1}, {"reward_num", 0.5}, {"min_num", 5000}, {"max_num", 10000}}};
     json::array costs{json::object{{"id", 1}, {"familiar_soul_id", 4}},
-                      json::object{{"id", 2}, {"familiar_soul_id", 5}}};
+                      json::object{{"id", 2}, {"familiar_soul_id", 3}}};
     json::array rewards{json::object{{"id", 1}, {"familiar_soul_id", 2}}};
     return json::object{
         {"familiar_model_set", json::object{{"familiar_model", std::move(models)},
@@ -204,7 +205,7 @@ json::object familiar(int id, int grade, int level, int souls, bool equip, int t
 
 void makeCompanions(json::object& account, SampleContext& sample) {
     if (sample.veteran()) {
-        // One worn familiar at the last grade, one ready to evolve, one that holds only souls; familiar 5 is not
+        // One worn familiar at the last grade, one ready to evolve, one that holds only souls; familiar 3 is not
         // owned.
         account["familiar_list"] = json::array{familiar(1, 9, 95, 120, true, 1), familiar(2, 6, 12, 400, false, 0),
                                                familiar(4, 0, 1, 2600, false, 0)};

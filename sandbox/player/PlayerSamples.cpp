@@ -4,6 +4,10 @@
 #include "server/Sandbox.h"
 
 namespace sandbox {
+
+/// Every lesson of the story's tables, as a list of ids.
+std::string tutorialIds();
+
 namespace {
 
 struct Profile {
@@ -156,8 +160,8 @@ void makePlayer(json::object& account, SampleContext& sample) {
     }
 }
 
-/// A veteran has seen the first chapters and the tutorials whose steps wait for a tap on the screen, and opened
-/// every content row there is.
+/// A veteran has seen the first chapters and every lesson, and opened every content row there is: a player for whom
+/// everything is open has long used every screen.
 void openEverything(json::object& account, SampleContext& sample, const json::object& contentsTable) {
     if (!sample.veteran()) return;
     std::string ids;
@@ -168,7 +172,7 @@ void openEverything(json::object& account, SampleContext& sample, const json::ob
     auto& contents = objectAt(account, "player_contents");
     contents["contents_list"] = ids;
     contents["cutscene_list"] = "0 1 2 3 4 5";
-    contents["tutorial_list"] = "1 2";
+    contents["tutorial_list"] = tutorialIds();
 }
 
 }  // namespace

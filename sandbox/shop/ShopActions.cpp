@@ -364,7 +364,13 @@ void installShop(Server& server) {
                  if (delta.whole() <= 0 || ownsIn(list, id)) return;
                  captain["skin_list"] = (list.empty() ? "" : list + " ") + std::to_string(id);
              },
-         .bean = [](Call&, int id) -> std::optional<json::value> { return json::object{{"id", id}}; }});
+         // The outfit's own row, whose effects the client adds to the account at once.
+         .bean = [](Call& call, int id) -> std::optional<json::value> {
+             auto& set = call.table("captain").at("captain_model_set").as_object();
+             for (auto& row : set.at("captain_skin_model").as_array())
+                 if (intAt(row.as_object(), "id") == id) return row;
+             return json::object{{"id", id}};
+         }});
 }
 
 }  // namespace sandbox

@@ -100,6 +100,12 @@ constexpr Step kSteps[] = {
 
 }  // namespace
 
+std::string tutorialIds() {
+    std::string ids;
+    for (int id : kTutorials) ids += (ids.empty() ? "" : " ") + std::to_string(id);
+    return ids;
+}
+
 void addStoryTables(json::object& set) {
     json::array cutscenes, lines, choices, directions, tutorials, steps;
     for (auto& c : kCutscenes)

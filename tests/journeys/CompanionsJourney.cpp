@@ -81,7 +81,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(familiars.ok) << familiars.output;
         ASSERT_TRUE(driver.until("FamiliarList").ok);
         driver.wait(0.5);
-        // Rows follow the table: familiars 1, 2, 4 and 5; the second is ready to evolve.
+        // Rows follow the table: familiars 1 to 4; the second is ready to evolve.
         ASSERT_TRUE(driver.tap("_btn", nthUnder(driver, "_btn", "Popup-FamiliarList") + 1).ok);
         ASSERT_TRUE(driver.until("FamiliarInfo").ok);
         driver.wait(0.5);
@@ -150,7 +150,7 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.tap("_materialBtn").ok);
         ASSERT_TRUE(driver.until("PopupFamiliarExchangeChoose").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(driver.tap("_choiceBtn").ok);
+        ASSERT_TRUE(driver.tap("_choiceBtn", 1).ok) << "the fox, after the panda that the veteran has no souls of";
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-FamiliarExchangeChoose", 0, 0.4).ok);
         ASSERT_TRUE(driver.tap("_resultBtn").ok);
         driver.wait(0.5);

@@ -65,7 +65,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("Engine").ok);
         driver.wait(0.5);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         BBNumber mana = PlayerDataSet::playerResource()->mana();
         driver.wait(4);
         EXPECT_GT(PlayerDataSet::playerResource()->mana(), mana) << "a production every period";
@@ -116,18 +116,18 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("Corvane").ok);
         settleScreenChange(driver);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         shot(driver, "ship-hub");
         r = tapInWhenFree(driver, "_thisBtn", "_kitchenBtn");
         ASSERT_TRUE(r.ok) << r.output;
         ASSERT_TRUE(driver.until("CorvaneFacility").ok);
         settleScreenChange(driver);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         BBNumber hpBefore = FacilityDataSet::GetKitchenMaxHpBonus();
         ASSERT_TRUE(driver.tap("_formationBtn").ok);
         ASSERT_TRUE(driver.until("FacilityFormation").ok);
         driver.wait(0.5);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
         shot(driver, "formation");
         ASSERT_TRUE(driver.tap("_saveBtn").ok);
@@ -230,7 +230,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         ASSERT_TRUE(driver.tap("_abilityBtn").ok);
         ASSERT_TRUE(driver.until("FacilityResearch").ok);
         driver.wait(0.5);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         labLevel = LaboratoryDataSet::levelOf(1);
         ASSERT_TRUE(tapInWhenFree(driver, "_researchBtn", "FacilityResearch", 0).ok);
         ASSERT_TRUE(driver.until("FacilityResearchDesc").ok);
@@ -254,7 +254,7 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         // every undecided draw pays metal.
         ASSERT_TRUE(driver.open("CorvaneComponent").ok);
         driver.wait(1);
-        passTutorial(driver, 0, 0.5);
+        expectNoLesson(driver);
         int64_t power = CorvaneComponentDataSet::TotalBattlePower();
         int before = boxes();
         ASSERT_TRUE(driver.tap("_pickBtn").ok);
@@ -351,7 +351,7 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
     ASSERT_TRUE(tab(driver, "_engineBtn").ok);
     ASSERT_TRUE(driver.until("Engine").ok);
     driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    expectNoLesson(driver);
     features::CombatMain::ChangePlayState(false);
     auto& engine = *EngineDataSet::playerEngine();
     ASSERT_FALSE(engine.upgradeNext()) << "a reinforce step comes next";
@@ -396,7 +396,7 @@ TEST(CorvaneJourney, FailedOrSlowStepsAndDrawsLoseNothing) {
     ASSERT_TRUE(tapInWhenFree(driver, "_componentBtn", "UI-Engine").ok);
     ASSERT_TRUE(driver.until("CorvaneComponent").ok);
     driver.wait(0.5);
-    passTutorial(driver, 0, 0.5);
+    expectNoLesson(driver);
     int before = boxes();
     ASSERT_GT(before, 0);
     driver.fail("corvane_component/pick", 406);
@@ -460,7 +460,7 @@ TEST(CorvaneJourney, AFigureThatNeverLoadsLeavesTheHubUsable) {
     EXPECT_FALSE(hub->button(crewed)->_heroSpine1->gameObject().activeSelf()) << "the figure stays hidden";
     FigureProvider::skeletonSource = source;
     features::CombatMain::ChangePlayState(true);
-    passTutorial(driver, 0, 0.5);
+    expectNoLesson(driver);
     auto r = tapInWhenFree(driver, "_thisBtn", "_bridgeBtn");
     ASSERT_TRUE(r.ok) << r.output;
     EXPECT_TRUE(driver.until("CorvaneFacility").ok) << "the hub takes taps";

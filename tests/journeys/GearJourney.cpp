@@ -34,14 +34,14 @@ using namespace testing_support;
 
 namespace {
 
-/// Signs the veteran in and opens the alchemy page past its first-visit guide; null, saying why, when it does not
-/// open.
+/// Signs the veteran in and opens the alchemy page, which has no lesson for it any more; null, saying why, when it
+/// does not open.
 features::PageAlchemy* openAlchemy(Driver& driver, std::string* why) {
     if (!testing_support::signInForHeroes(driver, why, 1)) return nullptr;
     *why = "the alchemy page did not open";
     if (!driver.until("BottomMenu").ok || !tapPast(driver, "_alchemyBtn", 0, 20).ok || !driver.until("Alchemy").ok)
         return nullptr;
-    passTutorial(driver, 2.4, 0.4);
+    expectNoLesson(driver);
     return UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
 }
 
@@ -69,7 +69,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     auto home = tapPast(driver, "_alchemyBtn", 0, 20);
     ASSERT_TRUE(home.ok) << home.output;
     ASSERT_TRUE(driver.until("Alchemy").ok);
-    passTutorial(driver, 2.4, 0.4);
+    expectNoLesson(driver);
     auto* page = UIManager::get<features::PageAlchemy>(UI::Type::Alchemy);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->currentTier(), 2) << "the highest open tier";
@@ -119,7 +119,7 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("Page-HeroList/_thisBtn", 0).ok);
     ASSERT_TRUE(driver.until("HeroInfo").ok);
-    passTutorial(driver, 2.4, 0.4);
+    expectNoLesson(driver);
     ASSERT_TRUE(driver.tap("_equipmentToggle").ok);
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_rightTierBtn").ok);
@@ -128,8 +128,8 @@ TEST(GearJourney, AlchemyMakesAPieceThatIsWornAndCrested) {
     auto entry = tapIn(driver, "_thisBtn", "_equipmentSlotList", rarity);
     ASSERT_TRUE(entry.ok) << entry.output;
     ASSERT_TRUE(driver.until("EquipInfo").ok);
-    passTutorial(driver, 2.4, 0.4);
-    passTutorial(driver, 2.4, 0.4);
+    expectNoLesson(driver);
+    expectNoLesson(driver);
     auto mount = tapIn(driver, "_mountBtn", "Popup-EquipInfo");
     ASSERT_TRUE(mount.ok) << mount.output;
     driver.wait(1);
@@ -247,7 +247,7 @@ TEST(GearJourney, TheEnchantClimbsByHandAndByItselfAndKeepsItsLevels) {
         auto tab = tapPast(driver, "_enchantBtn", 0, 20);
         ASSERT_TRUE(tab.ok) << tab.output;
         ASSERT_TRUE(driver.until("Enchant").ok);
-        passTutorial(driver, 2.4, 0.4);
+        expectNoLesson(driver);
         int start = EnchantLogic::getEnchantLevel(Role::Tanker);
         // A purse in the range of the first levels' prices, so that what they cost shows in it.
         PlayerDataSet::playerResource()->setMana(BBNumber(1e6));

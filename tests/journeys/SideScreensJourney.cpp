@@ -164,6 +164,15 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     auto* packages = UIManager::get<features::PopupPetPackage>(UI::Type::PetPackage);
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->slotCount(), 3u) << "the three steps of the pet's chain";
+    // With fewer purchase tokens than the price, the first step is bought through the shop's own purchase.
+    int tokens = features::PlayerDataSet::playerResource()->purchase_token;
+    features::PlayerDataSet::playerResource()->purchase_token = 0;
+    ASSERT_TRUE(tapOnScreen(driver, "PetPackage", "_buyBtn").ok);
+    ASSERT_TRUE(driver.until("ShopInAppPurchasePackage").ok);
+    driver.wait(0.5);
+    UIManager::hide(UI::Type::ShopInAppPurchasePackage);
+    features::PlayerDataSet::playerResource()->purchase_token = tokens;
+    driver.wait(0.4);
     UIManager::hide(UI::Type::PetPackage);
     driver.wait(0.4);
     ASSERT_TRUE(tapOnScreen(driver, "PetInfo", "_infoToggle").ok);
@@ -267,10 +276,12 @@ TEST(SideScreensJourney, ShopRewardsShowTheirOddsAndAllowance) {
                 seen.insert(p);
                 shot(driver, p);
             }
-        // A familiar box lists every familiar of the table alike, though their ids leave a gap.
+        // A familiar box lists every familiar of the table alike, one in four.
         if (auto* odds = UIManager::get<features::PopupResultItemRateFamiliar>(UI::Type::ResultItemRateFamiliar);
-            odds && UIManager::isActive(UI::Type::ResultItemRateFamiliar))
-            EXPECT_EQ(odds->shownFamiliars(), (std::vector<int>{1, 2, 4, 5}));
+            odds && UIManager::isActive(UI::Type::ResultItemRateFamiliar)) {
+            EXPECT_EQ(odds->shownFamiliars(), (std::vector<int>{1, 2, 3, 4}));
+            EXPECT_FLOAT_EQ(features::PopupResultItemRateFamiliar::ShareOfBox(), 0.25f);
+        }
         UIManager::HideAllPopup();
         driver.wait(0.4);
     }

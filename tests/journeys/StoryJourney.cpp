@@ -226,7 +226,10 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
 // with the tutorial unseen; the next opening reports it, the steps go by with the overlay's own button, and the
 // tutorial never plays again.
 TEST(StoryJourney, ATutorialPlaysOnceAndSurvivesARefusedReport) {
-    Driver driver(veteranAtTitle());
+    // A returning player has not met the hero page's lesson yet; the veteran has seen every one.
+    auto options = veteranAtTitle();
+    options.account = "returning";
+    Driver driver(options);
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
     ASSERT_FALSE(ContentsDataSet::IsTutorialAlreadyView(9));

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(CompanionSandboxTest, EnchantEvolveAndTheirRefusals) {
-    EXPECT_EQ(post("/game/familiar/enchant", {{"familiar_id", "5"}, {"amount", "1"}}).status, 406) << "not owned";
+    EXPECT_EQ(post("/game/familiar/enchant", {{"familiar_id", "3"}, {"amount", "1"}}).status, 406) << "not owned";
     EXPECT_EQ(post("/game/familiar/enchant", {{"familiar_id", "4"}, {"amount", "1"}}).status, 406) << "souls only";
     // Past the grade's cap: refused, nothing spent.
     EXPECT_EQ(post("/game/familiar/enchant", {{"familiar_id", "2"}, {"amount", "500"}}).status, 406);

@@ -1,5 +1,7 @@
 #include "support/Journey.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "engine/core/Enum.h"
@@ -10,6 +12,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
+#include "features/story/screens/UITutorial.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIBase.h"
@@ -163,6 +166,13 @@ void passTutorial(Driver& driver, double quiet, double step) {
         }
         driver.wait(step);
     }
+}
+
+void expectNoLesson(Driver& driver) {
+    settleScreenChange(driver);
+    driver.wait(1);
+    EXPECT_FALSE(features::UITutorial::isPlaying()) << "a lesson covers the screen";
+    EXPECT_FALSE(driver.find("Tutorial/_nextBtn") || driver.find("Tutorial/_indicatorBtn"));
 }
 
 void readTutorial(Driver& driver, int taps) {

@@ -75,6 +75,8 @@ double toNextDay();
 /// Moves a step tutorial on with its next button, or a tap on the framed widget where a step waits for one, until
 /// neither has shown for `quiet` seconds of game time (none at once with 0), a tap every `step` seconds.
 void passTutorial(Driver& driver, double quiet = 1.6, double step = 0.4);
+/// For a player who has seen every lesson of what is open: once the screen has settled, no lesson covers it.
+void expectNoLesson(Driver& driver);
 /// After a second, taps any next button shown, or the framed widget of a step that waits for it, up to `taps`
 /// times, half a second apart.
 void readTutorial(Driver& driver, int taps = 5);

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "engine/layout/LayoutGroup.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
@@ -10,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/InputField.h"
 
 using engine::GameObject;
 
@@ -68,7 +70,18 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         if (!rt) return;
         auto r = rt->worldRect();
         const auto full = r;
-        if (r.w <= 0 || r.h <= 0) return;
+        // A text field, its texts, or a text a row or column lays out, with no height: its box holds nothing. (A text
+        // placed by its anchors alone with no size shows at its own size; that is the usual way to pin an icon.)
+        if (r.w <= 0 || r.h <= 0) {
+            auto* label = o.getComponent<engine::Label>();
+            auto* parent = o.parent();
+            bool inField = label && parent && parent->parent() && parent->parent()->getComponent<engine::InputField>();
+            bool laidOut = label && !label->plainText().empty() && parent &&
+                           parent->getComponent<engine::LayoutGroup>() && !rt->ignoreLayout();
+            if (r.h <= 0 && (o.getComponent<engine::InputField>() || inField || laidOut))
+                faults.push_back({"no height", o.path(), label ? label->plainText() : ""});
+            return;
+        }
         // Inside a scroll view only the part in its viewport shows; rows scrolled out of it are not off the screen.
         for (auto* p = o.parent(); p; p = p->parent()) {
             if (!p->getComponent<engine::RectMask>()) continue;

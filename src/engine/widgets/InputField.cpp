@@ -1,8 +1,12 @@
 #include "engine/widgets/InputField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 
@@ -34,6 +38,7 @@ void InputField::set(std::string_view text, bool notify) {
     std::string next = utf8Truncate(text, characterLimit);
     if (next == _text) return;
     _text = std::move(next);
+    _blinkFrom = Time::unscaledTime;
     show();
     if (notify) onValueChanged(_text);
 }
@@ -41,20 +46,45 @@ void InputField::set(std::string_view text, bool notify) {
 void InputField::show() {
     if (!attached()) return;
     const std::string& composing = focused() ? Input::composition() : std::string();
-    if (GameObject* t = gameObject().find("Text"))
+    std::string shown = _text + composing;
+    if (GameObject* t = part("Text"))
         if (auto* label = t->getComponent<Label>()) {
             TextStyle style = label->style();
             style.markup = false;  // a player's text is shown as typed
             label->setStyle(style);
-            label->setText(_text + composing);
+            label->setText(shown);
         }
-    if (GameObject* p = gameObject().find("Placeholder")) p->setActive(_text.empty() && composing.empty());
+    if (GameObject* p = part("Placeholder")) p->setActive(shown.empty());
+    placeCaret(shown);
+}
+
+GameObject* InputField::part(std::string_view name) {
+    // The kit puts the parts in a "Field" that fills the padded box; a field made by hand may hold them itself.
+    if (GameObject* own = gameObject().find(name)) return own;
+    GameObject* field = gameObject().find("Field");
+    return field ? field->find(name) : nullptr;
+}
+
+void InputField::placeCaret(const std::string& shown) {
+    GameObject* caret = part("Caret");
+    if (!caret) return;
+    bool lit = focused() && std::fmod(Time::unscaledTime - _blinkFrom, 1.0) < 0.5;
+    caret->setActive(lit);
+    if (!lit) return;
+    auto* rt = caret->getComponent<RectTransform>();
+    auto* area = caret->parent() ? caret->parent()->getComponent<RectTransform>() : nullptr;
+    float x = 0;
+    if (GameObject* t = part("Text"); t && !shown.empty())
+        if (auto* label = t->getComponent<Label>()) x = label->preferredSize().x;
+    if (area) x = std::min(x, std::max(0.f, area->rect().w - 2));
+    if (rt && rt->anchoredPosition().x != x) rt->setAnchoredPosition({x, 0});
 }
 
 void InputField::focus() {
     if (focused() || !interactableInHierarchy(*this, interactable)) return;
     if (_focused) _focused->blur();
     _focused = this;
+    _blinkFrom = Time::unscaledTime;
     Rect area{};
     if (auto* rt = gameObject().getComponent<RectTransform>()) area = rt->worldRect();
     Input::startTextInput(area);

@@ -10,7 +10,8 @@ namespace engine {
 
 /// A one-line text field. A tap gives it the keyboard (and the IME, whose composition shows in place until it is
 /// committed); Enter submits, a tap elsewhere ends the editing. What is typed is shown exactly as typed, never read
-/// as markup. Its children "Text" and "Placeholder" are labels. Setting the text from code raises
+/// as markup. Its parts "Text" and "Placeholder" are labels, children of its own or of its child "Field"; while it is
+/// being edited its part "Caret", when it has one, blinks after the text. Setting the text from code raises
 /// `onValueChanged` only on a real change; `setTextSilently` raises nothing.
 class InputField : public Component, public ClickHandler, public EventSource {
     COMPONENT(InputField)
@@ -44,7 +45,11 @@ protected:
 private:
     void set(std::string_view text, bool notify);
     void show();
+    GameObject* part(std::string_view name);
+    void placeCaret(const std::string& shown);
     std::string _text;
+    /// When the caret last started a blink: at the focus and at each change, so it stays lit while the player types.
+    double _blinkFrom = 0;
     static inline InputField* _focused = nullptr;
 };
 

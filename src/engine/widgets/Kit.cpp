@@ -328,6 +328,8 @@ BuiltNode inputTag(const LayoutAttrs& a, GameObject& parent) {
     auto& g = o->addComponent<LayoutGroup>();
     g.setKind(LayoutKind::Row);
     g.setPadding({16, 8, 16, 8});
+    // The field takes the whole height inside the padding: its texts are placed over it, not laid out in it.
+    g.setAlign(LayoutAlign::Stretch);
     auto* stack = node(*o, "Field");
     stack->getComponent<RectTransform>()->setGrow(1);
     auto& text = label(*stack, "Text", a, "", TextAlign::Left, 22);
@@ -335,6 +337,16 @@ BuiltNode inputTag(const LayoutAttrs& a, GameObject& parent) {
     auto& ph = keyedLabel(*stack, "Placeholder", a, TextAlign::Left, 22);
     ph.color = Theme::color("quiet");
     ph.gameObject().getComponent<RectTransform>()->stretch();
+    // The caret: a thin bar after the typed text while the field is being edited.
+    auto* caret = node(*stack, "Caret");
+    auto* crt = caret->getComponent<RectTransform>();
+    crt->setAnchors({0, 0.15f}, {0, 0.85f});
+    crt->setPivot({0, 0.5f});
+    crt->setSizeDelta({2, 0});
+    auto& bar = caret->addComponent<Image>();
+    bar.color = text.color;
+    bar.raycastTarget = false;
+    caret->setActive(false);
     auto& f = o->addComponent<InputField>();
     f.characterLimit = a.integer("limit", 0);
     return {o, o};

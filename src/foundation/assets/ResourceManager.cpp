@@ -82,7 +82,7 @@ namespace {
 /// A sprite by name: "Atlas/sprite" in that atlas, otherwise the first atlas of the package that has one of that
 /// name, otherwise a picture packed on its own under that path. Hits are kept, so each name is searched once.
 engine::SpriteRef spriteOf(const engine::Ref<engine::Package>& package, std::string_view name) {
-    auto& cache = ResourceManagerYoo::_spriteCache;
+    auto& cache = ResourceManager::_spriteNameCache;
     std::string key(name);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     engine::SpriteRef found;
@@ -112,7 +112,7 @@ engine::SpriteRef spriteOf(const engine::Ref<engine::Package>& package, std::str
 }  // namespace
 
 void ResourceManager::useActivePackage() {
-    ResourceManagerYoo::_spriteCache.clear();
+    _spriteNameCache.clear();
     auto package = ResourceManagerYoo::Instance().package();
     if (!package) {
         engine::Log::e("[ResourceManager] no asset package is active; pictures stay empty");
@@ -295,7 +295,7 @@ engine::Routine ResourceManager::PreloadYooAssetSpriteAsset(Progress progress, s
                   [&](const std::string& k) { return std::find(failed.begin(), failed.end(), k) != failed.end(); });
     EnsureHotTmpSpriteFallbackChain();
     // Inline sprites already looked up are looked up again in the new chain.
-    ResourceManagerYoo::_spriteCache.clear();
+    _spriteNameCache.clear();
     if (completed) completed(!keys.empty() && failed.empty());
 }
 
@@ -364,6 +364,7 @@ void ResourceManager::forgetLoadedAssets() {
     _loadedSpriteAssetCache.clear();
     defaultSpriteAsset = nullptr;
     defaultSpriteAssetFallbacks.clear();
+    _spriteNameCache.clear();
     ResourceManagerYoo::_spriteCache.clear();
 }
 

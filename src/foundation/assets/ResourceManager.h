@@ -126,6 +126,9 @@ public:
     /// Whether the layouts come from the package; a run from the repository reads the content folder, so that an
     /// edit shows without a build.
     static inline bool layoutsFromPackage = false;
+    /// The sprites that names resolved to, by name. The package manager's own cache is keyed by address: a name and
+    /// an address may be the same text and mean two pictures.
+    static inline std::unordered_map<std::string, std::shared_ptr<const engine::Sprite>> _spriteNameCache;
 
     // ---- keys the package ships
     /// The key when the package ships it (a logical key holds a "/" or a "."), else the default. Before the package

@@ -926,9 +926,11 @@ engine::Routine ResourceManagerYoo::LoadAtlasAsync(std::string atlasKey,
         co_return;
     }
     co_await engine::nextFrame();
-    auto* record = package()->find(atlasKey);
+    // The package may have been let go during the frame.
+    auto active = package();
+    auto* record = active ? active->find(atlasKey) : nullptr;
     auto atlas =
-        record && record->kind == AssetKind::Atlas ? package()->loadAtlas(atlasKey) : engine::Ref<engine::Atlas>{};
+        record && record->kind == AssetKind::Atlas ? active->loadAtlas(atlasKey) : engine::Ref<engine::Atlas>{};
     if (onLoaded) onLoaded(atlas);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "foundation/core/ZUtil.h"
+
 namespace foundation {
 
 const std::vector<BeanField>& Bean::beanFields() const {
@@ -98,7 +100,7 @@ I tolerant(const engine::Json& token, I defaultValue) {
     std::string_view s(text);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    s = ZUtil::withoutPlusSign(s);
     if (s.empty()) return defaultValue;
     I v{};
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Error.h"
 #include "foundation/core/TextResources.h"
+#include "foundation/core/ZUtil.h"
 
 namespace foundation {
 
@@ -51,7 +52,7 @@ CSVReader::Value CSVReader::convert(const std::string& raw) {
     std::string_view s(v);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    std::string_view digits = !s.empty() && s.front() == '+' ? s.substr(1) : s;
+    std::string_view digits = ZUtil::withoutPlusSign(s);
     int i = 0;
     if (!digits.empty()) {
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);

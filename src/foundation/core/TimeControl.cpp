@@ -74,6 +74,11 @@ int64_t TimeControl::DateTimeToUnixTimestamp(DateTime local) {
     return static_cast<int64_t>(local.seconds - deviceOffsetSeconds());
 }
 
+DateTime TimeControl::UnixTimestampToDeviceTime(int64_t t) {
+    int offset = engine::Clock::current().utcOffsetMinutes(t * 1000) * 60;
+    return {static_cast<double>(t + offset)};
+}
+
 int64_t TimeControl::ConvertToUnixTimestamp(DateTime dt) { return static_cast<int64_t>(std::nearbyint(dt.seconds)); }
 
 int64_t TimeControl::ConvertToUnixTimestampCalendar(DateTime dt) {

@@ -63,6 +63,8 @@ public:
     static DateTime ConvertFromunixTimestamp(int64_t t) { return {static_cast<double>(t)}; }
     /// A device wall-clock time to unix seconds (through the device's zone), truncated.
     static int64_t DateTimeToUnixTimestamp(DateTime local);
+    /// Unix seconds on the device's wall clock, in the device's zone as the engine clock gives it.
+    static DateTime UnixTimestampToDeviceTime(int64_t t);
     static int64_t ConvertToUnixTimestamp(DateTime dt);
     static int64_t ConvertToUnixTimestampCalendar(DateTime dt);
     /// The device wall-clock image of a server unix time.

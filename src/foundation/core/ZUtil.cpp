@@ -20,11 +20,15 @@ std::string swapMarks(const std::string& s) {
 std::string trimmedText(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    return std::string(s);
+    return std::string(ZUtil::withoutPlusSign(s));
 }
 
 }  // namespace
+
+std::string_view ZUtil::withoutPlusSign(std::string_view s) {
+    if (s.size() < 2 || s.front() != '+' || s[1] == '+' || s[1] == '-') return s;
+    return s.substr(1);
+}
 
 bool ZUtil::equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -34,6 +34,9 @@ public:
     /// Locale-independent; a text that is not a number is a GameError.
     static float parseFloat(std::string_view value);
     static double parseDouble(std::string_view value);
+    /// A number text without the one plus sign it may begin with. A plus followed by another sign is left as it
+    /// is, so "+-5" is no number rather than -5.
+    static std::string_view withoutPlusSign(std::string_view s);
 
     /// Backslash-n and "^" become line breaks, and U+B71B stands for a literal "^".
     static std::string replacecrnl(const std::string& data);

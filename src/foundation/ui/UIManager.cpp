@@ -602,15 +602,18 @@ void UIManager::reset() {
         row->canvas.reset();
         row->raycaster.reset();
     }
-    // The home-entry flags start afresh with the run.
-    isFirstInPageChk = true;
-    isProgressEventChk = isTutorialReturnChk = idleChecked = inAppChecked = noticeChecked = hotTimeChecked =
-        researchChecked = trainingChecked = false;
+    resetSessionFlags();
     saveBelowType = UI::Type::NONE;
     playedTutorialId = 0;
     alertQueue.clear();
     uiTutorialDataList.clear();
     playedTutorialId = 0;
+}
+
+void UIManager::resetSessionFlags() {
+    isFirstInPageChk = true;
+    isProgressEventChk = isTutorialReturnChk = idleChecked = inAppChecked = noticeChecked = hotTimeChecked =
+        researchChecked = trainingChecked = false;
 }
 
 void UIManager::SetCurrentPopupDimActive(bool active) {

@@ -194,6 +194,8 @@ public:
 
     /// Forgets every screen and layer; for a test's clean start.
     static void reset();
+    /// The home entry's once-a-session flags start afresh: a login runs every step of the chain again.
+    static void resetSessionFlags();
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
@@ -178,16 +179,28 @@ TEST_F(WidgetsTest, SlidersKeepTheirValueInRangeAndSayOnlyRealChanges) {
 }
 
 TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
-    GameObject* root = load(R"(<box><input name="I" plain="Name" limit="5" anchor="center" width="400"/></box>)");
-    auto& f = *root->find("I")->getComponent<InputField>();
+    // Laid out as the popups lay their fields out: in a column, at the height the field asks for.
+    GameObject* root = load(
+        R"(<box><column name="C" anchor="center" width="400" fit="height"><input name="I" plain="Name" limit="5"/></column></box>)");
+    auto& f = *root->find("C/I")->getComponent<InputField>();
     std::vector<std::string> changes;
     f.onValueChanged.add([&](const std::string& t) { changes.push_back(t); });
     settle();
+    auto part = [&](const char* name) { return root->find(std::string("C/I/Field/") + name); };
+    auto height = [&](const char* name) { return part(name)->getComponent<RectTransform>()->worldRect().h; };
+    EXPECT_GT(height("Placeholder"), 24) << "the placeholder is laid out a line high";
+    EXPECT_FALSE(part("Caret")->activeSelf());
     tap(centreOf(f.gameObject()));
     ASSERT_TRUE(f.focused());
     Input::injectText("<b>안녕");
     frames(1);
     EXPECT_EQ(f.text(), "<b>안녕") << "five code points, the markup kept as text";
+    EXPECT_EQ(part("Text")->getComponent<Label>()->plainText(), "<b>안녕") << "the field shows what is typed";
+    EXPECT_FALSE(part("Placeholder")->activeSelf());
+    EXPECT_GT(height("Text"), 24) << "the typed text is laid out a line high";
+    ASSERT_TRUE(part("Caret")->activeSelf()) << "the caret shows while the player types";
+    float textLeft = part("Text")->getComponent<RectTransform>()->worldRect().x;
+    EXPECT_GT(part("Caret")->getComponent<RectTransform>()->worldRect().x, textLeft + 20) << "after the text";
     Input::injectText("x");
     frames(1);
     EXPECT_EQ(f.text(), "<b>안녕") << "beyond the limit nothing is added";
@@ -200,6 +213,7 @@ TEST_F(WidgetsTest, AnInputFieldTakesTypingAndTheImeAndShowsItAsTyped) {
     EXPECT_EQ(changes.size(), 2u);
     tap({10, 10});
     EXPECT_FALSE(f.focused()) << "a tap elsewhere ends the editing";
+    EXPECT_FALSE(part("Caret")->activeSelf());
 }
 
 namespace {

@@ -239,6 +239,22 @@ TEST_F(BattleHudTest, RunningPausesOnlyAPlayingBattleAndNoResumesIt) {
     EXPECT_EQ(static_cast<battle_test::TestFightState*>(battle.root->currentState())->defeats, 1);
 }
 
+// The run button asks in the words of the mode it leaves: the main stage and four contents have their own, every
+// other mode, the stage boss among them, the plain question.
+TEST(BattleHudRunQuestion, EachModeAsksInItsOwnWords) {
+    struct Case {
+        GameMode mode;
+        const char* key;
+    } cases[] = {{GameMode::Stage, "COMMON.ESCAPE_MAIN_BOSS_STAGE"},
+                 {GameMode::StageBoss, "COMMON.RUN_DESC"},
+                 {GameMode::Arena, "COMMON.ESCAPE_ARENA"},
+                 {GameMode::Island, "COMMON.ESCAPE_FLYISLAND"},
+                 {GameMode::SoulDungeon, "COMMON.ESCAPE_SOULDUNGEON"},
+                 {GameMode::Tower, "COMMON.ESCAPE_TOWER"},
+                 {GameMode::PetDungeon, "COMMON.RUN_DESC"}};
+    for (auto& c : cases) EXPECT_STREQ(UIBattleInfo::EscapeKey(c.mode), c.key) << engine::enumName(c.mode);
+}
+
 TEST_F(BattleHudTest, TheEnemyHudFollowsThePlayersModeAndTheSoulDungeonsDoesNot) {
     fight(2);
     auto* enemy = engine::Layouts::open<UIBattleInfoEnemy>("Battle/UI-BattleInfoEnemy", canvas.get());

@@ -6,9 +6,12 @@
 #include "features/captain/data/CaptainPrefabResolver.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/captain/logic/CaptainRewards.h"
 #include "features/captain/screens/CaptainBattlePages.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
 
 using namespace features;
 using engine::Json;
@@ -25,9 +28,11 @@ const char* kTables = R"({"captain_model_set":{
     {"id":3,"grade":4,"effect_stat":"MaxHp","effect_num":0.3,"target":"RoleTK"}],
   "captain_equipment_model":[],"captain_equipment_grade_model":[],"captain_equipment_effect_model":[],
   "captain_skin_effect_model":[{"id":10,"effect_type":"Atk","effect_value":"100"},
-                               {"id":11,"effect_type":"Def","effect_value":"50"}],
+                               {"id":11,"effect_type":"Def","effect_value":"50"},
+                               {"id":12,"feature_type":"DecEngineCost","feature_value":"0.875","locale_key":"FX.COST"},
+                               {"id":13,"effect_type":"Atk","effect_value":"0.125","locale_key":"FX.ATK"}],
   "captain_skin_model":[{"id":0},{"id":3,"effect_list":"10 x 77"},{"id":5,"effect_list":"10 11","is_colorful":1},
-                        {"id":6,"effect_list":"10","is_colorful":false}],
+                        {"id":6,"effect_list":"10","is_colorful":false},{"id":8,"effect_list":"12 10"}],
   "return_bonus_model":[],
   "promote_battle_model":[{"id":1,"boss_id":5,"monster_list":"11 12"}],
   "promote_model":[{"grade":1,"pure_soul":1}],
@@ -126,6 +131,34 @@ TEST_F(CaptainDataTest, TheCostumeBonusFollowsTheOwnedSkinsAndATableLoadDropsBot
     EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Atk), BBNumber(14));
     EXPECT_EQ(CaptainDataSet::GetCaptainCostumeStatBonus(StatType::Def), BBNumber::Zero);
     EXPECT_FLOAT_EQ(CaptainDataSet::GetCaptainGradeEffect(captain, 3, StatType::Atk), 0.6f);
+}
+
+// An outfit won in play gives its account bonus at once, from the effects of its row that name a bonus kind; the
+// same outfit again adds nothing.
+TEST_F(CaptainDataTest, AnOutfitWonInPlayBringsItsAccountBonusAtOnce) {
+    captainOwning("0");
+    foundation::FeatureTypeManager::clear();
+    auto won = foundation::Bean::makeBean<foundation::ResultItem>(Json::parse(R"({"amount":1,"reward_id":8})"));
+    won->target = foundation::ResultItem::Target::CaptainSkin;
+    CaptainRewards::skin(*won, Json::parse(R"({"id":8,"effect_list":"12 10"})"));
+    EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->skinList, (std::vector<int>{0, 8}));
+    EXPECT_EQ(foundation::FeatureTypeManager::getValue(foundation::FeatureType::DecEngineCost), BBNumber(0.875));
+    auto list = foundation::FeatureTypeManager::getFeatureData(foundation::FeatureListType::CaptainSkin);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->featureMap.size(), 1u) << "an effect of no bonus kind adds nothing";
+    CaptainRewards::skin(*won, Json::parse(R"({"id":8,"effect_list":"12 10"})"));
+    EXPECT_EQ(foundation::FeatureTypeManager::getValue(foundation::FeatureType::DecEngineCost), BBNumber(0.875));
+    foundation::FeatureTypeManager::clear();
+}
+
+// A skin effect reads with up to two decimals below a thousand as above: 12.5% is not rounded to 13.
+TEST_F(CaptainDataTest, SkinEffectAmountsKeepTheirDecimals) {
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("FX.COST||{0}%\nFX.ATK||+{0}%\n");
+    EXPECT_EQ(CaptainDataSet::GetCaptainSkinEffectStr(12), "-12.5%");
+    EXPECT_EQ(CaptainDataSet::GetCaptainSkinEffectStr(13), "+12.5%");
+    EXPECT_EQ(CaptainDataSet::GetCaptainSkinEffectStr(99), "");
+    foundation::Locale::clear();
 }
 
 TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {

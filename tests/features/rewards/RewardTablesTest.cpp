@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/data/RandomItemTables.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "foundation/core/Locale.h"
 
 using namespace features;
 using engine::Json;
@@ -207,4 +211,79 @@ TEST(RewardOddsTest, AFamiliarBoxShowsOnlyTheGradeWhoseWeightIsOne) {
     }
 }
 
+/// A familiar table of the given familiar ids, each with a row at every grade of `grades` (and the grade table
+/// holding exactly those grades); `noBase` has no grade-0 row.
+std::string familiarTables(const std::vector<int>& ids, const std::vector<int>& grades, int noBase = 0) {
+    std::string models, gradeRows;
+    for (int id : ids)
+        for (int g : grades) {
+            if (id == noBase && g == 0) continue;
+            models += std::string(models.empty() ? "" : ",") + R"({"id":)" + std::to_string(id) + R"(,"grade":)" +
+                      std::to_string(g) + R"(,"idx":)" + std::to_string(id * 100 + g) + "}";
+        }
+    for (int g : grades)
+        gradeRows += std::string(gradeRows.empty() ? "" : ",") + R"({"grade":)" + std::to_string(g) + "}";
+    std::string empty;
+    for (const char* key :
+         {"familiar_effect_model", "familiar_aura_model", "familiar_group_effect_model", "familiar_combat_effect_model",
+          "familiar_level_model", "familiar_skin_model", "familiar_transcend_model", "familiar_transcend_effect_model",
+          "familiar_transcend_effect_level_model"})
+        empty += std::string(",\"") + key + "\":[]";
+    return R"({"familiar_model_set":{"familiar_model":[)" + models + R"(],"familiar_grade_model":[)" + gradeRows + "]" +
+           empty + "}}";
+}
+
 }  // namespace
+
+// The odds of a familiar box: as many familiars as the table's rows over its grades, ids from 1 to that number that
+// have a grade-0 row, each at one over that number.
+TEST(FamiliarBoxOdds, TheTablesRowsOverItsGradesCountTheFamiliars) {
+    struct Case {
+        std::vector<int> ids, grades;
+        int noBase;
+        std::vector<int> listed;
+        float share;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1}, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.1f},
+        {{1, 2, 4}, {0, 1, 2}, 0, {1, 2}, 1.0f / 3},  // ids are expected to run from 1: 3 has no row, 4 is past
+        {{1, 2, 3}, {0, 1}, 2, {1}, 0.5f},            // 5 rows over 2 grades make 2 familiars; 2 has no grade-0 row
+        {{}, {0, 1}, 0, {}, 0.0f},
+    };
+    for (auto& c : cases) {
+        FamiliarDataSet::initModel(Json::parse(familiarTables(c.ids, c.grades, c.noBase)));
+        EXPECT_EQ(PopupResultItemRateFamiliar::FamiliarIdsOfBox(), c.listed) << c.ids.size();
+        EXPECT_FLOAT_EQ(PopupResultItemRateFamiliar::ShareOfBox(), c.share) << c.ids.size();
+    }
+    FamiliarDataSet::initModel(Json::parse(familiarTables({}, {})));
+}
+
+// An offer of the mixed box: an objective of no name, "NONE" or a name the client does not know asks nothing; the
+// lock text names each objective that asks something, one a line.
+TEST(MixedBoxOffers, UnknownObjectivesAreMetAndTheLockNamesEveryOther) {
+    using O = MissionObjective;
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":4}])"));
+    struct Case {
+        const char* objective;
+        int64_t value;
+        bool met;
+    } cases[] = {{"", 9, true},
+                 {"NONE", 9, true},
+                 {"NoSuchObjective", 9, true},
+                 {"GachaCount", 4, true},
+                 {"GachaCount", 5, false}};
+    for (auto& c : cases) EXPECT_EQ(MixedOfferRules::met(c.objective, c.value), c.met) << c.objective << c.value;
+
+    PickMixedModel offer;
+    offer.objective = "GachaCount";
+    offer.objective_value = 5;
+    offer.objective_ext = "NoSuchObjective";
+    EXPECT_EQ(MixedOfferRules::lockReason(offer), MissionDataSet::GetObjectiveDesc(O::GachaCount, 5));
+    offer.objective_ext = "StageClearCount";
+    offer.objective_ext_value = 9;
+    EXPECT_EQ(MixedOfferRules::lockReason(offer), MissionDataSet::GetObjectiveDesc(O::GachaCount, 5) + "\n" +
+                                                      MissionDataSet::GetObjectiveDesc(O::StageClearCount, 9));
+    offer.objective = "NONE";
+    offer.objective_ext = "";
+    EXPECT_EQ(MixedOfferRules::lockReason(offer), foundation::Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
+    MissionDataSet::SetPlayerMissionCount(Json::parse(R"([{"objective":"GachaCount","total_count":0}])"));
+}

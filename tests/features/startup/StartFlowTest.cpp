@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "features/startup/logic/StartFlow.h"
 #include "features/startup/logic/StartFlowLogin.h"
 #include "foundation/core/BuildConfig.h"
@@ -16,6 +17,7 @@
 #include "foundation/session/CommEvent.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ZVManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 using namespace foundation;
@@ -134,10 +136,17 @@ TEST_F(StartFlowTest, AFirstLoginRunsEveryStepInOrderAndASecondUsesTheCachedTabl
     EXPECT_EQ(CSave::getModelChecksum("stage"), 5);
 
     // The same device logs in again: the tables come from the store, and the tick handlers are not doubled.
+    // The home entry of the session before ran its once-a-session steps; this session runs them again.
     actions.clear();
     inits.clear();
+    UIManager::noticeChecked = UIManager::idleChecked = UIManager::researchChecked = UIManager::trainingChecked = true;
+    UIManager::isFirstInPageChk = false;
+    features::InAppLogic::changeIsAbleInduce(true);
     ASSERT_TRUE(run(StartFlow::phase1()));
     ASSERT_TRUE(run(StartFlow::phase2()));
+    for (bool flag : {UIManager::noticeChecked, UIManager::idleChecked, UIManager::researchChecked,
+                      UIManager::trainingChecked, !UIManager::isFirstInPageChk, features::InAppLogic::IsAbleInduce()})
+        EXPECT_FALSE(flag) << "a new session starts its home entry afresh";
     EXPECT_EQ(actions, (std::vector<std::string>{"zv/gate/info", "auth/login/ambrisk", "zv/user/check", "model/list",
                                                  "player/main"}));
     EXPECT_EQ(inits, (std::vector<std::string>{"hero", "stage", "shop"}));

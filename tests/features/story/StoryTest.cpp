@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Timeline.h"
+#include "engine/core/Clock.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -150,6 +151,19 @@ TEST_F(StoryTest, MemoirTemplatesFillFromTheLastArgument) {
     EXPECT_EQ(page2->GetFormattedContent(&stats), "Wren|||2\nend");
     auto egg = row<MemoirDimModel>(R"({"id":1,"has_egg":true,"egg_text":""})");
     EXPECT_EQ(egg->GetFormattedEggContent(), "");
+}
+
+// The registration date is the device's, in the zone the engine clock gives: an hour before the new year in UTC is
+// already the first of January eight hours east, and still the last of December five hours west.
+TEST_F(StoryTest, TheRegistrationDateIsWrittenInTheDevicesZone) {
+    auto clock = std::make_shared<engine::ManualClock>(1767225600000LL, 8 * 60);
+    engine::Clock::install(clock);
+    const int64_t created = 1767225600 - 3600;
+    EXPECT_EQ(MemoirDimModel::FormatRegisterDate(created), "2026年01月01日");
+    clock->setUtcOffsetMinutes(-5 * 60);
+    EXPECT_EQ(MemoirDimModel::FormatRegisterDate(created), "2025年12月31日");
+    EXPECT_EQ(MemoirDimModel::FormatRegisterDate(0), "");
+    engine::Clock::install(nullptr);
 }
 
 TEST_F(StoryTest, MemoirRepliesAreReadWithOrWithoutTheirKey) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/package/Atlas.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Kit.h"
@@ -223,6 +224,29 @@ TEST_F(AssetLoadingTest, PictureAndAtlasLoadsReportAsAnnounced) {
     auto sync = yoo.LoadSpriteSync(banner);
     ASSERT_TRUE(sync);
     EXPECT_EQ(yoo.LoadSpriteSync(banner), sync);
+}
+
+// A sprite found by its name is not a picture at an address of the same text, and an atlas load whose package is let
+// go during its frame still answers, with nothing.
+TEST_F(AssetLoadingTest, NamesAndAddressesKeepApartAndALoadOutlivesItsPackage) {
+    run(bringUp());
+    ResourceManager::useActivePackage();
+    auto& yoo = ResourceManagerYoo::Instance();
+    const std::string name = "Img_EventShort_Sticker_1";
+    ASSERT_TRUE(engine::Sprites::tryFind(name));
+    EXPECT_FALSE(yoo.LoadSpriteSync(name)) << "no picture is stored at that address";
+
+    int calls = 0;
+    engine::Ref<engine::Atlas> atlas;
+    addRunner().startRoutine(yoo.LoadAtlasAsync(AtlasName::EVENT, [&](engine::Ref<engine::Atlas> a) {
+        ++calls;
+        atlas = a;
+    }));
+    yoo.StandardDestroyCurrentPackage();
+    frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(atlas);
+    engine::Sprites::setResolver(nullptr);
 }
 
 TEST_F(AssetLoadingTest, BuiltInResourcesAreCachedAndIllustrationsCopiedInactive) {

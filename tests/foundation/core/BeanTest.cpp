@@ -139,11 +139,13 @@ TEST(Bean, RowsWhoseKeysMoveOrGoMissingFillEachFieldFromItsOwnKey) {
 }
 
 TEST(Bean, TolerantIntegerReaders) {
-    auto j = Json::parse(R"({"a":" 42 ","b":"-7","c":"12.5","d":"","e":null,"f":12.5,"g":9000000000,"h":true})");
+    auto j = Json::parse(R"({"a":" 42 ","b":"-7","c":"12.5","d":"","e":null,"f":12.5,"g":9000000000,"h":true,)"
+                         R"("i":"+8","j":"+-5","k":"++5","l":"+"})");
     struct Case {
         const char* key;
         int expected;
-    } cases[] = {{"a", 42}, {"b", -7}, {"c", -1}, {"d", -1}, {"e", -1}, {"f", -1}, {"g", -1}, {"h", -1}, {"zz", -1}};
+    } cases[] = {{"a", 42}, {"b", -7},  {"c", -1}, {"d", -1}, {"e", -1}, {"f", -1}, {"g", -1},
+                 {"h", -1}, {"zz", -1}, {"i", 8},  {"j", -1}, {"k", -1}, {"l", -1}};
     for (const auto& c : cases) EXPECT_EQ(Bean::GetJsonInt(j, c.key, -1), c.expected) << c.key;
     EXPECT_EQ(Bean::GetJsonInt(j, "", -1), -1);
     EXPECT_EQ(Bean::GetJsonLong(j, "g", -1), 9000000000);

@@ -76,6 +76,8 @@ TEST(ZUtil, TextsAndParsing) {
     EXPECT_THROW(ZUtil::hexToColor("#GG0000"), engine::GameError);
     EXPECT_FLOAT_EQ(ZUtil::parseFloat(" 1.5 "), 1.5f);
     EXPECT_THROW(ZUtil::parseDouble("1,5"), engine::GameError);
+    EXPECT_FLOAT_EQ(ZUtil::parseFloat("+2.5"), 2.5f);
+    EXPECT_THROW(ZUtil::parseFloat("+-2.5"), engine::GameError) << "one sign only";
     EXPECT_EQ(ZUtil::Base64Encoding("Ma"), "TWE=");
     EXPECT_TRUE(ZUtil::isHit(1));
     EXPECT_FALSE(ZUtil::isHit(-0.1f));

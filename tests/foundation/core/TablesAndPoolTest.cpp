@@ -29,13 +29,14 @@ protected:
 };
 
 TEST_F(TablesTest, CommaTablesKeepQuotedCommasAndTypeTheirValues) {
-    write("table.csv", "id,name,rate\r\n1,\"Smith, J\",0.5\n\n,skipped,1\r7,plain\\path,x\n");
+    write("table.csv", "id,name,rate\r\n1,\"Smith, J\",0.5\n\n,skipped,1\r7,plain\\path,+-5\n");
     auto rows = CSVReader::Read("table.csv");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::get<int>(rows[0].at("id")), 1);
     EXPECT_EQ(std::get<std::string>(rows[0].at("name")), "Smith, J");
     EXPECT_FLOAT_EQ(std::get<float>(rows[0].at("rate")), 0.5f);
     EXPECT_EQ(std::get<std::string>(rows[1].at("name")), "plainpath");
+    EXPECT_EQ(std::get<std::string>(rows[1].at("rate")), "+-5") << "two signs make no number";
     EXPECT_EQ(CSVReader::readJArray("table.csv")[1]["id"].asInt(), 7);
     EXPECT_THROW(CSVReader::Read("missing.csv"), engine::GameError);
 }

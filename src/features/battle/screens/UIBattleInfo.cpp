@@ -76,10 +76,11 @@ const HudRow* rowOf(B type) {
     return nullptr;
 }
 
-const char* escapeKey(GameMode mode) {
+}  // namespace
+
+const char* UIBattleInfo::EscapeKey(GameMode mode) {
     switch (mode) {
         case GameMode::Stage:
-        case GameMode::StageBoss:
             return "COMMON.ESCAPE_MAIN_BOSS_STAGE";
         case GameMode::Arena:
             return "COMMON.ESCAPE_ARENA";
@@ -93,8 +94,6 @@ const char* escapeKey(GameMode mode) {
             return "COMMON.RUN_DESC";
     }
 }
-
-}  // namespace
 
 ParamRef UIBattleInfo::MakeParam(BattleInfoType type, engine::Ref<Player> player, CombatGroup* playerGroup,
                                  float animTime, float delayTime) {
@@ -308,7 +307,7 @@ void UIBattleInfo::onClickRunBtn() {
     if (!root || !CombatMain::isPlaying()) return;
     root->SetCombatPause(true);
     UIManager::showYesnoPopup(
-        Locale::get(escapeKey(CombatMain::gameMode())), [this] { onClickRunConfirmBtn(); },
+        Locale::get(EscapeKey(CombatMain::gameMode())), [this] { onClickRunConfirmBtn(); },
         [this] { onClickRunCancelBtn(); });
 }
 

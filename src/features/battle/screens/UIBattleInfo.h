@@ -19,6 +19,7 @@ class CombatGroup;
 class Player;
 class UIBattleInfoEnemy;
 enum class StageType : int;
+enum class GameMode : int;
 
 /// The battle HUD of content battles: the captain and heroes as unit slots with their health and one line of
 /// figures the player switches through, the time left, the double-speed control and the run button. A content's
@@ -52,6 +53,8 @@ public:
                               float delayTime);
     /// The HUDs that show damage a second against a boss in place of levels.
     static bool isDpsDisplayMode(BattleInfoType type);
+    /// The text key of the run button's question in a battle of that mode.
+    static const char* EscapeKey(GameMode mode);
     /// The stage kind whose time limit a HUD's battle has.
     static StageType StageTypeOf(BattleInfoType type);
 

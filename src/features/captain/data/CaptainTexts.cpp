@@ -56,10 +56,8 @@ std::string CaptainDataSet::GetCaptainSkinEffectStr(int skinEffectId) {
     if (!row) return {};
     BBNumber amount =
         row->featureType != foundation::FeatureType::NONE ? row->featureValue - BBNumber(1) : row->effect_value;
-    amount = amount * BBNumber(100);
-    // Plain below a thousand, two decimals once unit letters are used.
-    std::string text = amount < BBNumber(1000) ? amount.toSimpleString(0, 0) : amount.toSimpleString(0, 2);
-    return Locale::getValue(row->locale_key, text);
+    // Up to two decimals, below a thousand as with unit letters: an effect of 12.5% reads 12.5.
+    return Locale::getValue(row->locale_key, (amount * BBNumber(100)).toSimpleString(0, 2));
 }
 
 std::string CaptainDataSet::GetCaptainSkinEffectListStr(const std::vector<int>* effectList) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
 
 namespace features {
@@ -33,10 +35,31 @@ void CaptainRewards::equipment(Line& line, const engine::Json& bean) {
     foundation::MM::pub(foundation::MMKey::CaptainInfoChangeEquip);
 }
 
-void CaptainRewards::skin(Line& line, const engine::Json&) {
+void CaptainRewards::skin(Line& line, const engine::Json& bean) {
     auto captain = PlayerDataSet::GetPlayerCaptain();
-    if (!captain || line.type != foundation::ResultItemType::Acquire || line.reward_id == 0) return;
+    if (!captain || line.type != foundation::ResultItemType::Acquire) return;
+    // The line's record is the outfit's row; a line without one names the outfit of the table by its id.
+    auto outfit = bean.isObject() ? foundation::Bean::makeBean<CaptainSkinModel>(bean)
+                                  : CaptainDataSet::GetCaptainSkinModel(line.reward_id);
+    if (bean.isObject()) line.reward_id = outfit->id;
+    if (line.reward_id == 0) return;
+    bool owned =
+        std::find(captain->skinList.begin(), captain->skinList.end(), line.reward_id) != captain->skinList.end();
     own(captain->skinList, captain->skin_list, line.reward_id);
+    // The outfit's account bonus counts from now on, not from the next login; an outfit owned already counts once.
+    if (outfit && !owned) {
+        using foundation::FeatureListType;
+        auto list = foundation::FeatureTypeManager::getFeatureData(FeatureListType::CaptainSkin);
+        if (!list) {
+            list = engine::makeRef<foundation::FeatureData>();
+            list->type = FeatureListType::CaptainSkin;
+        }
+        for (int effectId : outfit->effectList)
+            if (auto effect = CaptainDataSet::getSkinEffectModel(effectId);
+                effect && effect->featureType != foundation::FeatureType::NONE)
+                list->addFeatureValue(effect->featureType, effect->featureValue);
+        foundation::FeatureTypeManager::setFeatureData(FeatureListType::CaptainSkin, list);
+    }
     foundation::MM::pub(foundation::MMKey::ChangeCaptainCostumeRedDot);
 }
 

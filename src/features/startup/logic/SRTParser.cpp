@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 
 namespace startup {
 namespace {
@@ -15,7 +16,7 @@ std::string_view trim(std::string_view s) {
 
 std::optional<int> parseInt(std::string_view s) {
     s = trim(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    s = foundation::ZUtil::withoutPlusSign(s);
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
@@ -112,6 +113,10 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
         return;  // the ban popup only quits: the login goes no further
     }
     Setting::user_id = reply.contains("user_id") ? reply["user_id"].asInt() : 0;
+    // A new session: the home entry runs each of its once-a-session steps again (due research is completed by
+    // itself), and the purchase suggestions wait for this session's own sequence.
+    UIManager::resetSessionFlags();
+    features::InAppLogic::reset();
     features::PlayerDataSet::setCsId(reply);
     foundation::DailyTimer::Init();
     // A second login in one run must not add the handlers again: each would then run twice a tick.

@@ -1,6 +1,8 @@
 #include "features/story/data/MemoirTables.h"
 
-#include <ctime>
+#include <fmt/format.h>
+
+#include "foundation/core/TimeControl.h"
 
 namespace features {
 
@@ -40,12 +42,8 @@ std::string MemoirDimModel::FormatTemplate(const std::string& templateText, cons
 
 std::string MemoirDimModel::FormatRegisterDate(int64_t unixSeconds) {
     if (unixSeconds < 1) return {};
-    std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d年%02d月%02d日", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return buffer;
+    auto day = foundation::TimeControl::UnixTimestampToDeviceTime(unixSeconds).parts();
+    return fmt::format("{:04}年{:02}月{:02}日", day.year, day.month, day.day);
 }
 
 std::vector<std::string> MemoirDimModel::BuildContentArgs(const MemoirPlayerMemoirModel* memoir) const {

@@ -1,8 +1,8 @@
 #include "features/story/screens/PageMemoir.h"
 
-#include <chrono>
+#include <fmt/format.h>
+
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -18,6 +18,7 @@
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -199,12 +200,10 @@ void PageMemoir::OnClickShareBtn() { startRoutine(shareRoutine()); }
 
 std::string PageMemoir::ScreenshotPath() {
     auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char name[64];
-    std::strftime(name, sizeof name, "screenshot_%Y-%m-%d_%H-%M-%S.png", &local);
-    return (folder / name).string();
+    auto t = foundation::TimeControl::deviceNow().parts();
+    return (folder / fmt::format("screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day, t.hour,
+                                 t.minute, t.second))
+        .string();
 }
 
 bool PageMemoir::TrySaveScreenshot(const std::string& path) {

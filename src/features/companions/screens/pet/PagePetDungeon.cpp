@@ -5,8 +5,10 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
 #include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/InAppDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/core/Locale.h"
@@ -98,6 +100,18 @@ void PopupPetDungeonReward::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (auto* slot = _coreSlot->getComponent<SlotResultReward>())
         slot->BuildInfo(foundation::ResultItem::Target::PetCrystal, 0, BBNumber::Zero);
+}
+
+void SlotPetPackage::Purchase() {
+    auto product = entry();
+    if (!product) return;
+    auto provider = InAppDataSet::GetInAppProviderModel(product->key);
+    auto price = provider ? InAppDataSet::GetInAppProviderPriceModel(provider->code) : nullptr;
+    auto resource = PlayerDataSet::playerResource();
+    if (price && resource && resource->purchase_token >= price->GetPrice())
+        SlotChainPackage::Purchase();
+    else
+        InAppLogic::callbackBuy(product);
 }
 
 void PopupPetPackage::onCreate() {

@@ -49,9 +49,12 @@ public:
     void onCreate() override;
 };
 
-/// One step of the pet's package chain: the shop's step-up row under the pet's own name.
+/// One step of the pet's package chain: the shop's step-up row under the pet's own name. A player with too few
+/// purchase tokens buys it through the shop's own purchase of the product.
 class SlotPetPackage : public SlotChainPackage {
     COMPONENT(SlotPetPackage)
+public:
+    void Purchase() override;
 };
 
 /// The pet's paid packages: a chain of step-up products of the shop's group named by the pet settings.

@@ -3,8 +3,9 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
@@ -411,12 +412,10 @@ void PageSoulLink::ShowObjHeroList(const MM::Args& args) {
 }
 
 std::string PageSoulLink::ScreenshotPath() {
-    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    return ResourceManagerYoo::PersistentDataPath + "/qorvtScreenShot/screenshot_" + stamp + ".png";
+    auto t = foundation::TimeControl::deviceNow().parts();
+    return ResourceManagerYoo::PersistentDataPath +
+           fmt::format("/qorvtScreenShot/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day,
+                       t.hour, t.minute, t.second);
 }
 
 void PageSoulLink::OnClickShareBtn() { _capture = startRoutine(TakeScreenshotCoroutine(ScreenshotPath())); }

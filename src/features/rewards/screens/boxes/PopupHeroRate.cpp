@@ -234,14 +234,27 @@ void PopupResultItemRateFamiliar::BuildScroll() {
     _emptyObj->setActive(_tier < 0);
     if (_tier < 0 || _tier >= static_cast<int>(_probText.size())) return;
     _probText[_tier].setText(foundation::ZUtil::commaNotationPercent(100));
-    // Every familiar of the table has the same chance within the box's grade. The familiars are counted by their
-    // own ids, so a table whose ids leave gaps still lists each familiar it has, and only those.
+    for (int id : FamiliarIdsOfBox()) setSlot(id, ShareOfBox());
+}
+
+float PopupResultItemRateFamiliar::FamiliarCountOfBox() {
+    // The familiars of the table: one row per familiar and grade, so its rows over the grades. Their ids run from 1.
+    auto grades = FamiliarDataSet::getGradeList().size();
+    return grades == 0 ? 0.0f : static_cast<float>(FamiliarDataSet::getModelList().size() / grades);
+}
+
+float PopupResultItemRateFamiliar::ShareOfBox() {
+    float x = FamiliarCountOfBox();
+    return x > 0 ? 1.0f / x : 0.0f;
+}
+
+std::vector<int> PopupResultItemRateFamiliar::FamiliarIdsOfBox() {
     std::vector<int> ids;
-    for (auto& row : FamiliarDataSet::getModelList())
-        if (row && std::find(ids.begin(), ids.end(), row->id) == ids.end()) ids.push_back(row->id);
-    if (ids.empty()) return;
-    float prob = 1.0f / static_cast<float>(ids.size());
-    for (int id : ids) setSlot(id, prob);
+    float x = FamiliarCountOfBox();
+    if (ShareOfBox() <= 0) return ids;
+    for (int id = 1; static_cast<float>(id) < x + 1; ++id)
+        if (FamiliarDataSet::getModel(id, 0)) ids.push_back(id);
+    return ids;
 }
 
 std::vector<int> PopupResultItemRateFamiliar::shownFamiliars() const {

@@ -149,6 +149,12 @@ public:
     void setSlot(int familiarId, float prob);
     /// The section of the grade whose weight is exactly 1 (grade 9 first), or -1 when the box names none.
     static int TierOf(const RandomFamiliarConditionModel& row);
+    /// How many familiars the table holds: its familiar rows over its grade rows, in whole numbers.
+    static float FamiliarCountOfBox();
+    /// The chance of each familiar inside the box's grade: one over their number; 0 for an empty table.
+    static float ShareOfBox();
+    /// The familiars the box lists: ids 1 up to their number, each that has a row at grade 0.
+    static std::vector<int> FamiliarIdsOfBox();
     /// The familiars listed for the box's grade.
     std::vector<int> shownFamiliars() const;
     int tier() const { return _tier; }

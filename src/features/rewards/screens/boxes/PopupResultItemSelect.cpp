@@ -50,6 +50,29 @@ ParamRef PopupItemSelectState::MakeParam(int boxId) {
 }
 
 namespace {
+std::optional<MissionObjective> objectiveOf(const std::string& objective) {
+    if (objective.empty() || objective == "NONE") return std::nullopt;
+    return foundation::ZUtil::parseEnum<MissionObjective>(objective);
+}
+}  // namespace
+
+bool MixedOfferRules::met(const std::string& objective, int64_t value) {
+    auto parsed = objectiveOf(objective);
+    return !parsed || MissionDataSet::getMissionTotalCount(*parsed) >= value;
+}
+
+std::string MixedOfferRules::lockReason(const PickMixedModel& offer) {
+    std::string text;
+    for (auto [objective, value] :
+         {std::pair{offer.objective, offer.objective_value}, std::pair{offer.objective_ext, offer.objective_ext_value}})
+        if (auto parsed = objectiveOf(objective)) {
+            auto line = MissionDataSet::GetObjectiveDesc(*parsed, value);
+            if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+        }
+    return text.empty() ? Locale::get("COMMON_SELECT_LOCKED", "条件未满足") : text;
+}
+
+namespace {
 
 /// The popup before and between openings: nothing listed.
 class InitState : public PopupItemSelectState {
@@ -335,14 +358,12 @@ public:
         switch (target) {
             case T::CaptainSkin:
             case T::CaptainHair:
-            case T::CaptainFace:
-            case T::CaptainColor: {
+            case T::CaptainFace: {
                 auto captain = PlayerDataSet::GetPlayerCaptain();
                 if (!captain) return target == T::CaptainSkin && id == 0;
                 const auto& list = target == T::CaptainSkin   ? captain->skinList
                                    : target == T::CaptainHair ? captain->hairList
-                                   : target == T::CaptainFace ? captain->eyeList
-                                                              : captain->colorList;
+                                                              : captain->eyeList;
                 return (target == T::CaptainSkin && id == 0) || std::find(list.begin(), list.end(), id) != list.end();
             }
             case T::HeroSkin: {
@@ -358,12 +379,6 @@ public:
             default:
                 return false;
         }
-    }
-    static bool met(const std::string& objective, int64_t value) {
-        if (objective.empty() || objective == "NONE") return true;
-        auto parsed = foundation::ZUtil::parseEnum<MissionObjective>(objective);
-        if (!parsed) return false;
-        return MissionDataSet::getMissionTotalCount(*parsed) >= value;
     }
     void BuildScroll() override {
         CurrentId = 0;
@@ -384,18 +399,12 @@ public:
                            UIManager::playToast(Locale::get("COMMON.ALREADY_OWNED", "已拥有"));
                            return;
                        }
-                       if (met(offer->objective, offer->objective_value) &&
-                           met(offer->objective_ext, offer->objective_ext_value)) {
+                       if (MixedOfferRules::met(offer->objective, offer->objective_value) &&
+                           MixedOfferRules::met(offer->objective_ext, offer->objective_ext_value)) {
                            OnClickSlot(index, offer->pick_id);
                            return;
                        }
-                       auto unmet =
-                           !met(offer->objective, offer->objective_value) ? offer->objective : offer->objective_ext;
-                       int64_t value = !met(offer->objective, offer->objective_value) ? offer->objective_value
-                                                                                      : offer->objective_ext_value;
-                       auto objective = foundation::ZUtil::parseEnum<MissionObjective>(unmet);
-                       UIManager::playToast(objective ? MissionDataSet::GetObjectiveDesc(*objective, value)
-                                                      : Locale::get("COMMON_SELECT_LOCKED", "条件未满足"));
+                       UIManager::playToast(MixedOfferRules::lockReason(*offer));
                    }));
             entries.push_back(p);
         }

@@ -41,6 +41,14 @@ public:
     int CurrentId = 0;
 };
 
+/// When an offer of the mixed box can be chosen, and what the player is told while it cannot.
+struct MixedOfferRules {
+    /// An objective of no name, "NONE" or a name this client does not know asks nothing and is met.
+    static bool met(const std::string& objective, int64_t value);
+    /// The text of each objective that asks something, one a line; the generic lock text when none does.
+    static std::string lockReason(const PickMixedModel& offer);
+};
+
 /// A choose-one box: its entries, filtered by element (and for heroes by awakening and by what the player lacks);
 /// the chosen id reaches the caller once the popup has left the screen.
 class PopupResultItemSelect : public UIBase, public IFilter {

@@ -93,8 +93,10 @@ void SlotChainPackage::OnClickBuyBtn() {
     if (!_isRemainDay) return toast("SERVER_inapp_no_valid_time");
     if (!_isBuyStepUp) return toast("SERVER_not_buy_prev_step_up");
     if (!_isCondition) return toast("SERVER_inapp_lack_objective_count");
-    InAppLogic::CheckInAppAfterPopupShopInAppPurchase(_shopInAppModel);
+    Purchase();
 }
+
+void SlotChainPackage::Purchase() { InAppLogic::CheckInAppAfterPopupShopInAppPurchase(_shopInAppModel); }
 
 ParamRef PopupChainPackage::MakeParam(const std::vector<int>& chainIds, bool isOpenLRButton) {
     auto p = makeParam();

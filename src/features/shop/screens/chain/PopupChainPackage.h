@@ -34,6 +34,8 @@ public:
     void ClearRewardSlot();
     void BuildBuyBtn();
     void OnClickBuyBtn();
+    /// Buys the step once every check has passed: with purchase tokens, after the player confirms the price.
+    virtual void Purchase();
     bool buyable() const { return _isRemainCount && _isRemainDay && _isBuyStepUp && _isCondition; }
     Ref<ShopInAppModel> entry() const { return _shopInAppModel; }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
@@ -42,6 +40,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -576,12 +575,10 @@ std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engin
 // ---- the page ----
 
 std::string PagePartyEdit::ScreenshotPath() {
-    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    return ResourceManagerYoo::PersistentDataPath + "/qorvtScreenShot/screenshot_" + stamp + ".png";
+    auto t = foundation::TimeControl::deviceNow().parts();
+    return ResourceManagerYoo::PersistentDataPath +
+           fmt::format("/qorvtScreenShot/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day,
+                       t.hour, t.minute, t.second);
 }
 
 engine::Routine PagePartyEdit::TakeScreenshotCoroutine(std::string filePath) {
