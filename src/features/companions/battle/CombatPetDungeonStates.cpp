@@ -11,6 +11,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -216,10 +217,7 @@ void CombatPetDungeonState::report() {
     PetLogic::DungeonBattleEnd(
         CompletedLevels(), PetDataSet::BattleId,
         [] { UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true)); },
-        [] {
-            CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::PetDungeonReady, PartyType::PetDungeon,
-                                                                       UI::Type::PetDungeon, nullptr));
-        });
+        [] { ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon); });
 }
 
 void CombatPetDungeonState::clear(bool isTestCombatMode) {
@@ -265,8 +263,7 @@ void PopupBattleResultPetDungeon::BuildResultItem() {
 void PopupBattleResultPetDungeon::OnClickConfirmBtn() {
     UIManager::hide(*this);
     // Back to the lobby, with the pet dungeon page over it; the endless stages go on behind.
-    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::PetDungeonReady, PartyType::PetDungeon,
-                                                               UI::Type::PetDungeon, nullptr));
+    ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon);
 }
 
 void installPetDungeonBattle() {

@@ -34,7 +34,6 @@ void PagePetDungeon::onCreate() {
     _formationBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::PetDungeon), true); });
     _challengeBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
-    _remainTimer.setTickCallback([this] { WriteRemainTime(); });
     _remainTimer.setCompleteCallback([this] { PetLogic::DungeonPage([this] { BuildTimer(); }); });
 }
 
@@ -49,39 +48,17 @@ void PagePetDungeon::onActivate(const ParamRef& param) {
 void PagePetDungeon::BuildTimer() {
     auto d = PetDataSet::GetPlayerPetDungeon();
     // A refresh time of 0 or in the past starts no countdown.
-    if (!d || d->refresh_at <= foundation::TimeControl::getCurrentServerTime()) {
-        _remainTimer.tickOff();
-        _remainTimeText->setText("");
+    if (!d) {
+        _remainTimer.Stop();
         return;
     }
-    _remainTimer.setTime(d->refresh_at);
-    _remainTimer.tickOn();
-    WriteRemainTime();
-}
-
-void PagePetDungeon::WriteRemainTime() {
-    auto d = PetDataSet::GetPlayerPetDungeon();
-    if (!d) return;
-    _remainTimeText->setText(
-        Locale::getValue("COMMON.LIMIT_TIME",
-                         foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, d->refresh_at)));
+    _remainTimer.Start(*_remainTimeText, d->refresh_at);
 }
 
 void PagePetDungeon::OnClickStartBtn() {
     auto d = PetDataSet::GetPlayerPetDungeon();
-    if (!d || d->ticket_count < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        return;
-    }
-    PageWorldmapContents::OnClickStartBtn();
-    auto party = PartyDataSet::GetParty(PartyType::PetDungeon);
-    if (party && !party->IsEmptyHero()) {
-        StartBattle();
-        return;
-    }
-    UIManager::show(UI::Type::CommonPopup, PopupCommon::makeParam(
-                                               CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"),
-                                               [this] { StartBattle(); }, [this] { AfterStartFail(); }));
+    ContentLobby::StartWithTicket(*this, d ? d->ticket_count : 0, "SERVER_lack_ticket", PartyType::PetDungeon,
+                                  [this] { StartBattle(); });
 }
 
 void PagePetDungeon::StartBattle() {

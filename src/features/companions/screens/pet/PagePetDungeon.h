@@ -5,6 +5,7 @@
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "features/contents/lobby/ContentLobby.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
@@ -34,9 +35,8 @@ public:
 
 private:
     void BuildTimer();
-    void WriteRemainTime();
     void StartBattle();
-    foundation::RemainTimer _remainTimer;
+    UITicketTimer _remainTimer;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
 };
 

@@ -1,0 +1,121 @@
+#include "features/contents/lobby/ContentLobby.h"
+
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::TimeControl;
+using foundation::ZUtil;
+
+UITicketTimer::UITicketTimer(std::string textKey) : _textKey(std::move(textKey)) {
+    _timer.setTickCallback([this] { write(); });
+}
+
+void UITicketTimer::setCompleteCallback(std::function<void()> fn) { _timer.setCompleteCallback(std::move(fn)); }
+
+void UITicketTimer::Start(engine::Label& text, int64_t endAt) {
+    _text = text.handle<engine::Label>();
+    if (endAt <= TimeControl::getCurrentServerTime()) {
+        Stop();
+        return;
+    }
+    _timer.setTime(endAt);
+    _timer.tickOn();
+    write();
+}
+
+void UITicketTimer::Stop() {
+    _timer.tickOff();
+    if (auto* t = _text.tryGet()) t->setText("");
+}
+
+void UITicketTimer::write() {
+    auto* t = _text.tryGet();
+    if (!t) return;
+    auto left = TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _timer.end_time());
+    t->setText(_textKey.empty() ? left : Locale::getValue(_textKey, left));
+}
+
+namespace ContentLobby {
+
+void RefuseStart(PageWorldmapContents& page, std::string_view toastKey) {
+    if (!toastKey.empty()) UIManager::playToast(Locale::get(std::string(toastKey)));
+    page.AfterStartFail();
+}
+
+void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start) {
+    auto p = PartyDataSet::GetParty(party);
+    if (p && !p->IsEmptyHero()) {
+        start();
+        return;
+    }
+    UIManager::show(UI::Type::CommonPopup,
+                    PopupCommon::makeParam(CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"),
+                                           std::move(start), [&page] { page.AfterStartFail(); }));
+}
+
+void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view lackToastKey, PartyType party,
+                     std::function<void()> start) {
+    page.PageWorldmapContents::OnClickStartBtn();
+    if (tickets < 1) {
+        RefuseStart(page, lackToastKey);
+        return;
+    }
+    ConfirmPartyThenStart(page, party, std::move(start));
+}
+
+void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam) {
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(readyMode, party, page, std::move(pageParam)));
+}
+
+}  // namespace ContentLobby
+
+void PopupCountSweep::onCreate() {
+    UIBase::onCreate();
+    _cancelBtn->onClick.add(*this, [this] { onBack(); });
+    _sweepBtn->onClick.add(*this, [this] { OnClickSweepBtn(); });
+    _sliderUtil = std::make_unique<UICountSliderUtil>(*_slider, nullptr, nullptr, _minusBtn.get(), _plusBtn.get(),
+                                                      [this] { AfterChangeSlider(); });
+    if (_ticketEnum) _ticketEnum->OnCreate(TicketTarget(), false);
+}
+
+void PopupCountSweep::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    if (_ticketEnum) _ticketEnum->BuildValue(BBNumber(HeldTickets()));
+}
+
+void PopupCountSweep::SetSlider() {
+    int most = MaxCount();
+    if (most < 1)
+        _sliderUtil->SetValue(0, 0, 0);
+    else
+        _sliderUtil->SetValue(1, most, 1);
+    AfterChangeSlider();
+}
+
+void PopupCountSweep::AfterChangeSlider() {
+    int count = Count();
+    _ticketCountText->setText(ZUtil::commaNotation(count) + "/" + ZUtil::commaNotation(HeldTickets()));
+    if (_costText) _costText->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), int64_t(count), true));
+}
+
+void PopupCountSweep::OnClickSweepBtn() {
+    int count = Count();
+    if (count < 1) return;
+    auto life = lifetimeToken();
+    SendSweep(count, [this, life](Rewards rewards) {
+        if (life.expired()) return;
+        UIManager::hide(*this);
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(rewards, std::nullopt, nullptr, false, false, false));
+    });
+}
+
+}  // namespace features

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Slider.h"
+#include "features/battle/data/BattleEnums.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UIWidgets.h"
+
+namespace features {
+
+/// The countdown of a content page's tickets (or of its period) to the next refill: every second it writes the time
+/// left into the page's label, inside the page's text (its {0}) or alone, and at the end it calls the page back. A
+/// time not ahead stops it and leaves the label empty.
+class UITicketTimer {
+public:
+    /// `textKey` holds the time left as its {0}; empty shows the time alone.
+    explicit UITicketTimer(std::string textKey = "COMMON.LIMIT_TIME");
+    UITicketTimer(const UITicketTimer&) = delete;
+    UITicketTimer& operator=(const UITicketTimer&) = delete;
+
+    void setCompleteCallback(std::function<void()> fn);
+    /// Counts down to `endAt` (server seconds) into `text`, writing the first value at once.
+    void Start(engine::Label& text, int64_t endAt);
+    /// Stops the countdown and empties its label.
+    void Stop();
+    bool running() const { return _timer.is_tick(); }
+    int64_t endAt() const { return _timer.end_time(); }
+
+private:
+    void write();
+    std::string _textKey;
+    engine::Handle<engine::Label> _text;
+    foundation::RemainTimer _timer;
+};
+
+/// The steps every content page with tickets takes around its fight: the refused start, the question about an open
+/// party slot, and the way back into the lobby after a result or a report the servers did not take.
+namespace ContentLobby {
+
+/// A start that cannot go on: the toast of `toastKey` (nothing for an empty key) and the back key freed again.
+void RefuseStart(PageWorldmapContents& page, std::string_view toastKey);
+/// Starts at once when the content's party has no open slot a hero could fill; otherwise asks first, and a no frees
+/// the back key again.
+void ConfirmPartyThenStart(PageWorldmapContents& page, PartyType party, std::function<void()> start);
+/// The whole ticketed start of a page whose only condition is a ticket: the back key blocked, no ticket refused with
+/// `lackToastKey`, then the party question.
+void StartWithTicket(PageWorldmapContents& page, int tickets, std::string_view lackToastKey, PartyType party,
+                     std::function<void()> start);
+/// Enters the content's lobby with its page over the battle (after a result, or after a refused report).
+void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pageParam = nullptr);
+
+}  // namespace ContentLobby
+
+/// The base of a content's sweep popup: how many runs with a slider and its minus and plus buttons, the tickets the
+/// runs take against those held, and the sweep button, which sends the derived popup's request and, on its reply,
+/// closes the popup and shows the rewards. A count of 0 sends nothing.
+class PopupCountSweep : public UIBase {
+public:
+    VIEW_OPTIONAL(UIObjEnum, _ticketEnum);
+    VIEW(engine::Slider, _slider);
+    VIEW_OPTIONAL(engine::Button, _minusBtn);
+    VIEW_OPTIONAL(engine::Button, _plusBtn);
+    VIEW(engine::Label, _ticketCountText);
+    VIEW_OPTIONAL(engine::Label, _costText);
+    VIEW(engine::Button, _cancelBtn);
+    VIEW(engine::Button, _sweepBtn);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+
+    using Rewards = std::vector<foundation::ResultItemRef>;
+    /// The tickets a run takes.
+    virtual foundation::ResultItem::Target TicketTarget() const = 0;
+    virtual int HeldTickets() const = 0;
+    /// The most runs the popup offers (the tickets held unless the derived popup says less).
+    virtual int MaxCount() const { return HeldTickets(); }
+    /// Sends the sweep of `count` runs; `done` takes the rewards of the reply.
+    virtual void SendSweep(int count, std::function<void(Rewards)> done) = 0;
+    /// Every change of the count: the texts follow it.
+    virtual void AfterChangeSlider();
+    /// The count from 1 to the most runs, on 1; nothing to choose without a run.
+    void SetSlider();
+    void OnClickSweepBtn();
+    int Count() const { return _sliderUtil ? _sliderUtil->CurrentValue() : 0; }
+
+private:
+    std::unique_ptr<UICountSliderUtil> _sliderUtil;
+};
+
+}  // namespace features
