@@ -13,6 +13,7 @@
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/social/guild/GuildInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -38,6 +39,7 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &features::installGuild,
     &platform::installOptions,
     &platform::install,
 };
