@@ -220,7 +220,7 @@ void reload(Call& call) {
     auto& record = myGuild(call);
     bool attend = call.flag("check_attendance");
     auto& me = myMemberRow(call);
-    if (attend && Clock::dayOf(intAt(me, "attendance_at")) != Clock::dayOf(call.now())) {
+    if (attend && ServerClock::dayOf(intAt(me, "attendance_at")) != ServerClock::dayOf(call.now())) {
         me["attendance_at"] = call.now();
         int level = static_cast<int>(intAt(guildOf(record), "level", 1));
         call.grant("GuildContribution", 0, Amount(20 + 5 * level));
@@ -419,7 +419,8 @@ void dismiss(Call& call) {
     json::object* master = nullptr;
     for (auto& m : membersOf(record))
         if (position(m.as_object()) == "master") master = &m.as_object();
-    if (!master || intAt(*master, "login_at") + 7 * Clock::kDay > call.now()) call.refuse(406, "master_is_active");
+    if (!master || intAt(*master, "login_at") + 7 * ServerClock::kDay > call.now())
+        call.refuse(406, "master_is_active");
     (*master)["position"] = "member";
     myMemberRow(call)["position"] = "master";
     guildOf(record)["leader_id"] = intAt(myMemberRow(call), "player_id");
