@@ -25,6 +25,7 @@ void installPassActions(Server& server);
 void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
+void installGuild(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -46,6 +47,7 @@ void installFeatures(Server& server) {
     installEvents(server);
     installRewards(server);
     installCompanions(server);
+    installGuild(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

@@ -14,6 +14,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
+#include "features/social/guild/GuildInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -41,6 +42,7 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installCommunity,
+    &features::installGuild,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,

@@ -30,6 +30,8 @@
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -47,7 +49,7 @@ void installModelInitializers() {
     using features::PlayerDataSet;
     t.set("player", [](J j) { PlayerDataSet::initModel(j); });
     t.set("hero", [](J j) { features::HeroDataSet::initModel(j); });
-    t.set("guild", [](J) {});  // TODO(guild): GuildDataSet::initModel
+    t.set("guild", [](J j) { features::GuildDataSet::initModel(j); });
     // The skills come before the stages: stage bosses name their group effects.
     t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
@@ -89,10 +91,10 @@ void installModelInitializers() {
     t.set("relic", [](J) {});            // TODO(starry-coast): RelicDataSet::InitModel
     t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
-    t.set("guild_mission", [](J) {});    // TODO(guild): GuildMissionDataSet::InitModel
-    t.set("abyss_dungeon", [](J) {});    // TODO(abyss): AbyssDungeonDataSet::initModel
-    t.set("magicite_mine", [](J) {});    // TODO(dungeons): MagiciteMineDataSet::InitModel
-    t.set("chat", [](J) {});             // TODO(chat): ChatDataSet::InitModel
+    t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
+    t.set("abyss_dungeon", [](J) {});  // TODO(abyss): AbyssDungeonDataSet::initModel
+    t.set("magicite_mine", [](J) {});  // TODO(dungeons): MagiciteMineDataSet::InitModel
+    t.set("chat", [](J) {});           // TODO(chat): ChatDataSet::InitModel
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
     t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });

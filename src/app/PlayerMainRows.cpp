@@ -30,6 +30,8 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
@@ -100,8 +102,8 @@ void installPlayerMainRows() {
                         features::HeroDataSet::setPlayerHeroConvert(r["player_hero_convert"]);
                         features::HeroDataSet::setHeroList(r);
                     }});
-    // TODO(guild): GuildDataSet::initGuild
-    rows.push_back({"guild, player_guild, guild_member_list, guild_research", [](J) {}});
+    rows.push_back(
+        {"guild, player_guild, guild_member_list, guild_research", [](J r) { features::GuildDataSet::initGuild(r); }});
     rows.push_back({"player_gacha, gacha_adjust", [](J r) {
                         features::GachaDataSet::setPlayerGacha(r);
                         features::GachaDataSet::setGachaAdjustList(r);
@@ -163,8 +165,8 @@ void installPlayerMainRows() {
              MissionDataSet::SetPlayerMissionDungeonEvent(r["mission_event_dungeon_list"]);
              MissionDataSet::SetMissionEventShort(r[MissionDataSet::SHORT_EVENT_KEY]);
          }});
-    // TODO(guild): GuildMissionDataSet::SetPlayerMission
-    rows.push_back({"guild_mission_list", [](J) {}});
+    rows.push_back(
+        {"guild_mission_list", [](J r) { features::GuildMissionDataSet::SetPlayerMission(r["guild_mission_list"]); }});
     // Missions claimable at login show their red dots but never toast.
     rows.push_back({"player_mission_bingo", [](J r) {
                         features::MissionDataSet::SetPlayerMissionBingo(r["player_mission_bingo"]);

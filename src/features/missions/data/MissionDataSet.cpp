@@ -7,6 +7,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionRows.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -339,7 +340,7 @@ void MissionDataSet::SetCanClearViewList(const Json& p, bool isPlayToast) {
     });
     if (l["can_clear_period_detail_list"].isArray())
         PeriodMissionDataSet::SetPlayerDetail(l["can_clear_period_detail_list"]);
-    // TODO(guild): GuildMissionDataSet::SetPlayerMission with "can_clear_guild_mission_list".
+    GuildMissionDataSet::SetPlayerMission(l["can_clear_guild_mission_list"]);
     CanClearTotal = CanClearDaily || CanClearWeekly || CanClearRepeat || CanClearAchievement;
 
     MM::pub(MMKey::MissionUpdateRedDot);

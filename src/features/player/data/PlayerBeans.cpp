@@ -5,6 +5,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -63,7 +64,13 @@ void PlayerInfo::ChangePlayerInfo(const Player& player) {
 
 void PlayerInfo::CreatePlayerInfo(const Player& player) {
     ChangePlayerInfo(player);
-    // TODO(guild): name and level of the player's guild.
+    if (auto guild = GuildDataSet::getGuild()) {
+        guild_name = guild->name;
+        guild_level = guild->level;
+    } else {
+        guild_name.clear();
+        guild_level = 0;
+    }
     if (auto captain = PlayerDataSet::GetPlayerCaptain()) captainView = engine::makeRef<CaptainView>(*captain);
     {
         using features::PartyDataSet;

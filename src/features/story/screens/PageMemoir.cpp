@@ -13,6 +13,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BBNumber.h"
@@ -118,9 +119,8 @@ void PageMemoir::RefreshCaptainAndLevel() {
     int level = page.player ? page.player->level : page.player_memoir ? page.player_memoir->level : 0;
     Text_LevelValue->setText(Locale::getValue("COMMON.LEVEL", bbtext::grouped(level)));
     player_Name->setText(page.player ? page.player->name : std::string());
-    // TODO(guild): GuildDataSet::GetGuildNameStr; the same rule until the guild is built.
-    std::string guild = page.player ? page.player->guild_name : std::string();
-    guild_Name->setText(guild.empty() ? Locale::get("USERINFO.NO_GUILD") : guild);
+    guild_Name->setText(
+        GuildDataSet::GetGuildNameStr(page.player ? std::optional(page.player->guild_name) : std::nullopt));
     int tag = page.player && page.player->tag_id != 0 ? page.player->tag_id : 0;
     if (tag == 0)
         if (auto me = PlayerDataSet::getPlayer()) tag = me->tag;

@@ -1,0 +1,44 @@
+#pragma once
+// What the guild actions, tables and samples share: the table's sizes and prices, and the guilds of the world.
+// The guilds other than the player's live in the servers' notes; the player's own is copied to the account's
+// "guild", "guild_member_list" and "guild_research" after every change.
+#include <string>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+constexpr int kGuildCreatePrice = 500;
+constexpr int kGuildCreateLevel = 10;
+constexpr int kGuildNameChangePrice = 300;
+constexpr int kGuildTeamworkJoins = 5;
+constexpr int kGuildLastLevel = 10;
+constexpr int kGuildResearchIds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int kGuildMaxSubMasters = 2;
+/// How long a player who left waits to join again, a master to rename, a member to found another teamwork.
+constexpr int64_t kGuildRejoinWait = 24 * 3600;
+constexpr int64_t kGuildRenameWait = 7 * 24 * 3600;
+constexpr int64_t kGuildTeamworkWait = 3600;
+constexpr int64_t kGuildTeamworkLength = 4 * 3600;
+constexpr int kGuildLobbyStates = 14;
+
+/// Experience at which a guild level begins, and its member capacity.
+inline int guildLevelExp(int level) { return level <= 1 ? 0 : 100 * (level - 1) * level / 2; }
+inline int guildCapacity(int level) { return 18 + 2 * level; }
+inline int guildResearchMaxLevel(int id) { return id == 8 ? 3 : 10; }
+inline int guildResearchUnlock(int id) { return id == 7 ? 5 : 1; }
+/// Contribution that completes a research level; -1 on the last one.
+inline int guildResearchNeed(int id, int level) { return level >= guildResearchMaxLevel(id) ? -1 : 50 * (level + 1); }
+
+/// The guild record of the world with that id; null when there is none.
+json::object* guildRecord(Call& call, int64_t guildId);
+/// The player's own guild record; null when the player is in no guild.
+json::object* myGuildRecord(Call& call);
+/// The player's member row, made for a player who never had one.
+json::object& myMemberRow(Call& call);
+/// Copies the player's guild to the account keys that the client reads, or removes them without a guild.
+void publishGuild(Call& call);
+/// The reply keys of the player's guild: "guild", "player_guild", "guild_member_list", "guild_research".
+void replyGuild(Call& call);
+
+}  // namespace sandbox
