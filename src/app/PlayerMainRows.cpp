@@ -4,6 +4,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -80,8 +81,10 @@ void installPlayerMainRows() {
         {"offline_reward", [](J r) { features::IdleRewardDataSet::SetOfflineRewardData(r["offline_reward"]); }});
     rows.push_back({"player, player_sync_data", [](J r) { PlayerDataSet::SetPlayerStageInfoGameStart(r); }});
     rows.push_back({"player_captain", [](J r) { PlayerDataSet::setPlayerCaptain(r["player_captain"]); }});
-    // TODO(abyss): AbyssDungeonDataSet::SetPlayerAbyssAtk, SetAbyssSeason
-    rows.push_back({"player_abyss_atk, abyss_season", [](J) {}});
+    rows.push_back({"player_abyss_atk, abyss_season", [](J r) {
+                        features::AbyssDungeonDataSet::SetPlayerAbyssAtk(r["player_abyss_atk"]);
+                        features::AbyssDungeonDataSet::SetAbyssSeason(r["abyss_season"]);
+                    }});
     rows.push_back({"captain_skin_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::CaptainSkin,
                                                            r["captain_skin_feature_data"]);
