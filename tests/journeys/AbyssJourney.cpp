@@ -77,6 +77,25 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         page = UIManager::get<PageAbyssInfinit>(UI::Type::PageAbyssInfinit);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->currentLevel(), won ? 13 : 12);
+
+        // The shop: a rune of limit five goes through the buy-several popup and lands in the bag.
+        auto runeCount = [] {
+            auto rune = D::GetPlayerAbyssRune(3);
+            return rune ? rune->count : 0;
+        };
+        int before = runeCount();
+        ASSERT_TRUE(driver.tap("tBtn_shop").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssTokenShop").ok);
+        driver.wait(1);
+        auto buy = driver.tap("_buyBtnText");
+        ASSERT_TRUE(buy.ok) << buy.output;
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_buyBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_EQ(runeCount(), before + 1);
+        ASSERT_NE(D::GetPlayerAbyssShop(1), nullptr);
+        EXPECT_EQ(D::GetPlayerAbyssShop(1)->buy_count, 1);
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
     {

@@ -183,7 +183,7 @@ Ref<LevelRewardAtkModel> AbyssDungeonDataSet::GetLevelRewardAtkModelByLevelId(in
 AbyssDungeonDataSet::RuneProbabilities AbyssDungeonDataSet::GetRuneProbabilities(int floor) {
     RuneProbabilities out;
     auto row = GetLevelRewardRuneWeightModel(floor);
-    FillRuneProbabilities(row.get(), out);
+    FillRuneProbabilities(row.tryGet(), out);
     return out;
 }
 

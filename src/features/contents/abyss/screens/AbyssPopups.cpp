@@ -58,7 +58,7 @@ void PopupAbyssRollbackClaim::Build() {
 }
 
 void PopupAbyssRollbackClaim::BuildRewardList() {
-    _rows = RewardRows(D::GetPlayerAbyssRollbackReward().get());
+    _rows = RewardRows(D::GetPlayerAbyssRollbackReward().tryGet());
     _itemScroll->build(rowCount());
 }
 

@@ -397,7 +397,7 @@ std::vector<ResultItemRef> PageAbyssInfinit::BossRewardLines(int floor) {
         lines.push_back(ResultItemUtil::MakeResultItem(T::BlackCash, 0, amounts->reward_blackcash_amount));
     D::RuneProbabilities chances;
     auto weights = D::GetLevelRewardRuneWeightModel(floor);
-    D::FillRuneProbabilities(weights.get(), chances);
+    D::FillRuneProbabilities(weights.tryGet(), chances);
     for (auto& [quality, percent] : chances) {
         auto line = ResultItemUtil::MakeResultItem(T::RuneQuery, D::GetRuneQualityIndex(quality), 0);
         line->big_amount = BBNumber(percent);

@@ -189,6 +189,7 @@ void SlotContentShop::AfterPick(const Lines& lines) {
 void PopupContentShop::onCreate() {
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     _tempSlot->gameObject().setActive(false);
     for (int i = 0; i < 10; ++i)

@@ -125,6 +125,7 @@ protected:
 class PopupContentShop : public UIBase, public engine::SlotSource {
 public:
     VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _backBtn);
     VIEW(engine::Label, _seasonTimeText);
     VIEW(engine::RecyclingList, _slotScroll);
