@@ -521,9 +521,8 @@ void sampleAbyss(json::object& account, SampleContext& s) {
                                            {"buy_ticket_count", 0},
                                            {"buy_ticket_update_at", now + 86400},
                                            {"clear_time", 0.0}};
-    account["player_abyss_atk"] =
-        json::object{{"player_id", 1}, {"season_id", 1},  {"level", vet ? 40 : 0}, {"atk_value", vet ? 0.15 : 0.0},
-                     {"hide_rune", 0}, {"create_at", now}};
+    account["player_abyss_atk"] = json::object{{"player_id", 1},   {"season_id", 1}, {"level", vet ? 40 : 0},
+                                               {"atk_value", 0.0}, {"hide_rune", 0}, {"create_at", now}};
     account["player_abyss_shop"] = json::array{};
     if (!vet) {
         account["player_abyss_rune_instances"] = json::array{};
@@ -594,7 +593,10 @@ void sampleAbyss(json::object& account, SampleContext& s) {
 
 }  // namespace
 
+void installAbyssMissions(Server& server);
+
 void installAbyss(Server& server) {
+    installAbyssMissions(server);
     server.table("abyss_dungeon", abyssTables);
     server.sample(sampleAbyss);
     server.wallet().define("AbyssTicket",

@@ -5,6 +5,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -163,9 +164,8 @@ void installPlayerMainRows() {
                         features::MissionDataSet::CheckExistCanClear();
                         features::MissionDataSet::CheckAlreadyToast();
                     }});
-    // TODO(abyss): AbyssLogic::MissionPageForRedDot (sends "abyss/mission_page"), AbyssLogic::DuckPagePreload (sends
-    // "abyss/duck_page")
-    rows.push_back({"none", [](J) {}});
+    // TODO(abyss): AbyssLogic::DuckPagePreload (sends "abyss/duck_page")
+    rows.push_back({"none", [](J) { features::AbyssLogic::MissionPageForRedDot(nullptr); }});
     // TODO(friends): FriendDataSet::initFriend
     rows.push_back(
         {"player_friend, friend, friend_farm_status, send_friend_request, receive_friend_request, friend_view_list",

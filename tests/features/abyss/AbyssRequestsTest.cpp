@@ -4,6 +4,7 @@
 #include "engine/net/InProcessHttpClient.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
@@ -128,6 +129,32 @@ TEST_F(AbyssRequestsTest, ThePagePairCompletesOnItsSecondReplyAndAClaimFailureSa
     AbyssLogic::RollbackClaim(nullptr, nullptr);
     settle();
     EXPECT_FALSE(D::GetPlayerAbyssRollbackReward());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AbyssRequestsTest, ClaimAllSendsTheFirstHundredClaimableStepsOfItsListOnly) {
+    std::string views = "[";
+    for (int id = 130; id >= 1; --id)
+        views += R"({"mission_id":)" + std::to_string(id) + R"(,"idx":2,"is_achievement":0,"state":"CanClear"},)";
+    views +=
+        R"({"mission_id":500,"idx":1,"is_achievement":1,"state":"CanClear"},{"mission_id":600,"idx":1,"is_achievement":0}])";
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":)" + views + "}"));
+    auto steps = AbyssLogic::ClaimAllSteps(false);
+    ASSERT_EQ(steps.size(), 100u);
+    EXPECT_EQ(steps.front(), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(steps.back(), (std::pair<int, int>{100, 2}));
+    EXPECT_EQ(AbyssLogic::ClaimAllSteps(true), (std::vector<std::pair<int, int>>{{500, 1}}));
+
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[{"mission_id":1,"idx":1}]})"));
+    bool called = false;
+    AbyssLogic::MissionAllClear(false, [&](const AbyssLogic::Lines& lines) { called = lines.empty(); });
+    settle();
+    EXPECT_TRUE(called) << "nothing claimable: answered at once with nothing";
+    EXPECT_TRUE(actions.empty());
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[]})"));
 }
 
 }  // namespace

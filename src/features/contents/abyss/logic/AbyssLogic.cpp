@@ -4,6 +4,7 @@
 
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/data/MissionTables.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
@@ -591,6 +592,102 @@ void AbyssLogic::AfterRuneChangeDone(Response& res) {
     missions(r);
     take(_runeChangeDoneCb, lines);
     ServerOverlay::hide();
+}
+
+// ---- missions ----
+
+void AbyssLogic::MissionPage(Action done) {
+    _missionPageCb = std::move(done);
+    _missionPageOverlay = true;
+    ServerOverlay::send("abyss/mission_page", &AbyssLogic::AfterMissionPage);
+}
+
+void AbyssLogic::MissionPageForRedDot(Action done) {
+    _missionPageCb = std::move(done);
+    _missionPageOverlay = false;
+    Comm::request("abyss/mission_page", &AbyssLogic::AfterMissionPage);
+}
+
+void AbyssLogic::AfterMissionPage(Response& res) {
+    MissionDataSet::SetAbyssMissionPage(res.json);
+    if (_missionPageOverlay) ServerOverlay::hide();
+    take(_missionPageCb);
+}
+
+namespace {
+void applyPass(const Json& r) {
+    bool any = false;
+    for (const char* k : {"pass", "player_pass_season"})
+        if (has(r, k)) {
+            PassDataSet::SetPlayerPassSeason(r[k]);
+            any = true;
+        }
+    if (any) MM::pub(MMKey::PassSeasonUpdate);
+}
+
+foundation::ResultItemRef rowLine(int missionId, int idx) {
+    auto row = MissionDataSet::GetAbyssMissionModel(missionId, idx);
+    if (!row || row->rewardType == T::None) return nullptr;
+    return ResultItemUtil::MakeResultItem(row->rewardType, row->reward_id, row->reward_value);
+}
+}  // namespace
+
+void AbyssLogic::MissionClear(int missionId, int idx, LinesAction done) {
+    _missionClearCb = std::move(done);
+    _lastMissionClearMissionId = missionId;
+    _lastMissionClearIdx = idx;
+    ServerOverlay::send("abyss/mission_clear", &AbyssLogic::AfterMissionClear,
+                        {{"mission_id", missionId}, {"idx", idx}});
+}
+
+void AbyssLogic::AfterMissionClear(Response& res) {
+    const Json& r = res.json;
+    auto gained = gainedOf(r);
+    if (key(r, "player_abyss_mission").isObject()) {
+        auto m = Bean::makeBean<PlayerAbyssMission>(r["player_abyss_mission"]);
+        MissionDataSet::UpdateAbyssMissionState(m->mission_id, m->current_idx, m->state);
+    }
+    auto lines = ResultItemUtil::MergeResultItemList(gained);
+    if (auto line = rowLine(_lastMissionClearMissionId, _lastMissionClearIdx)) lines.push_back(line);
+    applyPass(r);
+    MM::pub(MMKey::MissionChange);
+    ServerOverlay::hide();
+    take(_missionClearCb, lines);
+}
+
+std::vector<std::pair<int, int>> AbyssLogic::ClaimAllSteps(bool isAchievement) {
+    std::vector<std::pair<int, int>> steps;
+    for (auto& view : MissionDataSet::GetAbyssMissionViewList(isAchievement))
+        if (view && view->state == "CanClear") steps.emplace_back(view->mission_id, view->idx);
+    std::sort(steps.begin(), steps.end());
+    if (steps.size() > 100) steps.resize(100);
+    return steps;
+}
+
+void AbyssLogic::MissionAllClear(bool isAchievement, LinesAction done) {
+    auto steps = ClaimAllSteps(isAchievement);
+    if (steps.empty()) {
+        if (done) done({});
+        return;
+    }
+    _missionAllClearCb = std::move(done);
+    _lastMissionAllClearList = steps;
+    auto list = JsonBuilder::array();
+    for (auto& [id, idx] : steps) list.push(JsonBuilder::object({{"mission_id", id}, {"idx", idx}}));
+    ServerOverlay::send("abyss/mission_clear_all", &AbyssLogic::AfterMissionAllClear, {{"mission_list", list.dump()}});
+}
+
+void AbyssLogic::AfterMissionAllClear(Response& res) {
+    const Json& r = res.json;
+    if (has(r, "player_abyss_mission_list")) MissionDataSet::SetAbyssMissionPage(r);
+    auto lines = gainedOf(r);
+    for (auto& [id, idx] : _lastMissionAllClearList)
+        if (auto line = rowLine(id, idx)) lines.push_back(line);
+    lines = ResultItemUtil::MergeResultItemList(lines);
+    applyPass(r);
+    MM::pub(MMKey::MissionChange);
+    ServerOverlay::hide();
+    take(_missionAllClearCb, lines);
 }
 
 void AbyssLogic::RequestRuneCountSnapshot(Action done) {

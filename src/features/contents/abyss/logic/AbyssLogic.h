@@ -52,6 +52,20 @@ public:
                                LinesAction done);
     static void RequestRuneCountSnapshot(Action done);
 
+    // ---- missions ----
+    static void MissionPage(Action done);
+    /// The same without overlay, for the red dots at login; done may be empty.
+    static void MissionPageForRedDot(Action done);
+    static void MissionClear(int missionId, int idx, LinesAction done);
+    /// Claims the claimable steps of the normal or the achievement list, the first 100 by mission and step; with
+    /// none, done gets nothing at once and nothing is sent.
+    static void MissionAllClear(bool isAchievement, LinesAction done);
+    static void AfterMissionPage(foundation::Response& res);
+    static void AfterMissionClear(foundation::Response& res);
+    static void AfterMissionAllClear(foundation::Response& res);
+    /// The (mission, step) pairs a claim-all sends, in order.
+    static std::vector<std::pair<int, int>> ClaimAllSteps(bool isAchievement);
+
     // ---- the result data ----
     static const engine::Json& GetBattleResultRuneInstances() { return _battleResultRuneInstances; }
     static int GetBattleResultBlackcashReward() { return _battleResultBlackcashReward; }
@@ -101,6 +115,11 @@ private:
     static inline LinesAction _buyTicketCb, _buyPassSeasonExpCb, _sweepCb, _rollbackClaimCb, _shopBuyCb, _mixDoneCb,
         _runeChangeDoneCb;
     static inline std::function<void(bool)> _runeHideSetCb;
+    static inline Action _missionPageCb;
+    static inline bool _missionPageOverlay = false;
+    static inline LinesAction _missionClearCb, _missionAllClearCb;
+    static inline int _lastMissionClearMissionId = 0, _lastMissionClearIdx = 0;
+    static inline std::vector<std::pair<int, int>> _lastMissionAllClearList;
     static inline int _pageRequestCount = 0;
     static inline int _mixRuneId = 0;
     static inline engine::Json _battleResultRuneInstances;

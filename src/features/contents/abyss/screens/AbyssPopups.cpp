@@ -6,6 +6,7 @@
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -44,6 +45,7 @@ void PopupAbyssRollbackClaim::onCreate() {
         slot->OnActivate(*SlotShopInAppItemInfo::MakeParam(_rows[static_cast<size_t>(i)], 0));
     };
     _claimBtn->onClick.add(*this, [this] { OnClickClaim(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupAbyssRollbackClaim::onActivate(const ParamRef& param) {
@@ -178,6 +180,8 @@ void PopupAbyssTokenShop::onCreate() {
 }
 
 void PopupAbyssTokenShop::Load() {
+    // Before the login there is no game server to ask: the shop shows what it holds.
+    if (!foundation::Comm::site(foundation::CommType::main)) return BuildAll();
     auto handle = gameObject().handle();
     AbyssLogic::ShopPage([this, handle] {
         if (handle.tryGet() && UIManager::isActive(type)) BuildAll();

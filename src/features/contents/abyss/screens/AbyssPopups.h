@@ -24,6 +24,7 @@ public:
     VIEW(engine::Label, Text_pointOut);
     VIEW(engine::Label, Text_btn);
     VIEW(engine::Label, _desText);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

@@ -11,10 +11,13 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/home/screens/UIBottomMenu.h"
+#include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
+#include "features/missions/passes/PassLogic.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/assets/ResourceManager.h"
@@ -164,7 +167,9 @@ void PageAbyssInfinit::onCreate() {
     UIBase::onCreate();
     tBtn_Inventory->onClick.add(*this, [] { UIManager::show(UI::Type::PopupInventoryAbyss); });
     tBtn_Ranking->onClick.add(*this, [] {});
-    tBtn_PassContents->onClick.add(*this, [] {});
+    tBtn_PassContents->onClick.add(*this, [] {
+        PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, 5), true); });
+    });
     tBtn_runeUP->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssRuneFuse); });
     tBtn_runeInlay->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssInlayRune); });
     tBtn_Back->onClick.add(*this, [this] { onBack(); });
@@ -176,7 +181,9 @@ void PageAbyssInfinit::onCreate() {
     tBtn_Left->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(false); });
     tBtn_Right->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(true); });
     tBtn_shop->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssTokenShop, makeParam(), true); });
-    tBtn_mall->onClick.add(*this, [] {});
+    tBtn_mall->onClick.add(*this, [] {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(std::vector<int>{920, 923}, true));
+    });
     TBtn_AbyssPoint->onClick.add(*this, [] {
         UIManager::show(UI::Type::PopupCommonRule,
                         PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
