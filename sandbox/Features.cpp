@@ -26,6 +26,7 @@ void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
 void installGuild(Server& server);
+void installAbyss(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -48,6 +49,7 @@ void installFeatures(Server& server) {
     installRewards(server);
     installCompanions(server);
     installGuild(server);
+    installAbyss(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

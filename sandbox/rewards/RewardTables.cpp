@@ -149,7 +149,7 @@ json::object pickTable() {
                                                     {"rune_count", 1},
                                                     {"effect", "Atk"},
                                                     {"quality", "Legendary"},
-                                                    {"objective", "AbyssFloor"},
+                                                    {"objective", "PlayerAbyssLevelCap"},
                                                     {"objective_value", 50},
                                                     {"objective_rune", "Atk"}}}},
         {"captain_skin_color_stone", std::move(stones)},

@@ -4,6 +4,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -92,7 +93,7 @@ void installModelInitializers() {
     t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
-    t.set("abyss_dungeon", [](J) {});  // TODO(abyss): AbyssDungeonDataSet::initModel
+    t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
     t.set("magicite_mine", [](J) {});  // TODO(dungeons): MagiciteMineDataSet::InitModel
     t.set("chat", [](J) {});           // TODO(chat): ChatDataSet::InitModel
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });

@@ -4,6 +4,8 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -90,8 +92,10 @@ void installPlayerMainRows() {
         {"offline_reward", [](J r) { features::IdleRewardDataSet::SetOfflineRewardData(r["offline_reward"]); }});
     rows.push_back({"player, player_sync_data", [](J r) { PlayerDataSet::SetPlayerStageInfoGameStart(r); }});
     rows.push_back({"player_captain", [](J r) { PlayerDataSet::setPlayerCaptain(r["player_captain"]); }});
-    // TODO(abyss): AbyssDungeonDataSet::SetPlayerAbyssAtk, SetAbyssSeason
-    rows.push_back({"player_abyss_atk, abyss_season", [](J) {}});
+    rows.push_back({"player_abyss_atk, abyss_season", [](J r) {
+                        features::AbyssDungeonDataSet::SetPlayerAbyssAtk(r["player_abyss_atk"]);
+                        features::AbyssDungeonDataSet::SetAbyssSeason(r["abyss_season"]);
+                    }});
     rows.push_back({"captain_skin_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::CaptainSkin,
                                                            r["captain_skin_feature_data"]);
@@ -173,9 +177,8 @@ void installPlayerMainRows() {
                         features::MissionDataSet::CheckExistCanClear();
                         features::MissionDataSet::CheckAlreadyToast();
                     }});
-    // TODO(abyss): AbyssLogic::MissionPageForRedDot (sends "abyss/mission_page"), AbyssLogic::DuckPagePreload (sends
-    // "abyss/duck_page")
-    rows.push_back({"none", [](J) {}});
+    // TODO(abyss): AbyssLogic::DuckPagePreload (sends "abyss/duck_page")
+    rows.push_back({"none", [](J) { features::AbyssLogic::MissionPageForRedDot(nullptr); }});
     // A new sign-in starts from no friends: what an earlier account of this process had is not kept.
     rows.push_back(
         {"player_friend, friend, friend_farm_status, send_friend_request, receive_friend_request, friend_view_list",

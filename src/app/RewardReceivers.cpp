@@ -5,6 +5,7 @@
 
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/companions/logic/CompanionRewards.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
@@ -92,7 +93,16 @@ void installRewardReceivers() {
          }},
         {T::CorvaneComponentMetal, PlayerRewards::resources},
         {T::AwakenOrb, PlayerRewards::resources},
-        // TODO(abyss): AbyssRune. TODO(islands): the islands wallet targets.
+        {T::AbyssRune,
+         [](ResultItem&, const engine::Json& bean) {
+             if (bean.isObject())
+                 features::AbyssDungeonDataSet::SetPlayerAbyssRune(
+                     foundation::Bean::makeBean<features::PlayerAbyssRune>(bean));
+             foundation::MM::pub(foundation::MMKey::AbyssRuneListChange);
+         }},
+        {T::AbyssTicket,
+         [](ResultItem&, const engine::Json& bean) { features::AbyssDungeonDataSet::SetPlayerAbyss(bean); }},
+        // TODO(islands): the islands wallet targets.
         // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
         // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
         // A season pass score or experience line carries the pass's new state; its reward id is the pass.

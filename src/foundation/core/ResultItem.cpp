@@ -309,13 +309,11 @@ std::vector<ResultItemUtil::InventoryView> ResultItemUtil::GetInventorySoulList(
 }
 
 std::vector<ResultItemUtil::InventoryView> ResultItemUtil::GetInventoryRuneList() {
-    // TODO(abyss): every rune row in table order, with the owned count.
-    return {};
+    return inventoryRunes ? inventoryRunes() : std::vector<InventoryView>{};
 }
 
 std::optional<std::vector<ResultItemUtil::InventoryView>> ResultItemUtil::GetTotalRuneListFromServerSnapshot() {
-    // TODO(abyss): the rune rows with the counts of the server's snapshot, once one arrived.
-    return std::nullopt;
+    return snapshotRunes ? snapshotRunes() : std::nullopt;
 }
 
 }  // namespace foundation

@@ -177,6 +177,9 @@ public:
     /// by the heroes (the soul views, in order).
     static inline std::function<BBNumber(ResultItem::Target target, int id)> inventoryAmount;
     static inline std::function<std::vector<InventoryView>()> inventorySouls;
+    /// Set by the abyss: every rune row with the owned count, and the same from the server's snapshot.
+    static inline std::function<std::vector<InventoryView>()> inventoryRunes;
+    static inline std::function<std::optional<std::vector<InventoryView>>()> snapshotRunes;
 };
 
 }  // namespace foundation

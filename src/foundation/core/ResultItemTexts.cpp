@@ -161,9 +161,6 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
     switch (t) {
         case T::GuildFrame:
             return reward(id != 0 ? key2("icon_resultitem_", t, id) : key1("icon_resultitem_", t));
-        // TODO(abyss): a rune's icon is numbered by the rune row's resource id (0 until the rows are known).
-        case T::AbyssRune:
-            return {ABYSS_RUNE, "icon_resultitem_rune_0"};
         case T::RuneQuery:
             return {ABYSS_RUNE, fmt::format("icon_resultitem_rune_{}", id + 1)};
         case T::FarmWater:
@@ -183,7 +180,8 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
         case T::CaptainSkin:
         case T::Hero:
         case T::HeroSkin:
-        case T::FamiliarSoul: {
+        case T::FamiliarSoul:
+        case T::AbyssRune: {
             auto it = iconSources.find(t);
             return it != iconSources.end() && it->second ? it->second(id) : SpriteKey{};
         }

@@ -9,6 +9,7 @@
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
+#include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
@@ -36,7 +37,7 @@ struct HudRow {
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
 // speed. TODO(arena) TODO(dungeons) TODO(towers) TODO(raid) TODO(event-contents) TODO(guild-boss)
-// TODO(abyss) TODO(farm): each content's battle state hands its stored double-speed flag here.
+// TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
         case B::PromoteBattle:
@@ -45,6 +46,8 @@ bool contentFastMode(B type) {
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
             return CombatPetDungeonState::useFastMode;
+        case B::Abyss:
+            return CombatAbyssState::useFastMode;
         default:
             return false;
     }

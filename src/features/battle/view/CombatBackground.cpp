@@ -1,4 +1,5 @@
 #include "features/battle/view/CombatBackground.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 
 #include <cmath>
 
@@ -366,8 +367,8 @@ int CombatBgSpineSwitcher::VariantIndex(int floor, int count) {
 }
 
 void CombatBgSpineSwitcher::start() {
-    // TODO(abyss): the player's abyss floor picks the variant; until then every background shows floor 1.
-    int floor = 1;
+    auto abyss = AbyssDungeonDataSet::GetPlayerAbyss();
+    int floor = abyss ? abyss->floor : 1;
     if (_backgroundSpines.empty()) return;
     int index = VariantIndex(floor, static_cast<int>(_backgroundSpines.size()));
     auto& data = _backgroundSpines[static_cast<size_t>(index)];

@@ -8,6 +8,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -144,8 +145,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 18:
             return onePlus(PlayerDataSet::GetTagEffectBonus(atk));
         case 19:
-            // TODO(abyss): 1 + the abyss attack bonus.
-            return BBNumber::One;
+            return onePlus(AbyssDungeonDataSet::GetAbyssBonus(atk));
         case 20:
             if (auto pet = PetDataSet::GetPlayerPet(PetDataSet::PartyPetId))
                 return PetDataSet::GetPetFirstEffectValueAtLevel(pet->pet_id, pet->level);
@@ -162,8 +162,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
             // TODO(collections): 1 + the universal collection attack bonus.
             return BBNumber::One;
         case 25:
-            // TODO(abyss): 1 + the abyss's main-world attack bonus.
-            return BBNumber::One;
+            return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:
             // TODO(islands): 1 + the concentrate collect attack bonus.
             return BBNumber::One;

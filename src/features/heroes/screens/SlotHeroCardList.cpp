@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -88,8 +89,8 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     if (auto* holder = tText_remainbattle->gameObject().parent()) holder->setActive(abyss);
     tText_remainbattle->gameObject().setActive(abyss);
     if (abyss) {
-        // TODO(abyss): less AbyssDungeonDataSet::GetHeroBattleCount of the hero; none are counted until then.
-        int remain = ABYSS_HERO_MAX_BATTLE_COUNT;
+        int remain =
+            AbyssDungeonDataSet::ABYSS_HERO_MAX_BATTLE_COUNT - AbyssDungeonDataSet::GetHeroBattleCount(_heroId);
         tText_remainbattle->setText(remain < 1 ? std::string("无法上阵") : fmt::format("剩余次数：{}", remain));
     }
 }

@@ -1,5 +1,7 @@
 #include "features/missions/screens/PageMission.h"
 
+#include "features/contents/abyss/logic/AbyssLogic.h"
+
 #include "features/battle/data/BattleParse.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -115,7 +117,12 @@ void PageMission::onActivate(const ParamRef& param) {
     if (auto manager = D::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
     MM::sub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
-    // TODO(abyss): AbyssLogic::MissionPage refreshes the abyss missions on every plain opening, then the red dots.
+    if (IsAbyssPageAvailable()) {
+        auto self = handle<PageMission>();
+        AbyssLogic::MissionPage([self] {
+            if (auto* page = self.tryGet()) page->BuildRedDots();
+        });
+    }
 }
 
 void PageMission::AfterActivate() {
@@ -184,7 +191,14 @@ void PageMission::EnterPage(int index) {
         ChooseByRedDots(false);
         return;
     }
-    // TODO(abyss): AbyssLogic::MissionPage first; the page shows the abyss missions the store holds.
+    // The page shows the abyss missions the store holds; the page reply brings them up to date.
+    auto self = handle<PageMission>();
+    AbyssLogic::MissionPage([self] {
+        if (auto* page = self.tryGet(); page && page->_currentPageIndex == AbyssPageIndex) {
+            page->BuildList(true);
+            page->BuildAllClearBtn();
+        }
+    });
     _building = true;
     tAbyssTab3->setOnSilently(true);
     tAbyssTab4->setOnSilently(false);
@@ -328,7 +342,22 @@ void PageMission::OnClickAllClear() {
             return;
         }
     }
-    // TODO(abyss): AbyssLogic::MissionAllClear claims the abyss page's missions.
+    if (_currentPageIndex == AbyssPageIndex) {
+        bool achievement = tAbyssTab4->isOn();
+        if (achievement ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal) {
+            auto self = handle<PageMission>();
+            AbyssLogic::MissionAllClear(achievement, [self](const AbyssLogic::Lines& lines) {
+                if (!lines.empty())
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                if (auto* page = self.tryGet()) {
+                    page->BuildList(true);
+                    page->BuildAllClearBtn();
+                }
+            });
+            return;
+        }
+    }
     UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
 }
 

@@ -1,5 +1,7 @@
 #include "features/missions/screens/SlotMission.h"
 
+#include "features/contents/abyss/logic/AbyssLogic.h"
+
 #include <algorithm>
 
 #include "features/captain/data/CaptainDataSet.h"
@@ -217,8 +219,15 @@ void SlotMission::OnClickGetReward() {
         return;
     }
     if (_isAbyss) {
-        // TODO(abyss): AbyssLogic::MissionClear sends the step's claim; until the abyss exists nothing can be claimed.
-        UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+        auto view = D::GetAbyssMissionView(_missionId);
+        if (!view || view->state != "CanClear") {
+            UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+            return;
+        }
+        AbyssLogic::MissionClear(view->mission_id, view->idx, [](const AbyssLogic::Lines& lines) {
+            ShowRewards(lines, false);
+            foundation::MM::pub(foundation::MMKey::MissionChange);
+        });
         return;
     }
     MissionType type = _missionType;

@@ -1,5 +1,7 @@
 #include "features/missions/screens/UIStageMainMission.h"
 
+#include "features/contents/abyss/logic/AbyssLogic.h"
+
 #include <fmt/format.h>
 
 #include "features/missions/data/MissionDataSet.h"
@@ -189,7 +191,9 @@ void UIStageMainMission::OnClickReward() {
             return;
         case CurrentType::AbyssNormal:
         case CurrentType::AbyssAchievement:
-            // TODO(abyss): AbyssLogic::MissionClear with the kept view; the abyss's own requests do not exist yet.
+            if (_abyssMissionView)
+                AbyssLogic::MissionClear(_abyssMissionView->mission_id, _abyssMissionView->idx,
+                                         [this](const AbyssLogic::Lines&) { AfterClaim(); });
             return;
         case CurrentType::NONE:
             return;

@@ -14,7 +14,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/logic/ColorSkinLogic.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
@@ -144,6 +147,7 @@ void UIStageMain::onCreate() {
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
     wire(tBtn_ColorSkin, &UIStageMain::OnClickColorSkinBtn);
+    wire(tBtn_BattleAbyssBoss, &UIStageMain::onClickAbyssBtn);
     wire(Btn_Feedback, &UIStageMain::OnClickFeedbackBtn);
     wire(_taptapCommunityBtn, &UIStageMain::OnClickTaptapCommunityBtn);
     wire(tBtn_Taptap_2, &UIStageMain::OnClickTaptap2Btn);
@@ -173,8 +177,7 @@ void UIStageMain::onCreate() {
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
     // TODO(guild): the guild war pass and its dot. TODO(raid): the
-    // finished raid's button. TODO(abyss): the abyss boss button with its season lock and its colour effect after
-    // each stage, which leads into the abyss lobby. TODO(daily): the bingo and version news buttons with their dots,
+    // finished raid's button. TODO(daily): the bingo and version news buttons with their dots,
     // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot, the
     // gift shop. TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
@@ -209,6 +212,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildComeback();
     BuildBuffCountdown();
     BuildColorSkinBtn();
+    BuildAbyssColorEffect();
     subscribe(true);
     // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page".
     RequestMemoirEntry();
@@ -240,6 +244,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildStagePanel, this);
     sub(MMKey::StageClear, &UIStageMain::BuildBossReddot, this);
     sub(MMKey::StageClear, &UIStageMain::BuildColorSkinBtn, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildAbyssColorEffect, this);
     sub(MMKey::StageClear, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
@@ -327,6 +332,70 @@ void UIStageMain::OnClickColorSkinBtn() {
 }
 
 void UIStageMain::AfterColorSkinPage() { UIManager::show(UI::Type::Colorful); }
+
+void UIStageMain::onClickAbyssBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon)) {
+        playLockToast(ContentsType::AbyssDungeon);
+        return;
+    }
+    auto season = features::AbyssDungeonDataSet::GetAbyssSeason();
+    if (!season || season->GetState() != features::AbyssSeasonState::Running) {
+        UIManager::playToast(Locale::get("ABYSS.SEASON_NOT_RUNNING"));
+        return;
+    }
+    auto self = handle<UIStageMain>();
+    features::AbyssLogic::Page([self] {
+        if (auto* hud = self.tryGet()) hud->AfterAbyssPage();
+    });
+}
+
+void UIStageMain::AfterAbyssPage() {
+    using features::CombatLobbyMain;
+    CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(
+        features::GameMode::AbyssReady, features::PartyType::AbyssDungeon, UI::Type::PageAbyssInfinit, nullptr));
+    // The enchant screen left open behind goes once the lobby is up.
+    UIManager::run([]() -> engine::Routine {
+        co_await engine::seconds(2);
+        if (UIManager::isActive(UI::Type::Enchant)) UIManager::hide(UI::Type::Enchant);
+    }());
+}
+
+void UIStageMain::BuildAbyssColorEffect() {
+    if (!lockParent) return;
+    bool unlocked = ContentsDataSet::IsContentsUnlock(ContentsType::AbyssDungeon);
+    auto season = features::AbyssDungeonDataSet::GetAbyssSeason();
+    using S = features::AbyssSeasonState;
+    if (!unlocked) {
+        lockParent->setActive(true);
+        if (tText_LockCondition)
+            tText_LockCondition->setText(ContentsDataSet::GetLockMessage(ContentsType::AbyssDungeon));
+        return;
+    }
+    if (season && season->GetState() == S::Running) {
+        lockParent->setActive(false);
+        return;
+    }
+    const char* key = "ABYSS.SEASON_NOT_OPEN";
+    if (season) switch (season->GetState()) {
+            case S::NotStarted:
+                key = "ABYSS.SEASON_NOT_STARTED";
+                break;
+            case S::Waiting:
+                key = "ABYSS.SEASON_WAITING";
+                break;
+            case S::Calculating:
+                key = "ABYSS.SEASON_CALCULATING";
+                break;
+            case S::Done:
+                key = "ABYSS.SEASON_DONE";
+                break;
+            default:
+                key = "ABYSS.SEASON_UNDONE";
+                break;
+        }
+    lockParent->setActive(true);
+    if (tText_LockCondition) tText_LockCondition->setText(Locale::get(key));
+}
 
 void UIStageMain::OnClickMemoirBtn() {
     features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
@@ -732,6 +801,7 @@ void UIStageMain::SetPvpStageMode() { setMode(Mode::Pvp, false, false, false); }
 void UIStageMain::AfterReturnBase() {
     SetNormalStageMode();
     BuildColorSkinBtn();
+    BuildAbyssColorEffect();
 }
 
 void UIStageMain::BuildStagePanel() {

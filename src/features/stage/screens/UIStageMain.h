@@ -91,6 +91,9 @@ public:
     VIEW_OPTIONAL(engine::Button, _comebackBtn);
     /// The captain's colour workshop, shown once that content is open.
     VIEW_OPTIONAL(engine::Button, tBtn_ColorSkin);
+    VIEW_OPTIONAL(engine::Button, tBtn_BattleAbyssBoss);
+    VIEW_OPTIONAL(engine::GameObject, lockParent);
+    VIEW_OPTIONAL(engine::Label, tText_LockCondition);
     /// The review prompt, and the publisher's community pages, for the stores and apps that offer them.
     VIEW_OPTIONAL(engine::Button, Btn_Feedback);
     VIEW_OPTIONAL(engine::Button, _taptapCommunityBtn);
@@ -148,6 +151,8 @@ public:
     void OnClickPassContentsBtn();
     void AfterPassSeasonPage();
     void OnClickColorSkinBtn();
+    void onClickAbyssBtn();
+    void AfterAbyssPage();
     void AfterColorSkinPage();
     void OnClickMemoirBtn();
     void OnClickRankingBtn();
@@ -215,6 +220,7 @@ public:
     /// Every second: while the stage display is the page in front, the shop's timed suggestions that are due.
     void BuildDailyTimerTick();
     void BuildColorSkinBtn();
+    void BuildAbyssColorEffect();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();

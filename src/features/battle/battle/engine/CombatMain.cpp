@@ -72,9 +72,9 @@ CombatMain::CombatMain() {
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
     // TODO(arena): the arena's states, on "field/field_arena.prefab". TODO(islands): the islands duel's states, on
-    // "field/field_Island.prefab". TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(abyss): the
-    // abyss's states, before "bg/bg_abyss.prefab". TODO(guild-boss): the guild boss's and the guild cash boss's
-    // states, before "bg/bg_fogforest.prefab" and "bg/bg_guildCashBoss.prefab".
+    // "field/field_Island.prefab". TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(guild-boss):
+    // the guild boss's and the guild cash boss's states, before "bg/bg_fogforest.prefab" and
+    // "bg/bg_guildCashBoss.prefab".
     for (auto& [mode, make] : registry())
         if (auto s = make(*this)) _fsm.AddState(std::move(s));
     _isInit = true;

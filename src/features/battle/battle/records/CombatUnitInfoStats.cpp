@@ -8,6 +8,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -66,9 +67,8 @@ BBNumber coreRevealFirst(const StatTerms& t) {
 BBNumber islandsConcentrate(const CombatUnitInfo&, StatType) { return Z; }
 // The collected bonus counts for the player's own islands units only, not for guards.
 BBNumber islandsCollect(const CombatUnitInfo&, StatType) { return Z; }
-// TODO(abyss): the abyss rune bonus and the duck bonus.
-BBNumber abyssRune(StatType) { return Z; }
-BBNumber abyssDuck(StatType) { return Z; }
+BBNumber abyssRune(StatType s) { return AbyssDungeonDataSet::GetAbyssRuneEffectBonus(s); }
+BBNumber abyssDuck(StatType s) { return AbyssDungeonDataSet::GetDuckAbyssBonus(s); }
 
 /// The rate stats' sum of own terms, which the islands rule keeps alone.
 BBNumber ownSum(const StatTerms& t) { return sum({t.baseStat, t.revealBaseStat, t.equipStat, t.crestStat}); }
@@ -124,9 +124,9 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
         case Rule::General:
             break;
     }
-    // TODO(abyss): the abyss bonus and the duck's main-world attack bonus, on the main stage's modes only.
     // TODO(islands): the collected attack bonus and the stage hold bonus, on the main stage's modes only.
-    BBNumber abyss = Z, duck = Z, collect = Z, hold = Z;
+    BBNumber abyss = AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk),
+             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z, hold = Z;
     // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
     BBNumber dressUp = Z, universal = Z;
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,

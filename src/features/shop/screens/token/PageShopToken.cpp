@@ -12,6 +12,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/ShopLogic.h"
+#include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/token/PopupShopPurchase.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -53,14 +54,7 @@ bool ShopOwnsReward(T target, int rewardId) {
 }
 
 namespace {
-BBNumber holding(T target) {
-    if (target == T::Cash) {
-        auto cash = PlayerDataSet::playerCash();
-        return BBNumber(cash ? cash->totalCash() : 0);
-    }
-    auto resource = PlayerDataSet::playerResource();
-    return resource ? resource->GetResource(target) : BBNumber();
-}
+BBNumber holding(T target) { return ContentShop::Holding(target); }
 void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -398,11 +399,8 @@ void SlotPartyEdit::BuildRemainBattle(int heroId) {
     auto* box = tText_remainbattle->gameObject().parent();
     if (box) box->setActive(abyss);
     if (!abyss) return;
-    // TODO(abyss): the abyss's own limit, and AbyssDungeonDataSet::GetHeroBattleCount for a hero id above 0.
-    constexpr int ABYSS_HERO_MAX_BATTLE_COUNT = 5;
-    int fought = 0;
-    (void)heroId;
-    tText_remainbattle->setText(RemainBattleText(ABYSS_HERO_MAX_BATTLE_COUNT - fought));
+    int fought = heroId > 0 ? features::AbyssDungeonDataSet::GetHeroBattleCount(heroId) : 0;
+    tText_remainbattle->setText(RemainBattleText(features::AbyssDungeonDataSet::ABYSS_HERO_MAX_BATTLE_COUNT - fought));
 }
 
 // ---- the picker ----

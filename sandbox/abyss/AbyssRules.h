@@ -1,0 +1,24 @@
+// The abyss of the stand-in game server: its tables and the rules its actions share.
+#pragma once
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+constexpr int kAbyssFloors = 40;
+constexpr int kAbyssMaxBattle = 5;
+constexpr int kAbyssTicketCost = 100;
+constexpr int kAbyssMaxBuyTicket = 5;
+constexpr int kAbyssLayers = 3;
+constexpr int kAbyssLayerSlots = 6;
+constexpr int kAbyssAltarSlots = 6;
+constexpr int kAbyssAltarSlotCash = 200;
+constexpr int kAbyssAltarExtractCash = 100;
+constexpr int kAbyssConvertNeed = 6;
+constexpr int kAbyssConvertDaily = 5;
+
+json::object abyssTables();
+/// The rune rows: id, quality and effect.
+const json::array& abyssRuneRows();
+int abyssQualityIndex(const std::string& quality);
+
+}  // namespace sandbox

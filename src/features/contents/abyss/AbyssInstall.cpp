@@ -1,0 +1,58 @@
+#include "features/contents/abyss/AbyssInstall.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "features/contents/abyss/battle/CombatAbyssStates.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::ResultItemUtil;
+using T = foundation::ResultItemTarget;
+
+void installAbyss() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<SlotAbyssInfiniteStage>();
+    ComponentRegistry::add<UIAbyssBossItem>();
+    ComponentRegistry::add<SlotResultRewardAbyssBtn>();
+    ComponentRegistry::add<PageAbyssInfinit>();
+    ComponentRegistry::add<PopupBattleResultAbyssInfinite>();
+    ComponentRegistry::add<PopupAbyssRollbackClaim>();
+    ComponentRegistry::add<SlotAbyssTokenShop>();
+    ComponentRegistry::add<PopupAbyssTokenShop>();
+    installAbyssBattle();
+
+    // A rune's icon is numbered by its row, its name is the row's.
+    ResultItemUtil::iconSources[T::AbyssRune] = [](int id) {
+        auto row = AbyssDungeonDataSet::GetRuneModel(id);
+        return foundation::SpriteKey{"UIAtlas_Abyss_Rune",
+                                     "icon_resultitem_rune_" + std::to_string(row ? row->resource_id : 0)};
+    };
+    ResultItemUtil::nameSources[T::AbyssRune] = [](int id) -> std::optional<std::string> {
+        auto row = AbyssDungeonDataSet::GetRuneModel(id);
+        return row ? std::optional<std::string>(row->name) : std::nullopt;
+    };
+    ResultItemUtil::inventoryRunes = [] {
+        std::vector<ResultItemUtil::InventoryView> out;
+        for (auto& row : AbyssDungeonDataSet::GetRuneModelList()) {
+            auto rune = AbyssDungeonDataSet::GetPlayerAbyssRune(row->id);
+            out.push_back({T::AbyssRune, row->id, BBNumber(rune ? rune->count : 0)});
+        }
+        return out;
+    };
+    ResultItemUtil::snapshotRunes = []() -> std::optional<std::vector<ResultItemUtil::InventoryView>> {
+        if (!AbyssDungeonDataSet::HasServerRuneCountSnapshot()) return std::nullopt;
+        std::vector<ResultItemUtil::InventoryView> out;
+        for (auto& row : AbyssDungeonDataSet::GetRuneModelList())
+            out.push_back({T::AbyssRune, row->id,
+                           BBNumber(std::max(0, AbyssDungeonDataSet::GetRuneCountFromServerSnapshot(row->id)))});
+        return out;
+    };
+}
+
+}  // namespace features

@@ -1,0 +1,574 @@
+#include "features/contents/abyss/screens/PageAbyssInfinit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/home/screens/UIBottomMenu.h"
+#include "features/missions/passes/PagePass.h"
+#include "features/missions/passes/PassDataSet.h"
+#include "features/missions/passes/PassLogic.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/screens/purchase/PopupMultiPay.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/PopupCommon.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItemRef;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using D = AbyssDungeonDataSet;
+using T = foundation::ResultItemTarget;
+
+namespace {
+void toast(const std::string& key) { UIManager::playToast(Locale::get(key)); }
+
+// TODO(collections): the hero-relationship locks of abyss pages and floors; until then nothing is held back.
+bool pageRelationshipLocked(int) { return false; }
+bool floorRelationshipLocked(int) { return false; }
+int requiredRelationshipLevel(int) { return 0; }
+
+const MMKey kPartyKeys[] = {MMKey::AbyssPartyChange, MMKey::PartyFamiliarChange, MMKey::PartyEditClose};
+const MMKey kPassKeys[] = {MMKey::PassContentsUpdate, MMKey::PassSeasonUpdate};
+}  // namespace
+
+// ---- one floor ----
+
+ParamRef SlotAbyssInfiniteStage::MakeParam(int level, int currentLevel, FloorAction clickCb, FloorAction bossInfoCb,
+                                           int bestFloor, bool relationshipLocked) {
+    auto p = makeParam();
+    p->set("level", level);
+    p->set("current_level", currentLevel);
+    if (clickCb) p->set("click_cb", clickCb);
+    if (bossInfoCb) p->set("boss_info_cb", bossInfoCb);
+    p->set("best_floor", bestFloor);
+    p->set("relationship_locked", relationshipLocked);
+    return p;
+}
+
+void SlotAbyssInfiniteStage::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisButton->onClick.add(*this, [this] {
+        int floor = _level;
+        auto click = _clickCb, info = _bossInfoCb;
+        if (click) click(floor);
+        if (info) info(floor);
+    });
+}
+
+void SlotAbyssInfiniteStage::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _level = param.get<int>("level");
+    _currentLevel = param.get<int>("current_level");
+    _clickCb = param.getOr<FloorAction>("click_cb", nullptr);
+    _bossInfoCb = param.getOr<FloorAction>("boss_info_cb", nullptr);
+    _bestFloor = param.getOr<int>("best_floor", 0);
+    _relationshipLocked = param.getOr<bool>("relationship_locked", false);
+    _levelMonsterModel = D::GetLevelMonsterModel(_level);
+    gameObject().setActive(_levelMonsterModel != nullptr);
+    if (_levelMonsterModel) Build();
+}
+
+void SlotAbyssInfiniteStage::Build() {
+    _floorText->setText(Locale::getValue("TOWER_INFINITE_FLOOR", ZUtil::commaNotation(_level)));
+    char* end = nullptr;
+    long monster = std::strtol(_levelMonsterModel->monster_id.c_str(), &end, 10);
+    if (end && *end == '\0' && !_levelMonsterModel->monster_id.empty())
+        if (auto res = StageDataSet::GetMonsterResourceModel(static_cast<int>(monster)))
+            _bossImage->setSprite(ResourceManager::getSpriteFromAtlas(AtlasName::MONSTER_THUMBNAIL, res->thumb_key));
+    _selectImg->setActive(_level == _currentLevel);
+    UpdateLockState();
+    UpdateBeatState();
+}
+
+void SlotAbyssInfiniteStage::UpdateLockState() { tlock->setActive(!CanChallenge()); }
+void SlotAbyssInfiniteStage::UpdateBeatState() { tbeat->setActive(CanChallenge() && _bestFloor >= _level); }
+
+// ---- the boss card ----
+
+void UIAbyssBossItem::SetBossData(int floor) {
+    _levelMonsterModel = D::GetLevelMonsterModel(floor);
+    _abyssBossModel = D::GetAbyssBossModel(floor);
+    bool show = _levelMonsterModel && _abyssBossModel;
+    gameObject().setActive(show);
+    if (show) BuildBossInfo();
+}
+
+void UIAbyssBossItem::BuildBossInfo() {
+    if (auto res = _abyssBossModel->GetResourceModel())
+        _bossThumb->setSprite(ResourceManager::getSpriteFromAtlas(AtlasName::MONSTER_THUMBNAIL, res->thumb_key));
+    _stageNameText->setText(Locale::getValue("TOWER_INFINITE_FLOOR", ZUtil::commaNotation(_levelMonsterModel->id)));
+    _bossNameText->setText(_abyssBossModel->GetName());
+    auto icon = foundation::CommonEnumUtil::getAttributeSprite(_abyssBossModel->attribute);
+    _bossAttributeIcon->setSprite(ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
+    _unlockText->setText("");
+    if (ttestVal) {
+        auto atk = D::GetLevelRewardAtkModelByLevelId(_levelMonsterModel->id);
+        ttestVal->setText(
+            atk ? Locale::getValue("ABYSS.ATK_REWARD", ZUtil::commaNotation(static_cast<double>(atk->value * 100.0f))) +
+                      "%"
+                : "");
+    }
+}
+
+// ---- the read-only rune slots ----
+
+void SlotResultRewardAbyssBtn::SetupForPageInfinit(int slotId) {
+    if (!isInit) OnCreate();
+    index = slotId;
+    _pageMode = true;
+}
+
+void SlotResultRewardAbyssBtn::ShowRune(int runeId) {
+    _runeId = runeId;
+    bool filled = runeId > 0;
+    tbgEmpty->setActive(!filled);
+    _rewardSlot->gameObject().setActive(filled);
+    if (filled) BuildInfo(T::AbyssRune, runeId, BBNumber(1));
+}
+
+void SlotResultRewardAbyssBtn::OnClickThisBtn() {
+    if (_pageMode) return OnClickForPageInfinit();
+    if (_runeId > 0) SlotResultRewardBtn::OnClickThisBtn();
+}
+
+void SlotResultRewardAbyssBtn::OnClickForPageInfinit() {
+    // TODO(abyss-runes): the rune information popup; until it is built the slot names its rune.
+    if (_runeId > 0)
+        if (auto rune = D::GetRuneModel(_runeId)) UIManager::playToast(rune->name);
+}
+
+// ---- the page ----
+
+void PageAbyssInfinit::onCreate() {
+    UIBase::onCreate();
+    tBtn_Inventory->onClick.add(*this, [] { UIManager::show(UI::Type::PopupInventoryAbyss); });
+    tBtn_Ranking->onClick.add(*this, [] {});
+    tBtn_PassContents->onClick.add(*this, [] {
+        PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, 5), true); });
+    });
+    tBtn_runeUP->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssRuneFuse); });
+    tBtn_runeInlay->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssInlayRune); });
+    tBtn_Back->onClick.add(*this, [this] { onBack(); });
+    tBuyTicketBtn->onClick.add(*this, [this] { OnClickBuyTicket(); });
+    tBtn_challenge->onClick.add(*this, [this] { OnClickChallenge(); });
+    tBtn_sweep->onClick.add(*this, [this] { OnClickSweep(); });
+    _dimBtn->onClick.add(*this, [this] { HideBossInfo(); });
+    tBtn_closeBossInfo->onClick.add(*this, [this] { HideBossInfo(); });
+    tBtn_Left->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(false); });
+    tBtn_Right->onClick.add(*this, [this] { RenovateSlotAbyssInfiniteStageList(true); });
+    tBtn_shop->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssTokenShop, makeParam(), true); });
+    tBtn_mall->onClick.add(*this, [] {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(std::vector<int>{920, 923}, true));
+    });
+    TBtn_AbyssPoint->onClick.add(*this, [] {
+        UIManager::show(UI::Type::PopupCommonRule,
+                        PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
+    });
+    _btn300reward->onClick.add(*this, [] { toast("Abyss_300floorRewardDes"); });
+    TBtn_AbyssDuck->onClick.add(*this, [] {});
+    Btn_claim->onClick.add(*this, [] {
+        if (D::CanClaimRollbackReward())
+            UIManager::show(UI::Type::PopupAbyssRollbackClaim);
+        else
+            toast("ABYSS.ROLLBACK_NEXT_SEASON");
+    });
+    tObjEnumSlot->OnCreate(T::AbyssTicket, false);
+    for (size_t i = 0; i < _stageSlotPool2.size(); ++i)
+        if (!_stageSlotPool2[i].isInit) _stageSlotPool2[i].OnCreate();
+    _uiPartyInfo->OnCreate(PartyType::AbyssDungeon, nullptr);
+    _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });
+    _seasonTimer.setCompleteCallback([this] { OnCompleteSeasonTimer(); });
+    tSlotResultReward->gameObject().setActive(false);
+    tSlotResultReward_Rune->gameObject().setActive(false);
+    if (!CommonGuideSeenSave::HasSeen("Abyss"))
+        UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam("Abyss"));
+    for (size_t i = 0; i < tSlotResultRewardAbyssBtndList.size(); ++i)
+        tSlotResultRewardAbyssBtndList[i].SetupForPageInfinit(static_cast<int>(i) + 1);
+    if (auto* rect = treward_rune->getComponent<engine::RectTransform>())
+        _initialRewardRuneHeight = rect->sizeDelta().y;
+}
+
+void PageAbyssInfinit::showPage() {
+    UIManager::hide(UI::Type::StageMain);
+    UIManager::hide(UI::Type::Home);
+    UIManager::hide(UI::Type::EnumInfo);
+    UIManager::hide(UI::Type::BottomMenu);
+    HideBossInfo();
+    Build();
+    if (D::ShouldAutoOpenRollbackClaim() && !UIManager::isActive(UI::Type::PopupAbyssRollbackClaim))
+        UIManager::show(UI::Type::PopupAbyssRollbackClaim);
+    BuildPassReddot();
+}
+
+void PageAbyssInfinit::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    showPage();
+    for (auto key : kPassKeys) MM::sub(key, this, &PageAbyssInfinit::BuildPassReddot);
+    MM::sub(MMKey::MailReceive, this, &PageAbyssInfinit::OnMailReceive);
+    for (auto key : kPartyKeys) MM::sub(key, this, &PageAbyssInfinit::BuildPartyInfo);
+    MM::sub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
+}
+
+void PageAbyssInfinit::onDeactivate() {
+    UIBase::onDeactivate();
+    for (auto key : kPassKeys) MM::unsub(key, this, &PageAbyssInfinit::BuildPassReddot);
+    MM::unsub(MMKey::MailReceive, this, &PageAbyssInfinit::OnMailReceive);
+    for (auto key : kPartyKeys) MM::unsub(key, this, &PageAbyssInfinit::BuildPartyInfo);
+    MM::unsub(MMKey::AbyssRuneInlaidChange, this, &PageAbyssInfinit::BuildInlaidRunes);
+}
+
+void PageAbyssInfinit::onBack() {
+    UIManager::show(UI::Type::StageMain);
+    UIManager::show(UI::Type::Home);
+    UIManager::show(UI::Type::EnumInfo);
+    UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+    if (CombatLobbyMain::isLobbyState())
+        CombatLobbyMain::LeaveLobby();
+    else if (auto* root = CombatMain::instance())
+        root->changeFSMState(GameMode::Stage);
+    UIBase::onBack();
+}
+
+void PageAbyssInfinit::Build() {
+    auto abyss = D::GetPlayerAbyss();
+    int best = abyss ? abyss->best_floor : 0;
+    _currentPageIndex = best / FloorsPerPage;
+    _currentLevel = best + 1;
+    _allLevelMonsterList = D::GetLevelMonsterModelList();
+    std::sort(_allLevelMonsterList.begin(), _allLevelMonsterList.end(),
+              [](const auto& a, const auto& b) { return a->id < b->id; });
+    _currentPageIndex = std::min(_currentPageIndex, lastPageIndex());
+    BuildSeason();
+    BuildStageSlots();
+    BuildPartyInfo();
+    BuildTicket();
+    tText_addition->setText(
+        Locale::getValue("ABYSS.ADDITION", Locale::getValue("ABYSS.PERCENT", ZUtil::commaNotation(static_cast<double>(
+                                                                                 D::GetTotalAtkAddition() * 100.0f)))));
+    BuildInlaidRunes();
+    BuildArrows();
+    Btn_claim->gameObject().setActive(true);
+}
+
+bool PageAbyssInfinit::IsSeasonClosed(const AbyssSeason* season) {
+    if (!season) return true;
+    auto state = season->GetState();
+    if (state == AbyssSeasonState::Calculating || state == AbyssSeasonState::Done || state == AbyssSeasonState::Undone)
+        return true;
+    // As the season's own screen has always done, the device clock decides the close.
+    return static_cast<int64_t>(std::time(nullptr)) >= season->close_at;
+}
+
+void PageAbyssInfinit::BuildSeason() {
+    auto season = D::GetAbyssSeason();
+    _seasonTimer.tickOff();
+    if (!season) {
+        tText_Season->setText("");
+        return;
+    }
+    if (IsSeasonClosed(season.get())) {
+        tText_Season->setText(Locale::get("WORLDMAP.BATTLE_PAYING"));
+        return;
+    }
+    _seasonTimer.setTime(season->close_at);
+    OnTickSeasonTimer();
+}
+
+void PageAbyssInfinit::OnTickSeasonTimer() {
+    auto season = D::GetAbyssSeason();
+    if (!season) return;
+    tText_Season->setText(Locale::getValue(
+        "ARENA.SEASON_TIME_LIMIT",
+        foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, season->close_at)));
+}
+
+void PageAbyssInfinit::OnCompleteSeasonTimer() {
+    AbyssLogic::Page([this] {
+        if (UIManager::isActive(type)) showPage();
+    });
+}
+
+int PageAbyssInfinit::lastPageIndex() const {
+    int n = static_cast<int>(_allLevelMonsterList.size());
+    return n == 0 ? 0 : (n + FloorsPerPage - 1) / FloorsPerPage - 1;
+}
+
+void PageAbyssInfinit::BuildStageSlots() {
+    auto abyss = D::GetPlayerAbyss();
+    int best = abyss ? abyss->best_floor : 0;
+    int n = static_cast<int>(_allLevelMonsterList.size());
+    bool locked = false;
+    int firstFloor = 1;
+    if (n == 0) {
+        for (size_t i = 0; i < _stageSlotPool2.size(); ++i) _stageSlotPool2[i].gameObject().setActive(false);
+        ttextTitle->setText("1");
+    } else {
+        int start = _currentPageIndex * FloorsPerPage;
+        int end = std::min(start + FloorsPerPage, n);
+        firstFloor = _allLevelMonsterList[static_cast<size_t>(std::min(start, n - 1))]->id;
+        locked = pageRelationshipLocked(firstFloor);
+        for (int i = 0; i < static_cast<int>(_stageSlotPool2.size()); ++i) {
+            auto& slot = _stageSlotPool2[i];
+            if (i < end - start) {
+                int floor = _allLevelMonsterList[static_cast<size_t>(start + i)]->id;
+                slot.OnActivate(*SlotAbyssInfiniteStage::MakeParam(
+                    floor, _currentLevel, [this](int f) { SelectLevel(f); }, [this](int f) { OnClickSlotBossInfo(f); },
+                    best, locked || floorRelationshipLocked(floor)));
+            } else {
+                slot.gameObject().setActive(false);
+            }
+        }
+        ttextTitle->setText(std::to_string(_currentPageIndex + 1));
+    }
+    _btn300reward->gameObject().setActive(_currentPageIndex == 29);
+    tTab_Lock->setActive(locked);
+    Text_TabLock->setText(
+        Locale::getValue("ABYSS.RELATIONSHIP_TAB_LOCK", ZUtil::commaNotation(requiredRelationshipLevel(firstFloor))));
+    bool hide300 = false;
+    if (Floor300SlotIndex < static_cast<int>(_stageSlotPool2.size()))
+        if (auto& slot = _stageSlotPool2[Floor300SlotIndex]; slot.gameObject().activeSelf())
+            hide300 = slot.Level() == Floor300 && slot.IsUnlocked();
+    _btn300image->setActive(!hide300);
+}
+
+void PageAbyssInfinit::BuildArrows() {
+    bool any = !_allLevelMonsterList.empty();
+    tBtn_Left->interactable = any && _currentPageIndex > 0;
+    tBtn_Right->interactable = any && _currentPageIndex < lastPageIndex();
+}
+
+void PageAbyssInfinit::BuildTicket() {
+    auto abyss = D::GetPlayerAbyss();
+    tObjEnumSlot->BuildValue(BBNumber(abyss ? abyss->ticket_count : 0));
+}
+
+void PageAbyssInfinit::BuildPartyInfo() { _uiPartyInfo->OnActivate(); }
+
+void PageAbyssInfinit::BuildPassReddot() {
+    tObj_Reddot->setActive(PassDataSet::CanGetRewardPass());
+    BuildTicket();
+}
+
+void PageAbyssInfinit::BuildInlaidRunes() {
+    int layer = D::GetHighestInlaidLayerId();
+    for (int i = 0; i < static_cast<int>(tSlotResultRewardAbyssBtndList.size()) && i < 6; ++i) {
+        auto record = layer >= 1 ? D::GetPlayerAbyssRuneInlaidByLayerAndSlot(layer, i + 1) : nullptr;
+        tSlotResultRewardAbyssBtndList[i].ShowRune(record && record->rune_id > 0 ? record->rune_id : 0);
+    }
+}
+
+void PageAbyssInfinit::RenovateSlotAbyssInfiniteStageList(bool next) {
+    int step = tpageToggle->isOn() ? 10 : 1;
+    _currentPageIndex =
+        next ? std::min(lastPageIndex(), _currentPageIndex + step) : std::max(0, _currentPageIndex - step);
+    HideBossInfo();
+    BuildStageSlots();
+    BuildArrows();
+}
+
+void PageAbyssInfinit::SelectLevel(int floor) {
+    _currentLevel = floor;
+    BuildStageSlots();
+}
+
+void PageAbyssInfinit::HideBossInfo() { tBossInfo->setActive(false); }
+
+std::vector<ResultItemRef> PageAbyssInfinit::BossRewardLines(int floor) {
+    std::vector<ResultItemRef> lines;
+    auto amounts = D::GetLevelRewardRuneAmountModel(floor);
+    if (amounts && amounts->reward_blackcash_amount > 0)
+        lines.push_back(ResultItemUtil::MakeResultItem(T::BlackCash, 0, amounts->reward_blackcash_amount));
+    D::RuneProbabilities chances;
+    auto weights = D::GetLevelRewardRuneWeightModel(floor);
+    D::FillRuneProbabilities(weights.tryGet(), chances);
+    for (auto& [quality, percent] : chances) {
+        auto line = ResultItemUtil::MakeResultItem(T::RuneQuery, D::GetRuneQualityIndex(quality), 0);
+        line->big_amount = BBNumber(percent);
+        lines.push_back(line);
+    }
+    if (amounts && amounts->reward_abyssstone_amount > 0)
+        lines.push_back(ResultItemUtil::MakeResultItem(T::AbyssStone, 0, amounts->reward_abyssstone_amount));
+    return lines;
+}
+
+void PageAbyssInfinit::OnClickSlotBossInfo(int floor) {
+    if (!D::GetLevelMonsterModel(floor)) return HideBossInfo();
+    auto amounts = D::GetLevelRewardRuneAmountModel(floor);
+    ttestFallVal->setText(ZUtil::commaNotation(amounts ? amounts->reward_rune_amount_int : 0));
+    tAbyssBossItem->SetBossData(floor);
+    auto buffs = D::GetBossBuffList(floor);
+    for (size_t i = 0; i < _bossEffectTextList.size() && i < 4; ++i) {
+        auto& text = _bossEffectTextList[static_cast<long long>(i)];
+        bool has = i < buffs.size();
+        if (has) text.setText(SkillDataSet::GetCombatGroupEffectModelName(buffs[i]));
+        text.gameObject().setActive(has);
+    }
+    auto lines = BossRewardLines(floor);
+    auto* parent = tSlotResultReward->gameObject().parent();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto& line = lines[i];
+        bool rune = line->target == T::RuneQuery;
+        while (slotResultRewardList.size() <= i) {
+            auto& tmpl = rune ? *tSlotResultReward_Rune : *tSlotResultReward;
+            auto* copy = engine::Layouts::clone(tmpl.gameObject(), parent);
+            auto* slot = copy ? copy->getComponent<SlotResultRewardBtn>() : nullptr;
+            if (!slot) break;
+            if (!slot->isInit) slot->OnCreate();
+            slotResultRewardList.push_back(slot);
+        }
+        if (i >= slotResultRewardList.size()) break;
+        auto* slot = slotResultRewardList[i];
+        slot->gameObject().setActive(true);
+        if (rune) {
+            slot->BuildInfo(T::RuneQuery, line->reward_id, BBNumber::Zero);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f%%", line->big_amount.toDouble());
+            slot->BuildAmountStr(text);
+        } else {
+            slot->BuildInfo(*line);
+        }
+    }
+    for (size_t i = lines.size(); i < slotResultRewardList.size(); ++i)
+        slotResultRewardList[i]->gameObject().setActive(false);
+    int rows = static_cast<int>((lines.size() + REWARD_COUNT_PER_ROW - 1) / REWARD_COUNT_PER_ROW);
+    if (auto* rect = treward_rune->getComponent<engine::RectTransform>()) {
+        float h = rows <= 1 ? _initialRewardRuneHeight : _initialRewardRuneHeight + (rows - 1) * REWARD_ROW_HEIGHT;
+        rect->setFixedSize(rect->sizeDelta().x, h);
+    }
+    tBossInfo->setActive(true);
+}
+
+bool PageAbyssInfinit::CanEnter() {
+    if (D::CanClaimRollbackReward()) {
+        UIManager::show(UI::Type::PopupAbyssRollbackClaim);
+        return false;
+    }
+    if (!D::GetPlayerAbyss()) return false;
+    if (floorRelationshipLocked(_currentLevel)) {
+        UIManager::playToast(Locale::getValue("ABYSS.RELATIONSHIP_LEVEL_REQUIRED",
+                                              ZUtil::commaNotation(requiredRelationshipLevel(_currentLevel))));
+        return false;
+    }
+    return true;
+}
+
+void PageAbyssInfinit::OnClickChallenge() {
+    if (!CanEnter()) return;
+    auto abyss = D::GetPlayerAbyss();
+    if (abyss->best_floor + 1 < _currentLevel) return toast("ABYSS.STAGE_NOT_UNLOCKED");
+    if (abyss->ticket_count < 1) return toast("SERVER_lack_ticket");
+    auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon);
+    if (party) {
+        auto barred = D::GetBlockHeroList();
+        for (int hero : party->heroIdList())
+            if (hero != 0 && barred.count(hero)) return toast("SERVER_guild_boss_hero_already_battle");
+        if (!party->IsEmptyHero()) return StartBattle();
+    }
+    if (NoEmptySlotPromptSave::ShouldSkipPrompt(PopupCommonTodayNoPromptKind::AbyssEmptySlot))
+        return CheckBlockedThenStart();
+    auto p = PopupCommon::makeParam(
+        CommonPopupType::YesOrNo, Locale::get("FORMATION.EMPTY_NOTICE"), [this] { CheckBlockedThenStart(); }, nullptr,
+        Locale::get("COMMON.CONFIRM"), Locale::get("COMMON.CANCEL"));
+    p->set("today_no_prompt_kind", PopupCommonTodayNoPromptKind::AbyssEmptySlot);
+    UIManager::show(UI::Type::CommonPopup, p);
+}
+
+void PageAbyssInfinit::CheckBlockedThenStart() {
+    if (auto party = PartyDataSet::GetParty(PartyType::AbyssDungeon)) {
+        auto barred = D::GetBlockHeroList();
+        for (int hero : party->heroIdList())
+            if (hero != 0 && barred.count(hero)) return toast("SERVER_guild_boss_hero_already_battle");
+    }
+    StartBattle();
+}
+
+void PageAbyssInfinit::StartBattle() {
+    LoadingManager::startLoading(LoadingType::Transparent);
+    AbyssLogic::BattleStart(
+        _currentLevel,
+        [] {
+            if (auto* root = CombatMain::instance()) root->changeFSMState(GameMode::AbyssReady);
+        },
+        [] { LoadingManager::endLoading(LoadingType::Transparent); });
+}
+
+void PageAbyssInfinit::OnClickSweep() {
+    if (!CanEnter()) return;
+    auto abyss = D::GetPlayerAbyss();
+    if (abyss->best_floor < _currentLevel) return toast("FLYISLAND.MUST_CLEAR_CURRENT");
+    if (abyss->ticket_count < 1) return toast("SERVER_lack_ticket");
+    int floor = _currentLevel;
+    auto p = PopupMultiPay::MakeParam(
+        T::AbyssTicket, T::AbyssTicket, abyss->ticket_count, 1, abyss->ticket_count,
+        Locale::get("FLYISLAND.AUTO_CLEAR"), Locale::get("ABYSS.AUTO_CLEAR_DESC"),
+        Locale::get("FLYISLAND.AUTO_CLEAR_TICKET"),
+        [this, floor](int count) {
+            AbyssLogic::Sweep(floor, count, [this](const AbyssLogic::Lines& lines) {
+                UIManager::hide(UI::Type::MultiPay);
+                if (!lines.empty())
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                BuildTicket();
+            });
+        },
+        0, true);
+    p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_ABYSS_SWEEP"));
+    UIManager::show(UI::Type::MultiPay, p);
+}
+
+void PageAbyssInfinit::OnClickBuyTicket() {
+    auto abyss = D::GetPlayerAbyss();
+    auto c = D::GetConstModel();
+    if (!abyss || !c) return;
+    if (abyss->buy_ticket_count >= c->max_buy_ticket_count) return toast("ABYSS.CANNOT_BUY_TICKET");
+    int cost = c->ticket_cost;
+    auto cash = PlayerDataSet::playerCash();
+    auto p = PopupMultiPay::MakeParam(
+        T::Cash, T::AbyssTicket, cash ? cash->totalCash() : 0, cost, c->max_buy_ticket_count - abyss->buy_ticket_count,
+        Locale::get("ABYSS.TICKET_BUY"), Locale::get("ABYSS.TICKET_BUY_DESC"), Locale::get("FLYISLAND.ENUM_AMOUNT"),
+        [this, cost](int count) {
+            if (count == 0) return toast("ABYSS.CANNOT_BUY_TICKET");
+            if (!PlayerDataSet::isCashEnough(count * cost)) return UIManager::showPurchaseInducement();
+            AbyssLogic::BuyTicket(count, [this](const AbyssLogic::Lines& lines) {
+                BuildTicket();
+                UIManager::hide(UI::Type::MultiPay);
+                UIManager::show(UI::Type::RewardList,
+                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+            });
+        },
+        abyss->buy_ticket_update_at, true);
+    p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_ABYSS_BUY_TICKET"));
+    UIManager::show(UI::Type::MultiPay, p);
+}
+
+void PageAbyssInfinit::OnMailReceive() {
+    AbyssLogic::PageQuiet([this] {
+        if (UIManager::isActive(type)) BuildTicket();
+    });
+}
+
+}  // namespace features

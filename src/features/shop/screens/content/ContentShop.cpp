@@ -1,0 +1,314 @@
+#include "features/shop/screens/content/ContentShop.h"
+
+#include <algorithm>
+
+#include "features/captain/data/PlayerCaptain.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::Log;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItem;
+using foundation::ResultItemRef;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using T = foundation::ResultItemTarget;
+using Lines = std::vector<ResultItemRef>;
+
+// ---- rules ----
+
+bool ContentShop::OwnsSkin(T reward, int rewardId) {
+    if (reward == T::HeroSkin) {
+        auto row = HeroDataSet::GetHeroSkin(rewardId);
+        auto hero = row ? HeroDataSet::getHero(row->hero_id) : nullptr;
+        return hero && hero->IsHaveSkin(row->skin_id);
+    }
+    if (reward == T::CaptainSkin) {
+        auto captain = PlayerDataSet::GetPlayerCaptain();
+        return rewardId == 0 || (captain && captain->isHaveSkin(rewardId));
+    }
+    return false;
+}
+
+std::string ContentShop::StockText(const ContentShopGood& good) {
+    return ZUtil::commaNotation(good.left()) + "/" + ZUtil::commaNotation(good.maxBuyCount);
+}
+
+ContentShop::Look ContentShop::StockLook(const ContentShopGood& good, bool skinOwned) {
+    if (good.locked()) return Locked;
+    return skinOwned || good.buyCount >= good.maxBuyCount ? SoldOut : OnSale;
+}
+
+std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
+                                 const std::vector<Check>& order) {
+    for (Check check : order) {
+        switch (check) {
+            case Check::Skin:
+                if (skinOwned) return "SERVER_already_have_skin";
+                break;
+            case Check::Count:
+                if (good.buyCount >= good.maxBuyCount) return "SERVER_lack_count";
+                break;
+            case Check::Resource:
+                if (owned < BBNumber(static_cast<double>(good.cost))) return "SERVER_lack_resource";
+                break;
+            case Check::Objective:
+                if (good.locked()) return "SERVER_event_shop_lack_objective_count_2";
+                break;
+        }
+    }
+    return "";
+}
+
+int ContentShop::MaxCount(const ContentShopGood& good, const BBNumber& owned) {
+    int cap = MultiPayLimits::Cap;
+    int affordable = good.cost < 1 ? cap : MultiPayLimits::Affordable(owned, BBNumber(static_cast<double>(good.cost)));
+    return std::max(1, std::min({good.left(), affordable, cap}));
+}
+
+BBNumber ContentShop::Holding(T cost) {
+    if (cost == T::Cash) {
+        auto cash = PlayerDataSet::playerCash();
+        return BBNumber(cash ? cash->totalCash() : 0);
+    }
+    auto resource = PlayerDataSet::playerResource();
+    return resource ? resource->GetResource(cost) : BBNumber(0);
+}
+
+// ---- one good ----
+
+void SlotContentShop::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    if (!_slotReward->isInit) _slotReward->OnCreate();
+    _buyBtnText->onClick.add(*this, [this] { OnClickBuyBtn(); });
+}
+
+void SlotContentShop::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _good = ContentShopGood{};
+    _hasGood = ReadGood(param, _good);
+    gameObject().setActive(_hasGood);
+    if (!_hasGood) return;
+    BuildSoldOut();
+    BuildInfo();
+    BuildStock();
+}
+
+void SlotContentShop::BuildSoldOut() { skinSoldOut = ContentShop::OwnsSkin(_good.rewardType, _good.rewardId); }
+
+void SlotContentShop::BuildInfo() {
+    _nameText->setText(ResultItemUtil::GetName(_good.rewardType, _good.rewardId));
+    _slotReward->BuildInfo(_good.rewardType, _good.rewardId, _good.rewardAmount);
+    std::string price = ResultItemUtil::getAmountStr(_good.costType, _good.costId, _good.cost, true);
+    _costText->setText(price);
+    _buyBtnText->setCost(price);
+    _buyBtnText->setLack(!CheckHasEnoughCost());
+}
+
+void SlotContentShop::BuildStock() {
+    _buyCountText->setText(ContentShop::StockText(_good));
+    auto look = ContentShop::StockLook(_good, skinSoldOut);
+    _stockType->active(look);
+    if (_objectiveText) _objectiveText->setText(look == ContentShop::Locked ? ObjectiveText() : std::string());
+}
+
+SlotContentShop::Route SlotContentShop::RouteOf() const {
+    if (ResultItem::isPickItem(_good.rewardType)) return Route::Pick;
+    if (_good.rewardType == T::RandomEquipment || _good.rewardType == T::RandomEquipmentCondition)
+        return Route::Confirm;
+    return Route::Several;
+}
+
+void SlotContentShop::OpenConfirm() {
+    auto handle = gameObject().handle();
+    Buy(1, 1, [this, handle](const Lines& lines) {
+        if (handle.tryGet()) AfterBuy(lines);
+    });
+}
+
+void SlotContentShop::OnClickBuyBtn() {
+    if (!_hasGood) return;
+    std::string refusal = ContentShop::Refusal(_good, skinSoldOut, owned(), Checks());
+    if (!refusal.empty()) return UIManager::playToast(Locale::get(refusal));
+    auto handle = gameObject().handle();
+    switch (RouteOf()) {
+        case Route::Pick:
+            ResultItemPopup::ShowPickItemPopup(_good.rewardType, _good.rewardId, [this, handle](int pickId) {
+                if (handle.tryGet()) AfterSelectPickItem(pickId);
+            });
+            return;
+        case Route::Confirm:
+            return OpenConfirm();
+        case Route::One:
+            Buy(0, 1, [this, handle](const Lines& lines) {
+                if (handle.tryGet()) AfterBuy(lines);
+            });
+            return;
+        case Route::Several:
+            return OpenSeveral();
+    }
+}
+
+void SlotContentShop::AfterSelectPickItem(int pickId) {
+    // Closing the choice without an entry buys nothing.
+    if (pickId <= 0) return;
+    auto handle = gameObject().handle();
+    Buy(pickId, 1, [this, handle](const Lines& lines) {
+        if (handle.tryGet()) AfterPick(lines);
+    });
+}
+
+void SlotContentShop::AfterBuy(const Lines& lines) {
+    Lines shown = ResultItemUtil::MergeResultItemList(lines);
+    std::erase(shown, nullptr);
+    if (!shown.empty())
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(shown, std::nullopt, nullptr, false, false, false));
+    MM::pub(BoughtKey());
+}
+
+void SlotContentShop::AfterPick(const Lines& lines) {
+    Lines shown = ResultItemUtil::MergeResultItemList(lines);
+    std::erase(shown, nullptr);
+    if (!shown.empty()) ResultItemPopup::ShowGetResultItemPopup(shown);
+    MM::pub(BoughtKey());
+}
+
+// ---- the list popup ----
+
+void PopupContentShop::onCreate() {
+    UIBase::onCreate();
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _backBtn->onClick.add(*this, [this] { onBack(); });
+    _tempSlot->gameObject().setActive(false);
+    for (int i = 0; i < 10; ++i)
+        if (auto* slot = makeSlot()) {
+            slot->setActive(false);
+            _shopSlotPool.push_back(slot->handle());
+        }
+    _slotScroll->setSource(this);
+}
+
+void PopupContentShop::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _subscribed = BoughtKey();
+    _isSubscribed = true;
+    MM::sub(_subscribed, this, &PopupContentShop::AfterShopBuy);
+    Load();
+}
+
+void PopupContentShop::onDeactivate() {
+    UIBase::onDeactivate();
+    _seasonTimer.stop();
+    if (_isSubscribed) MM::unsub(_subscribed, this, &PopupContentShop::AfterShopBuy);
+    _isSubscribed = false;
+}
+
+void PopupContentShop::BuildAll() {
+    BuildToken();
+    BuildScroll(false);
+    BuildEventTime();
+}
+
+void PopupContentShop::BuildScroll(bool refresh) {
+    _params = MakeScrollParamList();
+    if (refresh)
+        _slotScroll->refresh(rowCount());
+    else
+        _slotScroll->build(rowCount());
+}
+
+void PopupContentShop::BuildEventTime() { _seasonTimer.start(*_seasonTimeText, SeasonEnd()); }
+
+void PopupContentShop::AfterShopBuy() {
+    BuildToken();
+    BuildScroll(true);
+}
+
+void PopupContentShop::fillSlot(engine::GameObject& slot, int index) {
+    auto* row = slot.getComponent<CustomSlotInterface>();
+    if (!row || index < 0 || index >= rowCount()) return;
+    if (!row->isInit) row->OnCreate();
+    row->OnActivate(*_params[static_cast<size_t>(index)]);
+}
+
+engine::GameObject* PopupContentShop::makeSlot() {
+    auto* content = _slotScroll->content();
+    auto* copy = content ? engine::Layouts::clone(_tempSlot->gameObject(), &content->gameObject()) : nullptr;
+    if (!copy) return nullptr;
+    if (auto* row = copy->getComponent<CustomSlotInterface>(); row && !row->isInit) row->OnCreate();
+    return copy;
+}
+
+engine::GameObject* PopupContentShop::GetSlot() {
+    engine::GameObject* slot = nullptr;
+    while (!slot && !_shopSlotPool.empty()) {
+        slot = _shopSlotPool.front().tryGet();
+        _shopSlotPool.pop_front();
+    }
+    if (!slot) slot = makeSlot();
+    if (slot) {
+        slot->setAsLastSibling();
+        slot->setActive(true);
+    }
+    return slot;
+}
+
+void PopupContentShop::ReturnSlot(engine::GameObject& slot) {
+    // Only shop rows are pooled.
+    if (!slot.getComponent<CustomSlotInterface>()) return;
+    slot.setActive(false);
+    _shopSlotPool.push_back(slot.handle());
+}
+
+// ---- the buy-several state ----
+
+std::string ContentShopPayState::Title() const { return Locale::get("STORE.ITEM_PURCHASE"); }
+
+bool ContentShopPayState::Read(const ParamRef& param) {
+    _good = ContentShopGood{};
+    if (!ReadGood(param, _good)) return false;
+    _offer.title = Title();
+    _offer.rewardTarget = _good.rewardType;
+    _offer.rewardId = _good.rewardId;
+    _offer.rewardAmount = _good.rewardAmount;
+    _offer.costTarget = _good.costType;
+    _offer.costIconId = _offer.priceId = _good.costId;
+    _offer.unitCost = _good.cost;
+    _offer.maxCount = ContentShop::MaxCount(_good, Owned());
+    return true;
+}
+
+void ContentShopPayState::OnClickBuy() {
+    if (Owned() < BBNumber(static_cast<double>(_cost))) {
+        UIManager::playToast(Locale::get("SERVER_lack_resource"));
+        return;
+    }
+    int count = outer._currentCount;
+    if (ResultItem::isPickItem(_good.rewardType)) {
+        ResultItemPopup::ShowPickItemPopup(_good.rewardType, _good.rewardId, [this, count](int chosen) {
+            if (chosen > 0) SendPick(chosen, count);
+        });
+        return;
+    }
+    SendPick(0, count);
+}
+
+void ContentShopPayState::SendPick(int pickId, int count) {
+    MMKey bought = BoughtKey();
+    Buy(pickId, count,
+        [bought](const Lines& lines) { CloseAndShow(ResultItemUtil::MergeResultItemList(lines), bought); });
+}
+
+}  // namespace features

@@ -1,0 +1,191 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Kit.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/rewards/screens/purchase/MultiPayShopStates.h"
+#include "features/rewards/screens/purchase/PopupMultiPayItem.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/BBNumber.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/ui/SeasonCountdown.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+/// One good of a content's own shop (abyss, towers, islands, guild war): what it gives, what it costs in the
+/// content's currency, how often it may be bought and how often it was, and the progress it may require.
+struct ContentShopGood {
+    int shopId = 0;
+    foundation::ResultItemTarget rewardType = foundation::ResultItemTarget::None;
+    int rewardId = 0;
+    BBNumber rewardAmount;
+    foundation::ResultItemTarget costType = foundation::ResultItemTarget::None;
+    /// The cost icon's id (a content token of several seasons tells which).
+    int costId = 0;
+    int64_t cost = 0;
+    int maxBuyCount = 0;
+    int buyCount = 0;
+    /// The progress the good asks for (a floor, a level); 0 asks for none.
+    int64_t objectiveValue = 0;
+    int64_t progress = 0;
+    int left() const { return maxBuyCount - buyCount; }
+    bool locked() const { return objectiveValue > 0 && progress < objectiveValue; }
+};
+
+/// The rules every content shop shares.
+struct ContentShop {
+    /// Looks of a good's stock: on sale, sold out, locked by its requirement.
+    enum Look { OnSale = 0, SoldOut = 1, Locked = 2 };
+    /// The refusals a shop checks before it buys, in the order the shop names them.
+    enum class Check { Skin, Count, Resource, Objective };
+
+    /// A skin the player already owns is sold out: a hero skin whose hero holds it, a captain skin (skin 0
+    /// always counts as owned). Nothing else is sold out by ownership.
+    static bool OwnsSkin(foundation::ResultItemTarget reward, int rewardId);
+    /// "left/limit" with digit grouping.
+    static std::string StockText(const ContentShopGood& good);
+    /// A locked good shows locked over sold out; an owned skin or a reached limit is sold out.
+    static Look StockLook(const ContentShopGood& good, bool skinOwned);
+    /// The locale key of the first refusal, in the shop's order; empty when the good may be bought.
+    static std::string Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
+                               const std::vector<Check>& order);
+    /// The most the buy-several popup offers: what is left, what the balance pays and the popup's cap, never
+    /// below 1. A good that costs nothing is bounded by the rest alone.
+    static int MaxCount(const ContentShopGood& good, const BBNumber& owned);
+    /// What the player holds of a shop currency: premium cash counts both kinds.
+    static BBNumber Holding(foundation::ResultItemTarget cost);
+};
+
+/// One good in a content shop's list: name, reward, purchases left, price and its stock look. A content's slot
+/// fills the good and names its refusals and its purchase; the shared part draws it and runs the buy flow.
+class SlotContentShop : public CustomSlotInterface {
+public:
+    VIEW(engine::Label, _nameText);
+    VIEW(SlotResultRewardBtn, _slotReward);
+    VIEW(engine::Label, _buyCountText);
+    VIEW(engine::CostButton, _buyBtnText);
+    VIEW(engine::Label, _costText);
+    VIEW(UITypeSetting, _stockType);
+    VIEW_OPTIONAL(engine::Label, _objectiveText);
+    using Check = ContentShop::Check;
+
+    /// How a tap that passed the refusals buys: choose a pick box's entry and buy one, confirm one, buy one at
+    /// once, or choose a count in the buy-several popup.
+    enum class Route { Pick, Confirm, One, Several };
+
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void BuildSoldOut();
+    void BuildInfo();
+    void BuildStock();
+    void OnClickBuyBtn();
+    bool CheckHasEnoughCost() const { return owned() >= BBNumber(static_cast<double>(_good.cost)); }
+    const ContentShopGood& good() const { return _good; }
+    bool hasGood() const { return _hasGood; }
+    bool skinSoldOut = false;
+
+protected:
+    /// Reads the good from the entry's parameters; false draws nothing.
+    virtual bool ReadGood(const UIParam& param, ContentShopGood& good) = 0;
+    /// The refusal order of this shop.
+    virtual std::vector<Check> Checks() const { return {Check::Skin, Check::Resource, Check::Count, Check::Objective}; }
+    virtual Route RouteOf() const;
+    virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
+    /// The text under a locked good; {0} is the requirement.
+    virtual std::string ObjectiveText() const { return ""; }
+    /// Sends the purchase of count units (pick 0 for none); done gets the gained lines.
+    virtual void Buy(int pickId, int count, RewardLinesCallback done) = 0;
+    virtual void OpenConfirm();
+    virtual void OpenSeveral() = 0;
+    /// The message the shop's screens refresh on.
+    virtual foundation::MMKey BoughtKey() const = 0;
+    /// After a direct purchase: the reward list of the merged lines, then the shop is told.
+    virtual void AfterBuy(const std::vector<foundation::ResultItemRef>& lines);
+    /// After a pick box's purchase: the gained lines, merged.
+    virtual void AfterPick(const std::vector<foundation::ResultItemRef>& lines);
+    void AfterSelectPickItem(int pickId);
+    ContentShopGood _good;
+    bool _hasGood = false;
+};
+
+/// A content shop's list popup: the goods, its currencies, the season's time left and a refresh whenever a good
+/// is bought. A content's popup says which goods, which currencies and which season.
+class PopupContentShop : public UIBase, public engine::SlotSource {
+public:
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _backBtn);
+    VIEW(engine::Label, _seasonTimeText);
+    VIEW(engine::RecyclingList, _slotScroll);
+    VIEW(CustomSlotInterface, _tempSlot);
+
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    /// Draws the balances, the list and the season time; contents that ask the server first call it on the reply.
+    void BuildAll();
+    void BuildScroll(bool refresh);
+    void BuildEventTime();
+    void AfterShopBuy();
+    int rowCount() const { return static_cast<int>(_params.size()); }
+    const std::vector<ParamRef>& params() const { return _params; }
+
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
+    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
+    void fillSlot(engine::GameObject& slot, int index) override;
+    engine::GameObject* GetSlot();
+    void ReturnSlot(engine::GameObject& slot);
+
+protected:
+    engine::GameObject* makeSlot();
+    virtual void BuildToken() = 0;
+    virtual std::vector<ParamRef> MakeScrollParamList() = 0;
+    /// The server time the season ends at; 0 when there is no season.
+    virtual int64_t SeasonEnd() const = 0;
+    virtual foundation::MMKey BoughtKey() const = 0;
+    /// Runs on activation; the default draws at once, a shop that asks for its page first draws on the reply.
+    virtual void Load() { BuildAll(); }
+    foundation::SeasonCountdown _seasonTimer;
+
+private:
+    /// Idle copies of the template row; ten are made up front.
+    std::deque<engine::Handle<engine::GameObject>> _shopSlotPool;
+    std::vector<ParamRef> _params;
+    foundation::MMKey _subscribed = foundation::MMKey::on_click_back;
+    bool _isSubscribed = false;
+};
+
+/// The buy-several popup's state for a content shop's good: 1 up to ContentShop::MaxCount, the balance and
+/// price of the good's currency, a pick box's entry asked first, and on the reply the popup closes, shows the
+/// merged lines and tells the shop.
+class ContentShopPayState : public PopupMultiPayItemShopState {
+public:
+    using PopupMultiPayItemShopState::PopupMultiPayItemShopState;
+    void OnClickBuy() override;
+
+protected:
+    /// Fills the good from the popup's parameters; false closes the popup.
+    virtual bool ReadGood(const ParamRef& param, ContentShopGood& good) = 0;
+    virtual std::string Title() const;
+    virtual void Buy(int pickId, int count, RewardLinesCallback done) = 0;
+    virtual foundation::MMKey BoughtKey() const = 0;
+    bool Read(const ParamRef& param) override;
+    BBNumber Owned() const override { return ContentShop::Holding(_good.costType); }
+    void Send(int count) override { SendPick(0, count); }
+    void SendPick(int pickId, int count);
+    ContentShopGood _good;
+};
+
+}  // namespace features

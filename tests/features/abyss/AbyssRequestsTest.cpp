@@ -1,0 +1,160 @@
+// The abyss's requests against scripted replies: what each sends and how its reply lands.
+#include <gtest/gtest.h>
+
+#include "engine/net/InProcessHttpClient.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
+#include "support/GameServerFixture.h"
+
+using namespace features;
+using namespace foundation;
+using engine::Json;
+using D = AbyssDungeonDataSet;
+
+namespace {
+
+class AbyssRequestsTest : public testing_support::GameServerTest {
+protected:
+    void SetUp() override {
+        GameServerTest::SetUp();
+        D::reset();
+        AbyssLogic::reset();
+    }
+    void TearDown() override {
+        D::reset();
+        AbyssLogic::reset();
+        GameServerTest::TearDown();
+    }
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& r) override {
+        actions.push_back(action);
+        fields[action] = r.fields;
+        engine::InProcessHttpClient::Reply reply;
+        if (auto f = failures.find(action); f != failures.end()) {
+            reply.status = 406;
+            reply.body = R"({"message":")" + f->second + R"("})";
+            return reply;
+        }
+        reply.body = R"({"response":)" + (replies.count(action) ? replies[action] : "{}") + "}";
+        return reply;
+    }
+    std::vector<std::string> names(const std::string& action) {
+        std::vector<std::string> out;
+        for (auto& [n, v] : fields[action]) out.push_back(n);
+        return out;
+    }
+    void settle() { frames(5); }
+    std::map<std::string, std::string> replies, failures;
+    std::vector<std::string> actions;
+    std::map<std::string, engine::HttpPairs> fields;
+};
+
+TEST_F(AbyssRequestsTest, APurchaseSendsPickAndCountOnlyWhenTheyCountInThatOrder) {
+    struct Case {
+        int count, pick;
+        std::vector<std::string> sent;
+    } cases[] = {{1, 0, {"shop_id"}},
+                 {5, 0, {"shop_id", "count"}},
+                 {1, 3, {"shop_id", "pick_id"}},
+                 {5, 3, {"shop_id", "pick_id", "count"}}};
+    for (auto& c : cases) {
+        AbyssLogic::ShopBuy(7, c.count, nullptr, c.pick);
+        settle();
+        auto sent = names("abyss/shop_buy");
+        // The transport adds its own fields; the action's come in the order given.
+        std::vector<std::string> own;
+        for (auto& n : sent)
+            if (n == "shop_id" || n == "pick_id" || n == "count") own.push_back(n);
+        EXPECT_EQ(own, c.sent) << c.count << " " << c.pick;
+    }
+}
+
+TEST_F(AbyssRequestsTest, AFightEndsWithItsGainsAndWithoutAStartNothingIsSent) {
+    bool done = false;
+    AbyssLogic::BattleEnd(true, 12.5f, [&] { done = true; }, nullptr);
+    EXPECT_TRUE(done);
+    settle();
+    EXPECT_TRUE(actions.empty());
+
+    replies["abyss/battle_start"] = R"({"player_abyss":{"floor":4,"best_floor":3,"ticket_count":2},"battle_id":"b-9"})";
+    replies["abyss/battle_end"] =
+        R"({"player_abyss":{"floor":4,"best_floor":4},"player_abyss_runes":[{"rune_id":11,"count":2}],
+            "blackcash_reward":80,"abyssstone_reward":"","player_abyss_party":{"hero_1":5}})";
+    D::SetRuneCount(11, 3);
+    AbyssLogic::BattleStart(4, nullptr, nullptr);
+    settle();
+    EXPECT_EQ(*D::GetBattleId(), "b-9");
+    done = false;
+    AbyssLogic::BattleEnd(true, 12.5f, [&] { done = true; }, nullptr);
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 5) << "the fight's runes are gains";
+    EXPECT_EQ(AbyssLogic::GetBattleResultRuneInstances().size(), 2u);
+    EXPECT_EQ(AbyssLogic::GetBattleResultBlackcashReward(), 80);
+    EXPECT_EQ(AbyssLogic::GetBattleResultAbyssstoneReward(), 0);
+    EXPECT_EQ(D::GetHeroBattleCount(5), 1);
+    EXPECT_FALSE(D::GetBattleId());
+    std::string win, time;
+    for (auto& [n, v] : fields["abyss/battle_end"]) {
+        if (n == "is_win") win = v;
+        if (n == "clear_time") time = v;
+    }
+    EXPECT_EQ(win, "True");
+    EXPECT_EQ(time, "12.5");
+}
+
+TEST_F(AbyssRequestsTest, ThePagePairCompletesOnItsSecondReplyAndAClaimFailureSaysWhy) {
+    replies["abyss/page"] = R"({"player_abyss":{"floor":2,"best_floor":1,"ticket_count":5},
+        "player_abyss_rollback_reward":{"reward_ticket":3}})";
+    int done = 0;
+    AbyssLogic::Page([&] { ++done; });
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server));
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(actions, (std::vector<std::string>{"abyss/page", "abyss/inlaid_page"}));
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    ASSERT_TRUE(D::CanClaimRollbackReward());
+
+    expectErrors();
+    failures["abyss/rollback_claim"] = "already_claimed";
+    bool failed = false;
+    AbyssLogic::RollbackClaim(nullptr, [&] { failed = true; });
+    settle();
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(D::HasClaimedRollbackReward());
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    failures["abyss/rollback_claim"] = "no_abyss_rollback_reward";
+    AbyssLogic::RollbackClaim(nullptr, nullptr);
+    settle();
+    EXPECT_FALSE(D::GetPlayerAbyssRollbackReward());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AbyssRequestsTest, ClaimAllSendsTheFirstHundredClaimableStepsOfItsListOnly) {
+    std::string views = "[";
+    for (int id = 130; id >= 1; --id)
+        views += R"({"mission_id":)" + std::to_string(id) + R"(,"idx":2,"is_achievement":0,"state":"CanClear"},)";
+    views +=
+        R"({"mission_id":500,"idx":1,"is_achievement":1,"state":"CanClear"},{"mission_id":600,"idx":1,"is_achievement":0}])";
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":)" + views + "}"));
+    auto steps = AbyssLogic::ClaimAllSteps(false);
+    ASSERT_EQ(steps.size(), 100u);
+    EXPECT_EQ(steps.front(), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(steps.back(), (std::pair<int, int>{100, 2}));
+    EXPECT_EQ(AbyssLogic::ClaimAllSteps(true), (std::vector<std::pair<int, int>>{{500, 1}}));
+
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[{"mission_id":1,"idx":1}]})"));
+    bool called = false;
+    AbyssLogic::MissionAllClear(false, [&](const AbyssLogic::Lines& lines) { called = lines.empty(); });
+    settle();
+    EXPECT_TRUE(called) << "nothing claimable: answered at once with nothing";
+    EXPECT_TRUE(actions.empty());
+    MissionDataSet::SetAbyssMissionPage(Json::parse(R"({"abyss_mission_list":[]})"));
+}
+
+}  // namespace
