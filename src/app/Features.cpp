@@ -2,6 +2,7 @@
 
 #include "features/captain/CaptainInstall.h"
 #include "features/companions/CompanionsInstall.h"
+#include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -38,6 +39,7 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &features::installDungeons,
     &platform::installOptions,
     &platform::install,
 };

@@ -4,6 +4,8 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -16,7 +18,6 @@
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
@@ -90,8 +91,8 @@ void installModelInitializers() {
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J) {});    // TODO(guild): GuildMissionDataSet::InitModel
     t.set("abyss_dungeon", [](J) {});    // TODO(abyss): AbyssDungeonDataSet::initModel
-    t.set("magicite_mine", [](J) {});    // TODO(dungeons): MagiciteMineDataSet::InitModel
-    t.set("chat", [](J) {});             // TODO(chat): ChatDataSet::InitModel
+    t.set("magicite_mine", [](J j) { features::MagiciteMineDataSet::InitModel(j); });
+    t.set("chat", [](J) {});  // TODO(chat): ChatDataSet::InitModel
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
     t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });

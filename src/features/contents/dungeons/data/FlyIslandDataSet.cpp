@@ -1,4 +1,4 @@
-#include "features/islands/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 
 #include <fmt/format.h>
 

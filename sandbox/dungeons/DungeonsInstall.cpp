@@ -1,0 +1,10 @@
+// The resource dungeons of the game server, one content a file.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+void installDungeonMine(Server& server);
+
+void installDungeons(Server& server) { installDungeonMine(server); }
+
+}  // namespace sandbox

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/screens/PageMagiciteMine.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+auto mine() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
+
+/// From the stage to the mine's page through its button on the world map.
+void enterMine(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto enter = driver.tap("_magiciteMine/_btn");
+    ASSERT_TRUE(enter.ok) << enter.output;
+    ASSERT_TRUE(driver.until("MagiciteMine").ok);
+    driver.wait(1);
+}
+
+PageMagiciteMine* page() { return UIManager::get<PageMagiciteMine>(UI::Type::MagiciteMine); }
+
+// The veteran's mine: the page opens on the last cleared stage (the next one needs a higher level), a fight of the
+// mine's length pays magicite, the confirm leads back to the page with one ticket fewer, and a restart keeps it.
+TEST(DungeonsJourney, TheMinePaysMagiciteForATicketAndKeepsItOverARestart) {
+    TempFolder dir("dungeons-journey");
+    auto options = veteranAtTitleIn(dir);
+    int ticketsAfter = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        ASSERT_TRUE(mine());
+        int tickets = mine()->ticket;
+        ASSERT_GE(tickets, 1);
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->CurrentStage(), 3) << "stage 4 needs a higher level than the veteran's";
+        EXPECT_EQ(page()->_stageText->plainText(), "3");
+        // The next stage refuses with the level it needs and the page stays on stage 3.
+        ASSERT_TRUE(driver.tap("_nextStageBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page()->CurrentStage(), 3);
+
+        ASSERT_TRUE(driver.tap("_rewardInfoBtn").ok);
+        ASSERT_TRUE(driver.until("MagiciteMineReward").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-MagiciteMineReward", 0, 0.4).ok);
+        driver.wait(0.5);
+
+        BBNumber magicite = PlayerDataSet::playerResource()->magicite;
+        ASSERT_TRUE(driver.tap("_startBtn").ok);
+        ASSERT_TRUE(driver.until("MagiciteMineBattleResult", 90).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(mine()->ticket, tickets - 1);
+        EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
+        EXPECT_FALSE(MagiciteMineDataSet::BattleRewardList.empty()) << "the result shows the fight's magicite";
+        shot(driver, "mine-result");
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("MagiciteMine").ok);
+        driver.wait(1);
+        EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(tickets - 1));
+        ticketsAfter = mine()->ticket;
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        EXPECT_EQ(mine()->ticket, ticketsAfter);
+        EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(ticketsAfter));
+    }
+}
+
+// Tickets bought for cash and for a video, then all of them swept on a cleared stage: the rewards show and the
+// tickets are gone.
+TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+    int tickets = mine()->ticket;
+    ASSERT_TRUE(driver.tap("_buyTicketBtn").ok);
+    ASSERT_TRUE(driver.until("PayAdv").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_payBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(mine()->ticket, tickets + 1);
+    EXPECT_EQ(mine()->buy_ticket_count, 1);
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(driver.tap("_advBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok);
+    EXPECT_EQ(mine()->ticket, tickets + 2);
+    ASSERT_TRUE(closeRewards(driver));
+    shot(driver, "mine-pay");
+    UIManager::hide(UI::Type::PayAdv);
+    driver.wait(0.5);
+    EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(tickets + 2)) << "the page follows the tickets";
+
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MagiciteMineSweep").ok);
+    driver.wait(0.5);
+    auto* sweep = UIManager::get<PopupMagiciteMineSweep>(UI::Type::MagiciteMineSweep);
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->Count(), 1);
+    ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-MagiciteMineSweep", 0, 0.3).ok);
+    EXPECT_EQ(sweep->Count(), 2);
+    shot(driver, "mine-sweep");
+    BBNumber magicite = PlayerDataSet::playerResource()->magicite;
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(mine()->ticket, tickets);
+    EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineSweep)) << "the sweep closes on its reply";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace
