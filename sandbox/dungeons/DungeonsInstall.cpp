@@ -4,7 +4,11 @@
 namespace sandbox {
 
 void installDungeonMine(Server& server);
+void installDungeonFlyIsland(Server& server);
 
-void installDungeons(Server& server) { installDungeonMine(server); }
+void installDungeons(Server& server) {
+    installDungeonMine(server);
+    installDungeonFlyIsland(server);
+}
 
 }  // namespace sandbox

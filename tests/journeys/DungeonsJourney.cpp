@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Label.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
@@ -125,6 +127,71 @@ TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
     EXPECT_EQ(mine()->ticket, tickets);
     EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
     EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineSweep)) << "the sweep closes on its reply";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The fly island from the world map: the choice opens the earth ladder on its best floor, whose sweep takes the
+// tickets asked for and pays the ladder's material; a fight of the next floor reports its outcome and leads back
+// to the same ladder.
+TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto fly = [] { return FlyIslandDataSet::playerFlyIsland(); };
+    ASSERT_TRUE(fly());
+    ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+    ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+    driver.wait(0.5);
+    shot(driver, "fly-choice");
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::FlyIslandChoice)) << "the choice closes once a ladder is entered";
+    auto* page = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->flyIslandId(), 3);
+    int best = fly()->getStage(3);
+    ASSERT_GE(best, 1);
+    EXPECT_EQ(page->currentFloor(), best) << "the page opens on the best floor, ready to sweep";
+    shot(driver, "fly-page");
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_infoBtn").ok);
+    ASSERT_TRUE(driver.until("MonsterInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MonsterInfo", 0, 0.4).ok);
+    driver.wait(0.5);
+
+    int tickets = fly()->ticket_count;
+    ASSERT_GE(tickets, 2);
+    BBNumber earth = PlayerDataSet::playerResource()->GetResource(foundation::ResultItemTarget::EarthMaterial);
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MultiPay", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_LT(fly()->ticket_count, tickets) << "the sweep takes its tickets";
+    EXPECT_GT(PlayerDataSet::playerResource()->GetResource(foundation::ResultItemTarget::EarthMaterial).toDouble(),
+              earth.toDouble());
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+
+    // The next floor: a fight whose result leads back to the earth ladder.
+    if (fly()->ticket_count < 1) return;
+    auto* next = driver.find("_scroll");
+    ASSERT_NE(next, nullptr);
+    page->SelectFloor(best + 1);
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_battleBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultFlyIsland", 90).ok);
+    driver.wait(0.5);
+    shot(driver, "fly-result");
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    EXPECT_EQ(UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->flyIslandId(), 3);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/screens/UIBattleResultBase.h"
+#include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "foundation/ui/UIManager.h"
 
@@ -17,6 +19,13 @@ void installDungeons() {
     ComponentRegistry::add<PopupBattleResultMagiciteMine>();
     ComponentRegistry::add<PopupMagiciteMinePay>();
     installMagiciteMineBattle();
+    ComponentRegistry::add<ObjWorldmapFlyIsland>();
+    ComponentRegistry::add<ObjWorldmapFlyIslandBtn>();
+    ComponentRegistry::add<PopupWorldmapChoiceFlyIsland>();
+    ComponentRegistry::add<PageFlyIsland>();
+    ComponentRegistry::add<SlotWorldContentsFlyIslandStage>();
+    ComponentRegistry::add<PopupBattleResultFlyIsland>();
+    installFlyIslandBattle();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
@@ -25,6 +34,9 @@ void installDungeons() {
         return PopupMagiciteMineSweep::MakeParam(mine && mine->stage > 0 ? mine->stage : 1);
     });
     samples.set(Type::MagiciteMineBattleResult, [] { return UIBattleResultBase::makeParam(true); });
+    samples.set(Type::BattleResultFlyIsland, [] { return UIBattleResultBase::makeParam(true); });
+    samples.set(Type::FlyIsland, [] { return PageFlyIsland::MakeParam(3); });
+    samples.set(Type::FlyIslandChoice, [] { return PopupWorldmapChoiceFlyIsland::MakeParam(false); });
 }
 
 }  // namespace features

@@ -1,5 +1,7 @@
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
@@ -166,7 +168,7 @@ void CombatMagiciteMineState::OnBegin(const foundation::FSMParam* param) {
     mineStageModel = MagiciteMineDataSet::GetStageModel(stage);
     if (!mineStageModel) {
         // A stage the tables lack cannot be fought: back to the mine's page, which the player left.
-        Log::e("[CombatMagiciteMineState] the mine tables have no stage {}", stage);
+        Log::e(fmt::format("[CombatMagiciteMineState] the mine tables have no stage {}", stage));
         LoadingManager::endLoading(LoadingType::Common);
         enterMineLobby();
         return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <fmt/format.h>
+
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
@@ -25,7 +27,7 @@ BBNumber bigOf(const Json& json, const char* key) {
     try {
         return BBNumber(v.asText());
     } catch (const std::exception&) {
-        foundation::Log::w("[MagiciteMineStageModel] {} is not a number: {}", key, v.asText());
+        foundation::Log::w(fmt::format("[MagiciteMineStageModel] {} is not a number: {}", key, v.asText()));
         return BBNumber::Zero;
     }
 }
