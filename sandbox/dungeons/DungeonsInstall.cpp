@@ -5,10 +5,12 @@ namespace sandbox {
 
 void installDungeonMine(Server& server);
 void installDungeonFlyIsland(Server& server);
+void installDungeonSoul(Server& server);
 
 void installDungeons(Server& server) {
     installDungeonMine(server);
     installDungeonFlyIsland(server);
+    installDungeonSoul(server);
 }
 
 }  // namespace sandbox

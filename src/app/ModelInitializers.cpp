@@ -6,6 +6,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -68,7 +69,7 @@ void installModelInitializers() {
     t.set("fly_island", [](J j) { features::FlyIslandDataSet::initModel(j); });
     t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
-    t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
+    t.set("soul_dungeon", [](J j) { features::SoulDungeonDataSet::initModel(j); });
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
     t.set("raid", [](J j) { features::RaidDataSet::InitModel(j); });
     t.set("friend", [](J) {});  // TODO(friends): FriendDataSet::initModel

@@ -3,8 +3,10 @@
 #include "engine/text/Label.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
+#include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -192,6 +194,61 @@ TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
     ASSERT_TRUE(driver.until("FlyIsland").ok);
     driver.wait(1);
     EXPECT_EQ(UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->flyIslandId(), 3);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The soul dungeon opens on the difficulty of the best floor: a cleared floor is swept for the hero's souls and its
+// result closes over the page; the next floor's fight reports its outcome and leads back to the page.
+TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    driver.wait(1.5);
+    auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
+    auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(soul());
+    EXPECT_EQ(page->difficulty(), SoulDungeonDifficulty::Hard) << "floor 6 is a hard floor";
+    shot(driver, "soul-page");
+
+    // Floor 6 is the second hard floor: cleared, so it sweeps.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_detailBtn", 1).ok);
+    ASSERT_TRUE(driver.until("SoulDungeonEnemyInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-SoulDungeonEnemyInfo", 0, 0.4).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 1).ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->currentModelId(), 6);
+    int tickets = soul()->ticket_count;
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_sweepBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("BattleResultSoul").ok);
+    driver.wait(1);
+    EXPECT_EQ(soul()->ticket_count, tickets - 1);
+    EXPECT_TRUE(soul()->isAlreadyPlay(6));
+    EXPECT_FALSE(SoulDungeonDataSet::rewardItemList.empty());
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SoulDungeon)) << "a sweep's result closes over the page";
+
+    // Floor 7, the next one, is fought.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->currentModelId(), 7);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok);
+    ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok);
+    driver.wait(1);
+    shot(driver, "soul-result");
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -9,6 +9,8 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -153,10 +155,12 @@ void PopupMonsterInfo::buildFlyIsland(const ParamRef& param) {
     if (row) FlyIslandDataSet::SetFlyIslandBossSD(*_bossSD, *row);
 }
 
-void PopupMonsterInfo::buildSoulDungeon(const ParamRef&) {
-    // TODO(dungeons): the soul dungeon's name and the enemy hero now set on its floor, drawn twice its size.
-    _nameText->setText("");
-    _stageText->setText("");
+void PopupMonsterInfo::buildSoulDungeon(const ParamRef& param) {
+    int floor = param->getOr<int>("soul_dungeon_id", 0);
+    auto player = SoulDungeonDataSet::playerSoulDungeon();
+    _nameText->setText(player ? HeroDataSet::GetName(player->currentHeroId(floor)) : std::string());
+    _stageText->setText(SoulDungeonDataSet::GetName(floor));
+    _rewardSlot.setActive(false);
 }
 
 void PopupMonsterInfo::BuildTower(const ParamRef&) {
