@@ -14,6 +14,7 @@
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/social/CommunityInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -41,6 +42,7 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installDungeons,
+    &features::installCommunity,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,
