@@ -27,6 +27,7 @@ void installPeriodMissionActions(Server& server);
 void installCompanions(Server& server);
 void installGuild(Server& server);
 void installAbyss(Server& server);
+void installDungeons(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -50,6 +51,7 @@ void installFeatures(Server& server) {
     installCompanions(server);
     installGuild(server);
     installAbyss(server);
+    installDungeons(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

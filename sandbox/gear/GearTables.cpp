@@ -159,6 +159,9 @@ json::object alchemyTables() {
     return json::object{{"alchemy_data_set", std::move(set)}};
 }
 
+/// Each ladder's boss, of its element: a monster on the lower floors, a stage boss from floor 11.
+constexpr int kLadderMonsters[4][2] = {{103, 201}, {102, 202}, {104, 109}, {105, 204}};
+
 json::object flyIslandTables() {
     json::array ladders, floors;
     const char* bonus[] = {"Fire", "Water", "Earth", "Wind"};
@@ -171,11 +174,12 @@ json::object flyIslandTables() {
                                        {"reward_type", rewards[id - 1]},
                                        {"bg_res_key", "bg_sky"}});
         for (int floor = 1; floor <= 30; ++floor)
-            floors.push_back(json::object{{"id", id},
-                                          {"floor", floor},
-                                          {"reward_value", 20 + 5 * floor},
-                                          {"level_adjust", floor * 3},
-                                          {"monster_id", 1}});
+            floors.push_back(
+                json::object{{"id", id},
+                             {"floor", floor},
+                             {"reward_value", 20 + 5 * floor},
+                             {"level_adjust", floor * 3},
+                             {"monster_id", floor < 11 ? kLadderMonsters[id - 1][0] : kLadderMonsters[id - 1][1]}});
     }
     json::object set{{"fly_island_const_model", json::object{{"max_ticket", 5},
                                                              {"max_buy_ticket_count", 5},

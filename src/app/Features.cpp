@@ -3,6 +3,7 @@
 #include "features/captain/CaptainInstall.h"
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
+#include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -43,6 +44,7 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &features::installDungeons,
     &features::installCommunity,
     &features::installGuild,
     &platform::installOptions,

@@ -5,6 +5,9 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -17,7 +20,6 @@
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/islands/data/FlyIslandDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/period/PeriodMissionDataSet.h"
@@ -71,7 +73,7 @@ void installModelInitializers() {
     t.set("fly_island", [](J j) { features::FlyIslandDataSet::initModel(j); });
     t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
-    t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
+    t.set("soul_dungeon", [](J j) { features::SoulDungeonDataSet::initModel(j); });
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
     t.set("raid", [](J j) { features::RaidDataSet::InitModel(j); });
     t.set("friend", [](J j) { features::FriendDataSet::initModel(j); });
@@ -94,8 +96,8 @@ void installModelInitializers() {
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
-    t.set("magicite_mine", [](J) {});  // TODO(dungeons): MagiciteMineDataSet::InitModel
-    t.set("chat", [](J) {});           // TODO(chat): ChatDataSet::InitModel
+    t.set("magicite_mine", [](J j) { features::MagiciteMineDataSet::InitModel(j); });
+    t.set("chat", [](J) {});  // TODO(chat): ChatDataSet::InitModel
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
     t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });

@@ -6,6 +6,8 @@
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/companions/logic/CompanionRewards.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
@@ -28,6 +30,16 @@ using features::PlayerRewards;
 using foundation::ResultItem;
 using T = foundation::ResultItemTarget;
 
+namespace {
+
+/// Both mine tickets come with the whole mine state, and the mine's screens follow the count.
+void mineTicket(ResultItem&, const engine::Json& bean) {
+    features::MagiciteMineDataSet::SetPlayerMagiciteMine(bean);
+    foundation::MM::pub(foundation::MMKey::ChangeMagiciteMineTicket);
+}
+
+}  // namespace
+
 void installRewardReceivers() {
     // One row a target, in the order of the targets. Rows of features still to come are marked where they belong.
     const std::vector<std::pair<T, ResultItem::Receiver>> rows{
@@ -46,7 +58,8 @@ void installRewardReceivers() {
         {T::PowerStar, PlayerRewards::resources},
         {T::Metal, PlayerRewards::metal},
         {T::FriendPoint, PlayerRewards::resources},
-        // TODO(dungeons): FlyTicket stores the fly-island state.
+        {T::FlyTicket,
+         [](ResultItem&, const engine::Json& bean) { features::FlyIslandDataSet::SetPlayerFlyIsland(bean); }},
         {T::FireMaterial, PlayerRewards::resources},
         {T::WaterMaterial, PlayerRewards::resources},
         {T::EarthMaterial, PlayerRewards::resources},
@@ -77,7 +90,9 @@ void installRewardReceivers() {
         {T::PlayerBuffSet, PlayerRewards::buffSet},
         {T::HolidayEventToken, EventRewards::holiday},
         // TODO(guild): GVGEventToken and GVGEventEntry.
-        // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin. TODO(dungeons): MineTicket, MineSweepBonusTicket.
+        // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin.
+        {T::MineTicket, mineTicket},
+        {T::MineSweepBonusTicket, mineTicket},
         {T::SeasonalEventToken, EventRewards::seasonal},
         {T::SeasonalEventMiniGameTicket, EventRewards::seasonalTicket},
         {T::DungeonEventTokenA, EventRewards::dungeon},

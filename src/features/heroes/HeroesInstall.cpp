@@ -4,6 +4,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/screens/BattlePopups.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/gear/screens/PanelHeroInfoEquip.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
@@ -70,8 +71,8 @@ void installHeroes() {
     UIFullIllustManager::hooks().hasHeroModel = [](int heroId) {
         return static_cast<bool>(HeroDataSet::getHeroModel(heroId));
     };
-    // TODO(dungeons): UIFullIllustManager::hooks().ghostSkinId gives the soul dungeon's ghost_skin_id, shown in the
-    // hero's own look; until then no skin counts as the ghosts'.
+    // The soul dungeon's ghost skin is shown in the hero's own look.
+    UIFullIllustManager::hooks().ghostSkinId = [] { return SoulDungeonDataSet::constModel()->ghost_skin_id; };
     engine::ComponentRegistry::add<ObjHeroGradeGrid>();
     engine::ComponentRegistry::add<ObjAwakenSoul>();
     engine::ComponentRegistry::add<PromoteStarAnimationReceiver>();

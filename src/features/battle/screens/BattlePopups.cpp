@@ -4,10 +4,16 @@
 #include "engine/json/Json.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Kit.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/stage/data/StageTables.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -132,17 +138,29 @@ void PopupMonsterInfo::onActivate(const ParamRef& param) {
     }
 }
 
-void PopupMonsterInfo::buildFlyIsland(const ParamRef&) {
-    // TODO(dungeons): the fly island floor's boss name, island name, reward and monster figure.
-    _nameText->setText("");
-    _stageText->setText("");
+void PopupMonsterInfo::buildFlyIsland(const ParamRef& param) {
+    int ladderId = param->getOr<int>("fly_island_id", 0), floor = param->getOr<int>("floor", 0);
+    auto row = FlyIslandDataSet::GetFloorModel(ladderId, floor);
+    auto ladder = row ? row->getModel() : nullptr;
+    _nameText->setText(row ? row->getBossName() : std::string());
+    _stageText->setText(ladder ? ladder->getName() + " " +
+                                     foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(floor))
+                               : std::string());
     _rewardSlot.setActive(false);
+    if (row && ladder)
+        if (auto* slot = _rewardSlot->getComponent<engine::RewardSlot>()) {
+            slot->setAmount(foundation::ZUtil::commaNotation(row->reward_value));
+            _rewardSlot.setActive(true);
+        }
+    if (row) FlyIslandDataSet::SetFlyIslandBossSD(*_bossSD, *row);
 }
 
-void PopupMonsterInfo::buildSoulDungeon(const ParamRef&) {
-    // TODO(dungeons): the soul dungeon's name and the enemy hero now set on its floor, drawn twice its size.
-    _nameText->setText("");
-    _stageText->setText("");
+void PopupMonsterInfo::buildSoulDungeon(const ParamRef& param) {
+    int floor = param->getOr<int>("soul_dungeon_id", 0);
+    auto player = SoulDungeonDataSet::playerSoulDungeon();
+    _nameText->setText(player ? HeroDataSet::GetName(player->currentHeroId(floor)) : std::string());
+    _stageText->setText(SoulDungeonDataSet::GetName(floor));
+    _rewardSlot.setActive(false);
 }
 
 void PopupMonsterInfo::BuildTower(const ParamRef&) {

@@ -1,4 +1,5 @@
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 
 #include <fmt/format.h>
 
@@ -95,7 +96,11 @@ void UIBossMain_Wasteland::SetBossName() {
 }
 
 void UIBossMain_Wasteland::UpdateBossBuff() {
-    // TODO(dungeons): the magicite mine's boss shows no buff icons.
+    // The mine's boss is no unit on the field: nothing can buff it, so it shows no icons.
+    if (dynamic_cast<MagiciteMineBossUnit*>(m_targetBoss.get())) {
+        UIBossMain::FillBuffIcons(m_buffList, nullptr);
+        return;
+    }
     UIBossMain::FillBuffIcons(m_buffList, m_targetBoss.get());
 }
 

@@ -80,6 +80,7 @@ void Enter(GameMode readyMode, PartyType party, UI::Type page, ParamRef pagePara
 void PopupCountSweep::onCreate() {
     UIBase::onCreate();
     _cancelBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _sweepBtn->onClick.add(*this, [this] { OnClickSweepBtn(); });
     _sliderUtil = std::make_unique<UICountSliderUtil>(*_slider, nullptr, nullptr, _minusBtn.get(), _plusBtn.get(),
                                                       [this] { AfterChangeSlider(); });

@@ -76,6 +76,7 @@ public:
     VIEW(engine::Label, _ticketCountText);
     VIEW_OPTIONAL(engine::Label, _costText);
     VIEW(engine::Button, _cancelBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _sweepBtn);
 
     void onCreate() override;

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/islands/data/FlyIslandDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"

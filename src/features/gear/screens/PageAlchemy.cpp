@@ -1,5 +1,7 @@
 #include "features/gear/screens/PageAlchemy.h"
 
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -204,9 +206,8 @@ void PageAlchemy::onCreate() {
     _refreshBtn->onClick.add(*this, [this] { OnClickRefresh(); });
     _createBtn->onClick().add(*this, [this] { OnClickCreate(); });
     _rateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::AlchemyRate); });
-    // TODO(dungeons): the fly-island ladder choice (FlyIslandChoice with PopupWorldmapChoiceFlyIsland::MakeParam of
-    // true); until it is on screen the button is hidden.
-    _worldmapBtn->gameObject().setActive(false);
+    _worldmapBtn->onClick.add(
+        *this, [] { UIManager::show(UI::Type::FlyIslandChoice, PopupWorldmapChoiceFlyIsland::MakeParam(true)); });
     _selectAllBtn->onClick.add(*this, [this] { OnClickSelectAll(); });
     for (int t = 1; t <= 4; ++t) tierToggle(t).onValueChanged.add(*this, [this, t](bool on) { OnToggleTier(t, on); });
     int n = 0;

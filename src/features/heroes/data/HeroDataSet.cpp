@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -208,8 +209,10 @@ std::string HeroDataSet::GetGradeEffectName(int id) { return Locale::get(key1("T
 std::string HeroDataSet::GetGradeEffectDesc(int id) { return Locale::get(key1("TARRANT.GRADE_EFFECT_DESC_{0}", id)); }
 
 std::string HeroDataSet::GetStory(int heroId, int skinId) {
-    // TODO(dungeons): the soul dungeon's ghost skin tells the hero's own story too.
-    if (skinId == 0 || skinId == 1) return Locale::get(key1("TARRANT.STORY_{0}", heroId));
+    // The soul dungeon's ghost skin tells the hero's own story too.
+    int ghost = SoulDungeonDataSet::constModel()->ghost_skin_id;
+    if (skinId == 0 || skinId == 1 || (ghost > 0 && skinId == ghost))
+        return Locale::get(key1("TARRANT.STORY_{0}", heroId));
     return Locale::get(key2("TARRANT.STORY_{0}_{1}", heroId, skinId));
 }
 

@@ -62,9 +62,22 @@ BBNumber HeroModel::GetHeroFacilityStatBonus(StatType statType) const {
     return sum;
 }
 
-std::string HeroModel::GetSkinPrefabKey(int skinId) const { return HeroDataSet::getHeroSkin(id, skinId)->prefab_key; }
+namespace {
+/// The skin row of a look, or the hero's own look when the tables lack that skin (the soul dungeon's enemies wear
+/// a look of their own that a table may not list); none without either.
+Ref<HeroSkinModel> skinOrOwn(int heroId, int skinId) {
+    auto skin = HeroDataSet::getHeroSkin(heroId, skinId);
+    return skin ? skin : HeroDataSet::getHeroSkin(heroId, 0);
+}
+}  // namespace
+
+std::string HeroModel::GetSkinPrefabKey(int skinId) const {
+    auto skin = skinOrOwn(id, skinId);
+    return skin ? skin->prefab_key : std::string();
+}
 std::string HeroModel::GetSkinSkeletonKey(int skinId) const {
-    return HeroDataSet::getHeroSkin(id, skinId)->skeleton_key;
+    auto skin = skinOrOwn(id, skinId);
+    return skin ? skin->skeleton_key : std::string();
 }
 
 float HeroModel::getBaseStat(StatType statType) const {

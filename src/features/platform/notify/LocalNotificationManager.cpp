@@ -1,10 +1,12 @@
 #include "features/platform/notify/LocalNotificationManager.h"
 
 #include "engine/device/PlatformServices.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
 
 namespace platform {
 using startup::GameOptionManager;
@@ -43,7 +45,14 @@ void LocalNotificationManager::SetNotifications() {
     if (GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true)) {
         // TODO(arena): the arena ticket reminder from the player's ticket_count, max_ticket, ticket_tick and
         // ticket_update_at ("PUSH.ALARM_TITLE_CONTENT_ARENA").
-        // TODO(dungeons): the fly island ticket reminder ("PUSH.ALARM_TITLE_CONTENT_FLYISLAND").
+        // The fly island's tickets are full once the missing ones have regenerated, one a tick.
+        auto fly = features::FlyIslandDataSet::playerFlyIsland();
+        auto flyConst = features::FlyIslandDataSet::constModel();
+        if (fly && !fly->IsMaxTicket() && flyConst->ticket_tick > 0) {
+            int64_t full = fly->refresh_at + int64_t(flyConst->max_ticket - fly->ticket_count) * flyConst->ticket_tick;
+            remind(foundation::TimeControl::getRemainTime(full), "PUSH.ALARM_TITLE_CONTENT_FLYISLAND",
+                   "PUSH.ALARM_DESC_CONTENT_FLYISLAND");
+        }
         // TODO(raid): the raid summon stone reminder ("PUSH.ALARM_TITLE_CONTENT_RAID").
     }
     auto idle = features::IdleRewardDataSet::playerIdleRewardBase();

@@ -1,5 +1,7 @@
 #include "features/player/logic/ContentsLogic.h"
-#include "features/islands/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
@@ -41,9 +43,10 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     if (r.isObject()) {
         FlyIslandDataSet::SetPlayerFlyIsland(r[PlayerFlyIsland::KEY]);
         FlyIslandDataSet::SetPlayerFlyIslandParty(r[PlayerFlyIslandParty::KEY]);
+        MagiciteMineDataSet::SetPlayerMagiciteMine(r[PlayerMagiciteMine::KEY]);
+        if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
     }
-    // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_soul_dungeon",
-    // "player_magicite_mine". TODO(arena): "player_arena",
+    // TODO(islands): the islands season from the whole reply. TODO(arena): "player_arena",
     // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
     // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -259,9 +260,10 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
             return unlocked(ContentsType::FlyIsland) && partyHeroGear(false);
         case T::PlayerBuff:
             return buffCanRenew();
-        case T::FlyIsland:
-            // TODO(dungeons): the fly island is open and its tickets are left.
-            return false;
+        case T::FlyIsland: {
+            auto fly = FlyIslandDataSet::playerFlyIsland();
+            return unlocked(ContentsType::FlyIsland) && fly && fly->ticket_count > 0;
+        }
         case T::Laboratory:
             return laboratoryCanResearch();
         case T::Training:

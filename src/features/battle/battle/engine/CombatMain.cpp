@@ -17,6 +17,7 @@
 #include "features/companions/battle/CombatPet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -187,12 +188,14 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
         // TODO(raid): the raid constants' battle_time.
         // TODO(guild-boss): the guild boss constants' battle_time.
-        // TODO(dungeons): the magicite mine constants' battle_time.
         // Until those contents exist, their battles take the normal limit rather than none.
         case StageType::Raid:
         case StageType::GuildBoss:
-        case StageType::MagiciteMine:
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::MagiciteMine: {
+            int seconds = MagiciteMineDataSet::GetConstModel()->battle_time;
+            return seconds > 0 ? static_cast<float>(seconds) : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        }
         case StageType::AwakenBattle: {
             auto constants = CaptainDataSet::GetConst();
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)

@@ -3,6 +3,7 @@
 #include "features/battle/battle/heroes/HeroUnit.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
+#include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
 namespace features {
@@ -22,7 +23,9 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<StageMonsterUnit>());
         case T::boss:
             return UnitRef(std::make_shared<StageBossUnit>());
-        // TODO(dungeons): the wasteland boss and the magicite crystal and mine boss.
+        case T::magicite_crystal:
+            return UnitRef(std::make_shared<MagiciteCrystal>());
+        // TODO(dungeons): the wasteland boss.
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
         // TODO(farm): the farm boss.

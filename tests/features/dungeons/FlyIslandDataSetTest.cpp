@@ -1,8 +1,8 @@
 // The fly island's tables and the player's state on it: weekdays, boss names, playable floors and the element bonus.
 #include <gtest/gtest.h>
 
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
-#include "features/islands/data/FlyIslandDataSet.h"
 
 using namespace features;
 using engine::Json;

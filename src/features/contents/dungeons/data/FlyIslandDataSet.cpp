@@ -1,10 +1,11 @@
-#include "features/islands/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
 #include "features/battle/battle/records/MonsterRecords.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
@@ -198,6 +199,10 @@ int FlyIslandDataSet::GetBonusValue(const std::vector<int>& heroIds, const FlyIs
     }
     float bonus = _constModel->attribute_bonus * static_cast<float>(count) * 100.0f;
     return static_cast<int>(bonus);
+}
+
+void FlyIslandDataSet::SetFlyIslandBossSD(engine::SkeletonGraphic& view, const FlyIslandFloorModel& row) {
+    SDManager::SetMonsterSkeletonGraphic(&view, row.monster_id, true, nullptr);
 }
 
 }  // namespace features

@@ -12,6 +12,10 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
 
+namespace engine {
+class SkeletonGraphic;
+}
+
 namespace features {
 
 class MonsterModel;
@@ -105,6 +109,8 @@ public:
     static Ref<PlayerFlyIslandParty> GetPlayerFlyIslandParty(PartyType type) { return _partyDic.get(type, {}); }
     static std::vector<UnitInfoRef> GetFloorMonsterInfoList(int ladderId, int floor);
     static int GetBonusValue(const std::vector<int>& heroIds, const FlyIslandModel& ladder);
+    /// Puts the floor's boss into a screen's figure.
+    static void SetFlyIslandBossSD(engine::SkeletonGraphic& view, const FlyIslandFloorModel& row);
 
     static Ref<FlyIslandConstModel> constModel() { return _constModel; }
     static Ref<PlayerFlyIsland> playerFlyIsland() { return _playerFlyIsland; }

@@ -1,0 +1,158 @@
+// The fly island of the game server: the tickets that regenerate one an hour up to the cap, the purchase of
+// tickets for cash, the fight of a floor with its win and loss, and the sweep of cleared floors. The tables and the
+// sample state stand beside the alchemy's, which the best floor opens.
+#include <algorithm>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kMaxTicket = 5, kMaxBuy = 5, kTicketCost = 50, kTicketTick = 3600, kFloors = 30;
+const char* const kPartyTypes[] = {"FlyIslandFire", "FlyIslandWater", "FlyIslandEarth", "FlyIslandWind"};
+const char* const kMaterials[] = {"FireMaterial", "WaterMaterial", "EarthMaterial", "WindMaterial"};
+
+json::object& fly(Call& call) { return call.state("player_fly_island"); }
+
+/// Tickets regenerate one a tick from the last regeneration up to the cap; purchases count again each game day.
+void regenerate(Call& call) {
+    auto& f = fly(call);
+    int64_t now = call.now(), at = intAt(f, "refresh_at");
+    int64_t tickets = intAt(f, "ticket_count");
+    if (tickets >= kMaxTicket) {
+        f["refresh_at"] = now;
+    } else if (now >= at + kTicketTick) {
+        int64_t steps = (now - at) / kTicketTick;
+        f["ticket_count"] = std::min<int64_t>(kMaxTicket, tickets + steps);
+        f["refresh_at"] = at + steps * kTicketTick;
+    }
+    if (intAt(f, "buy_ticket_refresh_at") <= now) {
+        f["buy_ticket_count"] = 0;
+        f["buy_ticket_refresh_at"] = ServerClock::nextDayStart(now);
+    }
+}
+
+int ladderOf(Call& call) {
+    int64_t id = call.integer("fly_island_id");
+    if (id < 1 || id > 4) call.refuse(406, "invalid_fly_island");
+    return static_cast<int>(id);
+}
+
+std::string stageKey(int ladder) { return "stage_" + std::to_string(ladder); }
+
+json::object* partyOf(Call& call, const std::string& type) {
+    for (auto& p : call.list("party"))
+        if (textAt(p.as_object(), "type") == type) return &p.as_object();
+    return nullptr;
+}
+
+/// The ladder's reward for a floor: its base amount, and more for each hero of the ladder's element in the party.
+int64_t rewardOf(int floor) { return 20 + 5 * floor; }
+
+void page(Call& call) {
+    regenerate(call);
+    call.reply["player_fly_island"] = fly(call);
+    call.reply["player_fly_island_party"] = call.list("player_fly_island_party");
+}
+
+void start(Call& call) {
+    regenerate(call);
+    int ladder = ladderOf(call);
+    int64_t floor = call.integer("floor");
+    auto& f = fly(call);
+    if (floor < 1 || floor > kFloors || floor > intAt(f, stageKey(ladder)) + 1) call.refuse(406, "invalid_floor");
+    if (intAt(f, "ticket_count") < 1) call.refuse(406, "lack_ticket");
+    auto& notes = call.notes();
+    int64_t id = intAt(notes, "fly_battle_serial") + 1;
+    notes["fly_battle_serial"] = id;
+    notes["fly_battle_ladder"] = ladder;
+    notes["fly_battle_floor"] = floor;
+    f["battle_id"] = id;
+    if (intAt(f, "ticket_count") >= kMaxTicket) f["refresh_at"] = call.now();
+    f["ticket_count"] = intAt(f, "ticket_count") - 1;
+    call.reply["player_fly_island"] = f;
+    call.reply["battle_id"] = std::to_string(id);
+}
+
+/// Closes the open fight named by the request; a fight that is not the open one is refused.
+std::pair<int, int64_t> closeBattle(Call& call) {
+    int64_t battleId = call.integer("battle_id");
+    auto& f = fly(call);
+    if (battleId < 1 || intAt(f, "battle_id") != battleId) call.refuse(406, "invalid_battle");
+    f["battle_id"] = 0;
+    auto& notes = call.notes();
+    return {static_cast<int>(intAt(notes, "fly_battle_ladder")), intAt(notes, "fly_battle_floor")};
+}
+
+void win(Call& call) {
+    auto [ladder, floor] = closeBattle(call);
+    if (ladder < 1 || ladder > 4) call.refuse(406, "invalid_fly_island");
+    auto& f = fly(call);
+    f[stageKey(ladder)] = std::max(intAt(f, stageKey(ladder)), floor);
+    call.grant(kMaterials[ladder - 1], 0, Amount(rewardOf(static_cast<int>(floor))));
+    call.count("FlyIslandWin");
+    // The party of the win stands for the ladder's sweeps.
+    json::object record{{"party_type", kPartyTypes[ladder - 1]}, {"floor", floor}};
+    auto* party = partyOf(call, kPartyTypes[ladder - 1]);
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto key = "hero_" + std::to_string(slot);
+        record[key] = std::to_string(party ? intAt(*party, key) : 0);
+    }
+    auto& parties = call.list("player_fly_island_party");
+    json::array kept;
+    for (auto& p : parties)
+        if (textAt(p.as_object(), "party_type") != kPartyTypes[ladder - 1]) kept.push_back(p);
+    kept.push_back(record);
+    parties = std::move(kept);
+    call.reply["player_fly_island_party"] = record;
+    call.reply["player_fly_island"] = f;
+}
+
+void lose(Call& call) {
+    closeBattle(call);
+    call.reply["player_fly_island"] = fly(call);
+}
+
+void sweep(Call& call) {
+    regenerate(call);
+    int ladder = ladderOf(call);
+    int64_t floor = call.integer("stage"), count = call.integer("count");
+    auto& f = fly(call);
+    if (floor < 1 || floor > intAt(f, stageKey(ladder))) call.refuse(406, "invalid_floor");
+    if (count < 1 || count > intAt(f, "ticket_count")) call.refuse(406, "lack_ticket");
+    if (intAt(f, "ticket_count") >= kMaxTicket) f["refresh_at"] = call.now();
+    call.grant(kMaterials[ladder - 1], 0, Amount(rewardOf(static_cast<int>(floor)) * count));
+    call.spend("FlyTicket", 0, Amount(count));
+    call.count("FlyIslandBattle", count);
+}
+
+void buyTicket(Call& call) {
+    regenerate(call);
+    int64_t count = call.integer("buy_count");
+    auto& f = fly(call);
+    if (count < 1 || count > kMaxBuy - intAt(f, "buy_ticket_count")) call.refuse(406, "lack_count");
+    f["buy_ticket_count"] = intAt(f, "buy_ticket_count") + count;
+    call.spend("Cash", 0, Amount(kTicketCost * count));
+    call.grant("FlyTicket", 0, Amount(count));
+}
+
+}  // namespace
+
+void installDungeonFlyIsland(Server& server) {
+    server.wallet().define("FlyTicket",
+                           {.balance = [](Call& call, int) { return Amount(intAt(fly(call), "ticket_count")); },
+                            .change =
+                                [](Call& call, int, Amount d) {
+                                    auto& f = fly(call);
+                                    f["ticket_count"] = intAt(f, "ticket_count") + d.whole();
+                                },
+                            .bean = [](Call& call, int) -> std::optional<json::value> { return fly(call); }});
+    server.on("fly_island/page", page);
+    server.on("fly_island/start", start);
+    server.on("fly_island/win", win);
+    server.on("fly_island/lose", lose);
+    server.on("fly_island/sweep", sweep);
+    server.on("fly_island/buy_ticket", buyTicket);
+}
+
+}  // namespace sandbox

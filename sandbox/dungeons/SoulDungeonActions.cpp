@@ -1,0 +1,218 @@
+// The soul dungeon of the game server: sixteen floors in four difficulties, each guarded by an enemy hero that the
+// server sets per floor at each refresh; a win or a sweep of a floor pays that hero's souls and orbs, and a played
+// floor waits for the next refresh. A refusal changes nothing.
+#include <algorithm>
+#include <string>
+
+#include "server/Sandbox.h"
+
+namespace sandbox {
+namespace {
+
+constexpr int kFloors = 16, kMaxTicket = 3, kMaxRefresh = 1, kRefreshCost = 50, kGhostSkin = 1, kHeroes = 10;
+const char* const kDifficulties[] = {"Normal", "Hard", "VeryHard", "Hell"};
+
+json::object tables() {
+    json::array rows;
+    for (int id = 1; id <= kFloors; ++id) {
+        int d = (id - 1) / 4;
+        rows.push_back(json::object{{"id", id},
+                                    {"difficulty", kDifficulties[d]},
+                                    {"grade", 1 + d * 2},
+                                    {"level", 20 * id},
+                                    {"reward", 10 + 5 * id},
+                                    {"equipment_orb", 5 * (d + 1)},
+                                    {"ghost_drop_rate", d == 0 ? 0.0 : 0.05 * d}});
+    }
+    json::object constants{{"max_ticket_count", kMaxTicket},
+                           {"max_refresh_count", kMaxRefresh},
+                           {"refresh_cost", kRefreshCost},
+                           {"ghost_skin_id", kGhostSkin},
+                           {"normal_min", 10},
+                           {"normal_max", 30},
+                           {"hard_min", 30},
+                           {"hard_max", 90}};
+    return json::object{
+        {"soul_dungeon_model_set", json::object{{"const", std::move(constants)}, {"model", std::move(rows)}}}};
+}
+
+json::object& soul(Call& call) { return call.state("player_soul_dungeon"); }
+
+/// A new enemy hero on every floor, turning with the refresh.
+std::string heroes(int64_t turn) {
+    std::string out;
+    for (int floor = 1; floor <= kFloors; ++floor) {
+        if (!out.empty()) out += " ";
+        out += std::to_string((floor + turn) % kHeroes + 1);
+    }
+    return out;
+}
+
+void reroll(Call& call) {
+    auto& s = soul(call);
+    auto& notes = call.notes();
+    int64_t turn = intAt(notes, "soul_turn") + 1;
+    notes["soul_turn"] = turn;
+    s["current_hero"] = heroes(turn);
+    s["play_floor"] = "";
+}
+
+/// At the refresh time the tickets and the free refreshes come back and the floors are set anew.
+void refreshIfDue(Call& call) {
+    auto& s = soul(call);
+    if (intAt(s, "refresh_at") > call.now()) return;
+    s["ticket_count"] = std::max<int64_t>(intAt(s, "ticket_count"), kMaxTicket);
+    s["refresh_count"] = kMaxRefresh;
+    s["refresh_at"] = ServerClock::nextDayStart(call.now());
+    reroll(call);
+}
+
+void reply(Call& call) { call.reply["player_soul_dungeon"] = soul(call); }
+
+std::vector<int64_t> played(Call& call) {
+    std::vector<int64_t> out;
+    std::string text = textAt(soul(call), "play_floor");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) out.push_back(std::stoll(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
+
+void markPlayed(Call& call, int64_t floor) {
+    auto& s = soul(call);
+    std::string text = textAt(s, "play_floor");
+    s["play_floor"] = text.empty() ? std::to_string(floor) : text + " " + std::to_string(floor);
+}
+
+int64_t heroOf(Call& call, int64_t floor) {
+    std::string text = textAt(soul(call), "current_hero");
+    int64_t n = 1;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (n == floor) return std::stoll(text.substr(start, end - start));
+        ++n;
+        start = end + 1;
+    }
+    return 0;
+}
+
+/// A floor the player may take now: open, and not played since the refresh.
+int64_t playableFloor(Call& call) {
+    int64_t floor = call.integer("floor_id");
+    if (floor < 1 || floor > kFloors || floor > intAt(soul(call), "max_floor_id") + 1)
+        call.refuse(406, "invalid_floor");
+    auto done = played(call);
+    if (std::ranges::find(done, floor) != done.end()) call.refuse(406, "already_play_floor");
+    return floor;
+}
+
+void pay(Call& call, int64_t floor) {
+    int d = static_cast<int>((floor - 1) / 4);
+    call.grant("HeroSoul", static_cast<int>(heroOf(call, floor)), Amount(10 + 5 * floor));
+    call.grant("EquipmentOrb", 0, Amount(5 * (d + 1)));
+}
+
+void page(Call& call) {
+    refreshIfDue(call);
+    reply(call);
+}
+
+void refresh(Call& call) {
+    refreshIfDue(call);
+    auto& s = soul(call);
+    if (intAt(s, "refresh_count") < 1) call.refuse(406, "lack_refresh_count");
+    s["refresh_count"] = intAt(s, "refresh_count") - 1;
+    reroll(call);
+    reply(call);
+}
+
+void refreshCube(Call& call) {
+    refreshIfDue(call);
+    call.spend("Cube", 0, Amount(kRefreshCost));
+    reroll(call);
+    reply(call);
+}
+
+void start(Call& call) {
+    refreshIfDue(call);
+    int64_t floor = playableFloor(call);
+    auto& s = soul(call);
+    if (intAt(s, "ticket_count") < 1) call.refuse(406, "lack_ticket");
+    auto& notes = call.notes();
+    int64_t id = intAt(notes, "soul_battle_serial") + 1;
+    notes["soul_battle_serial"] = id;
+    s["ticket_count"] = intAt(s, "ticket_count") - 1;
+    s["battle_id"] = id;
+    s["battle_floor_id"] = floor;
+    call.count("SoulDungeonBattle");
+    reply(call);
+}
+
+int64_t closeBattle(Call& call) {
+    int64_t battleId = call.integer("battle_id");
+    auto& s = soul(call);
+    if (battleId < 1 || intAt(s, "battle_id") != battleId) call.refuse(406, "invalid_battle");
+    s["battle_id"] = 0;
+    return intAt(s, "battle_floor_id");
+}
+
+void win(Call& call) {
+    int64_t floor = closeBattle(call);
+    auto& s = soul(call);
+    s["max_floor_id"] = std::max(intAt(s, "max_floor_id"), floor);
+    markPlayed(call, floor);
+    pay(call, floor);
+    reply(call);
+}
+
+void lose(Call& call) {
+    closeBattle(call);
+    reply(call);
+}
+
+void sweep(Call& call) {
+    refreshIfDue(call);
+    int64_t floor = playableFloor(call);
+    auto& s = soul(call);
+    if (floor > intAt(s, "max_floor_id")) call.refuse(406, "invalid_floor");
+    if (intAt(s, "ticket_count") < 1) call.refuse(406, "lack_ticket");
+    s["ticket_count"] = intAt(s, "ticket_count") - 1;
+    markPlayed(call, floor);
+    pay(call, floor);
+    call.count("SoulDungeonBattle");
+    reply(call);
+}
+
+void makeSoul(json::object& account, SampleContext& sample) {
+    bool vet = sample.veteran();
+    account["player_soul_dungeon"] = json::object{{"max_floor_id", vet ? 6 : 0},
+                                                  {"ticket_count", vet ? kMaxTicket : 0},
+                                                  {"refresh_at", ServerClock::nextDayStart(sample.now)},
+                                                  {"refresh_count", kMaxRefresh},
+                                                  {"battle_id", 0},
+                                                  {"battle_floor_id", 0},
+                                                  {"current_hero", heroes(0)},
+                                                  {"play_floor", vet ? "5" : ""}};
+}
+
+}  // namespace
+
+void installDungeonSoul(Server& server) {
+    server.table("soul_dungeon", tables);
+    server.sample(makeSoul);
+    server.on("soul_dungeon/page", page);
+    server.on("soul_dungeon/refresh", refresh);
+    server.on("soul_dungeon/refresh_cube", refreshCube);
+    server.on("soul_dungeon/start", start);
+    server.on("soul_dungeon/win", win);
+    server.on("soul_dungeon/lose", lose);
+    server.on("soul_dungeon/sweep", sweep);
+}
+
+}  // namespace sandbox

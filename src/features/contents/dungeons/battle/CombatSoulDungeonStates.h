@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/routines/Routine.h"
+#include "features/battle/battle/engine/CombatState.h"
+
+namespace features {
+
+/// Covers the switch to a soul-dungeon fight with the loading overlay.
+class CombatSoulDungeonReadyState : public CombatState {
+public:
+    CombatSoulDungeonReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::SoulDungeonReady, stateType, combatType) {}
+    /// {"after_battle"}.
+    static foundation::FSMParam MakeParam(bool afterBattle);
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+    void OnEnd() override;
+
+private:
+    static engine::Routine ReadyRoutine(CombatSoulDungeonReadyState* self);
+};
+
+/// The soul-dungeon party against the floor's enemy hero: a win is reported and its result opens on the reply; a
+/// defeat (a time-out among them) only shows the result.
+class CombatSoulDungeonState : public CombatState {
+public:
+    static constexpr const char* USE_FASTMODE_STATE = "souldungeon_fastmode_state";
+    static inline bool useFastMode = false;
+    CombatSoulDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::SoulDungeon, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+    void SetFastMode(bool isFastMode) override;
+
+private:
+    static engine::Routine SetupRoutine(CombatSoulDungeonState* self);
+    bool _reported = false;
+};
+
+void installSoulDungeonBattle();
+
+}  // namespace features

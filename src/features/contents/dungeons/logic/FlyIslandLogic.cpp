@@ -1,0 +1,121 @@
+#include "features/contents/dungeons/logic/FlyIslandLogic.h"
+
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "foundation/core/Bean.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/ServerOverlay.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::CommType;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+}  // namespace
+
+void FlyIslandLogic::reset() {
+    _pageCb = _startCb = _startFailCb = _winCb = _loseCb = _sweepCb = nullptr;
+    _buyTicketCb = nullptr;
+    _sweepCount = 0;
+    battleFlyIslandId = 0;
+}
+
+void FlyIslandLogic::page(Action cb) {
+    _pageCb = std::move(cb);
+    Comm::request(CommType::main, "fly_island/page", &FlyIslandLogic::afterPage);
+}
+
+void FlyIslandLogic::afterPage(Response& res) {
+    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetPlayerFlyIslandParty(key(res.json, PlayerFlyIslandParty::KEY));
+    if (_pageCb) _pageCb();
+}
+
+void FlyIslandLogic::start(int flyIslandId, int floor, Action cb, Action failCb) {
+    _startCb = std::move(cb);
+    _startFailCb = std::move(failCb);
+    battleFlyIslandId = flyIslandId;
+    ServerOverlay::send("fly_island/start", &FlyIslandLogic::afterStart, &FlyIslandLogic::AfterStartFail,
+                        {{"fly_island_id", flyIslandId}, {"floor", floor}});
+}
+
+void FlyIslandLogic::afterStart(Response& res) {
+    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetBattleId(foundation::Bean::GetJsonInt(res.json, "battle_id", 0));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_startCb) _startCb();
+    ServerOverlay::hide();
+}
+
+void FlyIslandLogic::AfterStartFail(Response&) {
+    if (_startFailCb) _startFailCb();
+    ServerOverlay::hide();
+}
+
+void FlyIslandLogic::win(int battleId, Action cb, Action failed) {
+    _winCb = std::move(cb);
+    ServerOverlay::sendThenOnFailure("fly_island/win", &FlyIslandLogic::afterWin, std::move(failed),
+                                     {{"battle_id", battleId}});
+}
+
+void FlyIslandLogic::afterWin(Response& res) {
+    bool wasOpen = AlchemyDataSet::IsAlchemyOpen();
+    // The reward lines carry the fly island's new state, and with it the new best floor.
+    FlyIslandDataSet::SetRewardItem(ResultItemUtil::setResultItemAndGetAcquireOne(res.json));
+    // A reply that also names the state whole is taken as well.
+    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetBattleId(0);
+    FlyIslandDataSet::SetPlayerFlyIslandParty(key(res.json, PlayerFlyIslandParty::KEY));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (!wasOpen && AlchemyDataSet::IsAlchemyOpen()) AlchemyDataSet::isAlchemyUnlocked = true;
+    if (_winCb) _winCb();
+    ServerOverlay::hide();
+}
+
+void FlyIslandLogic::lose(int battleId, Action cb, Action failed) {
+    _loseCb = std::move(cb);
+    ServerOverlay::sendThenOnFailure("fly_island/lose", &FlyIslandLogic::afterLose, std::move(failed),
+                                     {{"battle_id", battleId}});
+}
+
+void FlyIslandLogic::afterLose(Response& res) {
+    FlyIslandDataSet::SetPlayerFlyIsland(key(res.json, PlayerFlyIsland::KEY));
+    FlyIslandDataSet::SetBattleId(0);
+    if (_loseCb) _loseCb();
+    ServerOverlay::hide();
+}
+
+void FlyIslandLogic::sweep(int flyIslandId, int floor, int count, Action cb) {
+    _sweepCb = std::move(cb);
+    _sweepCount = count;
+    ServerOverlay::send("fly_island/sweep", &FlyIslandLogic::afterSweep,
+                        {{"fly_island_id", flyIslandId}, {"stage", floor}, {"count", count}});
+}
+
+void FlyIslandLogic::afterSweep(Response& res) {
+    FlyIslandDataSet::SetRewardItem(ResultItemUtil::setResultItemAndGetAcquireOne(res.json));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_sweepCb) _sweepCb();
+    ServerOverlay::hide();
+}
+
+void FlyIslandLogic::buyTicket(int count, std::function<void(Rewards)> cb) {
+    _buyTicketCb = std::move(cb);
+    ServerOverlay::send("fly_island/buy_ticket", &FlyIslandLogic::afterBuyTicket, {{"buy_count", count}});
+}
+
+void FlyIslandLogic::afterBuyTicket(Response& res) {
+    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(res.json);
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_buyTicketCb) _buyTicketCb(lines ? *lines : Rewards{});
+    ServerOverlay::hide();
+}
+
+}  // namespace features

@@ -1,0 +1,118 @@
+#include "features/contents/dungeons/logic/MagiciteMineLogic.h"
+
+#include "engine/core/Enum.h"
+#include "features/battle/data/BattleEnums.h"
+#include "features/contents/lobby/ContentLobby.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/ServerOverlay.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+
+std::vector<foundation::ResultItemRef> gained(const Json& r) {
+    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    return lines ? *lines : std::vector<foundation::ResultItemRef>{};
+}
+
+}  // namespace
+
+void MagiciteMineLogic::reset() {
+    _battleStartCb = _battleStartFailCb = _battleEndCb = nullptr;
+    _sweepCb = nullptr;
+    _buyTicketCb = _buyTicketAdvCb = nullptr;
+}
+
+void MagiciteMineLogic::EnterMagiciteMine() {
+    // TODO(towers): ask LevelTowerLogic::MagiciteChestPage for the daily magicite chests first (no overlay, no
+    // callback); until the level tower exists the mine has no chests to refresh.
+    ContentLobby::Enter(GameMode::MagiciteReady, PartyType::MagiciteMine, UI::Type::MagiciteMine);
+}
+
+void MagiciteMineLogic::BattleStart(int stage, Action cb, Action failCb) {
+    _battleStartCb = std::move(cb);
+    _battleStartFailCb = std::move(failCb);
+    ServerOverlay::send("magicite_mine/battle_start", &MagiciteMineLogic::AfterBattleStart,
+                        &MagiciteMineLogic::AfterBattleStartFail, {{"stage", stage}});
+}
+
+void MagiciteMineLogic::AfterBattleStart(Response& res) {
+    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    // A new fight shows only what its own end pays.
+    MagiciteMineDataSet::SetBattleReward({});
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_battleStartCb) _battleStartCb();
+    ServerOverlay::hide();
+}
+
+void MagiciteMineLogic::AfterBattleStartFail(Response&) {
+    if (_battleStartFailCb) _battleStartFailCb();
+    ServerOverlay::hide();
+}
+
+void MagiciteMineLogic::BattleEnd(int battleId, int level, Action cb, Action failed) {
+    _battleEndCb = std::move(cb);
+    ServerOverlay::sendThenOnFailure("magicite_mine/battle_end", &MagiciteMineLogic::AfterBattleEnd, std::move(failed),
+                                     {{"battle_id", battleId}, {"level", level}});
+}
+
+void MagiciteMineLogic::AfterBattleEnd(Response& res) {
+    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    MagiciteMineDataSet::SetBattleReward(gained(res.json));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_battleEndCb) _battleEndCb();
+    ServerOverlay::hide();
+}
+
+void MagiciteMineLogic::Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb) {
+    _sweepCb = std::move(cb);
+    ServerOverlay::send(
+        "magicite_mine/sweep", &MagiciteMineLogic::AfterSweep,
+        {{"stage", stage}, {"count", count}, {"sweep_bonus_type", std::string(engine::enumName(type))}});
+}
+
+void MagiciteMineLogic::AfterSweep(Response& res) {
+    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    auto rewards = gained(res.json);
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_sweepCb) _sweepCb(rewards);
+    ServerOverlay::hide();
+}
+
+void MagiciteMineLogic::BuyTicket(LineAction cb) {
+    _buyTicketCb = std::move(cb);
+    ServerOverlay::send("magicite_mine/buy_ticket", &MagiciteMineLogic::AfterBuyTicket);
+}
+
+void MagiciteMineLogic::AfterBuyTicket(Response& res) {
+    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
+    if (_buyTicketCb) _buyTicketCb(line);
+    ServerOverlay::hide();
+}
+
+void MagiciteMineLogic::BuyTicketAdv(LineAction cb) {
+    _buyTicketAdvCb = std::move(cb);
+    ServerOverlay::send("magicite_mine/buy_ticket_adv", &MagiciteMineLogic::AfterBuyTicketAdv);
+}
+
+void MagiciteMineLogic::AfterBuyTicketAdv(Response& res) {
+    MagiciteMineDataSet::SetPlayerMagiciteMine(key(res.json, PlayerMagiciteMine::KEY));
+    AdvContentsDataSet::SetPlayerAdv(key(res.json, "player_adv"));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    auto line = ResultItemUtil::setResultItemAndGetAcquireOne(res.json);
+    if (_buyTicketAdvCb) _buyTicketAdvCb(line);
+    ServerOverlay::hide();
+}
+
+}  // namespace features

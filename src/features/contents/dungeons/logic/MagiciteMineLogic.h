@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "foundation/core/ResultItem.h"
+
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+/// The mine's actions of the game server: one function per action, one after-handler per reply. Each call keeps
+/// the caller's callback in its action's slot (a second call before the reply replaces it); the after-handler hands
+/// the reply to the mine's data set, refreshes the missions, calls back and closes the server overlay. The battle
+/// start answers a refusal only through its failure callback.
+class MagiciteMineLogic {
+public:
+    using Action = std::function<void()>;
+    using Rewards = std::vector<foundation::ResultItemRef>;
+    using RewardAction = std::function<void(Rewards)>;
+    using LineAction = std::function<void(foundation::ResultItemRef)>;
+
+    /// Into the mine's lobby with its page over the battle.
+    static void EnterMagiciteMine();
+    static void BattleStart(int stage, Action cb, Action failCb);
+    /// `failed` runs after the error popup when the servers do not take the end.
+    static void BattleEnd(int battleId, int level, Action cb, Action failed);
+    static void Sweep(int stage, int count, MagiciteMineDataSet::SweepBonusType type, RewardAction cb);
+    static void BuyTicket(LineAction cb);
+    static void BuyTicketAdv(LineAction cb);
+
+    static void AfterBattleStart(foundation::Response& res);
+    static void AfterBattleStartFail(foundation::Response& res);
+    static void AfterBattleEnd(foundation::Response& res);
+    static void AfterSweep(foundation::Response& res);
+    static void AfterBuyTicket(foundation::Response& res);
+    static void AfterBuyTicketAdv(foundation::Response& res);
+
+    static void reset();
+
+private:
+    static inline Action _battleStartCb, _battleStartFailCb, _battleEndCb;
+    static inline RewardAction _sweepCb;
+    static inline LineAction _buyTicketCb, _buyTicketAdvCb;
+};
+
+}  // namespace features

@@ -1,0 +1,125 @@
+#include "features/contents/dungeons/logic/SoulDungeonLogic.h"
+
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+Json key(const Json& r) { return r.isObject() ? r[PlayerSoulDungeon::KEY] : Json(); }
+bool holds(const Json& r) { return r.isObject() && r.contains(PlayerSoulDungeon::KEY); }
+std::vector<foundation::ResultItemRef> gained(const Json& r) {
+    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
+    return lines ? *lines : std::vector<foundation::ResultItemRef>{};
+}
+}  // namespace
+
+void SoulDungeonLogic::reset() {
+    _pageCb = _refreshCb = _refreshCashCb = _startCb = _startFailCb = _winCb = _loseCb = nullptr;
+    _sweepCb = nullptr;
+}
+
+void SoulDungeonLogic::Page(Action cb) {
+    _pageCb = std::move(cb);
+    ServerOverlay::send("soul_dungeon/page", &SoulDungeonLogic::AfterPage);
+}
+
+void SoulDungeonLogic::AfterPage(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    ServerOverlay::hide();
+    if (_pageCb) _pageCb();
+}
+
+void SoulDungeonLogic::Refresh(Action cb) {
+    _refreshCb = std::move(cb);
+    ServerOverlay::send("soul_dungeon/refresh", &SoulDungeonLogic::AfterRefresh);
+}
+
+void SoulDungeonLogic::AfterRefresh(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    ServerOverlay::hide();
+    if (_refreshCb) _refreshCb();
+}
+
+void SoulDungeonLogic::RefreshCube(Action cb) {
+    _refreshCashCb = std::move(cb);
+    ServerOverlay::send("soul_dungeon/refresh_cube", &SoulDungeonLogic::AfterRefreshCube);
+}
+
+void SoulDungeonLogic::AfterRefreshCube(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    ResultItemUtil::setResultItemList(res.json);
+    ServerOverlay::hide();
+    if (_refreshCashCb) _refreshCashCb();
+}
+
+void SoulDungeonLogic::Start(int floorId, Action cb, Action failCb) {
+    _startCb = std::move(cb);
+    _startFailCb = std::move(failCb);
+    ServerOverlay::send("soul_dungeon/start", &SoulDungeonLogic::AfterStart, &SoulDungeonLogic::AfterStartFail,
+                        {{"floor_id", floorId}});
+}
+
+void SoulDungeonLogic::AfterStart(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    ServerOverlay::hide();
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    if (_startCb) _startCb();
+}
+
+void SoulDungeonLogic::AfterStartFail(Response&) {
+    if (_startFailCb) _startFailCb();
+    ServerOverlay::hide();
+}
+
+void SoulDungeonLogic::Win(int battleId, Action cb, Action failed) {
+    _winCb = std::move(cb);
+    ServerOverlay::sendThenOnFailure("soul_dungeon/win", &SoulDungeonLogic::AfterWin, std::move(failed),
+                                     {{"battle_id", battleId}});
+}
+
+void SoulDungeonLogic::AfterWin(Response& res) {
+    auto player = SoulDungeonDataSet::playerSoulDungeon();
+    int before = player ? player->max_floor_id : 0;
+    if (holds(res.json)) SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    SoulDungeonDataSet::setRewardItem(gained(res.json));
+    SoulDungeonDataSet::CheckUnlock(before);
+    ServerOverlay::hide();
+    if (_winCb) _winCb();
+}
+
+void SoulDungeonLogic::Lose(int battleId, Action cb) {
+    _loseCb = std::move(cb);
+    ServerOverlay::send("soul_dungeon/lose", &SoulDungeonLogic::AfterLose, {{"battle_id", battleId}});
+}
+
+void SoulDungeonLogic::AfterLose(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    UIManager::show(UI::Type::BattleResultSoul, UIBattleResultBase::makeParam(false));
+    ServerOverlay::hide();
+    if (_loseCb) _loseCb();
+}
+
+void SoulDungeonLogic::Sweep(int floorId, std::function<void(Rewards)> cb) {
+    _sweepCb = std::move(cb);
+    ServerOverlay::send("soul_dungeon/sweep", &SoulDungeonLogic::AfterSweep, {{"floor_id", floorId}});
+}
+
+void SoulDungeonLogic::AfterSweep(Response& res) {
+    SoulDungeonDataSet::setPlayerSoulDungeon(key(res.json));
+    MissionDataSet::SetCanClearViewList(res.json, true);
+    auto rewards = gained(res.json);
+    ServerOverlay::hide();
+    if (_sweepCb) _sweepCb(rewards);
+}
+
+}  // namespace features

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/dungeons/screens/PageFlyIsland.h"
+#include "features/contents/dungeons/screens/PageMagiciteMine.h"
+#include "features/contents/dungeons/screens/PageSoulDungeon.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+auto mine() { return MagiciteMineDataSet::GetPlayerMagiciteMine(); }
+
+/// From the stage to the mine's page through its button on the world map.
+void enterMine(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto enter = driver.tap("_magiciteMine/_btn");
+    ASSERT_TRUE(enter.ok) << enter.output;
+    ASSERT_TRUE(driver.until("MagiciteMine").ok);
+    driver.wait(1);
+}
+
+PageMagiciteMine* page() { return UIManager::get<PageMagiciteMine>(UI::Type::MagiciteMine); }
+
+// The veteran's mine: the page opens on the last cleared stage (the next one needs a higher level), a fight of the
+// mine's length pays magicite, the confirm leads back to the page with one ticket fewer, and a restart keeps it.
+TEST(DungeonsJourney, TheMinePaysMagiciteForATicketAndKeepsItOverARestart) {
+    TempFolder dir("dungeons-journey");
+    auto options = veteranAtTitleIn(dir);
+    int ticketsAfter = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        ASSERT_TRUE(mine());
+        int tickets = mine()->ticket;
+        ASSERT_GE(tickets, 1);
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->CurrentStage(), 3) << "stage 4 needs a higher level than the veteran's";
+        EXPECT_EQ(page()->_stageText->plainText(), "3");
+        // The next stage refuses with the level it needs and the page stays on stage 3.
+        ASSERT_TRUE(driver.tap("_nextStageBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page()->CurrentStage(), 3);
+
+        ASSERT_TRUE(driver.tap("_rewardInfoBtn").ok);
+        ASSERT_TRUE(driver.until("MagiciteMineReward").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-MagiciteMineReward", 0, 0.4).ok);
+        driver.wait(0.5);
+
+        BBNumber magicite = PlayerDataSet::playerResource()->magicite;
+        ASSERT_TRUE(driver.tap("_startBtn").ok);
+        ASSERT_TRUE(driver.until("MagiciteMineBattleResult", 90).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(mine()->ticket, tickets - 1);
+        EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
+        EXPECT_FALSE(MagiciteMineDataSet::BattleRewardList.empty()) << "the result shows the fight's magicite";
+        shot(driver, "mine-result");
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("MagiciteMine").ok);
+        driver.wait(1);
+        EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(tickets - 1));
+        ticketsAfter = mine()->ticket;
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        EXPECT_EQ(mine()->ticket, ticketsAfter);
+        EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(ticketsAfter));
+    }
+}
+
+// Tickets bought for cash and for a video, then all of them swept on a cleared stage: the rewards show and the
+// tickets are gone.
+TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+    int tickets = mine()->ticket;
+    ASSERT_TRUE(driver.tap("_buyTicketBtn").ok);
+    ASSERT_TRUE(driver.until("PayAdv").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_payBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(mine()->ticket, tickets + 1);
+    EXPECT_EQ(mine()->buy_ticket_count, 1);
+    ASSERT_TRUE(closeRewards(driver));
+    ASSERT_TRUE(driver.tap("_advBtn").ok);
+    ASSERT_TRUE(driver.until("RewardList", 10).ok);
+    EXPECT_EQ(mine()->ticket, tickets + 2);
+    ASSERT_TRUE(closeRewards(driver));
+    shot(driver, "mine-pay");
+    UIManager::hide(UI::Type::PayAdv);
+    driver.wait(0.5);
+    EXPECT_EQ(page()->_ticketText->plainText(), std::to_string(tickets + 2)) << "the page follows the tickets";
+
+    ASSERT_TRUE(tapOnScreen(driver, "MagiciteMine", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MagiciteMineSweep").ok);
+    driver.wait(0.5);
+    auto* sweep = UIManager::get<PopupMagiciteMineSweep>(UI::Type::MagiciteMineSweep);
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->Count(), 1);
+    ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-MagiciteMineSweep", 0, 0.3).ok);
+    EXPECT_EQ(sweep->Count(), 2);
+    shot(driver, "mine-sweep");
+    BBNumber magicite = PlayerDataSet::playerResource()->magicite;
+    ASSERT_TRUE(tapUnder(driver, "_sweepBtn", "Popup-MagiciteMineSweep", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(mine()->ticket, tickets);
+    EXPECT_GT(PlayerDataSet::playerResource()->magicite.toDouble(), magicite.toDouble());
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineSweep)) << "the sweep closes on its reply";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The fly island from the world map: the choice opens the earth ladder on its best floor, whose sweep takes the
+// tickets asked for and pays the ladder's material; a fight of the next floor reports its outcome and leads back
+// to the same ladder.
+TEST(DungeonsJourney, TheEarthLadderSweepsItsBestFloorAndFightsTheNext) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto fly = [] { return FlyIslandDataSet::playerFlyIsland(); };
+    ASSERT_TRUE(fly());
+    ASSERT_TRUE(driver.tap("_flyIsland/_btn").ok);
+    ASSERT_TRUE(driver.until("FlyIslandChoice").ok);
+    driver.wait(0.5);
+    shot(driver, "fly-choice");
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-WorldmapChoiceFlyIsland", 2, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::FlyIslandChoice)) << "the choice closes once a ladder is entered";
+    auto* page = UIManager::get<PageFlyIsland>(UI::Type::FlyIsland);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->flyIslandId(), 3);
+    int best = fly()->getStage(3);
+    ASSERT_GE(best, 1);
+    EXPECT_EQ(page->currentFloor(), best) << "the page opens on the best floor, ready to sweep";
+    shot(driver, "fly-page");
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_infoBtn").ok);
+    ASSERT_TRUE(driver.until("MonsterInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MonsterInfo", 0, 0.4).ok);
+    driver.wait(0.5);
+
+    int tickets = fly()->ticket_count;
+    ASSERT_GE(tickets, 2);
+    BBNumber earth = PlayerDataSet::playerResource()->GetResource(foundation::ResultItemTarget::EarthMaterial);
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_sweepBtn").ok);
+    ASSERT_TRUE(driver.until("MultiPay").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-MultiPay", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_LT(fly()->ticket_count, tickets) << "the sweep takes its tickets";
+    EXPECT_GT(PlayerDataSet::playerResource()->GetResource(foundation::ResultItemTarget::EarthMaterial).toDouble(),
+              earth.toDouble());
+    ASSERT_TRUE(closeRewards(driver));
+    driver.wait(0.5);
+
+    // The next floor: a fight whose result leads back to the earth ladder.
+    if (fly()->ticket_count < 1) return;
+    auto* next = driver.find("_scroll");
+    ASSERT_NE(next, nullptr);
+    page->SelectFloor(best + 1);
+    ASSERT_TRUE(tapOnScreen(driver, "FlyIsland", "_battleBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultFlyIsland", 90).ok);
+    driver.wait(0.5);
+    shot(driver, "fly-result");
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultFlyIsland", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("FlyIsland").ok);
+    driver.wait(1);
+    EXPECT_EQ(UIManager::get<PageFlyIsland>(UI::Type::FlyIsland)->flyIslandId(), 3);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The soul dungeon opens on the difficulty of the best floor: a cleared floor is swept for the hero's souls and its
+// result closes over the page; the next floor's fight reports its outcome and leads back to the page.
+TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_soulDungeon/_btn").ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    driver.wait(1.5);
+    auto soul = [] { return SoulDungeonDataSet::playerSoulDungeon(); };
+    auto* page = UIManager::get<PageSoulDungeon>(UI::Type::SoulDungeon);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(soul());
+    EXPECT_EQ(page->difficulty(), SoulDungeonDifficulty::Hard) << "floor 6 is a hard floor";
+    shot(driver, "soul-page");
+
+    // Floor 6 is the second hard floor: cleared, so it sweeps.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_detailBtn", 1).ok);
+    ASSERT_TRUE(driver.until("SoulDungeonEnemyInfo").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-SoulDungeonEnemyInfo", 0, 0.4).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 1).ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->currentModelId(), 6);
+    int tickets = soul()->ticket_count;
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_sweepBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("BattleResultSoul").ok);
+    driver.wait(1);
+    EXPECT_EQ(soul()->ticket_count, tickets - 1);
+    EXPECT_TRUE(soul()->isAlreadyPlay(6));
+    EXPECT_FALSE(SoulDungeonDataSet::rewardItemList.empty());
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SoulDungeon)) << "a sweep's result closes over the page";
+
+    // Floor 7, the next one, is fought.
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 2).ok);
+    driver.wait(0.3);
+    ASSERT_EQ(page->currentModelId(), 7);
+    ASSERT_TRUE(tapOnScreen(driver, "SoulDungeon", "_battleBtn", 4).ok);
+    ASSERT_TRUE(driver.until("BattleResultSoul", 120).ok);
+    driver.wait(1);
+    shot(driver, "soul-result");
+    ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
+    ASSERT_TRUE(driver.until("SoulDungeon").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace

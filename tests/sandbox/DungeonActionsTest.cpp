@@ -1,0 +1,68 @@
+// The resource dungeons of the servers: the mine's fight that only its own end closes, its sweep of cleared stages,
+// its day's purchases, and the fly island's floors that open one by one.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+
+class DungeonSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        auto opts = options();
+        opts.account = "veteran";
+        open(opts);
+        signIn();
+    }
+    int64_t mine(const char* key) { return intAt(stored().at("player_magicite_mine").as_object(), key); }
+    int64_t fly(const char* key) { return intAt(stored().at("player_fly_island").as_object(), key); }
+};
+
+TEST_F(DungeonSandboxTest, TheMinesFightEndsOnceAndItsSweepNeedsAClearedStage) {
+    EXPECT_EQ(post("/game/magicite_mine/battle_start", {{"stage", "5"}}).status, 406) << "beyond the next stage";
+    EXPECT_EQ(post("/game/magicite_mine/battle_start", {{"stage", "4"}}).status, 406) << "below its level";
+    int64_t tickets = mine("ticket");
+    auto started = post("/game/magicite_mine/battle_start", {{"stage", "3"}});
+    ASSERT_EQ(started.status, 200);
+    EXPECT_EQ(mine("ticket"), tickets - 1);
+    auto id = std::to_string(mine("battle_id"));
+    EXPECT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "99"}}).status, 406);
+    auto ended = post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "4"}});
+    ASSERT_EQ(ended.status, 200);
+    EXPECT_EQ(post("/game/magicite_mine/battle_end", {{"battle_id", id}, {"level", "4"}}).status, 406) << "once";
+
+    auto sweep = [&](const char* stage, const char* count, const char* type) {
+        return post("/game/magicite_mine/sweep", {{"stage", stage}, {"count", count}, {"sweep_bonus_type", type}});
+    };
+    EXPECT_EQ(sweep("4", "1", "Normal").status, 406) << "not cleared";
+    EXPECT_EQ(sweep("3", "1", "Quadruple").status, 400);
+    EXPECT_EQ(sweep("3", "1", "Triple").status, 406) << "too few bonus tickets";
+    EXPECT_EQ(mine("ticket"), tickets - 1) << "a refusal takes nothing";
+    ASSERT_EQ(sweep("3", "1", "Normal").status, 200);
+    EXPECT_EQ(mine("ticket"), tickets - 2);
+
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(post("/game/magicite_mine/buy_ticket", {}).status, 200) << i;
+    EXPECT_EQ(post("/game/magicite_mine/buy_ticket", {}).status, 406) << "the day's purchases are used";
+    EXPECT_EQ(mine("buy_ticket_count"), 5);
+}
+
+TEST_F(DungeonSandboxTest, FlyIslandFloorsOpenOneByOneAndSweepsTakeTickets) {
+    EXPECT_EQ(post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "7"}}).status, 406);
+    auto started = post("/game/fly_island/start", {{"fly_island_id", "3"}, {"floor", "6"}});
+    ASSERT_EQ(started.status, 200);
+    auto id = std::to_string(fly("battle_id"));
+    ASSERT_EQ(post("/game/fly_island/win", {{"battle_id", id}}).status, 200);
+    EXPECT_EQ(fly("stage_3"), 6);
+    EXPECT_EQ(post("/game/fly_island/lose", {{"battle_id", id}}).status, 406) << "the fight is over";
+    int64_t tickets = fly("ticket_count");
+    EXPECT_EQ(post("/game/fly_island/sweep", {{"fly_island_id", "3"}, {"stage", "7"}, {"count", "1"}}).status, 406);
+    EXPECT_EQ(post("/game/fly_island/sweep", {{"fly_island_id", "3"}, {"stage", "6"}, {"count", "99"}}).status, 406);
+    ASSERT_EQ(post("/game/fly_island/sweep", {{"fly_island_id", "3"}, {"stage", "6"}, {"count", "2"}}).status, 200);
+    EXPECT_EQ(fly("ticket_count"), tickets - 2);
+    EXPECT_EQ(post("/game/fly_island/buy_ticket", {{"buy_count", "6"}}).status, 406) << "beyond the period's purchases";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
