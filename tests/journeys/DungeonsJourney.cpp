@@ -8,6 +8,7 @@
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -250,6 +251,22 @@ TEST(DungeonsJourney, TheSoulDungeonSweepsAClearedFloorAndFightsTheNext) {
     ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultSoul", 0, 0.4).ok);
     ASSERT_TRUE(driver.until("SoulDungeon").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A result the servers refuse leaves nobody on a finished fight: after the error popup the content's page is back,
+// with no result opened.
+TEST(DungeonsJourney, ARefusedResultLeadsBackToThePage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+    driver.fail("magicite_mine/battle_end", 500);
+    ASSERT_TRUE(driver.tap("_startBtn").ok);
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 90));
+    EXPECT_TRUE(closeErrorPopup(driver));
+    ASSERT_TRUE(driver.until("MagiciteMine", 10).ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineBattleResult));
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server)) << "the cover lifts";
 }
 
 }  // namespace
