@@ -2,6 +2,7 @@
 
 #include "features/captain/CaptainInstall.h"
 #include "features/companions/CompanionsInstall.h"
+#include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -35,6 +36,7 @@ constexpr Install kFeatures[] = {
     &features::installRewards,
     &features::installShop,
     &features::installCompanions,
+    &features::installTowers,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,

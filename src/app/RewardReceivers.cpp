@@ -5,6 +5,7 @@
 
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/companions/logic/CompanionRewards.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
@@ -26,6 +27,14 @@ using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
 using T = foundation::ResultItemTarget;
+
+namespace {
+/// An infinite-tower ticket or star line carries the infinite tower's new state; the star shop then refreshes.
+void towerInfinite(ResultItem&, const engine::Json& bean) {
+    features::TowerDataSet::setPlayerTowerInfinite(bean);
+    foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
+}
+}  // namespace
 
 void installRewardReceivers() {
     // One row a target, in the order of the targets. Rows of features still to come are marked where they belong.
@@ -58,7 +67,8 @@ void installRewardReceivers() {
         {T::HonorCoin, PlayerRewards::resources},
         {T::PetDungeonTicket, CompanionRewards::petDungeon},
         {T::PetCrystal, CompanionRewards::petDungeon},
-        // TODO(towers): TowerInfiniteTicket and TowerInfiniteStar store the infinite tower state.
+        {T::TowerInfiniteTicket, towerInfinite},
+        {T::TowerInfiniteStar, towerInfinite},
         // TODO(raid): SummonStone stores the raid state.
         {T::RaidPoint, PlayerRewards::resources},
         {T::GachaTicket, PlayerRewards::resources},

@@ -9,6 +9,7 @@
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
+#include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
@@ -35,7 +36,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(arena) TODO(dungeons) TODO(towers) TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(arena) TODO(dungeons) TODO(raid) TODO(event-contents) TODO(guild-boss)
 // TODO(abyss) TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
@@ -45,6 +46,10 @@ bool contentFastMode(B type) {
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
             return CombatPetDungeonState::useFastMode;
+        case B::Tower:
+            return CombatTowerState::useFastMode;
+        case B::TowerInfinite:
+            return CombatTowerInfiniteState::useFastMode;
         default:
             return false;
     }
