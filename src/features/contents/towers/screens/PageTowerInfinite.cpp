@@ -104,8 +104,10 @@ void PageTowerInfinite::onCreate() {
     _shopBtn->gameObject().setActive(false);
     _upBtn->onClick.add(*this, [this] { OnClickMoveBtn(true); });
     _downBtn->onClick.add(*this, [this] { OnClickMoveBtn(false); });
-    _formationBtn->onClick.add(
-        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::TowerInfinite), true); });
+    if (_formationBtn)
+        _formationBtn->onClick.add(*this, [] {
+            UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::TowerInfinite), true);
+        });
     for (auto* button : gameObject().getComponentsInChildren<engine::Button>(true))
         if (button->gameObject().name() == "Btn_back") {
             _backBtn = button;
@@ -162,7 +164,7 @@ void PageTowerInfinite::Build() {
     auto c = TowerDataSet::getTowerConstModel();
     // The countdown follows the season now held, so a season changed while the game runs counts down its own end.
     _towerInfiniteSeason = TowerDataSet::getTowerInfiniteSeason();
-    _titleText->setText(Locale::get("WORLDMAP.INFINITETOWER_" + std::to_string(TowerDataSet::infiniteTowerId())));
+    _titleText->setText(TowerInfiniteName());
     _currentFloor = tower ? tower->floor : 1;
     LookUpFloor();
     _maxFloor = MaxFloorOf(tower ? tower->best_floor : 0, c ? c->infinite_max_floor : 0);

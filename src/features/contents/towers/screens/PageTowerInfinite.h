@@ -77,7 +77,7 @@ public:
     VIEW(engine::Button, _shopBtn);
     VIEW(engine::Button, _upBtn);
     VIEW(engine::Button, _downBtn);
-    VIEW(engine::Button, _formationBtn);
+    VIEW_OPTIONAL(engine::Button, _formationBtn);
     VIEW(UIPartyInfoMini, _uiPartyInfo);
     VIEW(engine::RecyclingList, _stageScroll);
 

@@ -32,6 +32,11 @@ void PopupMoneyInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _claimBtn->onClick.add(*this, [this] { OnClickClaimBtn(); });
+    for (auto* label : gameObject().getComponentsInChildren<engine::Label>(true))
+        if (label->gameObject().name() == "Title") {
+            _headerTitle = label;
+            break;
+        }
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultRewardBtn>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;
@@ -48,10 +53,13 @@ void PopupMoneyInfo::onActivate(const ParamRef& param) {
         BuildTowerBack();
         return;
     }
+    if (_headerTitle) _headerTitle->setTextKey("MONEY_SPENT.PRIZE");
+    _titleText->gameObject().setActive(true);
     _titleText->setText("开学金奖");
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
     _closeBtn->interactable = true;
+    _closeBtn->gameObject().setActive(true);
     Build();
 }
 
@@ -69,7 +77,11 @@ void PopupMoneyInfo::Build() {
 void PopupMoneyInfo::BuildTowerBack() {
     // The reward must be claimed: the popup does not close before.
     _closeBtn->interactable = false;
-    _titleText->setText(Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励"));
+    _closeBtn->gameObject().setActive(false);
+    std::string title = Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励");
+    if (_headerTitle) _headerTitle->setText(title);
+    _titleText->setText(title);
+    _titleText->gameObject().setActive(_headerTitle == nullptr);
     std::string league;
     for (auto& row : TowerDataSet::GetLeagueModelList())
         if (row->min_floor <= TowerDataSet::best_floor && TowerDataSet::best_floor <= row->max_floor) {
@@ -83,7 +95,9 @@ void PopupMoneyInfo::BuildTowerBack() {
     _scroll->build(static_cast<int>(_items.size()));
     _claimBtn->interactable = true;
     bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;
-    if (_claimBtnText) _claimBtnText->setText(any ? "领取" : "确定");
+    if (_claimBtnText)
+        _claimBtnText->setText(any ? Locale::get("TOWER.INFINITE_ROLLBACK_CLAIM", "领取")
+                                   : Locale::get("COMMON.CONFIRM", "确定"));
     _claimBtn->gameObject().setActive(true);
 }
 
@@ -109,6 +123,7 @@ void PopupMoneyInfo::OnClickClaimBtn() {
         [this] {
             _claimBtn->interactable = true;
             _closeBtn->interactable = true;
+            _closeBtn->gameObject().setActive(true);
         });
 }
 

@@ -39,6 +39,8 @@ private:
     };
     std::vector<Item> _items;
     bool _towerBack = false;
+    /// The popup's own title in its header.
+    engine::Label* _headerTitle = nullptr;
 };
 
 }  // namespace features

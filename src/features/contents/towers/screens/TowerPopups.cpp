@@ -12,6 +12,12 @@ namespace features {
 using foundation::Locale;
 using foundation::ZUtil;
 
+std::string TowerInfiniteName() {
+    int id = TowerDataSet::infiniteTowerId();
+    std::string fallback = Locale::get("WORLDMAP.TOWER_INFINITE");
+    return id > 0 ? Locale::get("WORLDMAP.INFINITETOWER_" + std::to_string(id), fallback) : fallback;
+}
+
 std::string TowerInfiniteTryText() {
     auto c = TowerDataSet::getTowerConstModel();
     auto tower = TowerDataSet::getPlayerTowerInfinite();

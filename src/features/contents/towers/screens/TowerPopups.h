@@ -71,6 +71,9 @@ private:
     Action _yesCb, _noCb;
 };
 
+/// The name of the current infinite season's tower; the endless tower's own name without a season.
+std::string TowerInfiniteName();
+
 /// The text "{left}/{allowance}" of the infinite tower's free tries.
 std::string TowerInfiniteTryText();
 

@@ -2,6 +2,7 @@
 
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/contents/towers/logic/TowerLogic.h"
+#include "features/contents/towers/screens/TowerPopups.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -153,8 +154,7 @@ void PopupWorldmapChoiceTower::BuildTowerInfinite() {
     _TowerInfiniteTypeSetting->active(open ? 1 : 0);
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     _infiniteTicketObjEnum->BuildValue(BBNumber(tower ? tower->ticket_count : 0));
-    _towerInfiniteText->setText(
-        Locale::get("WORLDMAP.INFINITETOWER_" + std::to_string(TowerDataSet::infiniteTowerId())));
+    _towerInfiniteText->setText(TowerInfiniteName());
 }
 
 void PopupWorldmapChoiceTower::BuildLevelTower() {
