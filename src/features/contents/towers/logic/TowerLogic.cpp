@@ -9,6 +9,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -39,10 +40,10 @@ int intOfText(const Json& object, const char* name) {
     return out;
 }
 
-void applyInfiniteRanking(const Json&) {
-    // TODO(ranking): RankingDataSet::setMyRankingTowerInfinite ("rank_tower_infinite_player"),
-    // setRankingTowerInfiniteList ("rank_tower_infinite_all"), setRankingTowerInfiniteLeagueList
-    // ("rank_tower_infinite_league").
+void applyInfiniteRanking(const Json& r) {
+    RankingDataSet::setMyRankingTowerInfinite(key(r, "rank_tower_infinite_player"));
+    RankingDataSet::setRankingTowerInfiniteList(key(r, "rank_tower_infinite_all"));
+    RankingDataSet::setRankingTowerInfiniteLeagueList(key(r, "rank_tower_infinite_league"));
 }
 
 }  // namespace
@@ -67,8 +68,8 @@ void TowerLogic::AfterTowerPage(Response& res) {
     Json first = key(r, "first_tower_page");
     TowerDataSet::SetIsFirstPage(first.isBool() && first.asBool());
     TowerDataSet::SetBeforeFloor(Bean::GetJsonInt(r, "before_tower", 0));
-    // TODO(ranking): RankingDataSet::setMyRankingTower ("rank_tower_player") and setRankingTowerList
-    // ("rank_tower_all").
+    RankingDataSet::setMyRankingTower(key(r, "rank_tower_player"));
+    RankingDataSet::setRankingTowerList(key(r, "rank_tower_all"));
     ServerOverlay::hide();
     if (towerCb) towerCb();
 }

@@ -1,11 +1,13 @@
 #include "features/contents/towers/screens/PageTower.h"
 
+#include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/platform/sdk/PluginManager.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -117,11 +119,20 @@ void PageTower::BuildBossInfo() {
 }
 
 void PageTower::BuildRanking() {
-    // TODO(ranking): the top three names of RankingDataSet::getRankingTowerList (rows of rank below 4, by rank);
-    // until the rankings exist there are no rows, which shows "-".
-    _rankingFirstText->setText("-");
-    _rankingSecondText->setText("-");
-    _rankingThirdText->setText("-");
+    auto rows = RankingDataSet::getRankingTowerList();
+    if (rows.empty()) {
+        _rankingFirstText->setText("-");
+        _rankingSecondText->setText("-");
+        _rankingThirdText->setText("-");
+        return;
+    }
+    std::vector<Ref<RankingItemTower>> top;
+    for (auto& row : rows)
+        if (row && row->rank < 4) top.push_back(row);
+    std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a->rank < b->rank; });
+    engine::Label* texts[] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
+    for (size_t i = 0; i < 3; ++i)
+        texts[i]->setText(i < top.size() ? engine::markup::escape(top[i]->name.value_or("")) : std::string());
 }
 
 void PageTower::BuildTicket() {

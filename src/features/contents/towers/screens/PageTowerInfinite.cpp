@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -9,6 +10,7 @@
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/contents/towers/screens/TowerPopups.h"
 #include "features/platform/sdk/PluginManager.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -170,9 +172,8 @@ void PageTowerInfinite::Build() {
     _maxFloor = MaxFloorOf(tower ? tower->best_floor : 0, c ? c->infinite_max_floor : 0);
     _bestFloorText->setText(
         Locale::getValue("TOWER_INFINITE_BEST_FLOOR", ZUtil::commaNotation(tower ? tower->best_floor : 0)));
-    // TODO(ranking): the league id of the player's own ranking row (RankingDataSet::myRankingTowerInfinite); until
-    // the rankings exist the player has none, which is league 1.
-    auto league = TowerDataSet::GetLeagueModel(1);
+    auto mine = RankingDataSet::myRankingTowerInfinite;
+    auto league = TowerDataSet::GetLeagueModel(mine ? mine->league_id : 1);
     showSprite(*_leagueImage, TowerDataSet::GetLeagueIcon(league ? league->league : 1).name);
     BuildSeasonTimer();
     BuildSlots(false);
@@ -244,9 +245,10 @@ void PageTowerInfinite::BuildBossInfo() {
 }
 
 void PageTowerInfinite::BuildRanking() {
-    // TODO(ranking): the league's rows of RankingDataSet::getRankingTowerInfiniteLeagueList by league rank; until
-    // the rankings exist there are none, and every text shows "-".
-    for (size_t k = 0; k < _rankTextList.size(); ++k) _rankTextList[static_cast<long long>(k)].setText("-");
+    auto rows = RankingDataSet::getRankingTowerInfiniteLeagueList();
+    for (size_t k = 0; k < _rankTextList.size(); ++k)
+        _rankTextList[static_cast<long long>(k)].setText(
+            k < rows.size() && rows[k] ? engine::markup::escape(rows[k]->name.value_or("")) : std::string("-"));
 }
 
 void PageTowerInfinite::BuildProgress() {
