@@ -28,6 +28,7 @@ void installCompanions(Server& server);
 void installGuild(Server& server);
 void installAbyss(Server& server);
 void installDungeons(Server& server);
+void installTowers(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -52,6 +53,7 @@ void installFeatures(Server& server) {
     installGuild(server);
     installAbyss(server);
     installDungeons(server);
+    installTowers(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

@@ -2,6 +2,10 @@
 #include "server/Sandbox.h"
 
 namespace sandbox {
+
+/// The tower seasons as they stand now (sandbox/towers).
+void worldmapTowerSeasons(Call& call);
+
 namespace {
 
 const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
@@ -13,8 +17,10 @@ void worldmapPage(Call& call) {
     int64_t days = zone >= 0 ? zone / 86400 : (zone - 86399) / 86400;
     call.reply["today"] = kDays[((days % 7) + 7 + 4) % 7];  // 1970-01-01 was a Thursday
     for (auto* key : {"player_fly_island", "player_soul_dungeon", "player_arena", "player_tower",
-                      "player_tower_infinite", "player_raid", "player_magicite_mine", "player_starry_coast"})
+                      "player_tower_infinite", "player_raid", "player_magicite_mine", "player_starry_coast",
+                      "player_tower_infinite_floor", "player_tower_infinite_shop"})
         if (auto* v = call.account().if_contains(key)) call.reply[key] = *v;
+    worldmapTowerSeasons(call);
 }
 
 void viewPromoteCutscene(Call& call) {

@@ -4,6 +4,7 @@
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -41,6 +42,7 @@ constexpr Install kFeatures[] = {
     &features::installShop,
     &features::installCompanions,
     &features::installAbyss,
+    &features::installTowers,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,

@@ -8,6 +8,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -57,8 +58,8 @@ void installModelInitializers() {
     t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
     t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
-    t.set("arena", [](J) {});        // TODO(arena): ArenaDataSet::initModel
-    t.set("tower", [](J) {});        // TODO(towers): TowerDataSet::initModel
+    t.set("arena", [](J) {});  // TODO(arena): ArenaDataSet::initModel
+    t.set("tower", [](J j) { features::TowerDataSet::initModel(j); });
     t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
     t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });
     t.set("corvane", [](J j) { features::CorvaneDataSet::initModel(j); });

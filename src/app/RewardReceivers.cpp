@@ -8,6 +8,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
@@ -38,6 +39,11 @@ void mineTicket(ResultItem&, const engine::Json& bean) {
     foundation::MM::pub(foundation::MMKey::ChangeMagiciteMineTicket);
 }
 
+/// An infinite-tower ticket or star line carries the infinite tower's new state; the star shop then refreshes.
+void towerInfinite(ResultItem&, const engine::Json& bean) {
+    features::TowerDataSet::setPlayerTowerInfinite(bean);
+    foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
+}
 }  // namespace
 
 void installRewardReceivers() {
@@ -72,7 +78,8 @@ void installRewardReceivers() {
         {T::HonorCoin, PlayerRewards::resources},
         {T::PetDungeonTicket, CompanionRewards::petDungeon},
         {T::PetCrystal, CompanionRewards::petDungeon},
-        // TODO(towers): TowerInfiniteTicket and TowerInfiniteStar store the infinite tower state.
+        {T::TowerInfiniteTicket, towerInfinite},
+        {T::TowerInfiniteStar, towerInfinite},
         // TODO(raid): SummonStone stores the raid state.
         {T::RaidPoint, PlayerRewards::resources},
         {T::GachaTicket, PlayerRewards::resources},

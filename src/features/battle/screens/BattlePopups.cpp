@@ -8,8 +8,10 @@
 #include "features/battle/data/BattleEnums.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
@@ -163,11 +165,18 @@ void PopupMonsterInfo::buildSoulDungeon(const ParamRef& param) {
     _rewardSlot.setActive(false);
 }
 
-void PopupMonsterInfo::BuildTower(const ParamRef&) {
-    // TODO(towers): the floor's boss (its monster's name and figure) and the floor's reward.
-    _nameText->setText("");
+void PopupMonsterInfo::BuildTower(const ParamRef& param) {
+    auto row = TowerDataSet::getTowerModel(param->getOr<int>("floor", 0));
+    auto monster = row ? StageDataSet::getMonsterModel(row->boss_id) : nullptr;
+    _nameText->setText(monster ? monster->getName() : "");
     _stageText->setText("");
-    _rewardSlot.setActive(false);
+    auto* slot = _rewardSlot->getComponent<engine::RewardSlot>();
+    _rewardSlot->setActive(row && slot);
+    if (row && slot) {
+        slot->setIcon(foundation::ResultItemUtil::getResultItemSprite(row->rewardType, row->reward_id).name);
+        slot->setAmount(foundation::ResultItemUtil::getAmountStr(row->rewardType, row->rewardValue, false));
+    }
+    if (monster) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, monster->GetResourceModel(), true, nullptr);
 }
 
 // The skill toast.

@@ -9,6 +9,7 @@
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatLobbyObject.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/events/framework/data/EventTables.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CommonEnum.h"
@@ -342,9 +343,14 @@ engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self)
     }
 
     if (mode == GameMode::TowerReady || mode == GameMode::LevelTowerReady) {
-        // TODO(towers): the sky tower rises when the tower's ready state says a floor was just cleared
-        // (CombatTowerReadyState's after-clear flag, which it clears); until the towers exist it stands idle.
-        if (self->lobbyBgManager) self->lobbyBgManager->PlaySkyTowerIdleAnim();
+        // The tower climbs once after a won floor, and stands idle otherwise.
+        if (self->lobbyBgManager) {
+            if (CombatTowerReadyState::afterClearState)
+                self->lobbyBgManager->PlaySkyTowerUpAnim();
+            else
+                self->lobbyBgManager->PlaySkyTowerIdleAnim();
+        }
+        CombatTowerReadyState::afterClearState = false;
     }
     finish();
 }

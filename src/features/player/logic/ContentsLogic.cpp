@@ -3,6 +3,7 @@
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
@@ -47,10 +48,17 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
     }
     // TODO(islands): the islands season from the whole reply. TODO(arena): "player_arena",
-    // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
-    // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
+    // "arena_season". TODO(guild): "player_gvg".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
+    if (r.isObject()) {
+        TowerDataSet::setPlayerTower(r["player_tower"]);
+        TowerDataSet::setTowerSeason(r["tower_season"]);
+        TowerDataSet::setPlayerTowerInfinite(r["player_tower_infinite"]);
+        TowerDataSet::setPlayerTowerInfiniteFloor(r["player_tower_infinite_floor"]);
+        TowerDataSet::setTowerInfiniteSeason(r["tower_infinite_season"]);
+        TowerDataSet::SetPlayerTowerInfiniteShop(r[PlayerTowerInfiniteShop::KEY]);
+    }
     if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) ServerOverlay::hide();

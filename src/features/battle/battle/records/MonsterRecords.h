@@ -13,10 +13,10 @@ public:
     /// A monster boss grown by the islands boss factor to the power `adjust`.
     static UnitInfoRef LevelledMonsterBoss(MonsterModel& row, int adjust, int cell);
     // The pet dungeon's boss is made by the pet dungeon's ready state.
-    // TODO(towers): the tower boss (its carried-over health is its row's health times remainHpRatio, held in
-    // m_remainHp), the infinite-tower boss and the level-tower floor boss. TODO(abyss): the abyss boss with its armour
-    // cut. TODO(dungeons): the wasteland boss. The magicite mine's crystals are made by its
-    // stage row. TODO(farm): the farm boss. TODO(guild-boss): the guild boss and the guild
+    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo); TODO(towers): the
+    // level-tower floor boss. TODO(abyss): the abyss boss with its armour cut. TODO(dungeons): the wasteland boss.
+    // The magicite mine's crystals are made by its stage row. TODO(farm): the farm boss. TODO(guild-boss): the guild
+    // boss and the guild
     // cash boss. TODO(event-contents): the event dungeon's floor boss. TODO(raid): the raid boss with the raid's
     // remaining health.
 };

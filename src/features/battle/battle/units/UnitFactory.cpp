@@ -4,6 +4,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
 namespace features {
@@ -29,7 +30,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
         // TODO(farm): the farm boss.
-        // TODO(towers): the infinite tower boss.
+        case T::tower_infinite_boss:
+            return UnitRef(std::make_shared<TowerInfiniteBossUnit>());
         case T::pet_dungeon_boss:
             return UnitRef(std::make_shared<PetDungeonBossUnit>());
         // Until then they fight as monsters whose death plays out on their figure.

@@ -1,14 +1,42 @@
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/logic/TowerLogic.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/MoneySpentDataSet.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
 
 namespace features {
+
+using foundation::Locale;
+using foundation::ResultItemTarget;
+
+namespace {
+void refreshInfinitePage() {
+    if (auto* page = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite)) page->RefreshTowerInfinite();
+}
+}  // namespace
+
+ParamRef PopupMoneyInfo::MakeTowerBackParam() {
+    auto p = ::makeParam();
+    p->set("mode", std::string(MODE_TOWER_BACK));
+    return p;
+}
 
 void PopupMoneyInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _claimBtn->onClick.add(*this, [this] { OnClickClaimBtn(); });
+    for (auto* label : gameObject().getComponentsInChildren<engine::Label>(true))
+        if (label->gameObject().name() == "Title") {
+            _headerTitle = label;
+            break;
+        }
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotResultRewardBtn>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;
@@ -20,18 +48,83 @@ void PopupMoneyInfo::onCreate() {
 
 void PopupMoneyInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    // TODO(towers): "mode" = "tower_back" shows the infinite tower's roll-back rewards with their claim.
+    _towerBack = param && param->getOr<std::string>("mode", "") == MODE_TOWER_BACK;
+    if (_towerBack) {
+        BuildTowerBack();
+        return;
+    }
+    if (_headerTitle) _headerTitle->setTextKey("MONEY_SPENT.PRIZE");
+    _titleText->gameObject().setActive(true);
     _titleText->setText("开学金奖");
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
+    _closeBtn->interactable = true;
+    _closeBtn->gameObject().setActive(true);
+    Build();
+}
+
+void PopupMoneyInfo::Build() {
     _items.clear();
     if (auto mission = MoneySpentDataSet::GetDailyLoopMission())
         for (auto& line : mission->reward_item_list) {
-            auto target = foundation::ZUtil::parseEnum<foundation::ResultItemTarget>(line->reward_type);
-            if (!target || *target == foundation::ResultItemTarget::None) continue;
+            auto target = foundation::ZUtil::parseEnum<ResultItemTarget>(line->reward_type);
+            if (!target || *target == ResultItemTarget::None) continue;
             _items.push_back({*target, line->DisplayItemId(), BBNumber(static_cast<double>(line->reward_value))});
         }
     _scroll->build(static_cast<int>(_items.size()));
+}
+
+void PopupMoneyInfo::BuildTowerBack() {
+    // The reward must be claimed: the popup does not close before.
+    _closeBtn->interactable = false;
+    _closeBtn->gameObject().setActive(false);
+    std::string title = Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励");
+    if (_headerTitle) _headerTitle->setText(title);
+    _titleText->setText(title);
+    _titleText->gameObject().setActive(_headerTitle == nullptr);
+    std::string league;
+    for (auto& row : TowerDataSet::GetLeagueModelList())
+        if (row->min_floor <= TowerDataSet::best_floor && TowerDataSet::best_floor <= row->max_floor) {
+            league = Locale::get("TOWER.INFINITE_LEAGUE_" + std::to_string(row->league));
+            break;
+        }
+    _descText->setText(Locale::getValue("TOWER.INFINITE_ROLLBACK_DESC", league));
+    _descText->gameObject().setActive(true);
+    _items = {{ResultItemTarget::Cash, 0, BBNumber(TowerDataSet::roll_back_cash)},
+              {ResultItemTarget::TowerInfiniteStar, 0, BBNumber(TowerDataSet::roll_back_star)}};
+    _scroll->build(static_cast<int>(_items.size()));
+    _claimBtn->interactable = true;
+    bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;
+    if (_claimBtnText)
+        _claimBtnText->setText(any ? Locale::get("TOWER.INFINITE_ROLLBACK_CLAIM", "领取")
+                                   : Locale::get("COMMON.CONFIRM", "确定"));
+    _claimBtn->gameObject().setActive(true);
+}
+
+void PopupMoneyInfo::onBack() {
+    if (_towerBack && !_closeBtn->interactable) return;  // the roll-back reward is claimed first
+    UIBase::onBack();
+}
+
+void PopupMoneyInfo::OnClickClaimBtn() {
+    if (!_towerBack || !_claimBtn->interactable) return;
+    _claimBtn->interactable = false;
+    TowerLogic::InfiniteRollbackClaim(
+        [this](const std::vector<foundation::ResultItemRef>& gained) {
+            refreshInfinitePage();
+            _towerBack = false;
+            UIManager::hide(*this);
+            ContentsLogic::worldmapPage([] { refreshInfinitePage(); }, false);
+            if (!gained.empty())
+                UIManager::show(UI::Type::RewardList,
+                                PopupRewardList::MakeParam(foundation::ResultItemUtil::MergeResultItemList(gained),
+                                                           std::nullopt, nullptr, false, false, false));
+        },
+        [this] {
+            _claimBtn->interactable = true;
+            _closeBtn->interactable = true;
+            _closeBtn->gameObject().setActive(true);
+        });
 }
 
 }  // namespace features

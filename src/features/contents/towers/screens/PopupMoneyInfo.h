@@ -8,27 +8,39 @@
 
 namespace features {
 
-/// A list of rewards under a title. What is built so far is its use by the spending campaign: the daily prize's
-/// rewards, with the claim button and description hidden.
+/// A list of rewards under a title, in two uses. With "mode" = "tower_back" it is the endless tower's roll-back
+/// reward: the cash and stars of last season's league, which must be claimed before the popup closes. Otherwise it
+/// lists the spending campaign's daily prize, with the claim button and description hidden.
 class PopupMoneyInfo : public UIBase {
     COMPONENT(PopupMoneyInfo)
 public:
+    static constexpr const char* MODE_TOWER_BACK = "tower_back";
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _descText);
     VIEW(engine::Button, _claimBtn);
+    VIEW_OPTIONAL(engine::Label, _claimBtnText);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::RecyclingList, _scroll);
 
+    static ParamRef MakeTowerBackParam();
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void onBack() override;
+    void Build();
+    void OnClickClaimBtn();
+    bool isTowerBack() const { return _towerBack; }
 
 private:
+    void BuildTowerBack();
     struct Item {
         foundation::ResultItemTarget target;
         int id;
         BBNumber amount;
     };
     std::vector<Item> _items;
+    bool _towerBack = false;
+    /// The popup's own title in its header.
+    engine::Label* _headerTitle = nullptr;
 };
 
 }  // namespace features

@@ -1,0 +1,42 @@
+#include "features/contents/towers/TowersInstall.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/contents/towers/screens/PageTower.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
+#include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/contents/towers/screens/PopupMoneyInfo.h"
+#include "features/contents/towers/screens/TowerPopups.h"
+#include "features/contents/towers/screens/WorldmapTower.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+void installTowers() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::add<ObjWorldmapTower>();
+    ComponentRegistry::add<ObjWorldmapTowerBtn>();
+    ComponentRegistry::add<PopupWorldmapChoiceTower>();
+    ComponentRegistry::add<SlotWorldContentsTowerLevel>();
+    ComponentRegistry::add<PopupWorldContentsTowerLevel>();
+    ComponentRegistry::add<PageTower>();
+    ComponentRegistry::add<PageTowerInfinite>();
+    ComponentRegistry::add<SlotTowerInfiniteStage>();
+    ComponentRegistry::add<SlotTowerRewardList>();
+    ComponentRegistry::add<PopupTowerRewardList>();
+    ComponentRegistry::add<PopupTowerSeasonReward>();
+    ComponentRegistry::add<PopupTowerInfiniteNextLv>();
+    ComponentRegistry::add<SlotTowerInfiniteProgress>();
+    ComponentRegistry::add<PopupBattleResultTower>();
+    ComponentRegistry::add<PopupBattleResultTowerInfinite>();
+    installTowerBattles();
+
+    using Type = UI::Type;
+    auto& samples = UIManager::sampleParams();
+    samples.set(Type::PopupMoneyInfo, [] { return PopupMoneyInfo::MakeTowerBackParam(); });
+    samples.set(Type::BattleResultTower, [] { return UIBattleResultBase::makeParam(false); });
+    samples.set(Type::BattleResultTowerInfinite,
+                [] { return PopupBattleResultTowerInfinite::makeParam(true, 1, "101"); });
+}
+
+}  // namespace features

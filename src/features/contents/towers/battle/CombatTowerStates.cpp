@@ -1,0 +1,474 @@
+#include "features/contents/towers/battle/CombatTowerStates.h"
+
+#include <memory>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/battle/screens/UIBossMain.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/TarrantAnimController.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/StageResourceToast.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::StatType;
+
+namespace {
+
+/// A boss blow of a fixed amount rather than the damage formula's.
+class FixedAttackInfo : public CombatAttackInfo {
+public:
+    FixedAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
+        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
+    void CalcActionAmount() override { actionAmount = _amount; }
+
+private:
+    BBNumber _amount;
+};
+
+void applySpeed(bool fast) {
+    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
+}
+
+void endLoading(LoadingType type) {
+    if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
+}
+
+void logParams(const foundation::FSMParam* param) {
+    Log::d("CombatMainTowerState :: OnBegin()");
+    if (!param) {
+        Log::d("CombatMainTowerState :: OnBegin() param is null");
+        return;
+    }
+    for (auto& name : param->keys()) Log::d("CombatMainTowerState :: OnBegin() " + name);
+}
+
+void setBossCamera(CombatMain& root) {
+    if (auto* cameras = root.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 1);
+}
+
+CombatUnitView* viewOf(CombatUnit& unit) {
+    return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
+}
+
+}  // namespace
+
+void ApplyTowerGroupEffects(CombatMain& root, const std::vector<Ref<CombatGroupEffectModel>>& effects,
+                            bool reserveCycles) {
+    std::vector<Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
+    for (auto& row : effects) {
+        if (!row) continue;
+        bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
+        if (!onPlayers && row->baseGroup != BaseGroup::EnemyGroup) continue;
+        auto& group = onPlayers ? root.m_playerGroup : root.m_enemyGroup;
+        if (row->interval <= 0)
+            group.ApplyCombatGroupEffect(*row);
+        else if (reserveCycles)
+            (onPlayers ? playerCycle : enemyCycle).push_back(row);
+    }
+    if (!playerCycle.empty()) root.m_playerGroup.ReserveCycleEffect(playerCycle);
+    if (!enemyCycle.empty()) root.m_enemyGroup.ReserveCycleEffect(enemyCycle);
+    root.m_playerGroup.RefreshGroup();
+    root.m_playerGroup.RestoreHeroGradeEffectCalcs();
+}
+
+void EnterTowerLobby(bool infinite, std::function<void()> after) {
+    CombatLobbyMain::EnterLobby(
+        CombatLobbyMain::MakeBaseParam(infinite ? GameMode::TowerInfiniteReady : GameMode::TowerReady,
+                                       infinite ? PartyType::TowerInfinite : PartyType::Tower,
+                                       infinite ? UI::Type::TowerInfinite : UI::Type::Tower, nullptr),
+        std::move(after));
+}
+
+// ---- the infinite tower's boss ----
+
+TowerInfiniteBossUnit::TowerInfiniteBossUnit() {
+    curLevel = 1;
+    prevTotalDmg = BBNumber::Zero;
+}
+
+void TowerInfiniteBossUnit::SetTowerInfiniteBossStat(const BBNumber& atk, const BBNumber& hp, int level) {
+    bossBaseAtk = atk;
+    bossBaseHp = hp;
+    nextLevelDmg = hp;
+    curLevel = 1;
+    clearLevel = level;
+    SetBossHp(GetCurLeftHp());
+}
+
+BBNumber TowerInfiniteBossUnit::GetStat(StatType type) {
+    if (type == StatType::MaxHp) return nextLevelDmg;
+    if (type == StatType::Atk) return bossBaseAtk;
+    return LevelingBossUnit::GetStat(type);
+}
+
+float TowerInfiniteBossUnit::GetCurHpRatio() {
+    if (nextLevelDmg <= BBNumber::Zero) return 0;
+    return 1 - static_cast<float>((totalDmg - prevTotalDmg) / nextLevelDmg);
+}
+
+bool TowerInfiniteBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
+    if (!CombatMain::isPlaying() || !IsAlive()) return false;
+    if (addHitCount) AddHitCount(1);
+    if (damage > maximumDmg) maximumDmg = damage;
+    totalDmg += damage;
+    while (totalDmg > prevTotalDmg + nextLevelDmg) {
+        prevTotalDmg += nextLevelDmg;
+        curLevel += 1;
+        if (curLevel >= clearLevel) break;
+        nextLevelDmg = bossBaseHp;
+        if (nextLevelDmg <= BBNumber::Zero) break;  // a row without health would climb for ever
+    }
+    SetBossHp(GetCurLeftHp());
+    if (curLevel >= clearLevel) DoDie();
+    return false;
+}
+
+void TowerInfiniteBossUnit::DoNormalAttack() {
+    CombatUnit* t = target_unit.tryGet();
+    if (!CheckAttackAvailable(t)) return;
+    auto keep = shared_from_this();
+    SetDir(t);
+    AddAtkCount(1);
+    FixedAttackInfo(*this, *t, bossBaseAtk).ExecAction();
+}
+
+void TowerInfiniteBossUnit::DoDie() {
+    if (_dying) return;
+    _dying = true;
+    CombatUnit::DoDie();
+    CombatMain::ChangePlayState(false);
+    std::weak_ptr<CombatUnit> weak = shared_from_this();
+    auto boss = [weak] { return std::static_pointer_cast<TowerInfiniteBossUnit>(weak.lock()); };
+    auto* view = viewOf(*this);
+    if (auto* controller = view ? view->controller() : nullptr) {
+        controller->RegisterBossDeadBombEvent([boss] {
+            if (auto b = boss()) b->PlayBomb();
+        });
+        controller->RegisterBossDeadEndEvent([boss] {
+            if (auto b = boss()) b->DeadEnd();
+        });
+    }
+    if (view) view->PlayAnim("boss_dead");
+    // The figure's fall reports its end too; whichever comes first ends the boss, once.
+    auto done = [boss] {
+        if (auto b = boss()) b->DeadEnd();
+    };
+    if (unitView)
+        unitView->PlayDie(done);
+    else
+        done();
+}
+
+void TowerInfiniteBossUnit::PlayBomb() {
+    auto* view = viewOf(*this);
+    if (!view) return;
+    auto p = view->GetHitPos();
+    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
+}
+
+void TowerInfiniteBossUnit::DeadEnd() {
+    if (_deadEnded) return;
+    _deadEnded = true;
+    if (auto* view = viewOf(*this)) {
+        auto p = view->GetCenterPos();
+        StageResourceToast::SetPosition(p);
+        CombatEffectManager::PlayFx("fx_prefab/fx_raid_die_immediate.prefab", p.x, p.y, p.z, 1);
+        view->PlayDie(false);
+    }
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    CombatMain::ChangePlayState(true);
+    if (unit_group) unit_group->ProcUnitDie(*this);
+}
+
+// ---- the sky tower ----
+
+void CombatTowerReadyState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_tower_ready", false);
+    CombatState::OnBegin(param);
+    auto tower = TowerDataSet::getPlayerTower();
+    towerFloor = tower ? tower->floor : 0;
+    AfterLoading();
+}
+
+void CombatTowerReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatTowerReadyState::ReadyRoutine(CombatTowerReadyState* self) {
+    co_await engine::endOfFrame();
+    auto* main = self->combatMain;
+    main->m_enemyGroup.ResetCombatGroup();
+    UIManager::hide(UI::Type::Tower);
+    LoadingManager::startLoading(LoadingType::Transparent);
+    if (auto* lobby = CombatLobbyMain::instance(); lobby && lobby->lobbyBgManager)
+        lobby->lobbyBgManager->PlaySkyTowerEnterAnim();
+    co_await engine::seconds(2);
+    LoadingManager::startLoading(LoadingType::CommonWhite, [main] {
+        endLoading(LoadingType::Transparent);
+        main->changeFSMState(GameMode::Tower);
+    });
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_ready");
+}
+
+void CombatTowerState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_tower_combat", false);
+    CombatState::OnBegin(param);
+    logParams(param);
+    playerTower = TowerDataSet::getPlayerTower();
+    auto enemies = playerTower ? playerTower->MakeTowerEnemyInfo() : std::vector<UnitInfoRef>{};
+    std::string title;
+    if (!enemies.empty())
+        if (auto boss = TowerDataSet::GetBossModel(enemies.front()->m_unitModelId)) title = boss->GetName();
+    combatMain->startRoutine(FightRoutine(this, std::move(enemies), std::move(title)));
+}
+
+engine::Routine CombatTowerState::FightRoutine(CombatTowerState* self, std::vector<UnitInfoRef> enemies,
+                                               std::string title) {
+    auto* main = self->combatMain;
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    CombatLobbyMain::LeaveLobby();
+    if (enemies.empty()) {
+        // Without a boss row there is nothing to fight: back to the tower, whose page says what it has.
+        Log::e("[CombatTowerState] the floor has no boss; back to the tower");
+        endLoading(LoadingType::CommonWhite);
+        EnterTowerLobby(false);
+        co_return;
+    }
+    co_await main->loadBgObject(TowerDataSet::TOWER_BG_KEY);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::Tower, true);
+    main->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    ApplyTowerGroupEffects(*main, self->playerTower->GetCombatGroupEffectList(), true);
+    setBossCamera(*main);
+    endLoading(LoadingType::CommonWhite);
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_skytower_battle");
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::Tower, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1), true);
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    if (!units.empty())
+        if (units.front()) UIManager::show(UI::Type::BossMain, UIBossMain::MakeParam(units.front(), title, 2, 1), true);
+    co_await engine::seconds(3);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::Tower);
+    self->SetFastMode(useFastMode);
+    if (self->playerBattleInfo) self->playerBattleInfo->SetBattleInfoUpdate(true);
+}
+
+void CombatTowerState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+void CombatTowerState::report(bool isWin) {
+    BBNumber remainHp = BBNumber::Zero;
+    if (!isWin) {
+        auto living = combatMain->m_enemyGroup.GetAliveUnitList();
+        if (!living.empty())
+            if (auto* boss = living.front().tryGet()) remainHp = boss->GetCurHp(false);
+    }
+    auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
+    BBNumber dealt = log ? log->getTotalDmg() : BBNumber::Zero;
+    TowerLogic::End(
+        isWin, remainHp, dealt,
+        [isWin] { UIManager::show(UI::Type::BattleResultTower, UIBattleResultBase::makeParam(isWin)); },
+        [] { TowerLogic::towerPage([] { EnterTowerLobby(false); }); });
+}
+
+void CombatTowerState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) report(true);
+}
+
+void CombatTowerState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) report(false);
+}
+
+void CombatTowerState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BossMain);
+    UIManager::hide(UI::Type::BattleInfo);
+    playerBattleInfo = nullptr;
+}
+
+// ---- the infinite tower ----
+
+void CombatTowerInfiniteReadyState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_tower_infinite_ready", false);
+    CombatState::OnBegin(param);
+    auto tower = TowerDataSet::getPlayerTowerInfinite();
+    towerInfiniteFloor = tower ? tower->floor : 0;
+    AfterLoading();
+}
+
+void CombatTowerInfiniteReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatTowerInfiniteReadyState::ReadyRoutine(CombatTowerInfiniteReadyState* self) {
+    co_await engine::endOfFrame();
+    auto* main = self->combatMain;
+    main->m_enemyGroup.ResetCombatGroup();
+    LoadingManager::startLoading(LoadingType::CommonWhite, [main] { main->changeFSMState(GameMode::TowerInfinite); });
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_ready");
+}
+
+void CombatTowerInfiniteState::OnBegin(const foundation::FSMParam* param) {
+    UIManager::hide(UI::Type::TowerInfinite);
+    platform::PluginManager::LogEvent("log_game_mode_tower_combat", false);
+    CombatState::OnBegin(param);
+    logParams(param);
+    playerTowerInfinite = TowerDataSet::getPlayerTowerInfinite();
+    auto enemies = playerTowerInfinite ? playerTowerInfinite->MakeTowerInfiniteEnemyInfo() : std::vector<UnitInfoRef>{};
+    _bossModel = enemies.empty() ? nullptr : TowerDataSet::GetInfiniteBossModel(enemies.front()->m_unitModelId);
+    std::string title = _bossModel ? _bossModel->GetName() : std::string();
+    combatMain->startRoutine(FightRoutine(this, std::move(enemies), std::move(title)));
+}
+
+engine::Routine CombatTowerInfiniteState::FightRoutine(CombatTowerInfiniteState* self, std::vector<UnitInfoRef> enemies,
+                                                       std::string title) {
+    auto* main = self->combatMain;
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    CombatLobbyMain::LeaveLobby();
+    if (enemies.empty() || !self->_bossModel) {
+        Log::e("[CombatTowerInfiniteState] the floor has no boss; back to the tower");
+        endLoading(LoadingType::CommonWhite);
+        endLoading(LoadingType::Transparent);
+        EnterTowerLobby(true);
+        co_return;
+    }
+    co_await main->loadBgObject(TowerDataSet::TOWER_BG_KEY);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::TowerInfinite, true);
+    main->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    std::shared_ptr<LevelingBossUnit> boss;
+    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    if (!units.empty())
+        if (auto unit = std::dynamic_pointer_cast<TowerInfiniteBossUnit>(units.front().shared())) {
+            auto& row = *self->_bossModel;
+            unit->SetTowerInfiniteBossStat(row.atk, row.base_hp, row.max_level);
+            boss = unit;
+        }
+    // Cycle effects are not used in this tower.
+    ApplyTowerGroupEffects(*main, self->playerTowerInfinite->GetCombatGroupEffectList(), false);
+    setBossCamera(*main);
+    endLoading(LoadingType::CommonWhite);
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_skytower_battle");
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::TowerInfinite, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
+        true);
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    if (boss)
+        UIManager::show(UI::Type::BossMain_Wasteland,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), title, 2, 1, true), true);
+    endLoading(LoadingType::Transparent);
+    co_await engine::seconds(3);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::TowerInfinite);
+    self->SetFastMode(useFastMode);
+    if (self->playerBattleInfo) self->playerBattleInfo->SetBattleInfoUpdate(true);
+}
+
+void CombatTowerInfiniteState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+std::vector<TowerFightHero> CombatTowerInfiniteState::HeroList() const {
+    std::vector<TowerFightHero> out;
+    for (auto& ref : combatMain->m_playerGroup.GetAllUnitList()) {
+        auto* unit = ref.tryGet();
+        if (!unit || !unit->info().isHero()) continue;
+        auto& i = unit->info();
+        out.push_back({i.m_unitAttribute, i.m_unitModelId, i.m_unitGrade, i.m_awake, unit->IsAlive()});
+    }
+    return out;
+}
+
+float CombatTowerInfiniteState::ClearTime() const {
+    float limit = CombatMain::GetStageExpireTime(StageType::TowerInfinite);
+    return limit - static_cast<float>(combatMain->m_stageExpireAt - combatMain->m_gameTime);
+}
+
+void CombatTowerInfiniteState::report(bool isWin) {
+    int floor = playerTowerInfinite ? playerTowerInfinite->floor : 0;
+    TowerLogic::InfiniteEnd(
+        isWin, HeroList(), ClearTime(),
+        [isWin, floor](const std::string& grade) {
+            UIManager::show(UI::Type::BattleResultTowerInfinite,
+                            PopupBattleResultTowerInfinite::makeParam(isWin, floor, grade));
+        },
+        [] { TowerLogic::towerInfinitePage([] { EnterTowerLobby(true); }); });
+}
+
+void CombatTowerInfiniteState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) report(true);
+}
+
+void CombatTowerInfiniteState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) report(false);
+}
+
+void CombatTowerInfiniteState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BossMain_Wasteland);
+    UIManager::hide(UI::Type::BattleInfo);
+    playerBattleInfo = nullptr;
+}
+
+void installTowerBattles() {
+    CombatMain::RegisterState(GameMode::TowerReady, [](CombatMain& root) {
+        return std::make_shared<CombatTowerReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::Tower, [](CombatMain& root) {
+        return std::make_shared<CombatTowerState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::TowerInfiniteReady, [](CombatMain& root) {
+        return std::make_shared<CombatTowerInfiniteReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::TowerInfinite, [](CombatMain& root) {
+        return std::make_shared<CombatTowerInfiniteState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+}
+
+}  // namespace features

@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/contents/towers/data/TowerTables.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+
+namespace features {
+
+/// One floor of the sky tower's reward list.
+class SlotTowerRewardList : public engine::Component {
+    COMPONENT(SlotTowerRewardList)
+public:
+    VIEW(engine::Label, _floorText);
+    VIEW(SlotResultRewardBtn, _slotReward);
+    void OnActivate(const TowerModel& row);
+};
+
+/// Every sky-tower floor with its clear reward, opened at the player's floor.
+class PopupTowerRewardList : public UIBase {
+    COMPONENT(PopupTowerRewardList)
+public:
+    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Button, _closeBtn);
+    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void BuildScroll();
+
+private:
+    std::vector<Ref<TowerModel>> _rows;
+};
+
+/// The sky tower's new season: the floor before and after the change; confirming lists the rewards of the floors
+/// below the new one.
+class PopupTowerSeasonReward : public UIBase {
+    COMPONENT(PopupTowerSeasonReward)
+public:
+    VIEW(engine::Label, _beforeFloorText);
+    VIEW(engine::Label, _currentFloorText);
+    VIEW(engine::Button, _confimBtn);
+    VIEW(engine::Button, _closeBtn);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void OnClickConfirmBtn();
+};
+
+/// Asks before the infinite tower goes on to a floor that costs a ticket: the tickets held and the free tries left.
+class PopupTowerInfiniteNextLv : public UIBase {
+    COMPONENT(PopupTowerInfiniteNextLv)
+public:
+    VIEW(UIObjEnum, _ticketEnum);
+    VIEW(engine::Button, _yesBtn);
+    VIEW(engine::Button, _noBtn);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Label, _tryCountText);
+    using Action = std::function<void()>;
+    static ParamRef makeParam(Action yesCb, Action noCb);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onBack() override;
+    void onClickYesBtn();
+    void Build();
+
+private:
+    Action _yesCb, _noCb;
+};
+
+/// The name of the current infinite season's tower; the endless tower's own name without a season.
+std::string TowerInfiniteName();
+
+/// The text "{left}/{allowance}" of the infinite tower's free tries.
+std::string TowerInfiniteTryText();
+
+}  // namespace features

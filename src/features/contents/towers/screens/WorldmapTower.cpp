@@ -1,0 +1,198 @@
+#include "features/contents/towers/screens/WorldmapTower.h"
+
+#include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/contents/towers/logic/TowerLogic.h"
+#include "features/contents/towers/screens/TowerPopups.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ZUtil;
+
+namespace {
+
+template <class Season>
+bool seasonShut(const Ref<Season>& season) {
+    return !season || season->IsCalculating() || season->isSeasonClosed();
+}
+
+void toast(const char* key) { UIManager::playToast(Locale::get(key)); }
+
+}  // namespace
+
+// ---- the map's button ----
+
+void ObjWorldmapTower::OnCreate() {
+    ObjWorldmapContents::OnCreate();
+    setContents(ContentsType::Tower);
+}
+
+void ObjWorldmapTower::BuildInfo() { _typeSetting->active(TowerDataSet::getPlayerTower() ? 1 : 0); }
+
+void ObjWorldmapTower::BuildTicket() {
+    if (!_ticketText) return;
+    auto tower = TowerDataSet::getPlayerTower();
+    auto c = TowerDataSet::getTowerConstModel();
+    _ticketText->setText(ZUtil::commaNotation(tower ? tower->ticket_count : 0) + " / " +
+                         ZUtil::commaNotation(c ? c->max_ticket : 0));
+}
+
+void ObjWorldmapTower::OnClickBtn() {
+    ObjWorldmapContents::OnClickBtn();
+    UIManager::show(UI::Type::TowerChoice);
+}
+
+// ---- one entry of the choice ----
+
+void ObjWorldmapTowerBtn::onCreate() {
+    if (_created) return;
+    _created = true;
+    _thisBtn->onClick.add(*this, [this] { onClickThisBtn(); });
+}
+
+bool ObjWorldmapTowerBtn::IsUnlock() const {
+    switch (_towerType) {
+        case TowerType::LevelTower:
+            return ContentsDataSet::IsLevelTowerUnlock();
+        case TowerType::TowerInfinite:
+            return ContentsDataSet::IsContentsUnlock(ContentsType::TowerInfinite);
+        default:
+            return ContentsDataSet::IsContentsUnlock(ContentsType::Tower);
+    }
+}
+
+void ObjWorldmapTowerBtn::onClickThisBtn() {
+    switch (_towerType) {
+        case TowerType::Tower:
+            if (!IsUnlock()) return toast("CONTENTS.GUIDE_LOCKED");
+            if (seasonShut(TowerDataSet::getTowerSeason())) return toast("SERVER_closed_tower_season");
+            TowerLogic::towerPage(&ObjWorldmapTowerBtn::AfterTowerPage);
+            return;
+        case TowerType::TowerInfinite:
+            if (!IsUnlock()) return toast("CONTENTS.TOWER_INFINITE_LOCKED");
+            if (seasonShut(TowerDataSet::getTowerInfiniteSeason())) return toast("SERVER_closed_tower_infinite_season");
+            TowerLogic::towerInfinitePage(&ObjWorldmapTowerBtn::AfterTowerInfinitePage);
+            return;
+        case TowerType::LevelTower:
+            // The level tower's own page is still to come; its entry stays hidden until then.
+            toast("COMMON.UPDATE_NOTICE");
+            return;
+    }
+}
+
+void ObjWorldmapTowerBtn::AfterTowerPage() {
+    if (seasonShut(TowerDataSet::getTowerSeason())) return toast("SERVER_closed_tower_season");
+    EnterTowerLobby(false);
+    MM::pub(MMKey::SelectTower);
+}
+
+void ObjWorldmapTowerBtn::AfterTowerInfinitePage() {
+    if (seasonShut(TowerDataSet::getTowerInfiniteSeason())) return toast("SERVER_closed_tower_season");
+    EnterTowerLobby(true);
+    MM::pub(MMKey::SelectTower);
+}
+
+// ---- the choice ----
+
+void PopupWorldmapChoiceTower::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    for (size_t i = 0; i < _objList.size(); ++i) _objList[static_cast<long long>(i)].onCreate();
+    _infiniteTicketObjEnum->OnCreate(foundation::ResultItemTarget::TowerInfiniteTicket, false);
+}
+
+void PopupWorldmapChoiceTower::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    constexpr size_t n = 3;
+    if (_objList.size() != n)
+        foundation::Log::e("[PopupWorldmapChoiceTower] the popup has " + std::to_string(_objList.size()) +
+                           " tower buttons for " + std::to_string(n) +
+                           " tower types; check the button list's number and order");
+    for (size_t i = 0; i < n && i < _objList.size(); ++i) {
+        _objList[static_cast<long long>(i)].Build(static_cast<ObjWorldmapTowerBtn::TowerType>(i));
+        // The level tower's entry waits for its page.
+        if (i == static_cast<size_t>(TowerDataSet::TowerType::LevelTower))
+            _objList[static_cast<long long>(i)].gameObject().setActive(false);
+    }
+    MM::sub(MMKey::SelectTower, this, &PopupWorldmapChoiceTower::onClickBtn);
+    BuildTower();
+    BuildTowerInfinite();
+    BuildLevelTower();
+}
+
+void PopupWorldmapChoiceTower::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::SelectTower, this, &PopupWorldmapChoiceTower::onClickBtn);
+}
+
+void PopupWorldmapChoiceTower::onClickBtn() { UIManager::hide(*this); }
+
+void PopupWorldmapChoiceTower::BuildTower() {
+    bool open = !seasonShut(TowerDataSet::getTowerSeason()) && ContentsDataSet::IsContentsUnlock(ContentsType::Tower);
+    _TowerTypeSetting->active(open ? 1 : 0);
+    auto tower = TowerDataSet::getPlayerTower();
+    auto c = TowerDataSet::getTowerConstModel();
+    using foundation::ResultItemUtil;
+    using T = foundation::ResultItemTarget;
+    _towerTicketText->setText(
+        ResultItemUtil::getAmountStr(T::TowerTicket, static_cast<int64_t>(tower ? tower->ticket_count : 0), false) +
+        "/" + ResultItemUtil::getAmountStr(T::TowerTicket, static_cast<int64_t>(c ? c->max_ticket : 0), false));
+}
+
+void PopupWorldmapChoiceTower::BuildTowerInfinite() {
+    auto season = TowerDataSet::getTowerInfiniteSeason();
+    bool open = !seasonShut(season) && !season->isSeasonRemainDay() &&
+                ContentsDataSet::IsContentsUnlock(ContentsType::TowerInfinite);
+    _TowerInfiniteTypeSetting->active(open ? 1 : 0);
+    auto tower = TowerDataSet::getPlayerTowerInfinite();
+    _infiniteTicketObjEnum->BuildValue(BBNumber(tower ? tower->ticket_count : 0));
+    _towerInfiniteText->setText(TowerInfiniteName());
+}
+
+void PopupWorldmapChoiceTower::BuildLevelTower() {
+    if (_LevelTowerTypeSetting) _LevelTowerTypeSetting->active(ContentsDataSet::IsLevelTowerUnlock() ? 1 : 0);
+}
+
+// ---- the floor list nobody opens ----
+
+void SlotWorldContentsTowerLevel::OnActivate(int floor, std::function<void(int)> cb) {
+    if (!_created) {
+        _created = true;
+        _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+    }
+    _floor = floor;
+    _cb = std::move(cb);
+    _floorText->setText("Floor " + std::to_string(floor));
+}
+
+void SlotWorldContentsTowerLevel::OnClickThisBtn() {
+    if (_cb) _cb(_floor);
+}
+
+void PopupWorldContentsTowerLevel::onCreate() {
+    UIBase::onCreate();
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        auto* slot = row.getComponent<SlotWorldContentsTowerLevel>();
+        if (slot && i >= 0 && i < static_cast<int>(_rows.size()))
+            slot->OnActivate(_rows[static_cast<size_t>(i)]->id, [this](int f) { OnClickTowerLevelSlot(f); });
+    };
+}
+
+void PopupWorldContentsTowerLevel::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    auto tower = TowerDataSet::getPlayerTower();
+    _titleText->setText("Floor " + std::to_string(tower ? tower->floor : 0));
+    _rows = TowerDataSet::getTowerModelList();
+    _scroll->build(static_cast<int>(_rows.size()));
+}
+
+}  // namespace features

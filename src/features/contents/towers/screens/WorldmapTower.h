@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+/// The towers on the world map, with the sky tower's tickets. A tap opens the choice of tower.
+class ObjWorldmapTower : public ObjWorldmapContents {
+    COMPONENT(ObjWorldmapTower)
+public:
+    void OnCreate() override;
+    void BuildInfo() override;
+    void BuildTicket() override;
+    bool IsEvent() override { return false; }
+    void OnClickBtn() override;
+};
+
+/// One entry of the tower choice: its tower's checks, page load and lobby.
+class ObjWorldmapTowerBtn : public engine::Component {
+    COMPONENT(ObjWorldmapTowerBtn)
+public:
+    using TowerType = TowerDataSet::TowerType;
+    VIEW(engine::Button, _thisBtn);
+    VIEW_VALUE(TowerType, _towerType, TowerType::Tower);
+    void onCreate();
+    void Build(TowerType type) { _towerType = type; }
+    bool IsUnlock() const;
+    void onClickThisBtn();
+    TowerType towerType() const { return _towerType; }
+
+private:
+    static void AfterTowerPage();
+    static void AfterTowerInfinitePage();
+    bool _created = false;
+};
+
+/// The choice of tower: one entry per tower type, each with its open look, and the two towers' tickets.
+class PopupWorldmapChoiceTower : public UIBase {
+    COMPONENT(PopupWorldmapChoiceTower)
+public:
+    VIEW_LIST(ObjWorldmapTowerBtn, _objList);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(UITypeSetting, _TowerTypeSetting);
+    VIEW(UITypeSetting, _TowerInfiniteTypeSetting);
+    VIEW_OPTIONAL(UITypeSetting, _LevelTowerTypeSetting);
+    VIEW(engine::Label, _towerTicketText);
+    VIEW(UIObjEnum, _infiniteTicketObjEnum);
+    VIEW(engine::Label, _towerInfiniteText);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
+    void onClickBtn();
+
+private:
+    void BuildTower();
+    void BuildTowerInfinite();
+    void BuildLevelTower();
+};
+
+/// One floor of the sky-tower floor list.
+class SlotWorldContentsTowerLevel : public engine::Component {
+    COMPONENT(SlotWorldContentsTowerLevel)
+public:
+    VIEW(engine::Label, _floorText);
+    VIEW(engine::Button, _thisBtn);
+    void OnActivate(int floor, std::function<void(int)> cb);
+    void OnClickThisBtn();
+
+private:
+    int _floor = 0;
+    std::function<void(int)> _cb;
+    bool _created = false;
+};
+
+/// Every sky-tower floor in a list; nothing in the game opens it and a floor's tap does nothing.
+class PopupWorldContentsTowerLevel : public UIBase {
+    COMPONENT(PopupWorldContentsTowerLevel)
+public:
+    VIEW(engine::Label, _titleText);
+    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Button, _closeBtn);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void OnClickTowerLevelSlot(int) {}
+
+private:
+    std::vector<Ref<TowerModel>> _rows;
+};
+
+}  // namespace features

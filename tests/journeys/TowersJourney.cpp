@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/screens/PageTower.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
+#include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+/// From the stage to the tower choice on the world map.
+void openTowerChoice(Driver& driver);
+
+/// Taps a node, saying why when it cannot.
+void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
+    auto r = driver.tap(name, nth);
+    ASSERT_TRUE(r.ok) << name << ": " << r.output;
+}
+
+void openTowerChoice(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    auto tap = driver.tap("_tower/_btn");
+    ASSERT_TRUE(tap.ok) << tap.output;
+    ASSERT_TRUE(driver.until("TowerChoice").ok);
+    driver.wait(0.5);
+}
+
+}  // namespace
+
+// The veteran comes back to a new sky season: the season popup shows the floor before and after, its confirmation
+// lists the rewards below the new floor, the page shows the boss at 40%, and a lost challenge leaves the boss with
+// what it has left; after a restart the page shows the same health and one ticket fewer.
+TEST(TowersJourney, TheSkyTowersBossKeepsItsWoundsAcrossALostFightAndARestart) {
+    TempFolder dir("towers-journey-sky");
+    auto options = veteranAtTitleIn(dir);
+    int tickets = 0;
+    float remain = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+        ASSERT_TRUE(driver.until("Tower").ok);
+        ASSERT_TRUE(driver.until("TowerSeasonReward").ok) << "the first visit of a season shows the change";
+        driver.wait(1);
+        EXPECT_EQ(textOf(driver, "_beforeFloorText"), "20");
+        EXPECT_EQ(textOf(driver, "_currentFloorText"), "12");
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confimBtn"));
+        ASSERT_TRUE(driver.until("RewardList").ok) << "the rewards of floors 1 to 11";
+        driver.wait(1);
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        EXPECT_NE(textOf(driver, "_bossHpPercentText").find("(40%)"), std::string::npos)
+            << textOf(driver, "_bossHpPercentText");
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardListBtn"));
+        ASSERT_TRUE(driver.until("TowerRewardList").ok) << "every floor's reward";
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        tickets = TowerDataSet::getPlayerTower()->ticket_count;
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
+        ASSERT_TRUE(driver.until("BattleResultTower", 120).ok);
+        driver.wait(1);
+        auto tower = TowerDataSet::getPlayerTower();
+        EXPECT_EQ(tower->floor, 12);
+        EXPECT_EQ(tower->ticket_count, tickets - 1);
+        remain = tower->remain_progress;
+        EXPECT_GT(remain, 0.0f);
+        EXPECT_LE(remain, 0.4f);
+        auto* hp = driver.find("_bossHpObj");
+        ASSERT_NE(hp, nullptr);
+        EXPECT_TRUE(hp->activeInHierarchy()) << "a loss shows the boss's health left";
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
+        ASSERT_TRUE(driver.until("Tower").ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerSeasonReward)) << "the season change is told once";
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+        ASSERT_TRUE(driver.until("Tower").ok);
+        driver.wait(1);
+        auto tower = TowerDataSet::getPlayerTower();
+        EXPECT_FLOAT_EQ(tower->remain_progress, remain);
+        EXPECT_EQ(tower->ticket_count, tickets - 1);
+        EXPECT_NE(textOf(driver, "_ticketCountText").find(std::to_string(tickets - 1) + "/"), std::string::npos);
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
+
+// A refused end report does not leave the player on the finished fight: after the error the tower's page is back.
+TEST(TowersJourney, ARefusedEndReportLeadsBackToTheTower) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn"));
+    ASSERT_TRUE(driver.until("Tower").ok);
+    driver.wait(1);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    driver.fail("tower/tower_end", 500);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
+    ASSERT_TRUE(driver.until("SystemPopup", 120).ok) << "the error is told";
+    EXPECT_TRUE(closeErrorPopup(driver));
+    ASSERT_TRUE(driver.until("Tower", 30).ok) << "and the tower's page comes back";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultTower));
+}
+
+// The endless tower: the unclaimed roll-back reward opens with the page and must be claimed; a fight on the next
+// floor takes the last free try, and going on once the tries are spent asks before it takes a ticket.
+TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn", 1));
+    ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    ASSERT_TRUE(driver.until("PopupMoneyInfo").ok) << "the unclaimed roll-back reward comes first";
+    driver.wait(1);
+    int stars = TowerDataSet::getPlayerTowerInfinite()->star;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_claimBtn"));
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_EQ(TowerDataSet::claimed, 1);
+    EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars + 120);
+    EXPECT_TRUE(closeRewards(driver));
+    driver.wait(1);
+    auto* page = UIManager::get<PageTowerInfinite>(UI::Type::TowerInfinite);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentFloor(), 30);
+    EXPECT_EQ(page->maxFloor(), 30) << "best floor 29 lists the first thirty floors";
+    EXPECT_EQ(textOf(driver, "_tryCountText"), "1/3");
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
+    ASSERT_TRUE(driver.until("BattleResultTowerInfinite", 120).ok);
+    EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->try_count, 3);
+    driver.wait(5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_continueButton"));
+    auto* result = UIManager::get<PopupBattleResultTowerInfinite>(UI::Type::BattleResultTowerInfinite);
+    ASSERT_NE(result, nullptr);
+    if (TowerDataSet::getPlayerTowerInfinite()->best_floor < result->continueFloor()) {
+        ASSERT_TRUE(driver.until("TowerInfiniteNextLv").ok) << "a new floor without a free try asks first";
+        driver.wait(0.5);
+        EXPECT_EQ(textOf(driver, "Popup-TowerInfiniteNextLv/_tryCountText"), "0/3");
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_noBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::TowerInfiniteNextLv));
+    }
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
+    ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
