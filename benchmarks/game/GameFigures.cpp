@@ -310,8 +310,10 @@ void screens(Session& s) {
             peak = now;
         }
     }
-    print("screen_open_ms_max", longest);
     std::sort(slowest.rbegin(), slowest.rend());
+    // The figure with the screen it comes from beside it.
+    std::printf("screen_open_ms_max %.3f %s\n", longest, slowest.empty() ? "-" : slowest.front().second.c_str());
+    std::fflush(stdout);
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
         std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
     print("peak_rss_mb", peakMb());

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/EventSystem.h"
 
 namespace app {
@@ -24,6 +25,9 @@ struct Watched {
     /// The last point reported, none while gone.
     std::optional<engine::Vec2> at;
     bool reported = false;
+    /// A text's last height (window points) and words reported.
+    int textHeight = -1;
+    std::string text;
 };
 
 struct State {
@@ -52,8 +56,8 @@ bool under(const engine::GameObject& o, const std::string& ancestor) {
     return false;
 }
 
-/// The middle of the first node of that entry, in drawing order, that a click there would reach.
-std::optional<engine::Vec2> clickable(const Watched& w) {
+/// The middle of the first node of that entry, in drawing order, that a click there would reach, and the node.
+std::optional<engine::Vec2> clickable(const Watched& w, engine::GameObject** node) {
     const engine::Rect screen{0, 0, engine::Screen::designWidth, engine::Screen::designHeight};
     std::optional<engine::Vec2> found;
     for (auto* scene : engine::World::scenes())
@@ -65,7 +69,10 @@ std::optional<engine::Vec2> clickable(const Watched& w) {
                 auto middle = rt->worldRect().center();
                 if (!screen.contains(middle)) return true;
                 auto* hit = engine::EventSystem::hit(middle);
-                if (hit && (hit == &o || hit->isChildOf(o) || o.isChildOf(*hit))) found = middle;
+                if (hit && (hit == &o || hit->isChildOf(o) || o.isChildOf(*hit))) {
+                    found = middle;
+                    *node = &o;
+                }
                 return !found;
             });
     return found;
@@ -99,7 +106,20 @@ void NodeReport::frame() {
     if (s.watched.empty() || engine::Time::unscaledTime < s.nextLook) return;
     s.nextLook = engine::Time::unscaledTime + 0.25;
     for (auto& w : s.watched) {
-        auto middle = clickable(w);
+        engine::GameObject* node = nullptr;
+        auto middle = clickable(w, &node);
+        // A text says what it shows and how high it is laid out: a script can tell that typing reached the field.
+        if (auto* label = node ? node->getComponent<engine::Label>() : nullptr) {
+            auto rect = node->getComponent<engine::RectTransform>()->worldRect();
+            float pixels = std::abs(engine::Screen::toPixels({0, rect.h}).y - engine::Screen::toPixels({0, 0}).y);
+            int height = static_cast<int>(std::round(pixels / engine::Screen::pixelsPerPoint));
+            std::string text = label->plainText();
+            if (height != w.textHeight || text != w.text) {
+                w.textHeight = height;
+                w.text = text;
+                engine::Log::i("[text] {} {} {}", w.entry, height, text);
+            }
+        }
         std::optional<engine::Vec2> point;
         if (middle) {
             auto pixels = engine::Screen::toPixels(*middle) * (1.0f / engine::Screen::pixelsPerPoint);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fstream>
 
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -21,6 +23,7 @@
 #include "features/startup/TitlePopups.h"
 #include "features/startup/logic/StartFlow.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
@@ -46,6 +49,10 @@ using foundation::Log;
 using foundation::ZVManager;
 using platform::AmbriskManager;
 using platform::PluginManager;
+
+namespace {
+constexpr const char* kTitleShip = "corvane/skeleton/corvane_1_SkeletonData.asset";
+}  // namespace
 
 // The base controller.
 
@@ -314,8 +321,20 @@ void TitleMainAmbrisk::awake() {
 
 void TitleMainAmbrisk::start() {
     TitleMain::start();
+    ShowShip();
     // The opening plays over the title once per device.
     if (_openingManager) _openingManager->startRoutine(_openingManager->Show());
+}
+
+void TitleMainAmbrisk::ShowShip() {
+    if (!_titleShip) return;
+    auto data = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(kTitleShip);
+    if (!data) return;
+    auto& ship = _titleShip->getOrAddComponent<engine::SkeletonGraphic>();
+    ship.skeletonData = data;
+    ship.scale = 1.8f;
+    ship.animationName = data->findAnimation("idle") ? "idle" : "";
+    ship.initialize(true);
 }
 
 void TitleMainAmbrisk::onDestroy() {

@@ -112,6 +112,8 @@ public:
     class TopBgResourcesLoding* tTopBg_ResourcesLoding = nullptr;
     class TopBgResourcesLoding* ResourcesLoading() const { return tTopBg_ResourcesLoding; }
     VIEW_OPTIONAL(engine::GameObject, _popupCadpa);
+    /// Where the ship sails over the title's sky; it stays empty while the package is not up.
+    VIEW_OPTIONAL(engine::GameObject, _titleShip);
     bool _isLogoutFromAccountSwitch = false;
     engine::AudioSource* _bgmAudioSource = nullptr;
 
@@ -119,6 +121,8 @@ public:
     engine::Routine SocialPlatform();
     void SwitchAccount();
     void Restart() override;
+    /// The ship of the story's scenes, in its idle, over the title's sky.
+    void ShowShip();
     void ShowPopupCadpa();
     VIEW_EVENT(HideCadpa);
     void BeginLoginNetworkFailureRecovery();

@@ -416,6 +416,30 @@ TEST(ArtKit, EveryFigureHasWhatTheBattleNeeds) {
     for (auto& need : needs) EXPECT_GT(counts[need.prefix], 0) << "no figure under " << need.prefix;
 }
 
+// The skies that the story slides sideways and wraps around meet themselves at the seam: their first and last
+// columns of pixels agree.
+TEST(ArtKit, SlidingSkiesWrapWithoutASeam) {
+    const char* build = std::getenv("CORVANE_BUILD");
+    fs::path folder = fs::path(build ? build : "build/dev") / "package" / "yoo" / "DefaultPackage";
+    auto version = Package::readVersion(folder.string(), "DefaultPackage");
+    if (!version) GTEST_SKIP() << "the content is not packed (./test packs it)";
+    auto package = Package::open("DefaultPackage", *version, {folder.string(), {folder.string()}});
+    ASSERT_TRUE(package);
+    for (const char* key : {"bg/sky.png", "bg/sky_dusk.png"}) {
+        auto sky = package->loadSprite(key);
+        ASSERT_TRUE(sky && sky->texture) << key;
+        auto& px = sky->texture->pixels();
+        int w = sky->texture->width(), h = sky->texture->height();
+        auto r = sky->region;
+        int x0 = static_cast<int>(r.x), x1 = static_cast<int>(r.x + r.w) - 1;
+        int worst = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < h; y += 8)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(px[(y * w + x0) * 4 + c] - px[(y * w + x1) * 4 + c]));
+        EXPECT_LE(worst, 6) << key << ": the left and right edges differ by " << worst;
+    }
+}
+
 // Every atlas the screens name, and the text sprite assets of rich text, are in the package with pictures in them.
 TEST(ArtKit, TheScreensAtlasesAndTextSpriteAssetsAreAllThere) {
     const char* build = std::getenv("CORVANE_BUILD");
