@@ -26,6 +26,8 @@ void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
 void installAccount(Server& server);
+void installMail(Server& server);
+void installFriends(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 
@@ -53,6 +55,8 @@ void installFeatures(Server& server) {
     installPeriodMissionActions(server);
     installAccount(server);
     installRanking(server);
+    installMail(server);
+    installFriends(server);
 }
 
 }  // namespace sandbox

@@ -13,6 +13,7 @@
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/social/CommunityInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -39,6 +40,7 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &features::installCommunity,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,

@@ -5,6 +5,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/social/mail/data/MailDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/UIMain.h"
@@ -256,7 +257,7 @@ void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
     else
         EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
     int start = intOf(r, "start_reward_slot_id", 0);
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply.
+    MailDataSet::SetExistNewMail(r);
     ServerOverlay::hide();
     run(_rewardCb, start);
 }
@@ -524,7 +525,7 @@ void EventLogic::rankingEventSeasonal(Action cb) {
 
 void EventLogic::AfterRankingEventSeasonal(Response& res) {
     const Json& r = res.json;
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply.
+    MailDataSet::SetExistNewMail(r);
     EventDataSet::SetPlayerSeasonal(r[PlayerEventSeasonal::KEY]);
     if (r.contains("reward_rank")) EventDataSet::setRewardSeasonalRank(intOf(r, "reward_rank", 0));
     RankingDataSet::setMyRankingEventSeasonal(r["rank_event_seasonal_player"]);
