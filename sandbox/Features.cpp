@@ -28,6 +28,7 @@ void installCompanions(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
+void installChat(Server& server);
 void installPlatform(Server& server);
 
 void installFeatures(Server& server) {
@@ -55,6 +56,7 @@ void installFeatures(Server& server) {
     installAccount(server);
     installMail(server);
     installFriends(server);
+    installChat(server);
 }
 
 }  // namespace sandbox

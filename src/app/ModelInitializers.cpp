@@ -29,6 +29,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -92,7 +93,7 @@ void installModelInitializers() {
     t.set("guild_mission", [](J) {});    // TODO(guild): GuildMissionDataSet::InitModel
     t.set("abyss_dungeon", [](J) {});    // TODO(abyss): AbyssDungeonDataSet::initModel
     t.set("magicite_mine", [](J) {});    // TODO(dungeons): MagiciteMineDataSet::InitModel
-    t.set("chat", [](J) {});             // TODO(chat): ChatDataSet::InitModel
+    t.set("chat", [](J j) { features::ChatDataSet::InitModel(j); });
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
     t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });

@@ -151,6 +151,9 @@ void SlotFriend::OnClickInfo() {
 }
 
 void SlotFriend::OnClickSendGift() {
+    // A gift already sent today shows its used look and asks nothing.
+    auto f = FriendDataSet::getFriend(friendId);
+    if (!f || !f->available_send_reward) return;
     auto self = handle<SlotFriend>();
     FriendLogic::sendGift(friendId, [self] {
         if (auto* s = self.tryGet()) s->Rebuild();
