@@ -14,6 +14,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
+#include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -42,6 +43,7 @@ constexpr Install kFeatures[] = {
     &features::installCommunity,
     &platform::installOptions,
     &platform::install,
+    &features::installRanking,
 };
 // clang-format on
 }  // namespace

@@ -32,6 +32,8 @@
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -57,6 +59,10 @@ void installPlayerMainRows() {
     // TODO(collections): UniversalCollectionDataSet::ClearMain
     // TODO(farm): FarmDataSet::ClearPlayerFarmPage
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
+    rows.push_back({"none", [](J) {
+                        features::RankingDataSet::Clear();
+                        features::RankingLogic::reset();
+                    }});
     // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
     rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
