@@ -32,6 +32,7 @@ void installTowers(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
+void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 
@@ -65,6 +66,7 @@ void installFeatures(Server& server) {
     installMail(server);
     installFriends(server);
     installRanking(server);
+    installChat(server);
 }
 
 }  // namespace sandbox

@@ -117,7 +117,6 @@ void receiveAll(Call& call) {
         auto& mail = m.as_object();
         if (hasReward(mail) && !isPickBox(textAt(mail, "reward_target"))) taken.push_back(mail);
     }
-    if (taken.empty()) call.refuse(406, "no_mail_to_receive");
     json::array received;
     for (auto& mail : taken) {
         grantMail(call, mail);

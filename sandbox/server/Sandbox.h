@@ -61,6 +61,8 @@ struct Switches {
     bool refusePublisherLogin = false;
     /// Tables left out of "model/detail_multi".
     std::set<std::string> missingTables;
+    /// The chat replies carry an urgent notice, shown over every screen from a minute ago to an hour ahead.
+    bool urgentNotice = false;
 };
 
 /// How the content server spoils the answer for a file.

@@ -31,6 +31,7 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
@@ -188,8 +189,7 @@ void installPlayerMainRows() {
          }});
     // TODO(referral): RefferalDataSet::initRefferal
     rows.push_back({"player_refferal, refferal_view", [](J) {}});
-    // TODO(chat): ChatDataSet::SetBlockPlayerList
-    rows.push_back({"chat_block_list", [](J) {}});
+    rows.push_back({"chat_block_list", [](J r) { features::ChatDataSet::SetBlockPlayerList(r["chat_block_list"]); }});
     // TODO(arena): ArenaDataSet::setPlayerArena
     rows.push_back({"player_arena", [](J) {}});
     rows.push_back({"carrying_effect_list",
@@ -294,8 +294,11 @@ void installPlayerMainRows() {
                         features::EmblemDataSet::SetPlayerEmblem(r["player_emblem"]);
                         features::EquipmentDataSet::RefreshHeroStats();
                     }});
-    // TODO(chat): ChatDataSet::setCurChatChannel, SetPlayerChatStamp, InitCheckTime
-    rows.push_back({"chat_channel, player_chat_stamp", [](J) {}});
+    rows.push_back({"chat_channel, player_chat_stamp", [](J r) {
+                        features::ChatDataSet::setCurChatChannel(r);
+                        features::ChatDataSet::SetPlayerChatStamp(r["player_chat_stamp"]);
+                        features::ChatDataSet::InitCheckTime();
+                    }});
     rows.push_back({"user_platform_list", [](J r) {
                         platform::PlatformDataSet::clearPlatformList();
                         platform::PlatformDataSet::setPlatformList(r);

@@ -149,8 +149,10 @@ void RecyclingList::place(bool refill) {
         if (i < i0 || i >= i1 || !h.alive()) giveBack(i);
 
     for (int i = i0; i < i1; ++i) {
+        if (refill && _visible.count(i))
+            if (auto* held = _visible[i].tryGet(); held && !source()->fitsSlot(*held, i)) giveBack(i);
         bool fresh = !_visible.count(i);
-        GameObject* slot = fresh ? source()->takeSlot(*this) : _visible[i].tryGet();
+        GameObject* slot = fresh ? source()->takeSlotAt(*this, i) : _visible[i].tryGet();
         if (!slot) break;
         if (fresh) _visible[i] = slot->handle();
         auto& rt = slot->getOrAddComponent<RectTransform>();

@@ -21,6 +21,11 @@ public:
     virtual void returnSlot(GameObject& slot) = 0;
     virtual void fillSlot(GameObject& slot, int index) = 0;
     virtual void selectSlot(GameObject& slot, bool selected) {}
+    /// A row object for that row, for lists whose rows differ in kind; any row object by default.
+    virtual GameObject* takeSlotAt(RecyclingList& list, int index) { return takeSlot(list); }
+    /// Whether a row object in view can show that row when the rows are filled again in place; one that cannot is
+    /// given back and another taken.
+    virtual bool fitsSlot(GameObject& slot, int index) { return true; }
 };
 
 ENUM(ListDirection, uint8_t, Vertical, Horizontal)

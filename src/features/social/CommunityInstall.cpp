@@ -1,15 +1,34 @@
 #include "features/social/CommunityInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/social/chat/logic/ChatLogic.h"
+#include "features/social/chat/screens/ChatPopups.h"
+#include "features/social/chat/screens/PageChat.h"
 #include "features/social/friends/screens/FriendScreens.h"
 #include "features/social/mail/screens/MailScreens.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
 void installCommunity() {
+    engine::ComponentRegistry::add<SlotChat>();
+    engine::ComponentRegistry::add<SlotChatStamp>();
+    engine::ComponentRegistry::add<SlotChatSystem>();
+    engine::ComponentRegistry::add<SlotChatNotice>();
+    engine::ComponentRegistry::add<SlotChatStampSelect>();
+    engine::ComponentRegistry::add<PageChatWorld>();
+    engine::ComponentRegistry::add<PageChatLanguage>();
+    engine::ComponentRegistry::add<PageChatSystem>();
+    engine::ComponentRegistry::add<PageChat>();
+    engine::ComponentRegistry::add<SlotChatBlockList>();
+    engine::ComponentRegistry::add<PopupChatBlockList>();
+    engine::ComponentRegistry::add<PopupChatChannel>();
+    engine::ComponentRegistry::add<UIObjChat>();
     engine::ComponentRegistry::add<UIObjMailBtn>();
+    // Every touch keeps the chat polling.
+    TouchEffectMain::onTouch = [] { ChatLogic::resetChatDeactiveTime(); };
     engine::ComponentRegistry::add<SlotMail>();
     engine::ComponentRegistry::add<PopupMail>();
     engine::ComponentRegistry::add<PopupMailInfo>();

@@ -1,4 +1,5 @@
 #include "features/startup/TitlePopups.h"
+#include "features/social/chat/data/ChatDataSet.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
@@ -314,9 +315,8 @@ void PopupEmergencyNotice::onDeactivate() {
 }
 
 void PopupEmergencyNotice::OnUrgentNoticeUpdate() {
-    // TODO(chat): the text is ChatDataSet::getUrgentMessage through UrgentChatBoard::getMsg; until chat exists it
-    // is empty.
-    _messageText->setText("");
+    auto urgent = features::ChatDataSet::getUrgentMessage();
+    _messageText->setText(urgent ? urgent->getMsg() : "");
 }
 
 void PopupEmergencyNotice::OnClickClose() { UIManager::hide(*this); }

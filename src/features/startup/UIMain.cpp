@@ -1,5 +1,6 @@
 #include "features/startup/UIMain.h"
 #include "features/gear/logic/EnchantLogic.h"
+#include "features/social/chat/logic/ChatLogic.h"
 
 #include "features/corvane/logic/EngineLogic.h"
 
@@ -351,7 +352,7 @@ void GameMain::PlayOnGameStart() {
     startRoutine(features::EngineLogic::AddMana());
     features::EngineLogic::initAutoReinforce();
     features::EnchantLogic::initAutoEnchant();
-    // TODO(chat): ChatLogic::ChatLoadFirst.
+    features::ChatLogic::ChatLoadFirst();
     features::PlayerLogic::startAutoSave(60);
     startRoutine(SavePlayTimeEnumerator());
 }

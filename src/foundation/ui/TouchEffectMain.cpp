@@ -52,7 +52,6 @@ void TouchEffectMain::update() {
     _startPos = {p.x, engine::Screen::designHeight - p.y};
     if (auto* fx = _objectPool->getObj())
         fx->build({_startPos.x, _startPos.y, 0}, [this](TouchEffectObj& o) { touchEffectCb(o); });
-    // TODO(chat): the chat sets onTouch to reset its idle counter once it polls.
     if (onTouch) onTouch();
 }
 

@@ -1,4 +1,6 @@
 #include "features/stage/logic/StageLogic.h"
+#include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/chat/logic/ChatLogic.h"
 
 #include <fmt/format.h>
 
@@ -167,8 +169,7 @@ void StageLogic::AfterEliteProgression(int stage, bool isWin, Response& res) {
     if (_eliteCb) _eliteCb();
     bool leaveNewbieChat =
         res.json.contains("check_chat") && res.json["check_chat"].isBool() && res.json["check_chat"].asBool();
-    // TODO(chat): ChatLogic::ChangeNotNewbieChannel while the player's chat channel is 0.
-    if (leaveNewbieChat) Log::i("[StageLogic] the newcomers' chat channel is to be left");
+    if (leaveNewbieChat && ChatDataSet::curChatChannel == 0) ChatLogic::ChangeNotNewbieChannel();
 }
 
 void StageLogic::AfterEliteProgressionFailed(int stage, bool isWin, Response& res) {

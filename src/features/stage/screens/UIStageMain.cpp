@@ -163,7 +163,7 @@ void UIStageMain::onCreate() {
     wire(_firstPurchaseBtn, &UIStageMain::OnClickFirstPurchaseBtn);
     wire(_chainPackageBtn, &UIStageMain::OnClickChainPackageBtn);
     wire(Btn_MoneySpent, &UIStageMain::OnClickMoneySpentBtn);
-    // TODO(chat): UIObjChat::OnCreate, the one-line chat ticker.
+    _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
     _recommendPeriodTimer.setTickCallback([this] { OnTickPeriodTimer(); });
@@ -191,7 +191,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildPeriodMission();
     // Nothing else starts the recommended package's countdown.
     _recommendPeriodTimer.setTime(0);
-    // TODO(chat): UIObjChat::OnActivate with no channel chosen.
+    _uiObjChat->OnActivate(features::ChatType::NONE, false);
     _uiMission->OnActivate();
     BuildPassReddot();
     BuildFriendReddot();
@@ -224,6 +224,7 @@ void UIStageMain::onDeactivate() {
     _buffCountdownTimer.tickOff();
     _recommendPeriodTimer.tickOff();
     _uiMission->OnDeactivate();
+    _uiObjChat->OnDeactivate();
     UIBase::onDeactivate();
 }
 

@@ -11,6 +11,7 @@
 #include "features/events/framework/data/GameEvent.h"
 #include "features/missions/screens/UIStageMainMission.h"
 #include "features/shop/data/InAppTables.h"
+#include "features/social/chat/screens/ChatPopups.h"
 #include "features/stage/screens/StageMonsterInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
@@ -64,6 +65,8 @@ public:
     VIEW_OPTIONAL(engine::Button, Btn_battleInfo);
     /// The mission box, and the way to the season pass.
     VIEW(features::UIStageMainMission, _uiMission);
+    /// The one-line chat preview.
+    VIEW(features::UIObjChat, _uiObjChat);
     /// The shop's entries: the first-purchase bonus, the main chain package and the spending campaign, each with
     /// what lights it.
     VIEW(engine::Button, _firstPurchaseBtn);

@@ -1,0 +1,105 @@
+#include "features/social/chat/data/ChatBeans.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "features/social/chat/data/ChatDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::TimeControl;
+
+void ChatBoard::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (!json.isObject()) return;
+    auto name = json["action_type"].isText() ? json["action_type"].asText() : std::string();
+    actionType = foundation::ZUtil::parseEnum<ActionType>(name).value_or(ActionType::Message);
+}
+
+engine::Ref<ChatBoard> ChatBoard::GetChannelChatBoard(int channel) {
+    auto line = engine::makeRef<ChatBoard>();
+    line->chat_id = 0;
+    line->chat_channel_id = channel;
+    line->actionType = ActionType::Channel;
+    line->create_at =
+        ChatDataSet::checkChatTime >= 1 ? ChatDataSet::checkChatTime : TimeControl::getCurrentServerTime() - 180;
+    return line;
+}
+
+const std::string& ChatTexts::pick() const {
+    using foundation::Language;
+    switch (Locale::getCurLocaleLang()) {
+        case Language::Korean:
+            return base;
+        case Language::English:
+            return english;
+        case Language::French:
+        case Language::German:
+        case Language::Indonesian:
+        case Language::Italian:
+        case Language::Japanese:
+        case Language::Portuguese:
+        case Language::Russian:
+        case Language::Spanish:
+        case Language::Thai:
+        case Language::Vietnamese:
+        case Language::ChineseSimplified:
+        case Language::ChineseTraditional:
+            return language.empty() ? english : language;
+    }
+    return english;
+}
+
+void ChatTexts::read(const engine::Json& json, const char* key) {
+    auto text = [&](const std::string& k, std::string& into) {
+        if (json.contains(k)) into = json[k].asNullableText().value_or("");
+    };
+    text(key, base);
+    text(std::string(key) + "_English", english);
+    text(std::string(key) + "_" + engine::enumName(Locale::getCurLocaleLang()), language);
+}
+
+void ChatNotice::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (!json.isObject()) return;
+    messages.read(json, "message");
+    links.read(json, "link");
+}
+
+void UrgentChatBoard::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    if (json.isObject()) messages.read(json, "message");
+}
+
+bool ChatStampModel::isValid() const {
+    if (is_valid == 0) return false;
+    if (start_at == 0 || end_at == 0) return true;
+    // The start second is outside the window, the end second inside.
+    return TimeControl::nowIsAfter(start_at) && !TimeControl::nowIsAfter(end_at);
+}
+
+void PlayerChatStamp::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    chatStampList.clear();
+    std::string_view text = chat_stamp_list;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        auto piece = text.substr(at, end - at);
+        int id = 0;
+        if (!piece.empty() && std::from_chars(piece.data(), piece.data() + piece.size(), id).ec == std::errc())
+            chatStampList.push_back(id);
+        at = end + 1;
+    }
+}
+
+bool PlayerChatStamp::isHaveStamp(int stampId) const {
+    return std::find(chatStampList.begin(), chatStampList.end(), stampId) != chatStampList.end();
+}
+
+}  // namespace features

@@ -1,0 +1,219 @@
+#include "features/social/chat/screens/ChatPopups.h"
+
+#include <charconv>
+
+#include "engine/text/Markup.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/social/chat/logic/ChatLogic.h"
+#include "features/social/chat/screens/ChatRows.h"
+#include "features/social/chat/screens/PageChat.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ZUtil;
+
+// ---- the block list
+
+ParamRef SlotChatBlockList::MakeParam(const engine::Ref<PlayerNameView>& view) {
+    auto p = makeParam();
+    p->set("playerNameView", view);
+    return p;
+}
+
+void SlotChatBlockList::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _unblockBtn->onClick.add(*this, [this] { OnClickUnblock(); });
+}
+
+void SlotChatBlockList::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _playerNameView = param.getOr<engine::Ref<PlayerNameView>>("playerNameView", nullptr);
+    _nameText->setText(_playerNameView ? engine::markup::escape(_playerNameView->name) : "");
+}
+
+void SlotChatBlockList::OnClickUnblock() {
+    if (!_playerNameView) return;
+    int id = _playerNameView->id;
+    std::string name = engine::markup::escape(_playerNameView->name);
+    UIManager::showYesnoPopup(Locale::getValue("CHAT.BLOCK_UNDO_CHECK", name), [id, name] {
+        ChatLogic::Unblock(id, [name] {
+            UIManager::playToast(Locale::getValue("CHAT.BLOCK_UNDO_COMPLETE", name));
+            MM::pub(MMKey::ChatBlockUpdate);
+        });
+    });
+}
+
+void PopupChatBlockList::onCreate() {
+    UIBase::onCreate();
+    _confirmBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _tempSlot->gameObject().setActive(false);
+    if (auto* content = _scroll->content())
+        _slotPool = std::make_unique<SlotPool<SlotChatBlockList>>(content->gameObject(), _tempSlot->gameObject(), 10);
+    if (auto* rt = _tempSlot->gameObject().getComponent<engine::RectTransform>()) {
+        float h = rt->preferredSize(INFINITY).y;
+        _scroll->rowSize = [h](int) { return h; };
+    }
+    _scroll->setSource(this);
+}
+
+void PopupChatBlockList::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    Build();
+    MM::sub(MMKey::ChatBlockUpdate, this, &PopupChatBlockList::Build);
+}
+
+void PopupChatBlockList::onDeactivate() {
+    UIBase::onDeactivate();
+    MM::unsub(MMKey::ChatBlockUpdate, this, &PopupChatBlockList::Build);
+}
+
+void PopupChatBlockList::Build() {
+    auto& blocked = ChatDataSet::blockPlayerList;
+    _blockCountText->setText(ZUtil::commaNotation(static_cast<int>(blocked.size())) + "/" +
+                             ZUtil::commaNotation(ChatDataSet::BLOCK_COUNT));
+    _rows.clear();
+    for (auto& view : blocked) _rows.push_back(SlotChatBlockList::MakeParam(view));
+    _scroll->build(static_cast<int>(_rows.size()));
+    _emptyObj->setActive(_rows.empty());
+}
+
+engine::GameObject* PopupChatBlockList::takeSlot(engine::RecyclingList&) {
+    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PopupChatBlockList::returnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotChatBlockList>(); s && _slotPool) _slotPool->returnObj(*s);
+}
+
+void PopupChatBlockList::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatBlockList>();
+    if (s && index >= 0 && index < static_cast<int>(_rows.size())) s->OnActivate(*_rows[static_cast<size_t>(index)]);
+}
+
+// ---- the channel
+
+void PopupChatChannel::onCreate() {
+    UIBase::onCreate();
+    _changeChannelBtn->onClick.add(*this, [this] { OnClickChange(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+}
+
+void PopupChatChannel::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    _curChannelText->setText(
+        Locale::getValue("CHAT.CURRENT_CHANNEL", ZUtil::commaNotation(ChatDataSet::curChatChannel)));
+}
+
+void PopupChatChannel::OnClickChange() {
+    const std::string& text = _inputField->text();
+    int channel = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), channel);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        foundation::Log::i("[PopupChatChannel] not a channel number: " + text);
+        return;
+    }
+    auto self = handle<PopupChatChannel>();
+    ChatLogic::ChangeChannel(channel, false, [self] {
+        if (auto* popup = self.tryGet()) UIManager::hide(*popup);
+    });
+}
+
+// ---- the preview
+
+void UIObjChat::OnCreate() {
+    _chatBtn->onClick.add(*this, [this] { OnClickChatBtn(); });
+}
+
+void UIObjChat::OnActivate(ChatType chatType, bool isGuildBoss) {
+    if (chatType != ChatType::NONE) {
+        _chatType = chatType;
+        Build();
+    } else {
+        worldPreview();
+    }
+    _isGuildBoss = isGuildBoss;
+    if (_subscribed) return;
+    _subscribed = true;
+    MM::sub(MMKey::ChatUpdate, this, &UIObjChat::Build);
+    MM::sub(MMKey::ChatChangeChannel, this, &UIObjChat::afterChangeChatChannel);
+}
+
+void UIObjChat::OnDeactivate() {
+    _subscribed = false;
+    MM::unsub(MMKey::ChatUpdate, this, &UIObjChat::Build);
+    MM::unsub(MMKey::ChatChangeChannel, this, &UIObjChat::afterChangeChatChannel);
+}
+
+void UIObjChat::worldPreview() {
+    showPreview(ChatDataSet::IsExistLanguageChat() ? ChatDataSet::getLanguageChatBoardList()
+                                                   : ChatDataSet::getChatBoardList());
+}
+
+void UIObjChat::Build() {
+    switch (_chatType) {
+        case ChatType::Language:
+            if (!ChatDataSet::IsExistLanguageChat()) {
+                _chatType = ChatType::World;
+                worldPreview();
+            } else {
+                showPreview(ChatDataSet::getLanguageChatBoardList());
+            }
+            break;
+        case ChatType::NONE:
+            _chatType =
+                ChatDataSet::IsExistLanguageChat() && ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
+            Build();
+            break;
+        case ChatType::World:
+            worldPreview();
+            break;
+        case ChatType::Guild:
+            break;  // TODO(guild): the newest guild line (GuildDataSet::getGuildBoardList).
+        case ChatType::System:
+            break;
+    }
+}
+
+std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        auto& line = **it;
+        if (ChatDataSet::isBlocked(line.player_id)) continue;
+        auto kind = SlotChatBase::GetSlotType(line);
+        if (kind == ChatSlotType::Teamwork || kind == ChatSlotType::Notice) continue;
+        // Names and lines are shown as typed, never as markup.
+        std::string name = engine::markup::escape(line.player_name);
+        if (kind == ChatSlotType::Stamp)
+            return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, Locale::get("CHAT.STAMP_" + line.target_name_1));
+        if (kind == ChatSlotType::System) return Locale::getValue("CHAT.SYSTEM_MSG", ChatDataSet::GetContentText(line));
+        return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, engine::markup::escape(line.message));
+    }
+    return "";
+}
+
+void UIObjChat::afterChangeChatChannel() {
+    _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
+    Build();
+}
+
+void UIObjChat::OnClickChatBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::Chat)) {
+        UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Chat));
+        return;
+    }
+    UIManager::show(UI::Type::Chat, PageChat::MakeParam(_chatType, _isGuildBoss));
+}
+
+}  // namespace features

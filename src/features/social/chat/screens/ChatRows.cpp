@@ -1,0 +1,258 @@
+#include "features/social/chat/screens/ChatRows.h"
+
+#include "engine/text/Markup.h"
+#include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/PlayerLogic.h"
+#include "features/social/chat/logic/ChatLogic.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+
+namespace {
+bool isMe(int playerId) {
+    auto p = PlayerDataSet::getPlayer();
+    return p && p->id == playerId;
+}
+
+void showSprite(engine::Image& image, const engine::SpriteRef& sprite) {
+    image.setSprite(sprite);
+    image.gameObject().setActive(static_cast<bool>(sprite));
+}
+}  // namespace
+
+// ---- the base
+
+ParamRef SlotChatBase::MakeParam(const ChatBoardRef& line, bool manage) {
+    auto p = makeParam();
+    p->set("chat_board", line);
+    p->set("is_manage", manage);
+    return p;
+}
+
+ChatSlotType SlotChatBase::GetSlotType(const ChatBoard& line) {
+    switch (line.actionType) {
+        case ChatActionType::RaidSummon:
+        case ChatActionType::RaidWin:
+        case ChatActionType::HeroGacha:
+        case ChatActionType::HeroPromote:
+        case ChatActionType::HeroAwake:
+        case ChatActionType::Channel:
+            return SlotType::System;
+        case ChatActionType::Stamp:
+            return SlotType::Stamp;
+        default:
+            return SlotType::Normal;
+    }
+}
+
+void SlotChatBase::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    // TODO(guild): a "guild_board" line sets the page type from "page_type", leaves the manage mode and builds.
+    if (!param.has("chat_board")) return;
+    auto line = param.getOr<ChatBoardRef>("chat_board", nullptr);
+    pageType = PageType::Chat;
+    isManage = param.getOr<bool>("is_manage", false);
+    if (line) Build(*line);
+}
+
+// ---- a player's line
+
+void SlotChat::OnCreate() {
+    SlotChatBase::OnCreate();
+    slotType = SlotType::Normal;
+    _reportBtn->onClick.add(*this, [this] { OnClickReport(); });
+    _muteBtn->onClick.add(*this, [this] { OnClickMute(); });
+    _userInfoBtn->onClick.add(*this, [this] { OnClickUserInfo(); });
+}
+
+void SlotChat::OnActivate(const UIParam& param) {
+    SlotChatBase::OnActivate(param);
+    BuildManage();
+    _typeSetting->active(GetTypeSettingId());
+}
+
+void SlotChat::Build(const ChatBoard& line) {
+    SlotChatBase::Build(line);
+    _playerId = line.player_id;
+    _tagText->setText(line.tag_id ? PlayerDataSet::GetTagName(line.tag_id) : "");
+    _name = line.player_name;
+    // What a player typed is shown as typed; the own name's colour is added after that.
+    std::string shown = engine::markup::escape(_name);
+    _nameText->setText(isMe(_playerId) ? "<color=#2882fc>" + shown + "</color>" : shown);
+    _content = line.message;
+    if (_contentText) _contentText->setText(engine::markup::escape(_content));
+    _timeText->setText(TimeControl::getPassingTimeStr(line.create_at));
+}
+
+void SlotChat::BuildManage() {
+    bool manage = isManage && !isMe(_playerId);
+    _timeText->gameObject().setActive(!manage);
+    _reportBtn->gameObject().setActive(manage);
+    _muteBtn->gameObject().setActive(manage);
+}
+
+std::string SlotChat::reportedText() const { return _content; }
+
+void SlotChat::OnClickReport() {
+    int id = _playerId;
+    std::string name = _name, text = reportedText();
+    UIManager::showYesnoPopup(Locale::getValue("CHAT.REPORT_CHECK", engine::markup::escape(name)), [id, name, text] {
+        ChatLogic::Report(id, text, [name] {
+            UIManager::playToast(Locale::getValue("CHAT.REPORT_COMPLETE", engine::markup::escape(name)));
+            MM::pub(MMKey::ChatBlockUpdate);
+        });
+    });
+}
+
+void SlotChat::OnClickMute() {
+    int id = _playerId;
+    std::string name = _name;
+    UIManager::showYesnoPopup(Locale::getValue("CHAT.BLOCK_CHECK", engine::markup::escape(name)), [id, name] {
+        ChatLogic::Block(id, [name] {
+            UIManager::playToast(Locale::getValue("CHAT.BLOCK_COMPLETE", engine::markup::escape(name)));
+            MM::pub(MMKey::ChatBlockUpdate);
+        });
+    });
+}
+
+void SlotChat::OnClickUserInfo() {
+    PlayerLogic::GetPlayerInfo(_playerId, [](engine::Ref<PlayerInfo> info) {
+        if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
+    });
+}
+
+// ---- a stamp
+
+void SlotChatStamp::OnCreate() {
+    SlotChat::OnCreate();
+    slotType = SlotType::Stamp;
+}
+
+void SlotChatStamp::Build(const ChatBoard& line) {
+    SlotChat::Build(line);
+    stampIdStr = line.target_name_1;
+    int id = 0;
+    try {
+        id = std::stoi(stampIdStr);
+    } catch (...) {
+        id = 0;
+    }
+    showSprite(*_stampIcon, ChatDataSet::GetStampIcon(id));
+    _typeSetting->active(GetTypeSettingId());
+}
+
+std::string SlotChatStamp::reportedText() const { return Locale::get("CHAT.STAMP_" + stampIdStr); }
+
+// ---- a line of what happened
+
+void SlotChatSystem::OnCreate() {
+    SlotChatBase::OnCreate();
+    slotType = SlotType::System;
+}
+
+void SlotChatSystem::OnActivate(const UIParam& param) {
+    SlotChatBase::OnActivate(param);
+    _typeSetting->active(GetTypeSettingId());
+}
+
+void SlotChatSystem::Build(const ChatBoard& line) {
+    SlotChatBase::Build(line);
+    _contentText->setText(ChatDataSet::GetContentText(line));
+    _typeSetting->active(GetTypeSettingId());
+    _timeText->setText(TimeControl::getPassingTimeStr(line.create_at));
+}
+
+void SlotChatNotice::OnCreate() {
+    SlotChatBase::OnCreate();
+    slotType = SlotType::Notice;
+}
+
+// ---- a stamp to pick
+
+ParamRef SlotChatStampSelect::MakeParam(const engine::Ref<ChatStampModel>& stamp, Pick callback) {
+    auto p = makeParam();
+    p->set("stampModel", stamp);
+    p->set("callback", std::move(callback));
+    return p;
+}
+
+void SlotChatStampSelect::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _thisBtn->onClick.add(*this, [this] {
+        if (_thisCallback) _thisCallback(_stampModel);
+    });
+}
+
+void SlotChatStampSelect::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _stampModel = param.getOr<engine::Ref<ChatStampModel>>("stampModel", nullptr);
+    _thisCallback = param.getOr<Pick>("callback", nullptr);
+    _stampIcon->setSprite(_stampModel ? ChatDataSet::GetStampIcon(_stampModel->id) : nullptr);
+}
+
+// ---- the pools
+
+namespace {
+template <class T>
+auto makeKindPool(engine::GameObject& parent, T* tmpl) {
+    auto pool = std::make_shared<SlotPool<T>>(parent, tmpl->gameObject(), 10);
+    return std::pair{std::function<SlotChatBase*()>([pool]() -> SlotChatBase* { return pool->getObj(); }),
+                     std::function<void(SlotChatBase&)>([pool](SlotChatBase& s) {
+                         if (auto* t = dynamic_cast<T*>(&s)) pool->returnObj(*t);
+                     })};
+}
+}  // namespace
+
+void SlotChatPool::Init(engine::GameObject& parent, const Templates& t, const std::vector<ChatSlotType>& kinds) {
+    for (auto kind : kinds) {
+        auto& pool = _pools[index(kind)];
+        if (pool.get) continue;
+        auto assign = [&](auto* tmpl) {
+            if (!tmpl) return;
+            tmpl->gameObject().setActive(false);
+            auto [get, put] = makeKindPool(parent, tmpl);
+            pool.get = std::move(get);
+            pool.put = std::move(put);
+        };
+        switch (kind) {
+            case ChatSlotType::Normal:
+                assign(t.chat);
+                break;
+            case ChatSlotType::System:
+                assign(t.system);
+                break;
+            case ChatSlotType::Notice:
+                assign(t.notice);
+                break;
+            case ChatSlotType::Stamp:
+                assign(t.stamp);
+                break;
+            case ChatSlotType::Teamwork:
+                break;  // TODO(guild): the teamwork rows of guild lines.
+        }
+    }
+}
+
+SlotChatBase* SlotChatPool::GetSlot(ChatSlotType kind) {
+    auto& pool = _pools[index(kind)].get ? _pools[index(kind)] : _pools[index(ChatSlotType::Normal)];
+    return pool.get ? pool.get() : nullptr;
+}
+
+void SlotChatPool::ReturnSlot(SlotChatBase* slot) {
+    if (!slot) return;
+    auto& pool = _pools[index(slot->slotType)];
+    if (pool.put) pool.put(*slot);
+}
+
+}  // namespace features

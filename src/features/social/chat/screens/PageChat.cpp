@@ -1,0 +1,522 @@
+#include "features/social/chat/screens/PageChat.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/animation/Tween.h"
+#include "engine/layout/RectTransform.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/chat/logic/ChatLogic.h"
+#include "features/stage/screens/UIStageMain.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::TimeControl;
+using foundation::ZUtil;
+
+namespace {
+
+bool blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+/// Rows are as tall as their layout asks, by the kind of each.
+float heightOf(engine::GameObject& row) {
+    auto* rt = row.getComponent<engine::RectTransform>();
+    return rt ? rt->preferredSize(INFINITY).y : 100;
+}
+
+/// Where the list stands between its oldest line (0) and its newest (1); a list that fits counts as at the newest.
+float endPosition(const engine::RecyclingList& list) {
+    float max = list.maxScroll().y;
+    return max <= 0 ? 1.f : list.scrollPosition().y / max;
+}
+
+void toNewest(engine::RecyclingList& list) { list.setScrollPosition({list.scrollPosition().x, list.maxScroll().y}); }
+
+/// The list's cells are built anew, with the newest line kept at the end the player reads.
+void buildList(engine::RecyclingList& list, int count, bool isRefresh, bool isLastPos) {
+    if (isRefresh)
+        list.refresh(count);
+    else
+        list.build(count, std::max(0, count - 1));
+    if (isLastPos)
+        if (auto* root = startup::GameMain::instance) {
+            auto handle = list.handle<engine::RecyclingList>();
+            root->startRoutine([](engine::Handle<engine::RecyclingList> h) -> engine::Routine {
+                co_await engine::endOfFrame();
+                if (auto* l = h.tryGet()) toNewest(*l);
+            }(handle));
+        }
+}
+
+/// Before a player has signed in there is no channel to enter; the tab only shows what it holds.
+bool signedIn() { return PlayerDataSet::getPlayer() != nullptr; }
+
+std::string languageName() {
+    std::string name = engine::enumName(Locale::getCurLocaleLang());
+    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Locale::get("LANGUAGE." + name);
+}
+
+}  // namespace
+
+// ---- the world tab
+
+void PageChatWorld::OnCreate() {
+    _blockListBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ChatBlockList); });
+    _manageToggle->onValueChanged.add(*this, [this](bool on) { OnChangeManageToggle(on); });
+    _chatBtn->onClick.add(*this, [this] { OnClickChatBtn(); });
+    _stampBtn->onClick.add(*this, [this] { OnClickStampBtn(); });
+    _stampCloseBtn->onClick.add(*this, [this] { CloseStamp(); });
+    if (auto* content = _scroll->content())
+        _slotChatPool.Init(content->gameObject(),
+                           {&*_tempSlotChat, &*_tempSlotChatSystem, &*_tempSlotChatNotice, &*_tempSlotChatStamp},
+                           {ChatSlotType::Normal, ChatSlotType::System, ChatSlotType::Notice, ChatSlotType::Stamp});
+    float heights[5] = {heightOf(_tempSlotChat->gameObject()), heightOf(_tempSlotChatSystem->gameObject()), 100,
+                        heightOf(_tempSlotChatNotice->gameObject()), heightOf(_tempSlotChatStamp->gameObject())};
+    _scroll->rowSize = [this, heights](int i) {
+        if (i < 0 || i >= static_cast<int>(_rows.size())) return heights[0];
+        auto line = _rows[static_cast<size_t>(i)]->get<ChatBoardRef>("chat_board");
+        return heights[static_cast<size_t>(SlotChatBase::GetSlotType(*line))];
+    };
+    _scroll->setSource(this);
+    _tempStampSlot->gameObject().setActive(false);
+    _stampSlotPool = std::make_unique<SlotPool<SlotChatStampSelect>>(*_stampTr, _tempStampSlot->gameObject(), 10);
+}
+
+void PageChatWorld::OnActivate() {
+    _isManage = false;
+    _canChatSend = true;
+    gameObject().setActive(true);
+    BuildScroll(false, true);
+    if (!isLanguageTab()) _stampObj->setActive(false);
+    MM::sub(MMKey::ChatUpdate, this, &PageChatWorld::AfterChatUpdate);
+    if (!isLanguageTab()) MM::sub(MMKey::ChatChangeChannel, this, &PageChatWorld::AfterChatUpdate);
+    MM::sub(MMKey::ChatBlockUpdate, this, &PageChatWorld::AfterChatBlock);
+}
+
+void PageChatWorld::OnDeactivate() {
+    gameObject().setActive(false);
+    if (_manageToggle->isOn()) _manageToggle->setOn(false);
+    if (_chatSendRoutine.valid()) _chatSendRoutine.stop();
+    _canChatSend = true;
+    if (!isLanguageTab()) _stampObj->setActive(false);
+    MM::unsub(MMKey::ChatUpdate, this, &PageChatWorld::AfterChatUpdate);
+    MM::unsub(MMKey::ChatChangeChannel, this, &PageChatWorld::AfterChatUpdate);
+    MM::unsub(MMKey::ChatBlockUpdate, this, &PageChatWorld::AfterChatBlock);
+}
+
+std::vector<ParamRef> PageChatWorld::MakeScrollParamList() const {
+    std::vector<ParamRef> rows;
+    for (auto& line : lines()) rows.push_back(SlotChatBase::MakeParam(line, _isManage));
+    return rows;
+}
+
+void PageChatWorld::BuildScroll(bool isRefresh, bool isLastPos) {
+    _rows = MakeScrollParamList();
+    buildList(*_scroll, static_cast<int>(_rows.size()), isRefresh, isLastPos);
+}
+
+void PageChatWorld::AfterChatUpdate() {
+    float p = endPosition(*_scroll);
+    int n = static_cast<int>(_rows.size());
+    if (p <= 0.98f && n > std::max(1, _scroll->columns)) {
+        BuildScroll(true, false);
+        return;
+    }
+    if (p > 0.98f && n == static_cast<int>(lines().size())) return;
+    BuildScroll(false, true);
+}
+
+void PageChatWorld::AfterChatBlock() {
+    _scroll->build(0);
+    BuildScroll(false, true);
+}
+
+void PageChatWorld::OnChangeManageToggle(bool on) {
+    _isManage = on;
+    BuildScroll(true, false);
+}
+
+void PageChatWorld::OnClickChatBtn() {
+    if (!_canChatSend) {
+        UIManager::playToast(Locale::get("CHAT.CHAT_COOLTIME", "잠시 후에 다시 시도해주세요."));
+        return;
+    }
+    const std::string& text = _inputField->text();
+    if (text.empty() || blank(text)) return;
+    send(text);
+}
+
+void PageChatWorld::send(const std::string& text) {
+    auto self = handle<PageChatWorld>();
+    ChatLogic::sendAllChat(ChatDataSet::curChatChannel, text, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChat();
+    });
+}
+
+void PageChatWorld::sendStamp(int stampId) {
+    auto self = handle<PageChatWorld>();
+    ChatLogic::sendAllChatStamp(ChatDataSet::curChatChannel, stampId, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChatStamp();
+    });
+}
+
+void PageChatWorld::AfterSendChat() {
+    BuildScroll(false, true);
+    _inputField->setText("");
+    _chatSendRoutine = startRoutine(ChatSendEnumerator());
+}
+
+engine::Routine PageChatWorld::ChatSendEnumerator() {
+    _canChatSend = false;
+    co_await engine::seconds(ChatDataSet::CHAT_SEND_DELAY_TIME);
+    _canChatSend = true;
+}
+
+void PageChatWorld::OnClickStampBtn() {
+    BuildStamp();
+    _stampObj->setActive(true);
+    BuildScroll(false, true);
+}
+
+void PageChatWorld::ClearStampList() {
+    for (auto* slot : _stampList) _stampSlotPool->returnObj(*slot);
+    _stampList.clear();
+}
+
+void PageChatWorld::BuildStamp() {
+    ClearStampList();
+    auto owned = ChatDataSet::playerChatStamp;
+    auto self = handle<PageChatWorld>();
+    std::vector<ParamRef> params;
+    for (auto& stamp : ChatDataSet::getChatStampModelList())
+        if (stamp->isValid() && owned && owned->isHaveStamp(stamp->id))
+            params.push_back(SlotChatStampSelect::MakeParam(stamp, [self](const engine::Ref<ChatStampModel>& s) {
+                if (auto* tab = self.tryGet()) tab->CallBackStamp(s);
+            }));
+    for (auto& p : params)
+        if (auto* slot = _stampSlotPool->getObj()) {
+            slot->OnActivate(*p);
+            _stampList.push_back(slot);
+        }
+}
+
+void PageChatWorld::CallBackStamp(const engine::Ref<ChatStampModel>& stamp) {
+    if (!stamp) return;
+    if (!_canChatSend) {
+        UIManager::playToast(Locale::get("CHAT.CHAT_COOLTIME", "잠시 후에 다시 시도해주세요."));
+        return;
+    }
+    sendStamp(stamp->id);
+}
+
+void PageChatWorld::AfterSendChatStamp() {
+    _stampObj->setActive(false);
+    BuildScroll(false, true);
+    _chatSendRoutine = startRoutine(ChatSendEnumerator());
+}
+
+void PageChatWorld::CloseStamp() {
+    _stampObj->setActive(false);
+    BuildScroll(false, true);
+}
+
+engine::GameObject* PageChatWorld::takeSlotAt(engine::RecyclingList&, int index) {
+    auto kind = ChatSlotType::Normal;
+    if (index >= 0 && index < static_cast<int>(_rows.size()))
+        if (auto line = _rows[static_cast<size_t>(index)]->getOr<ChatBoardRef>("chat_board", nullptr))
+            kind = SlotChatBase::GetSlotType(*line);
+    auto* slot = _slotChatPool.GetSlot(kind);
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+bool PageChatWorld::fitsSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatBase>();
+    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return false;
+    auto line = _rows[static_cast<size_t>(index)]->getOr<ChatBoardRef>("chat_board", nullptr);
+    return line && SlotChatBase::GetSlotType(*line) == s->slotType;
+}
+
+void PageChatWorld::returnSlot(engine::GameObject& slot) {
+    _slotChatPool.ReturnSlot(slot.getComponent<SlotChatBase>());
+}
+
+void PageChatWorld::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatBase>();
+    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
+    _rows[static_cast<size_t>(index)]->set("idx", index);
+    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+}
+
+void PageChatLanguage::send(const std::string& text) {
+    auto self = handle<PageChatLanguage>();
+    ChatLogic::sendLanguageChat(text, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChat();
+    });
+}
+
+void PageChatLanguage::sendStamp(int stampId) {
+    auto self = handle<PageChatLanguage>();
+    ChatLogic::sendLanguageChatStamp(stampId, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChatStamp();
+    });
+}
+
+// ---- the system tab
+
+void PageChatSystem::OnCreate() {
+    _tempChatSystemSlot->gameObject().setActive(false);
+    if (auto* content = _scroll->content())
+        _slotPool =
+            std::make_unique<SlotPool<SlotChatSystem>>(content->gameObject(), _tempChatSystemSlot->gameObject(), 10);
+    float h = heightOf(_tempChatSystemSlot->gameObject());
+    _scroll->rowSize = [h](int) { return h; };
+    _scroll->setSource(this);
+}
+
+void PageChatSystem::OnActivate() {
+    BuildScroll(false, true);
+    gameObject().setActive(true);
+    MM::sub(MMKey::ChatUpdate, this, &PageChatSystem::AfterChatUpdate);
+}
+
+void PageChatSystem::OnDeactivate() {
+    gameObject().setActive(false);
+    MM::unsub(MMKey::ChatUpdate, this, &PageChatSystem::AfterChatUpdate);
+}
+
+void PageChatSystem::BuildScroll(bool isRefresh, bool isLastPos) {
+    _rows.clear();
+    for (auto& line : ChatDataSet::getChatBoardList())
+        if (SlotChatBase::GetSlotType(*line) == ChatSlotType::System)
+            _rows.push_back(SlotChatBase::MakeParam(line, false));
+    buildList(*_scroll, static_cast<int>(_rows.size()), isRefresh, isLastPos);
+}
+
+void PageChatSystem::AfterChatUpdate() { BuildScroll(true, endPosition(*_scroll) >= 1.0f); }
+
+engine::GameObject* PageChatSystem::takeSlot(engine::RecyclingList&) {
+    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+void PageChatSystem::returnSlot(engine::GameObject& slot) {
+    if (auto* s = slot.getComponent<SlotChatSystem>(); s && _slotPool) _slotPool->returnObj(*s);
+}
+
+void PageChatSystem::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatSystem>();
+    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
+    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+}
+
+// ---- the page
+
+ParamRef PageChat::MakeParam(ChatType chatType, bool isGuildBoss) {
+    auto p = ::makeParam();
+    p->set("chatType", chatType);
+    p->set("isGuildBoss", isGuildBoss);
+    return p;
+}
+
+void PageChat::onCreate() {
+    UIBase::onCreate();
+    _languageToggle->onValueChanged.add(*this, [this](bool on) {
+        if (!on) {
+            _languageObj->OnDeactivate();
+            return;
+        }
+        if (!signedIn()) {
+            _languageObj->OnActivate();
+            return;
+        }
+        auto self = handle<PageChat>();
+        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, true, [self] {
+            if (auto* page = self.tryGet()) page->_languageObj->OnActivate();
+        });
+    });
+    _worldToggle->onValueChanged.add(*this, [this](bool on) {
+        if (!on) {
+            _worldObj->OnDeactivate();
+            return;
+        }
+        if (!signedIn()) {
+            _worldObj->OnActivate();
+            return;
+        }
+        auto self = handle<PageChat>();
+        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, false, [self] {
+            if (auto* page = self.tryGet()) page->_worldObj->OnActivate();
+        });
+    });
+    _systemToggle->onValueChanged.add(*this, [this](bool on) {
+        if (on)
+            _systemObj->OnActivate();
+        else
+            _systemObj->OnDeactivate();
+    });
+    _channelBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ChatChannel); });
+    _communityBtn->onClick.add(*this, [this] { onClickCommunity(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _languageObj->OnCreate();
+    _worldObj->OnCreate();
+    _systemObj->OnCreate();
+    _languageObj->gameObject().setActive(false);
+    _worldObj->gameObject().setActive(false);
+    _systemObj->gameObject().setActive(false);
+    startTimer.setCompleteCallback([this] { _noticeObj->setActive(true); });
+    endTimer.setCompleteCallback([this] { _noticeObj->setActive(false); });
+}
+
+void PageChat::onActivate(const ParamRef& param) {
+    UIBase::onActivate(param);
+    if (param) {
+        _chatType = param->getOr<ChatType>("chatType", ChatType::NONE);
+        _isGuildBoss = param->getOr<bool>("isGuildBoss", false);
+    }
+    if (!param || _chatType == ChatType::NONE)
+        _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
+    BuildChannel();
+    BuildTab();
+    BuildCaution();
+    ChatDataSet::SetChatPageActive(true);
+    MM::sub(MMKey::ChatChangeChannel, this, &PageChat::BuildChannel);
+    MM::sub(MMKey::ChatNoticeUpdate, this, &PageChat::BuildNotice);
+}
+
+void PageChat::BuildChannel() {
+    if (ChatDataSet::isLanguage)
+        _channelNumText->setText(Locale::getValue("CHAT.CHANNEL", languageName()));
+    else if (ChatDataSet::curChatChannel != 0)
+        _channelNumText->setText(Locale::getValue("CHAT.CHANNEL", ZUtil::commaNotation(ChatDataSet::curChatChannel)));
+    else
+        _channelNumText->setText(Locale::get("CHAT.CHANNEL_NEWBIE"));
+    _channelBtn->gameObject().setActive(!ChatDataSet::isLanguage && !_isGuildBoss);
+}
+
+void PageChat::BuildTab() {
+    _languageToggle->gameObject().setActive(ChatDataSet::IsExistLanguageChat());
+    _worldToggle->gameObject().setActive(true);
+    // TODO(guild): the guild tab (PageChatGuild) once the guild's lines are on main; without a guild there is none.
+    _guildToggle->gameObject().setActive(false);
+    _systemToggle->gameObject().setActive(true);
+    if (_isGuildBoss) {
+        _languageToggle->gameObject().setActive(false);
+        _worldToggle->gameObject().setActive(false);
+        _systemToggle->gameObject().setActive(false);
+    }
+}
+
+void PageChat::BuildCaution() { UIManager::playToast(Locale::get("CHAT.WARNING_TOAST")); }
+
+void PageChat::AfterActivate() {
+    UIBase::AfterActivate();
+    engine::Toggle* toggle = nullptr;
+    IPageChat* panel = nullptr;
+    switch (_chatType) {
+        case ChatType::Language:
+            toggle = &*_languageToggle, panel = &*_languageObj;
+            break;
+        case ChatType::World:
+            toggle = &*_worldToggle, panel = &*_worldObj;
+            break;
+        case ChatType::System:
+            toggle = &*_systemToggle, panel = &*_systemObj;
+            break;
+        default:
+            break;  // TODO(guild): the guild tab.
+    }
+    if (!toggle) return;
+    if (toggle->isOn())
+        panel->OnActivate();
+    else
+        toggle->setOn(true);
+    BuildNotice();
+}
+
+void PageChat::BuildNotice() {
+    auto notice = ChatDataSet::getChatNoticeMessage();
+    if (!notice || notice->getMsg().empty()) {
+        startTimer.tickOff();
+        endTimer.tickOff();
+        _noticeObj->setActive(false);
+        return;
+    }
+    _noticeText->setText(notice->getMsg());
+    if (TimeControl::getRemainTime(notice->start_at) >= 1) {
+        startTimer.setTime(notice->start_at);
+        endTimer.setTime(notice->expire_at);
+        _noticeObj->setActive(false);
+    } else if (TimeControl::getRemainTime(notice->expire_at) < 1) {
+        startTimer.tickOff();
+        endTimer.tickOff();
+        _noticeObj->setActive(false);
+    } else {
+        startTimer.tickOff();
+        endTimer.setTime(notice->expire_at);
+        _noticeObj->setActive(true);
+    }
+    _communityBtn->gameObject().setActive(!notice->getLink().empty());
+    // One marquee at a time: a new notice starts it again.
+    if (_marquee.valid()) _marquee.stop();
+    if (auto* main = startup::UIMain::instance) _marquee = main->startRoutine(WaitNotice());
+}
+
+engine::Routine PageChat::WaitNotice() {
+    co_await engine::endOfFrame();
+    auto* mask = maskRect->getComponent<engine::RectTransform>();
+    auto* content = contentRect->getComponent<engine::RectTransform>();
+    if (!mask || !content) co_return;
+    float w = mask->size().x, c = content->size().x;
+    auto start = content->anchoredPosition();
+    float from = w / 2 + 100, to = -w / 4 - c;
+    content->setAnchoredPosition({from, start.y});
+    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
+    auto handle = contentRect->handle();
+    auto tween = engine::tween::value(*contentRect, from, to, (w > c ? w * 15 : c * 20) / 1000.f, [handle](float x) {
+        if (auto* o = handle.tryGet())
+            if (auto* rt = o->getComponent<engine::RectTransform>())
+                rt->setAnchoredPosition({x, rt->anchoredPosition().y});
+    });
+    tween->easing = engine::Ease::Linear;
+    tween->loops = -1;
+}
+
+void PageChat::clearNotice() {
+    _noticeText->setText("");
+    _communityBtn->gameObject().setActive(false);
+    startTimer.tickOff();
+    endTimer.tickOff();
+}
+
+void PageChat::onClickCommunity() {
+    auto notice = ChatDataSet::getChatNoticeMessage();
+    // Only web addresses open, as every outside link of the game.
+    if (notice && !notice->getLink().empty()) UIStageMain::OpenWebAddress(notice->getLink());
+}
+
+void PageChat::onDeactivate() {
+    UIBase::onDeactivate();
+    if (_languageToggle->isOn()) _languageObj->OnDeactivate();
+    if (_worldToggle->isOn()) _worldObj->OnDeactivate();
+    if (_systemToggle->isOn()) _systemObj->OnDeactivate();
+    ChatDataSet::SetChatPageActive(false);
+    MM::unsub(MMKey::ChatChangeChannel, this, &PageChat::BuildChannel);
+    MM::unsub(MMKey::ChatNoticeUpdate, this, &PageChat::BuildNotice);
+    clearNotice();
+    if (_marquee.valid()) _marquee.stop();
+    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
+}
+
+}  // namespace features

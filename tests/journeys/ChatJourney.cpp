@@ -1,0 +1,159 @@
+// The chat as the veteran meets it: the stage's preview shows a rival's line as typed, the chat opens on the
+// player's channel, a line goes out and a second one waits for the cooldown, a rival is blocked and his lines go,
+// and after a restart he is still blocked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/text/Label.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/chat/screens/PageChat.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using features::ChatDataSet;
+using features::SlotChat;
+using namespace testing_support;
+
+namespace {
+
+constexpr int kRex = 7001;
+
+bool signIn(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
+                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
+         ++i)
+        driver.wait(0.1);
+    driver.wait(1);
+    driver.closeDayPopups();
+    closePopups(driver);
+    return features::PlayerDataSet::getPlayer() != nullptr;
+}
+
+std::string plain(Driver& driver, const std::string& path) {
+    auto* o = driver.find(path);
+    auto* l = o ? o->getComponent<engine::Label>() : nullptr;
+    return l ? l->plainText() : "<none>";
+}
+
+bool hasLineOf(int playerId) {
+    for (auto& line : ChatDataSet::getChatBoardList())
+        if (line->player_id == playerId) return true;
+    return false;
+}
+
+/// The rivals speak in turn every 20 seconds and Rex's turn comes every fifth slot: moves the clock to the start
+/// of one of his talking slots, where his line is the newest.
+void toRexsTurn(Driver& driver) {
+    int64_t now = foundation::TimeControl::getCurrentServerTime();
+    for (int64_t slot = now / 20 + 1;; ++slot)
+        if (slot % 5 == 0 && slot % 7 != 3 && slot % 11 != 5 && slot % 13 != 6) {
+            driver.clock(static_cast<double>(slot * 20 - now) + 1);
+            return;
+        }
+}
+
+}  // namespace
+
+TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
+    TempFolder dir("chat-journey");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_EQ(ChatDataSet::curChatChannel, 3) << "the player's channel";
+        toRexsTurn(driver);
+        // A touch keeps the chat polling.
+        ASSERT_TRUE(tapPast(driver, "_friendBtn").ok);
+        ASSERT_TRUE(driver.until("Friend").ok);
+        driver.back();
+        driver.wait(12);
+        EXPECT_EQ(plain(driver, "_uiObjChat/_contentText"), "<b>Rex</b>: {0} &lt;")
+            << "the preview shows the newest line, markup and all, as typed";
+        shot(driver, "chat-preview");
+
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(driver.tap("_chatBtn").ok);
+        ASSERT_TRUE(driver.until("Chat").ok);
+        driver.wait(1);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/change_chat_channel"), 1) << "the world tab enters the channel";
+        EXPECT_EQ(textOf(driver, "_channelNumText"), "Channel 3");
+        EXPECT_TRUE(hasLineOf(kRex));
+        EXPECT_FALSE(hasLineOf(7002)) << "the blocked rival's lines never come in";
+
+        ASSERT_TRUE(tapIn(driver, "_inputField", "_worldObj").ok);
+        ASSERT_TRUE(driver.type("hi <b>").ok);
+        ASSERT_TRUE(tapIn(driver, "_chatBtn", "_worldObj").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/send_chat"), 1);
+        auto me = features::PlayerDataSet::getPlayer();
+        int mine = nthWhere<SlotChat>(driver, "_nameText", [&](SlotChat& s) { return s.playerId() == me->id; });
+        ASSERT_GE(mine, 0) << "the own line is listed";
+        auto* mineRow = driver.find("_nameText", mine)->parent()->parent()->parent();
+        ASSERT_TRUE(mineRow);
+        auto* content = mineRow->findDeep("_contentText")->getComponent<engine::Label>();
+        EXPECT_EQ(content->plainText(), "hi <b>") << "what the player typed stays as typed";
+        EXPECT_NE(driver.find("_nameText", mine)->getComponent<engine::Label>()->text().find("#2882fc"),
+                  std::string::npos)
+            << "the own name is coloured";
+        shot(driver, "chat-world");
+
+        ASSERT_TRUE(tapIn(driver, "_inputField", "_worldObj").ok);
+        ASSERT_TRUE(driver.type("again").ok);
+        ASSERT_TRUE(tapIn(driver, "_chatBtn", "_worldObj").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/send_chat"), 0) << "the cooldown holds the second line";
+        EXPECT_NE(driver.tree().find("Wait a moment before sending again."), std::string::npos);
+
+        ASSERT_TRUE(tapIn(driver, "_manageToggle", "_worldObj").ok);
+        driver.wait(0.5);
+        int rex = nthWhere<SlotChat>(driver, "_muteBtn", [](SlotChat& s) { return s.playerId() == kRex; });
+        ASSERT_GE(rex, 0) << "manage mode shows block on Rex's line";
+        ASSERT_TRUE(driver.tap("_muteBtn", rex).ok);
+        ASSERT_TRUE(confirmYes(driver));
+        driver.wait(0.8);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/block"), 1);
+        EXPECT_FALSE(hasLineOf(kRex)) << "his lines go";
+        EXPECT_LT(nthWhere<SlotChat>(driver, "_nameText", [](SlotChat& s) { return s.playerId() == kRex; }), 0);
+
+        ASSERT_TRUE(tapIn(driver, "_blockListBtn", "_worldObj").ok);
+        ASSERT_TRUE(driver.until("ChatBlockList").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(textOf(driver, "_blockCountText"), "2/50");
+        shot(driver, "chat-block-list");
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-ChatBlockList").ok);
+        driver.wait(0.5);
+
+        ASSERT_TRUE(tapIn(driver, "_systemToggle", "Page-Chat").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_worldToggle", "Page-Chat").ok);
+        driver.wait(0.8);
+        ASSERT_TRUE(tapIn(driver, "_channelBtn", "Page-Chat").ok);
+        ASSERT_TRUE(driver.until("ChatChannel").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_inputField", "Popup-ChatChannel").ok);
+        ASSERT_TRUE(driver.type("12").ok);
+        ASSERT_TRUE(tapIn(driver, "_changeChannelBtn", "Popup-ChatChannel").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(ChatDataSet::curChatChannel, 12);
+        EXPECT_EQ(textOf(driver, "_channelNumText"), "Channel 12");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_TRUE(ChatDataSet::isBlocked(kRex)) << "Rex is still blocked";
+        EXPECT_EQ(ChatDataSet::curChatChannel, 12) << "and the channel kept";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
