@@ -34,6 +34,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/startup/logic/StartFlowLogin.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace app {
 
@@ -103,7 +104,7 @@ void installModelInitializers() {
     t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
     t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
-    t.set("islands", [](J) {});               // TODO(islands): IslandsDataSet::InitModel
+    t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });
 }
 

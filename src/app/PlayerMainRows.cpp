@@ -35,6 +35,7 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Setting.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace app {
 
@@ -70,8 +71,13 @@ void installPlayerMainRows() {
                         PlayerDataSet::SetPlayerResource(r["player_resource"]);
                         PlayerDataSet::setPlayerCash(r["player_cash"]);
                     }});
-    // TODO(islands): IslandsDataSet::ApplyWallet, ApplyPlayerIslandsAtk, ApplyConcentrateCollectAtk
-    rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J) {}});
+    rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J r) {
+                        auto object = [&](const char* key) { return r[key].isObject() ? r[key] : engine::Json(); };
+                        features::IslandsDataSet::ApplyWallet(object("player_islands_wallet"));
+                        features::IslandsDataSet::ApplyPlayerIslandsAtk(object("player_islands_atk"));
+                        features::IslandsDataSet::ApplyConcentrateCollectAtk(
+                            object("player_islands_concentrate_collect_atk"));
+                    }});
     rows.push_back({"player_return, player_newbie", [](J r) {
                         PlayerDataSet::SetPlayerReturn(r["player_return"]);
                         PlayerDataSet::SetPlayerNewbie(r["player_newbie"]);

@@ -6,6 +6,7 @@
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/companions/logic/CompanionRewards.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
 #include "features/gear/logic/GearRewards.h"
@@ -26,6 +27,16 @@ using features::HeroRewards;
 using features::PlayerRewards;
 using foundation::ResultItem;
 using T = foundation::ResultItemTarget;
+
+namespace {
+
+void islandsWallet(ResultItem&, const engine::Json& bean) {
+    if (!bean.isObject()) return;
+    features::IslandsDataSet::MergeWallet(bean);
+    if (bean["player_islands_wallet"].isObject()) features::IslandsDataSet::MergeWallet(bean["player_islands_wallet"]);
+}
+
+}  // namespace
 
 void installRewardReceivers() {
     // One row a target, in the order of the targets. Rows of features still to come are marked where they belong.
@@ -92,8 +103,19 @@ void installRewardReceivers() {
          }},
         {T::CorvaneComponentMetal, PlayerRewards::resources},
         {T::AwakenOrb, PlayerRewards::resources},
-        // TODO(abyss): AbyssRune. TODO(islands): the islands wallet targets.
+        // TODO(abyss): AbyssRune.
         // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
+        // An islands currency line patches the islands wallet with its bean, then with the bean's nested wallet.
+        {T::IslHealPill, islandsWallet},
+        {T::IslUndyingItem, islandsWallet},
+        {T::IslLgCoin, islandsWallet},
+        {T::IslRarePowerStar, islandsWallet},
+        {T::IslShell, islandsWallet},
+        {T::IslMeteorStone, islandsWallet},
+        {T::IslConcCrystal, islandsWallet},
+        {T::IslOccupyPoint, islandsWallet},
+        {T::IslPearlOrb, islandsWallet},
+        {T::IslTicket, islandsWallet},
         // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
         // A season pass score or experience line carries the pass's new state; its reward id is the pass.
         {T::PassSeasonScore,

@@ -13,6 +13,7 @@
 #include "features/player/screens/UILocaleTool.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 
@@ -28,8 +29,7 @@ BBNumber inventoryAmount(T target, int id) {
             return PlayerDataSet::playerCash() ? BBNumber(PlayerDataSet::playerCash()->totalCash()) : BBNumber();
         case T::IslMeteorStone:
         case T::IslConcCrystal:
-            // TODO(islands): PlayerIslandsWallet::GetAmount(target, id) of the islands' wallet.
-            return BBNumber();
+            return BBNumber(IslandsDataSet::Wallet()->GetAmount(target, id));
         case T::PetCrystal: {
             auto dungeon = PetDataSet::GetPlayerPetDungeon();
             return BBNumber(dungeon ? dungeon->pet_crystal : 0);

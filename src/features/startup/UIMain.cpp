@@ -35,6 +35,7 @@
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace startup {
 using foundation::Locale;
@@ -269,8 +270,8 @@ void UIMain::firstPage() {
     if (!UIManager::isTutorialReturnChk && UIManager::isFirstInPageChk) {
         UIManager::eventUpdateCheck();
         UIManager::isFirstInPageChk = false;
-        // TODO(islands): IslandsLogic::AutoClaimIncomeOnLogin; TODO(towers):
-        // LevelTowerLogic::AutoClaimChestMakeupOnLogin.
+        features::IslandsLogic::AutoClaimIncomeOnLogin();
+        // TODO(towers): LevelTowerLogic::AutoClaimChestMakeupOnLogin.
     }
 }
 

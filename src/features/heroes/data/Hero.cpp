@@ -10,6 +10,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 
@@ -177,6 +178,12 @@ void Hero::UpdateEquipStat() {
         add(equipStatDict, emblem->GetEmblemSubStat());
         add(crestStatDict, emblem->GetCrestStats());
     }
+}
+
+Ref<HeroModel> Hero::GetCombatHeroModel(bool islandsBattleStat) const {
+    if (islandsBattleStat)
+        if (auto row = IslandsDataSet::GetHeroModel(hero_id)) return row;
+    return heroModel();
 }
 
 BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {

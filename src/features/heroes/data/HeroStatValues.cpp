@@ -11,6 +11,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 
@@ -165,11 +166,10 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
             // TODO(abyss): 1 + the abyss's main-world attack bonus.
             return BBNumber::One;
         case 26:
-            // TODO(islands): 1 + the concentrate collect attack bonus.
+            // TODO(concentrate): 1 + the concentrate collect attack bonus.
             return BBNumber::One;
         case 27:
-            // TODO(islands): 1 + the stage hold bonus of attack.
-            return BBNumber::One;
+            return BBNumber::One + IslandsDataSet::GetPveStageHoldBonus(foundation::StatType::Atk);
         default:
             return BBNumber::Zero;
     }

@@ -22,6 +22,8 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace features {
 
@@ -146,7 +148,8 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     Build();
     BuildRedDot();
     RefreshCollectRewardTip();
-    // TODO(islands): ask for the concentrate collect data silently when the islands are open.
+    if (ContentsDataSet::IsContentsUnlock(ContentsType::Islands) && !IslandsDataSet::IsConcentrateCollectPageLoaded())
+        IslandsLogic::EnsureConcentrateCollectData(true, nullptr, nullptr);
     MM::sub(MMKey::HeroLevelUpEff, this, &PageHeroInfo::BuildLevelUpEff);
     MM::sub(MMKey::HeroPopupStoryHide, this, &PageHeroInfo::AfterPopupStoryHide);
     MM::sub(MMKey::HeroSkinChange, this, &PageHeroInfo::AfterSetSkin);

@@ -12,6 +12,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
+#include "features/contents/islands/data/IslandsRules.h"
 
 namespace features {
 
@@ -64,8 +65,8 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     _levelText->setText(hero ? hero->GetDisplayLevelStr() : "");
     if (hero) _gradeGrid->Build(*hero);
     std::string name = HeroDataSet::GetName(_heroId);
-    // TODO(islands): on the islands roster picker a recommended hero's name is followed by
-    // Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>").
+    if (_partyEditList && _partyEditList->IsIslandRosterPicker() && IslandsRosterRules::IsRecommendedHero(_heroId))
+        name += Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>");
     _nameText->setText(name);
     _objFavorite->setActive(hero && hero->is_favorite);
 

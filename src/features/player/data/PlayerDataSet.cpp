@@ -23,6 +23,8 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace features {
 
@@ -134,7 +136,9 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
     CorvaneComponentDataSet::ClearComponentTempDic();
-    // TODO(islands): invalidate the islands session and clear its player data.
+    // Replies of islands requests sent before the switch are dropped, then the islands state is forgotten.
+    IslandsLogic::InvalidateSession();
+    IslandsDataSet::ClearPlayerSessionData();
 }
 
 void PlayerDataSet::setPlayer(const Json& reply) {

@@ -7,6 +7,7 @@
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 using foundation::ServerOverlay;
 
@@ -42,7 +43,8 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         FlyIslandDataSet::SetPlayerFlyIsland(r[PlayerFlyIsland::KEY]);
         FlyIslandDataSet::SetPlayerFlyIslandParty(r[PlayerFlyIslandParty::KEY]);
     }
-    // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_soul_dungeon",
+    IslandsDataSet::ApplyWorldmapPageData(r);
+    // TODO(dungeons): "player_soul_dungeon",
     // "player_magicite_mine". TODO(arena): "player_arena",
     // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
     // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".

@@ -15,6 +15,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 
@@ -125,8 +126,10 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
             break;
     }
     // TODO(abyss): the abyss bonus and the duck's main-world attack bonus, on the main stage's modes only.
-    // TODO(islands): the collected attack bonus and the stage hold bonus, on the main stage's modes only.
-    BBNumber abyss = Z, duck = Z, collect = Z, hold = Z;
+    // TODO(concentrate): the collected attack bonus, on the main stage's modes only.
+    BBNumber abyss = Z, duck = Z, collect = Z;
+    // Held islands lend their attack bonus on the main stage's modes only.
+    BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
     // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
     BBNumber dressUp = Z, universal = Z;
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
@@ -283,7 +286,7 @@ BBNumber CombatUnitInfo::CalcBaseResist(const StatTerms& t) const {
 void CombatUnitInfo::CalcBaseResist(const Hero& hero) {
     static constexpr StatType kResists[] = {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater,
                                             StatType::ResistEarth, StatType::ResistWind};
-    auto row = hero.GetCombatHeroModel();
+    auto row = hero.GetCombatHeroModel(useIslandsBattleStat);
     if (!row) row = hero.heroModel();
     for (auto s : kResists) {
         BBNumber v(row->getBaseStat(s));
