@@ -25,6 +25,7 @@ void installPassActions(Server& server);
 void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
+void installIslands(Server& server);
 void installAccount(Server& server);
 void installPlatform(Server& server);
 
@@ -43,6 +44,7 @@ void installFeatures(Server& server) {
     installEvents(server);
     installRewards(server);
     installCompanions(server);
+    installIslands(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

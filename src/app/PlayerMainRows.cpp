@@ -4,6 +4,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -35,7 +36,6 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Lock.h"
 #include "foundation/core/Setting.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 
 #include "features/captain/logic/CaptainRewards.h"
 #include "features/companions/logic/CompanionRewards.h"
-#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
 #include "features/gear/logic/GearRewards.h"

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -13,7 +14,6 @@
 #include "features/player/screens/UILocaleTool.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

@@ -17,6 +17,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -35,7 +36,6 @@
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
-#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace startup {
 using foundation::Locale;

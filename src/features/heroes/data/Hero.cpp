@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -10,7 +11,6 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

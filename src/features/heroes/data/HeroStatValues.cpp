@@ -8,10 +8,10 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

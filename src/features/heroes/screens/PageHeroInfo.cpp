@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -22,8 +24,6 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
-#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace features {
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -12,7 +13,6 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
-#include "features/contents/islands/data/IslandsRules.h"
 
 namespace features {
 

@@ -8,6 +8,8 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -23,8 +25,6 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
-#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace features {
 

@@ -1,13 +1,13 @@
 #include "features/player/logic/ContentsLogic.h"
 #include "features/islands/data/FlyIslandDataSet.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 using foundation::ServerOverlay;
 

@@ -1,5 +1,6 @@
 #include "features/shop/logic/InAppLogic.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -22,7 +23,6 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/UIManager.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 using foundation::ServerOverlay;
 

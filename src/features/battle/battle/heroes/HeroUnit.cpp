@@ -3,10 +3,10 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

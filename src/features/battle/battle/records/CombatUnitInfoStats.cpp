@@ -8,6 +8,7 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -15,7 +16,6 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

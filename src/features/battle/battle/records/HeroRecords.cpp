@@ -3,12 +3,12 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Log.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

@@ -4,10 +4,10 @@
 #include <map>
 
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 

@@ -124,8 +124,7 @@ void IslandsConstModel::ApplyEntry(std::string_view field, std::string_view valu
         {"max_team_battle", i(&C::max_team_battle)},
         {"default_max_hero_per_team", i(&C::default_max_hero_per_team)},
         {"battle_log_keep_seasons", i(&C::battle_log_keep_seasons)},
-        {"season_first_start_at",
-         Setter([](C& c, std::string_view v) { c.season_first_start_at = std::string(v); })},
+        {"season_first_start_at", Setter([](C& c, std::string_view v) { c.season_first_start_at = std::string(v); })},
         {"season_settle_lead_hours", i(&C::season_settle_lead_hours)},
         {"season_duration_days", i(&C::season_duration_days)},
         {"hero_concentrate_collect_cash_reward", i(&C::hero_concentrate_collect_cash_reward)},
@@ -225,10 +224,14 @@ void IslandsPassModel::setdata(const Json& json) {
 
 IslandsPassModel::Reward IslandsPassModel::GetReward(int slot) const {
     switch (slot) {
-        case 0: return {reward1_type, reward1_id, reward1_value};
-        case 1: return {reward2_type, reward2_id, reward2_value};
-        case 2: return {reward3_type, reward3_id, reward3_value};
-        default: return {};
+        case 0:
+            return {reward1_type, reward1_id, reward1_value};
+        case 1:
+            return {reward2_type, reward2_id, reward2_value};
+        case 2:
+            return {reward3_type, reward3_id, reward3_value};
+        default:
+            return {};
     }
 }
 
@@ -270,7 +273,7 @@ void IslandsMapModel::setdata(const Json& json) {
     HasMapStatus = json.contains("status");
     HasStationPartySlot = json.contains("station_party_slot");
     if (small_islands_id < 1) {
-        small_islands_id = json.contains("map_island_id")      ? Bean::GetJsonInt(json, "map_island_id", 0)
+        small_islands_id = json.contains("map_island_id")     ? Bean::GetJsonInt(json, "map_island_id", 0)
                            : json.contains("small_island_id") ? Bean::GetJsonInt(json, "small_island_id", 0)
                                                               : 0;
     }
@@ -285,26 +288,37 @@ void IslandsMapModel::setdata(const Json& json) {
 }
 
 IslandsStatus IslandsMapModel::ToIslandStatus() const {
-    if (HasMapStatus) return status == 1 ? IslandsStatus::Unoccupied : status == 2 ? IslandsStatus::SelfOccupied : IslandsStatus::Locked;
+    if (HasMapStatus)
+        return status == 1   ? IslandsStatus::Unoccupied
+               : status == 2 ? IslandsStatus::SelfOccupied
+                             : IslandsStatus::Locked;
     return occupied ? IslandsStatus::SelfOccupied : can_attack ? IslandsStatus::Unoccupied : IslandsStatus::Locked;
 }
 
 std::string IslandsInfo::GetResourceName(ResourceType type) {
     switch (type) {
-        case ResourceType::Gold: return "金币";
-        case ResourceType::Wood: return "木材";
-        case ResourceType::Iron: return "铁矿";
-        case ResourceType::Stone: return "石材";
+        case ResourceType::Gold:
+            return "金币";
+        case ResourceType::Wood:
+            return "木材";
+        case ResourceType::Iron:
+            return "铁矿";
+        case ResourceType::Stone:
+            return "石材";
     }
     return engine::enumName(type);
 }
 
 std::string IslandsInfo::GetStatusName(Status status) {
     switch (status) {
-        case Status::Unoccupied: return "未占领";
-        case Status::SelfOccupied: return "已占领";
-        case Status::OtherOccupied: return "他人占领";
-        case Status::Locked: return "未解锁";
+        case Status::Unoccupied:
+            return "未占领";
+        case Status::SelfOccupied:
+            return "已占领";
+        case Status::OtherOccupied:
+            return "他人占领";
+        case Status::Locked:
+            return "未解锁";
     }
     return engine::enumName(status);
 }
@@ -379,18 +393,31 @@ bool PlayerIslandsWallet::IsWalletItem(IslandsTarget target) {
 
 int PlayerIslandsWallet::GetAmount(IslandsTarget target, int itemId) const {
     switch (target) {
-        case IslandsTarget::IslHealPill: return isl_heal_pill;
-        case IslandsTarget::IslUndyingItem: return isl_undying_item;
-        case IslandsTarget::IslLgCoin: return isl_lg_coin;
-        case IslandsTarget::IslRarePowerStar: return isl_rare_power_star;
-        case IslandsTarget::IslShell: return isl_shell;
+        case IslandsTarget::IslHealPill:
+            return isl_heal_pill;
+        case IslandsTarget::IslUndyingItem:
+            return isl_undying_item;
+        case IslandsTarget::IslLgCoin:
+            return isl_lg_coin;
+        case IslandsTarget::IslRarePowerStar:
+            return isl_rare_power_star;
+        case IslandsTarget::IslShell:
+            return isl_shell;
         case IslandsTarget::IslMeteorStone:
-            return itemId == 1 ? isl_meteor_stone_1 : itemId == 2 ? isl_meteor_stone_2 : itemId == 3 ? isl_meteor_stone_3 : 0;
-        case IslandsTarget::IslConcCrystal: return isl_conc_crystal;
-        case IslandsTarget::IslOccupyPoint: return isl_occupy_point;
-        case IslandsTarget::IslPearlOrb: return isl_pearl_orb;
-        case IslandsTarget::IslTicket: return isl_ticket;
-        default: return 0;
+            return itemId == 1   ? isl_meteor_stone_1
+                   : itemId == 2 ? isl_meteor_stone_2
+                   : itemId == 3 ? isl_meteor_stone_3
+                                 : 0;
+        case IslandsTarget::IslConcCrystal:
+            return isl_conc_crystal;
+        case IslandsTarget::IslOccupyPoint:
+            return isl_occupy_point;
+        case IslandsTarget::IslPearlOrb:
+            return isl_pearl_orb;
+        case IslandsTarget::IslTicket:
+            return isl_ticket;
+        default:
+            return 0;
     }
 }
 
@@ -406,19 +433,27 @@ void PlayerIslandsWallet::Patch(const Json& json) {
 
 int PlayerIslandsPass::GetClaimedLevel(int slot) const {
     switch (slot) {
-        case 0: return base_level;
-        case 1: return is_advanced ? advanced_level : 0;
-        case 2: return is_premium ? premium_level : 0;
-        default: return 0;
+        case 0:
+            return base_level;
+        case 1:
+            return is_advanced ? advanced_level : 0;
+        case 2:
+            return is_premium ? premium_level : 0;
+        default:
+            return 0;
     }
 }
 
 bool PlayerIslandsPass::IsTrackUnlocked(int slot) const {
     switch (slot) {
-        case 0: return true;
-        case 1: return is_advanced;
-        case 2: return is_premium;
-        default: return false;
+        case 0:
+            return true;
+        case 1:
+            return is_advanced;
+        case 2:
+            return is_premium;
+        default:
+            return false;
     }
 }
 
@@ -437,7 +472,8 @@ void PlayerIslandsMission::setdata(const Json& json) {
 
 void RankingItemIslands::setdata(const Json& json) {
     Bean::setdata(json);
-    if (auto v = islands_json::object(json, "captain_view"); v.isObject()) captain_view = Bean::makeBean<CaptainView>(v);
+    if (auto v = islands_json::object(json, "captain_view"); v.isObject())
+        captain_view = Bean::makeBean<CaptainView>(v);
 }
 
 void IslandsRankInfo::setdata(const Json& json) {
@@ -523,8 +559,10 @@ void PlayerIslandsBattleLog::setdata(const Json& json) {
 void IslandsBattleLogInfo::setdata(const Json& json) {
     Bean::setdata(json);
     battleLogList = islands_json::beans<PlayerIslandsBattleLog>(islands_json::array(json, "battle_log_list"));
-    battle_log_source = json.isObject() && json["battle_log_source"].isText() ? std::string(json["battle_log_source"].text()) : "";
-    battle_log_role = json.isObject() && json["battle_log_role"].isText() ? std::string(json["battle_log_role"].text()) : "";
+    battle_log_source =
+        json.isObject() && json["battle_log_source"].isText() ? std::string(json["battle_log_source"].text()) : "";
+    battle_log_role =
+        json.isObject() && json["battle_log_role"].isText() ? std::string(json["battle_log_role"].text()) : "";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

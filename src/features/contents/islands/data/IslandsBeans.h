@@ -278,7 +278,6 @@ struct IslandsMapModel : Bean {
     IslandsStatus ToIslandStatus() const;
 };
 
-
 /// One small island as the map shows it. Its guard build is the battle's guard settings, so a guard record can be
 /// made from the island itself.
 struct IslandsInfo : IslandsGuardSettings {
@@ -374,8 +373,8 @@ struct IslandsPartySlot {
 
 /// The ten islands currencies.
 struct PlayerIslandsWallet : Bean {
-    int player_id = 0, isl_heal_pill = 0, isl_undying_item = 0, isl_lg_coin = 0, isl_rare_power_star = 0,
-        isl_shell = 0, isl_occupy_point = 0, isl_meteor_stone_1 = 0, isl_meteor_stone_2 = 0, isl_meteor_stone_3 = 0,
+    int player_id = 0, isl_heal_pill = 0, isl_undying_item = 0, isl_lg_coin = 0, isl_rare_power_star = 0, isl_shell = 0,
+        isl_occupy_point = 0, isl_meteor_stone_1 = 0, isl_meteor_stone_2 = 0, isl_meteor_stone_3 = 0,
         isl_conc_crystal = 0, isl_pearl_orb = 0, isl_ticket = 0, ticket_buy_count = 0;
     int64_t ticket_update_at = 0, update_at = 0;
     BEAN_FIELDS(player_id, isl_heal_pill, isl_undying_item, isl_lg_coin, isl_rare_power_star, isl_shell,
@@ -403,8 +402,7 @@ struct PlayerIslandsPass : Bean {
 struct IslandsPassPurchaseState : Bean {
     bool can_buy_advanced = false, can_buy_premium = false, can_buy_bundle = false, can_buy_exp = false;
     int isl_pass_add_exp_cash = 0, isl_pass_add_exp = 0;
-    BEAN_FIELDS(can_buy_advanced, can_buy_premium, can_buy_bundle, can_buy_exp, isl_pass_add_exp_cash,
-                isl_pass_add_exp)
+    BEAN_FIELDS(can_buy_advanced, can_buy_premium, can_buy_bundle, can_buy_exp, isl_pass_add_exp_cash, isl_pass_add_exp)
 };
 
 /// The red-dot flags of the islands screens.

@@ -1,6 +1,6 @@
 // The islands data set as a whole: the table load, the page replies and the two clears.
-#include "features/battle/data/BattleParse.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/battle/data/BattleParse.h"
 
 #include <algorithm>
 
@@ -145,9 +145,7 @@ const std::vector<Ref<IslandsPveStageRewardContentModel>>& IslandsDataSet::GetSt
     return it == _stageRewardContentDic.end() ? none : it->second;
 }
 
-Ref<PlayerIslandsWallet> IslandsDataSet::Wallet() {
-    return _wallet ? _wallet : engine::makeRef<PlayerIslandsWallet>();
-}
+Ref<PlayerIslandsWallet> IslandsDataSet::Wallet() { return _wallet ? _wallet : engine::makeRef<PlayerIslandsWallet>(); }
 Ref<IslandsSeason> IslandsDataSet::Season() { return _season ? _season : engine::makeRef<IslandsSeason>(); }
 Ref<::features::PlayerIslands> IslandsDataSet::PlayerIslands() {
     return _playerIslands ? _playerIslands : engine::makeRef<::features::PlayerIslands>();

@@ -107,8 +107,12 @@ public:
     static int GetUnlockLayerByCap(int slot, const std::function<int(const IslandsPveStageModel&)>& cap);
     static int GetTeamBattleUnlockLayer(int slot);
     static int GetHeroBattleUnlockLayer(int slot);
-    static int GetTeamBattleUnlockDifficulty(int slot) { return GetStageUnlockDifficulty(GetTeamBattleUnlockLayer(slot)); }
-    static int GetHeroBattleUnlockDifficulty(int slot) { return GetStageUnlockDifficulty(GetHeroBattleUnlockLayer(slot)); }
+    static int GetTeamBattleUnlockDifficulty(int slot) {
+        return GetStageUnlockDifficulty(GetTeamBattleUnlockLayer(slot));
+    }
+    static int GetHeroBattleUnlockDifficulty(int slot) {
+        return GetStageUnlockDifficulty(GetHeroBattleUnlockLayer(slot));
+    }
     static int PartyUnlockCount() { return std::max(1, _partyUnlockCount); }
     static int GetMaxTeamBattleCount();
     static int MaxTeamBattleCap() { return GetMaxTeamBattleCount(); }
@@ -140,7 +144,9 @@ public:
     static int GetRosterHeroId(int slot);
     static bool IsRosterHero(int heroId);
     static std::vector<Ref<Hero>> GetRosterPickerHeroes(bool excludeBanned);
-    static const std::vector<Ref<::features::PlayerIslandsHero>>& PlayerIslandsHeroList() { return _playerIslandsHeroList; }
+    static const std::vector<Ref<::features::PlayerIslandsHero>>& PlayerIslandsHeroList() {
+        return _playerIslandsHeroList;
+    }
     static Ref<::features::PlayerIslandsHero> GetPlayerIslandsHero(int heroId);
     static bool IsPlayerHeroDying(int heroId);
     static std::string MakeRosterConfirmHeroesJson(const std::vector<int>& heroIds);
@@ -206,7 +212,8 @@ public:
     static bool HasClaimableIslandsPassReward();
     static void RefreshIslandsPassRewardRedFromLocal();
     static bool HasIslandsPassEntryRedDot();
-    static Lines CollectClaimedPassRewards(int oldBase, int oldAdvanced, int oldPremium, const ::features::PlayerIslandsPass& now);
+    static Lines CollectClaimedPassRewards(int oldBase, int oldAdvanced, int oldPremium,
+                                           const ::features::PlayerIslandsPass& now);
     static void AppendClaimedPassReward(Lines& list, const IslandsPassModel& row, int slot);
     static Ref<::features::PlayerIslandsPass> PlayerIslandsPass();
     static Ref<IslandsPassPurchaseState> PassPurchaseState();
@@ -310,8 +317,7 @@ private:
     static inline std::vector<Ref<IslandsShopModel>> _shopList;
     static inline std::vector<Ref<IslandsPassModel>> _passModelAllList;
     static inline std::map<int, std::map<int, Ref<IslandsMissionModel>>> _missionModelDic;
-    static inline std::map<int, std::vector<Ref<IslandsMissionModel>>> _missionModelListByAchievement{{0, {}},
-                                                                                                      {1, {}}};
+    static inline std::map<int, std::vector<Ref<IslandsMissionModel>>> _missionModelListByAchievement{{0, {}}, {1, {}}};
     static inline engine::Dict<int, Ref<HeroConcentrateTypeModel>> _concentrateTypeDic;
     static inline engine::Dict<int, Ref<HeroConcentrateStageModel>> _concentrateStageDic;
     static inline engine::Dict<int, Ref<HeroConcentrateStarModel>> _concentrateStarDic;
@@ -338,7 +344,8 @@ private:
 
     static inline Ref<PlayerIslandsWallet> _wallet = engine::makeRef<PlayerIslandsWallet>();
     static inline Ref<IslandsRed> _red = engine::makeRef<IslandsRed>();
-    static inline Ref<::features::PlayerIslandsPass> _playerIslandsPass = engine::makeRef<::features::PlayerIslandsPass>();
+    static inline Ref<::features::PlayerIslandsPass> _playerIslandsPass =
+        engine::makeRef<::features::PlayerIslandsPass>();
     static inline Ref<IslandsPassPurchaseState> _passPurchaseState = engine::makeRef<IslandsPassPurchaseState>();
     static inline std::vector<Ref<IslandsPassModel>> _passPageList;
     static inline int _passWeeklyCap = 0, _passAddExp = 0, _passAddExpCash = 0, _passMaxLevel = 0;

@@ -280,7 +280,8 @@ int IslandsDataSet::GetPlayableTopLayer() {
     if (sorted.empty()) return reached;
     if (reached < 1) return sorted.front()->smallIslandsId;
     for (size_t k = 0; k < sorted.size(); ++k)
-        if (sorted[k]->smallIslandsId == reached) return k + 1 < sorted.size() ? sorted[k + 1]->smallIslandsId : reached;
+        if (sorted[k]->smallIslandsId == reached)
+            return k + 1 < sorted.size() ? sorted[k + 1]->smallIslandsId : reached;
     return reached;
 }
 
@@ -462,8 +463,15 @@ void IslandsDataSet::ApplyWithdraw(const Json& r, int sentSmallIslandsId) {
         ApplyPartyResponse(r);
         // The list alone leaves the map rows naming the party, and a row that speaks of an island has the last word:
         // the island the request named is cleared too, so the map does not show the party that just left.
-        int island = sentSmallIslandsId >= 1 ? sentSmallIslandsId : Bean::GetJsonInt(r, "withdrawn_small_islands_id", 0);
+        int island =
+            sentSmallIslandsId >= 1 ? sentSmallIslandsId : Bean::GetJsonInt(r, "withdrawn_small_islands_id", 0);
         RemoveStation(0, island);
+        if (island >= 1)
+            for (auto& s : _partyStatusList)
+                if (s->station_small_islands_id == island) {
+                    s->status = "idle";
+                    s->station_small_islands_id = 0;
+                }
         return;
     }
     RemoveStation(Bean::GetJsonInt(r, "withdrawn_party_slot", 0), Bean::GetJsonInt(r, "withdrawn_small_islands_id", 0));
@@ -472,9 +480,8 @@ void IslandsDataSet::ApplyWithdraw(const Json& r, int sentSmallIslandsId) {
 
 void IslandsDataSet::RemoveStation(int p, int i) {
     if (p <= 0 && i < 1) return;
-    std::erase_if(_stationList, [&](const auto& s) {
-        return (p > 0 && s->party_slot == p) || (i >= 1 && s->small_islands_id == i);
-    });
+    std::erase_if(_stationList,
+                  [&](const auto& s) { return (p > 0 && s->party_slot == p) || (i >= 1 && s->small_islands_id == i); });
     for (auto& row : _islandsMapList)
         if ((p >= 1 && row->station_party_slot == p) || (i >= 1 && row->small_islands_id == i))
             row->station_party_slot = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "features/battle/data/BattleParse.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/battle/data/BattleParse.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/data/Hero.h"

@@ -1,5 +1,5 @@
-#include "features/battle/data/BattleParse.h"
 #include "features/contents/islands/data/IslandsRules.h"
+#include "features/battle/data/BattleParse.h"
 
 #include <charconv>
 #include <cmath>
@@ -56,7 +56,7 @@ std::map<int, float> IslandsBattleHpRules::BuildRatioMap(const std::vector<Islan
 }
 
 std::optional<float> IslandsBattleHpRules::TryGetIslandNpcTotalRatio(const std::vector<int>* allHeroIds,
-                                                                    const std::vector<IslandsBattleHpEntry>& entries) {
+                                                                     const std::vector<IslandsBattleHpEntry>& entries) {
     int n = 0;
     double S = 0, H = 0;
     for (auto& e : entries) {
@@ -257,11 +257,16 @@ int IslandsRosterRules::GetHpColorIndex(int64_t hp, int64_t maxHp) {
 
 int IslandsRosterRules::GetAttributeStyleIndex(int attributeValue) {
     switch (attributeValue) {
-        case 0: return 0;
-        case 1: return 3;
-        case 2: return 2;
-        case 3: return 1;
-        default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return 3;
+        case 2:
+            return 2;
+        case 3:
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -282,9 +287,8 @@ std::vector<Ref<IslandsShopModel>> IslandsShopRules::OrderForDisplay(const std::
     std::vector<Ref<IslandsShopModel>> out;
     for (auto& r : rows)
         if (r) out.push_back(r);
-    stableSort(out, [](const auto& a, const auto& b) {
-        return a->order != b->order ? a->order < b->order : a->id < b->id;
-    });
+    stableSort(out,
+               [](const auto& a, const auto& b) { return a->order != b->order ? a->order < b->order : a->id < b->id; });
     return out;
 }
 

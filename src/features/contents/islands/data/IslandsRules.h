@@ -118,8 +118,8 @@ public:
     static int ClampSlotCount(int rosterSlotCount) { return std::clamp(rosterSlotCount, 0, MaxSlotCount); }
     static IslandsRosterSlotState ResolveSlotState(int slot, int rosterSlotCount, int heroId);
     static bool IsFull(const std::vector<int>* heroIds, int rosterSlotCount);
-    static bool CanSelectHero(const std::vector<int>* selectedHeroIds, int currentSlot, int rosterSlotCount,
-                              int heroId, bool isBanned);
+    static bool CanSelectHero(const std::vector<int>* selectedHeroIds, int currentSlot, int rosterSlotCount, int heroId,
+                              bool isBanned);
     static IslandsRosterView ResolveView(bool rosterConfirmed, bool isSelectableFull) {
         return rosterConfirmed && isSelectableFull ? IslandsRosterView::Get : IslandsRosterView::Set;
     }
@@ -135,7 +135,8 @@ public:
     static int GetAttributeStyleIndex(int attributeValue);
 
     template <class T>
-    static std::vector<T> SortSelectedLast(const std::vector<T>& source, const std::function<bool(const T&)>& isSelected) {
+    static std::vector<T> SortSelectedLast(const std::vector<T>& source,
+                                           const std::function<bool(const T&)>& isSelected) {
         if (!isSelected) return source;
         std::vector<T> out;
         for (auto& s : source)
@@ -151,11 +152,8 @@ public:
         std::vector<T> list = source;
         if (!getHeroId || !canMoveToFront) return list;
         std::vector<T> front, rest;
-        for (auto& s : list)
-            (canMoveToFront(s) && IsRecommendedHero(getHeroId(s)) ? front : rest).push_back(s);
-        stableSort(front, [&](const T& a, const T& b) {
-            return rankOf(getHeroId(a)) < rankOf(getHeroId(b));
-        });
+        for (auto& s : list) (canMoveToFront(s) && IsRecommendedHero(getHeroId(s)) ? front : rest).push_back(s);
+        stableSort(front, [&](const T& a, const T& b) { return rankOf(getHeroId(a)) < rankOf(getHeroId(b)); });
         front.insert(front.end(), rest.begin(), rest.end());
         return front;
     }
@@ -164,8 +162,8 @@ public:
     static IslandsMedicineMode ToggleMedicineMode(IslandsMedicineMode current, IslandsMedicineMode clicked) {
         return clicked == current ? IslandsMedicineMode::None : clicked;
     }
-    static IslandsMedicineValidation ValidateMedicine(IslandsMedicineMode mode, int64_t hp, int64_t hpCap,
-                                                      bool isDying, int itemCount);
+    static IslandsMedicineValidation ValidateMedicine(IslandsMedicineMode mode, int64_t hp, int64_t hpCap, bool isDying,
+                                                      int itemCount);
     static int GetFreeHealCountActiveIndex(int remain) { return remain > 0 ? 1 : 0; }
 
 private:

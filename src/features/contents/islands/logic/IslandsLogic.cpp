@@ -213,8 +213,8 @@ engine::Routine autoClaimRoutine() {
     if (collected->empty()) co_return;
     co_await engine::whileTrue([] { return UIManager::isActive(UI::Type::RewardList); });
     MM::pub(MMKey::IslandsShopBuy);
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(*collected, std::nullopt, nullptr, false, false, false),
-                    false);
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(*collected, std::nullopt, nullptr, false, false, false), false);
 }
 
 }  // namespace

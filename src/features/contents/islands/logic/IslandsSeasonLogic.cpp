@@ -181,8 +181,8 @@ void IslandsLogic::PassClearAll(LinesAction success, Action failure) {
             IslandsDataSet::ApplyPlayerIslandsPass(ij::object(r, PlayerIslandsPass::KEY));
             auto rewards = ParsePassClearAllRewards(r);
             if (rewards.empty())
-                rewards = ResultItemUtil::MergeResultItemList(IslandsDataSet::CollectClaimedPassRewards(
-                    base, adv, prem, *IslandsDataSet::PlayerIslandsPass()));
+                rewards = ResultItemUtil::MergeResultItemList(
+                    IslandsDataSet::CollectClaimedPassRewards(base, adv, prem, *IslandsDataSet::PlayerIslandsPass()));
             MM::pub(MMKey::IslandsPassChanged);
             if (success) success(rewards);
         },

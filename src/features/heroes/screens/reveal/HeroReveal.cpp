@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -12,8 +14,6 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
-#include "features/contents/islands/logic/IslandsLogic.h"
 
 namespace features {
 
@@ -181,8 +181,9 @@ void PanelHeroinfoReveal::onClickRevealBtn2() {
         return;
     }
     int heroId = h->hero_id;
-    UIManager::showYesnoPopup(Locale::getValue("TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM", HeroDataSet::GetName(heroId)),
-                              [this, heroId] { IslandsLogic::RarePowerStar(heroId, [this] { AfterClickRevealBtn(); }, nullptr); });
+    UIManager::showYesnoPopup(
+        Locale::getValue("TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM", HeroDataSet::GetName(heroId)),
+        [this, heroId] { IslandsLogic::RarePowerStar(heroId, [this] { AfterClickRevealBtn(); }, nullptr); });
 }
 
 bool PanelHeroinfoReveal::Refresh(int& before) {

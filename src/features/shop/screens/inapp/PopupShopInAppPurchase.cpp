@@ -1,5 +1,6 @@
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -7,7 +8,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIObjEnum.h"
-#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace features {
 
@@ -122,7 +122,8 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
                                                 : entry.id != IslandsDataSet::PassShopIdAdvanced;
                         auto r = row->GetReward(slot);
                         if (wanted && r.target != T::None && r.amount > 0)
-                            out.push_back({ShopInAppProductItemModel::makePassModel(product.id, r.target, r.id, r.amount), 0});
+                            out.push_back(
+                                {ShopInAppProductItemModel::makePassModel(product.id, r.target, r.id, r.amount), 0});
                     }
                 }
                 break;

@@ -19,6 +19,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -45,7 +46,6 @@
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
-#include "features/contents/islands/data/IslandsRules.h"
 
 using features::Hero;
 using features::HeroDataSet;
