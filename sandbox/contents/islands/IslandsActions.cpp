@@ -56,7 +56,9 @@ bool inRoster(Call& call, int64_t heroId) {
 }
 
 /// Party slots open at the highest layer the player may attack: the one after the last cleared.
-int topLayer(Call& call) { return std::min(kIslandsLayers, islandsLayerOf(intAt(record(call), "max_cleared_small_id")) + 1); }
+int topLayer(Call& call) {
+    return std::min(kIslandsLayers, islandsLayerOf(intAt(record(call), "max_cleared_small_id")) + 1);
+}
 int openTeams(Call& call) {
     auto* s = islandsStage(call, kIslandsFirstId + std::max(0, topLayer(call) - 1));
     return s ? static_cast<int>(intAt(*s, "max_team_battle", 1)) : 1;
@@ -137,7 +139,8 @@ void pageKeys(Call& call) {
     call.reply["station_list"] = stationsOf(call);
     call.reply["islands_red"] = red(call);
     call.reply["reset_hero_limit"] = 2;
-    call.reply["free_heal_remain"] = std::max<int64_t>(0, kIslandsFreeHealsPerDay - intAt(record(call), "free_heal_used"));
+    call.reply["free_heal_remain"] =
+        std::max<int64_t>(0, kIslandsFreeHealsPerDay - intAt(record(call), "free_heal_used"));
     call.reply["free_heal_daily_max_times"] = kIslandsFreeHealsPerDay;
 }
 
@@ -168,7 +171,9 @@ void map(Call& call) {
         json::object row{{"small_islands_id", id},
                          {"big_islands_id", intAt(stage, "big_islands_id")},
                          {"islands_difficulty", intAt(stage, "islands_difficulty")},
-                         {"status", occupied ? 2 : layer <= top ? 1 : 3},
+                         {"status", occupied       ? 2
+                                    : layer <= top ? 1
+                                                   : 3},
                          {"station_party_slot", slot},
                          {"npc_status", occupied ? "occupied" : "none"}};
         if (occupied) {
@@ -259,7 +264,8 @@ void withdraw(Call& call) {
     int64_t leftSlot = 0, leftIsland = 0;
     for (auto it = stations.begin(); it != stations.end(); ++it) {
         auto& st = it->as_object();
-        if ((island > 0 && intAt(st, "small_islands_id") == island) || (island <= 0 && intAt(st, "party_slot") == slot)) {
+        if ((island > 0 && intAt(st, "small_islands_id") == island) ||
+            (island <= 0 && intAt(st, "party_slot") == slot)) {
             leftSlot = intAt(st, "party_slot");
             leftIsland = intAt(st, "small_islands_id");
             stations.erase(it);
@@ -341,15 +347,21 @@ void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64
     json::array roster;
     for (size_t k = 0; k < ids.size(); ++k) {
         if (ids[k] < 1) continue;
-        roster.push_back(json::object{{"player_id", playerId(call)}, {"season_id", 1}, {"slot", k + 1}, {"hero_id", ids[k]}});
+        roster.push_back(
+            json::object{{"player_id", playerId(call)}, {"season_id", 1}, {"slot", k + 1}, {"hero_id", ids[k]}});
         if (!heroState(call, ids[k])) {
             auto it = health.find(ids[k]);
             if (confirmed && it == health.end()) call.refuse(406, "islands_roster_hero_hp_required");
             if (it != health.end())
-                heroesOf(call).push_back(json::object{{"player_id", playerId(call)}, {"season_id", 1},
-                                                      {"hero_id", ids[k]}, {"max_hp_base", it->second},
-                                                      {"hp", it->second}, {"hp_cap_ratio", 1.0},
-                                                      {"status", "normal"}, {"dying_at", 0}, {"last_regen_at", 0}});
+                heroesOf(call).push_back(json::object{{"player_id", playerId(call)},
+                                                      {"season_id", 1},
+                                                      {"hero_id", ids[k]},
+                                                      {"max_hp_base", it->second},
+                                                      {"hp", it->second},
+                                                      {"hp_cap_ratio", 1.0},
+                                                      {"status", "normal"},
+                                                      {"dying_at", 0},
+                                                      {"last_regen_at", 0}});
         }
     }
     islandsState(call)["roster"] = std::move(roster);
@@ -582,22 +594,28 @@ void buyTicket(Call& call) {
 // Pass
 
 json::object& passOf(Call& call) { return objectAt(islandsState(call), "pass"); }
-int reachedLevel(Call& call) { return std::min<int>(kIslandsPassLevels, intAt(passOf(call), "score") / kIslandsPassExpPerLevel); }
+int reachedLevel(Call& call) {
+    return std::min<int>(kIslandsPassLevels, intAt(passOf(call), "score") / kIslandsPassExpPerLevel);
+}
 
 bool passClaimable(Call& call) {
     auto& p = passOf(call);
     int reached = reachedLevel(call);
     return intAt(p, "base_level") < reached || (p.if_contains("is_advanced") && p.at("is_advanced").is_bool() &&
-                                                 p.at("is_advanced").as_bool() && intAt(p, "advanced_level") < reached);
+                                                p.at("is_advanced").as_bool() && intAt(p, "advanced_level") < reached);
 }
 
 json::object red(Call& call) {
     bool mission = false;
-    for (auto& m : arrayAt(islandsState(call), "missions")) mission = mission || textAt(m.as_object(), "state") == "CanClear";
-    return json::object{{"has_islands_income", pendingCoins(call) > 0}, {"has_islands_undying_exchange", false},
+    for (auto& m : arrayAt(islandsState(call), "missions"))
+        mission = mission || textAt(m.as_object(), "state") == "CanClear";
+    return json::object{{"has_islands_income", pendingCoins(call) > 0},
+                        {"has_islands_undying_exchange", false},
                         {"has_islands_roster", intAt(record(call), "roster_confirmed") != 1},
-                        {"has_islands_shop", false}, {"has_islands_talent", false},
-                        {"has_islands_pass_reward", passClaimable(call)}, {"has_islands_mission_reward", mission}};
+                        {"has_islands_shop", false},
+                        {"has_islands_talent", false},
+                        {"has_islands_pass_reward", passClaimable(call)},
+                        {"has_islands_mission_reward", mission}};
 }
 
 json::object passReply(Call& call) {
@@ -611,9 +629,10 @@ void passPage(Call& call) {
     call.reply["islands_season"] = season(call);
     call.reply["player_islands_pass"] = passReply(call);
     call.reply["islands_pass_list"] = set(call).at("pass");
-    call.reply["islands_pass_purchase_state"] = json::object{
-        {"can_buy_advanced", true}, {"can_buy_premium", true}, {"can_buy_bundle", true},
-        {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels}, {"isl_pass_add_exp_cash", 100}, {"isl_pass_add_exp", 100}};
+    call.reply["islands_pass_purchase_state"] =
+        json::object{{"can_buy_advanced", true},     {"can_buy_premium", true},
+                     {"can_buy_bundle", true},       {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels},
+                     {"isl_pass_add_exp_cash", 100}, {"isl_pass_add_exp", 100}};
     call.reply["islands_pass_weekly_cap"] = 2000;
     call.reply["islands_pass_add_exp"] = 100;
     call.reply["islands_pass_add_exp_cash"] = 100;
@@ -662,7 +681,8 @@ void passBuyExp(Call& call) {
 
 const json::object* missionRow(Call& call, int64_t missionId, int64_t idx) {
     for (auto& r : set(call).at("mission").as_array())
-        if (intAt(r.as_object(), "mission_id") == missionId && intAt(r.as_object(), "idx") == idx) return &r.as_object();
+        if (intAt(r.as_object(), "mission_id") == missionId && intAt(r.as_object(), "idx") == idx)
+            return &r.as_object();
     return nullptr;
 }
 
@@ -712,18 +732,22 @@ void claimMission(Call& call, json::object& s, json::array& finished, json::arra
     int64_t id = intAt(s, "mission_id"), idx = intAt(s, "current_idx");
     auto* row = missionRow(call, id, idx);
     if (!row) return;
-    call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")), Amount(intAt(*row, "reward_value")));
+    call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
+               Amount(intAt(*row, "reward_value")));
     auto& p = passOf(call);
     p["score"] = intAt(p, "score") + intAt(*row, "islands_pass_exp_value");
-    finished.push_back(json::object{{"player_id", playerId(call)}, {"mission_id", id}, {"current_idx", idx}, {"state", "Clear"}});
+    finished.push_back(
+        json::object{{"player_id", playerId(call)}, {"mission_id", id}, {"current_idx", idx}, {"state", "Clear"}});
     if (missionRow(call, id, idx + 1)) {
         s["current_idx"] = idx + 1;
         s["state"] = "Ready";
     } else {
         s["state"] = "Clear";
     }
-    current.push_back(json::object{{"player_id", playerId(call)}, {"mission_id", id},
-                                   {"current_idx", intAt(s, "current_idx")}, {"state", textAt(s, "state")}});
+    current.push_back(json::object{{"player_id", playerId(call)},
+                                   {"mission_id", id},
+                                   {"current_idx", intAt(s, "current_idx")},
+                                   {"state", textAt(s, "state")}});
 }
 
 void missionClearReply(Call& call, json::array finished, json::array current) {
@@ -732,7 +756,8 @@ void missionClearReply(Call& call, json::array finished, json::array current) {
     for (auto& c : current) {
         auto& cur = c.as_object();
         for (auto& m : arrayAt(islandsState(call), "missions"))
-            if (intAt(m.as_object(), "mission_id") == intAt(cur, "mission_id")) cur["state"] = textAt(m.as_object(), "state");
+            if (intAt(m.as_object(), "mission_id") == intAt(cur, "mission_id"))
+                cur["state"] = textAt(m.as_object(), "state");
     }
     call.reply["player_islands_finished_mission_list"] = std::move(finished);
     call.reply["player_islands_mission_list"] = std::move(current);
@@ -748,7 +773,8 @@ void missionClear(Call& call) {
     for (auto& m : arrayAt(islandsState(call), "missions")) {
         auto& s = m.as_object();
         if (intAt(s, "mission_id") != id) continue;
-        if (intAt(s, "current_idx") != idx || textAt(s, "state") != "CanClear") call.refuse(406, "islands_mission_not_clear");
+        if (intAt(s, "current_idx") != idx || textAt(s, "state") != "CanClear")
+            call.refuse(406, "islands_mission_not_clear");
         claimMission(call, s, finished, current);
     }
     if (finished.empty()) call.refuse(406, "not_found_mission");
@@ -781,15 +807,19 @@ void rankList(Call& call) {
         int cleared;
     };
     // Generated rivals around the player: two ahead, one behind.
-    const Rival rivals[] = {{"海风<b>阿岚</b>", "潮汐", myScore + 300, 106}, {"远帆", "", myScore + 80, 104},
+    const Rival rivals[] = {{"海风<b>阿岚</b>", "潮汐", myScore + 300, 106},
+                            {"远帆", "", myScore + 80, 104},
                             {"白沙", "潮汐", std::max<int64_t>(0, myScore - 60), 102}};
     json::array rows;
     auto row = [&](int64_t id, const std::string& name, const std::string& guild, int64_t score, int cleared) {
-        return json::object{{"player_id", id},       {"rank", 0},           {"score", score},
-                            {"max_cleared_small_id", cleared}, {"occupy_point", score}, {"island_first_at", 0},
-                            {"channel", 1},          {"guild_id", guild.empty() ? 0 : 7}, {"rank_group", 1},
-                            {"name", name},          {"guild_name", guild}, {"tag", 0},
-                            {"level", 50},           {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
+        return json::object{
+            {"player_id", id},       {"rank", 0},
+            {"score", score},        {"max_cleared_small_id", cleared},
+            {"occupy_point", score}, {"island_first_at", 0},
+            {"channel", 1},          {"guild_id", guild.empty() ? 0 : 7},
+            {"rank_group", 1},       {"name", name},
+            {"guild_name", guild},   {"tag", 0},
+            {"level", 50},           {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
     };
     rows.push_back(row(kIslandsRivalId, rivals[0].name, rivals[0].guild, rivals[0].score, rivals[0].cleared));
     rows.push_back(row(kIslandsRivalId + 1, rivals[1].name, rivals[1].guild, rivals[1].score, rivals[1].cleared));
@@ -809,7 +839,8 @@ void rankList(Call& call) {
 
 void battleLogList(Call& call) {
     requireOpen(call);
-    int64_t offset = std::max<int64_t>(0, call.integer("offset")), count = std::clamp<int64_t>(call.integer("count"), 0, 50);
+    int64_t offset = std::max<int64_t>(0, call.integer("offset")),
+            count = std::clamp<int64_t>(call.integer("count"), 0, 50);
     auto season = call.optionalInteger("season_id");
     json::array out;
     int64_t k = 0;
@@ -822,11 +853,17 @@ void battleLogList(Call& call) {
         auto side = [&](bool npc, int64_t player) {
             json::array heroes;
             for (int h = 0; h < 3; ++h)
-                heroes.push_back(json::object{{"hero_id", npc ? 30 + h : 3 + h}, {"damage", 1200.5 * (h + 1)},
-                                              {"taken", 800.0 * (3 - h)}, {"kills", h % 2},
-                                              {"hp", 500 * h}, {"max_hp", 1500}});
-            return json::object{{"player_id", player}, {"party_slot", npc ? 0 : 1}, {"npc", npc},
-                                {"small_islands_id", intAt(log, "small_islands_id")}, {"heroes", std::move(heroes)}};
+                heroes.push_back(json::object{{"hero_id", npc ? 30 + h : 3 + h},
+                                              {"damage", 1200.5 * (h + 1)},
+                                              {"taken", 800.0 * (3 - h)},
+                                              {"kills", h % 2},
+                                              {"hp", 500 * h},
+                                              {"max_hp", 1500}});
+            return json::object{{"player_id", player},
+                                {"party_slot", npc ? 0 : 1},
+                                {"npc", npc},
+                                {"small_islands_id", intAt(log, "small_islands_id")},
+                                {"heroes", std::move(heroes)}};
         };
         log["attacker"] = attack ? side(false, playerId(call)) : side(false, kIslandsRivalId);
         log["defender"] = attack ? side(true, 0) : side(false, playerId(call));
@@ -846,12 +883,15 @@ void installIslands(Server& server) {
     // The ten islands currencies live in the islands wallet; a line's bean is the whole wallet.
     auto field = [](const std::string& target, int id) -> std::string {
         if (target == "IslMeteorStone") return "isl_meteor_stone_" + std::to_string(std::clamp(id, 1, 3));
-        static const std::map<std::string, std::string> names{
-            {"IslHealPill", "isl_heal_pill"},   {"IslUndyingItem", "isl_undying_item"},
-            {"IslLgCoin", "isl_lg_coin"},       {"IslRarePowerStar", "isl_rare_power_star"},
-            {"IslShell", "isl_shell"},          {"IslConcCrystal", "isl_conc_crystal"},
-            {"IslOccupyPoint", "isl_occupy_point"}, {"IslPearlOrb", "isl_pearl_orb"},
-            {"IslTicket", "isl_ticket"}};
+        static const std::map<std::string, std::string> names{{"IslHealPill", "isl_heal_pill"},
+                                                              {"IslUndyingItem", "isl_undying_item"},
+                                                              {"IslLgCoin", "isl_lg_coin"},
+                                                              {"IslRarePowerStar", "isl_rare_power_star"},
+                                                              {"IslShell", "isl_shell"},
+                                                              {"IslConcCrystal", "isl_conc_crystal"},
+                                                              {"IslOccupyPoint", "isl_occupy_point"},
+                                                              {"IslPearlOrb", "isl_pearl_orb"},
+                                                              {"IslTicket", "isl_ticket"}};
         return names.at(target);
     };
     for (const char* target : {"IslHealPill", "IslUndyingItem", "IslLgCoin", "IslRarePowerStar", "IslShell",

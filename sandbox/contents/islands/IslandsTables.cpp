@@ -136,11 +136,20 @@ json::object islandsTables() {
     };
     auto shop = [](int id, const char* reward, int rewardId, int value, const char* cost, int costId, int price,
                    int limit, const char* refresh, int order, const char* objective = "", int objectiveValue = 0) {
-        return json::object{{"id", id},         {"shop_type", "Islands"},  {"reward_type", reward},
-                            {"reward_id", rewardId}, {"reward_value", value},  {"cost_type", cost},
-                            {"cost_id", costId}, {"cost", price},          {"buy_count", limit},
-                            {"refresh_type", refresh}, {"bought_count", 0}, {"objective", objective},
-                            {"objective_value", objectiveValue}, {"order", order}};
+        return json::object{{"id", id},
+                            {"shop_type", "Islands"},
+                            {"reward_type", reward},
+                            {"reward_id", rewardId},
+                            {"reward_value", value},
+                            {"cost_type", cost},
+                            {"cost_id", costId},
+                            {"cost", price},
+                            {"buy_count", limit},
+                            {"refresh_type", refresh},
+                            {"bought_count", 0},
+                            {"objective", objective},
+                            {"objective_value", objectiveValue},
+                            {"order", order}};
     };
     json::array shopRows{
         shop(1, "IslHealPill", 0, 1, "IslLgCoin", 0, 50, 3, "Limited", 1),
@@ -194,20 +203,19 @@ json::object islandsTables() {
     // One hero fights the islands with a row of its own: sturdier than elsewhere.
     json::object islandHero = heroRow(31);
     islandHero["base_life"] = intOf(islandHero["base_life"]) * 2;
-    return json::object{{"islands_model_set",
-                         json::object{{"const", constants()},
-                                      {"pve_stage", std::move(stages)},
-                                      {"pve_stage_reward", std::move(rewards)},
-                                      {"pve_stage_reward_content", std::move(contents)},
-                                      {"pve_stage_atk", std::move(atk)},
-                                      {"pve_stage_equipment", std::move(equipment)},
-                                      {"pve_captain", std::move(captains)},
-                                      {"pve_stage_retreat", std::move(retreat)},
-                                      {"shop", std::move(shopRows)},
-                                      {"ban", std::move(ban)},
-                                      {"pass", std::move(pass)},
-                                      {"mission", std::move(missions)},
-                                      {"hero", json::array{std::move(islandHero)}}}}};
+    return json::object{{"islands_model_set", json::object{{"const", constants()},
+                                                           {"pve_stage", std::move(stages)},
+                                                           {"pve_stage_reward", std::move(rewards)},
+                                                           {"pve_stage_reward_content", std::move(contents)},
+                                                           {"pve_stage_atk", std::move(atk)},
+                                                           {"pve_stage_equipment", std::move(equipment)},
+                                                           {"pve_captain", std::move(captains)},
+                                                           {"pve_stage_retreat", std::move(retreat)},
+                                                           {"shop", std::move(shopRows)},
+                                                           {"ban", std::move(ban)},
+                                                           {"pass", std::move(pass)},
+                                                           {"mission", std::move(missions)},
+                                                           {"hero", json::array{std::move(islandHero)}}}}};
 }
 
 json::object& islandsState(Call& call) { return objectAt(call.account(), "_islands"); }
@@ -222,9 +230,9 @@ const json::object* islandsStage(Call& call, int64_t islandId) {
 namespace {
 
 json::object heroState(int heroId, int64_t maxHp, int64_t hp, const char* status) {
-    return json::object{{"player_id", 0},  {"season_id", 1},      {"hero_id", heroId},  {"max_hp_base", maxHp},
-                        {"hp", hp},        {"hp_cap_ratio", 1.0}, {"status", status},   {"dying_at", 0},
-                        {"last_regen_at", 0}};
+    return json::object{{"player_id", 0},       {"season_id", 1}, {"hero_id", heroId},
+                        {"max_hp_base", maxHp}, {"hp", hp},       {"hp_cap_ratio", 1.0},
+                        {"status", status},     {"dying_at", 0},  {"last_regen_at", 0}};
 }
 
 /// The veteran is in the middle of a season: three layers cleared, one held with income waiting, a rival on another,
@@ -232,9 +240,11 @@ json::object heroState(int heroId, int64_t maxHp, int64_t hp, const char* status
 void makeIslands(json::object& account, SampleContext& s) {
     bool vet = s.veteran();
     json::object state;
-    state["season"] = json::object{
-        {"id", 1}, {"start_at", s.now - 86400}, {"close_at", s.now + 13 * 86400}, {"end_at", s.now + 14 * 86400},
-        {"state", "running"}};
+    state["season"] = json::object{{"id", 1},
+                                   {"start_at", s.now - 86400},
+                                   {"close_at", s.now + 13 * 86400},
+                                   {"end_at", s.now + 14 * 86400},
+                                   {"state", "running"}};
     json::object player{{"player_id", 0},
                         {"season_id", 1},
                         {"max_cleared_small_id", vet ? 103 : 0},
@@ -265,12 +275,16 @@ void makeIslands(json::object& account, SampleContext& s) {
                                         {"small_islands_id", 103},
                                         {"station_at", s.now - 3 * 3600},
                                         {"update_at", s.now - 3 * 3600}});
-        islands["103"] = json::object{{"occupy_player_id", 0}, {"occupy_party_slot", 1}, {"occupy_at", s.now - 3 * 3600}};
-        islands["102"] = json::object{{"occupy_player_id", kIslandsRivalId}, {"occupy_party_slot", 1},
-                                      {"occupy_at", s.now - 7200}, {"rival_name", "海风<b>阿岚</b>"}};
+        islands["103"] =
+            json::object{{"occupy_player_id", 0}, {"occupy_party_slot", 1}, {"occupy_at", s.now - 3 * 3600}};
+        islands["102"] = json::object{{"occupy_player_id", kIslandsRivalId},
+                                      {"occupy_party_slot", 1},
+                                      {"occupy_at", s.now - 7200},
+                                      {"rival_name", "海风<b>阿岚</b>"}};
         // The next island's guards are wounded.
-        islands["104"] = json::object{{"hp_list", json::array{json::object{{"hero_id", 34}, {"hp", 300}, {"max_hp", 1000}},
-                                                              json::object{{"hero_id", 44}, {"hp", 800}, {"max_hp", 1000}}}}};
+        islands["104"] =
+            json::object{{"hp_list", json::array{json::object{{"hero_id", 34}, {"hp", 300}, {"max_hp", 1000}},
+                                                 json::object{{"hero_id", 44}, {"hp", 800}, {"max_hp", 1000}}}}};
     }
     state["roster"] = std::move(roster);
     state["roster_slot_count"] = vet ? 12 : 0;
@@ -279,16 +293,16 @@ void makeIslands(json::object& account, SampleContext& s) {
     state["stations"] = std::move(stations);
     state["islands"] = std::move(islands);
     state["shop_bought"] = json::object{{"5", vet ? 1 : 0}};
-    state["pass"] = json::object{{"player_id", 0},      {"season_id", 1},   {"content_id", 1},
-                                 {"event_id", 0},       {"score", vet ? 250 : 0},
-                                 {"base_level", vet ? 1 : 0}, {"advanced_level", 0}, {"premium_level", 0},
-                                 {"is_advanced", false}, {"is_premium", false}, {"weekly_exp", 0}};
+    state["pass"] = json::object{{"player_id", 0},      {"season_id", 1},         {"content_id", 1},
+                                 {"event_id", 0},       {"score", vet ? 250 : 0}, {"base_level", vet ? 1 : 0},
+                                 {"advanced_level", 0}, {"premium_level", 0},     {"is_advanced", false},
+                                 {"is_premium", false}, {"weekly_exp", 0}};
     json::array missions;
     for (int id = 1; id <= 5; ++id)
         missions.push_back(json::object{{"mission_id", id}, {"current_idx", 1}, {"state", "Ready"}});
     state["missions"] = std::move(missions);
-    state["mission_counts"] = json::object{{"IslandsAttack", vet ? 3 : 0}, {"IslandsIncomeClaim", vet ? 1 : 0},
-                                           {"IslandsClear", vet ? 3 : 0}};
+    state["mission_counts"] = json::object{
+        {"IslandsAttack", vet ? 3 : 0}, {"IslandsIncomeClaim", vet ? 1 : 0}, {"IslandsClear", vet ? 3 : 0}};
     json::array logs;
     if (vet)
         for (int k = 0; k < 5; ++k) {
@@ -325,8 +339,11 @@ void makeIslands(json::object& account, SampleContext& s) {
                                                     {"ticket_update_at", s.now},
                                                     {"update_at", s.now}};
     if (vet)
-        account["player_islands_atk"] = json::object{
-            {"player_id", 0}, {"small_islands_id", 103}, {"atk_value", 0.05}, {"create_at", s.now}, {"update_at", s.now}};
+        account["player_islands_atk"] = json::object{{"player_id", 0},
+                                                     {"small_islands_id", 103},
+                                                     {"atk_value", 0.05},
+                                                     {"create_at", s.now},
+                                                     {"update_at", s.now}};
     account["player_islands_concentrate_collect_atk"] = json::object{{"total_mult", "1"}, {"total_atk_bonus", "0"}};
 }
 

@@ -28,7 +28,8 @@ std::string tables(const std::string& extraConst = "") {
     return R"({"islands_model_set":{"const":[{"field":"attack_duration","value":" 12 "}, {"field":"dying_damage_mul","value":"1e-1"},
         {"field":"free_heal_daily_max_times","value":"1.5"})" +
            extraConst + R"(],
-      "pve_stage":[)" + stages + R"(],
+      "pve_stage":[)" +
+           stages + R"(],
       "pve_stage_atk":[{"id":1,"small_islands_id":101,"effect":"atk","value":0.05},{"id":2,"small_islands_id":104,"effect":"Atk","value":0.1}],
       "pve_stage_retreat":[{"id":2,"min_layer":107,"max_layer":112,"roll_back":107},{"id":1,"min_layer":101,"max_layer":106,"roll_back":101}],
       "shop":[{"id":2,"order":1},{"id":1,"order":1},{"id":3,"order":0}],
@@ -193,7 +194,8 @@ TEST_F(IslandsDataTest, TheRosterAndItsHeroesHealth) {
     EXPECT_TRUE(IslandsDataSet::RosterList().empty());
     // A reset empties the roster, the health and every station even when it lists stations.
     page(R"({"station_list":[{"party_slot":1,"small_islands_id":101}]})");
-    IslandsDataSet::ApplyRosterResetResponse(Json::parse(R"({"station_list":[{"party_slot":1,"small_islands_id":101}]})"));
+    IslandsDataSet::ApplyRosterResetResponse(
+        Json::parse(R"({"station_list":[{"party_slot":1,"small_islands_id":101}]})"));
     EXPECT_TRUE(IslandsDataSet::StationList().empty());
     EXPECT_TRUE(IslandsDataSet::PlayerIslandsHeroList().empty());
     EXPECT_FALSE(IslandsDataSet::IsRosterConfirmed());
@@ -205,7 +207,8 @@ TEST_F(IslandsDataTest, PartySlotsKeepAHeroInOneSlotAndTheBattleSlotPerPlayer) {
     EXPECT_EQ(IslandsPartySlot::ParseHeroIds("1,2,3,4,5,6,7")[5], 6);
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({12, 0, 5, 0, 0, 0}), "12,0,5,0,0,0");
     EXPECT_EQ(IslandsPartySlot::ToHeroIdsString({}), "");
-    IslandsDataSet::ApplyRosterResponse(Json::parse(R"({"roster_list":[{"slot":1,"hero_id":5},{"slot":2,"hero_id":12}]})"));
+    IslandsDataSet::ApplyRosterResponse(
+        Json::parse(R"({"roster_list":[{"slot":1,"hero_id":5},{"slot":2,"hero_id":12}]})"));
     IslandsDataSet::ApplyPartyGetResponse(Json::parse(
         R"({"party_unlock_count":2,"party_list":[{"slot":1,"hero_ids":"5,0,0,0,0,0"},{"slot":2,"hero_ids":"0,0,0,0,0,0"}]})"));
     EXPECT_TRUE(IslandsDataSet::IsHeroInOtherPartySlot(5, 2));
@@ -245,14 +248,16 @@ TEST_F(IslandsDataTest, TheWalletIsReplacedOrPatched) {
 }
 
 TEST_F(IslandsDataTest, PassLevelsAndWhatAClaimGave) {
-    IslandsDataSet::ApplyPlayerIslandsPass(Json::parse(R"({"content_id":1,"score":150,"base_level":0,"is_premium":true})"));
+    IslandsDataSet::ApplyPlayerIslandsPass(
+        Json::parse(R"({"content_id":1,"score":150,"base_level":0,"is_premium":true})"));
     EXPECT_EQ(IslandsDataSet::GetIslandsPassReachedLevel(), 1);
     EXPECT_EQ(IslandsDataSet::GetIslandsPassLevelCurrentExp(2), 50);
     EXPECT_FLOAT_EQ(IslandsDataSet::GetIslandsPassLevelProgress(2), 0.5f);
     EXPECT_FLOAT_EQ(IslandsDataSet::GetIslandsPassLevelProgress(9), 0.f);
     EXPECT_TRUE(IslandsDataSet::HasClaimableIslandsPassReward());
     EXPECT_TRUE(IslandsDataSet::Red()->has_islands_pass_reward);
-    auto now = Bean::makeBean<PlayerIslandsPass>(Json::parse(R"({"base_level":3,"premium_level":1,"is_premium":true})"));
+    auto now =
+        Bean::makeBean<PlayerIslandsPass>(Json::parse(R"({"base_level":3,"premium_level":1,"is_premium":true})"));
     auto lines = IslandsDataSet::CollectClaimedPassRewards(0, 0, 0, *now);
     ASSERT_EQ(lines.size(), 3u) << "base 1 and 2, premium 1; a None column is no reward";
     EXPECT_EQ(lines[1]->target, IslandsTarget::IslTicket);
@@ -297,7 +302,8 @@ TEST_F(IslandsDataTest, AnAccountSwitchForgetsThePlayerButNotTheTables) {
     EXPECT_TRUE(IslandsDataSet::IslandList().empty());
     EXPECT_TRUE(IslandsDataSet::GetPveStage(101));
     IslandsDataSet::ApplyWorldmapPageData(Json::parse("{}"));
-    EXPECT_FALSE(IslandsWorldmapEntryRules::IsSeasonOpen(IslandsDataSet::Season()->id, IslandsDataSet::Season()->state));
+    EXPECT_FALSE(
+        IslandsWorldmapEntryRules::IsSeasonOpen(IslandsDataSet::Season()->id, IslandsDataSet::Season()->state));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ protected:
 
 TEST_F(IslandsLogicTest, ThePageFlowLoadsPageMapAndRewardsInOrder) {
     expectErrors();
-    replies["islands/page"] = {200, R"({"islands_season":{"id":2,"state":"running"},"player_islands_wallet":{"isl_ticket":3}})"};
+    replies["islands/page"] = {
+        200, R"({"islands_season":{"id":2,"state":"running"},"player_islands_wallet":{"isl_ticket":3}})"};
     replies["islands/map"] = {500, R"({"message":"boom"})"};
     int opened = 0;
     IslandsLogic::Page([&] { ++opened; });
@@ -138,7 +139,8 @@ TEST_F(IslandsLogicTest, TheShopSendsItsFieldsAndAFailureChangesNothing) {
 }
 
 TEST_F(IslandsLogicTest, AMedicineReplyWithoutTheHeroReloadsThePage) {
-    replies["islands/heal"] = {200, R"({"player_islands_wallet":{"isl_heal_pill":4},"player_islands_hero":[{"hero_id":9,"hp":1}]})"};
+    replies["islands/heal"] = {
+        200, R"({"player_islands_wallet":{"isl_heal_pill":4},"player_islands_hero":[{"hero_id":9,"hp":1}]})"};
     replies["islands/page"] = {200, R"({"player_islands_hero":[{"hero_id":4,"hp":70,"max_hp_base":100}]})"};
     int healed = 0;
     IslandsLogic::Heal(4, [&] { ++healed; }, nullptr, false);
@@ -147,6 +149,14 @@ TEST_F(IslandsLogicTest, AMedicineReplyWithoutTheHeroReloadsThePage) {
     EXPECT_EQ(healed, 1);
     EXPECT_EQ(IslandsDataSet::Wallet()->isl_heal_pill, 4);
     EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(4)->hp, 70);
+}
+
+TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {
+    replies["islands/heal"] = {200, "null"};
+    std::string code = "unset";
+    IslandsLogic::Heal(4, nullptr, [&](const std::string& c) { code = c; }, true);
+    settle();
+    EXPECT_EQ(code, "") << "the transport's status text is no refusal code";
 }
 
 TEST_F(IslandsLogicTest, AClaimAllWithoutLinesCountsTheClaimedLevels) {

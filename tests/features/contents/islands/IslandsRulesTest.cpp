@@ -111,9 +111,14 @@ TEST(IslandsRulesTest, MedicineIsCheckedBeforeItIsAskedFor) {
 
 TEST(IslandsRulesTest, MeteorStoneLinesFindTheirKind) {
     EXPECT_EQ(IslandsRewardRules::InferMeteorStoneRewardId(Json::parse(R"({"isl_meteor_stone_2":null})")), 2);
-    EXPECT_EQ(IslandsRewardRules::InferMeteorStoneRewardId(Json::parse(R"({"isl_meteor_stone_1":1,"isl_meteor_stone_3":1})")), 0);
-    EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"islmeteorstone","reward_id":0,"id":3})")), 3);
-    EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"IslMeteorStone","reward_id":-2})")), 0);
+    EXPECT_EQ(
+        IslandsRewardRules::InferMeteorStoneRewardId(Json::parse(R"({"isl_meteor_stone_1":1,"isl_meteor_stone_3":1})")),
+        0);
+    EXPECT_EQ(
+        IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"islmeteorstone","reward_id":0,"id":3})")),
+        3);
+    EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"IslMeteorStone","reward_id":-2})")),
+              0);
     EXPECT_EQ(IslandsRewardRules::ReadMeteorStoneRewardId(Json::parse(R"({"target":"IslLgCoin","reward_id":2})")), 0);
     using foundation::ResultItemUtil;
     auto stone = [] { return ResultItemUtil::MakeResultItem(IslandsTarget::IslMeteorStone, 0, 1); };

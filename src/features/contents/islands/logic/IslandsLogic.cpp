@@ -31,6 +31,11 @@ namespace {
 
 std::string codeOf(const Response& res) { return res.message.value_or(""); }
 bool hasPayload(const Response& res) { return res.json.isObject(); }
+/// A success without payload fails with no code: its message is the transport's status text, no refusal.
+Response& withoutCode(Response& res) {
+    res.message.reset();
+    return res;
+}
 void run(const IslandsLogic::Action& a) {
     if (a) a();
 }
@@ -157,7 +162,7 @@ void IslandsLogic::IncomeClaim(LinesAction success, Action failure, bool silent)
         run(failure);
     };
     auto ok = [success, fail, silent](Response& res) {
-        if (!hasPayload(res)) return fail(res);
+        if (!hasPayload(res)) return fail(withoutCode(res));
         if (!silent) ServerOverlay::hide();
         IslandsDataSet::ApplyPageData(res.json);
         auto lines = acquired(res.json);
@@ -177,7 +182,7 @@ void IslandsLogic::Withdraw(int partySlot, int smallIslandsId, Action success, A
         run(failure);
     };
     auto ok = [success, fail, smallIslandsId](Response& res) {
-        if (!hasPayload(res)) return fail(res);
+        if (!hasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyWithdraw(res.json, smallIslandsId);
         MM::pub(MMKey::IslandsStationChanged);
@@ -252,7 +257,7 @@ void IslandsLogic::RosterRequest(const std::string& action, const Params& params
         run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(res);
+        if (!hasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyRosterResponse(res.json);
         run(success);
@@ -303,7 +308,7 @@ void IslandsLogic::RosterReset(Action success, Action failure) {
         run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(res);
+        if (!hasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyRosterResetResponse(res.json);
         MM::pub(MMKey::IslandsStationChanged);
@@ -319,7 +324,7 @@ void IslandsLogic::RosterPage(Action success, Action failure) {
         run(failure);
     };
     auto ok = [success, fail](Response& res) {
-        if (!hasPayload(res)) return fail(res);
+        if (!hasPayload(res)) return fail(withoutCode(res));
         ServerOverlay::hide();
         IslandsDataSet::ApplyPageData(res.json);
         run(success);
@@ -346,7 +351,7 @@ void IslandsLogic::EnsureConcentrateCollectData(bool silent, Action success, Act
 }
 
 void IslandsLogic::FinishCollectPage(Response& res, int64_t version) {
-    if (!hasPayload(res)) return FailCollectPage(res);
+    if (!hasPayload(res)) return FailCollectPage(withoutCode(res));
     if (_collectPageShowLoading) ServerOverlay::hide();
     _collectPageShowLoading = false;
     _collectPageInFlight = false;

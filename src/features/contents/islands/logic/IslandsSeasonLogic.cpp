@@ -60,8 +60,9 @@ void request(const std::string& action, const Params& params, std::function<void
     };
     auto onOk = [ok, fail](Response& res) {
         ServerOverlay::hide();
+        // A success without payload fails with no code: its message is the transport's status text.
         if (!hasPayload(res)) {
-            if (fail) fail(codeOf(res));
+            if (fail) fail("");
             return;
         }
         if (ok) ok(res.json);
@@ -226,8 +227,9 @@ void missionRequest(const std::string& action, const Params& params, std::functi
     };
     auto onOk = [ok, fail](Response& res) {
         ServerOverlay::hide();
+        // A success without payload fails with no code: its message is the transport's status text.
         if (!hasPayload(res)) {
-            if (fail) fail(codeOf(res));
+            if (fail) fail("");
             return;
         }
         if (ok) ok(res.json);
