@@ -62,13 +62,14 @@ void IslandsLogic::send(const std::string& action, Handler success, Handler fail
 }
 
 void IslandsLogic::reset() {
-    _sessionEpoch = 0;
+    ++_sessionEpoch;  // replies of requests sent before never run, even in a new start
     _partyGetCb = _partyGetFailCb = _partySetCb = _partySetFailCb = _infoCb = _infoFailCb = nullptr;
     _partyGetSyncSlot = 1;
     _collectPageInFlight = _collectPageShowLoading = false;
     _collectPageSilent = true;
     _collectPageWaiters.clear();
     _collectPageFailWaiters.clear();
+    _incomeAutoClaimStarted = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -98,7 +98,7 @@ public:
     static void PlayRarePowerStarFailToast(const std::string& code);
     static void ApplyRarePowerStarHero(const engine::Json& payload);
 
-    /// Forgets everything pending; for a test's clean start.
+    /// Forgets everything pending and the automatic claim's mark: for a new start in the same process.
     static void reset();
 
 private:
