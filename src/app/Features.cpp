@@ -13,6 +13,8 @@
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/social/CommunityInstall.h"
+#include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -38,8 +40,10 @@ constexpr Install kFeatures[] = {
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
+    &features::installCommunity,
     &platform::installOptions,
     &platform::install,
+    &features::installRanking,
 };
 // clang-format on
 }  // namespace

@@ -1,4 +1,5 @@
 // The gallery: a picture of every screen with real data in it, and a list of what is wrong on each.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,6 +42,32 @@ std::set<std::string> reachedByJourneys(const fs::path& build) {
     return out;
 }
 
+/// The screen types that the game's sources name outside the screen table and the sample parameters: the screens
+/// that its code opens, which some journey must reach. A screen that nothing opens is drawn all the same.
+std::set<std::string> openedByCode(const fs::path& root) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root / "src", ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        auto path = it->path();
+        auto ext = path.extension();
+        if ((ext != ".cpp" && ext != ".h") || path.filename() == "UIMeta.cpp" || path.filename() == "UI.h") continue;
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find("sampleParams") != std::string::npos) continue;
+            static const std::string mark = "UI::Type::";
+            for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at + 1)) {
+                size_t end = at + mark.size();
+                while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+                    ++end;
+                out.insert(line.substr(at + mark.size(), end - at - mark.size()));
+            }
+        }
+    }
+    return out;
+}
+
 /// Counts every first-visit tutorial as seen, so that none starts over a screen and stays over the ones after it:
 /// each picture shows its screen alone. The servers are not told.
 void skipTutorials() {
@@ -71,6 +98,8 @@ int main(int argc, char** argv) {
 
     testing_support::DriverOptions options;
     options.account = "veteran";
+    // The developer build, so that its test screens are drawn beside the game's.
+    options.profile = "dev";
     testing_support::Driver driver(options);
     std::string why;
     if (!driver.start(&why)) {
@@ -79,6 +108,8 @@ int main(int argc, char** argv) {
     skipTutorials();
     const char* build = std::getenv("CORVANE_BUILD");
     auto reached = reachedByJourneys(build ? build : "build/dev");
+    const char* repo = std::getenv("CORVANE_ROOT");
+    auto openedInCode = openedByCode(repo ? repo : ".");
 
     testing_support::ScreenAudit audit;
     audit.checkPictures = true;  // the game stands on the main stage, its atlases loaded
@@ -107,7 +138,8 @@ int main(int argc, char** argv) {
             auto* obj = row->obj.tryGet();
             for (auto& f : audit.check(obj)) found.push_back(f);
         }
-        if (!reached.empty() && !reached.count(name)) found.push_back({"never reached", name, "no journey opens it"});
+        if (!reached.empty() && openedInCode.count(name) && !reached.count(name))
+            found.push_back({"never reached", name, "the game opens it, but no journey does"});
         html << "<figure><img src=\"" << name << ".png\"><figcaption>" << name << "</figcaption>";
         for (auto& f : found) {
             html << "<div class=f>" << htmlEscape(f.kind) << ": " << htmlEscape(f.where) << " " << htmlEscape(f.detail)
