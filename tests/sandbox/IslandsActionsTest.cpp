@@ -21,6 +21,7 @@ protected:
 
 TEST_F(IslandsSandboxTest, TheVeteransSeasonIsUnderWay) {
     start("veteran");
+    servers->moveClock(3 * 3600);
     auto page = post("/game/islands/page");
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(textAt(page.at("islands_season"), "state"), "running");
@@ -61,10 +62,12 @@ TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
     ASSERT_EQ(tickets.status, 200);
     EXPECT_EQ(walletOf(tickets, "isl_ticket"), 5);
     EXPECT_EQ(post("/game/islands/buy_ticket", {{"buy_count", "4"}}).status, 406) << "five a day";
+    EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "no whole hour yet";
+    servers->moveClock(2 * 3600);
     auto claim = post("/game/islands/income_claim");
     ASSERT_EQ(claim.status, 200);
     EXPECT_GT(walletOf(claim, "isl_lg_coin"), 450);
-    EXPECT_EQ(post("/game/islands/income_claim").status, 406) << "nothing left to claim";
+    EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "nothing left to claim";
     auto shop = post("/game/islands/shop_page");
     for (auto& r : shop.response().at("shop_list").as_array())
         if (intAt(r.as_object(), "id") == 1) EXPECT_EQ(intAt(r.as_object(), "bought_count"), 1);

@@ -68,14 +68,14 @@ int openPlaces(Call& call) {
     return s ? static_cast<int>(intAt(*s, "max_hero_battle", 6)) : 6;
 }
 
-/// Income grows by the hour on each held island, up to the cap; it waits in "income_pending_json".
+/// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
 int64_t pendingCoins(Call& call) {
     auto& r = record(call);
     int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
     int64_t seconds = std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600);
     int64_t perHour = 0;
     for (auto& st : stationsOf(call)) perHour += 30 * islandsLayerOf(intAt(st.as_object(), "small_islands_id"));
-    return perHour * seconds / 3600;
+    return perHour * (seconds / 3600);  // income comes in whole hours
 }
 void refreshIncome(Call& call) {
     record(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
@@ -246,8 +246,8 @@ void rewardInfo(Call& call) {
 void incomeClaim(Call& call) {
     requireOpen(call);
     int64_t coins = pendingCoins(call);
-    if (coins < 1) call.refuse(406, "islands_income_empty");
-    call.grant("IslLgCoin", 0, Amount(coins));
+    // Nothing due yet is no refusal: the claim answers with no reward lines.
+    if (coins > 0) call.grant("IslLgCoin", 0, Amount(coins));
     auto& r = record(call);
     r["income_last_claim_at"] = call.now();
     r["income_claim_at"] = call.now();

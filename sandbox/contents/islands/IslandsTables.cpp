@@ -252,8 +252,9 @@ void makeIslands(json::object& account, SampleContext& s) {
                         {"roster_confirmed", vet ? 1 : 0},
                         {"reset_hero_used", 0},
                         {"free_heal_used", 0},
-                        {"income_last_claim_at", vet ? s.now - 3 * 3600 : s.now},
-                        {"income_claim_at", vet ? s.now - 3 * 3600 : s.now},
+                        // The held island's income starts with the sample: an hour later the first is due.
+                        {"income_last_claim_at", s.now},
+                        {"income_claim_at", s.now},
                         {"income_pending_json", "{}"}};
     state["player_islands"] = std::move(player);
     json::array roster, heroes, parties, stations;
