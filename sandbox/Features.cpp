@@ -29,6 +29,7 @@ void installGuild(Server& server);
 void installAbyss(Server& server);
 void installDungeons(Server& server);
 void installTowers(Server& server);
+void installIslands(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -55,6 +56,7 @@ void installFeatures(Server& server) {
     installAbyss(server);
     installDungeons(server);
     installTowers(server);
+    installIslands(server);
     installCorvane(server);
     installShop(server);
     installGear(server);

@@ -17,6 +17,8 @@ int revealChance(int level);
 /// The magicite that levelling from `from` to `to` costs, by the same closed formula the client shows.
 Amount levelCost(int from, int to);
 Amount battlePower(const json::object& hero);
+/// The hero table's row of a hero, as the "hero" table sends it.
+json::object heroRow(int id);
 /// The next 06:00 of the server's day after `now`, when the day's conversions start again.
 int64_t nextRefresh(int64_t now);
 

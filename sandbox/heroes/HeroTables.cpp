@@ -49,6 +49,8 @@ std::string figureKey(int id) {
     return id <= static_cast<int>(std::size(kFigureKeys)) ? kFigureKeys[id - 1] : heroKitRow(id).name;
 }
 
+}  // namespace
+
 json::object heroRow(int id) {
     int i = id - 1;
     int baseGrade = heroBaseGrade(id);
@@ -94,6 +96,8 @@ json::object heroRow(int id) {
                         {"concentrate_type_id", 0},
                         {"concentrate_stage_id", 0}};
 }
+
+namespace {
 
 json::object heroTables() {
     json::array heroes, effects, skins, manage, facilities;

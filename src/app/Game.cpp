@@ -27,6 +27,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/devtools/DevtoolsInstall.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -179,6 +181,9 @@ void Game::shutdown() {
     // Ship components drawn and not yet kept or sold are the player's too: a login adds its own to those held, so
     // the next start would find this player's draws pending and offer no draw of its own.
     features::CorvaneComponentDataSet::clear();
+    // The islands state and requests, with the automatic income claim that runs once per start.
+    features::IslandsLogic::reset();
+    features::IslandsDataSet::ClearPlayerSessionData();
     // The service gateway's answers and the count towards its next check belong to this start too.
     foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);

@@ -8,6 +8,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -111,7 +112,7 @@ void installModelInitializers() {
     t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
     t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
-    t.set("islands", [](J) {});               // TODO(islands): IslandsDataSet::InitModel
+    t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });
 }
 

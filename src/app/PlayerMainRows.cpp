@@ -7,6 +7,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -83,8 +84,13 @@ void installPlayerMainRows() {
                         PlayerDataSet::SetPlayerResource(r["player_resource"]);
                         PlayerDataSet::setPlayerCash(r["player_cash"]);
                     }});
-    // TODO(islands): IslandsDataSet::ApplyWallet, ApplyPlayerIslandsAtk, ApplyConcentrateCollectAtk
-    rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J) {}});
+    rows.push_back({"player_islands_wallet, player_islands_atk, player_islands_concentrate_collect_atk", [](J r) {
+                        auto object = [&](const char* key) { return r[key].isObject() ? r[key] : engine::Json(); };
+                        features::IslandsDataSet::ApplyWallet(object("player_islands_wallet"));
+                        features::IslandsDataSet::ApplyPlayerIslandsAtk(object("player_islands_atk"));
+                        features::IslandsDataSet::ApplyConcentrateCollectAtk(
+                            object("player_islands_concentrate_collect_atk"));
+                    }});
     rows.push_back({"player_return, player_newbie", [](J r) {
                         PlayerDataSet::SetPlayerReturn(r["player_return"]);
                         PlayerDataSet::SetPlayerNewbie(r["player_newbie"]);

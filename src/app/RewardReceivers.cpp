@@ -8,6 +8,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -44,6 +45,13 @@ void towerInfinite(ResultItem&, const engine::Json& bean) {
     features::TowerDataSet::setPlayerTowerInfinite(bean);
     foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
 }
+
+void islandsWallet(ResultItem&, const engine::Json& bean) {
+    if (!bean.isObject()) return;
+    features::IslandsDataSet::MergeWallet(bean);
+    if (bean["player_islands_wallet"].isObject()) features::IslandsDataSet::MergeWallet(bean["player_islands_wallet"]);
+}
+
 }  // namespace
 
 void installRewardReceivers() {
@@ -124,8 +132,18 @@ void installRewardReceivers() {
          }},
         {T::AbyssTicket,
          [](ResultItem&, const engine::Json& bean) { features::AbyssDungeonDataSet::SetPlayerAbyss(bean); }},
-        // TODO(islands): the islands wallet targets.
         // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
+        // An islands currency line patches the islands wallet with its bean, then with the bean's nested wallet.
+        {T::IslHealPill, islandsWallet},
+        {T::IslUndyingItem, islandsWallet},
+        {T::IslLgCoin, islandsWallet},
+        {T::IslRarePowerStar, islandsWallet},
+        {T::IslShell, islandsWallet},
+        {T::IslMeteorStone, islandsWallet},
+        {T::IslConcCrystal, islandsWallet},
+        {T::IslOccupyPoint, islandsWallet},
+        {T::IslPearlOrb, islandsWallet},
+        {T::IslTicket, islandsWallet},
         // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
         // A season pass score or experience line carries the pass's new state; its reward id is the pass.
         {T::PassSeasonScore,

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -28,8 +29,7 @@ BBNumber inventoryAmount(T target, int id) {
             return PlayerDataSet::playerCash() ? BBNumber(PlayerDataSet::playerCash()->totalCash()) : BBNumber();
         case T::IslMeteorStone:
         case T::IslConcCrystal:
-            // TODO(islands): PlayerIslandsWallet::GetAmount(target, id) of the islands' wallet.
-            return BBNumber();
+            return BBNumber(IslandsDataSet::Wallet()->GetAmount(target, id));
         case T::PetCrystal: {
             auto dungeon = PetDataSet::GetPlayerPetDungeon();
             return BBNumber(dungeon ? dungeon->pet_crystal : 0);

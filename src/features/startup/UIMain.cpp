@@ -18,6 +18,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -270,8 +271,8 @@ void UIMain::firstPage() {
     if (!UIManager::isTutorialReturnChk && UIManager::isFirstInPageChk) {
         UIManager::eventUpdateCheck();
         UIManager::isFirstInPageChk = false;
-        // TODO(islands): IslandsLogic::AutoClaimIncomeOnLogin; TODO(towers):
-        // LevelTowerLogic::AutoClaimChestMakeupOnLogin.
+        features::IslandsLogic::AutoClaimIncomeOnLogin();
+        // TODO(towers): LevelTowerLogic::AutoClaimChestMakeupOnLogin.
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -183,6 +184,12 @@ void Hero::UpdateEquipStat() {
         add(equipStatDict, emblem->GetEmblemSubStat());
         add(crestStatDict, emblem->GetCrestStats());
     }
+}
+
+Ref<HeroModel> Hero::GetCombatHeroModel(bool islandsBattleStat) const {
+    if (islandsBattleStat)
+        if (auto row = IslandsDataSet::GetHeroModel(hero_id)) return row;
+    return heroModel();
 }
 
 BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {

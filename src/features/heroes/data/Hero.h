@@ -58,8 +58,8 @@ public:
     Ref<HeroModel> heroModel() const;
     Ref<HeroGradeModel> getHeroGradeModel() const;
     Ref<HeroSkinModel> heroSkinModel() const;
-    // TODO(islands): the islands variant of the row for records that use islands battle stats.
-    Ref<HeroModel> GetCombatHeroModel() const { return heroModel(); }
+    /// The row the hero fights with: under the islands battle stats the islands' own row when it has one.
+    Ref<HeroModel> GetCombatHeroModel(bool islandsBattleStat = false) const;
     std::string GetPrefabKey() const;
     std::string GetSkeletonKey() const;
     bool IsHaveSkin(int skinId) const;

@@ -20,7 +20,7 @@ namespace {
 StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     StatType ratio = s == StatType::AtkSpd ? StatType::AtkSpdRatio : s;
     StatTerms t;
-    auto row = hero.GetCombatHeroModel();
+    auto row = hero.GetCombatHeroModel(info.useIslandsBattleStat);
     t.baseStat = BBNumber(row ? row->getBaseStat(s) : 0.0f);
     t.revealBaseStat = hero.GetHeroRevealBaseStatBonus(s);
     t.levelBonus = CombatUnitInfo::CalcHeroLevelBonus(info.m_level);
@@ -120,7 +120,7 @@ BBNumber Hero::CalcBaseResist(StatType statType, const CombatUnitInfo* unitInfo)
 
 BBNumber Hero::CalcBaseBBCResist(StatType statType, const CombatUnitInfo* unitInfo) const {
     RecordFor info(*this, unitInfo, level);
-    auto row = GetCombatHeroModel();
+    auto row = GetCombatHeroModel(unitInfo && unitInfo->useIslandsBattleStat);
     return info->CalcBaseBBCResist(BBNumber(row ? row->getBaseStat(statType) : 0.0f));
 }
 

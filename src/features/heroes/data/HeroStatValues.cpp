@@ -9,6 +9,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -164,11 +165,10 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 25:
             return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:
-            // TODO(islands): 1 + the concentrate collect attack bonus.
+            // TODO(concentrate): 1 + the concentrate collect attack bonus.
             return BBNumber::One;
         case 27:
-            // TODO(islands): 1 + the stage hold bonus of attack.
-            return BBNumber::One;
+            return BBNumber::One + IslandsDataSet::GetPveStageHoldBonus(foundation::StatType::Atk);
         default:
             return BBNumber::Zero;
     }

@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Time.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -146,7 +148,8 @@ void PageHeroInfo::onActivate(const ParamRef& given) {
     Build();
     BuildRedDot();
     RefreshCollectRewardTip();
-    // TODO(islands): ask for the concentrate collect data silently when the islands are open.
+    if (ContentsDataSet::IsContentsUnlock(ContentsType::Islands) && !IslandsDataSet::IsConcentrateCollectPageLoaded())
+        IslandsLogic::EnsureConcentrateCollectData(true, nullptr, nullptr);
     MM::sub(MMKey::HeroLevelUpEff, this, &PageHeroInfo::BuildLevelUpEff);
     MM::sub(MMKey::HeroPopupStoryHide, this, &PageHeroInfo::AfterPopupStoryHide);
     MM::sub(MMKey::HeroSkinChange, this, &PageHeroInfo::AfterSetSkin);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -65,8 +66,8 @@ void SlotHeroCardList::OnActivate(const UIParam& param) {
     _levelText->setText(hero ? hero->GetDisplayLevelStr() : "");
     if (hero) _gradeGrid->Build(*hero);
     std::string name = HeroDataSet::GetName(_heroId);
-    // TODO(islands): on the islands roster picker a recommended hero's name is followed by
-    // Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>").
+    if (_partyEditList && _partyEditList->IsIslandRosterPicker() && IslandsRosterRules::IsRecommendedHero(_heroId))
+        name += Locale::get("ISLANDS.ROSTER_RECOMMEND", "<color=#FFFF00>(推荐)</color>");
     _nameText->setText(name);
     _objFavorite->setActive(hero && hero->is_favorite);
 

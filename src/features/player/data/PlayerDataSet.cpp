@@ -8,6 +8,8 @@
 #include "features/battle/data/CombatValue.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -135,7 +137,9 @@ void PlayerDataSet::ClearSessionPlayerForAccountSwitch() {
     CaptainSkinColorDataSet::ClearPlayerSessionData();
     // A login adds its ship components still to be kept or sold to those held, so the last account's would stay.
     CorvaneComponentDataSet::ClearComponentTempDic();
-    // TODO(islands): invalidate the islands session and clear its player data.
+    // Replies of islands requests sent before the switch are dropped, then the islands state is forgotten.
+    IslandsLogic::InvalidateSession();
+    IslandsDataSet::ClearPlayerSessionData();
 }
 
 void PlayerDataSet::setPlayer(const Json& reply) {

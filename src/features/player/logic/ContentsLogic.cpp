@@ -3,6 +3,7 @@
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
@@ -47,8 +48,8 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         MagiciteMineDataSet::SetPlayerMagiciteMine(r[PlayerMagiciteMine::KEY]);
         if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
     }
-    // TODO(islands): the islands season from the whole reply. TODO(arena): "player_arena",
-    // "arena_season". TODO(guild): "player_gvg".
+    IslandsDataSet::ApplyWorldmapPageData(r);
+    // TODO(arena): "player_arena", "arena_season". TODO(guild): "player_gvg".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {

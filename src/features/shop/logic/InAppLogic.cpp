@@ -1,5 +1,6 @@
 #include "features/shop/logic/InAppLogic.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -170,8 +171,7 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
         if (InAppDataSet::IsRelationshipPassShopId(entry->id))
             line = ResultItemUtil::MakeResultItem(T::PassRelationship,
                                                   InAppDataSet::GetRelationshipPassContentIdByShopId(entry->id), 1);
-        // TODO(islands): IslandsDataSet::IsIslandsPassShopId (666 to 668) gives a PassIslands line of the entry.
-        else if (entry->id >= 666 && entry->id <= 668)
+        else if (IslandsDataSet::IsIslandsPassShopId(entry->id))
             line = ResultItemUtil::MakeResultItem(T::PassIslands, entry->id, 1);
         else
             line = ResultItemUtil::MakeResultItem(product->rewardType, product->reward_id, product->reward_value);
@@ -179,12 +179,15 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
         PassDataSet::SetPlayerPassSeason(res.json["player_pass_season"]);
         // TODO(guild): GVGDataSet::SetPlayerGVGPass of "player_gvg_pass".
         // TODO(collections): the relationship pass list, its purchase state and its reward flag.
-        // TODO(islands): IslandsDataSet::ApplyPlayerIslandsPass and ApplyPassPurchaseState.
+        if (res.json["player_islands_pass"].isObject())
+            IslandsDataSet::ApplyPlayerIslandsPass(res.json["player_islands_pass"]);
+        if (res.json["islands_pass_purchase_state"].isObject())
+            IslandsDataSet::ApplyPassPurchaseState(res.json["islands_pass_purchase_state"]);
         showRewards({line}, publishRefresh, false, false);
         MM::pub(MMKey::PassSeasonUpdate);
         MM::pub(MMKey::PassContentsUpdate);
         MM::pub(MMKey::RelationshipPassUpdate);
-        if (entry->id >= 666 && entry->id <= 668) MM::pub(MMKey::IslandsPassChanged);
+        if (IslandsDataSet::IsIslandsPassShopId(entry->id)) MM::pub(MMKey::IslandsPassChanged);
         return;
     }
     auto lines = product->getRewardItemList(entry->id);

@@ -11,6 +11,7 @@
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -190,6 +191,27 @@ std::vector<UnitInfoRef> PartyDataSet::MakeInfoList(PartyType type) {
                                               CombatUnitType::hero, static_cast<int>(k) + 1, false));
     }
     return out;
+}
+
+std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromHeroIds(const std::vector<int>& heroIds,
+                                                                          CombatUnitType type) {
+    std::vector<UnitInfoRef> out;
+    if (heroIds.empty()) return out;
+    IslandsDataSet::EnsureIslandsParty();
+    int cell = 1;
+    for (int id : heroIds) {
+        if (id <= 0 || IslandsDataSet::IsHeroBanned(id)) continue;
+        auto hero = HeroDataSet::getHero(id);
+        if (!hero || !IslandsDataSet::GetHeroModel(id)) continue;
+        out.push_back(HeroRecords::PlayerHero(*hero, hero->GetHeroLevel(PartyType::IslandsBattle),
+                                              HeroRecords::PlayerCaptainGrade(), type, cell++, true));
+    }
+    return out;
+}
+
+std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromSlot(int slot, CombatUnitType type) {
+    IslandsDataSet::EnsureIslandsParty();
+    return MakeIslandsHeroInfoListFromHeroIds(IslandsDataSet::GetPartySlotHeroIds(slot), type);
 }
 
 Ref<Party> PartyDataSet::GetParty(PartyType type) {

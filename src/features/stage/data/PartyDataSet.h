@@ -8,6 +8,7 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
+#include "features/battle/data/BattleEnums.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Bean.h"
@@ -126,7 +127,13 @@ public:
     static std::vector<UnitInfoRef> MakeInfoList(PartyType type);
     /// The owned familiar set in the party, or null when the party has none.
     static Ref<class Familiar> GetPartyFamiliar(PartyType type);
-    // TODO(islands): the islands hero lists.
+    /// The islands records of the owned heroes of those ids that the season does not ban, in order, on cells from
+    /// 1: islands battle stats, the islands battle level and the captain's grade. The islands battle party is made
+    /// first when it is missing.
+    static std::vector<UnitInfoRef> MakeIslandsHeroInfoListFromHeroIds(const std::vector<int>& heroIds,
+                                                                       CombatUnitType type);
+    /// The same for the heroes of one islands party slot.
+    static std::vector<UnitInfoRef> MakeIslandsHeroInfoListFromSlot(int slot, CombatUnitType type);
 
     static Ref<Party> GetParty(PartyType type);
     static int GetPartyFamiliarId(PartyType type);

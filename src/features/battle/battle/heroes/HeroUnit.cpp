@@ -3,6 +3,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/GradeEffects.h"
 #include "features/battle/battle/units/UnitFigure.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -26,8 +27,8 @@ void HeroUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
 
 std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> HeroUnit::reachedGradeRows(bool warn) const {
     std::vector<std::pair<int, engine::Ref<HeroGradeEffectModel>>> out;
-    // TODO(islands): the islands variant of the hero row for units under the islands rules.
-    auto hero = HeroDataSet::getHeroModel(unit_info->m_unitModelId);
+    auto hero = unit_info->useIslandsBattleStat ? IslandsDataSet::GetHeroModel(unit_info->m_unitModelId)
+                                                : HeroDataSet::getHeroModel(unit_info->m_unitModelId);
     if (!hero) return out;
     const int ids[] = {hero->grade_effect_1, hero->grade_effect_2, hero->grade_effect_3};
     for (int g = 3; g <= 5; ++g) {

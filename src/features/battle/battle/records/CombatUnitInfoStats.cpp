@@ -9,6 +9,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -124,9 +125,11 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
         case Rule::General:
             break;
     }
-    // TODO(islands): the collected attack bonus and the stage hold bonus, on the main stage's modes only.
+    // TODO(concentrate): the collected attack bonus, on the main stage's modes only.
     BBNumber abyss = AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk),
-             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z, hold = Z;
+             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z;
+    // Held islands lend their attack bonus on the main stage's modes only.
+    BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
     // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
     BBNumber dressUp = Z, universal = Z;
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
@@ -283,7 +286,7 @@ BBNumber CombatUnitInfo::CalcBaseResist(const StatTerms& t) const {
 void CombatUnitInfo::CalcBaseResist(const Hero& hero) {
     static constexpr StatType kResists[] = {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater,
                                             StatType::ResistEarth, StatType::ResistWind};
-    auto row = hero.GetCombatHeroModel();
+    auto row = hero.GetCombatHeroModel(useIslandsBattleStat);
     if (!row) row = hero.heroModel();
     for (auto s : kResists) {
         BBNumber v(row->getBaseStat(s));

@@ -3,6 +3,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -75,7 +76,7 @@ UnitInfoRef HeroRecords::FromRow(const HeroModel& row, CombatUnitType type, int 
     i->cellIdx = cellIdx;
     i->m_unitType = type;
     i->useIslandsBattleStat = islandsBattleStat;
-    // TODO(islands): an islands hero takes the islands data set's word on whether it is dying.
+    if (islandsBattleStat) i->isIslandsDying = IslandsDataSet::IsPlayerHeroDying(row.id);
     auto terms = [&](StatType s) {
         StatTerms t;
         t.baseStat = BBNumber(row.getBaseStat(s));
@@ -204,11 +205,11 @@ UnitInfoRef HeroRecords::FromTestHero(const TestUnitData& data, int captainGrade
 
 UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
                                     bool islandsBattleStat) {
-    // TODO(islands): the islands variant of the hero row, and whether the islands hero is dying.
-    auto row = hero.GetCombatHeroModel();
+    auto row = hero.GetCombatHeroModel(islandsBattleStat);
     auto i = std::make_shared<CombatUnitInfo>();
     i->cellIdx = cellIdx;
     i->useIslandsBattleStat = islandsBattleStat;
+    if (islandsBattleStat) i->isIslandsDying = IslandsDataSet::IsPlayerHeroDying(hero.hero_id);
     i->m_unitName = row->name;
     i->m_unitRole = row->role;
     i->m_unitAttribute = row->attribute;

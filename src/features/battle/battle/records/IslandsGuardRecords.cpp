@@ -4,6 +4,7 @@
 #include <map>
 
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -39,10 +40,11 @@ int IslandsGuardRecords::AppliedRevealLevel(int revealLevel, int grade, int awak
 
 UnitInfoRef IslandsGuardRecords::MakeIslandsNpc(const HeroModel& model, const IslandsGuardSettings* island,
                                                 int cellIdx) {
-    // TODO(islands): the islands variant of the hero row (IslandsDataSet::GetHeroModel) when it has one.
+    auto islandsRow = IslandsDataSet::GetHeroModel(model.id);
+    const HeroModel& row = islandsRow ? *islandsRow : model;
     IslandsGuardSettings defaults;
     const IslandsGuardSettings& s = island ? *island : defaults;
-    auto record = MakeGuard(model, CombatUnitType::enemy_promote, s.guardGrade, s.guardLevel, s.guardAwaken,
+    auto record = MakeGuard(row, CombatUnitType::enemy_promote, s.guardGrade, s.guardLevel, s.guardAwaken,
                             s.guardEquipmentTier, s.guardEquipmentRarity, s.guardReveal, s.guardEmblem,
                             s.guardConcentrate, &s.guardEquipCrestProbIds, &s.guardEmblemCrestIds, cellIdx);
     ApplyIslandsNpcStatMultiplier(*record, island);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/heroes/screens/PageHeroInfo.h"
@@ -113,10 +115,6 @@ void PanelHeroinfoReveal::OnCreate(PageHeroInfo& page) {
     _revealBtn2->onClick().add(*this, [this] { onClickRevealBtn2(); });
     _objEnum->OnCreate(ResultItem::Target::PowerStar, false);
     _objEnum2->OnCreate(ResultItem::Target::IslRarePowerStar, false);
-    // TODO(islands): the rare power stars of the islands wallet, and the reveal to 100 that spends one; until the
-    // wallet exists the player has none, so their counter and button stay hidden.
-    _objEnum2->gameObject().setActive(false);
-    _revealBtn2->gameObject().setActive(false);
 }
 
 void PanelHeroinfoReveal::OnActivate() {
@@ -141,8 +139,7 @@ void PanelHeroinfoReveal::Build() {
 
 void PanelHeroinfoReveal::BuildPowerStar() {
     _objEnum->BuildValue(BBNumber(PopupRevealResult::power_star()));
-    // TODO(islands): IslandsDataSet::Wallet's isl_rare_power_star.
-    _objEnum2->BuildValue(BBNumber::Zero);
+    _objEnum2->BuildValue(BBNumber(IslandsDataSet::Wallet()->isl_rare_power_star));
 }
 
 void PanelHeroinfoReveal::BuildInfo() {
@@ -179,9 +176,14 @@ void PanelHeroinfoReveal::onClickRevealBtn2() {
         UIManager::playToast(Locale::get("SERVER_reveal_max_level"));
         return;
     }
-    // TODO(islands): with a rare power star, the yes/no question of "TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM" and
-    // IslandsLogic::RarePowerStar; until the islands wallet exists the player has none.
-    UIManager::playToast(Locale::get("SERVER_lack_resource"));
+    if (IslandsDataSet::Wallet()->isl_rare_power_star < 1) {
+        UIManager::playToast(Locale::get("SERVER_lack_resource"));
+        return;
+    }
+    int heroId = h->hero_id;
+    UIManager::showYesnoPopup(
+        Locale::getValue("TARRANT.REVEAL_RARE_POWER_STAR_CONFIRM", HeroDataSet::GetName(heroId)),
+        [this, heroId] { IslandsLogic::RarePowerStar(heroId, [this] { AfterClickRevealBtn(); }, nullptr); });
 }
 
 bool PanelHeroinfoReveal::Refresh(int& before) {

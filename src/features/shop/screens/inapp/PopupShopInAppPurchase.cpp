@@ -1,5 +1,6 @@
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -113,11 +114,22 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
             break;
         case P::Pass:
             // TODO(collections): a relationship pass lists its content's gold rewards (CollectionDataSet).
-            // TODO(islands): islands passes 666 to 668 list the islands pass levels (IslandsDataSet).
-            // TODO(guild): the guild-war pass lists its levels' gold rewards (GVGDataSet).
-            if (InAppDataSet::IsRelationshipPassShopId(entry.id) || (entry.id >= 666 && entry.id <= 668) ||
-                product.rewardType == T::PassGVG)
+            // An islands pass lists its levels' advanced column (666, 668) and premium column (667, 668).
+            if (IslandsDataSet::IsIslandsPassShopId(entry.id)) {
+                for (auto& row : IslandsDataSet::GetIslandsPassList()) {
+                    for (int slot : {1, 2}) {
+                        bool wanted = slot == 1 ? entry.id != IslandsDataSet::PassShopIdPremium
+                                                : entry.id != IslandsDataSet::PassShopIdAdvanced;
+                        auto r = row->GetReward(slot);
+                        if (wanted && r.target != T::None && r.amount > 0)
+                            out.push_back(
+                                {ShopInAppProductItemModel::makePassModel(product.id, r.target, r.id, r.amount), 0});
+                    }
+                }
                 break;
+            }
+            // TODO(guild): the guild-war pass lists its levels' gold rewards (GVGDataSet).
+            if (InAppDataSet::IsRelationshipPassShopId(entry.id) || product.rewardType == T::PassGVG) break;
             // A contents pass lists each level's gold reward; any other pass the player's season's levels.
             if (product.rewardType == T::PassContents) {
                 for (auto& level : PassDataSet::GetContentsLevelModelList(product.reward_id))

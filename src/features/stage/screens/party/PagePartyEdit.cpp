@@ -19,6 +19,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -549,9 +550,9 @@ std::vector<engine::Ref<Hero>> ObjPartyEditList::RosterSort(std::vector<engine::
     auto chosen = [&](const Hero& h) { return containsHero && containsHero(h.hero_id); };
     features::stableSort(
         heroes, [&](const engine::Ref<Hero>& a, const engine::Ref<Hero>& b) { return !chosen(*a) && chosen(*b); });
-    // TODO(islands): the season's recommended heroes that may stand and are not chosen move to the front, in the
-    // order of the recommendation.
-    return heroes;
+    return features::IslandsRosterRules::MoveRecommendedAvailableToFront<engine::Ref<Hero>>(
+        heroes, [](const engine::Ref<Hero>& h) { return h->hero_id; },
+        [&](const engine::Ref<Hero>& h) { return canSetHero && canSetHero(h->hero_id) && !chosen(*h); });
 }
 
 PartyType ObjPartyEditList::partyType() const { return PartyType(); }

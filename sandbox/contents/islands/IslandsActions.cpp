@@ -1,0 +1,950 @@
+// The islands actions of the game server: the season page and map, income of stationed parties, the roster and its
+// heroes' health, party slots, the wallet with its shop and tickets, the pass, missions, rankings and battle logs.
+// A refusal changes nothing.
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "contents/islands/IslandsRules.h"
+#include "corvane/CorvaneRules.h"
+
+namespace sandbox {
+
+namespace {
+
+json::object& wallet(Call& call) { return call.state("player_islands_wallet"); }
+json::object& record(Call& call) { return objectAt(islandsState(call), "player_islands"); }
+json::array& rosterOf(Call& call) { return arrayAt(islandsState(call), "roster"); }
+json::array& heroesOf(Call& call) { return arrayAt(islandsState(call), "heroes"); }
+json::array& partiesOf(Call& call) { return arrayAt(islandsState(call), "parties"); }
+json::array& stationsOf(Call& call) { return arrayAt(islandsState(call), "stations"); }
+json::object& islandsOf(Call& call) { return objectAt(islandsState(call), "islands"); }
+const json::object& set(Call& call) { return call.table("islands").at("islands_model_set").as_object(); }
+int64_t playerId(Call& call) { return intAt(call.state("player"), "id"); }
+
+std::vector<int64_t> idList(const std::string& text) {
+    std::vector<int64_t> out;
+    std::string piece;
+    std::istringstream in(text);
+    while (std::getline(in, piece, ',')) {
+        try {
+            out.push_back(piece.empty() ? 0 : std::stoll(piece));
+        } catch (...) {
+            out.push_back(0);
+        }
+    }
+    return out;
+}
+
+/// Every islands action needs the content open and a running season.
+void requireOpen(Call& call) {
+    if (!contentOpen(call, "Islands")) call.refuse(406, "contents_not_open_islands");
+    if (textAt(objectAt(islandsState(call), "season"), "state") != "running")
+        call.refuse(406, "islands_season_not_running");
+}
+
+json::object* heroState(Call& call, int64_t heroId) {
+    for (auto& h : heroesOf(call))
+        if (intAt(h.as_object(), "hero_id") == heroId) return &h.as_object();
+    return nullptr;
+}
+
+bool inRoster(Call& call, int64_t heroId) {
+    for (auto& r : rosterOf(call))
+        if (intAt(r.as_object(), "hero_id") == heroId) return true;
+    return false;
+}
+
+/// Party slots open at the highest layer the player may attack: the one after the last cleared.
+int topLayer(Call& call) {
+    return std::min(kIslandsLayers, islandsLayerOf(intAt(record(call), "max_cleared_small_id")) + 1);
+}
+int openTeams(Call& call) {
+    auto* s = islandsStage(call, kIslandsFirstId + std::max(0, topLayer(call) - 1));
+    return s ? static_cast<int>(intAt(*s, "max_team_battle", 1)) : 1;
+}
+int openPlaces(Call& call) {
+    auto* s = islandsStage(call, kIslandsFirstId + std::max(0, topLayer(call) - 1));
+    return s ? static_cast<int>(intAt(*s, "max_hero_battle", 6)) : 6;
+}
+
+/// Income grows by the whole hour on each held island, up to the cap; it waits in "income_pending_json".
+int64_t pendingCoins(Call& call) {
+    auto& r = record(call);
+    int64_t since = std::max(intAt(r, "income_last_claim_at"), int64_t{0});
+    int64_t seconds = std::clamp<int64_t>(call.now() - since, 0, kIslandsIncomeCapHours * 3600);
+    int64_t perHour = 0;
+    for (auto& st : stationsOf(call)) perHour += 30 * islandsLayerOf(intAt(st.as_object(), "small_islands_id"));
+    return perHour * (seconds / 3600);  // income comes in whole hours
+}
+void refreshIncome(Call& call) {
+    record(call)["income_pending_json"] = "{\"IslLgCoin\":" + std::to_string(pendingCoins(call)) + "}";
+}
+
+json::object season(Call& call) { return objectAt(islandsState(call), "season"); }
+
+json::object recordReply(Call& call) {
+    refreshIncome(call);
+    auto r = record(call);
+    r["player_id"] = playerId(call);
+    return r;
+}
+
+json::array partyStatus(Call& call) {
+    json::array out;
+    for (auto& p : partiesOf(call)) {
+        auto& party = p.as_object();
+        int64_t slot = intAt(party, "slot");
+        int64_t station = 0;
+        for (auto& st : stationsOf(call))
+            if (intAt(st.as_object(), "party_slot") == slot) station = intAt(st.as_object(), "small_islands_id");
+        json::array heroes;
+        for (int64_t id : idList(textAt(party, "hero_ids")))
+            if (auto* h = id > 0 ? heroState(call, id) : nullptr)
+                heroes.push_back(json::object{{"hero_id", id},
+                                              {"hp", intAt(*h, "hp")},
+                                              {"max_hp_base", intAt(*h, "max_hp_base")},
+                                              {"status", textAt(*h, "status")}});
+        out.push_back(json::object{{"slot", slot},
+                                   {"hero_ids", textAt(party, "hero_ids")},
+                                   {"status", station ? "stationed" : "idle"},
+                                   {"station_small_islands_id", station},
+                                   {"heroes", std::move(heroes)}});
+    }
+    return out;
+}
+
+json::array partyList(Call& call) {
+    json::array out;
+    for (auto& p : partiesOf(call)) {
+        auto party = p.as_object();
+        party["player_id"] = playerId(call);
+        party["season_id"] = 1;
+        out.push_back(std::move(party));
+    }
+    return out;
+}
+
+json::object red(Call& call);
+
+void pageKeys(Call& call) {
+    call.reply["islands_season"] = season(call);
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["player_islands_wallet"] = wallet(call);
+    if (auto* atk = call.account().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
+    call.reply["player_islands_concentrate_collect_atk"] = call.state("player_islands_concentrate_collect_atk");
+    call.reply["player_islands_hero"] = heroesOf(call);
+    call.reply["party_unlock_count"] = openTeams(call);
+    call.reply["party_status"] = partyStatus(call);
+    call.reply["station_list"] = stationsOf(call);
+    call.reply["islands_red"] = red(call);
+    call.reply["reset_hero_limit"] = 2;
+    call.reply["free_heal_remain"] =
+        std::max<int64_t>(0, kIslandsFreeHealsPerDay - intAt(record(call), "free_heal_used"));
+    call.reply["free_heal_daily_max_times"] = kIslandsFreeHealsPerDay;
+}
+
+void page(Call& call) {
+    requireOpen(call);
+    pageKeys(call);
+}
+
+/// The map: each island's status (1 attackable, 2 held, otherwise locked), who holds it and its guards' health.
+void map(Call& call) {
+    requireOpen(call);
+    call.reply["islands_season"] = season(call);
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["party_unlock_count"] = openTeams(call);
+    call.reply["party_status"] = partyStatus(call);
+    json::array rows;
+    int top = topLayer(call);
+    for (auto& s : set(call).at("pve_stage").as_array()) {
+        auto& stage = s.as_object();
+        int64_t id = intAt(stage, "small_islands_id");
+        int layer = islandsLayerOf(id);
+        auto* held = islandsOf(call).if_contains(std::to_string(id));
+        const json::object* island = held && held->is_object() ? &held->as_object() : nullptr;
+        bool occupied = island && island->contains("occupy_player_id");
+        int64_t slot = 0;
+        for (auto& st : stationsOf(call))
+            if (intAt(st.as_object(), "small_islands_id") == id) slot = intAt(st.as_object(), "party_slot");
+        json::object row{{"small_islands_id", id},
+                         {"big_islands_id", intAt(stage, "big_islands_id")},
+                         {"islands_difficulty", intAt(stage, "islands_difficulty")},
+                         {"status", occupied       ? 2
+                                    : layer <= top ? 1
+                                                   : 3},
+                         {"station_party_slot", slot},
+                         {"npc_status", occupied ? "occupied" : "none"}};
+        if (occupied) {
+            int64_t owner = intAt(*island, "occupy_player_id");
+            row["occupy"] = json::object{{"player_id", owner ? owner : playerId(call)},
+                                         {"season_id", 1},
+                                         {"small_islands_id", id},
+                                         {"occupy_party_slot", intAt(*island, "occupy_party_slot")},
+                                         {"occupy_at", intAt(*island, "occupy_at")}};
+            if (owner) row["name"] = textAt(*island, "rival_name");
+        }
+        if (island && island->contains("hp_list")) row["hp_list"] = island->at("hp_list");
+        rows.push_back(std::move(row));
+    }
+    call.reply["islands_map"] = std::move(rows);
+}
+
+void rewardInfo(Call& call) {
+    json::array info;
+    auto groupLines = [&](int64_t group) {
+        json::array out;
+        for (auto& c : set(call).at("pve_stage_reward_content").as_array()) {
+            auto& line = c.as_object();
+            if (intAt(line, "id") != group) continue;
+            out.push_back(json::object{{"id", intAt(line, "serial")},
+                                       {"reward_group", group},
+                                       {"reward_target", textAt(line, "reward_type")},
+                                       {"reward_id", intAt(line, "reward_id")},
+                                       {"reward_amount", intAt(line, "reward_amount")}});
+        }
+        return out;
+    };
+    for (auto& r : set(call).at("pve_stage_reward").as_array()) {
+        auto& row = r.as_object();
+        info.push_back(json::object{{"small_islands_id", intAt(row, "small_islands_id")},
+                                    {"first_capture", groupLines(intAt(row, "first_capture_reward"))},
+                                    {"continue_capture", groupLines(intAt(row, "continue_capture_reward"))}});
+    }
+    auto ranks = [](int scale) {
+        json::array out;
+        int bands[][2] = {{1, 1}, {2, 3}, {4, 10}, {11, 50}};
+        int id = 0;
+        for (auto& b : bands)
+            out.push_back(json::object{{"id", ++id},
+                                       {"min_rank", b[0]},
+                                       {"max_rank", b[1]},
+                                       {"mail_id", 0},
+                                       {"reward_target1", "Cash"},
+                                       {"reward_id1", 0},
+                                       {"reward_amount1", scale * (5 - id)},
+                                       {"reward_target2", "IslLgCoin"},
+                                       {"reward_id2", 0},
+                                       {"reward_amount2", 100 * (5 - id)},
+                                       {"reward_target3", ""},
+                                       {"reward_id3", 0},
+                                       {"reward_amount3", 0},
+                                       {"reward_target4", ""},
+                                       {"reward_id4", 0},
+                                       {"reward_amount4", 0}});
+        return out;
+    };
+    call.reply["reward_info"] = std::move(info);
+    call.reply["ranking_group_reward"] = ranks(100);
+    call.reply["ranking_global_reward"] = ranks(300);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stations and income
+
+void incomeClaim(Call& call) {
+    requireOpen(call);
+    int64_t coins = pendingCoins(call);
+    // Nothing due yet is no refusal: the claim answers with no reward lines.
+    if (coins > 0) call.grant("IslLgCoin", 0, Amount(coins));
+    auto& r = record(call);
+    r["income_last_claim_at"] = call.now();
+    r["income_claim_at"] = call.now();
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    counts["IslandsIncomeClaim"] = intAt(counts, "IslandsIncomeClaim") + 1;
+    pageKeys(call);
+}
+
+void withdraw(Call& call) {
+    requireOpen(call);
+    int64_t island = call.optionalInteger("small_islands_id").value_or(0);
+    int64_t slot = call.optionalInteger("party_slot").value_or(0);
+    auto& stations = stationsOf(call);
+    int64_t leftSlot = 0, leftIsland = 0;
+    for (auto it = stations.begin(); it != stations.end(); ++it) {
+        auto& st = it->as_object();
+        if ((island > 0 && intAt(st, "small_islands_id") == island) ||
+            (island <= 0 && intAt(st, "party_slot") == slot)) {
+            leftSlot = intAt(st, "party_slot");
+            leftIsland = intAt(st, "small_islands_id");
+            stations.erase(it);
+            break;
+        }
+    }
+    if (!leftSlot) call.refuse(406, "islands_not_stationed");
+    islandsOf(call).erase(std::to_string(leftIsland));
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["station_list"] = stations;
+    call.reply["withdrawn_party_slot"] = leftSlot;
+    call.reply["withdrawn_small_islands_id"] = leftIsland;
+    call.reply["party_unlock_count"] = openTeams(call);
+    call.reply["party_list"] = partyList(call);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Roster and health
+
+void rosterReply(Call& call) {
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["roster_list"] = rosterOf(call);
+    call.reply["roster_slot_count"] = intAt(islandsState(call), "roster_slot_count");
+    call.reply["player_islands_hero"] = heroesOf(call);
+    call.reply["reset_hero_limit"] = 2;
+}
+
+void rosterGet(Call& call) {
+    requireOpen(call);
+    rosterReply(call);
+}
+
+/// The reported health of heroes joining the roster: full health, at least 1.
+std::map<int64_t, int64_t> reportedHealth(Call& call) {
+    std::map<int64_t, int64_t> out;
+    auto text = call.textOr("heroes_json", "");
+    if (text.empty()) return out;
+    json::value parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (...) {
+        call.refuse(406, "invalid_hero");
+    }
+    if (!parsed.is_array()) call.refuse(406, "invalid_hero");
+    for (auto& e : parsed.as_array()) {
+        if (!e.is_object()) call.refuse(406, "invalid_hero");
+        int64_t id = intAt(e.as_object(), "hero_id"), max = intAt(e.as_object(), "max_hp");
+        if (id < 1 || max < 1) call.refuse(406, "invalid_hero");
+        out[id] = max;
+    }
+    return out;
+}
+
+bool ownsHero(Call& call, int64_t heroId) {
+    for (auto& h : call.list("hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId && intAt(h.as_object(), "grade") > 0) return true;
+    return false;
+}
+
+void setRoster(Call& call, const std::vector<int64_t>& ids, const std::map<int64_t, int64_t>& health) {
+    std::set<int64_t> seen;
+    int places = openPlaces(call);
+    int count = 0;
+    for (int64_t id : ids)
+        if (id > 0) {
+            if (!seen.insert(id).second) call.refuse(406, "islands_roster_duplicate");
+            if (id == 58) call.refuse(406, "islands_hero_banned");
+            if (!ownsHero(call, id)) call.refuse(406, "invalid_hero");
+            ++count;
+        }
+    if (count > places) call.refuse(406, "islands_roster_slot_overflow");
+    bool confirmed = intAt(record(call), "roster_confirmed") == 1;
+    if (confirmed)
+        for (auto& r : rosterOf(call)) {
+            auto& place = r.as_object();
+            size_t k = static_cast<size_t>(intAt(place, "slot") - 1);
+            if (k >= ids.size() || ids[k] != intAt(place, "hero_id")) call.refuse(406, "islands_roster_confirmed");
+        }
+    json::array roster;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k] < 1) continue;
+        roster.push_back(
+            json::object{{"player_id", playerId(call)}, {"season_id", 1}, {"slot", k + 1}, {"hero_id", ids[k]}});
+        if (!heroState(call, ids[k])) {
+            auto it = health.find(ids[k]);
+            if (confirmed && it == health.end()) call.refuse(406, "islands_roster_hero_hp_required");
+            if (it != health.end())
+                heroesOf(call).push_back(json::object{{"player_id", playerId(call)},
+                                                      {"season_id", 1},
+                                                      {"hero_id", ids[k]},
+                                                      {"max_hp_base", it->second},
+                                                      {"hp", it->second},
+                                                      {"hp_cap_ratio", 1.0},
+                                                      {"status", "normal"},
+                                                      {"dying_at", 0},
+                                                      {"last_regen_at", 0}});
+        }
+    }
+    islandsState(call)["roster"] = std::move(roster);
+    islandsState(call)["roster_slot_count"] = places;
+}
+
+void rosterSet(Call& call) {
+    requireOpen(call);
+    setRoster(call, idList(call.text("hero_ids")), reportedHealth(call));
+    rosterReply(call);
+}
+
+void rosterConfirm(Call& call) {
+    requireOpen(call);
+    auto health = reportedHealth(call);
+    if (health.empty()) call.refuse(406, "islands_roster_hero_hp_required");
+    std::vector<int64_t> ids;
+    for (auto& [id, hp] : health) ids.push_back(id);
+    // The order of the report is the order of the places.
+    auto parsed = json::parse(call.text("heroes_json")).as_array();
+    ids.clear();
+    for (auto& e : parsed) ids.push_back(intAt(e.as_object(), "hero_id"));
+    if (static_cast<int>(ids.size()) < std::min(openPlaces(call), static_cast<int>(call.list("hero").size())))
+        call.refuse(406, "islands_roster_not_full");
+    setRoster(call, ids, health);
+    record(call)["roster_confirmed"] = 1;
+    rosterReply(call);
+}
+
+void rosterReset(Call& call) {
+    requireOpen(call);
+    auto& r = record(call);
+    if (intAt(r, "roster_confirmed") != 1) call.refuse(406, "islands_reset_hero_not_confirmed");
+    if (intAt(r, "reset_hero_used") >= 2) call.refuse(406, "islands_reset_hero_limit");
+    r["reset_hero_used"] = intAt(r, "reset_hero_used") + 1;
+    r["roster_confirmed"] = 0;
+    islandsState(call)["roster"] = json::array{};
+    islandsState(call)["heroes"] = json::array{};
+    islandsState(call)["stations"] = json::array{};
+    json::array parties;
+    for (auto& p : partiesOf(call))
+        parties.push_back(json::object{{"slot", intAt(p.as_object(), "slot")}, {"hero_ids", "0,0,0,0,0,0"}});
+    islandsState(call)["parties"] = std::move(parties);
+    for (auto& [key, island] : islandsOf(call))
+        if (island.is_object() && intAt(island.as_object(), "occupy_player_id", -1) == 0)
+            island.as_object().erase("occupy_player_id");
+    rosterReply(call);
+    call.reply["party_list"] = partyList(call);
+    call.reply["party_unlock_count"] = openTeams(call);
+}
+
+void concentrateCollectPage(Call& call) {
+    call.reply["collect_list"] = json::array{};
+    call.reply["cash_reward"] = 0;
+    call.reply["player_islands_concentrate_collect_atk"] = call.state("player_islands_concentrate_collect_atk");
+}
+
+void heal(Call& call) {
+    requireOpen(call);
+    auto* h = heroState(call, call.integer("hero_id"));
+    if (!h) call.refuse(406, "invalid_hero");
+    int64_t max = intAt(*h, "max_hp_base"), hp = intAt(*h, "hp");
+    if (hp >= max) call.refuse(406, "islands_hero_hp_full");
+    if (intAt(wallet(call), "isl_heal_pill") < 1) call.refuse(406, "islands_heal_pill_not_enough");
+    call.spend("IslHealPill", 0, Amount(1));
+    (*h)["hp"] = std::min(max, hp + static_cast<int64_t>(max * kIslandsHealPillRatio));
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    counts["IslandsHeal"] = intAt(counts, "IslandsHeal") + 1;
+    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_hero"] = *h;
+}
+
+void undying(Call& call) {
+    requireOpen(call);
+    auto* h = heroState(call, call.integer("hero_id"));
+    if (!h) call.refuse(406, "invalid_hero");
+    if (textAt(*h, "status") != "dying") call.refuse(406, "islands_hero_not_dying");
+    if (intAt(wallet(call), "isl_undying_item") < 1) call.refuse(406, "islands_undying_item_not_enough");
+    call.spend("IslUndyingItem", 0, Amount(1));
+    (*h)["status"] = "normal";
+    (*h)["hp"] = std::max(intAt(*h, "hp"), intAt(*h, "max_hp_base") / 2);
+    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["player_islands_hero"] = *h;
+}
+
+void partyFreeHeal(Call& call) {
+    requireOpen(call);
+    auto& r = record(call);
+    if (intAt(r, "free_heal_used") >= kIslandsFreeHealsPerDay) call.refuse(406, "islands_free_heal_limit");
+    if (heroesOf(call).empty()) call.refuse(406, "islands_party_empty");
+    bool needed = false;
+    for (auto& h : heroesOf(call)) {
+        auto& s = h.as_object();
+        needed = needed || intAt(s, "hp") < intAt(s, "max_hp_base") || textAt(s, "status") == "dying";
+    }
+    if (!needed) call.refuse(406, "islands_party_no_need_heal");
+    for (auto& h : heroesOf(call)) {
+        auto& s = h.as_object();
+        s["hp"] = intAt(s, "max_hp_base");
+        s["status"] = "normal";
+    }
+    r["free_heal_used"] = intAt(r, "free_heal_used") + 1;
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["free_heal_used"] = intAt(r, "free_heal_used");
+    call.reply["free_heal_remain"] = kIslandsFreeHealsPerDay - intAt(r, "free_heal_used");
+    call.reply["free_heal_daily_max_times"] = kIslandsFreeHealsPerDay;
+    call.reply["hero_list"] = heroesOf(call);
+}
+
+void rarePowerStar(Call& call) {
+    int64_t heroId = call.integer("hero_id");
+    json::object* hero = nullptr;
+    for (auto& h : call.list("hero"))
+        if (intAt(h.as_object(), "hero_id") == heroId) hero = &h.as_object();
+    if (!hero) call.refuse(406, "invalid_hero");
+    if (intAt(*hero, "reveal_level") >= 100) call.refuse(406, "reveal_max_level");
+    if (intAt(wallet(call), "isl_rare_power_star") < 1) call.refuse(406, "islands_item_not_enough");
+    call.spend("IslRarePowerStar", 0, Amount(1));
+    (*hero)["reveal_level"] = 100;
+    call.reply["reveal_hero"] = *hero;
+    call.reply["player_islands_wallet"] = wallet(call);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Party slots
+
+void partyGet(Call& call) {
+    requireOpen(call);
+    call.reply["party_list"] = partyList(call);
+    call.reply["party_unlock_count"] = openTeams(call);
+}
+
+void partySet(Call& call) {
+    requireOpen(call);
+    int64_t slot = call.integer("slot");
+    if (slot < 1 || slot > openTeams(call)) call.refuse(406, "islands_party_locked");
+    auto ids = idList(call.text("hero_ids"));
+    if (ids.size() > 6) call.refuse(406, "invalid_hero");
+    for (auto& st : stationsOf(call))
+        if (intAt(st.as_object(), "party_slot") == slot) call.refuse(406, "islands_party_stationed");
+    for (int64_t id : ids) {
+        if (id < 1) continue;
+        if (!inRoster(call, id)) call.refuse(406, "invalid_hero");
+        for (auto& p : partiesOf(call)) {
+            auto& other = p.as_object();
+            if (intAt(other, "slot") == slot) continue;
+            for (int64_t o : idList(textAt(other, "hero_ids")))
+                if (o == id) call.refuse(406, "islands_hero_in_other_party");
+        }
+    }
+    std::string text;
+    for (size_t k = 0; k < 6; ++k) text += (k ? "," : "") + std::to_string(k < ids.size() ? ids[k] : 0);
+    bool found = false;
+    for (auto& p : partiesOf(call))
+        if (intAt(p.as_object(), "slot") == slot) {
+            p.as_object()["hero_ids"] = text;
+            found = true;
+        }
+    if (!found) partiesOf(call).push_back(json::object{{"slot", slot}, {"hero_ids", text}});
+    call.reply["party_list"] = partyList(call);
+    call.reply["party_unlock_count"] = openTeams(call);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shop and tickets
+
+json::array shopList(Call& call) {
+    json::array out;
+    auto& bought = objectAt(islandsState(call), "shop_bought");
+    for (auto& r : set(call).at("shop").as_array()) {
+        auto row = r.as_object();
+        row["bought_count"] = intAt(bought, std::to_string(intAt(row, "id")));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+void shopPage(Call& call) {
+    requireOpen(call);
+    call.reply["shop_list"] = shopList(call);
+    call.reply["player_islands_wallet"] = wallet(call);
+}
+
+void shopBuy(Call& call) {
+    requireOpen(call);
+    int64_t id = call.integer("shop_id"), count = std::max<int64_t>(1, call.integer("buy_count"));
+    call.text("shop_type");
+    const json::object* row = nullptr;
+    for (auto& r : set(call).at("shop").as_array())
+        if (intAt(r.as_object(), "id") == id) row = &r.as_object();
+    if (!row) call.refuse(406, "not_found_shop");
+    auto& bought = objectAt(islandsState(call), "shop_bought");
+    std::string key = std::to_string(id);
+    int64_t limit = intAt(*row, "buy_count");
+    if (limit >= 1 && intAt(bought, key) + count > limit) call.refuse(406, "islands_shop_buy_limit");
+    if (textAt(*row, "objective") == "SeasonClearIslands" &&
+        intAt(record(call), "max_cleared_small_id") < intAt(*row, "objective_value"))
+        call.refuse(406, "islands_shop_locked");
+    std::string reward = textAt(*row, "reward_type");
+    int64_t pick = call.optionalInteger("pick_id").value_or(0);
+    if (reward.starts_with("Pick") && pick < 1) call.refuse(406, "islands_shop_pick_id_required");
+    call.spend(textAt(*row, "cost_type"), static_cast<int>(intAt(*row, "cost_id")),
+               Amount(intAt(*row, "cost") * count));
+    if (reward.starts_with("Pick"))
+        call.grant("HeroSoul", static_cast<int>(pick), Amount(10 * count));
+    else
+        call.grant(reward, static_cast<int>(intAt(*row, "reward_id")), Amount(intAt(*row, "reward_value") * count));
+    bought[key] = intAt(bought, key) + count;
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    counts["IslandsShopBuy"] = intAt(counts, "IslandsShopBuy") + count;
+    call.reply["shop_list"] = shopList(call);
+    call.reply["player_islands_wallet"] = wallet(call);
+}
+
+void buyTicket(Call& call) {
+    requireOpen(call);
+    int64_t count = call.integer("buy_count");
+    auto& w = wallet(call);
+    if (count < 1) call.refuse(406, "invalid_state");
+    if (intAt(w, "ticket_buy_count") + count > kIslandsTicketsPerDay) call.refuse(406, "islands_ticket_buy_limit");
+    if (call.balance("Cash") < Amount(count * kIslandsTicketPrice)) call.refuse(406, "lack_cash");
+    call.spend("Cash", 0, Amount(count * kIslandsTicketPrice));
+    call.grant("IslTicket", 0, Amount(count));
+    w["ticket_buy_count"] = intAt(w, "ticket_buy_count") + count;
+    w["ticket_update_at"] = call.now();
+    call.reply["player_islands_wallet"] = w;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pass
+
+json::object& passOf(Call& call) { return objectAt(islandsState(call), "pass"); }
+int reachedLevel(Call& call) {
+    return std::min<int>(kIslandsPassLevels, intAt(passOf(call), "score") / kIslandsPassExpPerLevel);
+}
+
+bool passClaimable(Call& call) {
+    auto& p = passOf(call);
+    int reached = reachedLevel(call);
+    return intAt(p, "base_level") < reached || (p.if_contains("is_advanced") && p.at("is_advanced").is_bool() &&
+                                                p.at("is_advanced").as_bool() && intAt(p, "advanced_level") < reached);
+}
+
+json::object red(Call& call) {
+    bool mission = false;
+    for (auto& m : arrayAt(islandsState(call), "missions"))
+        mission = mission || textAt(m.as_object(), "state") == "CanClear";
+    return json::object{{"has_islands_income", pendingCoins(call) > 0},
+                        {"has_islands_undying_exchange", false},
+                        {"has_islands_roster", intAt(record(call), "roster_confirmed") != 1},
+                        {"has_islands_shop", false},
+                        {"has_islands_talent", false},
+                        {"has_islands_pass_reward", passClaimable(call)},
+                        {"has_islands_mission_reward", mission}};
+}
+
+json::object passReply(Call& call) {
+    auto p = passOf(call);
+    p["player_id"] = playerId(call);
+    return p;
+}
+
+void passPage(Call& call) {
+    requireOpen(call);
+    call.reply["islands_season"] = season(call);
+    call.reply["player_islands_pass"] = passReply(call);
+    call.reply["islands_pass_list"] = set(call).at("pass");
+    call.reply["islands_pass_purchase_state"] =
+        json::object{{"can_buy_advanced", true},     {"can_buy_premium", true},
+                     {"can_buy_bundle", true},       {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels},
+                     {"isl_pass_add_exp_cash", 100}, {"isl_pass_add_exp", 100}};
+    call.reply["islands_pass_weekly_cap"] = 2000;
+    call.reply["islands_pass_add_exp"] = 100;
+    call.reply["islands_pass_add_exp_cash"] = 100;
+    call.reply["islands_pass_max_level"] = kIslandsPassLevels;
+}
+
+void passClearAll(Call& call) {
+    requireOpen(call);
+    auto& p = passOf(call);
+    int reached = reachedLevel(call);
+    auto flag = [&](const char* k) { return p.if_contains(k) && p.at(k).is_bool() && p.at(k).as_bool(); };
+    bool any = false;
+    for (auto& r : set(call).at("pass").as_array()) {
+        auto& row = r.as_object();
+        int level = static_cast<int>(intAt(row, "level"));
+        if (level > reached) continue;
+        auto pay = [&](const char* track, int n) {
+            call.grant(textAt(row, ("reward" + std::to_string(n) + "_type").c_str()),
+                       static_cast<int>(intAt(row, ("reward" + std::to_string(n) + "_id").c_str())),
+                       Amount(intAt(row, ("reward" + std::to_string(n) + "_value").c_str())));
+            any = true;
+            (void)track;
+        };
+        if (level > intAt(p, "base_level")) pay("base", 1);
+        if (flag("is_advanced") && level > intAt(p, "advanced_level")) pay("advanced", 2);
+        if (flag("is_premium") && level > intAt(p, "premium_level")) pay("premium", 3);
+    }
+    if (!any) call.refuse(406, "islands_pass_nothing_to_claim");
+    p["base_level"] = reached;
+    if (flag("is_advanced")) p["advanced_level"] = reached;
+    if (flag("is_premium")) p["premium_level"] = reached;
+    call.reply["player_islands_pass"] = passReply(call);
+}
+
+void passBuyExp(Call& call) {
+    requireOpen(call);
+    if (reachedLevel(call) >= kIslandsPassLevels) call.refuse(406, "islands_pass_max_level");
+    call.spend("Cash", 0, Amount(100));
+    auto& p = passOf(call);
+    p["score"] = intAt(p, "score") + 100;
+    call.reply["player_islands_pass"] = passReply(call);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Missions
+
+const json::object* missionRow(Call& call, int64_t missionId, int64_t idx) {
+    for (auto& r : set(call).at("mission").as_array())
+        if (intAt(r.as_object(), "mission_id") == missionId && intAt(r.as_object(), "idx") == idx)
+            return &r.as_object();
+    return nullptr;
+}
+
+/// A mission whose objective count reaches its step's target can be claimed.
+void refreshMissions(Call& call) {
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    for (auto& m : arrayAt(islandsState(call), "missions")) {
+        auto& s = m.as_object();
+        if (textAt(s, "state") != "Ready") continue;
+        auto* row = missionRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
+        if (row && intAt(counts, textAt(*row, "objective")) >= intAt(*row, "objective_value")) s["state"] = "CanClear";
+    }
+}
+
+json::array missionViews(Call& call) {
+    json::array out;
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    for (auto& m : arrayAt(islandsState(call), "missions")) {
+        auto& s = m.as_object();
+        auto* row = missionRow(call, intAt(s, "mission_id"), intAt(s, "current_idx"));
+        if (!row) continue;
+        auto view = *row;
+        view["current_idx"] = intAt(s, "current_idx");
+        view["current_count"] = intAt(counts, textAt(*row, "objective"));
+        view["state"] = textAt(s, "state");
+        out.push_back(std::move(view));
+    }
+    return out;
+}
+
+json::array missionCounts(Call& call) {
+    json::array out;
+    for (auto& [k, v] : objectAt(islandsState(call), "mission_counts"))
+        out.push_back(json::object{{"player_id", playerId(call)}, {"objective", std::string(k)}, {"count", intOf(v)}});
+    return out;
+}
+
+void missionPage(Call& call) {
+    requireOpen(call);
+    refreshMissions(call);
+    call.reply["islands_mission_list"] = missionViews(call);
+    call.reply["player_islands_mission_count"] = missionCounts(call);
+}
+
+/// Claims one mission step: its reward and pass experience; the mission moves to its next step or is done.
+void claimMission(Call& call, json::object& s, json::array& finished, json::array& current) {
+    int64_t id = intAt(s, "mission_id"), idx = intAt(s, "current_idx");
+    auto* row = missionRow(call, id, idx);
+    if (!row) return;
+    call.grant(textAt(*row, "reward_type"), static_cast<int>(intAt(*row, "reward_id")),
+               Amount(intAt(*row, "reward_value")));
+    auto& p = passOf(call);
+    p["score"] = intAt(p, "score") + intAt(*row, "islands_pass_exp_value");
+    finished.push_back(
+        json::object{{"player_id", playerId(call)}, {"mission_id", id}, {"current_idx", idx}, {"state", "Clear"}});
+    if (missionRow(call, id, idx + 1)) {
+        s["current_idx"] = idx + 1;
+        s["state"] = "Ready";
+    } else {
+        s["state"] = "Clear";
+    }
+    current.push_back(json::object{{"player_id", playerId(call)},
+                                   {"mission_id", id},
+                                   {"current_idx", intAt(s, "current_idx")},
+                                   {"state", textAt(s, "state")}});
+}
+
+void missionClearReply(Call& call, json::array finished, json::array current) {
+    refreshMissions(call);
+    // The current steps may have become claimable at once.
+    for (auto& c : current) {
+        auto& cur = c.as_object();
+        for (auto& m : arrayAt(islandsState(call), "missions"))
+            if (intAt(m.as_object(), "mission_id") == intAt(cur, "mission_id"))
+                cur["state"] = textAt(m.as_object(), "state");
+    }
+    call.reply["player_islands_finished_mission_list"] = std::move(finished);
+    call.reply["player_islands_mission_list"] = std::move(current);
+    call.reply["player_islands_mission_count"] = missionCounts(call);
+    call.reply["player_islands_pass"] = passReply(call);
+}
+
+void missionClear(Call& call) {
+    requireOpen(call);
+    refreshMissions(call);
+    int64_t id = call.integer("mission_id"), idx = call.integer("idx");
+    json::array finished, current;
+    for (auto& m : arrayAt(islandsState(call), "missions")) {
+        auto& s = m.as_object();
+        if (intAt(s, "mission_id") != id) continue;
+        if (intAt(s, "current_idx") != idx || textAt(s, "state") != "CanClear")
+            call.refuse(406, "islands_mission_not_clear");
+        claimMission(call, s, finished, current);
+    }
+    if (finished.empty()) call.refuse(406, "not_found_mission");
+    missionClearReply(call, std::move(finished), std::move(current));
+}
+
+void missionClearAll(Call& call) {
+    requireOpen(call);
+    refreshMissions(call);
+    json::array finished, current;
+    for (auto& m : arrayAt(islandsState(call), "missions"))
+        if (textAt(m.as_object(), "state") == "CanClear") claimMission(call, m.as_object(), finished, current);
+    if (finished.empty()) call.refuse(406, "islands_mission_not_clear");
+    missionClearReply(call, std::move(finished), std::move(current));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rankings and battle logs
+
+void rankList(Call& call) {
+    requireOpen(call);
+    std::string type = call.text("rank_type");
+    if (type != "group" && type != "global") call.refuse(400, "invalid_rank_type");
+    auto& me = call.state("player");
+    int64_t myScore = intAt(record(call), "season_occupy_point");
+    struct Rival {
+        const char* name;
+        const char* guild;
+        int64_t score;
+        int cleared;
+    };
+    // Generated rivals around the player: two ahead, one behind.
+    const Rival rivals[] = {{"海风<b>阿岚</b>", "潮汐", myScore + 300, 106},
+                            {"远帆", "", myScore + 80, 104},
+                            {"白沙", "潮汐", std::max<int64_t>(0, myScore - 60), 102}};
+    json::array rows;
+    auto row = [&](int64_t id, const std::string& name, const std::string& guild, int64_t score, int cleared) {
+        return json::object{
+            {"player_id", id},       {"rank", 0},
+            {"score", score},        {"max_cleared_small_id", cleared},
+            {"occupy_point", score}, {"island_first_at", 0},
+            {"channel", 1},          {"guild_id", guild.empty() ? 0 : 7},
+            {"rank_group", 1},       {"name", name},
+            {"guild_name", guild},   {"tag", 0},
+            {"level", 50},           {"captain_view", json::object{{"player_id", id}, {"gender", "Male"}}}};
+    };
+    rows.push_back(row(kIslandsRivalId, rivals[0].name, rivals[0].guild, rivals[0].score, rivals[0].cleared));
+    rows.push_back(row(kIslandsRivalId + 1, rivals[1].name, rivals[1].guild, rivals[1].score, rivals[1].cleared));
+    json::object mine = row(playerId(call), textAt(me, "name"), "", myScore,
+                            static_cast<int>(intAt(record(call), "max_cleared_small_id")));
+    rows.push_back(mine);
+    rows.push_back(row(kIslandsRivalId + 2, rivals[2].name, rivals[2].guild, rivals[2].score, rivals[2].cleared));
+    int rank = 0;
+    for (auto& r : rows) r.as_object()["rank"] = ++rank;
+    mine["rank"] = 3;
+    call.reply["islands_season"] = season(call);
+    call.reply["rank_type"] = type;
+    call.reply["rank_group"] = 1;
+    call.reply["rank_islands_player"] = std::move(mine);
+    call.reply["rank_islands_all"] = std::move(rows);
+}
+
+void battleLogList(Call& call) {
+    requireOpen(call);
+    int64_t offset = std::max<int64_t>(0, call.integer("offset")),
+            count = std::clamp<int64_t>(call.integer("count"), 0, 50);
+    auto season = call.optionalInteger("season_id");
+    json::array out;
+    int64_t k = 0;
+    for (auto& l : arrayAt(islandsState(call), "logs")) {
+        auto log = l.as_object();
+        if (season && intAt(log, "season_id") != *season) continue;
+        if (k++ < offset || static_cast<int64_t>(out.size()) >= count) continue;
+        log["player_id"] = playerId(call);
+        bool attack = intAt(log, "is_attacker") == 1;
+        auto side = [&](bool npc, int64_t player) {
+            json::array heroes;
+            for (int h = 0; h < 3; ++h)
+                heroes.push_back(json::object{{"hero_id", npc ? 30 + h : 3 + h},
+                                              {"damage", 1200.5 * (h + 1)},
+                                              {"taken", 800.0 * (3 - h)},
+                                              {"kills", h % 2},
+                                              {"hp", 500 * h},
+                                              {"max_hp", 1500}});
+            return json::object{{"player_id", player},
+                                {"party_slot", npc ? 0 : 1},
+                                {"npc", npc},
+                                {"small_islands_id", intAt(log, "small_islands_id")},
+                                {"heroes", std::move(heroes)}};
+        };
+        log["attacker"] = attack ? side(false, playerId(call)) : side(false, kIslandsRivalId);
+        log["defender"] = attack ? side(true, 0) : side(false, playerId(call));
+        out.push_back(std::move(log));
+    }
+    call.reply["battle_log_list"] = std::move(out);
+    call.reply["battle_log_source"] = "server";
+    call.reply["battle_log_role"] = "all";
+}
+
+}  // namespace
+
+void installIslandsTables(Server& server);
+
+void installIslands(Server& server) {
+    installIslandsTables(server);
+    // The ten islands currencies live in the islands wallet; a line's bean is the whole wallet.
+    auto field = [](const std::string& target, int id) -> std::string {
+        if (target == "IslMeteorStone") return "isl_meteor_stone_" + std::to_string(std::clamp(id, 1, 3));
+        static const std::map<std::string, std::string> names{{"IslHealPill", "isl_heal_pill"},
+                                                              {"IslUndyingItem", "isl_undying_item"},
+                                                              {"IslLgCoin", "isl_lg_coin"},
+                                                              {"IslRarePowerStar", "isl_rare_power_star"},
+                                                              {"IslShell", "isl_shell"},
+                                                              {"IslConcCrystal", "isl_conc_crystal"},
+                                                              {"IslOccupyPoint", "isl_occupy_point"},
+                                                              {"IslPearlOrb", "isl_pearl_orb"},
+                                                              {"IslTicket", "isl_ticket"}};
+        return names.at(target);
+    };
+    for (const char* target : {"IslHealPill", "IslUndyingItem", "IslLgCoin", "IslRarePowerStar", "IslShell",
+                               "IslMeteorStone", "IslConcCrystal", "IslOccupyPoint", "IslPearlOrb", "IslTicket"}) {
+        std::string t = target;
+        server.wallet().define(
+            t, {.balance = [t, field](Call& call, int id) { return Amount(intAt(wallet(call), field(t, id))); },
+                .change =
+                    [t, field](Call& call, int id, Amount d) {
+                        auto& w = wallet(call);
+                        auto k = field(t, id);
+                        w[k] = intAt(w, k) + d.whole();
+                        w["update_at"] = call.now();
+                    },
+                .bean = [](Call& call, int) -> std::optional<json::value> { return wallet(call); }});
+    }
+    server.onNewDay([](Call& call) {
+        if (!call.account().contains("_islands")) return;
+        record(call)["free_heal_used"] = 0;
+        wallet(call)["ticket_buy_count"] = 0;
+    });
+    // The world map's page carries the islands season.
+    server.afterAction([](Call& call) {
+        if (call.action() == "contents/worldmap_page" && call.account().contains("_islands"))
+            call.reply["islands_season"] = season(call);
+    });
+    server.on("islands/page", page);
+    server.on("islands/map", map);
+    server.on("islands/reward_info", rewardInfo);
+    server.on("islands/income_claim", incomeClaim);
+    server.on("islands/withdraw", withdraw);
+    server.on("islands/roster_get", rosterGet);
+    server.on("islands/roster_set", rosterSet);
+    server.on("islands/roster_confirm", rosterConfirm);
+    server.on("islands/roster_reset", rosterReset);
+    server.on("islands/concentrate_collect_page", concentrateCollectPage);
+    server.on("islands/heal", heal);
+    server.on("islands/undying", undying);
+    server.on("islands/party_free_heal", partyFreeHeal);
+    server.on("islands/rare_power_star", rarePowerStar);
+    server.on("islands/party_get", partyGet);
+    server.on("islands/party_set", partySet);
+    server.on("islands/shop_page", shopPage);
+    server.on("islands/shop_buy", shopBuy);
+    server.on("islands/buy_ticket", buyTicket);
+    server.on("islands/pass_page", passPage);
+    server.on("islands/pass_clear_all", passClearAll);
+    server.on("islands/pass_buy_exp", passBuyExp);
+    server.on("islands/mission_page", missionPage);
+    server.on("islands/mission_clear", missionClear);
+    server.on("islands/mission_clear_all", missionClearAll);
+    server.on("islands/rank_list", rankList);
+    server.on("islands/battle_log_list", battleLogList);
+}
+
+}  // namespace sandbox

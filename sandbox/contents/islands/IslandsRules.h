@@ -1,0 +1,25 @@
+#pragma once
+// What the islands actions, tables and samples share: the table's numbers and the account's islands state.
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+constexpr int kIslandsLayers = 12;
+/// Small island ids follow the layers: layer n is island 100 + n.
+constexpr int kIslandsFirstId = 101;
+constexpr int kIslandsPassLevels = 30;
+constexpr int kIslandsPassExpPerLevel = 100;
+constexpr int kIslandsRivalId = 90001;
+constexpr int kIslandsFreeHealsPerDay = 2;
+constexpr int kIslandsTicketPrice = 50, kIslandsTicketsPerDay = 5;
+constexpr int kIslandsIncomeCapHours = 12;
+constexpr double kIslandsHealPillRatio = 0.3;
+
+json::object islandsTables();
+/// The islands state the servers keep on the account (never sent as it is).
+json::object& islandsState(Call& call);
+/// The stage row of an island, or null.
+const json::object* islandsStage(Call& call, int64_t islandId);
+int islandsLayerOf(int64_t islandId);
+
+}  // namespace sandbox

@@ -1,0 +1,439 @@
+// The islands requests of the session, the page flow, the stations and income, the roster and the party slots.
+#include "features/contents/islands/logic/IslandsLogic.h"
+
+#include "engine/routines/Routine.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::CommType;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Params;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+
+std::string codeOf(const Response& res) { return res.message.value_or(""); }
+bool hasPayload(const Response& res) { return res.json.isObject(); }
+/// A success without payload fails with no code: its message is the transport's status text, no refusal.
+Response& withoutCode(Response& res) {
+    res.message.reset();
+    return res;
+}
+void run(const IslandsLogic::Action& a) {
+    if (a) a();
+}
+
+/// The toast of a code by its own key, with the feature's default for the codes it knows.
+void toastByCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults,
+                 const std::string& fallbackForOthers) {
+    for (auto& [c, text] : defaults)
+        if (code == c) return UIManager::playToast(Locale::get(code, text));
+    UIManager::playToast(Locale::get(code, fallbackForOthers.empty() ? code : fallbackForOthers));
+}
+
+IslandsLogic::Lines acquired(const Json& payload) {
+    auto lines = ResultItemUtil::setResultItemAndGetAcquireList(payload);
+    return lines ? *lines : IslandsLogic::Lines{};
+}
+
+}  // namespace
+
+void IslandsLogic::send(const std::string& action, Handler success, Handler failure, const Params& params,
+                        bool overlay) {
+    if (overlay) ServerOverlay::show();
+    Comm::request(CommType::main, action, std::move(success), std::move(failure), params);
+}
+
+void IslandsLogic::reset() {
+    ++_sessionEpoch;  // replies of requests sent before never run, even in a new start
+    _partyGetCb = _partyGetFailCb = _partySetCb = _partySetFailCb = _infoCb = _infoFailCb = nullptr;
+    _partyGetSyncSlot = 1;
+    _collectPageInFlight = _collectPageShowLoading = false;
+    _collectPageSilent = true;
+    _collectPageWaiters.clear();
+    _collectPageFailWaiters.clear();
+    _incomeAutoClaimStarted = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Session
+
+IslandsLogic::Handler IslandsLogic::BindSession(Handler handler, bool endLoadingOnStale) {
+    int epoch = _sessionEpoch;
+    return [handler = std::move(handler), endLoadingOnStale, epoch](Response& res) {
+        if (epoch == _sessionEpoch) {
+            if (handler) handler(res);
+        } else if (endLoadingOnStale) {
+            ServerOverlay::hide();
+        }
+    };
+}
+
+void IslandsLogic::InvalidateSession() {
+    ++_sessionEpoch;
+    InvalidateConcentrateSession();
+    _partyGetCb = _partyGetFailCb = _partySetCb = _partySetFailCb = _infoCb = _infoFailCb = nullptr;
+}
+
+void IslandsLogic::InvalidateConcentrateSession() {
+    // TODO(concentrate): the island mark request tracker and queue start a new session here.
+    ResetConcentrateCollectPageCache();
+}
+
+void IslandsLogic::ResetConcentrateCollectPageCache() {
+    if (_collectPageInFlight && _collectPageShowLoading) ServerOverlay::hide();
+    _collectPageInFlight = false;
+    _collectPageSilent = true;
+    _collectPageShowLoading = false;
+    ++_collectPageVersion;
+    _collectPageWaiters.clear();
+    _collectPageFailWaiters.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Page flow
+
+void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
+    auto afterReward = [callback](Response& res) {
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyRewardInfo(res.json);
+        run(callback);
+    };
+    auto afterMapOk = [afterReward] {
+        // The reward information has no failure handler of its own: the common popup tells of a failure.
+        Comm::request(CommType::main, "islands/reward_info", afterReward);
+    };
+    auto afterPage = [afterMapOk](Response& res) {
+        IslandsDataSet::ApplyPageData(res.json);
+        IslandsDataSet::ApplyPageFromConfig();
+        if (IslandsDataSet::IslandList().empty()) UIManager::playToast("占岛配置未加载");
+        Map(afterMapOk, afterMapOk);
+    };
+    auto afterPageFail = [callback, retryContentsOpen](Response& res) {
+        std::string code = codeOf(res);
+        if (retryContentsOpen && IsContentsNotOpenIslands(code) &&
+            ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
+            ServerOverlay::hide();
+            ContentsLogic::RefreshPlayerContents([callback] { Page(callback, false); }, true);
+            return;
+        }
+        ServerOverlay::hide();
+        if (IsContentsNotOpenIslands(code)) {
+            UIManager::playToast(Locale::get("contents_not_open_islands", "dado未解锁"));
+            return;
+        }
+        IslandsDataSet::ApplyPageFromConfig();
+        run(callback);
+    };
+    send("islands/page", BindSession(afterPage, true), BindSession(afterPageFail, true));
+}
+
+void IslandsLogic::Map(Action success, Action failure) {
+    auto ok = [success](Response& res) {
+        IslandsDataSet::ApplyMap(res.json);
+        run(success);
+    };
+    auto fail = [failure](Response&) { run(failure); };
+    send("islands/map", BindSession(ok, true), BindSession(fail, true), {}, false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stations and income
+
+void IslandsLogic::IncomeClaim(LinesAction success, Action failure, bool silent) {
+    auto fail = [failure, silent](Response&) {
+        if (!silent) ServerOverlay::hide();
+        run(failure);
+    };
+    auto ok = [success, fail, silent](Response& res) {
+        if (!hasPayload(res)) return fail(withoutCode(res));
+        if (!silent) ServerOverlay::hide();
+        IslandsDataSet::ApplyPageData(res.json);
+        auto lines = acquired(res.json);
+        if (success) success(lines);
+    };
+    send("islands/income_claim", ok, fail, {}, !silent);
+}
+
+void IslandsLogic::Withdraw(int partySlot, int smallIslandsId, Action success, Action failure) {
+    Params params;
+    if (smallIslandsId >= 1)
+        params.push_back({"small_islands_id", smallIslandsId});
+    else
+        params.push_back({"party_slot", partySlot});
+    auto fail = [failure](Response&) {
+        ServerOverlay::hide();
+        run(failure);
+    };
+    auto ok = [success, fail, smallIslandsId](Response& res) {
+        if (!hasPayload(res)) return fail(withoutCode(res));
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyWithdraw(res.json, smallIslandsId);
+        MM::pub(MMKey::IslandsStationChanged);
+        run(success);
+    };
+    send("islands/withdraw", ok, fail, params);
+}
+
+void IslandsLogic::RefreshIncome(Action success, Action failure) {
+    auto ok = [success](Response& res) {
+        if (hasPayload(res)) IslandsDataSet::ApplyPageData(res.json);
+        run(success);
+    };
+    send("islands/page", ok, [failure](Response&) { run(failure); }, {}, false);
+}
+
+namespace {
+
+engine::Routine autoClaimRoutine() {
+    co_await engine::whileTrue([] { return UIManager::isProgressEventChk; });
+    co_await engine::whileTrue([] { return UIManager::isActive(UI::Type::RewardList); });
+    co_await engine::seconds(IslandsLogic::IncomeAutoClaimDelay);
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) co_return;
+    auto collected = std::make_shared<IslandsLogic::Lines>();
+    auto finished = std::make_shared<bool>(false);
+    IslandsLogic::IncomeClaim(
+        [collected, finished](const IslandsLogic::Lines& lines) {
+            collected->insert(collected->end(), lines.begin(), lines.end());
+            *finished = true;
+        },
+        [finished] { *finished = true; }, true);
+    co_await engine::whileTrue([finished] { return !*finished; });
+    if (collected->empty()) co_return;
+    co_await engine::whileTrue([] { return UIManager::isActive(UI::Type::RewardList); });
+    MM::pub(MMKey::IslandsShopBuy);
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(*collected, std::nullopt, nullptr, false, false, false), false);
+}
+
+}  // namespace
+
+void IslandsLogic::AutoClaimIncomeOnLogin() {
+    if (_incomeAutoClaimStarted || !startup::GameMain::instance) return;
+    _incomeAutoClaimStarted = true;
+    startup::GameMain::instance->startRoutine(autoClaimRoutine());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Roster
+
+void IslandsLogic::PlayRosterFailToast(const std::string& code) {
+    if (code.empty()) return;
+    toastByCode(code,
+                {{"islands_hero_banned", "所选英雄中有本赛季禁用的英雄"},
+                 {"islands_reset_hero_limit", "本赛季重置次数已用尽"},
+                 {"islands_roster_confirmed", "登岛阵容已确认，本赛季不可更改"},
+                 {"invalid_hero", "英雄数据无效"},
+                 {"islands_roster_hero_hp_required", "新增的登岛英雄需要上报血量"},
+                 {"islands_roster_duplicate", "同一英雄不可重复选择"},
+                 {"islands_roster_slot_overflow", "登岛英雄超过可用位置"},
+                 {"contents_not_open_islands", "dado未解锁"},
+                 {"islands_reset_hero_not_confirmed", "未确认登岛，不可重置"},
+                 {"islands_season_not_running", "dado赛季未开放"},
+                 {"islands_roster_not_full", "登岛阵容未满，无法保存"}},
+                code);
+}
+
+void IslandsLogic::RosterRequest(const std::string& action, const Params& params, Action success, Action failure) {
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        PlayRosterFailToast(codeOf(res));
+        run(failure);
+    };
+    auto ok = [success, fail](Response& res) {
+        if (!hasPayload(res)) return fail(withoutCode(res));
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyRosterResponse(res.json);
+        run(success);
+    };
+    send(action, ok, fail, params);
+}
+
+void IslandsLogic::RosterGet(Action success, Action failure) {
+    RosterRequest("islands/roster_get", {}, std::move(success), std::move(failure));
+}
+
+void IslandsLogic::RosterSet(const std::vector<int>& heroIds, Action success, Action failure) {
+    RosterSet(heroIds, {}, std::move(success), std::move(failure));
+}
+
+void IslandsLogic::RosterSet(const std::vector<int>& heroIds, const std::vector<int>& appendHeroIds, Action success,
+                             Action failure) {
+    std::vector<int> appended;
+    for (int id : appendHeroIds)
+        if (id >= 1) appended.push_back(id);
+    auto sendIt = [heroIds, appended, success, failure] {
+        Params params{{"hero_ids", IslandsRosterRules::MakeHeroIds(heroIds)}};
+        if (!appended.empty()) params.push_back({"heroes_json", IslandsDataSet::MakeRosterConfirmHeroesJson(appended)});
+        RosterRequest("islands/roster_set", params, success, failure);
+    };
+    // Reported health includes the collection's bonuses: its data must be loaded first.
+    if (!appended.empty() && !IslandsDataSet::IsConcentrateCollectPageLoaded())
+        EnsureConcentrateCollectData(false, sendIt, failure);
+    else
+        sendIt();
+}
+
+void IslandsLogic::RosterConfirm(const std::vector<int>& heroIds, Action success, Action failure) {
+    auto sendIt = [heroIds, success, failure] {
+        RosterRequest("islands/roster_confirm", {{"heroes_json", IslandsDataSet::MakeRosterConfirmHeroesJson(heroIds)}},
+                      success, failure);
+    };
+    if (!IslandsDataSet::IsConcentrateCollectPageLoaded())
+        EnsureConcentrateCollectData(false, sendIt, failure);
+    else
+        sendIt();
+}
+
+void IslandsLogic::RosterReset(Action success, Action failure) {
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        PlayRosterFailToast(codeOf(res));
+        run(failure);
+    };
+    auto ok = [success, fail](Response& res) {
+        if (!hasPayload(res)) return fail(withoutCode(res));
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyRosterResetResponse(res.json);
+        MM::pub(MMKey::IslandsStationChanged);
+        run(success);
+    };
+    send("islands/roster_reset", ok, fail);
+}
+
+void IslandsLogic::RosterPage(Action success, Action failure) {
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        PlayRosterFailToast(codeOf(res));
+        run(failure);
+    };
+    auto ok = [success, fail](Response& res) {
+        if (!hasPayload(res)) return fail(withoutCode(res));
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyPageData(res.json);
+        run(success);
+    };
+    send("islands/page", ok, fail);
+}
+
+void IslandsLogic::EnsureConcentrateCollectData(bool silent, Action success, Action failure) {
+    if (_collectPageInFlight) {
+        if (success) _collectPageWaiters.push_back(std::move(success));
+        if (failure) _collectPageFailWaiters.push_back(std::move(failure));
+        if (!silent) _collectPageSilent = false;
+        return;
+    }
+    _collectPageInFlight = true;
+    _collectPageSilent = silent;
+    if (success) _collectPageWaiters.push_back(std::move(success));
+    if (failure) _collectPageFailWaiters.push_back(std::move(failure));
+    int64_t version = _collectPageVersion;
+    _collectPageShowLoading = !silent;
+    auto ok = [version](Response& res) { FinishCollectPage(res, version); };
+    send("islands/concentrate_collect_page", BindSession(ok, false), BindSession(&IslandsLogic::FailCollectPage, false),
+         {{"type_id", 0}}, !silent);
+}
+
+void IslandsLogic::FinishCollectPage(Response& res, int64_t version) {
+    if (!hasPayload(res)) return FailCollectPage(withoutCode(res));
+    if (_collectPageShowLoading) ServerOverlay::hide();
+    _collectPageShowLoading = false;
+    _collectPageInFlight = false;
+    _collectPageSilent = true;
+    if (version == _collectPageVersion)
+        IslandsDataSet::ApplyConcentrateCollectPage(res.json);
+    else
+        foundation::Log::i("[IslandsLogic] a collection page older than the last claim is dropped");
+    _collectPageFailWaiters.clear();
+    auto waiters = std::exchange(_collectPageWaiters, {});
+    for (auto& w : waiters) run(w);
+}
+
+void IslandsLogic::FailCollectPage(Response& res) {
+    if (_collectPageShowLoading) ServerOverlay::hide();
+    _collectPageShowLoading = false;
+    bool silent = _collectPageSilent;
+    _collectPageInFlight = false;
+    _collectPageSilent = true;
+    _collectPageWaiters.clear();
+    auto waiters = std::exchange(_collectPageFailWaiters, {});
+    std::string code = codeOf(res);
+    // TODO(concentrate): the island mark's own failure text for the code.
+    if (!silent && !code.empty()) UIManager::playToast(Locale::get("SERVER_" + code));
+    for (auto& w : waiters) run(w);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Party slots
+
+void IslandsLogic::PartyGet(Action success, Action failure) {
+    PartyGet(IslandsDataSet::GetBattlePartySlot(), std::move(success), std::move(failure));
+}
+
+void IslandsLogic::PartyGet(int syncSlot, Action success, Action failure) {
+    _partyGetCb = std::move(success);
+    _partyGetFailCb = std::move(failure);
+    _partyGetSyncSlot = syncSlot;
+    send("islands/party_get", BindSession(&IslandsLogic::AfterPartyGet, true),
+         BindSession(&IslandsLogic::AfterPartyGetFail, true));
+}
+
+void IslandsLogic::AfterPartyGet(Response& res) {
+    IslandsDataSet::ApplyPartyGetResponse(res.json);
+    IslandsDataSet::SyncIslandsBattlePartyFromSlot(_partyGetSyncSlot);
+    ServerOverlay::hide();
+    auto cb = std::exchange(_partyGetCb, nullptr);
+    _partyGetFailCb = nullptr;
+    run(cb);
+}
+
+void IslandsLogic::AfterPartyGetFail(Response&) {
+    ServerOverlay::hide();
+    IslandsDataSet::EnsurePartySlotShells();
+    auto cb = std::exchange(_partyGetFailCb, nullptr);
+    _partyGetCb = nullptr;
+    run(cb);
+}
+
+void IslandsLogic::PartySet(int slot, const std::vector<int>& heroIds, Action success, Action failure) {
+    _partySetCb = std::move(success);
+    _partySetFailCb = std::move(failure);
+    send("islands/party_set", BindSession(&IslandsLogic::AfterPartySet, true),
+         BindSession(&IslandsLogic::AfterPartySetFail, true),
+         {{"slot", slot}, {"hero_ids", IslandsPartySlot::ToHeroIdsString(heroIds)}});
+}
+
+void IslandsLogic::AfterPartySet(Response& res) {
+    IslandsDataSet::ApplyPartyResponse(res.json);
+    IslandsDataSet::SyncIslandsBattlePartyFromSlot(IslandsDataSet::EditingPartySlot);
+    ServerOverlay::hide();
+    auto cb = std::exchange(_partySetCb, nullptr);
+    _partySetFailCb = nullptr;
+    run(cb);
+}
+
+void IslandsLogic::AfterPartySetFail(Response&) {
+    ServerOverlay::hide();
+    auto cb = std::exchange(_partySetFailCb, nullptr);
+    _partySetCb = nullptr;
+    run(cb);
+}
+
+}  // namespace features

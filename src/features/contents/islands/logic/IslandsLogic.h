@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/core/ParamValue.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/Comm.h"
+
+namespace features {
+
+enum class IslandsMedicineMode : int;
+
+/// Every islands action of the game server and what its reply does to the islands data set. Each request shows
+/// the server overlay while it runs (unless it is silent), takes its failures alone (toasts, never the common
+/// popups) and closes the overlay before its caller's callback runs. Replies of the requests that are bound to the
+/// login session are dropped once the session has changed.
+class IslandsLogic {
+public:
+    using Action = std::function<void()>;
+    using Lines = std::vector<foundation::ResultItemRef>;
+    using LinesAction = std::function<void(const Lines&)>;
+    using CodeAction = std::function<void(const std::string& code)>;
+    using Handler = foundation::ResponseCallback;
+
+    // ----- session and page flow -----
+    static Handler BindSession(Handler handler, bool endLoadingOnStale);
+    static void InvalidateSession();
+    static void InvalidateConcentrateSession();
+    static void ResetConcentrateCollectPageCache();
+    static void Page(Action callback, bool retryContentsOpen = true);
+    static void Map(Action success, Action failure);
+    static bool IsContentsNotOpenIslands(const std::string& code) { return code == "contents_not_open_islands"; }
+    static int SessionEpoch() { return _sessionEpoch; }
+
+    // ----- stations and income -----
+    static void IncomeClaim(LinesAction success, Action failure, bool silent);
+    static void Withdraw(int partySlot, int smallIslandsId, Action success, Action failure);
+    static void RefreshIncome(Action success, Action failure);
+    static void AutoClaimIncomeOnLogin();
+    static constexpr float IncomeAutoClaimDelay = 1.0f;
+
+    // ----- roster -----
+    static void RosterGet(Action success, Action failure);
+    static void RosterSet(const std::vector<int>& heroIds, Action success, Action failure);
+    static void RosterSet(const std::vector<int>& heroIds, const std::vector<int>& appendHeroIds, Action success,
+                          Action failure);
+    static void RosterConfirm(const std::vector<int>& heroIds, Action success, Action failure);
+    static void RosterReset(Action success, Action failure);
+    static void RosterPage(Action success, Action failure);
+    static void EnsureConcentrateCollectData(bool silent, Action success, Action failure);
+    static void PlayRosterFailToast(const std::string& code);
+
+    // ----- party slots -----
+    static void PartyGet(Action success, Action failure);
+    static void PartyGet(int syncSlot, Action success, Action failure);
+    static void PartySet(int slot, const std::vector<int>& heroIds, Action success, Action failure);
+
+    // ----- shop and tickets -----
+    static void ShopPage(Action success, Action failure);
+    static void ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
+                        Action failure);
+    static void BuyTicket(int buyCount, LinesAction success, Action failure);
+    static void PlayShopBuyFailToast(const std::string& code);
+    static void PlayBuyTicketFailToast(const std::string& code);
+
+    // ----- pass -----
+    static void PassPage(Action success, Action failure);
+    static void PassClearAll(LinesAction success, Action failure);
+    static void PassBuyExp(Action success, Action failure);
+    static Lines ParsePassClearAllRewards(const engine::Json& payload);
+    static void PlayPassFailToast(const std::string& code, const std::string& fallback);
+
+    // ----- missions -----
+    static void MissionPage(Action success, Action failure);
+    static void MissionClear(int missionId, int step, LinesAction success, Action failure);
+    static void MissionClearAll(LinesAction success, Action failure);
+    static Lines CollectMissionClearRewards(const engine::Json& payload);
+    static void AppendMissionRewards(const engine::Json& value, Lines& list);
+    static void AppendMissionReward(int missionId, int step, Lines& list);
+    static void PlayMissionFailToast(const std::string& code, const std::string& fallback);
+    /// A non-empty "player_islands_mission_list" is applied as a mission reply, with its change message.
+    static void ApplyMissionRedDotResponse(const engine::Json& payload);
+
+    // ----- rankings, reward info, battle logs -----
+    static void RankList(const std::string& rankType, Action success, Action failure);
+    static void RewardInfo(Action success, Action failure);
+    static void BattleLogList(int seasonId, int offset, int count, Action success, Action failure);
+
+    // ----- medicine and free heal -----
+    static void Heal(int heroId, Action success, CodeAction failure, bool silentFailToast);
+    static void Undying(int heroId, Action success, CodeAction failure, bool silentFailToast);
+    static void PartyFreeHeal(Action success, Action failure);
+    static void RarePowerStar(int heroId, Action success, Action failure);
+    static void PlayMedicineFailToast(const std::string& code, IslandsMedicineMode mode);
+    static void PlayPartyFreeHealFailToast(const std::string& code);
+    static void PlayRarePowerStarFailToast(const std::string& code);
+    static void ApplyRarePowerStarHero(const engine::Json& payload);
+
+    /// Forgets everything pending and the automatic claim's mark: for a new start in the same process.
+    static void reset();
+
+private:
+    static void send(const std::string& action, Handler success, Handler failure, const foundation::Params& params = {},
+                     bool overlay = true);
+    static void RosterRequest(const std::string& action, const foundation::Params& params, Action success,
+                              Action failure);
+    static void MedicineRequest(const std::string& action, int heroId, IslandsMedicineMode mode, Action success,
+                                CodeAction failure, bool silentFailToast);
+    static void AfterPartyGet(foundation::Response& res);
+    static void AfterPartyGetFail(foundation::Response& res);
+    static void AfterPartySet(foundation::Response& res);
+    static void AfterPartySetFail(foundation::Response& res);
+    static void FinishCollectPage(foundation::Response& res, int64_t version);
+    static void FailCollectPage(foundation::Response& res);
+    static void MissionClearRequest(const std::string& action, const foundation::Params& params, LinesAction success,
+                                    Action failure);
+
+    static inline int _sessionEpoch = 0;
+    static inline Action _partyGetCb, _partyGetFailCb, _partySetCb, _partySetFailCb;
+    static inline int _partyGetSyncSlot = 1;
+    // Callbacks of the pending island information request; the attack's own code fills them.
+    static inline Action _infoCb, _infoFailCb;
+
+public:
+    static inline int _infoIslandId = 0;
+    static inline bool _infoSilent = false, _infoContentsRetry = false;
+    static void SetInfoCallbacks(Action success, Action failure) {
+        _infoCb = std::move(success);
+        _infoFailCb = std::move(failure);
+    }
+    static Action TakeInfoCallback() { return std::exchange(_infoCb, nullptr); }
+    static Action TakeInfoFailCallback() { return std::exchange(_infoFailCb, nullptr); }
+
+private:
+    static inline bool _collectPageInFlight = false, _collectPageSilent = true, _collectPageShowLoading = false;
+    static inline int64_t _collectPageVersion = 0;
+    static inline std::vector<Action> _collectPageWaiters, _collectPageFailWaiters;
+    static inline bool _incomeAutoClaimStarted = false;
+
+public:
+    /// A collect claim advances the version, so that a page load in flight is dropped.
+    static void AdvanceCollectPageVersion() { ++_collectPageVersion; }
+};
+
+}  // namespace features

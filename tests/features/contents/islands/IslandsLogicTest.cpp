@@ -1,0 +1,176 @@
+// The islands requests against scripted replies: the page flow's order and its failures, replies that outlive an
+// account switch, the withdrawal, the shop, and a medicine reply that lacks the hero.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/net/InProcessHttpClient.h"
+#include "engine/storage/PreferenceStore.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
+#include "support/GameServerFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class IslandsLogicTest : public testing_support::GameServerTest {
+protected:
+    void SetUp() override {
+        GameServerTest::SetUp();
+        engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+        IslandsLogic::reset();
+        IslandsDataSet::ClearPlayerSessionData();
+        IslandsDataSet::InitModel(Json::parse(
+            R"({"pve_stage":[{"small_islands_id":101,"order_no":1},{"small_islands_id":102,"order_no":2}]})"));
+    }
+    void TearDown() override {
+        IslandsDataSet::ClearPlayerSessionData();
+        IslandsDataSet::InitModel({});
+        GameServerTest::TearDown();
+    }
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
+        sent.push_back(action);
+        std::string form;
+        for (auto& [k, v] : request.fields) form += k + "=" + v + "&";
+        forms.push_back(form);
+        engine::InProcessHttpClient::Reply reply;
+        auto it = replies.find(action);
+        if (it == replies.end()) {
+            reply.body = R"({"response":{}})";
+        } else if (it->second.first != 200) {
+            reply.status = it->second.first;
+            reply.body = it->second.second;
+        } else {
+            reply.body = R"({"response":)" + it->second.second + "}";
+        }
+        return reply;
+    }
+    void settle() { frames(40); }
+    std::vector<std::string> sent, forms;
+    std::map<std::string, std::pair<int, std::string>> replies;
+};
+
+TEST_F(IslandsLogicTest, ThePageFlowLoadsPageMapAndRewardsInOrder) {
+    expectErrors();
+    replies["islands/page"] = {
+        200, R"({"islands_season":{"id":2,"state":"running"},"player_islands_wallet":{"isl_ticket":3}})"};
+    replies["islands/map"] = {500, R"({"message":"boom"})"};
+    int opened = 0;
+    IslandsLogic::Page([&] { ++opened; });
+    settle();
+    EXPECT_EQ(sent, (std::vector<std::string>{"islands/page", "islands/map", "islands/reward_info"}))
+        << "a failed map does not stop the flow";
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_ticket, 3);
+    EXPECT_EQ(IslandsDataSet::IslandList().size(), 2u);
+    EXPECT_EQ(IslandsDataSet::SelectedIslandId, 101);
+}
+
+TEST_F(IslandsLogicTest, AClosedContentEndsTheFlowWithoutTheMap) {
+    expectErrors();
+    replies["islands/page"] = {406, R"({"message":"contents_not_open_islands"})"};
+    int opened = 0;
+    IslandsLogic::Page([&] { ++opened; });
+    settle();
+    EXPECT_EQ(sent, (std::vector<std::string>{"islands/page"})) << "locked on the client too: no retry";
+    EXPECT_EQ(opened, 0);
+    // Any other refusal still opens the map with the stage table's islands.
+    replies["islands/page"] = {406, R"({"message":"other"})"};
+    IslandsLogic::Page([&] { ++opened; });
+    settle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(IslandsDataSet::IslandList().size(), 2u);
+}
+
+TEST_F(IslandsLogicTest, RepliesOfAnOlderSessionAreDropped) {
+    replies["islands/page"] = {200, R"({"player_islands_wallet":{"isl_ticket":9}})"};
+    int opened = 0, partyDone = 0;
+    IslandsLogic::Page([&] { ++opened; });
+    IslandsLogic::PartyGet([&] { ++partyDone; }, [&] { ++partyDone; });
+    IslandsLogic::InvalidateSession();
+    IslandsDataSet::ClearPlayerSessionData();
+    settle();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(partyDone, 0);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_ticket, 0);
+    // Requests outside the session still apply their reply.
+    replies["islands/shop_page"] = {200, R"({"shop_list":[{"id":4}],"player_islands_wallet":{"isl_lg_coin":7}})"};
+    IslandsLogic::ShopPage(nullptr, nullptr);
+    IslandsLogic::InvalidateSession();
+    settle();
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_lg_coin, 7);
+}
+
+TEST_F(IslandsLogicTest, AWithdrawalClearsTheIslandItNamed) {
+    IslandsDataSet::ApplyPageFromConfig();
+    IslandsDataSet::ApplyMap(Json::parse(R"({"islands_map":[{"small_islands_id":102,"station_party_slot":1}]})"));
+    replies["islands/withdraw"] = {200, R"({"station_list":[],"party_unlock_count":1})"};
+    int done = 0;
+    IslandsLogic::Withdraw(0, 102, [&] { ++done; }, nullptr);
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_NE(forms.back().find("small_islands_id=102"), std::string::npos);
+    EXPECT_EQ(forms.back().find("party_slot"), std::string::npos);
+    EXPECT_EQ(IslandsDataSet::GetStationPartySlot(102), 0);
+}
+
+TEST_F(IslandsLogicTest, TheShopSendsItsFieldsAndAFailureChangesNothing) {
+    expectErrors();
+    IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_lg_coin":500})"));
+    replies["islands/shop_buy"] = {406, R"({"message":"islands_shop_buy_limit"})"};
+    int failed = 0;
+    IslandsLogic::ShopBuy("Islands", 3, 0, 0, nullptr, [&] { ++failed; });
+    settle();
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(forms.back().find("buy_count=1"), std::string::npos) << "a count below 1 is sent as 1";
+    EXPECT_EQ(forms.back().find("pick_id"), std::string::npos);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_lg_coin, 500);
+    // A reply without its rows empties them.
+    replies["islands/shop_buy"] = {200, R"({"player_islands_wallet":{"isl_lg_coin":450}})"};
+    size_t lines = 99;
+    IslandsLogic::ShopBuy("Islands", 3, 2, 5, [&](const IslandsLogic::Lines& l) { lines = l.size(); }, nullptr);
+    settle();
+    EXPECT_EQ(lines, 0u);
+    EXPECT_NE(forms.back().find("pick_id=5"), std::string::npos);
+    EXPECT_TRUE(IslandsDataSet::ShopList().empty());
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_lg_coin, 450);
+}
+
+TEST_F(IslandsLogicTest, AMedicineReplyWithoutTheHeroReloadsThePage) {
+    replies["islands/heal"] = {
+        200, R"({"player_islands_wallet":{"isl_heal_pill":4},"player_islands_hero":[{"hero_id":9,"hp":1}]})"};
+    replies["islands/page"] = {200, R"({"player_islands_hero":[{"hero_id":4,"hp":70,"max_hp_base":100}]})"};
+    int healed = 0;
+    IslandsLogic::Heal(4, [&] { ++healed; }, nullptr, false);
+    settle();
+    EXPECT_EQ(sent, (std::vector<std::string>{"islands/heal", "islands/page"}));
+    EXPECT_EQ(healed, 1);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_heal_pill, 4);
+    EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(4)->hp, 70);
+}
+
+TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {
+    replies["islands/heal"] = {200, "null"};
+    std::string code = "unset";
+    IslandsLogic::Heal(4, nullptr, [&](const std::string& c) { code = c; }, true);
+    settle();
+    EXPECT_EQ(code, "") << "the transport's status text is no refusal code";
+}
+
+TEST_F(IslandsLogicTest, AClaimAllWithoutLinesCountsTheClaimedLevels) {
+    IslandsDataSet::InitModel(Json::parse(R"({"pass":[
+        {"content_id":1,"level":1,"pass_exp":10,"reward1_type":"IslLgCoin","reward1_value":5},
+        {"content_id":1,"level":2,"pass_exp":10,"reward1_type":"IslLgCoin","reward1_value":5}]})"));
+    IslandsDataSet::ApplyPlayerIslandsPass(Json::parse(R"({"content_id":1,"score":20,"base_level":0})"));
+    replies["islands/pass_clear_all"] = {200, R"({"player_islands_pass":{"content_id":1,"score":20,"base_level":2}})"};
+    IslandsLogic::Lines got;
+    IslandsLogic::PassClearAll([&](const IslandsLogic::Lines& l) { got = l; }, nullptr);
+    settle();
+    ASSERT_EQ(got.size(), 1u) << "two equal lines merged";
+    EXPECT_EQ(got[0]->amount, 10);
+    EXPECT_FALSE(IslandsDataSet::Red()->has_islands_pass_reward);
+}
+
+}  // namespace

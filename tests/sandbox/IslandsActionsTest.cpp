@@ -1,0 +1,107 @@
+// The islands actions of the servers: the veteran's season in the middle, limits of the shop, the tickets and the
+// free heals, the income that waits on held islands, the pass and missions, and a new account that cannot enter.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+class IslandsSandboxTest : public SandboxTest {
+protected:
+    void start(const char* account) {
+        auto opts = options();
+        opts.account = account;
+        open(opts);
+        signIn();
+    }
+    int64_t walletOf(const Reply& r, const char* key) { return intAt(r.at("player_islands_wallet"), key); }
+};
+
+TEST_F(IslandsSandboxTest, TheVeteransSeasonIsUnderWay) {
+    start("veteran");
+    servers->moveClock(3 * 3600);
+    auto page = post("/game/islands/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(textAt(page.at("islands_season"), "state"), "running");
+    EXPECT_EQ(walletOf(page, "isl_heal_pill"), 5);
+    EXPECT_EQ(page.response().at("station_list").as_array().size(), 1u);
+    EXPECT_NE(textAt(page.at("player_islands"), "income_pending_json"), "{\"IslLgCoin\":0}") << "income waits";
+    auto map = post("/game/islands/map");
+    ASSERT_EQ(map.status, 200);
+    auto& rows = map.response().at("islands_map").as_array();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(intAt(rows[1].as_object(), "status"), 2);
+    EXPECT_EQ(intAt(rows[1].as_object().at("occupy").as_object(), "player_id"), 90001) << "a rival holds the second";
+    EXPECT_EQ(intAt(rows[2].as_object(), "station_party_slot"), 1);
+    EXPECT_EQ(intAt(rows[3].as_object(), "status"), 1) << "the next island";
+    EXPECT_EQ(intAt(rows[4].as_object(), "status"), 3);
+    EXPECT_EQ(
+        post("/game/islands/rank_list", {{"rank_type", "group"}}).response().at("rank_islands_all").as_array().size(),
+        4u);
+    auto logs = post("/game/islands/battle_log_list", {{"offset", "0"}, {"count", "20"}});
+    EXPECT_EQ(logs.response().at("battle_log_list").as_array().size(), 5u);
+}
+
+TEST_F(IslandsSandboxTest, ShopLimitsTicketsAndIncomeAreKept) {
+    start("veteran");
+    auto buy = post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "1"}, {"buy_count", "1"}});
+    ASSERT_EQ(buy.status, 200);
+    EXPECT_EQ(walletOf(buy, "isl_lg_coin"), 450);
+    EXPECT_EQ(post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "1"}, {"buy_count", "3"}}).status,
+              406)
+        << "three a season";
+    EXPECT_EQ(post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "6"}, {"buy_count", "1"}}).status,
+              406)
+        << "gated by the cleared layers";
+    EXPECT_EQ(post("/game/islands/shop_buy", {{"shop_type", "Islands"}, {"shop_id", "8"}, {"buy_count", "1"}}).status,
+              406)
+        << "a pick box needs its pick";
+    auto tickets = post("/game/islands/buy_ticket", {{"buy_count", "2"}});
+    ASSERT_EQ(tickets.status, 200);
+    EXPECT_EQ(walletOf(tickets, "isl_ticket"), 5);
+    EXPECT_EQ(post("/game/islands/buy_ticket", {{"buy_count", "4"}}).status, 406) << "five a day";
+    EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "no whole hour yet";
+    servers->moveClock(2 * 3600);
+    auto claim = post("/game/islands/income_claim");
+    ASSERT_EQ(claim.status, 200);
+    EXPECT_GT(walletOf(claim, "isl_lg_coin"), 450);
+    EXPECT_FALSE(post("/game/islands/income_claim").response().contains("result")) << "nothing left to claim";
+    auto shop = post("/game/islands/shop_page");
+    for (auto& r : shop.response().at("shop_list").as_array())
+        if (intAt(r.as_object(), "id") == 1) EXPECT_EQ(intAt(r.as_object(), "bought_count"), 1);
+}
+
+TEST_F(IslandsSandboxTest, MedicineFreeHealsPassAndMissions) {
+    start("veteran");
+    EXPECT_EQ(post("/game/islands/heal", {{"hero_id", "3"}}).status, 406) << "a hero at full health";
+    auto healed = post("/game/islands/heal", {{"hero_id", "2"}});
+    ASSERT_EQ(healed.status, 200);
+    EXPECT_EQ(walletOf(healed, "isl_heal_pill"), 4);
+    EXPECT_GT(intAt(healed.at("player_islands_hero"), "hp"), 11000 * 4 / 10);
+    auto free = post("/game/islands/party_free_heal");
+    ASSERT_EQ(free.status, 200);
+    EXPECT_EQ(intAt(free.response(), "free_heal_remain"), 1);
+    EXPECT_EQ(post("/game/islands/party_free_heal").status, 406) << "nobody needs it now";
+    auto pass = post("/game/islands/pass_clear_all");
+    ASSERT_EQ(pass.status, 200);
+    EXPECT_EQ(intAt(pass.at("player_islands_pass"), "base_level"), 2);
+    EXPECT_EQ(post("/game/islands/pass_clear_all").status, 406);
+    auto missions = post("/game/islands/mission_page");
+    int claimable = 0;
+    for (auto& m : missions.response().at("islands_mission_list").as_array())
+        claimable += textAt(m.as_object(), "state") == "CanClear";
+    EXPECT_GE(claimable, 1);
+    EXPECT_EQ(post("/game/islands/mission_clear_all").status, 200);
+}
+
+TEST_F(IslandsSandboxTest, ANewAccountMeetsTheIslandsLocked) {
+    start("new");
+    EXPECT_EQ(post("/game/islands/page").status, 406);
+    auto world = post("/game/contents/worldmap_page");
+    EXPECT_TRUE(world.response().contains("islands_season"));
+}
+
+}  // namespace
+}  // namespace sandbox_testing
