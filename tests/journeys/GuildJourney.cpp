@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/PageGuildMain.h"
@@ -129,7 +130,7 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         auto* members = memberPanel();
         ASSERT_TRUE(members);
         EXPECT_EQ(static_cast<int>(members->shownMembers().size()), guild->member);
-        EXPECT_TRUE(driver.unexpectedErrors().empty());
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
     {
         Driver driver(options);
@@ -140,7 +141,68 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBefore));
         ASSERT_TRUE(GuildDataSet::getGuild());
         EXPECT_EQ(GuildDataSet::getGuild()->name, "Dawn Harbor");
-        EXPECT_TRUE(driver.unexpectedErrors().empty());
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+}
+
+// The master starts a teamwork and invests in a research; after a restart the day's attendance is not listed again
+// and both are kept.
+TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
+    TempFolder dir("guild-teamwork-journey");
+    auto options = veteranAtTitleIn(dir);
+    int me = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        TAP(driver, "_guildBtn");
+        ASSERT_TRUE(lobbyEntered(driver));
+        ASSERT_TRUE(closeRewards(driver));
+        me = GuildDataSet::getPlayerGuild()->player_id;
+
+        TAP(driver, "toggleTeamworkBoard");
+        driver.wait(1);
+        size_t before = GuildDataSet::teamworkList().size();
+        TAP(driver, "_teamworkBtn");
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GuildDataSet::teamworkList().size(), before + 1);
+        EXPECT_FALSE(textOf(driver, "_teamworkTimeText").empty()) << "the next creation counts down";
+
+        // Today's first mission is done: its clear plays, then lists its rewards, and nothing stays covered.
+        TAP(driver, "_missionToggle");
+        driver.wait(1);
+        TAP(driver, "_clearBtn");
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent));
+        EXPECT_EQ(GuildMissionDataSet::GetPlayerMission(1)->state, MissionState::Clear);
+
+        TAP(driver, "toggleResearch");
+        driver.wait(1);
+        int level = GuildDataSet::getCurResearchLevel(1);
+        int contribution = GuildDataSet::getPlayerGuild()->contribution;
+        TAP(driver, "_researchBtn");
+        UNTIL(driver, "GuildResearchMultiPay");
+        TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
+        driver.wait(1);
+        EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level + 1);
+        EXPECT_LT(GuildDataSet::getPlayerGuild()->contribution, contribution);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildResearchMultiPay));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        TAP(driver, "_guildBtn");
+        ASSERT_TRUE(lobbyEntered(driver));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "the attendance was listed once today";
+        EXPECT_GE(GuildDataSet::getCurResearchLevel(1), 1);
+        bool mine = false;
+        for (auto& t : GuildDataSet::teamworkList())
+            if (t->create_id == me && t->isViewChatTeamwork()) mine = true;
+        EXPECT_TRUE(mine);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
     }
 }
 
@@ -206,5 +268,5 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
 
     TAP(driver, "Page-GuildMain/_closeBtn");
     UNTIL(driver, "Home");
-    EXPECT_TRUE(driver.unexpectedErrors().empty());
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
 }

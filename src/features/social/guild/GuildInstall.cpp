@@ -9,6 +9,8 @@
 #include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
@@ -52,6 +54,9 @@ void installGuild() {
         auto members = GuildDataSet::getGuildMemberDict().values();
         return PopupGuildInfo::MakeParam(GuildDataSet::getGuild(), members, GuildDataSet::getGuildResearch(), false);
     });
+    samples.set(Type::GuildResearchMultiPay, [] {
+        return PopupGuildResearchMultiPay::makeParam(GuildDataSet::getResearchModel(GuildDataSet::ResearchPenetration));
+    });
     samples.set(Type::GuildNameConfirm, [] { return PopupGuildNameConfirm::makeParam("Skyward Sails", nullptr); });
     samples.set(Type::GuildMemberManage, [] {
         auto others = GuildDataSet::getGuildMemberList();
@@ -89,6 +94,14 @@ void installGuild() {
     ComponentRegistry::add<PopupGuildApplication>();
     ComponentRegistry::add<GuildRequestSlot>();
     ComponentRegistry::add<PopupGuildRequest>();
+    ComponentRegistry::add<SlotGuildResearch>();
+    ComponentRegistry::add<PanelGuildResearch>();
+    ComponentRegistry::add<PopupGuildResearchMultiPay>();
+    ComponentRegistry::add<SlotGuildMission>();
+    ComponentRegistry::add<SlotJoinTeamwork>();
+    ComponentRegistry::add<SlotGuildTeamwork>();
+    ComponentRegistry::add<SlotGuildTeamworkReward>();
+    ComponentRegistry::add<PanelGuildTeamwork>();
     ComponentRegistry::add<PageGuildMain>();
     ComponentRegistry::add<GuildLobbyUnitSlot>();
     ComponentRegistry::add<GuildPlayerStateObject>();

@@ -39,7 +39,21 @@ void PageGuildMain::onCreate() {
     UIBase::onCreate();
     // TODO(chat): the guild chat panel (PageChatGuild::OnCreate in guild mode) and its tab.
     _lobbyPanel->OnCreate();
+    _teamworkPanel->OnCreate();
     _memberPanel->OnCreate();
+    _researchPanel->OnCreate();
+    toggleTeamworkBoard->onValueChanged.add(*this, [this](bool on) {
+        if (on)
+            _teamworkPanel->OnActivate();
+        else
+            _teamworkPanel->OnDeactivate();
+    });
+    toggleResearch->onValueChanged.add(*this, [this](bool on) {
+        if (on)
+            _researchPanel->OnActivate();
+        else
+            _researchPanel->OnDeactivate();
+    });
     toggleLobby->onValueChanged.add(*this, [this](bool on) { OnLobbyTab(on); });
     toggleMember->onValueChanged.add(*this, [this](bool on) { OnMemberTab(on); });
     _emblemBtn->onClick.add(*this, [this] { OnOpenInfo(); });
@@ -80,8 +94,16 @@ void PageGuildMain::AfterActivate() {
         case PageGuildMainState::Member:
             toggleMember->setOn(true);
             break;
-        // TODO(chat): the Chat tab waits for the guild chat; the Teamwork and Research tabs open the lobby until
-        // their panels are here.
+        case PageGuildMainState::Research:
+            toggleResearch->setOn(true);
+            break;
+        case PageGuildMainState::Teamwork:
+            if (toggleTeamworkBoard->isOn())
+                _teamworkPanel->OnActivate();
+            else
+                toggleTeamworkBoard->setOn(true);
+            break;
+        // TODO(chat): the Chat tab opens the guild chat; until it is built the lobby opens in its place.
         default:
             if (toggleLobby->isOn())
                 OnLobbyTab(true);
@@ -97,6 +119,8 @@ void PageGuildMain::onDeactivate() {
     UIBase::onDeactivate();
     SceneManager::unload(SceneType::guild_lobby);
     _lobbyPanel->OnDeactivate();
+    _teamworkPanel->OnDeactivate();
+    _researchPanel->OnDeactivate();
     _memberPanel->OnDeactivate();
     MM::unsub(MMKey::guild_reload, this, &PageGuildMain::OnReload);
     MM::unsub(MMKey::guild_quit_confirm, this, &PageGuildMain::OnQuitConfirm);
@@ -194,7 +218,7 @@ void PageGuildMain::OnEmblemChange() {
 }
 
 void PageGuildMain::OnMoveToTeamwork() {
-    // TODO(guild): the Teamwork tab opens here once its panel is built.
+    if (!toggleTeamworkBoard->isOn()) toggleTeamworkBoard->setOn(true);
 }
 
 void PageGuildMain::OnChangeFame() {

@@ -9,6 +9,8 @@
 #include "engine/widgets/Toggle.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "foundation/ui/UIBase.h"
 
@@ -40,6 +42,8 @@ public:
     VIEW(engine::Toggle, toggleMember);
     VIEW(engine::GameObject, _teamworkRedDot);
     VIEW(PanelGuildLobby, _lobbyPanel);
+    VIEW(PanelGuildTeamwork, _teamworkPanel);
+    VIEW(PanelGuildResearch, _researchPanel);
     VIEW(PanelGuildMember, _memberPanel);
 
     static ParamRef MakeParam(PageGuildMainState state);
