@@ -685,7 +685,8 @@ void installGuild(Server& server) {
     // A guild mission turns claimable once the day's count of its objective reaches its value.
     server.onCount([](Call& call, std::string_view objective, const json::object& counts) {
         if (!call.account().contains("guild_mission_list")) return;
-        const char* objectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount", "ReturnCount"};
+        const char* objectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount",
+                                    "ReturnCount"};
         for (auto& m : call.list("guild_mission_list")) {
             auto& mission = m.as_object();
             int d = static_cast<int>(intAt(mission, "mission_id"));

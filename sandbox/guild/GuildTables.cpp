@@ -110,7 +110,8 @@ json::object guildTables() {
                                                          {"member_lobby_state_model", lobbyStates}}}};
 }
 
-const char* kMissionObjectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount", "ReturnCount"};
+const char* kMissionObjectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount",
+                                    "ReturnCount"};
 
 json::object missionTables() {
     json::array models, difficulties;
