@@ -27,6 +27,8 @@ void installPeriodMissionActions(Server& server);
 void installCompanions(Server& server);
 void installGuild(Server& server);
 void installAccount(Server& server);
+void installMail(Server& server);
+void installFriends(Server& server);
 void installPlatform(Server& server);
 
 void installFeatures(Server& server) {
@@ -53,6 +55,8 @@ void installFeatures(Server& server) {
     installPassActions(server);
     installPeriodMissionActions(server);
     installAccount(server);
+    installMail(server);
+    installFriends(server);
 }
 
 }  // namespace sandbox

@@ -237,7 +237,8 @@ void makeCompanions(json::object& account, SampleContext& sample) {
 // TODO(raid): the raid tables themselves.
 json::object raidTables() {
     return json::object{
-        {"raid_model_set", json::object{{"const", json::object{{"familiar_reset_amount", kFamiliarResetCash}}}}}};
+        {"raid_model_set", json::object{{"const", json::object{{"familiar_reset_amount", kFamiliarResetCash},
+                                                               {"other_battle_count", 3}}}}}};
 }
 
 void installCompanionTables(Server& server) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "events/EventRules.h"
+#include "mail/Mailbox.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -367,10 +368,17 @@ void installEventPlay(Server& server) {
             if (intAt(state, "mission_achieve_count") < intAt(*target, "achieve_count"))
                 call.refuse(406, "not_achieved");
             // Every slot up to the claimed one is paid, by mail.
+            for (int64_t s = claimed + 1; s <= slot; ++s)
+                if (auto* paid = eventRow(call, "achieve_reward", {{"id", track}, {"slot_id", s}}))
+                    sendMail(call, {.title = "Event achievement reward",
+                                    .content = "Your reward for the event's achievement track.",
+                                    .target = textAt(*paid, "reward_type"),
+                                    .rewardId = intAt(*paid, "reward_id"),
+                                    .amount = Amount(intAt(*paid, "reward_value")),
+                                    .expireAt = call.now() + 7 * 86400});
             state["achieve_reward_count"] = slot;
             call.reply[key] = state;
             call.reply["start_reward_slot_id"] = claimed + 1;
-            call.reply["mail_is_exist"] = true;
         };
     };
     server.on("event/get_seasonal_achieve_reward", achieve(kSeasonal));
@@ -498,6 +506,17 @@ void installEventPlay(Server& server) {
         if (!first) call.refuse(406, "already_get_reward");
         if (intAt(state, "score") < intAt(*first, "score")) call.refuse(406, "not_achieved");
         // The day's rewards go by mail.
+        for (int64_t idx = 1;; ++idx) {
+            auto* paid =
+                eventRow(call, "short_score_model", {{"id", intAt(state, "contents_id")}, {"day", day}, {"idx", idx}});
+            if (!paid) break;
+            sendMail(call, {.title = "Event score reward",
+                            .content = "Your reward for the day's event score.",
+                            .target = textAt(*paid, "reward_type"),
+                            .rewardId = intAt(*paid, "reward_id"),
+                            .amount = Amount(intAt(*paid, "reward_value")),
+                            .expireAt = call.now() + 7 * 86400});
+        }
         state["score_reward"] = day;
         call.reply[kShort] = state;
     });

@@ -1,6 +1,7 @@
 // The passes of the game server: four contents passes counted by objectives and five season passes counted by
 // score, each a track of levels with a base and a gold reward claimed in order. Daily mission claims add season
 // score; the top gold reward of a season goes to the mailbox.
+#include "mail/Mailbox.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox {
@@ -93,7 +94,10 @@ void claimLevel(Call& call, json::object& state, int64_t level, bool gold, bool 
                 .push_back(json::object{{"reward_target", rewardOf(n, true)},
                                         {"reward_id", 0},
                                         {"reward_amount", Amount(amountOf(n, true)).text()}});
-            call.reply["mail_is_exist"] = true;
+            sendMail(call, {.title = "Season pass reward",
+                            .content = "The top reward of the season pass.",
+                            .target = rewardOf(n, true),
+                            .amount = Amount(amountOf(n, true))});
             continue;
         }
         call.grant(rewardOf(n, gold), 0, Amount(amountOf(n, gold)));

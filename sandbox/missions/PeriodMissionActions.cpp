@@ -1,5 +1,6 @@
 // The period mission of the game server: a seven-day event whose days each open two detail missions. A detail's
 // claim pays its reward and adds its score; the score track's steps are claimed in order and paid by mail.
+#include "mail/Mailbox.h"
 #include "missions/MissionRules.h"
 
 namespace sandbox {
@@ -20,6 +21,15 @@ constexpr Detail kDetails[kDays][2] = {
     {{"Attendance", 5}, {"IdleRewardClaim", 3}},     {{"Attendance", 6}, {"StageClearCount", 60}},
     {{"Attendance", 7}, {"TarrantLevelUpCount", 30}}};
 constexpr int kScoreSteps[] = {20, 60, 120};
+
+/// What a score step pays (steps count from 1): gems, and recruitment tickets for the last.
+struct StepReward {
+    const char* type;
+    int64_t value;
+};
+StepReward stepReward(int64_t step) {
+    return step == 3 ? StepReward{"GachaTicket", 5} : StepReward{"Cash", 100 * step};
+}
 
 int64_t dayOf(Call& call, const json::object& run) {
     int64_t day = (call.now() - intAt(run, "start_at")) / 86400 + 1;
@@ -108,7 +118,11 @@ void scoreReward(Call& call) {
     if (intAt(run, "score") < kScoreSteps[step - 1]) call.refuse(406, "period_mission_score_lack");
     run["get_score_id"] = step;
     call.reply["player_period_mission"] = run;
-    call.reply["mail_is_exist"] = true;
+    sendMail(call, {.title = "Period mission score reward",
+                    .content = "Your reward for the score you reached.",
+                    .target = stepReward(step).type,
+                    .amount = Amount(stepReward(step).value),
+                    .expireAt = call.now() + 7 * 86400});
 }
 
 void makePeriodState(json::object& account, SampleContext& s) {
@@ -164,9 +178,9 @@ json::object periodMissionTable() {
         steps.push_back(json::object{{"period_mission_id", kPeriodMission},
                                      {"id", i + 1},
                                      {"score", kScoreSteps[i]},
-                                     {"reward_type", i == 2 ? "GachaTicket" : "Cash"},
+                                     {"reward_type", stepReward(i + 1).type},
                                      {"reward_id", 0},
-                                     {"reward_value", i == 2 ? 5 : 100 * (i + 1)}});
+                                     {"reward_value", stepReward(i + 1).value}});
     json::array models{json::object{{"id", kPeriodMission},
                                     {"end_day", kDays},
                                     {"period_day", kDays},

@@ -1,4 +1,5 @@
 // The account's platform links, moving a device onto a linked account, and the publisher's coupons.
+#include "mail/Mailbox.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -147,9 +148,10 @@ void useCoupon(Call& call) {
     for (auto& c : used)
         if (c.is_string() && c.as_string() == code) call.refuse(406, "used_coupon");
     used.push_back(json::string(code));
-    arrayAt(call.notes(), "mailbox")
-        .push_back(json::object{{"title", "Coupon " + code}, {"target", "Cash"}, {"amount", "300"}});
-    call.reply["mail_is_exist"] = true;
+    sendMail(call, {.title = "Coupon " + code,
+                    .content = "The gift of the coupon you entered.",
+                    .target = "Cash",
+                    .amount = Amount(300)});
 }
 
 }  // namespace

@@ -336,6 +336,8 @@ Gain gainOf(Call& call, const std::string& target, int64_t box, int64_t pickId) 
     call.refuse(406, "invalid_pick");
 }
 
+void grantGain(Call& call, const Gain& gain, int64_t count);
+
 /// Uses several units of one storehouse box for the chosen entry. The version guards against a stale list.
 void usePickItem(Call& call) {
     std::string target = call.text("pick_target");
@@ -349,6 +351,19 @@ void usePickItem(Call& call) {
     if (count < 1 || count > 100) call.refuse(400, "invalid_count");
     Gain gain = gainOf(call, target, item, pickId);
     call.spend(target, static_cast<int>(item), Amount(count));
+    grantGain(call, gain, count);
+    (*row)["version"] = version + 1;
+}
+
+}  // namespace
+
+void grantPicked(Call& call, const std::string& target, int64_t box, int64_t pickId, int64_t count) {
+    grantGain(call, gainOf(call, target, box, pickId), count);
+}
+
+namespace {
+
+void grantGain(Call& call, const Gain& gain, int64_t count) {
     if (gain.target == "Equipment") {
         // Each unit is a whole piece with its record; a piece already owned turns into crest orbs.
         for (int64_t i = 0; i < count; ++i) grantPiece(call, gain.id, gain.tier, gain.rarity);
@@ -361,7 +376,6 @@ void usePickItem(Call& call) {
         call.grant(gain.target, gain.id, Amount(gain.amount * count));
         if (gain.target == "HeroSoul") call.reply["hero"] = json::array{heroOf(call, gain.id)};
     }
-    (*row)["version"] = version + 1;
 }
 
 }  // namespace

@@ -20,5 +20,8 @@ std::vector<int> poolOf(int poolId);
 const json::object* bannerRow(Call& call, int64_t bannerId);
 /// The published odds of a banner, key to value.
 std::vector<std::pair<std::string, double>> oddsOf(const json::object& banner);
+/// Gives what `count` units of a choose-one box hold for the chosen entry, as opening them from the storehouse
+/// does; refuses an entry the box does not hold.
+void grantPicked(Call& call, const std::string& target, int64_t box, int64_t pickId, int64_t count);
 
 }  // namespace sandbox

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mail/Mailbox.h"
 #include "shop/ShopRules.h"
 
 namespace sandbox {
@@ -281,16 +282,20 @@ void firstPaidReward(Call& call) {
     int64_t day = intAt(first, "reward_day") + 1;
     if (day > reached) call.refuse(406, "already_earn_first_paid_reward");
     json::array rows;
-    auto& mail = arrayAt(call.notes(), "mailbox");
     for (auto& r : inAppRows(catalogue, "shop_first_purchase_model"))
         if (intAt(r.as_object(), "day") == day) {
             rows.push_back(r);
-            mail.push_back(r);
+            auto& row = r.as_object();
+            sendMail(call, {.title = "First purchase bonus, day " + std::to_string(day),
+                            .content = "Thank you for your first purchase.",
+                            .target = textAt(row, "reward_type"),
+                            .rewardId = intAt(row, "reward_id"),
+                            .amount = Amount(intAt(row, "reward_value")),
+                            .expireAt = call.now() + 30 * 86400});
         }
     first["reward_day"] = day;
     call.reply["player_shop_first_purchase"] = first;
     call.reply["reward_list"] = std::move(rows);
-    call.reply["mail_is_exist"] = true;
 }
 
 void review(Call& call) { call.reply["player_contents"] = call.state("player_contents"); }

@@ -1,4 +1,5 @@
 // The memoir: the book of the player's statistics that opens for a season, and its one-time share reward by mail.
+#include "mail/Mailbox.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -90,13 +91,13 @@ void claim(Call& call) {
     if (!already) {
         memoir["share_claimed"] = 1;
         memoir["share_claimed_at"] = call.now();
-        mailId = intAt(memoir, "next_mail_id", 9001);
-        memoir["next_mail_id"] = mailId + 1;
-        // TODO(mail): the reward is put in the mailbox once the mail is built; the reply says new mail is waiting.
+        mailId = sendMail(call, {.title = "Memoir share reward",
+                                 .content = "Thank you for sharing your memoir.",
+                                 .target = "Cash",
+                                 .amount = Amount(200)});
     }
     call.reply["memoir_claim"] =
         json::object{{"reward_claimed", true}, {"already_claimed", already}, {"mail_id", mailId}};
-    call.reply["mail_is_exist"] = !already;
 }
 
 }  // namespace

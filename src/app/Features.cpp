@@ -13,7 +13,9 @@
 #include "features/player/PlayerFeature.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/social/CommunityInstall.h"
 #include "features/social/guild/GuildInstall.h"
+#include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -40,8 +42,10 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installGuild,
+    &features::installCommunity,
     &platform::installOptions,
     &platform::install,
+    &features::installRanking,
 };
 // clang-format on
 }  // namespace

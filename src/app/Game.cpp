@@ -28,6 +28,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/devtools/DevtoolsInstall.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -37,6 +38,7 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/SettingInfo.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/session/ZVManager.h"
@@ -141,6 +143,10 @@ bool Game::boot(const GameOptions& options) {
     installPlayerMainRows();
     startup::install();
     installFeatures();
+    // The developer test scenes exist in a developer build only; a live start also takes back the classes that an
+    // earlier start in the same process registered.
+    foundation::SettingInfo::runProfile = options.profile;
+    devtools::setInstalled(foundation::SettingInfo::developerBuild());
     engine::World::loadSceneSingle("Start");
     return true;
 }
@@ -183,8 +189,9 @@ void Game::shutdown() {
 
 const GameOptions& Game::options() { return current(); }
 
-int Game::main(int argc, char** argv) {
+int Game::main(int argc, char** argv, const char* profile) {
     GameOptions options;
+    options.profile = profile;
     if (!parse(argc, argv, options)) return 2;
     if (!boot(options)) return 1;
     engine::Application::run();

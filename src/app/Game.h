@@ -29,13 +29,16 @@ struct GameOptions {
     std::shared_ptr<engine::Clock> clock;
     /// The seed of the game's random streams; 0 takes one from the clock.
     uint64_t seed = 0;
+    /// The build profile: "live" for the shipped program, another for the developer program. No option of the
+    /// command line sets it.
+    std::string profile = "live";
 };
 
 /// The program: reads the command line, starts the engine, installs every feature in order and loads the start
 /// scene. The driver uses `boot` and `shutdown` around its own frames.
 class Game {
 public:
-    static int main(int argc, char** argv);
+    static int main(int argc, char** argv, const char* profile = "live");
     /// Reads the command line. False, after a line that says why, on a bad option.
     static bool parse(int argc, char** argv, GameOptions& options);
     /// Starts everything and loads the start scene; frames are the caller's. False when the engine cannot start.

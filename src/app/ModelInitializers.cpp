@@ -29,6 +29,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
@@ -72,7 +73,7 @@ void installModelInitializers() {
     t.set("soul_dungeon", [](J) {});  // TODO(dungeons): SoulDungeonDataSet::initModel
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
     t.set("raid", [](J j) { features::RaidDataSet::InitModel(j); });
-    t.set("friend", [](J) {});  // TODO(friends): FriendDataSet::initModel
+    t.set("friend", [](J j) { features::FriendDataSet::initModel(j); });
     t.set("carrying_effect", [](J j) { features::CarryingEffectDataSet::initModel(j); });
     t.set("shop", [](J j) { features::ShopDataSet::InitModel(j); });
     t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });

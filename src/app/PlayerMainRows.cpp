@@ -29,8 +29,12 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -56,6 +60,10 @@ void installPlayerMainRows() {
     // TODO(collections): UniversalCollectionDataSet::ClearMain
     // TODO(farm): FarmDataSet::ClearPlayerFarmPage
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
+    rows.push_back({"none", [](J) {
+                        features::RankingDataSet::Clear();
+                        features::RankingLogic::reset();
+                    }});
     // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
     rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
@@ -104,8 +112,11 @@ void installPlayerMainRows() {
                         features::PartyDataSet::SetParty(r["party"]);
                         features::PartyDataSet::SetPartyPresetList(r["party_preset"]);
                     }});
-    // TODO(mail): MailDataSet::SetExistNewMail
-    rows.push_back({"mail_is_exist", [](J) {}});
+    // A new sign-in starts from an empty mailbox: nothing of an earlier account's stays.
+    rows.push_back({"mail_is_exist", [](J r) {
+                        features::MailDataSet::clear();
+                        features::MailDataSet::SetExistNewMail(r);
+                    }});
     rows.push_back({"player_equipment, player_equipment_collection", [](J r) {
                         features::EquipmentDataSet::SetEquipmentList(r["player_equipment"]);
                         features::EquipmentDataSet::SetEquipmentCollectionList(r["player_equipment_collection"]);
@@ -165,10 +176,13 @@ void installPlayerMainRows() {
     // TODO(abyss): AbyssLogic::MissionPageForRedDot (sends "abyss/mission_page"), AbyssLogic::DuckPagePreload (sends
     // "abyss/duck_page")
     rows.push_back({"none", [](J) {}});
-    // TODO(friends): FriendDataSet::initFriend
+    // A new sign-in starts from no friends: what an earlier account of this process had is not kept.
     rows.push_back(
         {"player_friend, friend, friend_farm_status, send_friend_request, receive_friend_request, friend_view_list",
-         [](J) {}});
+         [](J r) {
+             features::FriendDataSet::clearPlayerState();
+             features::FriendDataSet::initFriend(r);
+         }});
     // TODO(referral): RefferalDataSet::initRefferal
     rows.push_back({"player_refferal, refferal_view", [](J) {}});
     // TODO(chat): ChatDataSet::SetBlockPlayerList

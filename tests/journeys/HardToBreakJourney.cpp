@@ -503,7 +503,7 @@ TEST(HardToBreakJourney, TheSameSeedPlaysTheSameRandomRun) {
     auto play = [] {
         testing_support::DriverOptions options;
         options.account = "veteran";
-        options.seed = 7;
+        options.seed = 11;
         Driver driver(options);
         std::string why;
         if (!driver.start(&why)) return "did not start: " + why;

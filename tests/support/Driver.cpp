@@ -358,6 +358,7 @@ bool Driver::start(std::string* why) {
     go.packageDir = m.options.packageDir.empty() ? build + "/package" : m.options.packageDir;
     go.layoutsDir = root + "/content";
     go.seed = m.options.seed;
+    go.profile = m.options.profile;
     m.clock = std::make_shared<engine::ManualClock>(kServerStart * 1000, 0);
     go.clock = m.clock;
     std::string base;

@@ -41,6 +41,8 @@ struct DriverOptions {
     std::function<void()> atTitle;
     /// The package folder the client ships with and the content server serves; empty: the one the build packed.
     std::string packageDir;
+    /// The build profile, as the developer program sets it ("dev"); the shipped game's is "live".
+    std::string profile = "live";
 };
 
 /// Plays the real client with no display: the servers run in process, game time runs as fast as it can, and every

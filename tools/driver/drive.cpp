@@ -7,10 +7,10 @@
 
 namespace {
 const char* kHelp =
-    R"(usage: tools/drive [--account new|veteran] [--data DIR] [--seed N] [--title] [--real-http] < script
+    R"(usage: tools/drive [--account new|veteran] [--data DIR] [--seed N] [--title] [--real-http] [--developer] < script
 
 Starts on the main stage with the entry popups closed (--title: at the first scene; --data: keep the client's store
-and the account there, so a second run is a restart). One command a line; '#' starts a comment. The run exits
+and the account there, so a second run is a restart; --developer: the developer build). One command a line; '#' starts a comment. The run exits
 non-zero when a command fails or an error is logged that no `fail` or `garble` explains.
 
   tap NAME [N]        a real tap at the middle of the (Nth) visible node of that name; fails when hidden or covered
@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
             options.realHttp = true;
         else if (a == "--sanitize")
             options.sanitize = true;
+        else if (a == "--developer")
+            options.profile = "dev";
         else {
             std::cerr << "drive: unknown option " << a << "\n" << kHelp;
             return 2;

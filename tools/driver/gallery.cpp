@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
 
     testing_support::DriverOptions options;
     options.account = "veteran";
+    // The developer build, so that its test screens are drawn beside the game's.
+    options.profile = "dev";
     testing_support::Driver driver(options);
     std::string why;
     if (!driver.start(&why)) {

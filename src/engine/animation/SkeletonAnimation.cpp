@@ -79,6 +79,17 @@ void SkeletonAnimation::pose() {
     setRect(_lastBounds);
 }
 
+void SkeletonAnimation::poseAt(const Animation& animation, float time) {
+    if (!_skeleton) return;
+    pose();
+    applyAnimation(animation, *_skeleton, time, false, 1);
+    _skeleton->updateWorldTransform();
+    Rect b = _skeleton->bounds();
+    _lastBounds = {b.x * scale, b.y * scale, b.w * scale, b.h * scale};
+    setRect(_lastBounds);
+    _poseDirty = false;
+}
+
 Vec3 SkeletonAnimation::skeletonToLocal(Vec2 p) const { return {p.x * scale, p.y * scale, 0}; }
 
 Vec3 SkeletonAnimation::boneWorldPosition(std::string_view name) {

@@ -48,6 +48,9 @@ public:
 
     /// Poses now if time or the tracks moved since the last pose.
     void pose();
+    /// Poses the figure at one point of an animation, laid fully over the current pose, firing no event and moving
+    /// no track: a scrubbed pose, drawn until the tracks move again.
+    void poseAt(const Animation& animation, float time);
     /// A bone's position in world space; a GameError for an unknown bone.
     Vec3 boneWorldPosition(std::string_view bone);
     /// A point of skeleton space in the object's own units (flip and scale applied).

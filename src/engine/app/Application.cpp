@@ -62,6 +62,8 @@ Key keyOf(SDL_Keycode code) {
         case SDLK_F2:
             return Key::F2;
         default:
+            if (code >= SDLK_0 && code <= SDLK_9)
+                return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
             return Key::None;
     }
 }

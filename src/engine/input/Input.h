@@ -25,6 +25,17 @@ enum class Key {
     F1,
     F2,
     Insert,
+    /// The number row, 0 to 9 (developer scenes read them).
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count
 };
 

@@ -11,6 +11,9 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& table() {
 }  // namespace
 
 void ComponentRegistry::add(const std::string& name, Factory factory) { table()[name] = std::move(factory); }
+void ComponentRegistry::remove(std::string_view name) {
+    if (auto it = table().find(name); it != table().end()) table().erase(it);
+}
 bool ComponentRegistry::has(std::string_view name) { return table().find(name) != table().end(); }
 std::shared_ptr<Component> ComponentRegistry::create(std::string_view name) {
     auto it = table().find(name);

@@ -20,6 +20,8 @@ public:
         add(std::string(T::kClassName), [] { return std::make_shared<T>(); });
     }
     static void add(const std::string& name, Factory factory);
+    /// Takes a class back out (a build that drops the classes an earlier start in the process added).
+    static void remove(std::string_view name);
     static bool has(std::string_view name);
     /// A new component of that class, or null.
     static std::shared_ptr<Component> create(std::string_view name);

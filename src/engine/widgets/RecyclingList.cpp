@@ -216,11 +216,13 @@ void RecyclingList::refresh(int count) {
     place(true);
 }
 
-void RecyclingList::scrollToItem(int index) {
+void RecyclingList::scrollToItem(int index) { scrollToItem(index, 0, nullptr); }
+
+void RecyclingList::scrollToItem(int index, float seconds, std::function<float(float)> easing) {
     int row = std::max(0, index) / std::max(1, columns);
     if (row >= static_cast<int>(_rowStart.size())) return;
     float start = _rowStart[static_cast<size_t>(row)] - (along() ? padding.top : padding.left);
-    setScrollPosition(along() ? Vec2{0, start} : Vec2{start, 0});
+    glideTo(along() ? Vec2{0, start} : Vec2{start, 0}, seconds, std::move(easing));
 }
 
 void RecyclingList::select(int index) {

@@ -56,6 +56,8 @@ public:
     int count() const { return _count; }
     /// Scrolls so that the row of item `index` is at the start of the view (as far as the ends allow).
     void scrollToItem(int index);
+    /// The same over `seconds` along an easing curve.
+    void scrollToItem(int index, float seconds, std::function<float(float)> easing);
 
     void select(int index);
     int selected() const { return _selected; }

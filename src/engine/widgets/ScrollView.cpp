@@ -49,6 +49,18 @@ void ScrollView::setScrollPosition(Vec2 position) {
     moveTo({std::clamp(position.x, 0.f, m.x), std::clamp(position.y, 0.f, m.y)});
 }
 
+void ScrollView::glideTo(Vec2 position, float seconds, std::function<float(float)> easing) {
+    Vec2 m = maxScroll();
+    _velocity = {};
+    Vec2 to{std::clamp(position.x, 0.f, m.x), std::clamp(position.y, 0.f, m.y)};
+    if (seconds <= 0) {
+        _glide.active = false;
+        moveTo(to);
+        return;
+    }
+    _glide = {true, _pos, to, seconds, 0, std::move(easing)};
+}
+
 void ScrollView::moveTo(Vec2 position) {
     if (std::isnan(position.x) || std::isnan(position.y)) return;
     if (!horizontal) position.x = 0;
@@ -69,6 +81,7 @@ bool ScrollView::acceptsDrag(Vec2 d) {
 
 void ScrollView::onBeginDrag(const PointerData& e) {
     _dragging = true;
+    _glide.active = false;
     _velocity = {};
     _prevPos = _dragStart = _pos;
     onDrag(e);
@@ -114,6 +127,14 @@ void ScrollView::lateUpdate() {
         Vec2 now = (_pos - _prevPos) / dt;
         _velocity = _velocity + (now - _velocity) * std::min(1.f, dt * 10);
         _prevPos = _pos;
+        return;
+    }
+    if (_glide.active) {
+        _glide.elapsed += dt;
+        float t = std::min(1.f, _glide.elapsed / _glide.seconds);
+        float k = _glide.easing ? _glide.easing(t) : t;
+        moveTo(_glide.from + (_glide.to - _glide.from) * k);
+        if (t >= 1) _glide.active = false;
         return;
     }
     Vec2 rest = restingPlace(_pos);

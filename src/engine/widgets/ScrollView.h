@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/Component.h"
@@ -21,13 +23,20 @@ public:
     /// How far the content is moved: x to the right, y downwards, from the start.
     Vec2 scrollPosition() const { return _pos; }
     void setScrollPosition(Vec2 position);
+    /// Moves the content to a place (held within the ends) over `seconds` along an easing curve; a touch or a drag
+    /// stops it where it is.
+    void glideTo(Vec2 position, float seconds, std::function<float(float)> easing);
+    bool isGliding() const { return _glide.active; }
     /// The furthest the content can move.
     Vec2 maxScroll() const;
     Vec2 velocity() const { return _velocity; }
     Vec2 viewportSize() const;
     bool isDragging() const { return _dragging; }
 
-    void onPotentialDrag(const PointerData&) override { _velocity = {}; }
+    void onPotentialDrag(const PointerData&) override {
+        _velocity = {};
+        _glide.active = false;
+    }
     bool acceptsDrag(Vec2 delta) override;
     void onBeginDrag(const PointerData& e) override;
     void onDrag(const PointerData& e) override;
@@ -54,6 +63,12 @@ protected:
 
 private:
     Vec2 _prevPos{}, _dragStart{};
+    struct Glide {
+        bool active = false;
+        Vec2 from{}, to{};
+        float seconds = 0, elapsed = 0;
+        std::function<float(float)> easing;
+    } _glide;
 };
 
 }  // namespace engine

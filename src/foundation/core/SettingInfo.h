@@ -47,6 +47,11 @@ struct SettingInfo {
     /// The profile of this build: always "live".
     static const SettingInfo& build();
     static std::string GetBuildSetting() { return buildSetting; }
+    /// The profile the program was started under: "live" for the shipped game. Only the developer program (and the
+    /// test drivers standing in for it) start under another, which adds the developer test scenes and switches.
+    /// It is fixed by the program at start; no stored key, server value or file can change it.
+    static inline std::string runProfile = "live";
+    static bool developerBuild() { return runProfile != buildSetting; }
     /// Every named profile, built from the configuration when first asked for.
     static const engine::Dict<std::string, SettingInfo>& setting();
     /// Builds the table again from the configuration as it is now (after a test changed it).

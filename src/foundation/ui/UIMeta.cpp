@@ -442,7 +442,7 @@ const RowSeed kRows[] = {
         {Type::event_notice, "Common/Popup-BannerList", "PopupBannerList", Layer::Popup, BackType::Back, true},
         {Type::Help, "Help/Popup-Help", "PopupHelp", Layer::Popup, BackType::Back, true},
         {Type::DefeatTip, "Common/Popup-DefeatTip", "PopupDefeatTip", Layer::Popup, BackType::Back, true},
-        {Type::TestCutscene, "Test/UI-TestCutscene", "UITestCutscene", Layer::Popup, BackType::Back, true},
+        {Type::TestCutscene, "Common/UI-TestCutscene", "UITestCutscene", Layer::Popup, BackType::Back, true},
         {Type::alert, "Common/UI-Alert", "UIAlert", Layer::System, BackType::None, true},
         {Type::SystemPopup, "Common/Popup-System", "PopupSystem", Layer::System, BackType::None, true},
         {Type::UrgentNotice, "Common/Popup-EmergencyNotice", "PopupEmergencyNotice", Layer::System, BackType::Ignore, true},

@@ -12,6 +12,7 @@
 #include "features/captain/data/CaptainPrefabResolver.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/TestUnitData.h"
+#include "features/devtools/captain/CaptainTraitTest.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -293,18 +294,19 @@ bool PlayerCaptainPreset::IsRedDot() const {
 
 std::vector<std::shared_ptr<CombatEffectData>> PlayerCaptainTrait::GetTraitData() const {
     auto row = CaptainDataSet::GetTraitModel(trait_id);
-    // TODO(devtools): the trait test's level for this trait while its switch is on.
-    if (level == 0) return {};
+    // A developer's trait test lays its snapshot's level over the trait's own while it is switched on.
+    int lv = CaptainTraitTest::testState() ? CaptainTraitTest::GetTestTraitLevel(trait_id) : level;
+    if (lv == 0) return {};
     if (!row) {
         foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait model is null");
         return {};
     }
-    auto levelRow = CaptainDataSet::GetTraitLevelModel(trait_id, level);
+    auto levelRow = CaptainDataSet::GetTraitLevelModel(trait_id, lv);
     if (!levelRow) {
         foundation::Log::e("PlayerCaptainTrait:: ", trait_id, " trait level model is null");
         return {};
     }
-    return CombatEffectData::MakeCaptainTraitEffectData(trait_id, row->data, level, levelRow->value1, levelRow->value2,
+    return CombatEffectData::MakeCaptainTraitEffectData(trait_id, row->data, lv, levelRow->value1, levelRow->value2,
                                                         levelRow->value3);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "features/captain/data/TestUnitData.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -68,6 +69,11 @@ Hero::Hero(const std::string& data) {
     level = at(1);
     grade = at(2);
     awake = at(3);
+    set_skin = 0;
+    skinList = {0};
+}
+
+Hero::Hero(const TestUnitData& data) : hero_id(data.modelId), level(data.level), grade(data.grade), awake(data.awake) {
     set_skin = 0;
     skinList = {0};
 }

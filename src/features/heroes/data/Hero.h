@@ -12,6 +12,7 @@
 namespace features {
 
 struct CombatUnitInfo;
+struct TestUnitData;
 enum class GameMode : int;
 class PlayerEmblem;
 class PlayerEquipment;
@@ -48,6 +49,8 @@ public:
     Hero(int heroId, int grade, int soul);
     /// From tab-separated hero id, level, grade and awakening.
     explicit Hero(const std::string& data);
+    /// A hero written as numbers (a developer test player): its id, level, grade and awakening, in the base skin.
+    explicit Hero(const TestUnitData& data);
 
     /// "level" and "battle_power" must be present; a skin list piece that is not a number is refused.
     void setdata(const engine::Json& json) override;

@@ -15,6 +15,7 @@
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/SettingInfo.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -100,6 +101,10 @@ void UIBottomMenu::onCreate() {
     _corvaneBtn->onClick.add(*this, [this] { OnChangeCorvaneBtn(true); });
     _recruitBtn->onClick.add(*this, [this] { OnClickRecruitBtn(); });
     _inappBtn->onClick.add(*this, [this] { OnClickShopInAppBtn(); });
+    // Only a developer build has the test toggle.
+    bool developer = foundation::SettingInfo::developerBuild();
+    _testToggle->gameObject().setActive(developer);
+    if (developer) _testToggle->onValueChanged.add(this, &UIBottomMenu::onChangeTestToggle);
 }
 
 void UIBottomMenu::onActivate(const ParamRef& param) {

@@ -3,6 +3,7 @@
 #include "engine/layout/Looks.h"
 #include "engine/layout/View.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -35,6 +36,7 @@ public:
     VIEW(engine::GameObject, _tarrantRedDot);
     VIEW(engine::GameObject, _homeRedDot);
     VIEW(engine::GameObject, _corvaneRedDot);
+    VIEW(engine::Toggle, _testToggle);
 
     static ParamRef MakeParam(bool loadBeforeMenu);
     /// The tab that shows a screen type; NONE for every type that is no tab's.

@@ -1,6 +1,7 @@
 #include "features/missions/passes/PassLogic.h"
 
 #include "features/missions/passes/PassDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 
@@ -73,7 +74,7 @@ void PassLogic::AfterSeasonAllClear(Response& res) { applySeason(res, _seasonAll
 void PassLogic::applySeason(Response& res, const Rewards& cb) {
     auto& j = res.json;
     PassDataSet::SetPlayerPassSeason(j[PlayerPassSeason::KEY]);
-    // TODO(mail): MailDataSet::SetExistNewMail with "mail_is_exist".
+    MailDataSet::SetExistNewMail(j);
     auto lines = ResultItemUtil::setResultItemAndGetAcquireList(j).value_or(std::vector<ResultItemRef>{});
     _tempMailRewardList.clear();
     _tempAllRewardList.clear();

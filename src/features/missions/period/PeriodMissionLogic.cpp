@@ -1,6 +1,7 @@
 #include "features/missions/period/PeriodMissionLogic.h"
 
 #include "features/missions/period/PeriodMissionDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/ServerOverlay.h"
 
@@ -46,7 +47,8 @@ void PeriodMissionLogic::ScoreReward(int periodMissionId, int scoreId, std::func
 void PeriodMissionLogic::AfterScoreReward(Response& res) {
     D::SetPlayerMission(res.json[PlayerPeriodMission::KEY]);
     if (int id = missionIdOf(res.json); D::GetPlayerMission(id)) D::UpdateReddot(id);
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply: the score step's reward is in the mailbox.
+    // The score step's reward is in the mailbox.
+    MailDataSet::SetExistNewMail(res.json);
     if (_scoreRewardCb) _scoreRewardCb();
     ServerOverlay::hide();
 }

@@ -13,6 +13,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
@@ -325,7 +326,8 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     if (res.json.isObject() && res.json.contains("has_vip_privilege") && _player)
         _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();
     MissionDataSet::SetCanClearViewList(res, true);
-    // TODO(mail): new mail; TODO(raid): "is_my_raid_finished";
+    MailDataSet::SetExistNewMail(res.json);
+    // TODO(raid): "is_my_raid_finished";
     // TODO(collections): the relationship pass and the universal collection of the reply.
     MM::pub(MMKey::RelationshipPassUpdate);
     if (_serverSaveSyncCb) _serverSaveSyncCb();

@@ -5,6 +5,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/social/mail/data/MailDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -187,7 +188,7 @@ void PlayerLogic::AfterRewardNewbieRanking(Response& res) {
     int stageRank = before ? before->cur_stage_rank : 0;
     int heroRank = before ? before->cur_hero_rank : 0;
     PlayerDataSet::SetPlayerNewbie(res.json["player_newbie"]);
-    // TODO(mail): the new-mail mark of the reply.
+    MailDataSet::SetExistNewMail(res.json);
     if (_newbieRewardCb) _newbieRewardCb();
     ServerOverlay::hide();
     // The rewards arrive by mail, which the reward list's notice says.

@@ -1,4 +1,6 @@
 #include "features/stage/screens/UIStageMain.h"
+#include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/friends/logic/FriendLogic.h"
 
 #include <fmt/format.h>
 
@@ -136,6 +138,7 @@ void UIStageMain::onCreate() {
     wire(_worldmapBtn, &UIStageMain::OnClickWorldmapBtn);
     wire(_inventoryBtn, &UIStageMain::OnClickInventoryBtn);
     wire(_playerBuffBtn, &UIStageMain::OnClickPlayerBuffBtn);
+    wire(_friendBtn, &UIStageMain::OnClickFriendBtn);
     wire(_passContentsBtn, &UIStageMain::OnClickPassContentsBtn);
     wire(Btn_memoir, &UIStageMain::OnClickMemoirBtn);
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
@@ -169,7 +172,7 @@ void UIStageMain::onCreate() {
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
-    // TODO(friends): the friend button and its dot. TODO(guild): the guild war pass and its dot. TODO(raid): the
+    // TODO(guild): the guild war pass and its dot. TODO(raid): the
     // finished raid's button. TODO(abyss): the abyss boss button with its season lock and its colour effect after
     // each stage, which leads into the abyss lobby. TODO(daily): the bingo and version news buttons with their dots,
     // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot, the
@@ -188,6 +191,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     // TODO(chat): UIObjChat::OnActivate with no channel chosen.
     _uiMission->OnActivate();
     BuildPassReddot();
+    BuildFriendReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
     BuildRankingReddot();
@@ -246,6 +250,8 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
     sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
     sub(MMKey::PassContentsUpdate, &UIStageMain::BuildPassReddot, this);
+    sub(MMKey::FriendChange, &UIStageMain::BuildFriendReddot, this);
+    sub(MMKey::FriendChangeInfo, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::PassSeasonUpdate, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::CollectionRewardReddot, &UIStageMain::BuildMenuReddot, this);
@@ -291,6 +297,10 @@ void UIStageMain::callOpenWorldmap() {
 void UIStageMain::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInventory); }
 
 void UIStageMain::OnClickPlayerBuffBtn() { UIManager::show(UI::Type::PlayerBuff); }
+
+void UIStageMain::OnClickFriendBtn() {
+    features::FriendLogic::page([] { UIManager::show(UI::Type::Friend); });
+}
 
 void UIStageMain::OnClickBtn(UI::Type type) {
     if (type == UI::Type::Worldmap) OnClickWorldmapBtn();
@@ -430,6 +440,8 @@ bool UIStageMain::OpenWebAddress(const std::string& address) {
 // Which entries show, and which are lit.
 
 void UIStageMain::BuildPassReddot() { _passReddot->setActive(features::PassDataSet::CanGetRewardPass()); }
+
+void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::FriendDataSet::getReceivedReqCount() > 0); }
 
 void UIStageMain::BuildWorldmapReddot() { showIf(_worldmapReddot, ContentsDataSet::IsExistContentsNotAccess()); }
 

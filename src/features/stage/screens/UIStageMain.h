@@ -75,6 +75,8 @@ public:
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
     VIEW(engine::GameObject, _passReddot);
+    VIEW(engine::Button, _friendBtn);
+    VIEW(engine::GameObject, _friendReddot);
     VIEW(engine::Button, Btn_memoir);
     VIEW(engine::GameObject, Obj_memoirReddot);
     /// Red dots: a map content never visited, a collection reward in the menu, a boss ready to be fought.
@@ -141,6 +143,7 @@ public:
     void callOpenWorldmap();
     void OnClickInventoryBtn();
     void OnClickPlayerBuffBtn();
+    void OnClickFriendBtn();
     void OnClickBattleInfoBtn();
     void OnClickPassContentsBtn();
     void AfterPassSeasonPage();
@@ -177,6 +180,7 @@ public:
 
     // Which entries show, and which are lit.
     void BuildPassReddot();
+    void BuildFriendReddot();
     void BuildWorldmapReddot();
     void BuildMenuReddot();
     void BuildBossReddot();

@@ -1,4 +1,5 @@
 #include "features/story/logic/MemoirLogic.h"
+#include "features/social/mail/data/MailDataSet.h"
 
 #include "features/story/data/MemoirTables.h"
 #include "foundation/core/MM.h"
@@ -48,7 +49,7 @@ void MemoirLogic::Claim(Callback cb) {
 
 void MemoirLogic::AfterClaim(Response& res) {
     MemoirDataSet::ApplyClaim(res.json);
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply's "mail_is_exist".
+    MailDataSet::SetExistNewMail(res.json);
     foundation::MM::pub(foundation::MM::Key::MemoirRefresh);
     ServerOverlay::hide();
     runOnce(_claimCb);

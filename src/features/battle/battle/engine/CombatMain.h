@@ -39,11 +39,6 @@ class CombatCameraManager;
 class Familiar;
 struct PlayerPet;
 
-/// The developer test scene's switches.
-struct CombatTestSwitches {
-    bool use1Dmg = false, use10000dmg = false, useIgnoreDef = false, useOnlySkill = false, useOnlyNormalAttack = false;
-};
-
 /// The root of the battle: its state machine of modes, the two sides, the battle clock and the time limit, and the
 /// play state that gates all simulation. The engine calls `CombatUpdate` once a frame; contents switch modes, set
 /// up their fight and learn the outcome in their state's `clear` or `defeat`. Presentation listens to the events
@@ -265,7 +260,6 @@ public:
     static inline bool boss_stage_available = false, try_boss_state = false, IsReadyBossBattle = false;
     static inline bool stageCoroutineLock = false;
     static inline float savedTimeScale = 1.0f;
-    static inline CombatTestSwitches testSwitches;
 
     int m_bossStageIdx = 0;
     /// Where the abyss's shifts found the ship, the crew's layer and the companions' cells.

@@ -219,6 +219,7 @@ void CombatRoot::awake() {
     };
     if (!CombatMain::plainField) CombatMain::plainField = plainShip;
     if (!CombatMain::plainBackground) CombatMain::plainBackground = features::plainBackground;
+    if (addDeveloperParts) addDeveloperParts(gameObject());
 }
 
 void CombatRoot::start() {

@@ -1,7 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/scene/Component.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace features {
 
@@ -18,6 +23,8 @@ public:
     static constexpr const char* SCENE = "Combat";
     /// Registers the battle scene with the world.
     static void registerScene();
+    /// Adds the developer build's test objects to a new battle scene; unset in a live build.
+    static inline std::function<void(engine::GameObject& root)> addDeveloperParts;
 
 protected:
     void awake() override;

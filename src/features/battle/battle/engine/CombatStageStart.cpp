@@ -407,7 +407,7 @@ engine::Routine CombatMain::BeginStageBattle(engine::Ref<StageData> data, bool i
     if (!isViewTest) stageCoroutineLock = false;
 }
 
-// TODO(devtools): the developer test scene's monster view starts this with the figure it shows.
+// The developer combat test starts this with the figure it shows.
 void CombatMain::StartMonsterViewTest(std::shared_ptr<UnitFigure> view, int stageIdx) {
     if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Stage, 1);
     ChangeCurrentStageIdx(stageIdx);

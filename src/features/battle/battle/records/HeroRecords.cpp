@@ -7,6 +7,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -151,6 +152,53 @@ UnitInfoRef HeroRecords::FromTestData(const TestUnitData& data, int equipTier, E
     b[StatType::SkillProb] = i->CalcBaseSkillProb(revealed(StatType::SkillProb));
     b[StatType::Threat] = i->CalcBaseThreat(revealed(StatType::Threat));
     addRowResists(*i, *row);
+    return i;
+}
+
+UnitInfoRef HeroRecords::FromTestHero(const TestUnitData& data, int captainGrade, int cellIdx) {
+    auto row = HeroDataSet::getHeroModel(data.modelId);
+    if (!row) {
+        foundation::Log::w("[HeroRecords] no hero row " + std::to_string(data.modelId) +
+                           " for a test player's hero; it is left out");
+        return nullptr;
+    }
+    Hero hero(data);
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->cellIdx = cellIdx;
+    i->m_unitName = row->name;
+    i->m_unitRole = row->role;
+    i->m_unitAttribute = row->attribute;
+    i->m_atkCooltime = row->atk_cooltime;
+    i->m_level = hero.GetHeroLevel(PartyType::Arena);
+    i->m_unitGrade = hero.grade;
+    i->m_awake = hero.awake;
+    i->m_captainGrade = captainGrade;
+    i->m_unitType = data.unitType;
+    int skin = data.awake > 0 ? 1 : 0;
+    i->m_prefabKey = row->GetSkinPrefabKey(skin);
+    i->m_skeletonKey = row->GetSkinSkeletonKey(skin);
+    i->m_skinId = 0;
+    i->m_scale = 1;
+    i->m_unitModelId = i->viewIdentifier = row->id;
+    // TODO(starry-coast): the relic type of the hero's reveal row.
+    i->m_relicType = 0;
+    hero.MakeEquipStatByData(data.weaponTier, data.armorTier, data.accTier);
+    auto& b = i->m_baseStat;
+    b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());
+    b[StatType::Def] = hero.CalcBaseDef(i.get());
+    b[StatType::MaxHp] = hero.CalcBaseMaxHp(i->m_level, i.get());
+    b[StatType::Penetration] = hero.CalcBasePen(i.get());
+    b[StatType::AtkSpd] = hero.CalcBaseAtkSpd(i.get());
+    b[StatType::CritProb] = hero.CalcBaseCritProb(i.get());
+    b[StatType::CritMag] = hero.CalcBaseCritMag(i.get());
+    b[StatType::CritRes] = hero.CalcBaseCritRes(i.get());
+    b[StatType::SkillProb] = hero.CalcBaseSkillProb(i.get());
+    b[StatType::Threat] = hero.CalcBaseThreat(i.get());
+    for (auto s : {StatType::ResistAll, StatType::ResistFire, StatType::ResistWater, StatType::ResistEarth,
+                   StatType::ResistWind})
+        b[s] = hero.CalcBaseResist(s, i.get());
+    for (auto s : {StatType::ResistDebuff, StatType::ResistCC}) b[s] = hero.CalcBaseBBCResist(s, i.get());
+    i->m_combatSkillModel = SkillFor(*row, data.awake);
     return i;
 }
 

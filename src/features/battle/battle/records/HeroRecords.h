@@ -26,6 +26,10 @@ public:
     /// A hero of a party with every bonus of its owner. The hero's equipment caches are refreshed first.
     static UnitInfoRef PlayerHero(Hero& hero, int level, int captainGrade, CombatUnitType type, int cellIdx,
                                   bool islandsBattleStat);
+    /// A hero written as numbers that fights as a hero of its own (a developer test player's): a hero made from
+    /// the numbers wears gear of the record's three tiers, at the arena's level rule. Null, with a warning, when
+    /// the hero has no row.
+    static UnitInfoRef FromTestHero(const TestUnitData& data, int captainGrade, int cellIdx);
     // The enemy heroes of the captain's promotion and awakening battles, and the captain's own records, are made
     // with the captain's battle data.
 

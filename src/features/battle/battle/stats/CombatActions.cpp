@@ -11,6 +11,7 @@
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/devtools/battle/CombatTest.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -43,8 +44,11 @@ CombatAttackInfo::CombatAttackInfo(CombatUnit& a, CombatUnit& t, SkillEffectType
     targetAdditionalRatio = t.CalcAdditionalDefRatio(*this, a, t);
     executionProb = 0;
     actionAmount = a.GetStat(StatType::Atk);
-    if (CombatMain::testSwitches.use1Dmg) actionAmount = BBNumber(1);
-    if (CombatMain::testSwitches.use10000dmg) actionAmount = BBNumber(10000);
+    // The developer combat test's switches; the battle scene of a live build has no test, which reads them off.
+    if (auto* test = CombatTest::current()) {
+        if (test->use1Dmg) actionAmount = BBNumber(1);
+        if (test->use10000dmg) actionAmount = BBNumber(10000);
+    }
     if (effType == SkillEffectType::None) return;
     effRatio = effNum;
     switch (effType) {
@@ -91,7 +95,7 @@ BBNumber CombatAttackInfo::Calc() {
     // TODO(islands): attribute, role and dying multipliers of the islands duels.
     BBNumber pen = a.GetStat(StatType::Penetration);
     BBNumber def = t.GetStat(StatType::Def) * BBNumber(std::max(targetDefenseRatio, 0.0f));
-    if (CombatMain::testSwitches.useIgnoreDef) def = zero;
+    if (auto* test = CombatTest::current(); test && test->useIgnoreDef) def = zero;
     const BBNumber k(0.01f);
     BBNumber divisor = BBNumber::Max(one, one + k * (def - pen));
     BBNumber bonus = pen > def ? BBNumber::Max(one, one + k * BBNumber::Pow(pen - def, 0.5)) : one;

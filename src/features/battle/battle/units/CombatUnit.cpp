@@ -16,6 +16,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/devtools/battle/CombatTest.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/ResourceManager.h"
@@ -322,8 +323,10 @@ bool CombatUnit::CheckSkillUse() {
     if (!m_skillAction || m_skillAction->m_type == CombatSkillType::None) return false;
     bool use = ZUtil::isHit(static_cast<float>(GetStat(StatType::SkillProb)));
     if (usingSkillEveryThirdAttack) use = CheckThirdAttack();
-    if (CombatMain::testSwitches.useOnlySkill) return true;
-    if (CombatMain::testSwitches.useOnlyNormalAttack) return false;
+    if (auto* test = CombatTest::current()) {
+        if (test->useOnlySkill) return true;
+        if (test->useOnlyNormalAttack) return false;
+    }
     return use;
 }
 

@@ -1,6 +1,8 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 
 #include "features/missions/data/MissionDataSet.h"
+#include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/friends/logic/FriendLogic.h"
 #include "features/story/logic/TutorialLogic.h"
 
 #include <fmt/format.h>
@@ -65,6 +67,9 @@ void PopupUserInfo::onCreate() {
         if (_canEdit) UIManager::show(UI::Type::UserInfoBuff);
     });
     _addFriendBtn->onClick.add(*this, [this] { OnClickAddFriend(); });
+    _frameBtn->onClick.add(*this, [this] {
+        if (_canEdit) UIManager::show(UI::Type::PlayerGuildEmblemEdit);
+    });
     // TODO(farm): the visit (FarmLogic::VisitPage, then the visited farm's page); its button stays hidden.
     _collectBtn->onClick.add(*this, [this] { OnClickCollect(); });
     _partyPowerBtn->onClick.add(*this, [this] {
@@ -126,6 +131,7 @@ void PopupUserInfo::BuildUserInfo() {
     _canEdit = _isEdit && player && _playerInfo->player_id == player->id;
     _editBtn->gameObject().setActive(_canEdit);
     _buffBtn->gameObject().setActive(_canEdit);
+    _frameBtn->gameObject().setActive(_canEdit);
     _channelText->setText(PlayerDataSet::GetPlayerChannelName(_playerInfo->channel));
     _nameText->setText(_playerInfo->player_name.empty() ? "-" : _playerInfo->player_name);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->player_level)));
@@ -194,16 +200,25 @@ void PopupUserInfo::BuildPartyInfo(int partyType) {
 }
 
 void PopupUserInfo::BuildFriend() {
-    // TODO(friends): a stranger who is no friend yet (FriendDataSet::isFriend) gets the add-friend button.
-    _addFriendBtn->gameObject().setActive(false);
+    // A stranger who is no friend yet can be asked.
+    _addFriendBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo() &&
+                                          !FriendDataSet::isFriend(_playerInfo->player_id));
     // TODO(farm): another player's profile gets the farm visit.
     _visitFarmBtn->gameObject().setActive(false);
 }
 
 void PopupUserInfo::OnClickAddFriend() {
     if (!_playerInfo || _playerInfo->isMyPlayerInfo()) return;
-    // TODO(friends): "SERVER_already_send_friend_request" for a pending request, "SERVER_already_friend" for a
-    // friend, else FriendLogic::sendRequest and the toast "FRIEND.SEND_REQUEST".
+    int target = _playerInfo->player_id;
+    if (FriendDataSet::isSendRequestPlayer(target)) {
+        UIManager::playToast(Locale::get("SERVER_already_send_friend_request"));
+        return;
+    }
+    if (FriendDataSet::isFriend(target)) {
+        UIManager::playToast(Locale::get("SERVER_already_friend"));
+        return;
+    }
+    FriendLogic::sendRequest(target, [] { UIManager::playToast(Locale::get("FRIEND.SEND_REQUEST")); });
 }
 
 bool PopupUserInfo::IsTargetCollectionUnlocked() const {

@@ -43,6 +43,8 @@ public:
     VIEW(engine::Button, _buffBtn);
     VIEW(engine::Button, _partyPowerBtn);
     VIEW(engine::Button, _addFriendBtn);
+    /// Opens the frame editor; the player's own profile only.
+    VIEW(engine::Button, _frameBtn);
     VIEW(engine::Button, _visitFarmBtn);
     VIEW(engine::GameObject, _familiarObj);
     VIEW(engine::Image, _familiarIcon);

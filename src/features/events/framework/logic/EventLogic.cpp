@@ -5,6 +5,8 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/ranking/data/RankingDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
@@ -255,7 +257,7 @@ void EventLogic::AfterGetAchieveReward(bool isSeasonal, Response& res) {
     else
         EventDataSet::SetPlayerDungeon(r[PlayerEventDungeon::KEY]);
     int start = intOf(r, "start_reward_slot_id", 0);
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply.
+    MailDataSet::SetExistNewMail(r);
     ServerOverlay::hide();
     run(_rewardCb, start);
 }
@@ -523,12 +525,13 @@ void EventLogic::rankingEventSeasonal(Action cb) {
 
 void EventLogic::AfterRankingEventSeasonal(Response& res) {
     const Json& r = res.json;
-    // TODO(mail): MailDataSet::SetExistNewMail with the reply.
+    MailDataSet::SetExistNewMail(r);
     EventDataSet::SetPlayerSeasonal(r[PlayerEventSeasonal::KEY]);
     if (r.contains("reward_rank")) EventDataSet::setRewardSeasonalRank(intOf(r, "reward_rank", 0));
-    // TODO(ranking): RankingDataSet::setMyRankingEventSeasonal ("rank_event_seasonal_player"),
-    // setMyRankingEventSeasonalDaily ("rank_event_seasonal_daily_player"), setRankingEventSeasonalList
-    // ("rank_event_seasonal_all") and setRankingEventSeasonalDailyList ("rank_event_seasonal_daily").
+    RankingDataSet::setMyRankingEventSeasonal(r["rank_event_seasonal_player"]);
+    RankingDataSet::setMyRankingEventSeasonalDaily(r["rank_event_seasonal_daily_player"]);
+    RankingDataSet::setRankingEventSeasonalList(r["rank_event_seasonal_all"]);
+    RankingDataSet::setRankingEventSeasonalDailyList(r["rank_event_seasonal_daily"]);
     run(_rankingSeasonalCb);
     ServerOverlay::hide();
     MM::pub(MMKey::EventRankingRefresh);

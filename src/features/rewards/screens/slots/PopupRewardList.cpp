@@ -59,8 +59,8 @@ void PopupRewardList::onCreate() {
         _slotFamiliarPool =
             std::make_unique<SlotPool<SlotFamiliarResult>>(content->gameObject(), _tempFamiliarSlot->gameObject(), 1);
     }
-    // TODO(mail): the mail button closes the popup (CloseForOpenMail) before it opens the mailbox; hidden until then.
-    if (_mailBtn) _mailBtn->gameObject().setActive(false);
+    // The mail button closes the popup, and so continues the caller's flow, before the mailbox opens.
+    if (_mailBtn) _mailBtn->SetBeforeOpenMailCallback([this] { CloseForOpenMail(); });
 }
 
 void PopupRewardList::onActivate(const ParamRef& param) {

@@ -13,6 +13,7 @@
 #include "features/gear/screens/EquipmentSlots.h"
 #include "features/heroes/data/Hero.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/social/mail/screens/MailScreens.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
@@ -34,7 +35,7 @@ public:
     VIEW(SlotEquipList, _tempEquipSlot);
     VIEW(SlotFamiliarResult, _tempFamiliarSlot);
     VIEW(engine::GameObject, _mailNoticeObj);
-    VIEW_OPTIONAL(engine::Button, _mailBtn);
+    VIEW_OPTIONAL(UIObjMailBtn, _mailBtn);
     VIEW(engine::Label, _noticeText);
     VIEW_OPTIONAL(UITypeSetting, _guildTypeSetting);
 

@@ -1,0 +1,107 @@
+#include "features/devtools/samples/TestCustomTool.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/package/Atlas.h"
+#include "engine/scene/GameObject.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+engine::SkeletonGraphic* TestCustomTool::graphic() {
+    if (auto* g = gameObject().getComponent<engine::SkeletonGraphic>())
+        skeletonGraphic = g->handle<engine::SkeletonGraphic>();
+    return skeletonGraphic.tryGet();
+}
+
+void TestCustomTool::refresh() {
+    if (auto* g = skeletonGraphic.tryGet(); g && g->valid()) g->pose();
+}
+
+void TestCustomTool::initAsset() {
+    if (isInit) return;
+    isInit = true;
+    auto* g = graphic();
+    auto handle = this->handle<TestCustomTool>();
+    ResourceManager::loadAsset<engine::Atlas>("captain/skeleton/hair_female_02_Atlas", {},
+                                              [handle](ResourceManager::Param, auto atlas) {
+                                                  if (auto* tool = handle.tryGet(); tool && atlas) {
+                                                      tool->hairAsset = atlas;
+                                                      foundation::Log::i("hair load");
+                                                  }
+                                              });
+    ResourceManager::loadAsset<engine::Atlas>("captain/skeleton/eye_female_02_Atlas", {},
+                                              [handle](ResourceManager::Param, auto atlas) {
+                                                  if (auto* tool = handle.tryGet(); tool && atlas) {
+                                                      tool->eyeAsset = atlas;
+                                                      foundation::Log::i("eye load");
+                                                  }
+                                              });
+    if (g)
+        ResourceManager::loadAsset<engine::SkeletonData>(
+            "captain/skeleton/playable_captain_female_SkeletonData", {}, [handle](ResourceManager::Param, auto data) {
+                auto* tool = handle.tryGet();
+                auto* figure = tool ? tool->skeletonGraphic.tryGet() : nullptr;
+                if (!figure || !data) return;
+                figure->skeletonData = data;
+                figure->initialSkinName = "default";
+                figure->initialize(true);
+            });
+    foundation::Log::i("init");
+}
+
+void TestCustomTool::onClickCustom() {
+    if (!graphic()) return;
+    foundation::Log::i("custom start");
+    Apply();
+    refresh();
+}
+
+void TestCustomTool::Apply() {
+    if (!enabled()) return;
+    ApplyAsset(FRONT_HAIR_SLOT_KEY, hairAsset, "front_black");
+    ApplyAsset(BACK_HAIR_SLOT_KEY, hairAsset, "back_black");
+    ApplyAsset(EYE_SLOT_KEY, eyeAsset, "eye_black");
+}
+
+void TestCustomTool::resetCustom() {
+    if (!enabled()) return;
+    auto* g = graphic();
+    if (g && g->valid())
+        for (const char* slot : {FRONT_HAIR_SLOT_KEY, BACK_HAIR_SLOT_KEY, EYE_SLOT_KEY})
+            engine::dressSlot(g->skeleton(), slot, std::string(), {}, false, false, 1);
+    refresh();
+    onClickTrim();
+}
+
+void TestCustomTool::ApplyAsset(const std::string& slot, const std::shared_ptr<const engine::Atlas>& atlas,
+                                const std::string& region) {
+    if (!atlas) {
+        foundation::Log::w("Asset is Null. - " + region);
+        return;
+    }
+    auto* g = graphic();
+    if (!g || !g->valid()) return;
+    auto sprite = atlas->find(region);
+    if (!sprite) {
+        engine::dressSlot(g->skeleton(), slot, std::string(), {}, false, false, 1);
+        return;
+    }
+    engine::dressSlot(g->skeleton(), slot, atlas->name() + "/" + region, sprite->size(), inheritProperties, useOrgSize,
+                      0.01f);
+}
+
+void TestCustomTool::onClickTrim() {
+    changeMCR(false);
+    trim();
+    changeMCR(true);
+}
+
+void TestCustomTool::changeMCR(bool on) {
+    multipleCanvasRenderers = on;
+    refresh();
+}
+
+void TestCustomTool::trim() { refresh(); }
+
+}  // namespace features

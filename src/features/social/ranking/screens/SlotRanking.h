@@ -1,0 +1,118 @@
+#pragma once
+#include <string>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "features/social/ranking/data/RankingItems.h"
+#include "features/social/ranking/screens/RankingStates.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+/// One row of a player ranking: rank with its medal, the captain figure, level, title, name and guild, and the one
+/// value the ranking is about. Each ranking panel, and each content's own ranking, lists these rows and keeps one
+/// more for the player's own row. A tap opens that player's profile.
+///
+/// Recycled rows reload the captain figure only when the player or the look changes, which is what keeps scrolling
+/// cheap.
+class SlotRanking : public CustomSlotInterface {
+    COMPONENT(SlotRanking)
+public:
+    using RankingState = ranking_states::RankingState;
+
+    VIEW(engine::GameObject, _rankContentObj);
+    VIEW(engine::GameObject, _coverObj);
+    VIEW(engine::GameObject, _emptyObj);
+    VIEW(engine::Label, _rankingText);
+    VIEW(UITypeSetting, _rankingTypeSetting);
+    VIEW(engine::SkeletonGraphic, _captainSD);
+    VIEW(engine::GameObject, _loadingObj);
+    VIEW(engine::Label, _levelText);
+    VIEW(engine::Label, _tagText);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _guildText);
+    VIEW(UITypeSetting, _contentsTypeSetting);
+    VIEW(engine::Label, _arenaPointText);
+    VIEW(engine::Image, _leagueImage);
+    VIEW(engine::Label, _stageText);
+    VIEW(engine::Label, _floorText);
+    VIEW(engine::Label, _weekLevelText);
+    VIEW(engine::Label, _awakenText);
+    VIEW(engine::Label, _grade5Text);
+    VIEW(engine::Label, _grade4Text);
+    VIEW(engine::Label, _grade3Text);
+    VIEW(engine::Label, tmaxFloor);
+    VIEW(engine::Label, tTimeDate);
+    VIEW(engine::Label, truneVal1);
+    VIEW(engine::Label, truneVal2);
+    VIEW(engine::Button, _thisBtn);
+
+    /// A row of a ranking list: {"state", "ranking_item"}.
+    static ParamRef makeParam(RankingState state, engine::Ref<RankingItem> item);
+
+    void OnCreate() override;
+    /// "state" is required; a "ranking_item" of another kind than the state's is shown as no row.
+    void OnActivate(const UIParam& param) override;
+    /// The player's own row: the row is taken as it is given (of the state's kind, or none).
+    void BuildMyRanking(RankingState state, engine::Ref<RankingItem> item);
+    void Build();
+    bool IsLocalRankingPlayer() const;
+    /// After the player changed their captain's look: redraws the figure of their own row.
+    void RefreshCaptainSDIfLocal();
+    /// The skin and colour variant of the row's look, "" without a row or look.
+    std::string GetCaptainDisplayKey() const;
+    void OnClickBtn();
+
+    /// Whether a row fits what a state lists.
+    static bool IsRowOfState(RankingState state, const RankingItem* item);
+    /// The rank as a row shows it: "-" when not ranked, else the short form (1,999 is 1K).
+    static std::string RankText(int rank);
+    /// A time of the server's clock on the device's own clock, "2024.3.5 07:09".
+    static std::string LocalDateText(int64_t unixSeconds);
+
+    RankingState state() const { return _state; }
+    const engine::Ref<RankingItem>& rankingItem() const { return _rankingItem; }
+
+private:
+    void BuildValue();
+    void BuildAbyss();
+    void BuildCommon();
+    void BuildCaptainSD(bool skipIfUnchanged);
+    void ShowEmpty();
+
+    RankingState _state = RankingState::None;
+    engine::Ref<RankingItem> _rankingItem;
+    std::string _lastCaptainDisplayKey;
+    std::string _shownName;  // the raw name the texts were last drawn for
+    bool _hasShownName = false;
+};
+
+class CaptainView;
+
+/// One place of a podium: the captain figure, a line under it and the name. The screens of the contents fill their
+/// places in order with their first rows and clear the rest.
+class SlotRankingTopTier : public engine::Component {
+    COMPONENT(SlotRankingTopTier)
+public:
+    VIEW(engine::SkeletonGraphic, _captainSD);
+    VIEW(engine::Label, _guildText);
+    VIEW(engine::Label, _nameText);
+
+    /// An infinite tower row; the guild line says so when the player has no guild.
+    void Build(const engine::Ref<RankingItemTowerInfinite>& item);
+    /// The newcomer contest's place shows the player's level in place of the guild.
+    void BuildRookieKingRanking(const engine::Ref<CaptainView>& captainView, int playerLevel, const std::string& name);
+    /// The shared drawing, for the rows of every content: the figure in the row's look (with `hideWithoutLook`, hidden
+    /// when the row has none; otherwise the default look), the guild line and the name as given, both escaped here.
+    void BuildPlace(const engine::Ref<CaptainView>& captainView, const std::string& guildLine, const std::string& name,
+                    bool hideWithoutLook = false);
+    /// The guild line of a row's guild name: the no-guild text for none or empty.
+    static std::string GuildLine(const std::optional<std::string>& guildName);
+    void Clear();
+};
+
+}  // namespace features

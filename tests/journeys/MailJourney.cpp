@@ -1,0 +1,151 @@
+// The mailbox as the veteran meets it: from the mail button of a reward list to the mails, newest first; a notice
+// read before it opens, a gift received with its toast and reward list, and after a restart the gift in the
+// received tab.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/social/mail/screens/MailScreens.h"
+#include "features/startup/UIMain.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using features::MailDataSet;
+using features::PopupMail;
+using features::SlotMail;
+using namespace testing_support;
+
+namespace {
+
+bool signIn(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
+                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
+         ++i)
+        driver.wait(0.1);
+    driver.wait(1);
+    driver.closeDayPopups();
+    closePopups(driver);
+    return features::PlayerDataSet::getPlayer() != nullptr;
+}
+
+bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
+
+/// From the reward list on the screen through its mail button to the mailbox.
+bool mailFromRewards(Driver& driver, std::string* why) {
+    if (!driver.until("RewardList", 5).ok) return *why = "no reward list", false;
+    driver.wait(2);
+    if (auto r = tapIn(driver, "_mailBtn", "Popup-RewardList"); !r.ok) return *why = "mail button: " + r.output, false;
+    if (!driver.until("Mail", 5).ok) return *why = "no mailbox", false;
+    driver.wait(0.5);
+    return true;
+}
+
+/// From the stage's friend button through the day's gifts and their reward list to the mailbox.
+bool mailFromFriends(Driver& driver, std::string* why) {
+    if (auto r = tapPast(driver, "_friendBtn"); !r.ok) return *why = "friend button: " + r.output, false;
+    if (!driver.until("Friend").ok) return *why = "no friend page", false;
+    driver.wait(0.8);
+    if (auto r = tapIn(driver, "_sendGiftAllBtn", "Page-Friend"); !r.ok) return *why = "gift all: " + r.output, false;
+    return mailFromRewards(driver, why);
+}
+
+/// From the stage's voyage log through its reward list's mail button to the mailbox.
+bool openMailbox(Driver& driver, std::string* why) {
+    driver.clock(2 * 3600);
+    driver.wait(1);
+    if (auto r = tapPast(driver, "_voyageLogBtn"); !r.ok) return *why = "voyage log: " + r.output, false;
+    if (!driver.until("PopupIdleRewardBase").ok) return *why = "no voyage log", false;
+    driver.wait(0.5);
+    if (auto r = driver.tap("_getBtn"); !r.ok) return *why = "collect: " + r.output, false;
+    return mailFromRewards(driver, why);
+}
+
+/// Taps the row of the mailbox that shows the mail of that title.
+Driver::Result tapMail(Driver& driver, const std::string& title) {
+    // The row's own button, not the one of the reward inside it.
+    for (int n = 0;; ++n) {
+        auto* o = driver.find("_thisBtn", n);
+        if (!o) return {false, "no row for " + title};
+        auto* row = o->parent() ? o->parent()->getComponent<SlotMail>() : nullptr;
+        if (row && row->mail() && row->mail()->title == title) return driver.tap("_thisBtn", n);
+    }
+}
+
+std::vector<std::string> titles(PopupMail& box) {
+    std::vector<std::string> out;
+    for (auto& e : box.entries()) out.push_back(e->get<features::MailViewRef>("mail_view")->title);
+    return out;
+}
+
+}  // namespace
+
+TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived) {
+    TempFolder dir("mail-journey");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        EXPECT_TRUE(MailDataSet::ExistNewMail) << "the veteran's mails light the dot at sign-in";
+        ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
+        auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(titles(*box), (std::vector<std::string>{"Magicite crate", "Mystery recruit", "Soul chest",
+                                                          "Maintenance notice", "Welcome gift"}))
+            << "newest first";
+        EXPECT_TRUE(shows(driver, "never expires"));
+        EXPECT_TRUE(shows(driver, "under 1 h left")) << "one hour fifty-nine minutes is less than an hour";
+        shot(driver, "mailbox");
+
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(tapMail(driver, "Maintenance notice").ok);
+        ASSERT_TRUE(driver.until("MailInfo", 5).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(takeRequestsOf(driver, "mail/read"), 1) << "an unread mail is marked read before it opens";
+        EXPECT_TRUE(driver.find("_deleteBtn")) << "a notice without a reward can be deleted";
+        EXPECT_FALSE(driver.find("_confirmBtn"));
+        shot(driver, "mail-notice");
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MailInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapMail(driver, "Maintenance notice").ok);
+        ASSERT_TRUE(driver.until("MailInfo", 5).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(takeRequestsOf(driver, "mail/read"), 0) << "a read mail opens at once";
+        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MailInfo").ok);
+        driver.wait(0.5);
+
+        ASSERT_TRUE(tapMail(driver, "Welcome gift").ok);
+        ASSERT_TRUE(driver.until("MailInfo", 5).ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(driver.find("_deleteBtn")) << "a mail with a reward is only received";
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-MailInfo").ok);
+        ASSERT_TRUE(driver.until("RewardList", 5).ok);
+        EXPECT_TRUE(shows(driver, "Received 1 mails, 4 left")) << "the receive toast";
+        EXPECT_EQ(takeRequestsOf(driver, "mail/receive"), 1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MailInfo));
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(titles(*box).size(), 4u) << "the list follows the receive";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(openMailbox(driver, &why)) << why;
+        auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(tapIn(driver, "_deleteToggle", "Popup-Mail").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(titles(*box), std::vector<std::string>{"Welcome gift"}) << "the received gift is kept";
+        EXPECT_FALSE(shows(driver, "left)")) << "no time left in the received tab";
+        shot(driver, "mailbox-received");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
