@@ -634,9 +634,11 @@ void missionClear(Call& call) {
 }  // namespace
 
 void installGuildTables(Server& server);
+void installGvgTables(Server& server);
 
 void installGuild(Server& server) {
     installGuildTables(server);
+    installGvgTables(server);
     auto field = [](const char* key, const char* also = nullptr) {
         std::string k = key, a = also ? also : "";
         return Wallet::Holding{.balance = [k](Call& call, int) { return Amount(intAt(myMemberRow(call), k)); },

@@ -30,6 +30,7 @@
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
@@ -92,6 +93,7 @@ void installModelInitializers() {
     t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
+    t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J) {});  // TODO(abyss): AbyssDungeonDataSet::initModel
     t.set("magicite_mine", [](J) {});  // TODO(dungeons): MagiciteMineDataSet::InitModel
     t.set("chat", [](J) {});           // TODO(chat): ChatDataSet::InitModel

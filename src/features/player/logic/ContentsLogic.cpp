@@ -2,6 +2,7 @@
 #include "features/islands/data/FlyIslandDataSet.h"
 
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -45,10 +46,11 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     // TODO(islands): the islands season from the whole reply. TODO(dungeons): "player_soul_dungeon",
     // "player_magicite_mine". TODO(arena): "player_arena",
     // "arena_season". TODO(towers): "player_tower", "tower_season", "player_tower_infinite",
-    // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop". TODO(guild): "player_gvg".
+    // "player_tower_infinite_floor", "tower_infinite_season", "player_tower_infinite_shop".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
+    if (r.isObject()) GVGDataSet::SetPlayerGVG(r[PlayerGVG::KEY]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) ServerOverlay::hide();
 }
