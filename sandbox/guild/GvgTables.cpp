@@ -1,5 +1,5 @@
 // The guild war's tables and the sample accounts' guild war: floors, a token shop and a pass. The war runs until
-// four weeks after the servers start.
+// the start of 2028; the table is the same at every start, so that a client's cached copy stays good.
 #include <string>
 
 #include "guild/GuildRules.h"
@@ -12,7 +12,7 @@ constexpr int kGvgMaxTicket = 5;
 constexpr int kGvgPassLevels = 10;
 constexpr int kGvgLevelScore = 100;
 
-json::object gvgTables(int64_t now) {
+json::object gvgTables() {
     json::array floors, shop, passLevels;
     const char* attributes[] = {"Fire", "Water", "Earth", "Wind", "Chaos"};
     for (int f = 1; f <= kGvgFloors; ++f)
@@ -58,10 +58,10 @@ json::object gvgTables(int64_t now) {
                                           {"gold_reward_type", "AwakenStone"},
                                           {"gold_reward_id", 0},
                                           {"gold_reward_value", 5 * l}});
-    int64_t week = 7 * 86400;
-    json::object constants{{"max_ticket", kGvgMaxTicket}, {"max_ticket_buy", 3},          {"ticket_cost", 50},
-                           {"ticket_tick", 3600},         {"max_level", kGvgFloors},      {"start_at", 0},
-                           {"end_at", now + 4 * week},    {"view_end_at", now + 4 * week}};
+    constexpr int64_t kWarEnd = 1830297600;  // 2028-01-01
+    json::object constants{{"max_ticket", kGvgMaxTicket}, {"max_ticket_buy", 3},     {"ticket_cost", 50},
+                           {"ticket_tick", 3600},         {"max_level", kGvgFloors}, {"start_at", 0},
+                           {"end_at", kWarEnd},           {"view_end_at", kWarEnd}};
     return json::object{
         {"gvg_model_set",
          json::object{
@@ -78,7 +78,7 @@ json::object& gvgOf(Call& call) { return objectAt(objectAt(call.notes(), "gvg"),
 }  // namespace
 
 void installGvgTables(Server& server) {
-    server.table("gvg", [] { return gvgTables(ServerClock(0).now()); });
+    server.table("gvg", gvgTables);
     server.sample([](json::object& account, SampleContext& s) {
         bool vet = s.veteran();
         json::object gvg{{"floor", vet ? 3 : 0},
