@@ -634,9 +634,11 @@ void missionClear(Call& call) {
 }  // namespace
 
 void installGuildTables(Server& server);
+void installGvgTables(Server& server);
 
 void installGuild(Server& server) {
     installGuildTables(server);
+    installGvgTables(server);
     auto field = [](const char* key, const char* also = nullptr) {
         std::string k = key, a = also ? also : "";
         return Wallet::Holding{.balance = [k](Call& call, int) { return Amount(intAt(myMemberRow(call), k)); },
@@ -685,7 +687,8 @@ void installGuild(Server& server) {
     // A guild mission turns claimable once the day's count of its objective reaches its value.
     server.onCount([](Call& call, std::string_view objective, const json::object& counts) {
         if (!call.account().contains("guild_mission_list")) return;
-        const char* objectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "AlchemyCount", "ReturnCount"};
+        const char* objectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount",
+                                    "ReturnCount"};
         for (auto& m : call.list("guild_mission_list")) {
             auto& mission = m.as_object();
             int d = static_cast<int>(intAt(mission, "mission_id"));

@@ -110,7 +110,8 @@ json::object guildTables() {
                                                          {"member_lobby_state_model", lobbyStates}}}};
 }
 
-const char* kMissionObjectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "AlchemyCount", "ReturnCount"};
+const char* kMissionObjectives[] = {"DailyClear", "GachaCount", "TarrantLevelUpCount", "StageClearCount",
+                                    "ReturnCount"};
 
 json::object missionTables() {
     json::array models, difficulties;
@@ -312,6 +313,20 @@ void installGuildTables(Server& server) {
                 missions.push_back(
                     json::object{{"difficulty", std::to_string(d)}, {"mission_id", d}, {"state", states[d - 1]}});
             account["guild_mission_list"] = missions;
+        }
+        if (s.veteran()) {
+            // The player's guild as the sign-in tells it.
+            json::object& mine = world.back().as_object();
+            json::array members{row};
+            for (auto& m : mine["members"].as_array()) members.push_back(m);
+            auto& guild = mine["guild"].as_object();
+            guild["member"] = static_cast<int64_t>(members.size());
+            account["guild"] = guild;
+            account["guild_member_list"] = members;
+            account["guild_research"] = mine["research"];
+            auto& player = objectAt(account, "player");
+            player["guild_id"] = 100;
+            player["guild_name"] = guild["name"];
         }
         account["player_guild"] = row;
         objectAt(account, "_sandbox")["guild_world"] = world;

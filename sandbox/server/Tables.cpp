@@ -53,6 +53,7 @@ const std::vector<std::string>& Tables::clientKeys() {
         "guild_boss",
         "guild_cash_boss",
         "guild_mission",
+        "gvg",
         "abyss_dungeon",
         "magicite_mine",
         "chat",

@@ -36,6 +36,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
@@ -98,6 +99,7 @@ void installModelInitializers() {
     t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
+    t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
     t.set("magicite_mine", [](J j) { features::MagiciteMineDataSet::InitModel(j); });
     t.set("chat", [](J j) { features::ChatDataSet::InitModel(j); });

@@ -17,6 +17,7 @@
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/logic/PlayerRewards.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -104,7 +105,8 @@ void installRewardReceivers() {
          [](ResultItem&, const engine::Json& bean) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(bean); }},
         {T::PlayerBuffSet, PlayerRewards::buffSet},
         {T::HolidayEventToken, EventRewards::holiday},
-        // TODO(guild): GVGEventToken and GVGEventEntry.
+        {T::GVGEventToken, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
+        {T::GVGEventEntry, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
         // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin.
         {T::MineTicket, mineTicket},
         {T::MineSweepBonusTicket, mineTicket},

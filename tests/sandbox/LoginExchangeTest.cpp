@@ -49,8 +49,8 @@ TEST_F(SandboxTest, TheLoginExchangeRunsInOrderAndAnswersFromTheAccount) {
         EXPECT_GT(intAt(row.as_object(), "checksum"), 0);
     }
     EXPECT_EQ(keys, std::set<std::string>(sandbox::Tables::clientKeys().begin(), sandbox::Tables::clientKeys().end()));
-    EXPECT_EQ(keys.size(), 60u);
-    EXPECT_EQ(sums.size(), 60u) << "each table has its own checksum";
+    EXPECT_EQ(keys.size(), 61u);
+    EXPECT_EQ(sums.size(), 61u) << "each table has its own checksum";
 
     auto detail = post("/game/model/detail_multi", {{"key", "player,contents,hero"}});
     ASSERT_EQ(detail.status, 200);

@@ -22,6 +22,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/input/Collider2D.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/net/HttpClient.h"
@@ -556,7 +557,8 @@ GameObject* Driver::find(const std::string& name, int nth) const {
         for (auto& root : scene->roots())
             root->visit([&](GameObject& o) {
                 if (!shows(o)) return false;
-                if (o.name() == leaf && o.getComponent<engine::RectTransform>() && under(o)) found.push_back(&o);
+                bool tappable = o.getComponent<engine::RectTransform>() || o.getComponent<engine::Collider2D>();
+                if (o.name() == leaf && tappable && under(o)) found.push_back(&o);
                 return true;
             });
     // Drawing order is depth-first hierarchy order; what is drawn later lies on top.
@@ -567,6 +569,28 @@ GameObject* Driver::find(const std::string& name, int nth) const {
 namespace {
 /// The point to press on a node: the middle of its rectangle, which must lie on the screen and not be covered.
 std::optional<engine::Vec2> pressPoint(GameObject& o, std::string& why) {
+    // A world object is pressed at the middle of its collider, as the camera that draws its layer shows it, and
+    // only where nothing of the screens lies over it.
+    if (auto* collider = o.getComponent<engine::Collider2D>(); collider && !o.getComponent<engine::RectTransform>()) {
+        engine::Camera* lens = nullptr;
+        for (auto* cam : engine::Camera::all())
+            if (cam->cullingMask & (1u << o.layer())) lens = cam;
+        if (!lens) {
+            why = o.name() + " is seen by no camera";
+            return std::nullopt;
+        }
+        auto at = o.position();
+        auto c = lens->worldToScreen({at.x + collider->offset.x, at.y + collider->offset.y, at.z});
+        if (!kScreen.contains(c)) {
+            why = o.name() + " lies off the screen";
+            return std::nullopt;
+        }
+        if (auto* hit = engine::EventSystem::hit(c)) {
+            why = o.name() + " is covered by " + hit->path();
+            return std::nullopt;
+        }
+        return c;
+    }
     auto* rt = o.getComponent<engine::RectTransform>();
     auto r = rt->worldRect();
     auto c = r.center();

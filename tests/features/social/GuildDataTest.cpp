@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "foundation/core/TimeControl.h"
@@ -245,6 +246,62 @@ TEST(GuildMissionDataTest, MissionsStoreByDifficultyNumberAndReadTheirStateInAny
     GuildMissionDataSet::SetPlayerMission(Json::parse(R"("nothing")"));
     EXPECT_TRUE(GuildMissionDataSet::GetPlayerMission(4));
     GuildMissionDataSet::clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GVGDataTest, TablesRecordsAndThePassDotFollowTheTokensAndTheClaims) {
+    GVGDataSet::clear();
+    GVGDataSet::InitModel(Json::parse(R"({"gvg_model_set":{
+        "const":{"max_ticket":5,"ticket_tick":3600},
+        "floor":[{"floor":1,"attribute":"Fire","base_atk":"1E3","base_life":"2E6"},{"floor":2},{"floor":5},{"floor":3}],
+        "shop":[{"shop_id":1,"reward_type":"PickHero","cost":120,"max_buy_count":2}],
+        "pass":[{"id":1,"level_score":100}],
+        "pass_level":[{"pass_id":1,"level":1},{"pass_id":1,"level":2},{"pass_id":1,"level":3},{"pass_id":1,"level":4}]}})"));
+    EXPECT_EQ(GVGDataSet::MaxFloor(), 3) << "the last row's floor, not the largest";
+    EXPECT_EQ(GVGDataSet::GetFloorModel(1)->attribute, foundation::Attribute::Fire);
+    EXPECT_EQ(GVGDataSet::GetFloorModel(2)->attribute, foundation::Attribute::Normal);
+    EXPECT_EQ(GVGDataSet::GetShopModel(1)->reward_type, foundation::ResultItemTarget::PickHero);
+
+    GVGDataSet::SetPlayerGVG(Json::parse(R"({"floor":0,"accumulate_token":300,"ticket":5,"last_ticket_at":10})"));
+    auto gvg = GVGDataSet::PlayerGVG();
+    EXPECT_TRUE(gvg->CanPlayFloor(1));
+    EXPECT_FALSE(gvg->CanPlayFloor(2));
+    EXPECT_EQ(GVGDataSet::PassLevel(), 3);
+    gvg->UpdateTicket();
+    EXPECT_EQ(gvg->ticket, 5);
+    EXPECT_EQ(gvg->last_ticket_at, 10) << "no ticket above the cap";
+    gvg->ticket = 4;
+    gvg->UpdateTicket();
+    EXPECT_EQ(gvg->ticket, 5);
+    EXPECT_EQ(gvg->last_ticket_at, 3610);
+
+    struct Case {
+        const char* pass;
+        bool dot;
+    };
+    for (const Case& c : {Case{R"({"base_level":3,"gold_level":1,"is_gold":true})", true},
+                          Case{R"({"base_level":3,"gold_level":1,"is_gold":false})", false},
+                          Case{R"({"base_level":2,"gold_level":0,"is_gold":false})", true},
+                          Case{R"({"base_level":3,"gold_level":3,"is_gold":true})", false}}) {
+        GVGDataSet::SetPlayerGVGPass(Json::parse(c.pass));
+        EXPECT_EQ(GVGDataSet::PlayerGVGPass()->CanGetReward(), c.dot) << c.pass;
+    }
+    // A pass row without tokens per level reaches nothing.
+    GVGDataSet::InitModel(Json::parse(R"({"gvg_model_set":{"const":{},"floor":[],"shop":[],
+        "pass":[{"id":1,"level_score":0}],"pass_level":[{"pass_id":1,"level":1}]}})"));
+    EXPECT_EQ(GVGDataSet::PassLevel(), 0);
+    EXPECT_FALSE(GVGDataSet::PlayerGVGPass()->CanGetReward());
+
+    GVGDataSet::SetPlayerFloor(Json::parse(R"({"floor":1,"level":4,"damage":"3E5"})"));
+    GVGDataSet::SetPlayerFloor(Json::parse(R"([{"floor":2,"level":1},{"floor":3,"level":2}])"));
+    EXPECT_EQ(GVGDataSet::GetPlayerFloor(1)->level, 4);
+    EXPECT_EQ(GVGDataSet::GetPlayerFloor(3)->level, 2);
+    GVGDataSet::SetPlayerGVG(Json());
+    EXPECT_EQ(GVGDataSet::PlayerGVG(), gvg) << "an absent record keeps the old one";
+    GVGDataSet::clear();
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
     if (playerId == dummyPlayerId) co_return;
     dummyPlayerId = playerId;
     int generation = ++_entryGeneration;
-    // TODO(guild): the guild's member list answers through memberSource; without it nobody is found.
+    // The guild's member list answers through memberSource.
     auto member = memberSource ? memberSource(playerId) : std::nullopt;
     if (!member) {
         engine::Log::w("DummyShipObject :: guildmember {} is null. returned", playerId);

@@ -1,4 +1,6 @@
 #include "features/home/screens/UIBottomMenu.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -278,8 +280,8 @@ void UIBottomMenu::BuildTarrantRedDot() {
 }
 
 void UIBottomMenu::BuildHomeRedDot() {
-    // TODO(guild): GuildMissionDataSet::IsExistCanClear while in a guild.
     _homeRedDot->setActive(features::MissionDataSet::CanClearTotal ||
+                           (features::GuildDataSet::getGuild() && features::GuildMissionDataSet::IsExistCanClear()) ||
                            features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::NONE));
 }
 

@@ -1,4 +1,8 @@
 #include "features/home/screens/UIHome.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
@@ -49,8 +53,6 @@ void UIHome::onCreate() {
     _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
     _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
-    // TODO(guild): the guild lobby and the page for joining one.
-    _guildBtn->gameObject().setActive(false);
     // TODO(dungeons): the wasteland's ship parts popup.
     _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
@@ -105,8 +107,15 @@ void UIHome::OnClickShopTokenBtn() {
 
 void UIHome::OnClickGuildBtn() {
     if (!unlockedOrToast(ContentsType::Guild)) return;
-    // TODO(guild): GuildLogic::refreshPlayerGuild; GuildBefore without a guild, else GuildLogic::reloadGuild and
-    // UIGuildUtil::ShowGuildMainUI on the Lobby tab.
+    features::GuildLogic::refreshPlayerGuild([] {
+        auto mine = features::GuildDataSet::getPlayerGuild();
+        if (!mine || mine->guild_id < 1) {
+            UIManager::show(UI::Type::GuildBefore);
+            return;
+        }
+        features::GuildLogic::reloadGuild(
+            [] { features::UIGuildUtil::ShowGuildMainUI(features::GuildMainTab::Lobby); });
+    });
 }
 
 void UIHome::OnClickMissionBtn() {
@@ -161,8 +170,7 @@ void UIHome::BuildCaptainRedDot() {
 }
 
 void UIHome::BuildGuildRedDot() {
-    // TODO(guild): in a guild and GuildMissionDataSet::IsExistCanClear.
-    _guildRedDot->setActive(false);
+    _guildRedDot->setActive(features::GuildDataSet::getGuild() && features::GuildMissionDataSet::IsExistCanClear());
 }
 
 void UIHome::BuildAlchemyTypeSetting() { _alchemyTypeSetting->active(features::AlchemyDataSet::IsTierOpen(1)); }

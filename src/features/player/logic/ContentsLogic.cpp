@@ -6,6 +6,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -49,7 +50,7 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
     }
     IslandsDataSet::ApplyWorldmapPageData(r);
-    // TODO(arena): "player_arena", "arena_season". TODO(guild): "player_gvg".
+    // TODO(arena): "player_arena", "arena_season".
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
@@ -61,6 +62,7 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         TowerDataSet::SetPlayerTowerInfiniteShop(r[PlayerTowerInfiniteShop::KEY]);
     }
     if (r.isObject()) EventDataSet::SetPlayerDungeon(r["player_event_dungeon"]);
+    if (r.isObject()) GVGDataSet::SetPlayerGVG(r[PlayerGVG::KEY]);
     if (_worldmapPageCb) _worldmapPageCb();
     if (_worldmapPageShowLoading) ServerOverlay::hide();
 }

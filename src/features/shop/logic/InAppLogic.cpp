@@ -12,6 +12,7 @@
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -177,7 +178,7 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
             line = ResultItemUtil::MakeResultItem(product->rewardType, product->reward_id, product->reward_value);
         PassDataSet::SetPlayerPassContents(res.json["player_pass_contents"]);
         PassDataSet::SetPlayerPassSeason(res.json["player_pass_season"]);
-        // TODO(guild): GVGDataSet::SetPlayerGVGPass of "player_gvg_pass".
+        GVGDataSet::SetPlayerGVGPass(res.json[PlayerGVGPass::KEY]);
         // TODO(collections): the relationship pass list, its purchase state and its reward flag.
         if (res.json["player_islands_pass"].isObject())
             IslandsDataSet::ApplyPlayerIslandsPass(res.json["player_islands_pass"]);

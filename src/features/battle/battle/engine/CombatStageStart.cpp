@@ -28,6 +28,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild/screens/GuildLobby.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/PlayerStageInfo.h"
@@ -299,7 +300,8 @@ void CombatMain::StartStage(int stageIdx, bool isPartyChanged) {
     auto* bg = m_combatBg.tryGet();
     if (bg && bg->bgObject && bg->curResKey == data->bgResKey()) show = stageIdx < m_curStageIdx();
     ChangeCurrentStageIdx(stageIdx);
-    // TODO(guild): no cover while the guild lobby scene is up.
+    // No cover while the guild lobby scene is up.
+    if (GuildLobbyMain::isGuildLobbyScene) show = false;
     if (show && LoadingManager::GetCanLoading(LoadingType::Stage) && stageViewEnable) {
         stageCoroutineLock = true;
         LoadingManager::startLoading(

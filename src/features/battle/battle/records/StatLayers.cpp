@@ -30,7 +30,7 @@ BattleStatTerms& StatLayers::terms() {
         n.corvaneAtkEffect = [] { return 0.0f; };
         // The role enchant sets its bonus when it is installed.
         n.enchantBonus = [](foundation::Role) { return 0.0f; };
-        // TODO(guild): guild research values.
+        // The guild's research lends its values when the guild is installed.
         n.guildResearch = [](int) { return 0.0f; };
         return n;
     }();

@@ -310,7 +310,7 @@ std::string GuildDataSet::GetAcceptTypeStr(Guild::GuildAccept accept) {
 }
 
 std::string GuildDataSet::GetLobbyStateName(int id) {
-    return Locale::getValue("GUILD.MEMBER_LOBBY_STATE_{0}", std::to_string(id));
+    return Locale::get(fmt::format("GUILD.MEMBER_LOBBY_STATE_{}", id));
 }
 
 foundation::SpriteKey GuildDataSet::GetLobbyStateEmoji(int id) {

@@ -113,6 +113,11 @@ void GuildLogic::AfterCreate(Response& res) {
 
 void GuildLogic::recommGuildList(GuildListCb cb) {
     recommCb = std::move(cb);
+    // Before the sign-in there is no game server to ask: the page shows its empty list.
+    if (!foundation::Comm::site(foundation::CommType::main)) {
+        if (recommCb) recommCb(std::nullopt);
+        return;
+    }
     ServerOverlay::send("guild/recommend_list", &GuildLogic::AfterRecommend);
 }
 

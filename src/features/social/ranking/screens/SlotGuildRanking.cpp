@@ -1,6 +1,9 @@
 #include "features/social/ranking/screens/SlotGuildRanking.h"
 
 #include "engine/text/Markup.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/ranking/screens/SlotRanking.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -24,7 +27,7 @@ ParamRef SlotGuildRanking::makeParam(GuildRankingState state, engine::Ref<Rankin
 void SlotGuildRanking::OnCreate() {
     CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] { OnClickBtn(); });
-    // TODO(guild): the emblem pool (ObjGuildEmblemPool over _emblemParent); until then no emblem is drawn.
+    _emblemPool = std::make_unique<ObjGuildEmblemPool>(*_emblemParent);
 }
 
 bool SlotGuildRanking::IsRowOfState(GuildRankingState state, const RankingItemGuild* item) {
@@ -69,8 +72,8 @@ void SlotGuildRanking::Build() {
     _rankingTypeSetting->active(item.rank >= 0 && item.rank < 4 ? item.rank : 0);
     _guildNameText->setText(engine::markup::escape(item.name.value_or("")));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
-    // TODO(guild): ObjGuildEmblemPool::Build(frame_id, thumb_id); until then the emblem area stays hidden.
-    _emblemParent->setActive(false);
+    _emblemPool->OnDeactiveAllObj();
+    _emblemPool->Build(item.frame_id, item.thumb_id);
 }
 
 void SlotGuildRanking::BuildFame() {
@@ -88,19 +91,32 @@ void SlotGuildRanking::BuildGuildBoss() {
 }
 
 void SlotGuildRanking::OnClickBtn() {
+    auto openInfo = [](int guildId) {
+        GuildLogic::guildInfo(guildId, [](const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
+                                          const GuildLogic::ResearchList& research) {
+            UIManager::show(UI::Type::GuildInfo, PopupGuildInfo::MakeParam(guild, members, research, true));
+        });
+    };
     if (_rankingItemGuild) {
-        // TODO(guild): GuildLogic::guildInfo(guild_id) and the guild information popup ("is_ranking" true); until
-        // the guild is built a tap does nothing.
+        openInfo(_rankingItemGuild->guild_id);
         return;
     }
-    // TODO(guild): GuildLogic::refreshPlayerGuild(afterRefreshPlayerGuild); until the guild is built a tap does
-    // nothing.
+    auto self = handle<SlotGuildRanking>();
+    GuildLogic::refreshPlayerGuild([self] {
+        if (auto* slot = self.tryGet()) slot->afterRefreshPlayerGuild();
+    });
 }
 
 void SlotGuildRanking::afterRefreshPlayerGuild() {
-    // TODO(guild): GuildDataSet::getPlayerGuild; without a guild (none, or guild_id below 1) the toast of
-    // "GUILD.NOT_JOIN", else GuildLogic::guildInfo of the player's own guild.
-    UIManager::playToast(Locale::get("GUILD.NOT_JOIN"));
+    auto mine = GuildDataSet::getPlayerGuild();
+    if (!mine || mine->guild_id < 1) {
+        UIManager::playToast(Locale::get("GUILD.NOT_JOIN"));
+        return;
+    }
+    GuildLogic::guildInfo(mine->guild_id, [](const engine::Ref<Guild>& guild, const GuildLogic::MemberList& members,
+                                             const GuildLogic::ResearchList& research) {
+        UIManager::show(UI::Type::GuildInfo, PopupGuildInfo::MakeParam(guild, members, research, true));
+    });
 }
 
 }  // namespace features

@@ -2,6 +2,7 @@
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/ranking/data/RankingItems.h"
 #include "features/social/ranking/screens/RankingStates.h"
 #include "foundation/ui/SlotPool.h"
@@ -49,6 +50,7 @@ public:
     const engine::Ref<RankingItemGuild>& rankingItemGuild() const { return _rankingItemGuild; }
 
 private:
+    std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
     GuildRankingState _state = GuildRankingState::None;
     engine::Ref<RankingItemGuild> _rankingItemGuild;
 };

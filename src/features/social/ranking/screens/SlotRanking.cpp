@@ -1,7 +1,6 @@
 #include "features/social/ranking/screens/SlotRanking.h"
 
 #include <fmt/format.h>
-
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
@@ -12,6 +11,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
@@ -217,7 +217,6 @@ void SlotRanking::BuildCommon() {
     _nameText->setText(engine::markup::escape(name));
     _shownName = name;
     _hasShownName = true;
-    // TODO(guild): GuildDataSet::GetGuildNameStr; the same rule until the guild is built.
     _guildText->setText(engine::markup::escape(SlotRankingTopTier::GuildLine(item.guild_name)));
     BuildCaptainSD(false);
 }
@@ -271,7 +270,7 @@ void SlotRanking::OnClickBtn() {
 // ---- SlotRankingTopTier
 
 std::string SlotRankingTopTier::GuildLine(const std::optional<std::string>& guildName) {
-    return guildName && !guildName->empty() ? *guildName : Locale::get("USERINFO.NO_GUILD");
+    return GuildDataSet::GetGuildNameStr(guildName);
 }
 
 void SlotRankingTopTier::BuildPlace(const engine::Ref<CaptainView>& captainView, const std::string& guildLine,
@@ -285,7 +284,6 @@ void SlotRankingTopTier::BuildPlace(const engine::Ref<CaptainView>& captainView,
 
 void SlotRankingTopTier::Build(const engine::Ref<RankingItemTowerInfinite>& item) {
     if (!item) return Clear();
-    // TODO(guild): GuildDataSet::GetGuildNameStr; the same rule until the guild is built.
     BuildPlace(item->captainView, GuildLine(item->guild_name), item->name.value_or(""));
 }
 

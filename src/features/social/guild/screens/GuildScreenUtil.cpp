@@ -1,0 +1,31 @@
+#include "features/social/guild/screens/GuildScreenUtil.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/text/Markup.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using foundation::ZUtil;
+
+void GuildScreenUtil::BuildExp(engine::Gauge& slider, engine::Label& text, const Guild& guild) {
+    slider.setRange(0, 1);
+    if (guild.next_exp < 0) {
+        slider.setValue(1);
+        text.setText(foundation::Locale::get("SERVER_current_max_level"));
+        return;
+    }
+    int have = guild.exp - guild.prev_exp, need = guild.next_exp - guild.prev_exp;
+    slider.setValue(need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 1.0f);
+    text.setText(ZUtil::commaNotation(have) + "/" + ZUtil::commaNotation(need));
+}
+
+std::string GuildScreenUtil::Plain(const std::string& text) { return engine::markup::escape(text); }
+
+void GuildScreenUtil::SetPlaceholder(engine::InputField& input, const std::string& text) {
+    if (auto* hint = input.gameObject().findDeep("Placeholder", true))
+        if (auto* label = hint->getComponent<engine::Label>()) label->setText(Plain(text));
+}
+
+}  // namespace features

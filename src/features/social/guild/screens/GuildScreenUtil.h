@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/text/Label.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Slider.h"
+#include "features/social/guild/data/GuildBeans.h"
+
+namespace features {
+
+/// What several guild screens draw alike.
+class GuildScreenUtil {
+public:
+    /// The guild's experience within its level: full with the top-level text at the highest level.
+    static void BuildExp(engine::Gauge& slider, engine::Label& text, const Guild& guild);
+    /// A player's text (a guild's name, intro or notice, a member's name) shown as typed, never read as markup.
+    static std::string Plain(const std::string& text);
+    /// The grey hint an empty input shows.
+    static void SetPlaceholder(engine::InputField& input, const std::string& text);
+};
+
+}  // namespace features

@@ -1,0 +1,156 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+#include "features/social/guild/data/GuildBeans.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild/screens/GuildPanels.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIButtonUtil.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+ENUM(TeamworkState, int, Normal = 0, AlreadyJoin = 1, MyTeamwork = 2, Complete = 3, MyComplete = 4)
+
+/// One guild mission of the day: the reward, the objective with today's count, and its clear.
+class SlotGuildMission : public CustomSlotInterface {
+    COMPONENT(SlotGuildMission)
+public:
+    VIEW(UITypeSetting, _uiTypeSetting);
+    VIEW(SlotResultRewardBtn, _slotResultRewardBtn);
+    VIEW(engine::Label, _missionText);
+    VIEW(engine::Label, _missionCountText);
+    VIEW(engine::Gauge, _slider);
+    VIEW(engine::Button, _clearBtn);
+    void OnCreate() override;
+    void Build(int difficulty);
+
+private:
+    void BuildInfo();
+    void BuildTypeSetting();
+    void AfterClear();
+    Ref<GuildMissionModel> _guildMissionModel;
+    Ref<PlayerGuildMission> _playerGuildMission;
+    Ref<GuildMissionDifficultyModel> _guildMissionDifficultyModel;
+};
+
+/// One member place of a teamwork: free, another member's, or the player's.
+class SlotJoinTeamwork : public engine::Component {
+    COMPONENT(SlotJoinTeamwork)
+public:
+    VIEW(engine::Label, nameText);
+    VIEW(UITypeSetting, typeSetting);
+};
+
+/// One teamwork: its creator, its three places, its countdown and the way to join.
+class SlotGuildTeamwork : public CustomSlotInterface {
+    COMPONENT(SlotGuildTeamwork)
+public:
+    using SlotJoinTeamwork = features::SlotJoinTeamwork;
+    using State = TeamworkState;
+    VIEW(engine::Label, _creatorNameText);
+    VIEW_LIST(SlotJoinTeamwork, _slotJoinTeamworkArr);
+    VIEW(engine::Label, _timeText);
+    VIEW(engine::Button, _joinBtn);
+    VIEW(UITypeSetting, _stateTypeSetting);
+    static ParamRef MakeParam(int teamworkId);
+    /// The row's state for the player: a place of the player's beats being its creator; a full one comes last.
+    static State StateOf(GuildTeamwork& teamwork, int playerId);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    State state() const { return _teamworkState; }
+
+private:
+    void BuildInfo();
+    void OnClickJoinBtn();
+    Ref<GuildTeamwork> _guildTeamwork;
+    State _teamworkState = State::Normal;
+    foundation::RemainTimer _teamworkTimer;
+};
+
+/// One milestone of the guild's teamwork total with its reward.
+class SlotGuildTeamworkReward : public CustomSlotInterface {
+    COMPONENT(SlotGuildTeamworkReward)
+public:
+    VIEW(engine::Image, _iconImage);
+    VIEW(engine::Label, _amountText);
+    VIEW(engine::Label, _completeText);
+    VIEW(UITypeSetting, _typeSetting);
+    VIEW(engine::Button, _thisBtn);
+    static ParamRef MakeParam(int id, int totalCount);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void Build();
+
+private:
+    int _totalCount = 0, _amount = 0, _missionCount = 0;
+    foundation::ResultItemTarget _target = foundation::ResultItemTarget::None;
+};
+
+/// The teamwork tab: the guild's teamworks with creating and joining, its milestones, and the guild missions.
+class PanelGuildTeamwork : public GuildPanel {
+    COMPONENT(PanelGuildTeamwork)
+public:
+    VIEW(engine::Toggle, _teamworkToggle);
+    VIEW(engine::Toggle, _missionToggle);
+    VIEW(engine::GameObject, _teamworkTab);
+    VIEW(engine::GameObject, _missionTab);
+    VIEW(engine::Label, _myJoinCountText);
+    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Button, _teamworkDescBtn);
+    /// The create button with its usable and unusable looks.
+    VIEW(UIButtonUtil, _teamworkBtn);
+    VIEW(engine::Label, _teamworkTimeText);
+    VIEW(engine::Label, _guildTeamworkMissionCountText);
+    VIEW_LIST(SlotGuildTeamworkReward, _slotGuildTeamworkRewardList);
+    VIEW_LIST(engine::Gauge, _guildCompleteSliderList);
+    VIEW(UIObjEnum, _uiObjEnum);
+    VIEW(SlotGuildMemberName, _slotGuildMemberName);
+    VIEW(engine::GameObject, _emptyObj);
+    VIEW_LIST(SlotGuildMission, _slotGuildMissionList);
+    VIEW(engine::GameObject, _guildMissionRedDot);
+    VIEW(engine::GameObject, _fxObj);
+    VIEW(engine::Label, _guildMissionTimerText);
+    VIEW(engine::Label, _dailyMissionTimerText);
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void BuildTeamwork();
+    void BuildMission();
+    /// The teamworks a list shows: the open ones, then the full ones; ended ones are left out.
+    static std::vector<Ref<GuildTeamwork>> ListedTeamworks();
+    const std::vector<Ref<GuildTeamwork>>& listed() const { return _listed; }
+    /// The clear effect has played: its reward list opens and the overlay of the clear ends.
+    void OnCompleteMissionClearFx();
+
+protected:
+    void update() override;
+
+private:
+    void BuildMyJoin();
+    void BuildScroll();
+    void BuildTeamworkTimer();
+    void BuildCompleteTeamworkMission();
+    void BuildGuildMissionRedDot();
+    void OnClickTeamworkBtn();
+    void AfterCreateTeamwork();
+    void AfterTeamworkChange();
+    void AfterMissionClear();
+    std::vector<Ref<GuildTeamwork>> _listed;
+    foundation::RemainTimer _teamworkTimer, _dailyMissionTimer, _guildMissionTimer;
+    float _fxLeft = -1;
+    bool _subscribed = false;
+};
+
+}  // namespace features

@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+
+#include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Toggle.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
+#include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildTeamworkScreens.h"
+#include "features/social/guild/screens/ObjGuildEmblem.h"
+#include "foundation/ui/UIBase.h"
+
+namespace features {
+
+/// The home of a guild member: the guild's banner, name, level, notice and experience over the lobby scene, and
+/// the tabs lobby, chat, teamwork, research and members. While it is open the battle stage is hidden and muted.
+class PageGuildMain : public UIBase {
+    COMPONENT(PageGuildMain)
+public:
+    using PageGuildMainState = GuildMainTab;
+
+    VIEW(engine::GameObject, _emblemParent);
+    VIEW(engine::Label, _guildNameText);
+    VIEW(engine::Label, _guildLevelText);
+    VIEW(engine::Label, _noticeText);
+    VIEW(engine::Gauge, _expSlider);
+    VIEW(engine::Label, _sliderTxt);
+    VIEW(engine::Button, _emblemBtn);
+    VIEW(engine::Button, _infoBtn);
+    VIEW(engine::Button, _noticeBtn);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::GameObject, _bgobj1);
+    VIEW(engine::GameObject, _bgobj2);
+    VIEW(engine::Toggle, toggleLobby);
+    VIEW(engine::Toggle, toggleChat);
+    VIEW(engine::Toggle, toggleTeamworkBoard);
+    VIEW(engine::Toggle, toggleResearch);
+    VIEW(engine::Toggle, toggleMember);
+    VIEW(engine::GameObject, _teamworkRedDot);
+    VIEW(PanelGuildLobby, _lobbyPanel);
+    VIEW(PanelGuildTeamwork, _teamworkPanel);
+    VIEW(PanelGuildResearch, _researchPanel);
+    VIEW(PanelGuildMember, _memberPanel);
+
+    static ParamRef MakeParam(PageGuildMainState state);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void onBack() override;
+
+private:
+    void BuildInfo();
+    void BuildExp();
+    void BuildEmblem();
+    void BuildRedDot();
+    void OnLobbyTab(bool on);
+    void OnMemberTab(bool on);
+    void OnOpenInfo();
+    void OnClickNotice();
+    void OnReload() { BuildInfo(); }
+    void OnInfoChange();
+    void OnEmblemChange();
+    void OnMoveToTeamwork();
+    void OnChangeFame();
+    void OnQuitConfirm();
+    PageGuildMainState _activateState = PageGuildMainState::Lobby;
+    Ref<Guild> _curGuild;
+    std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
+    int savedExp = -1;
+};
+
+}  // namespace features

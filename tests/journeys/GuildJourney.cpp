@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild/screens/GuildLobby.h"
+#include "features/social/guild/screens/GuildPanels.h"
+#include "features/social/guild/screens/PageGuildMain.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+#define TAP(driver, ...)                         \
+    do {                                         \
+        auto tapped = (driver).tap(__VA_ARGS__); \
+        ASSERT_TRUE(tapped.ok) << tapped.output; \
+    } while (0)
+// A screen is shown, and has eased in.
+#define UNTIL(driver, screen)                             \
+    do {                                                  \
+        ASSERT_TRUE((driver).until(screen).ok) << screen; \
+        (driver).wait(0.6);                               \
+    } while (0)
+
+/// Through the title to the home screen with the day's popups closed.
+bool enterHome(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && foundation::SceneManager::checkSceneActive(foundation::SceneType::title); ++i)
+        driver.wait(0.1);
+    driver.wait(1);
+    if (!driver.passOpening(why)) return false;
+    if (!driver.until("Home").ok) {
+        *why = "the home screen did not open";
+        return false;
+    }
+    driver.wait(1);
+    driver.closeDayPopups();
+    return true;
+}
+
+/// The guild main page is up and its lobby has placed every avatar.
+bool lobbyEntered(Driver& driver) {
+    if (!driver.until("GuildMain").ok) return false;
+    return waitUntil(
+        driver,
+        [] {
+            auto* lobby = GuildLobbyMain::instance();
+            return lobby && lobby->isEntered() && !foundation::LoadingManager::GetNowLoading();
+        },
+        20);
+}
+
+PanelGuildMember* memberPanel() {
+    auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+    return page ? &*page->_memberPanel : nullptr;
+}
+
+}  // namespace
+
+// A player without a guild looks around the entry page, joins a guild anyone may join, walks in its lobby and
+// reads its members; after a restart the guild button leads straight back in.
+TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
+    TempFolder dir("guild-journey");
+    auto options = returningAtTitle();
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+        UNTIL(driver, "GuildBefore");
+        driver.wait(1);
+
+        // Searching, the own requests and the founding page are a tap away.
+        TAP(driver, "searchBtn");
+        UNTIL(driver, "GuildSearch");
+        TAP(driver, "_inputField");
+        ASSERT_TRUE(driver.type("Harbor").ok);
+        TAP(driver, "_searchBtn");
+        driver.wait(1);
+        EXPECT_GE(nthUnder(driver, "btnJoin", "Popup-GuildSearch"), 0);
+        ASSERT_TRUE(driver.back().ok);
+        TAP(driver, "requestBtn");
+        UNTIL(driver, "GuildRequest");
+        ASSERT_TRUE(driver.back().ok);
+        TAP(driver, "createBtn");
+        UNTIL(driver, "GuildCreate");
+        TAP(driver, "_nextBtn");  // no name yet: a toast, no request
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildCreate));
+        TAP(driver, "_exitBtn");
+        UNTIL(driver, "GuildBefore");
+        driver.wait(0.5);
+
+        // The first guild takes anyone: join, yes, and yes to the welcome.
+        TAP(driver, "btnJoin");
+        UNTIL(driver, "GuildCommon");
+        TAP(driver, "yesBtn");
+        ASSERT_TRUE(confirmYes(driver));
+        ASSERT_TRUE(lobbyEntered(driver));
+        // The first visit of the day reports the attendance, once.
+        ASSERT_TRUE(closeRewards(driver));
+        auto guild = GuildDataSet::getGuild();
+        ASSERT_TRUE(guild);
+        EXPECT_EQ(guild->name, "Dawn Harbor");
+        auto* lobby = GuildLobbyMain::instance();
+        ASSERT_TRUE(lobby);
+        EXPECT_EQ(lobby->m_captainUnitList.size(), GuildDataSet::getGuildMemberList()->size());
+
+        // A tap on the ground walks the player's captain there.
+        auto* own = lobby->m_playerUnit.tryGet();
+        ASSERT_TRUE(own);
+        auto before = own->lobbyPosition();
+        TAP(driver, "guild_lobby_ground");
+        driver.wait(0.3);
+        EXPECT_TRUE(own->isMoving());
+        driver.wait(2);
+        EXPECT_NE(own->lobbyPosition().x, before.x);
+
+        // The member tab lists every member, the player included.
+        TAP(driver, "toggleMember");
+        driver.wait(1);
+        auto* members = memberPanel();
+        ASSERT_TRUE(members);
+        EXPECT_EQ(static_cast<int>(members->shownMembers().size()), guild->member);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+        ASSERT_TRUE(lobbyEntered(driver));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBefore));
+        ASSERT_TRUE(GuildDataSet::getGuild());
+        EXPECT_EQ(GuildDataSet::getGuild()->name, "Dawn Harbor");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+}
+
+// The master starts a teamwork and invests in a research; after a restart the day's attendance is not listed again
+// and both are kept.
+TEST(GuildJourney, ATeamworkAndAResearchInvestmentSurviveARestart) {
+    TempFolder dir("guild-teamwork-journey");
+    auto options = veteranAtTitleIn(dir);
+    int me = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        TAP(driver, "_guildBtn");
+        ASSERT_TRUE(lobbyEntered(driver));
+        ASSERT_TRUE(closeRewards(driver));
+        me = GuildDataSet::getPlayerGuild()->player_id;
+
+        TAP(driver, "toggleTeamworkBoard");
+        driver.wait(1);
+        size_t before = GuildDataSet::teamworkList().size();
+        TAP(driver, "_teamworkBtn");
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GuildDataSet::teamworkList().size(), before + 1);
+        EXPECT_FALSE(textOf(driver, "_teamworkTimeText").empty()) << "the next creation counts down";
+
+        // Today's first mission is done: its clear plays, then lists its rewards, and nothing stays covered.
+        TAP(driver, "_missionToggle");
+        driver.wait(1);
+        TAP(driver, "_clearBtn");
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent));
+        EXPECT_EQ(GuildMissionDataSet::GetPlayerMission(1)->state, MissionState::Clear);
+
+        TAP(driver, "toggleResearch");
+        driver.wait(1);
+        int level = GuildDataSet::getCurResearchLevel(1);
+        int contribution = GuildDataSet::getPlayerGuild()->contribution;
+        TAP(driver, "_researchBtn");
+        UNTIL(driver, "GuildResearchMultiPay");
+        TAP(driver, "Popup-GuildResearchMultiPay/_confirmBtn");
+        driver.wait(1);
+        EXPECT_EQ(GuildDataSet::getCurResearchLevel(1), level + 1);
+        EXPECT_LT(GuildDataSet::getPlayerGuild()->contribution, contribution);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildResearchMultiPay));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterHome(driver, &why)) << why;
+        TAP(driver, "_guildBtn");
+        ASSERT_TRUE(lobbyEntered(driver));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "the attendance was listed once today";
+        EXPECT_GE(GuildDataSet::getCurResearchLevel(1), 1);
+        bool mine = false;
+        for (auto& t : GuildDataSet::teamworkList())
+            if (t->create_id == me && t->isViewChatTeamwork()) mine = true;
+        EXPECT_TRUE(mine);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+}
+
+// The master of a guild opens its info and every editor, changes the lobby state, sorts and manages members.
+TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterHome(driver, &why)) << why;
+    ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+    ASSERT_TRUE(lobbyEntered(driver));
+    // The attendance of a new day is listed once.
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_FALSE(GuildDataSet::isGetReward());
+
+    TAP(driver, "Page-GuildMain/_infoBtn");
+    UNTIL(driver, "GuildInfo");
+    driver.wait(0.5);
+    TAP(driver, "Popup-GuildInfo/_emblemBtn");
+    UNTIL(driver, "GuildEmblemEdit");
+    ASSERT_TRUE(driver.back().ok);
+    TAP(driver, "Popup-GuildInfo/_infoBtn");
+    UNTIL(driver, "GuildInfoEdit");
+    ASSERT_TRUE(driver.back().ok);
+    TAP(driver, "_nameChangeBtn");
+    UNTIL(driver, "GuildNameChange");
+    TAP(driver, "guildNameInput");
+    ASSERT_TRUE(driver.type("Skyward Sails").ok);
+    TAP(driver, "changeBtn");
+    UNTIL(driver, "GuildNameConfirm");
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(driver.back().ok);
+    ASSERT_TRUE(driver.back().ok);
+
+    TAP(driver, "_noticeBtn");
+    UNTIL(driver, "GuildNoticeEdit");
+    ASSERT_TRUE(driver.back().ok);
+
+    // A new lobby state is sent and marked as worn.
+    TAP(driver, "_changeStateBtn");
+    UNTIL(driver, "GuildMemberLobbyState");
+    driver.wait(0.5);
+    TAP(driver, "_thisBtn", 2);
+    TAP(driver, "Popup-GuildMemberLobbyState/_confirmBtn");
+    driver.wait(1);
+    EXPECT_EQ(GuildDataSet::getPlayerGuild()->lobby_state_id, 3);
+    ASSERT_TRUE(driver.back().ok);
+
+    TAP(driver, "toggleMember");
+    driver.wait(1);
+    TAP(driver, "_sortBtn");
+    UNTIL(driver, "GuildSorting");
+    TAP(driver, "Level");
+    TAP(driver, "Popup-GuildSortingOption/_confirmBtn");
+    driver.wait(0.5);
+    ASSERT_TRUE(memberPanel());
+    EXPECT_EQ(memberPanel()->sortType(), GuildSortType::Level);
+    TAP(driver, "_manageBtn");
+    UNTIL(driver, "GuildMemberManage");
+    ASSERT_TRUE(driver.back().ok);
+    TAP(driver, "_disbandmentBtn");
+    UNTIL(driver, "GuildCommon1");
+    ASSERT_TRUE(driver.back().ok);
+
+    TAP(driver, "Page-GuildMain/_closeBtn");
+    UNTIL(driver, "Home");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+}
