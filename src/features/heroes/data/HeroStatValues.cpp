@@ -165,7 +165,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 25:
             return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:
-            // TODO(concentrate): 1 + the concentrate collect attack bonus.
+            // TODO(islands): 1 + the concentrate collect attack bonus.
             return BBNumber::One;
         case 27:
             return BBNumber::One + IslandsDataSet::GetPveStageHoldBonus(foundation::StatType::Atk);

@@ -125,7 +125,7 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
         case Rule::General:
             break;
     }
-    // TODO(concentrate): the collected attack bonus, on the main stage's modes only.
+    // TODO(islands): the collected attack bonus, on the main stage's modes only.
     BBNumber abyss = AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk),
              duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z;
     // Held islands lend their attack bonus on the main stage's modes only.

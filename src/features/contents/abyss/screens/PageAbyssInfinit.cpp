@@ -156,7 +156,7 @@ void SlotResultRewardAbyssBtn::OnClickThisBtn() {
 }
 
 void SlotResultRewardAbyssBtn::OnClickForPageInfinit() {
-    // TODO(abyss-runes): the rune information popup; until it is built the slot names its rune.
+    // TODO(abyss): the rune information popup; until it is built the slot names its rune.
     if (_runeId > 0)
         if (auto rune = D::GetRuneModel(_runeId)) UIManager::playToast(rune->name);
 }

@@ -93,7 +93,7 @@ void IslandsLogic::InvalidateSession() {
 }
 
 void IslandsLogic::InvalidateConcentrateSession() {
-    // TODO(concentrate): the island mark request tracker and queue start a new session here.
+    // TODO(islands): the island mark request tracker and queue start a new session here.
     ResetConcentrateCollectPageCache();
 }
 
@@ -375,7 +375,7 @@ void IslandsLogic::FailCollectPage(Response& res) {
     _collectPageWaiters.clear();
     auto waiters = std::exchange(_collectPageFailWaiters, {});
     std::string code = codeOf(res);
-    // TODO(concentrate): the island mark's own failure text for the code.
+    // TODO(islands): the island mark's own failure text for the code.
     if (!silent && !code.empty()) UIManager::playToast(Locale::get("SERVER_" + code));
     for (auto& w : waiters) run(w);
 }

@@ -170,7 +170,7 @@ void RankingLogic::afterRankingGuildBoss(Response& res) {
     const auto& r = res.json;
     RankingDataSet::setMyGuildRankingGuildBoss(r["rank_guild_boss"]);
     RankingDataSet::setGuildRankingGuildBossList(r["rank_guild_boss_all"]);
-    // TODO(guild-bosses): GuildBossDataSet::SetGuildBossSeason with r["guild_boss_season"] when it is an object and
+    // TODO(guild-boss): GuildBossDataSet::SetGuildBossSeason with r["guild_boss_season"] when it is an object and
     // with none otherwise; until then no guild boss season is known.
     finish(_guildBossCb);
 }

@@ -43,7 +43,7 @@ int64_t nextMonthStart() { return TimeControl::getNextMonthStartByGame(); }
 int64_t arenaSeasonEnd() { return 0; }
 // TODO(towers): TowerDataSet::getTowerSeason's end_at; until the towers are built no tower season is known.
 int64_t towerSeasonEnd() { return 0; }
-// TODO(guild-bosses): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
+// TODO(guild-boss): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
 int64_t guildBossSeasonEnd() { return 0; }
 
 void openWithoutHistory(UI::Type type, ParamRef param = nullptr) { UIManager::show(type, std::move(param), false); }
