@@ -133,11 +133,12 @@ TEST(HeroKitJourney, AliciaPromotedToHerFourthGradeIsCriticalOnEveryBlow) {
         ASSERT_TRUE(game.start(&why)) << why;
         ASSERT_EQ(HeroDataSet::getHero(kAlicia)->grade, 3);
         ASSERT_TRUE(waitUntil(game, [] { return CombatMain::isPlaying(); }, 20));
-        watch.watch(game, 30);
+        // Her crits are a matter of chance at this grade: four minutes of fighting hold enough blows to see some.
+        watch.watch(game, 240);
         auto before = watch.of(kAlicia);
         int crits = static_cast<int>(std::count_if(before.begin(), before.end(), [](auto& b) { return b.crit; }));
         ASSERT_GE(before.size(), 6u) << "alicia fights on the main stage";
-        EXPECT_GT(crits, 0) << "some of her blows are critical at grade 3";
+        EXPECT_GT(crits, 0) << "some of her blows are critical at grade 3 (" << before.size() << " blows)";
         EXPECT_LT(crits, static_cast<int>(before.size())) << "but not all of them";
 
         openHero(game, kAlicia);

@@ -94,8 +94,11 @@ TEST(RankingJourney, AVeteranBrowsesEveryPageAndARestartKeepsTheirOwnRow) {
         EXPECT_EQ(takeRequestsOf(driver, "ranking/ranking_stage"), 1);
         ownStage = labelUnder(driver, "_mySlotRanking", "_rankingText");
         EXPECT_EQ(ownStage, "12K");
-        EXPECT_EQ(labelUnder(driver, "_mySlotRanking", "_stageText"),
-                  foundation::ZUtil::commaNotation(PlayerDataSet::getPlayer()->max_stage));
+        // The row shows the stage the servers ranked; the stages play on behind the hub, so it may be one behind.
+        ASSERT_TRUE(RankingDataSet::myRankingStage);
+        int rankedStage = RankingDataSet::myRankingStage->stage;
+        EXPECT_EQ(labelUnder(driver, "_mySlotRanking", "_stageText"), foundation::ZUtil::commaNotation(rankedStage));
+        EXPECT_LE(PlayerDataSet::getPlayer()->max_stage - rankedStage, 1);
 
         ASSERT_TRUE(driver.tap("_rightBtn").ok);
         driver.wait(1);
