@@ -8,6 +8,15 @@
 #include "abyss/AbyssRules.h"
 
 namespace sandbox {
+
+json::array abyssRuneCounts(Call& call) {
+    std::map<int64_t, int64_t> counts;
+    for (auto& u : call.list("player_abyss_rune_instances")) counts[intAt(u.as_object(), "rune_id")] += 1;
+    json::array out;
+    for (auto& [rune, n] : counts) out.push_back(json::object{{"rune_id", rune}, {"count", n}, {"season_id", 1}});
+    return out;
+}
+
 namespace {
 
 json::object& abyssOf(Call& call) { return call.state("player_abyss"); }
@@ -30,14 +39,7 @@ const json::object* runeRow(int64_t runeId) {
     return nullptr;
 }
 
-/// The count of every rune the player holds, wherever its units are.
-json::array runeCounts(Call& call) {
-    std::map<int64_t, int64_t> counts;
-    for (auto& u : units(call)) counts[intAt(u.as_object(), "rune_id")] += 1;
-    json::array out;
-    for (auto& [rune, n] : counts) out.push_back(json::object{{"rune_id", rune}, {"count", n}, {"season_id", 1}});
-    return out;
-}
+json::array runeCounts(Call& call) { return abyssRuneCounts(call); }
 
 /// The server's totals of the runes inlaid in the layers, by effect.
 json::object effectBonus(Call& call) {
@@ -594,9 +596,11 @@ void sampleAbyss(json::object& account, SampleContext& s) {
 }  // namespace
 
 void installAbyssMissions(Server& server);
+void installAbyssAltar(Server& server);
 
 void installAbyss(Server& server) {
     installAbyssMissions(server);
+    installAbyssAltar(server);
     server.table("abyss_dungeon", abyssTables);
     server.sample(sampleAbyss);
     server.wallet().define("AbyssTicket",

@@ -20,5 +20,7 @@ json::object abyssTables();
 /// The rune rows: id, quality and effect.
 const json::array& abyssRuneRows();
 int abyssQualityIndex(const std::string& quality);
+/// The count of every rune the player holds, wherever its units are.
+json::array abyssRuneCounts(Call& call);
 
 }  // namespace sandbox

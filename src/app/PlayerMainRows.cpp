@@ -184,7 +184,8 @@ void installPlayerMainRows() {
                         features::MissionDataSet::CheckExistCanClear();
                         features::MissionDataSet::CheckAlreadyToast();
                     }});
-    // TODO(abyss): AbyssLogic::DuckPagePreload (sends "abyss/duck_page")
+    // The altar's panel is loaded quietly so that the first battle has its bonuses.
+    rows.push_back({"none", [](J) { features::AbyssLogic::DuckPagePreload(nullptr); }});
     rows.push_back({"none", [](J) { features::AbyssLogic::MissionPageForRedDot(nullptr); }});
     // A new sign-in starts from no friends: what an earlier account of this process had is not kept.
     rows.push_back(

@@ -4,7 +4,10 @@
 
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
+#include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -14,6 +17,7 @@
 using namespace features;
 using namespace testing_support;
 using D = AbyssDungeonDataSet;
+using foundation::Locale;
 
 namespace {
 
@@ -108,5 +112,140 @@ TEST(AbyssJourney, TheChestComesFirstThenAFightOnTheNextFloorAndARestartKeepsThe
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->currentLevel(), D::GetPlayerAbyss()->best_floor + 1);
         EXPECT_GE(D::GetPlayerAbyss()->best_floor, 11);
+    }
+}
+
+namespace {
+
+bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
+
+}  // namespace
+
+// A bag rune goes into the first empty slot of the shown layer through its information popup, the totals follow;
+// the Peerless rune stays where it is once the altar's season is open. The altar asks a player without a look to
+// choose one, the first for nothing, and names itself after it. A restart keeps the rune and the look.
+TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
+    TempFolder dir("abyss-runes-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    int mounted = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        ASSERT_TRUE(driver.tap("tBtn_runeInlay").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssInlayRune").ok);
+        driver.wait(1);
+        auto* inlay = PopupAbyssInlayRune::GetCurrentInstance();
+        ASSERT_NE(inlay, nullptr);
+        EXPECT_EQ(inlay->GetCurrentLayerId(), 1) << "the highest layer holding runes";
+        ASSERT_EQ(inlay->GetFirstEmptySlotId(), 4);
+        auto totals = D::GetPlayerAbyssRuneEffectBonus();
+        ASSERT_TRUE(totals);
+        float atkBefore = totals->Atk;
+
+        // The first rune of the bag list: its information, then the mount.
+        ASSERT_TRUE(driver.tap("tPopupInventoryAbyssInlay/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssRuneInfo").ok);
+        driver.wait(0.5);
+        auto* info = UIManager::get<PopupAbyssRuneInfo>(UI::Type::PopupAbyssRuneInfo);
+        ASSERT_NE(info, nullptr);
+        mounted = info->runeId();
+        ASSERT_GT(mounted, 0);
+        ASSERT_TRUE(driver.tap("tBtn_Mount").ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupAbyssRuneInfo)) << "the information closes after the mount";
+        auto slot = D::GetPlayerAbyssRuneInlaidByLayerAndSlot(1, 4);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->rune_id, mounted);
+        EXPECT_EQ(inlay->GetFirstEmptySlotId(), 5);
+        auto row = D::GetRuneModel(mounted);
+        ASSERT_TRUE(row);
+        if (row->effect == "Atk") EXPECT_GT(D::GetPlayerAbyssRuneEffectBonus()->Atk, atkBefore);
+
+        // The Peerless rune in slot three is held by the altar's open season.
+        ASSERT_TRUE(D::IsPeerlessRune(D::GetPlayerAbyssRuneInlaidByLayerAndSlot(1, 3)->rune_id));
+        auto peerless = driver.tap("tslotResultRewardAbyssBtnList/_thisBtn", 2);
+        ASSERT_TRUE(peerless.ok) << peerless.output;
+        driver.wait(0.3);
+        EXPECT_TRUE(shows(driver, Locale::get("ABYSS_DUCK_CANNOT_UNMOUNT_INLAY")));
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupAbyssRuneInfo));
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+
+        // Fusing takes only copies free of inlay: three Ember runes, one of them now inlaid, do not make a fuse of
+        // three.
+        ASSERT_TRUE(driver.tap("tBtn_runeUP").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssRuneFuse").ok);
+        driver.wait(1);
+        auto* fuse = PopupAbyssRuneFuse::GetCurrentInstance();
+        ASSERT_NE(fuse, nullptr);
+        EXPECT_EQ(fuse->tPopupInventoryAbyss_Fuse->GetRuneBackpackCount(mounted),
+                  D::GetPlayerAbyssRune(mounted)->count - 1);
+        ASSERT_TRUE(driver.tap("tPopupInventoryAbyss_Fuse/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssRuneInfo").ok);
+        driver.wait(0.5);
+        info = UIManager::get<PopupAbyssRuneInfo>(UI::Type::PopupAbyssRuneInfo);
+        EXPECT_TRUE(info->tBtn_Select->gameObject().activeSelf());
+        EXPECT_FALSE(info->tBtn_Mount->gameObject().activeSelf()) << "over the fuse popup only the choice shows";
+        if (info->runeId() == mounted && fuse->tPopupInventoryAbyss_Fuse->GetRuneBackpackCount(mounted) < 3) {
+            ASSERT_TRUE(driver.tap("tBtn_Select").ok);
+            driver.wait(0.3);
+            EXPECT_TRUE(shows(driver, Locale::get("ABYSS.NOT_ENOUGH_RUNE_TO_SELECT")));
+            EXPECT_EQ(fuse->selectedRuneId(), 0);
+        }
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+
+        // The bag and the rankings open from the page too.
+        ASSERT_TRUE(driver.tap("tBtn_Inventory").ok);
+        ASSERT_TRUE(driver.until("PopupInventoryAbyss").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        int daily = driver.sent("game/ranking/ranking_abyss_daily").count;
+        ASSERT_TRUE(driver.tap("tBtn_Ranking").ok);
+        ASSERT_TRUE(driver.until("NewRanking").ok);
+        driver.wait(1);
+        EXPECT_GT(driver.sent("game/ranking/ranking_abyss_daily").count, daily) << "the day's ranking comes first";
+        ASSERT_TRUE(driver.tap("_seasonToggle").ok);
+        driver.wait(1);
+        EXPECT_GE(driver.sent("game/ranking/ranking_abyss").count, 1);
+        ASSERT_TRUE(driver.tap("_confirmAbyssBtn").ok);
+        ASSERT_TRUE(driver.until("PageAbyssInfinit").ok);
+        driver.wait(0.5);
+
+        // The altar: no look yet, so the look popup comes over it; the first contract is free.
+        ASSERT_TRUE(driver.tap("TBtn_AbyssDuck").ok);
+        ASSERT_TRUE(driver.until("PageAbyssDuck").ok);
+        ASSERT_TRUE(driver.until("PopupAbyssDuckSwitch").ok);
+        driver.wait(0.5);
+        auto* look = UIManager::get<PopupAbyssDuckSwitch>(UI::Type::PopupAbyssDuckSwitch);
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->_textOkBtn->plainText(), "契约");
+        ASSERT_TRUE(driver.tap("Btn_imag2").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("Btn_ok").ok);
+        driver.wait(0.3);
+        ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        driver.wait(1);
+        ASSERT_TRUE(D::GetAbyssDuckPanel());
+        EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
+        auto* altar = UIManager::get<PageAbyssDuck>(UI::Type::PageAbyssDuck);
+        ASSERT_NE(altar, nullptr);
+        EXPECT_EQ(altar->Text_ContentsName->plainText(), Locale::get("ABYSS_DUCK_TITLE_FOX"));
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterAbyss(driver, &why)) << why;
+        auto slot = D::GetPlayerAbyssRuneInlaidByLayerAndSlot(1, 4);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->rune_id, mounted);
+        ASSERT_TRUE(D::GetAbyssDuckPanel());
+        EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
     }
 }

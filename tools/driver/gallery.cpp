@@ -10,6 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/story/logic/TutorialLogic.h"
+#include "foundation/ui/NoEmptySlotPromptSave.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/ScreenAudit.h"
@@ -79,6 +81,9 @@ void skipTutorials() {
     for (auto& row : features::ContentsDataSet::GetTutorialModelList())
         if (!features::ContentsDataSet::IsTutorialAlreadyView(row->id)) contents->tutorialList.push_back(row->id);
     features::ContentsDataSet::playTutorialId = 0;
+    // The veteran has read the first-visit guides as well, so that a screen is drawn itself; each guide has a
+    // picture of its own.
+    CommonGuideSeenSave::MarkSeen(PopupCommonGuide::GuideType_Abyss);
 }
 }  // namespace
 

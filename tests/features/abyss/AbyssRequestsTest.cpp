@@ -158,3 +158,61 @@ TEST_F(AbyssRequestsTest, ClaimAllSendsTheFirstHundredClaimableStepsOfItsListOnl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AbyssRequestsTest, TheAltarPageSlotKeepsTheLastCallerAndThePreloadLeavesTheOverlayAlone) {
+    replies["abyss/duck_page"] = R"({"abyss_duck_panel":{"pet_type":"fox","total_extract":160,"slots":[]}})";
+    AbyssLogic::DuckPagePreload(nullptr);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+    settle();
+    ASSERT_TRUE(D::GetAbyssDuckPanel());
+    EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
+
+    int first = 0, second = 0;
+    AbyssLogic::DuckPage([&] { ++first; });
+    AbyssLogic::DuckPage([&] { ++second; });
+    settle();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1) << "the second caller's callback runs once, on the first reply";
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+}
+
+TEST_F(AbyssRequestsTest, AnAltarInlayRecountsFromItsUnitsAndWithoutThemTakesTheCounts) {
+    D::SetAbyssDuckPanel(Json::parse(R"({"slots":[{"slot_index":0,"is_unlocked":true,"rune_instance_id":0}]})"));
+    replies["abyss/duck_inlay_rune"] =
+        R"({"abyss_duck_panel":{"slots":[{"slot_index":0,"is_unlocked":true,"rune_instance_id":41,"rune_id":3}]},
+            "player_abyss_rune_instances":[{"id":40,"rune_id":3,"status":"in_bag"},{"id":41,"rune_id":3,"status":"altar"}],
+            "player_abyss_runes":[{"rune_id":3,"count":9}]})";
+    bool done = false;
+    AbyssLogic::DuckInlayRune(0, 41, [&] { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(D::GetPlayerAbyssRune(3)->count, 1) << "the units win over the count list";
+    bool sentInstance = false;
+    for (auto& [n, v] : fields["abyss/duck_inlay_rune"]) sentInstance |= n == "rune_instance_id" && v == "41";
+    EXPECT_TRUE(sentInstance);
+
+    replies["abyss/duck_inlay_rune"] =
+        R"({"abyss_duck_panel":{"slots":[{"slot_index":0,"is_unlocked":true,"rune_instance_id":41,"rune_id":3}]},
+            "player_abyss_runes":[{"rune_id":3,"count":4}]})";
+    D::SetPlayerAbyssRuneInstanceList(Json::parse("[]"));
+    AbyssLogic::DuckInlayRune(0, 41, nullptr);
+    settle();
+    EXPECT_EQ(D::GetPlayerAbyssRune(3)->count, 3) << "the altar's rune is taken off the counts";
+}
+
+TEST_F(AbyssRequestsTest, AnInlayWithoutAChosenOrEmptySlotSendsNothing) {
+    expectErrors();
+    bool done = false;
+    AbyssLogic::InlaidSet(1, "in", 3, 0, [&] { done = true; });
+    settle();
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(actions.empty());
+    AbyssLogic::InlaidSet(1, "in", 3, 2, [&] { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(actions, (std::vector<std::string>{"abyss/inlaid_set"}));
+}
+
+}  // namespace

@@ -5,7 +5,10 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
+#include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
@@ -25,7 +28,27 @@ void installAbyss() {
     ComponentRegistry::add<PopupAbyssRollbackClaim>();
     ComponentRegistry::add<SlotAbyssTokenShop>();
     ComponentRegistry::add<PopupAbyssTokenShop>();
+    ComponentRegistry::add<ObjAbyssRune>();
+    ComponentRegistry::add<PopupAbyssRuneInfo>();
+    ComponentRegistry::add<PopupInventoryAbyss>();
+    ComponentRegistry::add<PopupInventoryAbyss_Inlay>();
+    ComponentRegistry::add<SlotAbyssInlayRuneList>();
+    ComponentRegistry::add<PopupAbyssInlayRune>();
+    ComponentRegistry::add<SlotResultRewardRuneBtn>();
+    ComponentRegistry::add<PopupInventoryAbyss_Fuse>();
+    ComponentRegistry::add<PopupAbyssRuneFuse>();
+    ComponentRegistry::add<SlotResultRewardRuneDuckBtn>();
+    ComponentRegistry::add<ObjAbyssDuckRuneList>();
+    ComponentRegistry::add<PageAbyssDuck>();
+    ComponentRegistry::add<PopupAbyssDuckSwitch>();
+    ComponentRegistry::add<PanelAbyssRanking>();
     installAbyssBattle();
+
+    // What the every-screen check and the gallery open the rune information with: the first rune of the bag.
+    UIManager::sampleParams().set(UI::Type::PopupAbyssRuneInfo, [] {
+        auto runes = AbyssDungeonDataSet::GetRuneModelList();
+        return PopupAbyssRuneInfo::MakeParam(runes.empty() ? 0 : runes.front()->id, false, false, false);
+    });
 
     // A rune's icon is numbered by its row, its name is the row's.
     ResultItemUtil::iconSources[T::AbyssRune] = [](int id) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Dict.h"
+#include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
+#include "features/contents/abyss/data/AbyssTables.h"
 #include "features/gear/data/EquipmentBoxRows.h"
 #include "features/heroes/data/HeroTables.h"
 #include "foundation/core/Bean.h"
@@ -94,7 +96,10 @@ struct PickRuneModel : Bean {
     BEAN_FIELDS(id, rune_id, rune_count)
 };
 
-/// A rune box by condition, whose runes may wait for the player's abyss progress.
+ENUM(PickRuneConditionObjective, int, NONE = 0, PlayerAbyssLevelCap = 1)
+
+/// A rune box by condition: one fixed rune, or every rune of the listed effects and qualities; some of them may
+/// wait until the player's best abyss floor reaches a level cap.
 struct PickRuneConditionModel : Bean {
     int id = 0;
     int rune_id = 0;
@@ -103,6 +108,21 @@ struct PickRuneConditionModel : Bean {
     int objective_value = 0;
     std::string objective_rune;
     BEAN_FIELDS(id, rune_id, rune_count, effect, quality, objective, objective_value, objective_rune)
+    /// The lock condition read from "objective"; NONE for an empty text or a name it does not know.
+    PickRuneConditionObjective objectiveType() const;
+    /// The offered runes, found once and kept.
+    const std::vector<Ref<RuneModel>>& GetRuneModelList();
+    /// The effect names of "objective_rune", trimmed, empty pieces dropped.
+    std::vector<std::string> GetObjectiveRuneEffectTokens() const;
+    /// Whether the rune cannot be chosen yet; the caller may pass the tokens it already has.
+    bool IsPickLockedByPlayerAbyssLevelCapForRune(const RuneModel* rune,
+                                                  const std::vector<std::string>* tokens = nullptr) const;
+    /// The floor the lock text names: the level cap, or 0 without one.
+    int GetLockDisplayAbyssFloor() const;
+
+private:
+    void InitRuneModelList();
+    std::optional<std::vector<Ref<RuneModel>>> _runeModelList;
 };
 
 }  // namespace features

@@ -1,6 +1,7 @@
 #include "features/social/ranking/RankingInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/social/ranking/screens/RankingPanels.h"

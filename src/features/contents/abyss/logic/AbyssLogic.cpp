@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/data/MissionTables.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -66,12 +67,15 @@ void take(F& slot, auto... args) {
 void AbyssLogic::reset() {
     _pageCb = _inlaidPageCb = _battleStartCb = _battleStartFailCb = _battleEndCb = _battleEndFailCb =
         _rollbackClaimFailCb = _shopPageCb = _quietPageCb = _inlaidSetCb = _runeDownCb = _mixPageCb =
-            _runeChangePageCb = _snapshotCb = nullptr;
+            _runeChangePageCb = _runeCountSnapshotCb = nullptr;
     _buyTicketCb = _buyPassSeasonExpCb = _sweepCb = _rollbackClaimCb = _shopBuyCb = _mixDoneCb = _runeChangeDoneCb =
         nullptr;
     _runeHideSetCb = nullptr;
+    _duckPageCb = _duckSwitchPetCb = _duckInlayRuneCb = _duckAvailableRunesCb = _duckBonusDetailCb = nullptr;
+    _duckUnlockSlotCb = _duckExtractRuneCb = _duckRandomColorCb = nullptr;
+    _duckPageShowLoading = false;
     _pageRequestCount = 0;
-    _mixRuneId = 0;
+    _lastMixDoneRuneId = 0;
     ClearBattleResultData();
 }
 
@@ -461,13 +465,32 @@ void AbyssLogic::AfterShopBuy(Response& res) {
             }
         }
         if (changed) MM::pub(MMKey::AbyssRuneListChange);
+        bool anyRune = std::any_of(shown->begin(), shown->end(),
+                                   [](const auto& line) { return line && line->target == T::AbyssRune; });
+        if (anyRune)
+            if (auto* fuse = PopupAbyssRuneFuse::GetCurrentInstance()) fuse->RefreshRuneCountDisplay();
     }
     ServerOverlay::hide();
 }
 
 // ---- runes ----
 
+PopupAbyssInlayRune* AbyssLogic::GetInlayRuneUI() {
+    if (!_cachedInlayRuneUI) _cachedInlayRuneUI = UIManager::get<PopupAbyssInlayRune>(UI::Type::PopupAbyssInlayRune);
+    return _cachedInlayRuneUI;
+}
+
 void AbyssLogic::InlaidSet(int layerId, const std::string& type, int runeId, int slotId, Action done) {
+    if (slotId == 0) {
+        // The client picks the slot: the one chosen in the inlay popup, else its first empty one.
+        auto* inlay = GetInlayRuneUI();
+        slotId = inlay ? inlay->GetSelectedSlotId() : 0;
+        if (slotId == 0 && inlay) slotId = inlay->GetFirstEmptySlotId();
+        if (slotId == 0) {
+            UIManager::showSystemPopup(Locale::get("ABYSS_RUNE_SLOT_FULL"));
+            return;
+        }
+    }
     _inlaidSetCb = std::move(done);
     ServerOverlay::send("abyss/inlaid_set", &AbyssLogic::AfterInlaidSet,
                         {{"layer_id", layerId}, {"type", type}, {"rune_id", runeId}, {"slot_id", slotId}});
@@ -540,6 +563,8 @@ std::optional<std::string> converText(const Json& r) {
 }
 }  // namespace
 
+void AbyssLogic::UpdateRuneConverDailyInfo(const Json& reply) { D::SetRuneConverDailyInfo(converText(reply)); }
+
 void AbyssLogic::AfterMixPage(Response& res) {
     applyRunePage(res.json);
     take(_mixPageCb);
@@ -548,7 +573,7 @@ void AbyssLogic::AfterMixPage(Response& res) {
 
 void AbyssLogic::MixDone(int runeId, int count, LinesAction done) {
     _mixDoneCb = std::move(done);
-    _mixRuneId = runeId;
+    _lastMixDoneRuneId = runeId;
     ServerOverlay::send("abyss/mix_done", &AbyssLogic::AfterMixDone, {{"rune_id", runeId}, {"count", count}});
 }
 
@@ -557,7 +582,7 @@ void AbyssLogic::AfterMixDone(Response& res) {
     auto lines = gainedOf(r);
     if (has(r, "player_abyss_runes")) D::SetPlayerAbyssRuneList(r["player_abyss_runes"]);
     // The fused material stays listed, at nothing.
-    if (!D::GetPlayerAbyssRune(_mixRuneId)) D::SetRuneCount(_mixRuneId, 0);
+    if (!D::GetPlayerAbyssRune(_lastMixDoneRuneId)) D::SetRuneCount(_lastMixDoneRuneId, 0);
     missions(r);
     take(_mixDoneCb, lines);
     ServerOverlay::hide();
@@ -570,16 +595,16 @@ void AbyssLogic::RuneChangePage(Action done) {
 
 void AbyssLogic::AfterRuneChangePage(Response& res) {
     applyRunePage(res.json);
-    D::SetRuneConverDailyInfo(converText(res.json));
+    UpdateRuneConverDailyInfo(res.json);
     take(_runeChangePageCb);
     ServerOverlay::hide();
 }
 
-void AbyssLogic::RuneChangeDone(const std::vector<std::pair<int, int>>& sources, int targetRuneId, int count,
+void AbyssLogic::RuneChangeDone(const std::vector<std::pair<int, int>>& sourceList, int targetRuneId, int count,
                                 LinesAction done) {
     _runeChangeDoneCb = std::move(done);
     auto list = JsonBuilder::array();
-    for (auto& [runeId, n] : sources) list.push(JsonBuilder::object({{"rune_id", runeId}, {"count", n}}));
+    for (auto& [runeId, n] : sourceList) list.push(JsonBuilder::object({{"rune_id", runeId}, {"count", n}}));
     ServerOverlay::send("abyss/rune_change_done", &AbyssLogic::AfterRuneChangeDone,
                         {{"source_list", list.dump()}, {"target_rune_id", targetRuneId}, {"count", count}});
 }
@@ -588,7 +613,7 @@ void AbyssLogic::AfterRuneChangeDone(Response& res) {
     const Json& r = res.json;
     auto lines = gainedOf(r);
     if (has(r, "player_abyss_runes")) D::SetPlayerAbyssRuneList(r["player_abyss_runes"]);
-    D::SetRuneConverDailyInfo(converText(r));
+    UpdateRuneConverDailyInfo(r);
     missions(r);
     take(_runeChangeDoneCb, lines);
     ServerOverlay::hide();
@@ -691,13 +716,150 @@ void AbyssLogic::AfterMissionAllClear(Response& res) {
 }
 
 void AbyssLogic::RequestRuneCountSnapshot(Action done) {
-    _snapshotCb = std::move(done);
+    _runeCountSnapshotCb = std::move(done);
     Comm::request("abyss/inlaid_page", [](Response& res) {
         D::SetServerRuneCountSnapshot(key(res.json, "player_abyss_runes"));
-        auto cb = std::move(_snapshotCb);
-        _snapshotCb = nullptr;
+        auto cb = std::move(_runeCountSnapshotCb);
+        _runeCountSnapshotCb = nullptr;
         if (cb) cb();
     });
+}
+
+// ---- the spirit altar ----
+
+void AbyssLogic::ApplyDuckPanelResponse(const Json& reply) {
+    if (reply.isNull() || reply.isAbsent()) return;
+    if (has(reply, "abyss_duck_panel")) D::SetAbyssDuckPanel(reply["abyss_duck_panel"]);
+    if (has(reply, "player_abyss_duck")) D::SetPlayerAbyssDuck(reply["player_abyss_duck"]);
+}
+
+std::optional<AbyssLogic::Lines> AbyssLogic::ApplyDuckWriteResponse(const Json& reply) {
+    ApplyDuckPanelResponse(reply);
+    if (has(reply, "player_cash")) PlayerDataSet::setPlayerCash(reply["player_cash"]);
+    if (has(reply, "player_resource")) PlayerDataSet::SetPlayerResource(reply["player_resource"]);
+    return ResultItemUtil::setResultItemAndGetAcquireList(reply);
+}
+
+void AbyssLogic::ApplyDuckRuneInstanceResponse(const Json& reply) {
+    if (has(reply, "player_abyss_rune_instances"))
+        D::SetPlayerAbyssRuneInstanceList(reply["player_abyss_rune_instances"]);
+}
+
+void AbyssLogic::ApplyDuckRuneCountResponse(const Json& reply) {
+    if (has(reply, "player_abyss_rune_instances"))
+        D::RecalculatePlayerAbyssRuneCountFromInstances();
+    else if (has(reply, "player_abyss_runes"))
+        D::SetPlayerAbyssRuneList(reply["player_abyss_runes"]);
+}
+
+namespace {
+/// Lines for a callback that takes a list: none when the reply listed none.
+AbyssLogic::Lines linesOf(const std::optional<AbyssLogic::Lines>& lines) {
+    return lines ? *lines : AbyssLogic::Lines{};
+}
+}  // namespace
+
+void AbyssLogic::DuckPage(Action done) {
+    _duckPageCb = std::move(done);
+    _duckPageShowLoading = true;
+    ServerOverlay::send("abyss/duck_page", &AbyssLogic::AfterDuckPage);
+}
+
+void AbyssLogic::DuckPagePreload(Action done) {
+    _duckPageCb = std::move(done);
+    _duckPageShowLoading = false;
+    Comm::request("abyss/duck_page", &AbyssLogic::AfterDuckPage);
+}
+
+void AbyssLogic::AfterDuckPage(Response& res) {
+    ApplyDuckPanelResponse(res.json);
+    auto cb = std::move(_duckPageCb);
+    _duckPageCb = nullptr;
+    if (cb) cb();
+    if (_duckPageShowLoading) ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckSwitchPet(const std::string& petType, Action done) {
+    _duckSwitchPetCb = std::move(done);
+    ServerOverlay::send("abyss/duck_switch_pet", &AbyssLogic::AfterDuckSwitchPet, {{"pet_type", petType}});
+}
+
+void AbyssLogic::AfterDuckSwitchPet(Response& res) {
+    ApplyDuckWriteResponse(res.json);
+    take(_duckSwitchPetCb);
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckInlayRune(int slotIndex, int64_t runeInstanceId, Action done) {
+    _duckInlayRuneCb = std::move(done);
+    ServerOverlay::send("abyss/duck_inlay_rune", &AbyssLogic::AfterDuckInlayRune,
+                        {{"slot_index", slotIndex}, {"rune_instance_id", std::to_string(runeInstanceId)}});
+}
+
+void AbyssLogic::AfterDuckInlayRune(Response& res) {
+    ApplyDuckPanelResponse(res.json);
+    ApplyDuckRuneInstanceResponse(res.json);
+    ApplyDuckRuneCountResponse(res.json);
+    ResultItemUtil::setResultItemAndGetAcquireList(res.json);
+    take(_duckInlayRuneCb);
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckUnlockSlot(int slotIndex, LinesAction done) {
+    _duckUnlockSlotCb = std::move(done);
+    ServerOverlay::send("abyss/duck_unlock_slot", &AbyssLogic::AfterDuckUnlockSlot, {{"slot_index", slotIndex}});
+}
+
+void AbyssLogic::AfterDuckUnlockSlot(Response& res) {
+    auto lines = ApplyDuckWriteResponse(res.json);
+    take(_duckUnlockSlotCb, linesOf(lines));
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckExtractRune(int slotIndex, LinesAction done) {
+    _duckExtractRuneCb = std::move(done);
+    ServerOverlay::send("abyss/duck_extract_rune", &AbyssLogic::AfterDuckExtractRune, {{"slot_index", slotIndex}});
+}
+
+void AbyssLogic::AfterDuckExtractRune(Response& res) {
+    auto lines = ApplyDuckWriteResponse(res.json);
+    ApplyDuckRuneInstanceResponse(res.json);
+    ApplyDuckRuneCountResponse(res.json);
+    take(_duckExtractRuneCb, linesOf(lines));
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckAvailableRunes(Action done) {
+    _duckAvailableRunesCb = std::move(done);
+    ServerOverlay::send("abyss/duck_available_runes", &AbyssLogic::AfterDuckAvailableRunes);
+}
+
+void AbyssLogic::AfterDuckAvailableRunes(Response& res) {
+    D::SetAbyssDuckAvailableRuneList(key(res.json, "abyss_duck_available_runes"));
+    take(_duckAvailableRunesCb);
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckBonusDetail(Action done) {
+    _duckBonusDetailCb = std::move(done);
+    ServerOverlay::send("abyss/duck_bonus_detail", &AbyssLogic::AfterDuckBonusDetail);
+}
+
+void AbyssLogic::AfterDuckBonusDetail(Response& res) {
+    if (has(res.json, "abyss_duck_bonus")) D::SetAbyssDuckBonus(res.json["abyss_duck_bonus"]);
+    take(_duckBonusDetailCb);
+    ServerOverlay::hide();
+}
+
+void AbyssLogic::DuckRandomColor(LinesAction done) {
+    _duckRandomColorCb = std::move(done);
+    ServerOverlay::send("abyss/duck_random_color", &AbyssLogic::AfterDuckRandomColor);
+}
+
+void AbyssLogic::AfterDuckRandomColor(Response& res) {
+    auto lines = ApplyDuckWriteResponse(res.json);
+    take(_duckRandomColorCb, linesOf(lines));
+    ServerOverlay::hide();
 }
 
 }  // namespace features

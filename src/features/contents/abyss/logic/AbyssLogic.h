@@ -15,6 +15,8 @@ struct Response;
 
 namespace features {
 
+class PopupAbyssInlayRune;
+
 /// Every abyss action of the game server and its reply handler. Each request kind keeps one callback slot: a
 /// second call before the first reply replaces the first caller's callback. The last battle's gains are kept here
 /// for the result popup.
@@ -48,9 +50,38 @@ public:
     static void MixPage(Action done);
     static void MixDone(int runeId, int count, LinesAction done);
     static void RuneChangePage(Action done);
-    static void RuneChangeDone(const std::vector<std::pair<int, int>>& sources, int targetRuneId, int count,
+    static void RuneChangeDone(const std::vector<std::pair<int, int>>& sourceList, int targetRuneId, int count,
                                LinesAction done);
     static void RequestRuneCountSnapshot(Action done);
+    /// The open inlay popup, looked up once and kept until it is destroyed.
+    static PopupAbyssInlayRune* GetInlayRuneUI();
+    static void ClearCachedInlayRuneUI() { _cachedInlayRuneUI = nullptr; }
+    static void UpdateRuneConverDailyInfo(const engine::Json& reply);
+
+    // ---- the spirit altar ----
+    static void DuckPage(Action done);
+    /// The same without overlay, at login; done may be empty.
+    static void DuckPagePreload(Action done);
+    static void DuckSwitchPet(const std::string& petType, Action done);
+    static void DuckInlayRune(int slotIndex, int64_t runeInstanceId, Action done);
+    static void DuckUnlockSlot(int slotIndex, LinesAction done);
+    static void DuckExtractRune(int slotIndex, LinesAction done);
+    static void DuckAvailableRunes(Action done);
+    static void DuckBonusDetail(Action done);
+    static void DuckRandomColor(LinesAction done);
+    static void AfterDuckPage(foundation::Response& res);
+    static void AfterDuckSwitchPet(foundation::Response& res);
+    static void AfterDuckInlayRune(foundation::Response& res);
+    static void AfterDuckUnlockSlot(foundation::Response& res);
+    static void AfterDuckExtractRune(foundation::Response& res);
+    static void AfterDuckAvailableRunes(foundation::Response& res);
+    static void AfterDuckBonusDetail(foundation::Response& res);
+    static void AfterDuckRandomColor(foundation::Response& res);
+    static void ApplyDuckPanelResponse(const engine::Json& reply);
+    /// The panel, the cash and resources, then the reply's reward lines; gives the lines acquired (none without).
+    static std::optional<Lines> ApplyDuckWriteResponse(const engine::Json& reply);
+    static void ApplyDuckRuneInstanceResponse(const engine::Json& reply);
+    static void ApplyDuckRuneCountResponse(const engine::Json& reply);
 
     // ---- missions ----
     static void MissionPage(Action done);
@@ -111,7 +142,7 @@ private:
     static void applyInstances(const engine::Json& reply);
     static inline Action _pageCb, _inlaidPageCb, _battleStartCb, _battleStartFailCb, _battleEndCb, _battleEndFailCb,
         _rollbackClaimFailCb, _shopPageCb, _quietPageCb, _inlaidSetCb, _runeDownCb, _mixPageCb, _runeChangePageCb,
-        _snapshotCb;
+        _runeCountSnapshotCb;
     static inline LinesAction _buyTicketCb, _buyPassSeasonExpCb, _sweepCb, _rollbackClaimCb, _shopBuyCb, _mixDoneCb,
         _runeChangeDoneCb;
     static inline std::function<void(bool)> _runeHideSetCb;
@@ -120,8 +151,12 @@ private:
     static inline LinesAction _missionClearCb, _missionAllClearCb;
     static inline int _lastMissionClearMissionId = 0, _lastMissionClearIdx = 0;
     static inline std::vector<std::pair<int, int>> _lastMissionAllClearList;
+    static inline Action _duckPageCb, _duckSwitchPetCb, _duckInlayRuneCb, _duckAvailableRunesCb, _duckBonusDetailCb;
+    static inline LinesAction _duckUnlockSlotCb, _duckExtractRuneCb, _duckRandomColorCb;
+    static inline bool _duckPageShowLoading = false;
+    static inline PopupAbyssInlayRune* _cachedInlayRuneUI = nullptr;
     static inline int _pageRequestCount = 0;
-    static inline int _mixRuneId = 0;
+    static inline int _lastMixDoneRuneId = 0;
     static inline engine::Json _battleResultRuneInstances;
     static inline int _battleResultBlackcashReward = 0;
     static inline int _battleResultAbyssstoneReward = 0;

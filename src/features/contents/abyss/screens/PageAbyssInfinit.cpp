@@ -10,6 +10,8 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
+#include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/home/screens/UIBottomMenu.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
@@ -18,6 +20,7 @@
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/assets/ResourceManager.h"
@@ -150,15 +153,45 @@ void SlotResultRewardAbyssBtn::ShowRune(int runeId) {
     if (filled) BuildInfo(T::AbyssRune, runeId, BBNumber(1));
 }
 
+void SlotResultRewardAbyssBtn::SetIndexAndParent(int slotId, SlotAbyssInlayRuneList* parent) {
+    if (!isInit) OnCreate();
+    index = slotId;
+    _parentInlayRuneList = parent;
+}
+
+void SlotResultRewardAbyssBtn::OnActivate(const UIParam& param) {
+    SlotResultRewardBtn::OnActivate(param);
+    if (_parentInlayRuneList) RefreshSlotData();
+}
+
+int SlotResultRewardAbyssBtn::GetRuneIdBySlotId() const {
+    auto* inlay = PopupAbyssInlayRune::GetCurrentInstance();
+    if (!inlay || inlay->GetCurrentLayerId() <= 0) return 0;
+    auto entry = D::GetPlayerAbyssRuneInlaidByLayerAndSlot(inlay->GetCurrentLayerId(), index);
+    return entry && entry->rune_id > 0 ? entry->rune_id : 0;
+}
+
+void SlotResultRewardAbyssBtn::RefreshSlotData() { ShowRune(GetRuneIdBySlotId()); }
+
 void SlotResultRewardAbyssBtn::OnClickThisBtn() {
     if (_pageMode) return OnClickForPageInfinit();
-    if (_runeId > 0) SlotResultRewardBtn::OnClickThisBtn();
+    if (!_parentInlayRuneList) return SlotResultRewardBtn::OnClickThisBtn();
+    auto* inlay = PopupAbyssInlayRune::GetCurrentInstance();
+    if (!inlay) return;
+    if (!D::IsRuneInlaidLayerUnlocked(inlay->GetCurrentLayerId()))
+        return UIManager::showSystemPopup(Locale::get("ABYSS_RUNE_LAYER_LOCKED"));
+    int rune = GetRuneIdBySlotId();
+    if (PageAbyssDuck::CannotUnmountPeerlessRuneInInlay(rune))
+        return UIManager::playToast(Locale::get("ABYSS_DUCK_CANNOT_UNMOUNT_INLAY", "不可卸下"));
+    _parentInlayRuneList->OnSlotSelected(index);
+    // An empty slot is only chosen, so that the next mount goes into it.
+    if (rune > 0) UIManager::show(UI::Type::PopupAbyssRuneInfo, PopupAbyssRuneInfo::MakeParam(rune, true, true, false));
 }
 
 void SlotResultRewardAbyssBtn::OnClickForPageInfinit() {
-    // TODO(abyss): the rune information popup; until it is built the slot names its rune.
+    if (tbgEmpty->activeSelf()) return;
     if (_runeId > 0)
-        if (auto rune = D::GetRuneModel(_runeId)) UIManager::playToast(rune->name);
+        UIManager::show(UI::Type::PopupAbyssRuneInfo, PopupAbyssRuneInfo::MakeParam(_runeId, false, false, false));
 }
 
 // ---- the page ----
@@ -166,7 +199,13 @@ void SlotResultRewardAbyssBtn::OnClickForPageInfinit() {
 void PageAbyssInfinit::onCreate() {
     UIBase::onCreate();
     tBtn_Inventory->onClick.add(*this, [] { UIManager::show(UI::Type::PopupInventoryAbyss); });
-    tBtn_Ranking->onClick.add(*this, [] {});
+    tBtn_Ranking->onClick.add(*this, [] {
+        using namespace ranking_states;
+        UIManager::show(UI::Type::NewRanking,
+                        PageNewRanking::makeParam(PageState::Abyss, RankingState::None, RankingState::None,
+                                                  GuildRankingState::None),
+                        true);
+    });
     tBtn_PassContents->onClick.add(*this, [] {
         PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, 5), true); });
     });
@@ -189,7 +228,7 @@ void PageAbyssInfinit::onCreate() {
                         PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
     });
     _btn300reward->onClick.add(*this, [] { toast("Abyss_300floorRewardDes"); });
-    TBtn_AbyssDuck->onClick.add(*this, [] {});
+    TBtn_AbyssDuck->onClick.add(*this, [] { PageAbyssDuck::Open(); });
     Btn_claim->onClick.add(*this, [] {
         if (D::CanClaimRollbackReward())
             UIManager::show(UI::Type::PopupAbyssRollbackClaim);

@@ -67,12 +67,22 @@ private:
     Ref<LevelMonsterModel> _levelMonsterModel;
 };
 
-/// A rune slot of a layer: its rune or the empty mark. On the abyss page it only tells what the rune is.
+class SlotAbyssInlayRuneList;
+
+/// A rune slot of a layer: its rune or the empty mark. In the inlay popup a tap chooses the slot and opens its rune;
+/// on the abyss page it only tells what the rune is.
 class SlotResultRewardAbyssBtn : public SlotResultRewardBtn {
     COMPONENT(SlotResultRewardAbyssBtn)
 public:
     VIEW(engine::GameObject, tbgEmpty);
     int index = 0;
+    SlotAbyssInlayRuneList* _parentInlayRuneList = nullptr;
+    void SetIndexAndParent(int slotId, SlotAbyssInlayRuneList* parent);
+    void OnActivate(const UIParam& param) override;
+    /// The rune at the inlay popup's shown layer and this slot, or the empty mark.
+    void RefreshSlotData();
+    /// The rune inlaid at the inlay popup's shown layer and this slot; 0 without one.
+    int GetRuneIdBySlotId() const;
     void SetupForPageInfinit(int slotId);
     /// Shows the rune of the slot, or the empty mark for 0.
     void ShowRune(int runeId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/screens/EquipmentRewardPopups.h"
@@ -313,20 +314,30 @@ public:
     void BuildScroll() override {
         CurrentId = 0;
         std::vector<ParamRef> entries;
-        // TODO(abyss): rune rows (AbyssDungeonDataSet::GetRuneModel) name the runes and give the conversion's list;
-        // until they exist the box's runes show as rewards and a conversion lists nothing.
-        if (rewardType == T::PickRune && _abyssConversionQuality.empty())
+        if (!_abyssConversionQuality.empty()) {
+            // The conversion's target: one of every rune of the chosen quality.
+            for (auto& row : AbyssDungeonDataSet::GetRuneModelList())
+                if (row->quality == _abyssConversionQuality)
+                    entries.push_back(entry(T::AbyssRune, row->id, 1, static_cast<int>(entries.size()), row->id));
+        } else if (rewardType == T::PickRune) {
             for (auto& row : PickItemDataSet::GetRuneList(rewardId))
                 entries.push_back(
                     entry(T::AbyssRune, row->rune_id, row->rune_count, static_cast<int>(entries.size()), row->rune_id));
+        }
         if (rewardType == T::PickRuneCondition)
             if (auto cond = PickItemDataSet::GetRuneConditionModel(rewardId)) {
-                // TODO(abyss): the player's abyss floor decides the lock; until the abyss exists a rune behind a
-                // floor objective stays locked and shows its floor.
-                bool locked = !cond->objective.empty() && cond->objective != "NONE";
-                entries.push_back(entry(
-                    T::AbyssRune, cond->rune_id, cond->rune_count, 0, cond->rune_id, locked,
-                    locked ? Locale::getValue("REWARD.RUNE_LOCK_FLOOR", {std::to_string(cond->objective_value)}) : ""));
+                auto tokens = cond->GetObjectiveRuneEffectTokens();
+                auto lockText = Locale::get("ABYSS_RESULTITEM_RUNE_LOCK");
+                for (auto& rune : cond->GetRuneModelList()) {
+                    bool locked = cond->IsPickLockedByPlayerAbyssLevelCapForRune(&*rune, &tokens);
+                    std::string text =
+                        locked && !lockText.empty()
+                            ? Locale::format(lockText,
+                                             {foundation::ZUtil::commaNotation(cond->GetLockDisplayAbyssFloor())})
+                            : "";
+                    entries.push_back(entry(T::AbyssRune, rune->id, cond->rune_count, static_cast<int>(entries.size()),
+                                            rune->id, locked, text));
+                }
             }
         outer.BuildList(*outer._commonScroll, std::move(entries), true);
     }

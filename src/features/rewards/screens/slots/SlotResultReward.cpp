@@ -3,6 +3,8 @@
 #include "engine/render/Sprite.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "foundation/core/ZUtil.h"
@@ -67,8 +69,11 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& am
             showIcon(ResultItemUtil::getResultItemSprite(target, id));
             if (tBg) {
                 tBg->gameObject().setLocalScale({1, 1, 1});
-                // TODO(abyss): the rune row's quality colours the frame; the plainest quality until runes exist.
-                UIUtility::SetQualityColor(&*tBg, target == T::RuneQuery ? id : 0);
+                tBg->setSprite(engine::Sprites::tryFind("rune_quality_bg"));
+                auto rune = target == T::AbyssRune ? AbyssDungeonDataSet::GetRuneModel(id) : nullptr;
+                UIUtility::SetQualityColor(&*tBg, target == T::RuneQuery ? id
+                                                  : rune                 ? UIUtility::GetRuneQualityIndex(rune->quality)
+                                                                         : 0);
             }
             break;
         case T::FarmSeed:
@@ -203,9 +208,12 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
         case T::HeroSkin:
         case T::CaptainSkin:
             return box(UI::Type::PopupShopSkinInfo);
-        // TODO(abyss): runes open the rune information popup.
+        case T::AbyssRune:
+            return {UI::Type::PopupAbyssRuneInfo,
+                    PopupAbyssRuneInfo::MakeParam(id, UIManager::isActive(UI::Type::PopupAbyssInlayRune), false,
+                                                  UIManager::isActive(UI::Type::PopupAbyssRuneFuse))};
         // TODO(farm): seeds open the crop popup.
-        // Until those screens exist, these rewards tell what they are in the reward information popup.
+        // Until that screen exists, they tell what they are in the reward information popup.
         default: {
             auto p = ::makeParam();
             p->set("target", target);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
@@ -121,9 +122,7 @@ void RankingLogic::afterRankingWasteland(Response& res) {
 
 void RankingLogic::afterRankingAbyss(Response& res) {
     const auto& r = res.json;
-    if (present(r, "abyss_season")) {
-        // TODO(abyss): AbyssDungeonDataSet::SetAbyssSeason(r["abyss_season"]).
-    }
+    if (present(r, "abyss_season")) AbyssDungeonDataSet::SetAbyssSeason(r["abyss_season"]);
     RankingDataSet::setMyRankingAbyss(r["rank_abyss_player"]);
     RankingDataSet::setRankingAbyssAndRuneAmountList(r["rank_abyss_all"], r["rank_abyss_rune_amount_list"],
                                                      r["rank_abyss_hide_rune_list"]);
@@ -132,9 +131,7 @@ void RankingLogic::afterRankingAbyss(Response& res) {
 
 void RankingLogic::afterRankingAbyssDaily(Response& res) {
     const auto& r = res.json;
-    if (present(r, "abyss_daily_season")) {
-        // TODO(abyss): AbyssDungeonDataSet::SetAbyssDailySeason(r["abyss_daily_season"]).
-    }
+    if (present(r, "abyss_daily_season")) AbyssDungeonDataSet::SetAbyssDailySeason(r["abyss_daily_season"]);
     RankingDataSet::setMyRankingAbyss(r["rank_abyss_daily_player"]);
     RankingDataSet::setRankingAbyssAndRuneAmountList(r["rank_abyss_daily_all"], r["rank_abyss_daily_rune_amount_list"],
                                                      r["rank_abyss_daily_hide_rune_list"]);

@@ -1,5 +1,6 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 
+#include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/screens/RankingPanels.h"
@@ -48,7 +49,7 @@ void PageNewRanking::onCreate() {
     panelPlayerRanking->onCreate(*this);
     panelGuildRanking->onCreate(*this);
     panelContentsRanking->onCreate(*this);
-    // TODO(abyss): panelAbyssRanking->onCreate(*this).
+    panelAbyssRanking->onCreate(*this);
 }
 
 void PageNewRanking::onActivate(const ParamRef& param) {
@@ -76,7 +77,7 @@ void PageNewRanking::Build() {
     panelPlayerRanking->gameObject().setActive(player);
     panelGuildRanking->gameObject().setActive(guild);
     panelContentsRanking->gameObject().setActive(contents);
-    panelAbyssRanking->setActive(abyss);
+    panelAbyssRanking->gameObject().setActive(abyss);
     // TODO(guild): the guild search; its button shows once its screen is built.
     _searchBtn->gameObject().setActive(guild && ranking_panel::canOpen(UI::Type::GuildSearch));
     _confirmContentsBtn->gameObject().setActive(contents);
@@ -97,7 +98,7 @@ void PageNewRanking::Build() {
             break;
         case PageState::Abyss:
             _titleTabText->setText(Locale::get("RANKING.ABYSS"));
-            // TODO(abyss): panelAbyssRanking->onActivate().
+            panelAbyssRanking->onActivate();
             break;
     }
 }
@@ -145,7 +146,7 @@ void PageNewRanking::onDeactivate() {
     panelPlayerRanking->onDeactivate();
     panelGuildRanking->onDeactivate();
     panelContentsRanking->onDeactivate();
-    // TODO(abyss): panelAbyssRanking->onDeactivate().
+    panelAbyssRanking->onDeactivate();
 }
 
 void PageNewRanking::OnClickGuildSearchBtn() { UIManager::show(UI::Type::GuildSearch, nullptr, false); }
@@ -170,7 +171,7 @@ void PageNewRanking::OnCaptainChangeSkin() {
     panelPlayerRanking->RefreshMyCaptainSD();
     panelContentsRanking->RefreshMyCaptainSD();
     panelNewbieRanking->RefreshMyCaptainSD();
-    // TODO(abyss): panelAbyssRanking->RefreshMyCaptainSD().
+    panelAbyssRanking->RefreshMyCaptainSD();
 }
 
 }  // namespace features

@@ -11,6 +11,7 @@ class PanelPlayerRanking;
 class PanelGuildRanking;
 class PanelContentsRanking;
 class PanelNewbieRanking;
+class PanelAbyssRanking;
 
 /// The one screen through which every leaderboard is browsed: the Player, Contents, Guild and Abyss pages, each
 /// shown by its panel and switched with the left and right buttons. The page remembers which ranking each panel
@@ -39,9 +40,7 @@ public:
     VIEW(PanelGuildRanking, panelGuildRanking);
     VIEW(PanelContentsRanking, panelContentsRanking);
     VIEW(PanelNewbieRanking, panelNewbieRanking);
-    // TODO(abyss): the abyss content's PanelAbyssRanking; until then the Abyss page shows its title and an empty
-    // view.
-    VIEW(engine::GameObject, panelAbyssRanking);
+    VIEW(PanelAbyssRanking, panelAbyssRanking);
 
     /// {"page_state", "player_state", "contents_state", "guild_state"}; a None ranking is the panel's default.
     static ParamRef makeParam(PageState pageState, RankingState playerState, RankingState contentsState,

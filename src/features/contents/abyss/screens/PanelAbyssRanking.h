@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
+#include "features/social/ranking/screens/RankingPanels.h"
+#include "features/social/ranking/screens/SlotRanking.h"
+
+namespace features {
+
+/// The Abyss page of the ranking hub: the day's ranking or the season's, switched with two toggles, the player's
+/// own row, the time left in the ranked period and the reward table of the ranking shown.
+class PanelAbyssRanking : public PlayerRankingPanel {
+    COMPONENT(PanelAbyssRanking)
+public:
+    VIEW(engine::Toggle, _dailyToggle);
+    VIEW(engine::Toggle, _seasonToggle);
+    VIEW(SlotRanking, _mySlotRanking);
+    VIEW(engine::Button, tBtn_Reward);
+    VIEW(engine::Label, tBtn_RewardText);
+
+    void onCreate(PageNewRanking& page);
+    /// Shows the ranking last chosen, the day's after the page was made.
+    void onActivate();
+    void onDeactivate();
+    void RefreshMyCaptainSD() { _mySlotRanking->RefreshCaptainSDIfLocal(); }
+    void RequestRankingForState(Enum state);
+    void OnClickReward();
+    Enum currentAbyssMode() const { return _currentAbyssMode; }
+
+    SlotRanking& MySlot() override { return *_mySlotRanking; }
+    void BuildMyRow(Enum state, engine::Ref<RankingItem> row) override;
+    void TellPage(Enum state) override;
+    engine::Toggle* ToggleOf(Enum state) override;
+    void OnStateBegin(Enum state) override;
+
+private:
+    Enum _currentAbyssMode = Enum::AbyssDaily;
+};
+
+}  // namespace features
