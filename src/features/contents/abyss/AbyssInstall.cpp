@@ -8,7 +8,6 @@
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
-#include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
@@ -41,7 +40,6 @@ void installAbyss() {
     ComponentRegistry::add<ObjAbyssDuckRuneList>();
     ComponentRegistry::add<PageAbyssDuck>();
     ComponentRegistry::add<PopupAbyssDuckSwitch>();
-    ComponentRegistry::add<PanelAbyssRanking>();
     installAbyssBattle();
 
     // What the every-screen check and the gallery open the rune information with: the first rune of the bag.

@@ -19,6 +19,8 @@ void installRanking() {
     ComponentRegistry::add<PanelContentsRanking>();
     ComponentRegistry::add<PanelGuildRanking>();
     ComponentRegistry::add<PanelNewbieRanking>();
+    // The Abyss page's panel is the abyss's own.
+    ComponentRegistry::add<PanelAbyssRanking>();
     ComponentRegistry::add<PageNewRanking>();
     ComponentRegistry::add<PopupNewbieInfoBeginner>();
     ComponentRegistry::add<PopupNewbieRankingEnd>();

@@ -15,6 +15,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIWidgets.h"
@@ -33,6 +34,8 @@ void toast(const std::string& key, const char* fallback = nullptr) {
     UIManager::playToast(fallback ? Locale::get(key, fallback) : Locale::get(key));
 }
 void systemPopup(const std::string& key) { UIManager::showSystemPopup(Locale::get(key)); }
+/// Before the login there is no game server to ask: a screen shows what the client holds.
+bool online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 }  // namespace
 
 // ---- the rune icon ----
@@ -267,14 +270,15 @@ void PopupInventoryAbyss::onActivate(const ParamRef& param) {
     _runeList = ResultItemUtil::GetInventoryRuneList();
     _serverCountSnapshotReady = false;
     auto handle = gameObject().handle();
-    AbyssLogic::RequestRuneCountSnapshot([this, handle] {
-        if (!handle.tryGet()) return;
-        _serverCountSnapshotReady = true;
-        if (auto snapshot = ResultItemUtil::GetTotalRuneListFromServerSnapshot()) {
-            _runeList = *snapshot;
-            showList();
-        }
-    });
+    if (online())
+        AbyssLogic::RequestRuneCountSnapshot([this, handle] {
+            if (!handle.tryGet()) return;
+            _serverCountSnapshotReady = true;
+            if (auto snapshot = ResultItemUtil::GetTotalRuneListFromServerSnapshot()) {
+                _runeList = *snapshot;
+                showList();
+            }
+        });
     if (_hideToggle) SetToggleSilently(D::IsHideAbyssRune());
 }
 
@@ -562,7 +566,7 @@ void PopupAbyssRuneFuse::onActivate(const ParamRef& param) {
     MM::sub(MMKey::AbyssRuneListChange, this, &PopupAbyssRuneFuse::OnRuneListChanged);
     ResetSelection();
     auto handle = gameObject().handle();
-    AbyssLogic::MixPage([this, handle] {
+    auto build = [this, handle] {
         if (!handle.tryGet()) return;
         auto& list = *tPopupInventoryAbyss_Fuse;
         list.onActivate(nullptr);
@@ -575,7 +579,11 @@ void PopupAbyssRuneFuse::onActivate(const ParamRef& param) {
             _isToggleHandling = false;
         }
         ResetSelection();
-    });
+    };
+    if (online())
+        AbyssLogic::MixPage(build);
+    else
+        build();
 }
 
 void PopupAbyssRuneFuse::onDeactivate() {
@@ -970,14 +978,18 @@ void PopupAbyssInlayRune::onActivate(const ParamRef& param) {
     RefreshLayer();
     RefreshEffectTotals();
     auto handle = gameObject().handle();
-    AbyssLogic::InlaidPageRequest([this, handle] {
+    auto build = [this, handle] {
         if (!handle.tryGet()) return;
         tPopupInventoryAbyssInlay->InlayRuneActivate();
         int highest = D::GetHighestInlaidLayerId();
         _currentLayerId = highest > 0 ? highest : D::GetHighestUnlockedLayerId();
         RefreshLayer();
         RefreshEffectTotals();
-    });
+    };
+    if (online())
+        AbyssLogic::InlaidPageRequest(build);
+    else
+        build();
 }
 
 void PopupAbyssInlayRune::onDeactivate() {

@@ -9,6 +9,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -312,6 +313,8 @@ void PageAbyssDuck::onActivate(const ParamRef& param) {
         ActivatePage();
         return;
     }
+    // Before the login there is no game server to ask.
+    if (!foundation::Comm::site(foundation::CommType::main)) return;
     auto handle = gameObject().handle();
     AbyssLogic::DuckPage([this, handle] {
         if (handle.tryGet()) ActivatePage();

@@ -78,8 +78,9 @@ void PanelAbyssRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {
 }
 
 void PanelAbyssRanking::TellPage(Enum state) {
+    // The panel keeps its own mode: written into the page's player ranking, it would make the Player page forget
+    // the ranking it was left on.
     _currentAbyssMode = state;
-    if (auto* page = pageRanking.tryGet()) page->changePlayerState(state);
 }
 
 engine::Toggle* PanelAbyssRanking::ToggleOf(Enum state) {
