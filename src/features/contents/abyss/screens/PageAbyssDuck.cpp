@@ -374,12 +374,24 @@ void PageAbyssDuck::BuildMainIcon() {
     auto panel = D::GetAbyssDuckPanel();
     if (!panel) return;
     stage = GetStage(panel->total_extract);
-    for (auto& look : kLooks)
-        if (panel->pet_type == look.pet) return SetDuckSprite(std::string("abyss_altar_") + look.pet, stage);
+    // Any other look, the empty one included, leaves the picture as it is.
+    auto name = SpriteOf(panel->pet_type, stage);
+    if (!name.empty()) SetDuckSprite(name, stage);
+}
+
+std::string PageAbyssDuck::SpriteOf(const std::string& petType, int stageIndex) const {
+    const engine::ViewValue<std::string>* sets[4][4] = {
+        {&_sheepSprite1, &_sheepSprite2, &_sheepSprite3, &_sheepSprite4},
+        {&_foxSprite1, &_foxSprite2, &_foxSprite3, &_foxSprite4},
+        {&_loongSprite1, &_loongSprite2, &_loongSprite3, &_loongSprite4},
+        {&_duckSprite1, &_duckSprite2, &_duckSprite3, &_duckSprite4}};
+    for (size_t i = 0; i < 4; ++i)
+        if (petType == kLooks[i].pet) return **sets[i][static_cast<size_t>(std::clamp(stageIndex, 0, 3))];
+    return "";
 }
 
 void PageAbyssDuck::SetDuckSprite(const std::string& spriteName, int stageIndex) {
-    auto sprite = engine::Sprites::tryFind(spriteName + "_" + std::to_string(stageIndex + 1));
+    auto sprite = engine::Sprites::tryFind(spriteName);
     if (!sprite) return;
     _duckImage->setSprite(sprite);
     float s = StageScale(stageIndex);

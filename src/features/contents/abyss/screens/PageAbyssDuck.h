@@ -99,6 +99,23 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotResultRewardRuneDuckBtn, tSlotResultRewardRuneDuckBtn);
     VIEW(ObjAbyssDuckRuneList, tObjAbyssDuckRuneList);
+    /// The pictures of each look's four growth stages.
+    VIEW_VALUE(std::string, _sheepSprite1, "abyss_altar_sheep_1");
+    VIEW_VALUE(std::string, _sheepSprite2, "abyss_altar_sheep_2");
+    VIEW_VALUE(std::string, _sheepSprite3, "abyss_altar_sheep_3");
+    VIEW_VALUE(std::string, _sheepSprite4, "abyss_altar_sheep_4");
+    VIEW_VALUE(std::string, _foxSprite1, "abyss_altar_fox_1");
+    VIEW_VALUE(std::string, _foxSprite2, "abyss_altar_fox_2");
+    VIEW_VALUE(std::string, _foxSprite3, "abyss_altar_fox_3");
+    VIEW_VALUE(std::string, _foxSprite4, "abyss_altar_fox_4");
+    VIEW_VALUE(std::string, _loongSprite1, "abyss_altar_loong_1");
+    VIEW_VALUE(std::string, _loongSprite2, "abyss_altar_loong_2");
+    VIEW_VALUE(std::string, _loongSprite3, "abyss_altar_loong_3");
+    VIEW_VALUE(std::string, _loongSprite4, "abyss_altar_loong_4");
+    VIEW_VALUE(std::string, _duckSprite1, "abyss_altar_duck_1");
+    VIEW_VALUE(std::string, _duckSprite2, "abyss_altar_duck_2");
+    VIEW_VALUE(std::string, _duckSprite3, "abyss_altar_duck_3");
+    VIEW_VALUE(std::string, _duckSprite4, "abyss_altar_duck_4");
 
     // ---- the altar's rules ----
     static void Open();
@@ -124,6 +141,8 @@ public:
     void BuildDuckInfo();
     void BuildMainIcon();
     void SetDuckSprite(const std::string& spriteName, int stage);
+    /// The picture of a look at a growth stage; empty for a look that is none of the four.
+    std::string SpriteOf(const std::string& petType, int stage) const;
     void RefreshShadowMask();
     std::vector<ParamRef> MakeScrollParamList() const;
     void BuildSlotScroll();
