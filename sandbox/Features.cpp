@@ -36,6 +36,7 @@ void installFriends(Server& server);
 void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
+void installGiftShop(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -59,6 +60,7 @@ void installFeatures(Server& server) {
     installIslands(server);
     installCorvane(server);
     installShop(server);
+    installGiftShop(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

@@ -6,6 +6,7 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
+#include "features/events/campaigns/CampaignsInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -40,6 +41,7 @@ constexpr Install kFeatures[] = {
     &features::installStory,
     &features::installRewards,
     &features::installShop,
+    &features::installCampaigns,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,

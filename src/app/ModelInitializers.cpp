@@ -15,6 +15,8 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -111,9 +113,9 @@ void installModelInitializers() {
     t.set("farm", [](J) {});  // TODO(farm): FarmDataSet::InitModel
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
-    t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
+    t.set("gift_shop", [](J j) { features::GiftShopDataSet::InitModel(j); });
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
-    t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
+    t.set("rookie_king", [](J j) { features::RookieKingDataSet::initModel(j); });
     t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });
 }

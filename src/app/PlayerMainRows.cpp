@@ -13,6 +13,8 @@
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
@@ -60,7 +62,7 @@ void installPlayerMainRows() {
     auto& rows = StartFlowLogin::playerMainRows();
     rows.clear();
     // First the states that must start empty on every login.
-    // TODO(campaigns): GiftShopDataSet::ClearEntry
+    rows.push_back({"none", [](J) { features::GiftShopDataSet::ClearEntry(); }});
     // TODO(collections): UniversalCollectionDataSet::ClearMain
     // TODO(farm): FarmDataSet::ClearPlayerFarmPage
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
@@ -209,9 +211,11 @@ void installPlayerMainRows() {
                         features::ContentsDataSet::SetPlayerContents(r["before_player_contents"], false);
                         features::ContentsDataSet::SetPlayerContents(r["player_contents"], true);
                     }});
-    // TODO(campaigns): when ContentsDataSet::IsContentsUnlock(GreatGiftShop), GiftShopLogic::EntryRefreshMain
-    // (sends "gift_shop/entry", not awaited)
-    rows.push_back({"none", [](J) {}});
+    // The gift shop's entry is asked for and not awaited: the home button follows its reply.
+    rows.push_back({"none", [](J) {
+                        if (features::ContentsDataSet::IsContentsUnlock(features::ContentsType::GreatGiftShop))
+                            features::GiftShopLogic::EntryRefreshMain(nullptr);
+                    }});
     rows.push_back({"player_idle_reward_base",
                     [](J r) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(r["player_idle_reward_base"]); }});
     rows.push_back({"player_period_mission, player_period_mission_detail", [](J r) {
