@@ -63,6 +63,8 @@ void installPlayerMainRows() {
     rows.clear();
     // First the states that must start empty on every login.
     rows.push_back({"none", [](J) { features::GiftShopDataSet::ClearEntry(); }});
+    // What the chat heard in the session before (its boards, notices and blocks) is not this login's.
+    rows.push_back({"none", [](J) { features::ChatDataSet::clear(); }});
     // TODO(collections): UniversalCollectionDataSet::ClearMain
     // TODO(farm): FarmDataSet::ClearPlayerFarmPage
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});

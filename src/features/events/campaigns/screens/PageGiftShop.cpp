@@ -15,6 +15,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -313,7 +314,9 @@ bool PageGiftShop::RefreshGiftShopTabs() {
     std::reverse(contents.begin(), contents.end());  // highest order first
     if (contents.empty()) {
         _currentContentsId = 0;
-        onBack();
+        for (auto* tab : _giftShopTabList) tab->gameObject().setActive(false);
+        // Before the login there is no game server and no table: the page stays, empty, and asks for nothing.
+        if (foundation::Comm::site(foundation::CommType::main)) onBack();
         return false;
     }
     while (_giftShopTabList.size() < contents.size()) {
