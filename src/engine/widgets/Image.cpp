@@ -1,9 +1,7 @@
 #include "engine/widgets/Image.h"
 
-#include <algorithm>
 #include <map>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -79,44 +77,6 @@ struct Slicer {
 Rect spriteUV(const Sprite& s) { return s.uv(); }
 }  // namespace
 
-namespace {
-/// The rounded shapes share pages, packed in rows, so that panels of every radius can draw in one batch. Each shape
-/// has a gutter of its own edge pixels around it, so that filtering at its edges reads what it would at the edge of
-/// a texture of its own.
-constexpr int kShapePage = 256;
-constexpr int kGutter = 1;
-struct ShapePages {
-    TextureRef page;
-    int x = 0, y = 0, rowHeight = 0;
-};
-
-/// Puts a `size` x `size` picture into a shared page; false when it is too large for one.
-bool placeShape(const std::vector<uint8_t>& px, int size, TextureRef& texture, Rect& region) {
-    static ShapePages pages;
-    int side = size + 2 * kGutter;
-    if (side > kShapePage) return false;
-    auto& p = pages;
-    if (p.page && p.x + side > kShapePage) p.x = 0, p.y += p.rowHeight, p.rowHeight = 0;
-    if (!p.page || p.y + side > kShapePage) {
-        p = {Texture::create(kShapePage, kShapePage, std::vector<uint8_t>(size_t{kShapePage} * kShapePage * 4, 0))};
-    }
-    std::vector<uint8_t> framed(static_cast<size_t>(side * side * 4));
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            int sx = std::clamp(x - kGutter, 0, size - 1), sy = std::clamp(y - kGutter, 0, size - 1);
-            std::copy_n(&px[static_cast<size_t>((sy * size + sx) * 4)], 4,
-                        &framed[static_cast<size_t>((y * side + x) * 4)]);
-        }
-    p.page->updateRegion(p.x, p.y, side, side, framed);
-    texture = p.page;
-    region = {static_cast<float>(p.x + kGutter), static_cast<float>(p.y + kGutter), static_cast<float>(size),
-              static_cast<float>(size)};
-    p.x += side;
-    p.rowHeight = std::max(p.rowHeight, side);
-    return true;
-}
-}  // namespace
-
 SpriteRef roundedSprite(float radius) {
     static std::map<int, SpriteRef> cache;
     int r = std::max(1, static_cast<int>(std::lround(radius * kRoundScale)));
@@ -135,12 +95,8 @@ SpriteRef roundedSprite(float radius) {
             float a = clamp01(static_cast<float>(r) - d + .5f);
             px[static_cast<size_t>((y * size + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * 255));
         }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = "rounded";
-    if (!placeShape(px, size, sprite->texture, sprite->region)) {
-        sprite->texture = Texture::create(size, size, px);
-        sprite->region = {0, 0, static_cast<float>(size), static_cast<float>(size)};
-    }
+    auto tex = Texture::create(size, size, px);
+    auto sprite = Sprite::whole("rounded", tex);
     float b = static_cast<float>(r);
     sprite->border = {b, b, b, b};
     cache[r] = sprite;
@@ -197,11 +153,10 @@ void Image::draw(DrawList& list) {
     } else if (radius > 0) {
         SpriteRef round = roundedSprite(radius);
         tex = round->texture;
-        uv = spriteUV(*round);
-        float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        float tw = static_cast<float>(tex->width());
         float b = round->border.left;
         unitBorder = {b / kRoundScale, b / kRoundScale, b / kRoundScale, b / kRoundScale};
-        uvBorder = {b / tw, b / th, b / tw, b / th};
+        uvBorder = {b / tw, b / tw, b / tw, b / tw};
     }
 
     if (shadowOffset > 0 && type != ImageType::Filled) {

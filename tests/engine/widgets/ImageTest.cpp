@@ -119,38 +119,3 @@ TEST_F(ImageTest, SlicedSpritesKeepTheirBordersAndGreyDropsTheColour) {
     EXPECT_EQ(list.vertices().front().color, Color32::from({0, 0, 0})) << "the bottom edge takes the gradient's end";
     EXPECT_EQ(list.vertices().back().color, Color32::from({1, 1, 1}));
 }
-
-TEST_F(ImageTest, RoundedPanelsOfEveryRadiusShareOnePageAndDrawInOneBatch) {
-    SpriteRef small = roundedSprite(7), large = roundedSprite(33);
-    ASSERT_EQ(small->texture, large->texture) << "one page for both radii";
-    EXPECT_EQ(roundedSprite(7), small) << "made once";
-    // Each shape sits whole in its region, framed by copies of its edge pixels, so that filtering at its edges
-    // reads the shape and never its neighbours.
-    const Texture& page = *large->texture;
-    auto alpha = [&](float x, float y) {
-        return page
-            .pixels()[(static_cast<size_t>(y) * static_cast<size_t>(page.width()) + static_cast<size_t>(x)) * 4 + 3];
-    };
-    const Rect& r = large->region;
-    EXPECT_EQ(r.w, 2 * 66 + 2);
-    EXPECT_LT(alpha(r.x, r.y), 64) << "a corner of the shape is clear";
-    EXPECT_EQ(alpha(r.x + r.w / 2, r.y), 255) << "the middle of its edge is solid";
-    EXPECT_EQ(alpha(r.x + r.w / 2, r.y - 1), 255) << "and so is the gutter beside it";
-    EXPECT_EQ(alpha(r.x - 1, r.y - 1), alpha(r.x, r.y));
-
-    Image& a = image();
-    a.radius = 7;
-    Image& b = image();
-    b.radius = 33;
-    b.gameObject().getComponent<RectTransform>()->setAnchoredPosition({300, 0});
-    Layout::flush();
-    list.clear();
-    a.draw(list);
-    b.draw(list);
-    ASSERT_EQ(list.batches().size(), 1u);
-    float u0 = r.x / static_cast<float>(page.width()), u1 = (r.x + r.w) / static_cast<float>(page.width());
-    for (size_t i = list.vertices().size() / 2; i < list.vertices().size(); ++i) {
-        EXPECT_GE(list.vertices()[i].uv.x, u0 - 1e-6f);
-        EXPECT_LE(list.vertices()[i].uv.x, u1 + 1e-6f) << "the large panel reads its own shape only";
-    }
-}
