@@ -6,6 +6,8 @@
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
+#include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/contents/towers/screens/TowerPopups.h"
 #include "features/contents/towers/screens/WorldmapTower.h"
 #include "foundation/ui/UIManager.h"
@@ -29,6 +31,12 @@ void installTowers() {
     ComponentRegistry::add<SlotTowerInfiniteProgress>();
     ComponentRegistry::add<PopupBattleResultTower>();
     ComponentRegistry::add<PopupBattleResultTowerInfinite>();
+    ComponentRegistry::add<SlotTowerInfiniteShop>();
+    ComponentRegistry::add<PopupTowerInfiniteShop>();
+    ComponentRegistry::add<SlotTowerInfiniteRanking>();
+    ComponentRegistry::add<PageTowerInfiniteRanking>();
+    ComponentRegistry::add<SlotTowerInfiniteRankingReward>();
+    ComponentRegistry::add<PopupTowerInfiniteRankingReward>();
     installTowerBattles();
 
     using Type = UI::Type;
@@ -37,6 +45,7 @@ void installTowers() {
     samples.set(Type::BattleResultTower, [] { return UIBattleResultBase::makeParam(false); });
     samples.set(Type::BattleResultTowerInfinite,
                 [] { return PopupBattleResultTowerInfinite::makeParam(true, 1, "101"); });
+    samples.set(Type::TowerInfiniteRankingReward, [] { return PopupTowerInfiniteRankingReward::MakeParam(1); });
 }
 
 }  // namespace features
