@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/logic/ContentsLogic.h"
@@ -70,7 +71,13 @@ void PageWorldmap::onActivate(const ParamRef& param) {
     BuildContents();
     BuildEvent();
     BuildRefreshTimer();
-    // TODO(towers): LevelTowerLogic::Page without the overlay, whose reply builds the magicite mine's button again.
+    // The level tower's state stays fresh; its reply builds the magicite mine's button again.
+    auto self = handle<PageWorldmap>();
+    features::LevelTowerLogic::Page(
+        [self] {
+            if (auto* page = self.tryGet()) page->_magiciteMine->OnActivate();
+        },
+        false);
     for (int i = 0; i < CLOUD_COUNT; ++i) BuildCloud();
     MM::sub(MMKey::DailyTimerTick, this, &PageWorldmap::OnTickRefreshTimer);
     MM::sub(MMKey::DailyTimerComplete, this, &PageWorldmap::OnCompleteRefreshTimer);
