@@ -2,11 +2,14 @@
 
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -254,6 +257,66 @@ TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
         ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
         EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+// The day's magicite chests from the magicite mine: the chest button asks for confirmation, opens the day's chests
+// and shows the result with the magicite above it; a second tap that day only explains that they are gone, also
+// after a restart.
+TEST(TowersJourney, TheMinesDailyChestsOpenOnceADay) {
+    TempFolder dir("towers-journey-daily-chests");
+    auto options = veteranAtTitleIn(dir);
+    auto enterMine = [](Driver& driver) {
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_magiciteMine/_btn"));
+        ASSERT_TRUE(driver.until("MagiciteMine").ok);
+        driver.wait(1);
+    };
+    auto magicite = [] { return PlayerDataSet::playerResource()->magicite; };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        auto chests = LevelTowerDataSet::getMagiciteChestInfo();
+        ASSERT_NE(chests, nullptr) << "the way in asks for the day's chests";
+        EXPECT_TRUE(chests->claimable);
+        EXPECT_EQ(textOf(driver, "_dailyRewardText"), "1") << "floor 9 grants one chest a day";
+        BBNumber before = magicite();
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_dailyRewardBtn"));
+        ASSERT_TRUE(driver.until("CommonPopup").ok);
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_yesBtn"));
+        ASSERT_TRUE(driver.until("MagiciteMineDailyReward").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        auto* popup = UIManager::get<PopupMagiciteMineDailyReward>(UI::Type::MagiciteMineDailyReward);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isPreview());
+        EXPECT_EQ(magicite(), before + BBNumber(5000));
+        EXPECT_FALSE(LevelTowerDataSet::getMagiciteChestInfo()->claimable);
+        EXPECT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "PopupWorldmapMagiciteMineDailyReward/_confirmBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineDailyReward)) << "the result's confirm closes it";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        BBNumber before = magicite();
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_dailyRewardBtn"));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "the day's chests are gone: a toast, no question";
+        EXPECT_EQ(LevelTowerDataSet::getPlayerDaily()->daily_claimed, 1);
+        EXPECT_EQ(magicite(), before);
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }

@@ -136,6 +136,15 @@ TEST_F(LevelTowerLogicTest, ChestOpeningAndPurchaseDropCallsInFlightAndToastKnow
     EXPECT_FALSE(L::PlayMagiciteChestOpenFailToast(std::string("magicite_mine_not_cleared")).empty());
     EXPECT_TRUE(L::PlayMagiciteChestOpenFailToast(std::nullopt).empty());
     EXPECT_FALSE(L::PlayRankListFailToast(std::string("level_tower_not_started")).empty());
+
+    // Why no chest can be opened: the mine comes first, then the day's chests being gone.
+    auto chests = engine::makeRef<MagiciteChestInfo>();
+    EXPECT_EQ(L::PlayDailyChestUnavailableToast(chests),
+              L::PlayMagiciteChestOpenFailToast(std::string("magicite_mine_not_cleared")));
+    chests->mine_stage = 3;
+    EXPECT_EQ(L::PlayDailyChestUnavailableToast(chests),
+              L::PlayMagiciteChestOpenFailToast(std::string("level_tower_magicite_chest_limit")));
+    EXPECT_TRUE(L::PlayDailyChestUnavailableToast(nullptr).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
@@ -37,6 +38,7 @@ void installTowers() {
     ComponentRegistry::add<PageTowerInfiniteRanking>();
     ComponentRegistry::add<SlotTowerInfiniteRankingReward>();
     ComponentRegistry::add<PopupTowerInfiniteRankingReward>();
+    ComponentRegistry::add<PopupMagiciteMineDailyReward>();
     installTowerBattles();
 
     using Type = UI::Type;
@@ -46,6 +48,13 @@ void installTowers() {
     samples.set(Type::BattleResultTowerInfinite,
                 [] { return PopupBattleResultTowerInfinite::makeParam(true, 1, "101"); });
     samples.set(Type::TowerInfiniteRankingReward, [] { return PopupTowerInfiniteRankingReward::MakeParam(1); });
+    samples.set(Type::MagiciteMineDailyReward, [] {
+        auto chests = engine::makeRef<MagiciteChestInfo>();
+        chests->daily_limit = chests->remain_count = 2;
+        chests->single_magicite_reward = 5000;
+        chests->claimable = true;
+        return PopupMagiciteMineDailyReward::MakePreviewParam(chests, nullptr);
+    });
 }
 
 }  // namespace features

@@ -8,6 +8,7 @@
 #include "engine/routines/Routine.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -17,6 +18,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -95,6 +97,13 @@ engine::Routine chestMakeupRoutine() {
     co_await engine::whileTrue([] { return UIManager::isActive(UI::Type::RewardList); });
     UIManager::show(UI::Type::RewardList,
                     PopupRewardList::MakeParam(*collected, std::nullopt, nullptr, false, false, false), false);
+}
+
+/// Shows the reward list once the chest result popup is up, so that the list lies above it.
+engine::Routine rewardListAboveResult(L::Lines lines) {
+    co_await engine::whileTrue([] { return !UIManager::isActive(UI::Type::MagiciteMineDailyReward); });
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
 }
 
 }  // namespace
@@ -412,6 +421,65 @@ std::string LevelTowerLogic::PlayShopBuyFailToast(const std::optional<std::strin
                           {"level_tower_floor_not_reached", "通关层数不足"},
                           {"inapp_lack_objective_count", "条件未达成"},
                           {"level_tower_shop_not_found", "商品不存在"}});
+}
+
+void LevelTowerLogic::OpenDailyChestPreview(Action onUiRefresh) {
+    MagiciteChestPage(
+        [onUiRefresh] {
+            run(onUiRefresh);
+            auto info = D::getMagiciteChestInfo();
+            if (!info) return;
+            if (info->claimable)
+                UIManager::show(UI::Type::MagiciteMineDailyReward,
+                                PopupMagiciteMineDailyReward::MakePreviewParam(info, onUiRefresh));
+            else
+                PlayDailyChestUnavailableToast(info);
+        },
+        nullptr, true);
+}
+
+void LevelTowerLogic::ClaimDailyChest(Action onUiRefresh) {
+    MagiciteChestPage(
+        [onUiRefresh] {
+            run(onUiRefresh);
+            ConfirmDailyChest(D::getMagiciteChestInfo(), onUiRefresh);
+        },
+        nullptr, true);
+}
+
+void LevelTowerLogic::ConfirmDailyChest(const Ref<MagiciteChestInfo>& chestInfo, Action onUiRefresh) {
+    if (!chestInfo) return;
+    if (!chestInfo->claimable) {
+        PlayDailyChestUnavailableToast(chestInfo);
+        return;
+    }
+    UIManager::show(UI::Type::CommonPopup,
+                    PopupCommon::makeParam(
+                        CommonPopupType::YesOrNo,
+                        Locale::get("LEVEL_TOWER.MAGICITE_CHEST_OPEN_CONFIRM", "确定要领取今日的魔石宝箱吗？"),
+                        [onUiRefresh] { RequestClaimDailyChest(onUiRefresh); }, nullptr));
+}
+
+void LevelTowerLogic::RequestClaimDailyChest(Action onUiRefresh) {
+    MagiciteChestOpen(
+        [onUiRefresh](int claimCount, const Lines& lines) {
+            run(onUiRefresh);
+            UIManager::show(UI::Type::MagiciteMineDailyReward,
+                            PopupMagiciteMineDailyReward::MakeParam(claimCount, lines));
+            // The reward list goes above the result, once the result is up.
+            if (startup::GameMain::instance)
+                startup::GameMain::instance->startRoutine(rewardListAboveResult(lines));
+            else
+                UIManager::show(UI::Type::RewardList,
+                                PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+        },
+        onUiRefresh);
+}
+
+std::string LevelTowerLogic::PlayDailyChestUnavailableToast(const Ref<MagiciteChestInfo>& chestInfo) {
+    if (!chestInfo) return "";
+    return PlayMagiciteChestOpenFailToast(chestInfo->mine_stage < 1 ? "magicite_mine_not_cleared"
+                                                                    : "level_tower_magicite_chest_limit");
 }
 
 // ---- what this client asks the servers nothing for

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "features/contents/towers/data/LevelTowerTables.h"
 #include "foundation/core/ResultItem.h"
 
 namespace foundation {
@@ -45,6 +47,14 @@ public:
     /// Once a run of the client, after the home screen's popups: claims the chests of earlier days silently and
     /// shows what they gave.
     static void AutoClaimChestMakeupOnLogin();
+
+    // ---- the daily magicite chests: the level tower's preview, and the magicite mine's confirmation and result
+    static void OpenDailyChestPreview(Action onUiRefresh);
+    static void ClaimDailyChest(Action onUiRefresh);
+    static void ConfirmDailyChest(const Ref<MagiciteChestInfo>& chestInfo, Action onUiRefresh);
+    static void RequestClaimDailyChest(Action onUiRefresh);
+    /// Why no chest can be opened: the mine is not cleared, or the day's chests are gone. Gives the text shown.
+    static std::string PlayDailyChestUnavailableToast(const Ref<MagiciteChestInfo>& chestInfo);
 
     /// The integer "claim_count" of a chest reply; 0 when it is missing or no integer.
     static int GetMagiciteChestClaimCount(const foundation::Response& res);
