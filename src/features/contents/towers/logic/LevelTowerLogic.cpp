@@ -99,9 +99,12 @@ engine::Routine chestMakeupRoutine() {
                     PopupRewardList::MakeParam(*collected, std::nullopt, nullptr, false, false, false), false);
 }
 
-/// Shows the reward list once the chest result popup is up, so that the list lies above it.
+/// Shows the reward list once the chest result popup is up, so that the list lies above it; a result that never
+/// comes up delays the list by a few seconds at most.
 engine::Routine rewardListAboveResult(L::Lines lines) {
-    co_await engine::whileTrue([] { return !UIManager::isActive(UI::Type::MagiciteMineDailyReward); });
+    int frames = 0;
+    co_await engine::whileTrue(
+        [&frames] { return !UIManager::isActive(UI::Type::MagiciteMineDailyReward) && ++frames < 180; });
     UIManager::show(UI::Type::RewardList,
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
 }
