@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ranking/RankingRows.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -168,6 +169,9 @@ json::value myGuild(Call& call, json::object values) {
 }
 
 }  // namespace
+
+json::object rankingRival(int rank) { return rival(rank); }
+json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
 
 void installRanking(Server& server) {
     server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivals); });

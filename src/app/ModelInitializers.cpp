@@ -9,6 +9,7 @@
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -65,7 +66,7 @@ void installModelInitializers() {
     t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
     t.set("arena", [](J) {});  // TODO(arena): ArenaDataSet::initModel
     t.set("tower", [](J j) { features::TowerDataSet::initModel(j); });
-    t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
+    t.set("level_tower", [](J j) { features::LevelTowerDataSet::initModel(j); });
     t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });
     t.set("corvane", [](J j) { features::CorvaneDataSet::initModel(j); });
     t.set("facility", [](J j) { features::FacilityDataSet::InitModel(j); });

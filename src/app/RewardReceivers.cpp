@@ -9,6 +9,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -146,7 +147,12 @@ void installRewardReceivers() {
         {T::IslOccupyPoint, islandsWallet},
         {T::IslPearlOrb, islandsWallet},
         {T::IslTicket, islandsWallet},
-        // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
+        {T::MagiciteEssence,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerDaily(bean); }},
+        {T::AfkCore,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerLevelTower(bean); }},
+        {T::LevelEssence,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerLevelTower(bean); }},
         // A season pass score or experience line carries the pass's new state; its reward id is the pass.
         {T::PassSeasonScore,
          [](ResultItem&, const engine::Json& bean) { features::PassDataSet::SetPlayerPassSeason(bean); }},

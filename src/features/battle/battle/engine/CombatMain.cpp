@@ -18,6 +18,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -204,9 +205,8 @@ float CombatMain::GetStageExpireTime(StageType type) {
         // TODO(farm): the farm constants' battle_time when above 0.
         case StageType::FarmBoss:
             return CombatValue::WASTELAND_EXPIRE_TIME();
-        // TODO(towers): the level tower's own duration when above 0.
         case StageType::LevelTower:
-            return 120;
+            return static_cast<float>(LevelTowerLogic::BattleTimeLimitSeconds());
         default:
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
     }

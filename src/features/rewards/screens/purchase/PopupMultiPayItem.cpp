@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/data/PickItemDataSet.h"
@@ -65,7 +66,8 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
     // TODO(guild): the guild-war shop state (GVG 3), bounded by its purchase limit alone, buying with gvg/buy_shop.
-    // TODO(towers): the infinite tower's star shop state (TowerInfinite 7), with tower/infinite_buy.
+    _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
+                   std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));
     // TODO(farm): the farm shop state (Farm 9), closing itself when its row is no longer on sale.
     _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/contents/towers/data/TowerDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
@@ -109,7 +110,7 @@ void RankingLogic::afterRankingTower(Response& res) {
     const auto& r = res.json;
     RankingDataSet::setMyRankingTower(r["rank_tower_player"]);
     RankingDataSet::setRankingTowerList(r["rank_tower_all"]);
-    // TODO(towers): TowerDataSet::setTowerSeason(r["tower_season"]); until then no tower season is known.
+    if (present(r, "tower_season")) TowerDataSet::setTowerSeason(r["tower_season"]);
     finish(_towerCb);
 }
 
