@@ -36,6 +36,7 @@ void installFriends(Server& server);
 void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
+void installArena(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -68,6 +69,7 @@ void installFeatures(Server& server) {
     installMail(server);
     installFriends(server);
     installRanking(server);
+    installArena(server);
     installChat(server);
 }
 

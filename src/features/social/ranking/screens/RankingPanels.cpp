@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
@@ -39,8 +40,10 @@ using D = RankingDataSet;
 
 int64_t nextWeekStart() { return TimeControl::getNextWeekStartByGame(); }
 int64_t nextMonthStart() { return TimeControl::getNextMonthStartByGame(); }
-// TODO(arena): ArenaDataSet::getArenaSeason's end_at; until the arena is built no arena season is known.
-int64_t arenaSeasonEnd() { return 0; }
+int64_t arenaSeasonEnd() {
+    auto season = ArenaDataSet::getArenaSeason();
+    return season ? season->end_at : 0;
+}
 // TODO(towers): TowerDataSet::getTowerSeason's end_at; until the towers are built no tower season is known.
 int64_t towerSeasonEnd() { return 0; }
 // TODO(guild-boss): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
@@ -193,7 +196,7 @@ engine::Toggle* PanelContentsRanking::ToggleOf(Enum state) {
 }
 
 void PanelContentsRanking::OnStateBegin(Enum state) {
-    // TODO(arena): the arena's season reward popup; its button shows once that screen is built.
+    // The arena's league rewards, where the build has that screen.
     _seasonRewardBtn->gameObject().setActive(state == RankingState::Arena &&
                                              ranking_panel::canOpen(UI::Type::ArenaSeasonRewardInfo));
 }
