@@ -216,6 +216,12 @@ void rollSeason(Call& call) {
 }
 
 void touch(Call& call) {
+    // The standing carries the player's own name and level, as every opponent's does.
+    auto& me = call.state("player");
+    auto& a = arena(call);
+    a["player_id"] = intAt(me, "id");
+    a["name"] = textAt(me, "name");
+    a["level"] = intAt(me, "level");
     rollSeason(call);
     regenerate(call);
     if (intAt(arena(call), "target1") < kFirstRival) pickTargets(call);

@@ -176,7 +176,10 @@ void PanelArenaSeed::onDeactivate() {
 }
 
 void PanelArenaSeed::BuildMyBattlePower() {
-    _myBattlePowerText->setText(PartyDataSet::GetBattlePowerStr(PartyDataSet::GetBattlePower(PartyType::Arena)));
+    // A player whose arena party the servers have not sent yet has no power to show.
+    bool has = static_cast<bool>(PartyDataSet::GetParty(PartyType::Arena));
+    _myBattlePowerText->setText(
+        PartyDataSet::GetBattlePowerStr(has ? PartyDataSet::GetBattlePower(PartyType::Arena) : BBNumber::Zero));
 }
 
 void PanelArenaSeed::BuildEnemyInfo() {
