@@ -194,6 +194,8 @@ void PopupArenaBattleInfo::BuildCaptainInfo() {
     _nameText->setText(engine::markup::escape(t.name));
     _rankingText->setText(
         Locale::getValue("COMMON.RANK_PLACE", t.ranking == 0 ? std::string("-") : ZUtil::commaNotation(t.ranking)));
+    _captainRoleImg->gameObject().setActive(false);
+    _captainAttributeImg->gameObject().setActive(false);
     if (t.partyView) {
         showIcon(&*_captainRoleImg, CommonEnumUtil::getRoleSprite(t.partyView->role));
         showIcon(&*_captainAttributeImg, CommonEnumUtil::getAttributeSprite(t.partyView->attribute));
