@@ -37,6 +37,7 @@ void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
+void installArena(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -70,6 +71,7 @@ void installFeatures(Server& server) {
     installMail(server);
     installFriends(server);
     installRanking(server);
+    installArena(server);
     installChat(server);
 }
 

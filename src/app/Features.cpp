@@ -18,6 +18,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
+#include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
@@ -54,6 +55,7 @@ constexpr Install kFeatures[] = {
     &platform::installOptions,
     &platform::install,
     &features::installRanking,
+    &features::installArena,
 };
 // clang-format on
 }  // namespace

@@ -37,6 +37,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
@@ -64,7 +65,7 @@ void installModelInitializers() {
     t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
     t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
-    t.set("arena", [](J) {});  // TODO(arena): ArenaDataSet::initModel
+    t.set("arena", [](J j) { features::ArenaDataSet::initModel(j); });
     t.set("tower", [](J j) { features::TowerDataSet::initModel(j); });
     t.set("level_tower", [](J j) { features::LevelTowerDataSet::initModel(j); });
     t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });

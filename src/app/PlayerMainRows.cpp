@@ -34,6 +34,7 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -200,8 +201,7 @@ void installPlayerMainRows() {
     // TODO(referral): RefferalDataSet::initRefferal
     rows.push_back({"player_refferal, refferal_view", [](J) {}});
     rows.push_back({"chat_block_list", [](J r) { features::ChatDataSet::SetBlockPlayerList(r["chat_block_list"]); }});
-    // TODO(arena): ArenaDataSet::setPlayerArena
-    rows.push_back({"player_arena", [](J) {}});
+    rows.push_back({"player_arena", [](J r) { features::ArenaDataSet::setPlayerArena(r["player_arena"]); }});
     rows.push_back({"carrying_effect_list",
                     [](J r) { features::CarryingEffectDataSet::SetPlayerCarryingEffect(r["carrying_effect_list"]); }});
     rows.push_back({"carrying_effect_feature_data", [](J r) {

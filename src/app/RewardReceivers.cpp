@@ -18,6 +18,7 @@
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/logic/PlayerRewards.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
@@ -47,6 +48,8 @@ void towerInfinite(ResultItem&, const engine::Json& bean) {
     features::TowerDataSet::setPlayerTowerInfinite(bean);
     foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
 }
+
+void arenaTicket(ResultItem&, const engine::Json& bean) { features::ArenaDataSet::setPlayerArena(bean); }
 
 void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
@@ -84,7 +87,7 @@ void installRewardReceivers() {
         {T::Cube, PlayerRewards::resources},
         {T::EquipmentOrb, PlayerRewards::resources},
         {T::GuildCoin, PlayerRewards::resources},
-        // TODO(arena): ArenaTicket stores the arena state.
+        {T::ArenaTicket, arenaTicket},
         {T::HonorCoin, PlayerRewards::resources},
         {T::PetDungeonTicket, CompanionRewards::petDungeon},
         {T::PetCrystal, CompanionRewards::petDungeon},

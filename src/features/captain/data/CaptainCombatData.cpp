@@ -15,6 +15,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/ZUtil.h"
 
@@ -39,13 +40,16 @@ BBNumber sum(std::initializer_list<BBNumber> terms) {
 
 /// The carried bonuses the player has earned, for a unit of the player's own side.
 BBNumber carry(const CombatUnitInfo& unit, CarryType type, StatType stat) {
-    // TODO(arena): an arena opponent's units carry the opponent's earned effects.
-    if (!unit.ShouldUsePlayerCombatData()) return BBNumber::Zero;
     auto check = [&unit](std::string_view base) {
         auto parsed = foundation::ZUtil::parseEnum<TargetBase>(base);
         return parsed && CombatTargetModel::CheckTargetBaseSatisfy(unit, *parsed);
     };
-    return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(check, type, stat));
+    if (unit.ShouldUsePlayerCombatData())
+        return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(check, type, stat));
+    // An arena opponent's captain carries the effects its owner earned.
+    auto& enemy = ArenaDataSet::battleEnemyInfo;
+    if (!unit.isArenaEnemyParty() || !CombatMain::IsArenaMode() || enemy.empty()) return BBNumber::Zero;
+    return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(enemy.effectList, check, type, stat));
 }
 
 BBNumber levelBonus(int level) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "features/contents/towers/data/TowerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
@@ -102,7 +103,7 @@ void RankingLogic::afterRankingArena(Response& res) {
     RankingDataSet::setMyRankingArena(r["rank_arena_player"]);
     RankingDataSet::setRankingArenaList(r["rank_arena_all"]);
     RankingDataSet::setRankingArenaLeagueList(r["rank_arena_league"]);
-    // TODO(arena): ArenaDataSet::setArenaSeason(r["arena_season"]); until then no arena season is known.
+    ArenaDataSet::setArenaSeason(r["arena_season"]);
     finish(_arenaCb);
 }
 

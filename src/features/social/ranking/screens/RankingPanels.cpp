@@ -6,6 +6,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
@@ -42,8 +43,10 @@ using D = RankingDataSet;
 
 int64_t nextWeekStart() { return TimeControl::getNextWeekStartByGame(); }
 int64_t nextMonthStart() { return TimeControl::getNextMonthStartByGame(); }
-// TODO(arena): ArenaDataSet::getArenaSeason's end_at; until the arena is built no arena season is known.
-int64_t arenaSeasonEnd() { return 0; }
+int64_t arenaSeasonEnd() {
+    auto season = ArenaDataSet::getArenaSeason();
+    return season ? season->end_at : 0;
+}
 int64_t towerSeasonEnd() {
     auto season = TowerDataSet::getTowerSeason();
     return season ? season->end_at : 0;
@@ -203,7 +206,7 @@ engine::Toggle* PanelContentsRanking::ToggleOf(Enum state) {
 }
 
 void PanelContentsRanking::OnStateBegin(Enum state) {
-    // TODO(arena): the arena's season reward popup; its button shows once that screen is built.
+    // The arena's league rewards, where the build has that screen.
     _seasonRewardBtn->gameObject().setActive(state == RankingState::Arena &&
                                              ranking_panel::canOpen(UI::Type::ArenaSeasonRewardInfo));
 }
