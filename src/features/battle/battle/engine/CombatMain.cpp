@@ -18,6 +18,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -201,9 +202,8 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
                                                            : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         }
-        // TODO(farm): the farm constants' battle_time when above 0.
         case StageType::FarmBoss:
-            return CombatValue::WASTELAND_EXPIRE_TIME();
+            return FarmDataSet::BattleTimeLimit(CombatValue::WASTELAND_EXPIRE_TIME());
         // TODO(towers): the level tower's own duration when above 0.
         case StageType::LevelTower:
             return 120;
