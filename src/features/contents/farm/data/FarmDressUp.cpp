@@ -26,7 +26,7 @@ ResultItem::Target targetOf(const std::string& name) {
     return ResultItem::IsFarmDressUp(t) ? t : ResultItem::Target::None;
 }
 
-Ref<PlayerFarmDressUpItem> findIn(const FarmDataSet::DressDic& dic, int dressId) {
+Ref<PlayerFarmDressUpItem> FindOwnedDressUpItemInDic(const FarmDataSet::DressDic& dic, int dressId) {
     for (auto& [_, list] : dic)
         for (auto& item : list)
             if (item->dress_id == dressId) return item;
@@ -147,8 +147,8 @@ FarmDataSet::List<PlayerFarmDressUpItem> FarmDataSet::GetDressUpListByType(const
 
 Ref<PlayerFarmDressUpItem> FarmDataSet::GetOwnedDressUpItem(int dressId) {
     if (dressId < 1) return nullptr;
-    if (auto item = findIn(_dressUpByTypeDic, dressId)) return item;
-    return findIn(_dressUpByTypeFromMainDic, dressId);
+    if (auto item = FindOwnedDressUpItemInDic(_dressUpByTypeDic, dressId)) return item;
+    return FindOwnedDressUpItemInDic(_dressUpByTypeFromMainDic, dressId);
 }
 
 Ref<PlayerFarmDressUpItem> FarmDataSet::GetDressUpItem(const std::string& type, int dressId) {
