@@ -30,6 +30,7 @@ void installAbyss(Server& server);
 void installDungeons(Server& server);
 void installTowers(Server& server);
 void installIslands(Server& server);
+void installFarm(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
@@ -59,6 +60,7 @@ void installFeatures(Server& server) {
     installDungeons(server);
     installTowers(server);
     installIslands(server);
+    installFarm(server);
     installCorvane(server);
     installShop(server);
     installGiftShop(server);

@@ -4,6 +4,7 @@
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
@@ -50,6 +51,7 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installDungeons,
+    &features::installFarm,
     &features::installCommunity,
     &features::installGuild,
     &platform::installOptions,

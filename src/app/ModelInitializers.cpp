@@ -8,6 +8,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -112,7 +113,7 @@ void installModelInitializers() {
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });
-    t.set("farm", [](J) {});  // TODO(farm): FarmDataSet::InitModel
+    t.set("farm", [](J j) { features::FarmDataSet::InitModel(j); });
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J j) { features::GiftShopDataSet::InitModel(j); });

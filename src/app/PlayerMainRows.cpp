@@ -7,6 +7,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -67,14 +68,18 @@ void installPlayerMainRows() {
     // What the chat heard in the session before (its boards, notices and blocks) is not this login's.
     rows.push_back({"none", [](J) { features::ChatDataSet::clear(); }});
     // TODO(collections): UniversalCollectionDataSet::ClearMain
-    // TODO(farm): FarmDataSet::ClearPlayerFarmPage
+    rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
     rows.push_back({"none", [](J) {
                         features::RankingDataSet::Clear();
                         features::RankingLogic::reset();
                     }});
-    // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
-    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
+    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J r) {
+                        features::FarmDataSet::SetPlayerFarmAtk(r["player_farm_atk"]);
+                        features::FarmDataSet::SetPlayerFarmDressOwn(r["player_farm_dress_own"]);
+                        features::FarmDataSet::SetIsMyFarmRiped(
+                            features::FarmDataSet::ParseBoolLikeInt(r["is_my_farm_riped"]));
+                    }});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
                         PlayerDataSet::setPlayer(r);
                         PlayerDataSet::setCsId(r);

@@ -12,6 +12,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -58,7 +59,7 @@ BBNumber levelBonus(int level) {
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
 // TODO(starry-coast): the relic bonus.
-// TODO(collections): the relation bonus and the farm atlas's attack.
+// TODO(collections): the relation bonus (the farm atlas's attack joins it).
 // TODO(abyss): the abyss runes' resistance in abyss battles.
 BBNumber none() { return BBNumber::Zero; }
 
@@ -160,9 +161,9 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
                     carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(),
-                    FamiliarDataSet::getTranscendStatBonus(S::Atk), PlayerDataSet::GetTagEffectBonus(S::Atk),
-                    PetDataSet::GetPetEffectBonus(S::Atk)});
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(),
+                    BBNumber(FarmDataSet::GetAtlasAtkBonus()), FamiliarDataSet::getTranscendStatBonus(S::Atk),
+                    PlayerDataSet::GetTagEffectBonus(S::Atk), PetDataSet::GetPetEffectBonus(S::Atk)});
 }
 
 BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit) const {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -46,9 +47,8 @@ int levelForParty(int partyType, int levelInEffect) {
         case kPartyAbyssDungeon:
         case kPartyIslandsBattle:
             return 1;
-        // TODO(farm): 1 while the farm locks party levels.
         case kPartyFarm:
-            return levelInEffect;
+            return FarmDataSet::ShouldLockFarmBattlePartyLevelToOne() ? 1 : levelInEffect;
         default:
             return levelInEffect;
     }

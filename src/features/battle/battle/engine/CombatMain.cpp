@@ -18,6 +18,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -203,9 +204,8 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
                                                            : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         }
-        // TODO(farm): the farm constants' battle_time when above 0.
         case StageType::FarmBoss:
-            return CombatValue::WASTELAND_EXPIRE_TIME();
+            return FarmDataSet::BattleTimeLimit(CombatValue::WASTELAND_EXPIRE_TIME());
         case StageType::LevelTower:
             return static_cast<float>(LevelTowerLogic::BattleTimeLimitSeconds());
         default:

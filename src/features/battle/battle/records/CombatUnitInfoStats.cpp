@@ -9,6 +9,7 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -131,8 +132,8 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
              duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z;
     // Held islands lend their attack bonus on the main stage's modes only.
     BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
-    // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
-    BBNumber dressUp = Z, universal = Z;
+    // TODO(collections): the universal hold bonus.
+    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()), universal = Z;
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
                                                                   t.gradeCarryBonus,
                                                                   t.awakeCarryBonus,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -69,7 +70,7 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
                    std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));
-    // TODO(farm): the farm shop state (Farm 9), closing itself when its row is no longer on sale.
+    _fsmSystem.set(static_cast<int>(PayType::Farm), std::make_unique<PopupMultiPayItemFarmState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
