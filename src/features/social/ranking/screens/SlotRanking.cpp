@@ -9,6 +9,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -37,10 +38,12 @@ std::string arenaScoreText(int score) { return ArenaDataSet::GetScoreStr(score);
 
 engine::SpriteRef leagueIcon(int leagueId) { return ArenaDataSet::GetLeagueIcon(leagueId); }
 
-// TODO(abyss): AbyssDungeonDataSet::ShouldHideAbyssRuneCount and FormatAbyssRuneCountDisplay; the same rules until
-// the abyss is built.
-bool shouldHideRuneCount(bool isOwnRow, int hideFlag) { return hideFlag == 1 && !isOwnRow; }
-std::string runeCountText(int count, bool hide) { return hide ? "?" : ZUtil::commaNotation(count); }
+bool shouldHideRuneCount(bool isOwnRow, int hideFlag) {
+    return AbyssDungeonDataSet::ShouldHideAbyssRuneCount(isOwnRow, hideFlag);
+}
+std::string runeCountText(int count, bool hide) {
+    return AbyssDungeonDataSet::FormatAbyssRuneCountDisplay(count, hide);
+}
 }  // namespace
 
 // ---- SlotRanking
