@@ -308,6 +308,11 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         EXPECT_EQ(page->_rankingFirstText->plainText(), "Rival1");
         EXPECT_FALSE(page->_remainTimeText->plainText().empty()) << "the period counts down";
         shot(driver, "wasteland-page");
+        ASSERT_TRUE(driver.tap("_rewardBtn").ok);
+        ASSERT_TRUE(driver.until("WastelandReward").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandReward", 0, 0.4).ok);
+        driver.wait(0.5);
         ASSERT_TRUE(driver.tap("_bestInfoBtn").ok);
         ASSERT_TRUE(driver.until("WastelandBattleInfo").ok);
         driver.wait(0.5);

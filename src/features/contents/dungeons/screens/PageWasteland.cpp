@@ -103,6 +103,7 @@ void ObjWorldmapWastelandBtn::onClickThisBtn() {
 void PopupWorldmapChoiceWasteland::onCreate() {
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     for (auto* entry : _objList.all()) entry->onCreate();
     _petDungeonTicketObjEnum->OnCreate(Target::PetDungeonTicket, false);
 }
@@ -139,10 +140,9 @@ void PageWasteland::onCreate() {
     PageWorldmapContents::onCreate();
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
-    _rewardBtn->onClick.add(*this, [] { UIManager::show(UI::Type::WastelandReward); });
-    _formationBtn->onClick.add(
-        *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::Wasteland), true); });
-    _bestInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::WastelandBattleInfo); });
+    _rewardBtn->onClick.add(*this, [this] { OnClickRewardBtn(); });
+    _formationBtn->onClick.add(*this, [this] { OnClickFormationBtn(); });
+    _bestInfoBtn->onClick.add(*this, [this] { OnClickBestInfoBtn(); });
     _challengeBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _rankingBtn->onClick.add(*this, [this] { OnClickRankingBtn(); });
@@ -197,6 +197,14 @@ void PageWasteland::BuildRanking() {
         if (row && row->rank < 4) names.push_back(row->name.value_or(""));
     for (size_t i = 0; i < 3; ++i) texts[i]->setText(i < names.size() ? names[i] : std::string());
 }
+
+void PageWasteland::OnClickRewardBtn() { UIManager::show(UI::Type::WastelandReward); }
+
+void PageWasteland::OnClickFormationBtn() {
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::Wasteland), true);
+}
+
+void PageWasteland::OnClickBestInfoBtn() { UIManager::show(UI::Type::WastelandBattleInfo); }
 
 void PageWasteland::OnClickRankingBtn() {
     using namespace ranking_states;

@@ -56,6 +56,7 @@ class PopupWorldmapChoiceWasteland : public UIBase {
 public:
     VIEW_LIST(ObjWorldmapWastelandBtn, _objList);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(UITypeSetting, _wastelandTypeSetting);
     VIEW(UITypeSetting, _petDungeonTypeSetting);
     VIEW(UIObjEnum, _petDungeonTicketObjEnum);
@@ -96,6 +97,9 @@ public:
     void BuildBestInfo();
     void BuildRanking();
     void OnCompleteRemainTime();
+    void OnClickRewardBtn();
+    void OnClickFormationBtn();
+    void OnClickBestInfoBtn();
     void OnClickRankingBtn();
 
 private:

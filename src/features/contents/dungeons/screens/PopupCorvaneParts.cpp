@@ -1,5 +1,7 @@
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 
+#include <fmt/format.h>
+
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
@@ -181,10 +183,20 @@ void PopupCorvanePartsUpgrade::onCreate() {
 void PopupCorvanePartsUpgrade::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _touchToCloseText->setText(Locale::get("COMMON.TOUCH_TO_CLOSE"));
-    _model = WastelandDataSet::GetCorvanePartsModel(param ? param->getOr<int>("partsId", 0) : 0);
+    int id = param ? param->getOr<int>("partsId", 0) : 0;
+    _model = WastelandDataSet::GetCorvanePartsModel(id);
     if (!_model) {
-        foundation::Log::w("[PopupCorvanePartsUpgrade] no ship part of that id");
-        UIManager::hide(*this);
+        // A part the tables lack: the popup says nothing and offers nothing to upgrade.
+        foundation::Log::w(fmt::format("[PopupCorvanePartsUpgrade] the tables have no ship part {}", id));
+        _corvaneParts = nullptr;
+        _levelModel = nullptr;
+        _nameText->setText("");
+        _iconImage->gameObject().setActive(false);
+        _typeSetting->active(0);
+        for (auto* label : {_currentLevelText.get(), _currentStatText.get(), _nextLevelText.get(), _nextStatText.get(),
+                            _percentDescText.get(), _unlockConditionDescText.get(), _upgradeCostText.get()})
+            label->setText("");
+        _upgradeBtn->EnableSettingActive(false);
         return;
     }
     UpdateCorvaneParts();
