@@ -39,6 +39,12 @@ int skinOf(int heroId) {
 
 std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)); }
 
+/// A figure that stands for one hero of the record, not for a slot: it shows no slot number.
+void buildFigure(SlotFormationPos& figure, int heroId) {
+    figure.Build(-1, heroId, skinOf(heroId), false, false);
+    if (figure._slotIdText) figure._slotIdText->gameObject().setActive(false);
+}
+
 int playerLevel() {
     auto player = PlayerDataSet::getPlayer();
     return player ? player->level : 0;
@@ -292,21 +298,21 @@ void PopupWastelandBattleInfo::Build() {
     _totalDamageText->setText(best->TotalDamage.toSimpleString(0, 2));
     // The greatest hit may have come from the captain or another unit: then no hero stands for it.
     if (bestHitter && bestHitter->hero_id != 0) {
-        _bestDealHero->Build(-1, bestHitter->hero_id, skinOf(bestHitter->hero_id), false, false);
+        buildFigure(*_bestDealHero, bestHitter->hero_id);
         _bestHeroGradeGrid->BuildGrade(bestHitter->grade, bestHitter->awake);
         _bestHeroGradeGrid->gameObject().setActive(true);
     } else {
-        _bestDealHero->Build(-1, 0, 0, false, false);
+        buildFigure(*_bestDealHero, 0);
         _bestHeroGradeGrid->gameObject().setActive(false);
     }
     _bestDealText->setText(best->bestDamage.toSimpleString(0, 2));
     if (mvp && mvp->hero_id != 0) {
-        _mvpHero->Build(-1, mvp->hero_id, skinOf(mvp->hero_id), false, false);
+        buildFigure(*_mvpHero, mvp->hero_id);
         _mvpHeroGradeGrid->BuildGrade(mvp->grade, mvp->awake);
         _mvpHeroGradeGrid->gameObject().setActive(true);
         _mvpDamageText->setText(mvp->damage.toSimpleString(0, 2));
     } else {
-        _mvpHero->Build(-1, 0, 0, false, false);
+        buildFigure(*_mvpHero, 0);
         _mvpHeroGradeGrid->gameObject().setActive(false);
         _mvpDamageText->setText("-");
     }
@@ -317,8 +323,8 @@ void PopupWastelandBattleInfo::BuildEmpty() {
         _battleInfoSlotList[static_cast<long long>(i)].BuildEmpty(static_cast<int>(i));
     _bestLevelText->setText(levelText(0));
     _totalDamageText->setText("0");
-    _bestDealHero->Build(-1, 0, 0, false, false);
-    _mvpHero->Build(-1, 0, 0, false, false);
+    buildFigure(*_bestDealHero, 0);
+    buildFigure(*_mvpHero, 0);
     _bestHeroGradeGrid->BuildGrade(0, 0);
     _mvpHeroGradeGrid->BuildGrade(0, 0);
     _bestDealText->setText("-");
