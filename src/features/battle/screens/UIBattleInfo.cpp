@@ -13,6 +13,7 @@
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -38,10 +39,12 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(arena) TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(raid) TODO(event-contents) TODO(guild-boss)
 // TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
+        case B::Arena:
+            return CombatArenaState::useFastMode;
         case B::PromoteBattle:
             return CombatCaptainPromoteState::useFastMode;
         case B::AwakenBattle:

@@ -5,6 +5,7 @@
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
+#include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
@@ -31,7 +32,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<WastelandBossUnit>());
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
-        // TODO(farm): the farm boss.
+        case T::farm_boss:
+            return UnitRef(std::make_shared<FarmBossUnit>());
         case T::tower_infinite_boss:
             return UnitRef(std::make_shared<TowerInfiniteBossUnit>());
         case T::pet_dungeon_boss:
