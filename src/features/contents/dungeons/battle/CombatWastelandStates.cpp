@@ -46,17 +46,6 @@ using foundation::StatType;
 
 namespace {
 
-/// A golem blow whose amount comes from its level, not from the damage formula.
-class LevelAttackInfo : public CombatAttackInfo {
-public:
-    LevelAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
-        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
-    void CalcActionAmount() override { actionAmount = _amount; }
-
-private:
-    BBNumber _amount;
-};
-
 UnitInfoRef bossInfo(WastelandBossModel& row) {
     auto info = std::make_shared<CombatUnitInfo>();
     info->cellIdx = 0;
