@@ -8,7 +8,11 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+<<<<<<< HEAD
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+=======
 #include "features/contents/farm/data/FarmDataSet.h"
+>>>>>>> main
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -94,8 +98,8 @@ void installModelInitializers() {
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
     t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });
-    t.set("refferal", [](J) {});      // TODO(referral): RefferalDataSet::InitModel
-    t.set("wasteland", [](J) {});     // TODO(dungeons): WastelandDataSet::InitModel
+    t.set("refferal", [](J) {});  // TODO(referral): RefferalDataSet::InitModel
+    t.set("wasteland", [](J j) { features::WastelandDataSet::InitModel(j); });
     t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
     t.set("event", [](J j) { features::EventDataSet::InitModel(j); });

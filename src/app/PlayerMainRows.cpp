@@ -7,7 +7,11 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+<<<<<<< HEAD
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+=======
 #include "features/contents/farm/data/FarmDataSet.h"
+>>>>>>> main
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -234,8 +238,11 @@ void installPlayerMainRows() {
                         features::PassDataSet::SetPlayerPassContents(r["player_pass_contents"]);
                         features::PassDataSet::SetPlayerPassSeasonList(r["player_pass_season"]);
                     }});
-    // TODO(dungeons): WastelandDataSet::SetPlayerWasteland, SetCorvaneParts, SetPlayerWastelandParty
-    rows.push_back({"player_wasteland, corvane_parts, player_wasteland_party", [](J) {}});
+    rows.push_back({"player_wasteland, corvane_parts, player_wasteland_party", [](J r) {
+                        features::WastelandDataSet::SetPlayerWasteland(r["player_wasteland"]);
+                        features::WastelandDataSet::SetCorvaneParts(r["corvane_parts"]);
+                        features::WastelandDataSet::SetPlayerWastelandParty(r["player_wasteland_party"]);
+                    }});
     rows.push_back({"corvane_parts_feature_data", [](J r) {
                         FeatureTypeManager::addFeatureData(FeatureListType::CorvaneParts,
                                                            r["corvane_parts_feature_data"]);

@@ -261,13 +261,17 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
+    // The pet dungeon is one of the two entries of the wasteland's choice, which shows its tickets.
+    ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+    ASSERT_TRUE(driver.until("WastelandChoice").ok);
+    driver.wait(0.5);
     {
-        auto* counter = driver.find("_petDungeon/_ticketText");
-        ASSERT_NE(counter, nullptr) << "the map's pet dungeon shows its tickets";
-        EXPECT_EQ(counter->getComponent<engine::Label>()->plainText().find(std::to_string(tickets) + "/"), 0u);
+        auto* counter = driver.find("_petDungeonTicketObjEnum/_enumValueText");
+        ASSERT_NE(counter, nullptr) << "the choice's pet dungeon shows its tickets";
+        EXPECT_EQ(counter->getComponent<engine::Label>()->plainText(), std::to_string(tickets));
     }
     {
-        auto enter = driver.tap("_petDungeon/_btn");
+        auto enter = driver.tap("_petDungeonBtn/_thisBtn");
         ASSERT_TRUE(enter.ok) << enter.output;
     }
     ASSERT_TRUE(driver.until("PetDungeon").ok);
@@ -357,7 +361,10 @@ TEST(CompanionsJourney, ThePetDungeonLeadsBackToTheMapAndHome) {
         ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
         ASSERT_TRUE(driver.until("Worldmap").ok);
         driver.wait(1);
-        ASSERT_TRUE(driver.tap("_petDungeon/_btn").ok);
+        ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+        ASSERT_TRUE(driver.until("WastelandChoice").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
         ASSERT_TRUE(driver.until("PetDungeon").ok);
         driver.wait(1);
     };

@@ -4,9 +4,12 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
+#include "features/contents/dungeons/screens/PageWasteland.h"
+#include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -267,6 +270,119 @@ TEST(DungeonsJourney, ARefusedResultLeadsBackToThePage) {
     ASSERT_TRUE(driver.until("MagiciteMine", 10).ok);
     EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineBattleResult));
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server)) << "the cover lifts";
+}
+
+/// From the stage to the wasteland's page through its choice on the world map.
+void enterWasteland(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+    ASSERT_TRUE(driver.until("WastelandChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_wastelandBtn/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("Wasteland").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::WastelandChoice)) << "the choice closes once the wasteland is entered";
+}
+
+int64_t cores() { return PlayerDataSet::playerResource()->core; }
+
+// The veteran's wasteland: its best run and top three on the page, a timed fight against the golem that pays
+// cores, back to the page; home, the ship parts from the home screen, an upgrade with its new rank and chance, and
+// after a restart the rank is kept.
+TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
+    TempFolder dir("wasteland-journey");
+    auto options = veteranAtTitleIn(dir);
+    int rankAfter = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterWasteland(driver));
+        auto* page = UIManager::get<PageWasteland>(UI::Type::Wasteland);
+        ASSERT_NE(page, nullptr);
+        EXPECT_NE(page->_bestLevelText->plainText().find("12"), std::string::npos) << page->_bestLevelText->plainText();
+        EXPECT_EQ(page->_rankingFirstText->plainText(), "Rival1");
+        EXPECT_FALSE(page->_remainTimeText->plainText().empty()) << "the period counts down";
+        shot(driver, "wasteland-page");
+        ASSERT_TRUE(driver.tap("_rewardBtn").ok);
+        ASSERT_TRUE(driver.until("WastelandReward").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandReward", 0, 0.4).ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_bestInfoBtn").ok);
+        ASSERT_TRUE(driver.until("WastelandBattleInfo").ok);
+        driver.wait(0.5);
+        auto* record = UIManager::get<PopupWastelandBattleInfo>(UI::Type::WastelandBattleInfo);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->_mvpDamageText->plainText(), BBNumber(96000).toSimpleString(0, 2)) << "hero 2 dealt the most";
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandBattleInfo", 0, 0.4).ok);
+        driver.wait(0.5);
+
+        int64_t coresBefore = cores();
+        ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+        ASSERT_TRUE(driver.until("BattleResultWasteland", 120).ok);
+        driver.wait(0.5);
+        EXPECT_GT(cores(), coresBefore) << "the fight pays cores";
+        bool coreLine = false;
+        for (auto& line : WastelandDataSet::RewardList) coreLine |= line->target == foundation::ResultItemTarget::Core;
+        EXPECT_TRUE(coreLine) << "the result shows the cores";
+        shot(driver, "wasteland-result");
+        ASSERT_TRUE(tapUnder(driver, "_confirm", "Popup-BattleResultWasteland", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("Wasteland").ok);
+        driver.wait(1);
+
+        ASSERT_TRUE(tapOnScreen(driver, "Wasteland", "_homeBtn").ok);
+        ASSERT_TRUE(driver.until("Home").ok);
+        driver.wait(2);
+        ASSERT_TRUE(driver.tap("_corvanePartsBtn").ok);
+        ASSERT_TRUE(driver.until("CorvaneParts").ok);
+        driver.wait(0.5);
+        shot(driver, "parts-list");
+        auto part = WastelandDataSet::GetCorvaneParts(1);
+        ASSERT_TRUE(part);
+        int rank = part->level;
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-CorvaneParts", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("CorvanePartsUpgrade").ok);
+        driver.wait(0.5);
+        auto* upgrade = UIManager::get<PopupCorvanePartsUpgrade>(UI::Type::CorvanePartsUpgrade);
+        ASSERT_NE(upgrade, nullptr);
+        EXPECT_EQ(upgrade->partsId(), 1);
+        std::string chance = upgrade->_percentDescText->plainText();
+        int64_t before = cores();
+        ASSERT_TRUE(tapOnScreen(driver, "CorvanePartsUpgrade", "_upgradeBtn").ok);
+        driver.wait(1);
+        EXPECT_LT(cores(), before) << "the attempt costs cores";
+        rankAfter = WastelandDataSet::GetCorvaneParts(1)->level;
+        EXPECT_NE(upgrade->_currentLevelText->plainText().find(std::to_string(rankAfter)), std::string::npos);
+        if (rankAfter != rank) EXPECT_NE(upgrade->_percentDescText->plainText(), chance) << "a new rank, a new chance";
+        shot(driver, "parts-upgrade");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_TRUE(WastelandDataSet::GetCorvaneParts(1));
+        EXPECT_EQ(WastelandDataSet::GetCorvaneParts(1)->level, rankAfter) << "the rank survives a restart";
+    }
+}
+
+// A wasteland report the servers refuse leads back to the wasteland's page after the error popup.
+TEST(DungeonsJourney, ARefusedWastelandReportLeadsBackToItsPage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterWasteland(driver));
+    driver.fail("wasteland/battle_end", 500);
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 120));
+    EXPECT_TRUE(closeErrorPopup(driver));
+    ASSERT_TRUE(driver.until("Wasteland", 10).ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultWasteland));
 }
 
 }  // namespace

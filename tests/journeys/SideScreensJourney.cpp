@@ -193,7 +193,10 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
-    ASSERT_TRUE(driver.tap("_petDungeon/_btn").ok);
+    ASSERT_TRUE(driver.tap("_wasteland/_btn").ok);
+    ASSERT_TRUE(driver.until("WastelandChoice").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_petDungeonBtn/_thisBtn").ok);
     ASSERT_TRUE(driver.until("PetDungeon").ok);
     driver.wait(1);
     reach(driver, "PetDungeon", "_rewardBtn", "PetDungeonReward");

@@ -64,5 +64,39 @@ TEST_F(DungeonSandboxTest, FlyIslandFloorsOpenOneByOneAndSweepsTakeTickets) {
     EXPECT_EQ(post("/game/fly_island/buy_ticket", {{"buy_count", "6"}}).status, 406) << "beyond the period's purchases";
 }
 
+TEST_F(DungeonSandboxTest, TheWastelandsFightEndsOnceAndPartsCostCoresUntilTheirTopRank) {
+    auto started = post("/game/wasteland/battle_start", {});
+    ASSERT_EQ(started.status, 200);
+    auto id = std::to_string(intAt(started.response(), "wasteland_battle_id"));
+    sandbox::Pairs report{{"level", "8"},         {"battle_id", id},       {"damage_1", "100"},
+                          {"damage_2", "2.5E+3"}, {"damage_3", "0"},       {"damage_4", "0"},
+                          {"damage_5", "0"},      {"damage_6", "0"},       {"best_damage_hero_id", "2"},
+                          {"best_damage", "900"}, {"captain_damage", "50"}};
+    auto bad = report;
+    bad[2].second = "-1";
+    EXPECT_EQ(post("/game/wasteland/battle_end", bad).status, 400) << "a negative damage";
+    auto ended = post("/game/wasteland/battle_end", report);
+    ASSERT_EQ(ended.status, 200);
+    EXPECT_EQ(intAt(ended.at("player_wasteland_party"), "wasteland_level"), 12) << "a weaker run keeps the best";
+    EXPECT_EQ(post("/game/wasteland/battle_end", report).status, 406) << "once";
+
+    auto cores = [&] { return intAt(stored().at("player_resource").as_object(), "core"); };
+    auto rank = [&](int64_t partId) {
+        auto account = stored();
+        for (auto& p : account.at("corvane_parts").as_array())
+            if (intAt(p.as_object(), "corvane_parts_id") == partId) return intAt(p.as_object(), "level");
+        return int64_t(-1);
+    };
+    int64_t before = cores();
+    auto first = post("/game/wasteland/upgrade_corvane_parts", {{"corvane_parts_id", "2"}});
+    ASSERT_EQ(first.status, 200);
+    EXPECT_EQ(rank(2), 1) << "acquiring always works";
+    EXPECT_EQ(cores(), before - 300);
+    EXPECT_EQ(post("/game/wasteland/upgrade_corvane_parts", {{"corvane_parts_id", "11"}}).status, 406)
+        << "above the player's level";
+    EXPECT_EQ(post("/game/wasteland/upgrade_corvane_parts", {{"corvane_parts_id", "99"}}).status, 406);
+    EXPECT_EQ(rank(11), -1);
+}
+
 }  // namespace
 }  // namespace sandbox_testing

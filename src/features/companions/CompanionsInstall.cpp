@@ -11,7 +11,6 @@
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
 #include "features/companions/screens/familiar/UIFamiliar.h"
-#include "features/companions/screens/pet/ObjWorldmapPetDungeon.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/companions/screens/pet/PopupPetInfo.h"
 #include "foundation/core/Locale.h"
@@ -70,7 +69,6 @@ void installCompanions() {
     ComponentRegistry::add<PopupPetSubInfo>();
     ComponentRegistry::add<PagePetDungeon>();
     ComponentRegistry::add<PopupPetDungeonReward>();
-    ComponentRegistry::add<ObjWorldmapPetDungeon>();
     ComponentRegistry::add<SlotPetPackage>();
     ComponentRegistry::add<PopupPetPackage>();
     ComponentRegistry::add<PopupBattleResultPetDungeon>();

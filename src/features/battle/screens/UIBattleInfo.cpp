@@ -10,6 +10,7 @@
 #include "features/captain/battle/CaptainBattleStates.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
@@ -38,7 +39,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(dungeons) TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(raid) TODO(event-contents) TODO(guild-boss)
 // TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
@@ -50,6 +51,8 @@ bool contentFastMode(B type) {
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
             return CombatPetDungeonState::useFastMode;
+        case B::WastelandBoss:
+            return CombatWastelandState::useFastMode;
         case B::Abyss:
             return CombatAbyssState::useFastMode;
         case B::Tower:

@@ -74,7 +74,8 @@ bool CombatUnitView::StartsWithInit(CombatUnitType type) {
 std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& resKey,
                                                            std::shared_ptr<const engine::SkeletonData> skeleton,
                                                            std::shared_ptr<const engine::AnimatorController> ctrl,
-                                                           engine::GameObject* parent, bool captain) {
+                                                           engine::GameObject* parent, bool captain,
+                                                           CombatUnitType type) {
     auto root = engine::GameObject::create(resKey, parent);
     auto spine = engine::GameObject::create("spine", root.get());
     auto& skel = spine->addComponent<engine::SkeletonAnimation>();
@@ -82,8 +83,10 @@ std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& re
     skel.animationName.clear();
     skel.initialize();
     auto& animator = spine->addComponent<engine::Animator>();
-    auto& controller =
-        captain ? spine->addComponent<CaptainAnimController>() : spine->addComponent<TarrantAnimController>();
+    auto maker = ControllerMakers.find(type);
+    auto& controller = captain                           ? spine->addComponent<CaptainAnimController>()
+                       : maker != ControllerMakers.end() ? maker->second(*spine)
+                                                         : spine->addComponent<TarrantAnimController>();
     animator.setController(std::move(ctrl));
     auto& view = root->addComponent<CombatUnitView>();
     view.m_resKey = resKey;
@@ -112,6 +115,10 @@ engine::Animator* CombatUnitView::animator() const {
 engine::SkeletonAnimation* CombatUnitView::skeleton() const {
     if (auto* s = m_meshRenderer.tryGet()) return s;
     return m_spineObj ? m_spineObj->getComponent<engine::SkeletonAnimation>() : nullptr;
+}
+
+std::string CombatUnitView::PoolKey(const std::string& resKey, CombatUnitType type) {
+    return ControllerMakers.contains(type) ? resKey + "#" + engine::enumName(type) : resKey;
 }
 
 CombatUnitView* CombatUnitView::GetEntryFromQueue(const std::string& resKey) {

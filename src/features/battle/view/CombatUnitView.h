@@ -67,11 +67,18 @@ public:
     static bool StartsWithInit(CombatUnitType type);
 
     /// Builds a figure: root, skeleton child with animator and controller, and its two anchors.
-    /// A captain's figure carries the captain's animation controller, which plays the skill of the captain's role.
+    /// A captain's figure carries the captain's animation controller, which plays the skill of the captain's role;
+    /// a kind with a controller of its own (`ControllerMakers`) gets that one.
     static std::shared_ptr<engine::GameObject> Create(const std::string& resKey,
                                                       std::shared_ptr<const engine::SkeletonData> skeleton,
                                                       std::shared_ptr<const engine::AnimatorController> controller,
-                                                      engine::GameObject* parent = nullptr, bool captain = false);
+                                                      engine::GameObject* parent = nullptr, bool captain = false,
+                                                      CombatUnitType type = CombatUnitType::none);
+    /// Kinds of unit whose figure plays through a controller of their own, added to the skeleton object; their
+    /// figures are pooled apart from other kinds' figures of the same skeleton (`PoolKey`).
+    using ControllerMaker = TarrantAnimController& (*)(engine::GameObject& spine);
+    static inline std::unordered_map<CombatUnitType, ControllerMaker> ControllerMakers;
+    static std::string PoolKey(const std::string& resKey, CombatUnitType type);
 
     // The pools, by resource key.
     static CombatUnitView* GetEntryFromQueue(const std::string& resKey);

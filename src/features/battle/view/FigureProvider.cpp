@@ -66,13 +66,14 @@ void FigureProvider::install() {
 
 std::shared_ptr<UnitFigure> FigureProvider::Make(const CombatUnitInfo& info) {
     const std::string& key = info.m_skeletonKey.empty() ? info.m_prefabKey : info.m_skeletonKey;
-    CombatUnitView* view = CombatUnitView::GetEntryFromQueue(key);
+    std::string poolKey = CombatUnitView::PoolKey(key, info.m_unitType);
+    CombatUnitView* view = CombatUnitView::GetEntryFromQueue(poolKey);
     if (!view) {
         // A unit whose art is missing gets no figure, as without a presentation.
         auto data = skeletonSource ? skeletonSource(key) : nullptr;
         if (!data) return nullptr;
-        auto obj = CombatUnitView::Create(key, std::move(data), UnitAnimator::shared(),
-                                          unitLayer ? unitLayer.get() : nullptr, info.isCaptain());
+        auto obj = CombatUnitView::Create(poolKey, std::move(data), UnitAnimator::shared(),
+                                          unitLayer ? unitLayer.get() : nullptr, info.isCaptain(), info.m_unitType);
         view = obj->getComponent<CombatUnitView>();
     }
     auto* skel = view ? view->skeleton() : nullptr;

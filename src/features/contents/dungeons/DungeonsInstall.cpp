@@ -5,9 +5,12 @@
 #include "features/contents/dungeons/battle/CombatFlyIslandStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
 #include "features/contents/dungeons/battle/CombatSoulDungeonStates.h"
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 #include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/contents/dungeons/screens/PageSoulDungeon.h"
+#include "features/contents/dungeons/screens/PageWasteland.h"
+#include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -34,6 +37,19 @@ void installDungeons() {
     ComponentRegistry::add<PopupSoulDungeonEnemyInfo>();
     ComponentRegistry::add<PopupBattleResultSoul>();
     installSoulDungeonBattle();
+    ComponentRegistry::add<ObjWorldmapWasteland>();
+    ComponentRegistry::add<ObjWorldmapWastelandBtn>();
+    ComponentRegistry::add<PopupWorldmapChoiceWasteland>();
+    ComponentRegistry::add<PageWasteland>();
+    ComponentRegistry::add<SlotWastelandBattleInfo>();
+    ComponentRegistry::add<PopupWastelandBattleInfo>();
+    ComponentRegistry::add<PopupWastelandReward>();
+    ComponentRegistry::add<PopupBattleResultWasteland>();
+    ComponentRegistry::add<SlotCorvaneParts>();
+    ComponentRegistry::add<PopupCorvaneParts>();
+    ComponentRegistry::add<PopupCorvanePartsUpgrade>();
+    ComponentRegistry::add<WastelandBossController>();
+    installWastelandBattle();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
@@ -48,6 +64,11 @@ void installDungeons() {
     samples.set(Type::SoulDungeonEnemyInfo, [] {
         auto p = SoulDungeonDataSet::playerSoulDungeon();
         return PopupSoulDungeonEnemyInfo::MakeParam(p && p->max_floor_id > 0 ? p->max_floor_id : 1);
+    });
+    samples.set(Type::BattleResultWasteland, [] { return UIBattleResultBase::makeParam(true); });
+    samples.set(Type::CorvanePartsUpgrade, [] {
+        auto& parts = WastelandDataSet::GetCorvanePartsModelList();
+        return PopupCorvanePartsUpgrade::MakeParam(parts.empty() ? 0 : parts.front()->id);
     });
     samples.set(Type::FlyIslandChoice, [] { return PopupWorldmapChoiceFlyIsland::MakeParam(false); });
 }

@@ -53,8 +53,6 @@ void UIHome::onCreate() {
     _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
     _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
     // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
-    // TODO(dungeons): the wasteland's ship parts popup.
-    _corvanePartsBtn->gameObject().setActive(false);
     // TODO(starry-coast): the relic list page.
     _relicBtn->gameObject().setActive(false);
 }
@@ -138,7 +136,8 @@ void UIHome::OnClickReturnBtn() {
 }
 
 void UIHome::OnClickCorvanePartsBtn() {
-    // TODO(dungeons): show CorvaneParts, the wasteland's ship parts.
+    if (!unlockedOrToast(ContentsType::Wasteland)) return;
+    UIManager::show(UI::Type::CorvaneParts);
 }
 
 void UIHome::OnClickRelicBtn() {

@@ -8,6 +8,7 @@
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -40,6 +41,12 @@ using T = DefeatTipManager::TipType;
 
 namespace {
 bool unlocked(ContentsType c) { return ContentsDataSet::IsContentsUnlock(c); }
+
+/// The wasteland's period has ended, so a new best run can be fought.
+bool wastelandPeriodOver() {
+    auto period = WastelandDataSet::GetPlayerWasteland();
+    return period && foundation::TimeControl::getCurrentServerTime() > period->refresh_at;
+}
 
 // A bean of grade 0 only holds souls; the familiar itself is not the player's yet.
 bool ownsFamiliar() {
@@ -248,8 +255,7 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::CaptainEquip:
             return false;
         case T::CorvaneParts:
-            // TODO(dungeons): a ship part whose next level's core cost the player has (wasteland).
-            return false;
+            return unlocked(ContentsType::Wasteland) && WastelandDataSet::CanUpgradeAnyParts();
         case T::Familiar:
             return unlocked(ContentsType::Raid) && ownsFamiliar();
         case T::CaptainPromoteBattle:
@@ -275,8 +281,7 @@ bool DefeatTipManager::IsShowShortcut(TipType tip) {
         case T::Component:
             return componentBoxWaits();
         case T::Wasteland:
-            // TODO(dungeons): the wasteland's refresh time has passed.
-            return false;
+            return unlocked(ContentsType::Wasteland) && wastelandPeriodOver();
     }
     return false;
 }

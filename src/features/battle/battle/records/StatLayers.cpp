@@ -4,6 +4,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 
 namespace features {
@@ -18,9 +19,13 @@ BattleStatTerms& StatLayers::terms() {
             auto player = PlayerDataSet::getPlayer();
             return player ? PlayerDataSet::GetUserInfoBuff(UserInfoBuffType::Stat, player->level) : BBNumber(1);
         };
-        // TODO(dungeons): the ship parts' bonuses come with the wasteland's parts.
-        n.shipPartsBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
-        n.shipPartsStageBonus = [](StatType) { return 0.0f; };
+        // The wasteland's ship parts: a unit's bonus by the parts' targets, and the stage-only bonuses.
+        n.shipPartsBonus = [](const CombatUnitInfo& info, StatType s) {
+            return static_cast<float>(WastelandDataSet::GetPartsBuffStat(s, info).toDouble());
+        };
+        n.shipPartsStageBonus = [](StatType s) {
+            return static_cast<float>(WastelandDataSet::GetPartsBuffForStage(s).toDouble());
+        };
         // The ship's systems set these at install: training research, the strategy room, the kitchen, ship
         // components and the ships' attack. Without them each term is neutral.
         n.trainingBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };

@@ -101,8 +101,10 @@ BBNumber CombatAttackInfo::Calc() {
     BBNumber bonus = pen > def ? BBNumber::Max(one, one + k * BBNumber::Pow(pen - def, 0.5)) : one;
     d = BBNumber::Max(one, d * (one / divisor) * bonus);
     if (CombatMain::IsStageBonusMode()) {
-        // TODO(dungeons): the wasteland ship parts' stage bonus against monsters and bosses (neutral: 0).
-        // The ship components' stage bonus against monsters and against bosses.
+        // The ship parts' and the ship components' stage bonuses against monsters and against bosses.
+        auto& parts = StatLayers::terms().shipPartsStageBonus;
+        if (t.info().isNormalMonster() && parts) d *= one + BBNumber(parts(StatType::Atk_StageMonster));
+        if (t.info().isBossMonster() && parts) d *= one + BBNumber(parts(StatType::Atk_StageBoss));
         auto& component = StatLayers::terms().componentStat;
         if (t.info().isNormalMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageMonster));
         if (t.info().isBossMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageBoss));

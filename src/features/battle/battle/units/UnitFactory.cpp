@@ -4,6 +4,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/stage/battle/StageMonsterUnit.h"
@@ -27,7 +28,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<StageBossUnit>());
         case T::magicite_crystal:
             return UnitRef(std::make_shared<MagiciteCrystal>());
-        // TODO(dungeons): the wasteland boss.
+        case T::wasteland_boss:
+            return UnitRef(std::make_shared<WastelandBossUnit>());
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
         case T::farm_boss:

@@ -205,6 +205,8 @@ void ChatLogic::ChangeNotNewbieChannel() {
 }
 
 void ChatLogic::ChatLoadFirst() {
+    // A game starts with no chat page open, whatever the last game in this process left: the polls begin slow.
+    ChatDataSet::SetChatPageActive(false);
     ChatDataSet::InitLanguageChatBoard();
     startUrgentTimer = std::make_unique<foundation::RemainTimer>();
     endUrgentTimer = std::make_unique<foundation::RemainTimer>();

@@ -1,0 +1,370 @@
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <memory>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatLogManager.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/stats/CombatActions.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/dungeons/logic/WastelandLogic.h"
+#include "features/contents/lobby/ContentLobby.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::StatType;
+
+namespace {
+
+UnitInfoRef bossInfo(WastelandBossModel& row) {
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->cellIdx = 0;
+    info->m_unitName = row.getName();
+    info->m_level = 1;
+    info->m_unitGrade = 1;
+    info->m_unitRole = foundation::Role::MeleeDealer;
+    info->m_unitType = CombatUnitType::wasteland_boss;
+    info->m_unitAttribute = row.attribute;
+    info->m_unitModelId = row.id;
+    if (auto resource = row.GetResourceModel()) {
+        info->m_prefabKey = resource->prefab_key;
+        info->m_skeletonKey = resource->skeleton_key;
+    }
+    info->m_scale = 1;
+    info->m_atkCooltime = row.atk_cooltime;
+    auto& s = info->m_baseStat;
+    s[StatType::Atk] = BBNumber(row.base_atk);
+    s[StatType::Def] = BBNumber(row.base_def);
+    s[StatType::MaxHp] = BBNumber(row.base_life);
+    s[StatType::Penetration] = BBNumber(row.base_penetration);
+    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
+    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
+    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
+    s[StatType::CritRes] = BBNumber(row.base_crit_res);
+    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+    s[StatType::Threat] = BBNumber::One;
+    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
+    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
+    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
+    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
+    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
+    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
+    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    return info;
+}
+
+CombatUnitView* viewOf(CombatUnit& unit) {
+    return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
+}
+
+void enterWastelandLobby() { ContentLobby::Enter(GameMode::WastelandReady, PartyType::Wasteland, UI::Type::Wasteland); }
+
+}  // namespace
+
+// ---- the golem's controller ----
+
+bool WastelandBossController::HasAnimation(const std::string& name) const {
+    auto* skel = skeletonAnimation();
+    return skel && skel->skeletonData && skel->skeletonData->findAnimation(name) != nullptr;
+}
+
+std::string WastelandBossController::ResolveAnimation(const std::vector<std::string>& candidates) const {
+    for (auto& name : candidates)
+        if (HasAnimation(name)) return name;
+    return "idle";
+}
+
+bool WastelandBossController::IsIdle() const { return std::ranges::find(idleAnimList, curState) != idleAnimList.end(); }
+
+bool WastelandBossController::IsAttack() const {
+    return std::ranges::find(attackAnimList, curState) != attackAnimList.end();
+}
+
+void WastelandBossController::Idle() {
+    if (isGeneral)
+        PlayLoopAnimation(0, "idle_general", 1);
+    else
+        PlayLoopAnimation(0, isBerserk && HasAnimation("bsk_idle") ? "bsk_idle" : "idle", 1);
+}
+
+void WastelandBossController::Attack() {
+    PlayOneAnimation(0, isBerserk && HasAnimation("bsk_attack") ? "bsk_attack" : "attack", animatorSpeed(), false);
+}
+
+void WastelandBossController::PlayReadyState() {
+    isBerserk = false;
+    if (auto* skel = skeletonAnimation(); skel && skel->valid())
+        skel->state().setAnimation(0, ResolveAnimation({"off_idle", "idle"}), true);
+}
+
+void WastelandBossController::PlayInit() {
+    if (auto* skel = skeletonAnimation(); skel && skel->valid()) {
+        skel->state().setAnimation(0, ResolveAnimation({"on", "init"}), false);
+        skel->state().addAnimation(0, "idle", true, 0);
+    }
+    foundation::SoundManager::playRealSound(foundation::SoundType::Battle, "sound/fx/boss_scrapgolem_start.wav");
+}
+
+void WastelandBossController::PlayOff() {
+    if (auto* skel = skeletonAnimation(); skel && skel->valid()) {
+        skel->state().setAnimation(0, ResolveAnimation({"off", "idle"}), false);
+        skel->state().addAnimation(0, ResolveAnimation({"off_idle", "idle"}), true, 0);
+    }
+}
+
+void WastelandBossController::SetBerserkMode() {
+    if (isBerserk) return;
+    isBerserk = true;
+    auto* skel = skeletonAnimation();
+    if (!skel || !skel->valid()) return;
+    if (HasAnimation("bsk")) skel->state().setAnimation(0, "bsk", false);
+    skel->state().addAnimation(0, ResolveAnimation({"bsk_idle", "idle"}), true, 0);
+    skel->state().addAnimation(0, ResolveAnimation({"bsk_attack", "attack"}), false, 1);
+}
+
+// ---- the golem ----
+
+WastelandBossUnit::WastelandBossUnit() {
+    curLevel = 1;
+    prevTotalDmg = BBNumber::Zero;
+    bossBaseHp = BBNumber(3000);
+    bossBaseAtk = BBNumber(300);
+    nextLevelDmg = WastelandDataSet::GetWastelandBossHp(bossBaseHp, 1);
+    SetUsingRangeAttack(true);
+}
+
+void WastelandBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
+    LevelingBossUnit::SetBossBaseStat(hp, atk);
+    nextLevelDmg = WastelandDataSet::GetWastelandBossHp(bossBaseHp, 1);
+    SetBossHp(GetCurLeftHp());
+}
+
+void WastelandBossUnit::InitBossAnim() {
+    auto* view = viewOf(*this);
+    bossAnimController = view ? dynamic_cast<WastelandBossController*>(view->controller()) : nullptr;
+}
+
+bool WastelandBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
+    if (!CombatMain::isPlaying() || !IsAlive()) return false;
+    if (addHitCount) AddHitCount(1);
+    if (damage > maximumDmg) maximumDmg = damage;
+    totalDmg += damage;
+    UpdateLevel();
+    SetBossHp(GetCurLeftHp());
+    return false;
+}
+
+void WastelandBossUnit::UpdateLevel() {
+    int steps = 0;
+    while (totalDmg > prevTotalDmg + nextLevelDmg) {
+        prevTotalDmg += nextLevelDmg;
+        curLevel += 1;
+        if (auto* main = CombatMain::instance()) main->AddStageExpireTime(CombatValue::WASTELAND_BONUS_TIME());
+        nextLevelDmg = WastelandDataSet::GetWastelandBossHp(bossBaseHp, curLevel);
+        if (nextLevelDmg <= BBNumber::Zero || ++steps >= MAX_LEVEL_UP_PER_HIT) break;
+    }
+    if (curLevel > BERSERK_LEVEL) SetBerserk();
+}
+
+void WastelandBossUnit::SetBerserk() {
+    if (isBerserkMode) return;
+    isBerserkMode = true;
+    if (bossAnimController) bossAnimController->SetBerserkMode();
+    if (stat) stat->SetStatForce(StatType::AtkSpd, GetBaseStat(StatType::AtkSpd) * BBNumber(BERSERK_ATKSPD_FACTOR));
+}
+
+void WastelandBossUnit::DoNormalAttack() {
+    CombatUnit* t = target_unit.tryGet();
+    if (!CheckAttackAvailable(t)) return;
+    auto keep = shared_from_this();
+    SetDir(t);
+    AddAtkCount(1);
+    LevelAttackInfo(*this, *t, WastelandDataSet::GetWastelandBossAtk(bossBaseAtk, curLevel)).ExecAction();
+}
+
+void WastelandBossUnit::DoDie() {
+    CombatUnit::DoDie();
+    if (unitView) {
+        auto c = unitView->CenterPos();
+        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, c.x, c.y, c.z, 1);
+    }
+    foundation::SoundManager::playRealSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* main = CombatMain::instance())
+        if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
+}
+
+// ---- the states ----
+
+void CombatWastelandReadyState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+}
+
+void CombatWastelandReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatWastelandReadyState::ReadyRoutine(CombatWastelandReadyState* self) {
+    co_await engine::seconds(0);
+    auto* main = self->combatMain;
+    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
+    main->m_enemyGroup.ResetCombatGroup();
+    co_await main->loadBgObject(WASTELAND_BG_KEY);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::Wasteland, true);
+    auto row = WastelandDataSet::GetWastelandBossModel(WastelandDataSet::BOSS_ID);
+    if (!row) {
+        // Without the golem's row there is nothing to fight: back to the wasteland's page.
+        Log::e(
+            fmt::format("[CombatWastelandReadyState] the wasteland tables have no boss {}", WastelandDataSet::BOSS_ID));
+        LoadingManager::endLoading(LoadingType::Common);
+        enterWastelandLobby();
+        co_return;
+    }
+    main->UpdateEnemyGroup({bossInfo(*row)}, GroupType::enemy_monster);
+    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    if (!units.empty())
+        if (auto* boss = dynamic_cast<WastelandBossUnit*>(units.front().tryGet())) {
+            boss->SetBossBaseStat(BBNumber(row->base_life), BBNumber(row->base_atk));
+            boss->InitBossAnim();
+            if (boss->bossAnimController) boss->bossAnimController->PlayReadyState();
+        }
+    main->changeFSMState(GameMode::Wasteland);
+}
+
+void CombatWastelandReadyState::OnEnd() {
+    CombatState::OnEnd();
+    CombatLobbyMain::LeaveLobby();
+}
+
+WastelandBossUnit* CombatWastelandState::boss() const {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    return units.empty() ? nullptr : dynamic_cast<WastelandBossUnit*>(units.front().tryGet());
+}
+
+void CombatWastelandState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_wasteland_combat", false);
+    CombatState::OnBegin(param);
+    Log::i(param ? "CombatWastelandState :: OnBegin()" : "CombatWastelandState :: OnBegin() param is null");
+    _reported = false;
+    curBossUnit = nullptr;
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
+    combatMain->startRoutine(FightRoutine(this));
+}
+
+engine::Routine CombatWastelandState::FightRoutine(CombatWastelandState* self) {
+    auto* main = self->combatMain;
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::WastelandBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
+        true);
+    self->curBossUnit = self->boss();
+    if (self->curBossUnit) {
+        if (self->curBossUnit->bossAnimController) self->curBossUnit->bossAnimController->PlayInit();
+        auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared());
+        UIManager::show(UI::Type::BossMain_Wasteland,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss),
+                                                        foundation::Locale::get("WASTELAND.STEELGOLEM"), 2, 1, true));
+    }
+    LoadingManager::endLoading(LoadingType::Common);
+    co_await engine::seconds(3);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::Wasteland);
+    self->SetFastMode(useFastMode);
+    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
+}
+
+void CombatWastelandState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+}
+
+void CombatWastelandState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) BattleEnd(boss() ? boss()->curLevel : 1);
+}
+
+void CombatWastelandState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) BattleEnd(boss() ? boss()->curLevel : 1);
+}
+
+void CombatWastelandState::BattleEnd(int bossLevel) {
+    if (_reported) return;
+    _reported = true;
+    if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
+    auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
+    BBNumber damages[6] = {BBNumber::Zero, BBNumber::Zero, BBNumber::Zero,
+                           BBNumber::Zero, BBNumber::Zero, BBNumber::Zero};
+    auto party = PartyDataSet::GetParty(PartyType::Wasteland);
+    std::vector<int> heroIds = party ? party->heroIdList() : std::vector<int>{};
+    for (size_t i = 0; i < 6 && i < heroIds.size(); ++i) {
+        if (heroIds[i] == 0 || !log) continue;
+        if (auto* unit = log->GetUnit(heroIds[i])) damages[i] = log->GetDealt(*unit);
+    }
+    BBNumber captain = BBNumber::Zero;
+    if (log)
+        if (auto* unit = log->GetCaptainUnit()) captain = log->GetDealt(*unit);
+    auto best = log ? log->GetBestMaxDeal() : std::pair<int, BBNumber>{0, BBNumber::Zero};
+    // The level reported is the bars emptied; a report the servers refuse leads back to the page.
+    WastelandLogic::BattleEnd(
+        bossLevel - 1, WastelandDataSet::BattleId, best.first,
+        [] { UIManager::show(UI::Type::BattleResultWasteland, UIBattleResultBase::makeParam(true)); }, damages,
+        best.second, captain, [] { enterWastelandLobby(); });
+}
+
+void CombatWastelandState::OnEnd() {
+    CombatState::OnEnd();
+    UIManager::hide(UI::Type::BossMain_Wasteland);
+    UIManager::hide(UI::Type::BattleInfo);
+    curBossUnit = nullptr;
+}
+
+void installWastelandBattle() {
+    CombatUnitView::ControllerMakers[CombatUnitType::wasteland_boss] =
+        [](engine::GameObject& spine) -> TarrantAnimController& {
+        return spine.addComponent<WastelandBossController>();
+    };
+    CombatMain::RegisterState(GameMode::WastelandReady, [](CombatMain& root) {
+        return std::make_shared<CombatWastelandReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::Wasteland, [](CombatMain& root) {
+        return std::make_shared<CombatWastelandState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+}
+
+}  // namespace features

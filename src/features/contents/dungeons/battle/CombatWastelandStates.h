@@ -1,0 +1,96 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+#include "features/battle/battle/engine/CombatState.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/battle/view/TarrantAnimController.h"
+
+namespace features {
+
+/// The golem's animation controller: asleep before the fight, waking at its start, switched off at the end, and
+/// with berserk idles and swings once it has gone berserk. Animations the skeleton lacks fall back to the plain
+/// ones.
+class WastelandBossController : public TarrantAnimController {
+    COMPONENT(WastelandBossController)
+public:
+    bool isBerserk = false;
+
+    bool IsIdle() const override;
+    bool IsAttack() const override;
+    void Idle() override;
+    void Attack() override;
+    void PlayReadyState();
+    void PlayInit();
+    void PlayOff();
+    void SetBerserkMode();
+    /// The first of the names the skeleton has; "idle" when it has none of them.
+    std::string ResolveAnimation(const std::vector<std::string>& candidates) const;
+    bool HasAnimation(const std::string& name) const;
+};
+
+/// The golem of the wasteland. Damage never kills it: each time the damage fills its current bar it climbs a level,
+/// with a bar and a blow 10 % bigger than the last; above level 99 it goes berserk and swings half again as fast.
+class WastelandBossUnit : public LevelingBossUnit {
+public:
+    static constexpr int MAX_LEVEL_UP_PER_HIT = 10001;
+    static constexpr int BERSERK_LEVEL = 99;
+    static constexpr float BERSERK_ATKSPD_FACTOR = 1.5f;
+
+    WastelandBossController* bossAnimController = nullptr;
+    bool isBerserkMode = false;
+
+    WastelandBossUnit();
+    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
+    void DoNormalAttack() override;
+    void DoDie() override;
+    void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
+    void InitBossAnim();
+    /// Climbs as many levels as the damage taken covers (bounded per hit); each level-up lengthens the fight.
+    void UpdateLevel();
+
+private:
+    void SetBerserk();
+};
+
+/// Prepares the wasteland: the ship, the wasteland party and the sleeping golem on the wasteland background.
+class CombatWastelandReadyState : public CombatState {
+public:
+    static constexpr const char* WASTELAND_BG_KEY = "bg/bg_wasteland.prefab";
+    CombatWastelandReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::WastelandReady, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+    void OnEnd() override;
+
+private:
+    static engine::Routine ReadyRoutine(CombatWastelandReadyState* self);
+};
+
+/// The timed fight against the golem. Every ending is reported as a win with the bars emptied, each hero's damage,
+/// the captain's and the greatest hit.
+class CombatWastelandState : public CombatState {
+public:
+    static constexpr const char* USE_FASTMODE_STATE = "wasteland_fastmode_state";
+    static inline bool useFastMode = false;
+    WastelandBossUnit* curBossUnit = nullptr;
+
+    CombatWastelandState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::Wasteland, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+    void SetFastMode(bool isFastMode) override;
+    void BattleEnd(int bossLevel);
+
+private:
+    static engine::Routine FightRoutine(CombatWastelandState* self);
+    WastelandBossUnit* boss() const;
+    bool _reported = false;
+};
+
+void installWastelandBattle();
+
+}  // namespace features
