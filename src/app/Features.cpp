@@ -4,6 +4,7 @@
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/framework/EventsInstall.h"
@@ -43,6 +44,7 @@ constexpr Install kFeatures[] = {
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
+    &features::installIslands,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,
