@@ -41,7 +41,7 @@ json::array constants() {
     add("isl_pass_weekly_exp_limit", "2000");
     add("season_first_start_at", "2026-01-01 06:00:00");
     add("season_duration_days", "14");
-    add("isl_hero_atkspd_max", "3");
+    add("isl_hero_atkspd_max", "300");
     add("isl_hero_skill_prob_max", "0.6");
     add("reset_hero_used_each", "2");
     add("free_heal_daily_max_times", std::to_string(kIslandsFreeHealsPerDay));

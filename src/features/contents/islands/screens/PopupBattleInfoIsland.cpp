@@ -66,6 +66,9 @@ void PopupBattleInfoIsland::onCreate() {
     if (_ticketEnum) _ticketEnum->OnCreate(foundation::ResultItem::Target::IslTicket, false);
     for (size_t i = 0; i < self_SlotArenaBattleInfos.size(); ++i)
         self_SlotArenaBattleInfos[i].SetClickCallback(static_cast<int>(i), [this](int p) { OnClickSelfHeroSlot(p); });
+    // The guards' cells are pictures only.
+    for (auto* guard : enemy_SlotArenaBattleInfos.all())
+        if (guard->_thisBtn) guard->_thisBtn->gameObject().setActive(false);
     for (size_t i = 0; i < playerHero_thisBtn.size(); ++i)
         playerHero_thisBtn[i].onClick.add(*this, [this, i] { OnClickPlayerHeroSwapBtn(static_cast<int>(i)); });
     _filterBtnTemplate->gameObject().setActive(false);

@@ -39,6 +39,7 @@ public:
     static ParamRef MakeParam(bool won, const Lines* rewards);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void BuildResultItem() override;
     void BuildRewardItems();
     void HideAbyssOnlyNodes();
@@ -61,6 +62,7 @@ private:
     std::vector<SlotResultRewardBtn*> _rewardBtnList;
     Lines _rewardList;
     bool _leaving = false;
+    engine::RoutineHandle _animRun;
 };
 
 }  // namespace features
