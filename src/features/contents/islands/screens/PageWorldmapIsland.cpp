@@ -17,6 +17,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/PopupCommon.h"
@@ -37,6 +38,9 @@ namespace {
 void endLoading(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
 }
+
+/// Before the sign-in there is no game server to ask: the page draws what the data set holds.
+bool online() { return foundation::Comm::site(foundation::CommType::main).has_value(); }
 
 bool isHeld(IslandsStatus s) { return s == IslandsStatus::SelfOccupied || s == IslandsStatus::OtherOccupied; }
 
@@ -188,14 +192,14 @@ void PageWorldmapIsland::onActivate(const ParamRef& param) {
     BuildEnums();
     BuildCollectRedDot();
     BuildPassRedDot();
-    IslandsLogic::EnsureConcentrateCollectData(true, [this] { BuildCollectRedDot(); }, nullptr);
+    if (online()) IslandsLogic::EnsureConcentrateCollectData(true, [this] { BuildCollectRedDot(); }, nullptr);
     if (_repositionToLatestOnNextActivate) {
         _repositionToLatestOnNextActivate = false;
         _repositionToLatestAfterBattle = true;
     }
     if (!_keepBattleScroll) _needInitialJump = true;
     BuildSlots(_keepBattleScroll);
-    if (IslandsDataSet::TryConsumeMapPrefetch())
+    if (IslandsDataSet::TryConsumeMapPrefetch() || !online())
         AfterMapLoaded();
     else
         IslandsLogic::Map([this] { AfterMapLoaded(); }, [this] { AfterMapLoaded(); });
@@ -365,7 +369,7 @@ bool PageWorldmapIsland::CanAutoOpenRosterSet() const {
 }
 
 void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
-    if (!CanAutoOpenRosterSet()) return;
+    if (!CanAutoOpenRosterSet() || !online()) return;
     int token = ++_rosterAutoOpenToken;
     IslandsLogic::RosterGet(
         [this, token] {
@@ -479,7 +483,7 @@ void PageWorldmapIsland::StopDecorations() {
 void PageWorldmapIsland::lateUpdate() {
     if (!UIManager::isActive(UI::Type::PageWorldmapIsland)) return;
     double now = engine::Time::unscaledTime;
-    if (!_periodicMapRefreshInFlight && now - _lastPeriodicMapRefreshAt >= 60) {
+    if (!_periodicMapRefreshInFlight && now - _lastPeriodicMapRefreshAt >= 60 && online()) {
         _lastPeriodicMapRefreshAt = now;
         _periodicMapRefreshInFlight = true;
         IslandsLogic::Map(
