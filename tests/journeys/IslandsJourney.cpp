@@ -114,6 +114,7 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 0);
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
     ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
     ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
@@ -127,8 +128,8 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));
     ASSERT_TRUE(driver.until("CommonPopup").ok);
     ASSERT_TRUE(driver.back().ok);
-    driver.wait(0.5);
-    EXPECT_TRUE(CombatMain::isPlaying());
+    driver.wait(0.2);
+    EXPECT_GT(engine::Time::timeScale, 0.0f) << "the pause is lifted";
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));
     ASSERT_TRUE(confirmYes(driver));
     ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
