@@ -140,3 +140,42 @@ TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
     EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage) << "nothing of the left battle starts again";
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
+
+TEST(IslandsJourney, RecoverAllHealsTheSlotAndAutoContinueGoesOnToTheNextIsland) {
+    TempFolder dir("islands-journey-recover");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 3);
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
+    driver.wait(1);
+    // The wounded hero of the second slot is healed one pill at a time up to full health.
+    int pills = D::Wallet()->isl_heal_pill;
+    int64_t before = D::GetPlayerIslandsHero(2)->hp;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_recoverAllBtn"));
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return D::GetPlayerIslandsHero(2)->hp >= D::GetPlayerIslandsHero(2)->max_hp_base; }, 10));
+    EXPECT_GT(D::GetPlayerIslandsHero(2)->hp, before);
+    EXPECT_EQ(D::Wallet()->isl_heal_pill, pills - 2) << "40 % and two pills of 30 % reach the cap";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
+    ASSERT_TRUE(waitFor(driver, "PopupBattleResultIsland", 12));
+    driver.wait(1.5);
+    auto* result = UIManager::get<PopupBattleResultIsland>(UI::Type::PopupBattleResultIsland);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->_isWin);
+    // With auto-continue switched on, the next island starts by itself after the countdown.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_autoToggle"));
+    int starts = driver.sent("game/islands/attack_start").count;
+    driver.wait(3);
+    EXPECT_EQ(driver.sent("game/islands/attack_start").count, starts) << "not before the countdown ends";
+    ASSERT_TRUE(waitUntil(driver, [&] { return driver.sent("game/islands/attack_start").count == starts + 1; }, 8));
+    EXPECT_EQ(D::SelectedIslandId, 105);
+    EXPECT_TRUE(driver.until("UIBattleIsland", 30).ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
