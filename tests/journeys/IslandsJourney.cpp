@@ -8,6 +8,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
+#include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "foundation/core/CSave.h"
 #include "foundation/ui/UIManager.h"
@@ -177,5 +178,26 @@ TEST(IslandsJourney, RecoverAllHealsTheSlotAndAutoContinueGoesOnToTheNextIsland)
     ASSERT_TRUE(waitUntil(driver, [&] { return driver.sent("game/islands/attack_start").count == starts + 1; }, 8));
     EXPECT_EQ(D::SelectedIslandId, 105);
     EXPECT_TRUE(driver.until("UIBattleIsland", 30).ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+TEST(IslandsJourney, TheIncomeOfTheHeldIslandIsClaimedFromTheRevenuePopup) {
+    TempFolder dir("islands-journey-revenue");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    driver.clock(3 * 3600);
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    int coins = D::Wallet()->isl_lg_coin;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_revenueBtn"));
+    ASSERT_TRUE(driver.until("PopupIslandRevenueReward").ok);
+    driver.wait(1);
+    auto* popup = UIManager::get<PopupIslandRevenueReward>(UI::Type::PopupIslandRevenueReward);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GT(popup->shownPendingCount(), 0) << "the held island's income waits";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_getBtn"));
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_GT(D::Wallet()->isl_lg_coin, coins);
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }

@@ -7,6 +7,7 @@
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
+#include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "foundation/ui/UIManager.h"
 
@@ -21,6 +22,7 @@ void installIslands() {
     ComponentRegistry::add<PopupBattleInfoIsland>();
     ComponentRegistry::add<UIBattleIsland>();
     ComponentRegistry::add<PopupBattleResultIsland>();
+    ComponentRegistry::add<PopupIslandRevenueReward>();
     installIslandsBattles();
 
     using Type = UI::Type;

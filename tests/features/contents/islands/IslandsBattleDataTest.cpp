@@ -9,6 +9,7 @@
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
+#include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
@@ -159,6 +160,29 @@ TEST_F(IslandsBattleDataTest, SnapshotsReportTheHealthBeforeTheBattle) {
     EXPECT_EQ(snaps[1]->hp, 999);
     EXPECT_EQ(snaps[2]->max_hp, 600) << "a record without base health falls back to the roster";
     EXPECT_EQ(snaps[2]->hp, 600);
+}
+
+TEST(IslandsRevenueTest, PendingIncomeIsSummedByKindAndTheEarningTimeNeverRunsBackwards) {
+    using P = PopupIslandRevenueReward;
+    P::Sums sums;
+    P::AppendPendingEntries(
+        R"({"IslMeteorStone:2":3,"islmeteorstone:5":"1","IslShell:7":10,"IslShell":5,"Nope":9,"IslLgCoin":0})", sums);
+    ASSERT_EQ(sums.size(), 3u);
+    auto it = sums.begin();
+    EXPECT_EQ(it->first, (P::RewardKey{P::Target::IslShell, 0}));
+    EXPECT_EQ(static_cast<int>(it->second), 15);
+    ++it;
+    EXPECT_EQ(it->first, (P::RewardKey{P::Target::IslMeteorStone, 2}));
+    ++it;
+    EXPECT_EQ(it->first, (P::RewardKey{P::Target::IslMeteorStone, 5}));
+    P::Sums none;
+    P::AppendPendingEntries("{not json", none);
+    P::AppendPendingEntries("{}", none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(P::EarnedSeconds(1000, 1010, 3600, true), 0) << "a lagging clock right after a claim";
+    EXPECT_EQ(P::EarnedSeconds(10000, 1000, 0, true), 9000) << "no cap: counted as it is";
+    EXPECT_EQ(P::EarnedSeconds(10000, 1000, 3600, true), 3600);
+    EXPECT_EQ(P::EarnedSeconds(10000, 1000, 3600, false), 0) << "nobody stationed earns nothing";
 }
 
 }  // namespace

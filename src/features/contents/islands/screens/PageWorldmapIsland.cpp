@@ -146,8 +146,9 @@ void PageWorldmapIsland::onCreate() {
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     Btn_Home->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     Btn_Close->onClick.add(*this, [this] { onBack(); });
-    // TODO(islands): the party slots, roster, reports, income, shop, pass, ranking, gift and difficulty screens open
-    // from these buttons once they are built; the buttons stay hidden until then.
+    _revenueBtn->onClick.add(*this, [] { showKeep(UI::Type::PopupIslandRevenueReward); });
+    // TODO(islands): the party slots, roster, reports, shop, pass, ranking, gift and difficulty screens open from
+    // these buttons once they are built; the buttons stay hidden until then.
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
