@@ -4,9 +4,11 @@
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
+#include "features/events/campaigns/CampaignsInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -18,6 +20,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
+#include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
@@ -41,6 +44,7 @@ constexpr Install kFeatures[] = {
     &features::installStory,
     &features::installRewards,
     &features::installShop,
+    &features::installCampaigns,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
@@ -49,11 +53,13 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installDungeons,
+    &features::installFarm,
     &features::installCommunity,
     &features::installGuild,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,
+    &features::installArena,
 };
 // clang-format on
 }  // namespace

@@ -1,7 +1,7 @@
 #include "features/contents/islands/IslandsInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "features/contents/arena/screens/SlotArenaBattleInfo.h"
+#include "features/social/arena/screens/ArenaLineup.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/screens/ObjWorldmapIslands.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
@@ -15,7 +15,6 @@ namespace features {
 
 void installIslands() {
     using engine::ComponentRegistry;
-    ComponentRegistry::add<SlotArenaBattleInfo>();
     ComponentRegistry::add<ObjWorldmapIslands>();
     ComponentRegistry::add<SlotWorldmapIsland>();
     ComponentRegistry::add<PageWorldmapIsland>();

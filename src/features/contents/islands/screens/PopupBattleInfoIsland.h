@@ -8,7 +8,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
-#include "features/contents/arena/screens/SlotArenaBattleInfo.h"
+#include "features/social/arena/screens/ArenaLineup.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
