@@ -1,7 +1,6 @@
 #include "features/contents/islands/IslandsInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "features/social/arena/screens/ArenaLineup.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
 #include "features/contents/islands/screens/ObjWorldmapIslands.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
@@ -9,6 +8,7 @@
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
+#include "features/social/arena/screens/ArenaLineup.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
