@@ -5,6 +5,7 @@
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/farm/FarmInstall.h"
+#include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
@@ -47,6 +48,7 @@ constexpr Install kFeatures[] = {
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
+    &features::installIslands,
     &features::installMissions,
     &features::installCorvane,
     &features::installGear,

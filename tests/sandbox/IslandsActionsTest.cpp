@@ -103,5 +103,75 @@ TEST_F(IslandsSandboxTest, ANewAccountMeetsTheIslandsLocked) {
     EXPECT_TRUE(world.response().contains("islands_season"));
 }
 
+TEST_F(IslandsSandboxTest, AnAttackSpendsATicketAndItsEndIsTakenOnceWithItsToken) {
+    start("veteran");
+    EXPECT_EQ(post("/game/islands/info", {{"small_islands_id", "104"}}).response().at("hp_list").as_array().size(), 2u)
+        << "the next island's guards are wounded";
+    EXPECT_EQ(post("/game/islands/info", {{"small_islands_id", "999"}}).status, 406);
+    struct Refusal {
+        const char *island, *slot, *code;
+    };
+    for (auto& r : {Refusal{"105", "2", "islands_stage_locked"}, Refusal{"103", "1", "islands_stage_locked"},
+                    Refusal{"104", "3", "islands_party_locked"}, Refusal{"999", "1", "islands_stage_invalid"}}) {
+        auto refused = post("/game/islands/attack_start", {{"small_islands_id", r.island}, {"party_slot", r.slot}});
+        EXPECT_EQ(refused.status, 406) << r.island;
+        EXPECT_EQ(textAt(refused.response(), "message"), r.code) << r.island;
+    }
+    auto startReply = post("/game/islands/attack_start", {{"small_islands_id", "104"}, {"party_slot", "2"}});
+    ASSERT_EQ(startReply.status, 200);
+    EXPECT_EQ(walletOf(startReply, "isl_ticket"), 2);
+    EXPECT_EQ(intAt(startReply.response(), "attack_duration"), 30);
+    EXPECT_EQ(startReply.at("npc").at("hp_list").as_array().size(), 2u);
+    std::string token = textAt(startReply.response(), "battle_token");
+    ASSERT_FALSE(token.empty());
+    std::string attacker = R"([{"hero_id":9,"damage":10,"taken":5,"kills":0,"hp":0,"max_hp":900},)"
+                           R"({"hero_id":10,"damage":10,"taken":5,"kills":1,"hp":500,"max_hp":1000}])";
+    std::string defender = R"([{"hero_id":34,"damage":1,"taken":1,"kills":1,"hp":100,"max_hp":1000}])";
+    EXPECT_EQ(post("/game/islands/attack_end", {{"battle_token", "forged"},
+                                                {"result", "win"},
+                                                {"attacker_heroes_json", attacker},
+                                                {"defender_heroes_json", defender}})
+                  .status,
+              406);
+    EXPECT_EQ(post("/game/islands/attack_end", {{"battle_token", token},
+                                                {"result", "lose"},
+                                                {"attacker_heroes_json", "{"},
+                                                {"defender_heroes_json", defender}})
+                  .status,
+              400)
+        << "a broken report changes nothing";
+    auto end = post("/game/islands/attack_end", {{"battle_token", token},
+                                                 {"result", "lose"},
+                                                 {"attacker_heroes_json", attacker},
+                                                 {"defender_heroes_json", defender}});
+    ASSERT_EQ(end.status, 200);
+    for (auto& h : end.response().at("player_islands_hero").as_array()) {
+        auto& hero = h.as_object();
+        if (intAt(hero, "hero_id") == 9) EXPECT_EQ(textAt(hero, "status"), "dying");
+        if (intAt(hero, "hero_id") == 10) EXPECT_EQ(intAt(hero, "hp"), intAt(hero, "max_hp_base") / 2);
+    }
+    auto info = post("/game/islands/info", {{"small_islands_id", "104"}});
+    ASSERT_EQ(info.response().at("hp_list").as_array().size(), 1u) << "the guards keep what the attack left";
+    EXPECT_EQ(post("/game/islands/attack_end", {{"battle_token", token},
+                                                {"result", "win"},
+                                                {"attacker_heroes_json", attacker},
+                                                {"defender_heroes_json", defender}})
+                  .status,
+              406)
+        << "one end per start";
+    auto again = post("/game/islands/attack_start", {{"small_islands_id", "104"}, {"party_slot", "2"}});
+    auto won = post("/game/islands/attack_end", {{"battle_token", textAt(again.response(), "battle_token")},
+                                                 {"result", "win"},
+                                                 {"attacker_heroes_json", attacker},
+                                                 {"defender_heroes_json", "[]"}});
+    ASSERT_EQ(won.status, 200);
+    EXPECT_EQ(intAt(won.at("occupied_island"), "small_islands_id"), 104);
+    EXPECT_EQ(intAt(won.at("player_islands"), "max_cleared_small_id"), 104);
+    EXPECT_GT(walletOf(won, "isl_lg_coin"), 500) << "the first capture pays";
+    auto map = post("/game/islands/map");
+    EXPECT_EQ(intAt(map.response().at("islands_map").as_array()[3].as_object(), "station_party_slot"), 2);
+    EXPECT_EQ(intAt(map.response().at("islands_map").as_array()[4].as_object(), "status"), 1) << "the next one opens";
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -878,6 +878,206 @@ void battleLogList(Call& call) {
 
 void installIslandsTables(Server& server);
 
+// ---------------------------------------------------------------------------------------------------------------
+// Attacks
+
+json::object& battleOf(Call& call) { return objectAt(islandsState(call), "battle"); }
+
+/// The reported heroes of one side: an array of objects with a hero, its health and maximum; anything else is a 400.
+json::array reportedSide(Call& call, const char* field) {
+    json::value parsed;
+    try {
+        parsed = json::parse(call.text(field));
+    } catch (...) {
+        call.refuse(400, "invalid_params");
+    }
+    if (!parsed.is_array()) call.refuse(400, "invalid_params");
+    for (auto& e : parsed.as_array())
+        if (!e.is_object()) call.refuse(400, "invalid_params");
+    return parsed.as_array();
+}
+
+/// Guards' health: a held entry of the island, else full health.
+json::array guardHealth(Call& call, int64_t islandId) {
+    auto* held = islandsOf(call).if_contains(std::to_string(islandId));
+    if (held && held->is_object() && held->as_object().contains("hp_list"))
+        return held->as_object().at("hp_list").as_array();
+    return {};
+}
+
+std::vector<int64_t> partyHeroes(Call& call, int64_t slot) {
+    std::vector<int64_t> out;
+    for (auto& p : partiesOf(call))
+        if (intAt(p.as_object(), "slot") == slot)
+            for (int64_t id : idList(textAt(p.as_object(), "hero_ids")))
+                if (id > 0) out.push_back(id);
+    return out;
+}
+
+void info(Call& call) {
+    requireOpen(call);
+    int64_t id = call.integer("small_islands_id");
+    if (!islandsStage(call, id)) call.refuse(406, "islands_stage_invalid");
+    auto* held = islandsOf(call).if_contains(std::to_string(id));
+    bool occupied = held && held->is_object() && held->as_object().contains("occupy_player_id");
+    call.reply["small_islands_id"] = id;
+    call.reply["npc_status"] = occupied ? "occupied" : "none";
+    call.reply["hp_list"] = guardHealth(call, id);
+}
+
+void attackStart(Call& call) {
+    requireOpen(call);
+    int64_t id = call.integer("small_islands_id");
+    int64_t slot = call.integer("party_slot");
+    auto* stage = islandsStage(call, id);
+    if (!stage) call.refuse(406, "islands_stage_invalid");
+    if (intAt(record(call), "roster_confirmed") != 1) call.refuse(406, "islands_roster_not_confirmed");
+    if (slot < 1 || slot > openTeams(call)) call.refuse(406, "islands_party_locked");
+    auto* held = islandsOf(call).if_contains(std::to_string(id));
+    bool ownHeld = held && held->is_object() && held->as_object().contains("occupy_player_id") &&
+                   intAt(held->as_object(), "occupy_player_id") == 0;
+    if (islandsLayerOf(id) > topLayer(call) || ownHeld) call.refuse(406, "islands_stage_locked");
+    if (intAt(wallet(call), "isl_ticket") < 1) call.refuse(406, "islands_ticket_not_enough");
+    auto heroes = partyHeroes(call, slot);
+    if (heroes.empty()) call.refuse(406, "islands_party_empty");
+    // A party may go only when some hero has at least the required share of its health.
+    double required = 0.1;
+    for (auto& c : set(call).at("const").as_array())
+        if (textAt(c.as_object(), "field") == "hero_attack_island_req_hp_ratio")
+            required = std::stod(textAt(c.as_object(), "value"));
+    json::array states;
+    bool anyFit = false;
+    for (int64_t h : heroes)
+        if (auto* st = heroState(call, h)) {
+            states.push_back(*st);
+            int64_t max = intAt(*st, "max_hp_base");
+            anyFit =
+                anyFit || (max > 0 && static_cast<double>(intAt(*st, "hp")) >= required * static_cast<double>(max));
+        }
+    if (!anyFit) call.refuse(406, "islands_hero_hp_low");
+    call.spend("IslTicket", 0, Amount(1));
+    auto& b = battleOf(call);
+    int64_t serial = intAt(islandsState(call), "battle_serial") + 1;
+    islandsState(call)["battle_serial"] = serial;
+    std::string token = "isl-" + std::to_string(call.now()) + "-" + std::to_string(serial);
+    b = json::object{{"token", token}, {"small_islands_id", id}, {"party_slot", slot}};
+    auto& counts = objectAt(islandsState(call), "mission_counts");
+    counts["IslandsAttack"] = intAt(counts, "IslandsAttack") + 1;
+    json::array bannedHeroes, bannedBuffs;
+    for (auto& r : set(call).at("ban").as_array()) {
+        auto& row = r.as_object();
+        if (textAt(row, "ban_type") == "Hero") bannedHeroes.push_back(std::stoll(textAt(row, "ban_details")));
+        if (textAt(row, "ban_type") == "Buff") bannedBuffs.push_back(json::value(textAt(row, "ban_details")));
+    }
+    call.reply["battle_token"] = token;
+    call.reply["attack_duration"] = 30;
+    call.reply["hero_states"] = std::move(states);
+    call.reply["player_islands_wallet"] = wallet(call);
+    call.reply["const"] =
+        json::object{{"banned_hero_ids", std::move(bannedHeroes)}, {"banned_buffs", std::move(bannedBuffs)}};
+    call.reply["npc"] =
+        json::object{{"hp_list", guardHealth(call, id)}, {"monster_list", textAt(*stage, "monster_list")}};
+}
+
+json::array rewardGroup(Call& call, int64_t group) {
+    json::array out;
+    for (auto& c : set(call).at("pve_stage_reward_content").as_array())
+        if (intAt(c.as_object(), "id") == group) out.push_back(c);
+    return out;
+}
+
+void attackEnd(Call& call) {
+    requireOpen(call);
+    auto& b = battleOf(call);
+    std::string token = call.text("battle_token");
+    if (token.empty() || textAt(b, "token") != token) call.refuse(406, "islands_battle_token_invalid");
+    bool won = call.text("result") == "win";
+    auto attacker = reportedSide(call, "attacker_heroes_json");
+    auto defender = reportedSide(call, "defender_heroes_json");
+    int64_t id = intAt(b, "small_islands_id"), slot = intAt(b, "party_slot");
+    // The heroes keep the share of their health the battle left them; a fallen one is dying.
+    json::array changed;
+    for (auto& e : attacker) {
+        auto& rep = e.as_object();
+        auto* st = heroState(call, intAt(rep, "hero_id"));
+        int64_t max = intAt(rep, "max_hp");
+        if (!st || max < 1) continue;
+        int64_t base = intAt(*st, "max_hp_base");
+        int64_t hp = std::clamp<int64_t>(intAt(rep, "hp"), 0, max);
+        (*st)["hp"] = static_cast<int64_t>(std::llround(static_cast<double>(base) * hp / max));
+        if (hp == 0) (*st)["status"] = "dying";
+        changed.push_back(*st);
+    }
+    auto& islands = islandsOf(call);
+    auto key = std::to_string(id);
+    json::object atkReply;
+    if (won) {
+        auto& r = record(call);
+        bool first = id > intAt(r, "max_cleared_small_id");
+        if (auto* row = [&]() -> const json::object* {
+                for (auto& x : set(call).at("pve_stage_reward").as_array())
+                    if (intAt(x.as_object(), "small_islands_id") == id) return &x.as_object();
+                return nullptr;
+            }())
+            for (auto& c : rewardGroup(call, intAt(*row, first ? "first_capture_reward" : "continue_capture_reward")))
+                call.grant(textAt(c.as_object(), "reward_type"), static_cast<int>(intAt(c.as_object(), "reward_id")),
+                           Amount(intAt(c.as_object(), "reward_amount")));
+        if (first) r["max_cleared_small_id"] = id;
+        islands[key] = json::object{{"occupy_player_id", 0}, {"occupy_party_slot", slot}, {"occupy_at", call.now()}};
+        auto& stations = stationsOf(call);
+        for (size_t k = stations.size(); k-- > 0;) {
+            auto& st = stations[k].as_object();
+            if (intAt(st, "party_slot") == slot || intAt(st, "small_islands_id") == id)
+                stations.erase(stations.begin() + k);
+        }
+        stations.push_back(json::object{{"player_id", playerId(call)},
+                                        {"season_id", 1},
+                                        {"party_slot", slot},
+                                        {"small_islands_id", id},
+                                        {"station_at", call.now()},
+                                        {"update_at", call.now()}});
+        auto& counts = objectAt(islandsState(call), "mission_counts");
+        counts["IslandsClear"] = intAt(counts, "IslandsClear") + 1;
+        auto* stage = islandsStage(call, id);
+        call.reply["occupied_island"] =
+            json::object{{"player_id", playerId(call)}, {"season_id", 1},
+                         {"small_islands_id", id},      {"big_islands_id", stage ? intAt(*stage, "big_islands_id") : 0},
+                         {"occupy_party_slot", slot},   {"first_captured", first ? 1 : 0},
+                         {"occupy_at", call.now()}};
+    } else {
+        // The guards keep the health the attack left them.
+        json::array hp;
+        for (auto& e : defender) {
+            auto& rep = e.as_object();
+            hp.push_back(json::object{{"hero_id", intAt(rep, "hero_id")},
+                                      {"hp", std::max<int64_t>(0, intAt(rep, "hp"))},
+                                      {"max_hp", intAt(rep, "max_hp")}});
+        }
+        auto& entry = objectAt(islands, key);
+        entry["hp_list"] = std::move(hp);
+    }
+    auto& logs = arrayAt(islandsState(call), "logs");
+    logs.insert(logs.begin(), json::object{{"id", static_cast<int64_t>(logs.size()) + 1},
+                                           {"battle_id", token},
+                                           {"battle_type", 1},
+                                           {"is_attacker", 1},
+                                           {"player_id", 0},
+                                           {"opponent_player_id", 0},
+                                           {"opponent_name", ""},
+                                           {"season_id", 1},
+                                           {"small_islands_id", id},
+                                           {"party_slot", slot},
+                                           {"is_win", won ? 1 : 0},
+                                           {"battle_at", call.now()}});
+    b = json::object{};
+    refreshMissions(call);
+    call.reply["player_islands_hero"] = std::move(changed);
+    call.reply["player_islands"] = recordReply(call);
+    call.reply["player_islands_wallet"] = wallet(call);
+    if (auto* atk = call.account().if_contains("player_islands_atk")) call.reply["player_islands_atk"] = *atk;
+    call.reply["player_islands_mission_list"] = missionViews(call);
+}
+
 void installIslands(Server& server) {
     installIslandsTables(server);
     // The ten islands currencies live in the islands wallet; a line's bean is the whole wallet.
@@ -920,6 +1120,9 @@ void installIslands(Server& server) {
     });
     server.on("islands/page", page);
     server.on("islands/map", map);
+    server.on("islands/info", info);
+    server.on("islands/attack_start", attackStart);
+    server.on("islands/attack_end", attackEnd);
     server.on("islands/reward_info", rewardInfo);
     server.on("islands/income_claim", incomeClaim);
     server.on("islands/withdraw", withdraw);

@@ -41,7 +41,7 @@ json::array constants() {
     add("isl_pass_weekly_exp_limit", "2000");
     add("season_first_start_at", "2026-01-01 06:00:00");
     add("season_duration_days", "14");
-    add("isl_hero_atkspd_max", "3");
+    add("isl_hero_atkspd_max", "300");
     add("isl_hero_skill_prob_max", "0.6");
     add("reset_hero_used_each", "2");
     add("free_heal_daily_max_times", std::to_string(kIslandsFreeHealsPerDay));
@@ -85,9 +85,11 @@ json::object islandsTables() {
                                       {"preset_0_crest_id_2", 0},
                                       {"preset_0_crest_id_3", 0},
                                       {"preset_0_crest_id_4", 0},
-                                      {"atk_multiplier", 1.0 + 0.1 * layer},
-                                      {"def_multiplier", 1.0 + 0.1 * layer},
-                                      {"life_multiplier", 1.0 + 0.15 * layer},
+                                      // The layers up to the veteran's next island are guarded weakly enough to
+                                      // be taken; from there on the guards grow.
+                                      {"atk_multiplier", layer <= 4 ? -0.9 : 1.0 + 0.1 * layer},
+                                      {"def_multiplier", layer <= 4 ? -0.9 : 1.0 + 0.1 * layer},
+                                      {"life_multiplier", layer <= 4 ? -0.95 : 1.0 + 0.15 * layer},
                                       {"penetration_multiplier", 1.0},
                                       {"atkspd_multiplier", 1.0},
                                       {"crit_prob_multiplier", 1.0},

@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 
 namespace battle_test {
 namespace {
@@ -87,7 +88,9 @@ TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWi
         SCOPED_TRACE(engine::enumName(c.mode) + std::string(" window ") + std::to_string(c.window));
         startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
                     {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)}, c.mode);
-        CombatUnit::islandsSameTypeControlWindow = c.window;
+        IslandsDataSet::InitModel(
+            engine::Json::parse(R"({"const":[{"field":"immune_to_the_same_type_of_control","value":")" +
+                                std::to_string(int(c.window)) + R"("}]})"));
         auto& u = player(0);
         std::vector<std::string> texts;
         u.onStatusText.add([&](CombatUnit&, const std::string& t, StatusType, bool) { texts.push_back(t); });
@@ -108,7 +111,7 @@ TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWi
         // A unit set up again forgets what it took.
         u.ResetSpecialEffect();
         EXPECT_FALSE(u.ShouldBlockIslandsSameTypeControl(BuffCategory::CC, BuffType::Stun));
-        CombatUnit::islandsSameTypeControlWindow = 0;
+        IslandsDataSet::InitModel({});
         TearDown();
         SetUp();
     }

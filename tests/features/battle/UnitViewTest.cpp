@@ -235,7 +235,9 @@ TEST_F(UnitViewTest, EachKindOfUnitHasItsLayerSortingAndStart) {
         {T::wasteland_boss, "wasteland_boss", "field_back", false},
         {T::enemy_souldungeon, "souldungeon_enemy_unit", "field_unit", true},
         {T::enemy_hero, "arena_enemy_unit", "field_unit", false},
-        {T::enemy_promote, "", "field_unit", false},
+        // Heroes fighting on the enemy side (the captain trial's foes, the islands' guards) swing like arena foes:
+        // without a layer of their own their attacks never play and never land.
+        {T::enemy_promote, "arena_enemy_unit", "field_unit", false},
         {T::event_boss, "boss_unit", "field_back", true},
         {T::guildraid_boss, "guildboss_unit", "field_back", false},
         {T::guildraid_cash_boss, "guildboss_unit", "field_back", false},

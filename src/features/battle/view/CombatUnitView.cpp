@@ -34,6 +34,7 @@ const std::unordered_map<CombatUnitType, std::string> CombatUnitView::_animatorL
     {T::player_captain, "player_unit"},
     {T::enemy_captain, "arena_enemy_unit"},
     {T::enemy_hero, "arena_enemy_unit"},
+    {T::enemy_promote, "arena_enemy_unit"},
     {T::hero, "hero_unit"},
     {T::monster, "monster_unit"},
     {T::magicite_crystal, "monster_unit"},

@@ -1,4 +1,5 @@
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/islands/battle/CombatIslandsStates.h"
 
 #include <algorithm>
 
@@ -75,10 +76,8 @@ CombatMain::CombatMain() {
     InitStage();
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
-    // TODO(islands): the islands duel's states, on
-    // "field/field_Island.prefab". TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(guild-boss):
-    // the guild boss's and the guild cash boss's states, before "bg/bg_fogforest.prefab" and
-    // "bg/bg_guildCashBoss.prefab".
+    // TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(guild-boss): the guild boss's and the
+    // guild cash boss's states, before "bg/bg_fogforest.prefab" and "bg/bg_guildCashBoss.prefab".
     for (auto& [mode, make] : registry())
         if (auto s = make(*this)) _fsm.AddState(std::move(s));
     _isInit = true;
@@ -112,8 +111,8 @@ bool CombatMain::CombatUpdate(float frameTime) {
     if (!m_playState) return false;
     UpdateTime(frameTime);
     if (CheckTimeOut()) {
-        // TODO(islands): the islands duel takes a round's time-out first.
-        StageClearProc(false);
+        // An islands duel that runs out of time ends with a winner and the chain goes on.
+        if (m_gameMode != GameMode::Islands || !CombatIslandsState::TryHandleRoundTimeout()) StageClearProc(false);
     }
     // The sides still take this frame when the time-out has just ended the battle.
     UpdateGroup();

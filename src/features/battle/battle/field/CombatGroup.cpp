@@ -1,4 +1,5 @@
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/contents/islands/battle/CombatIslandsStates.h"
 
 #include <algorithm>
 #include <map>
@@ -299,7 +300,8 @@ void CombatGroup::ProcUnitDie(CombatUnit& unit) {
 bool CombatGroup::CheckGroupAllDie() {
     for (auto& u : m_unitList)
         if (u->IsAlive()) return false;
-    // TODO(islands): the islands duel may bring in its next fighter instead.
+    // In the islands duels the side's next fighter may come in instead.
+    if (CombatMain::gameMode() == GameMode::Islands && CombatIslandsState::TryHandleFighterDown(groupType)) return true;
     groupState = GroupState::die;
     if (groupType == GroupType::player)
         CombatMain::StageClearProc(false);

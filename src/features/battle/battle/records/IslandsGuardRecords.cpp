@@ -80,16 +80,12 @@ UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType 
 
     StatMap equip, crest;
     if (equipTier > 0) addInto(equip, EquipmentDataSet::MakeHeroEquipStatByData(row.id, equipTier, equipRarity));
-    // TODO(islands): the crests of the guard's equipment (IslandsDataSet::MakeNpcEquipCrestStat), its emblem's crests
-    // (MakeNpcEmblemCrestStat) and its emblem at that reinforcement (MakeNpcEmblemStat) add here once the islands
-    // tables are loaded; until then a guard wears only its equipment.
-    (void)equipCrestProbIds, (void)emblemCrestIds, (void)emblemReinforce;
+    // The guard's emblem counts with its equipment; the crests of both make the crest term.
+    addInto(equip, IslandsDataSet::MakeNpcEmblemStat(row.id, emblemReinforce));
+    addInto(crest, IslandsDataSet::MakeNpcEquipCrestStat(equipCrestProbIds));
+    addInto(crest, IslandsDataSet::MakeNpcEmblemCrestStat(emblemCrestIds));
     int reveal = AppliedRevealLevel(revealLevel, i->m_unitGrade, i->m_awake);
-    // TODO(islands): the guard's reveal base term (IslandsDataSet::GetNpcRevealBaseStat at `reveal`); none until then.
-    auto RevealBase = [reveal](StatType) {
-        (void)reveal;
-        return BBNumber::Zero;
-    };
+    auto RevealBase = [&row, reveal](StatType s) { return IslandsDataSet::GetNpcRevealBaseStat(&row, reveal, s); };
     auto Equip = [&equip](StatType s) { return valueIn(equip, s); };
     auto Crest = [&crest](StatType s) { return valueIn(crest, s); };
 

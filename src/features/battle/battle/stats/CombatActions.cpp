@@ -11,6 +11,7 @@
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -23,7 +24,9 @@ using foundation::ZUtil;
 using StatType = foundation::StatType;
 
 void CombatActionInfo::ApplyIslandsDyingTakenMul() {
-    // TODO(islands): the dying-taken multiplier of the target's record in the islands duels (neutral: 1).
+    if (CombatMain::gameMode() != GameMode::Islands || !target || actionAmount <= BBNumber::Zero) return;
+    float mul = IslandsDataSet::GetDyingTakenMul(target->unit_info.get());
+    if (mul != 1.0f) actionAmount *= BBNumber(mul);
 }
 
 // ---- the blow ----
@@ -92,7 +95,12 @@ BBNumber CombatAttackInfo::Calc() {
         if (a.additionalCritMag) d *= BBNumber(a.additionalCritRatio + 1);
     }
     d *= attributeRatio;
-    // TODO(islands): attribute, role and dying multipliers of the islands duels.
+    if (CombatMain::gameMode() == GameMode::Islands) {
+        // The islands' element, role and dying factors scale the blow before defence.
+        d *= BBNumber(IslandsDataSet::GetAttributeBeatMul(a.unit_info->m_unitAttribute, t.unit_info->m_unitAttribute));
+        d *= BBNumber(IslandsDataSet::GetRoleBeatMul(a.unit_info->m_unitRole, t.unit_info->m_unitRole));
+        d *= BBNumber(IslandsDataSet::GetDyingTakenMul(t.unit_info.get()));
+    }
     BBNumber pen = a.GetStat(StatType::Penetration);
     BBNumber def = t.GetStat(StatType::Def) * BBNumber(std::max(targetDefenseRatio, 0.0f));
     if (auto* test = CombatTest::current(); test && test->useIgnoreDef) def = zero;

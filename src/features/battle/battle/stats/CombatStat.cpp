@@ -9,6 +9,7 @@
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -114,7 +115,7 @@ BBNumber CombatStat::GetStat(StatType t) {
             float s = ofPlayerParty() ? 1 + CombatMain::GetStageAtkSpdBuffStat() : 1.0f;
             float m = std::min(r * s, 5.0f);
             BBNumber v = base(one) * BBNumber(m);
-            // TODO(islands): cap v by the islands attack-speed cap in the islands duels.
+            if (CombatMain::IsIslandsMode()) v = IslandsDataSet::ClampIslandsAtkSpd(v);
             BBNumber result = v * BBNumber(0.005f);
             curAtkSpdRatio = static_cast<float>(result);
             return result;
@@ -130,9 +131,11 @@ BBNumber CombatStat::GetStat(StatType t) {
             if (m_info && m_info->abyssBossArmorMaxCutRate > 0) v *= BBNumber(1 - m_info->abyssBossArmorMaxCutRate);
             return v * (one + GetTotalBuffStat_Tier1(t)) * (one + GetTotalBuffStat_Tier2(t));
         }
-        default:
-            // TODO(islands): SkillProb is capped in the islands duels.
-            return base(one) * (one + GetTotalBuffStat_Tier1(t)) * (one + GetTotalBuffStat_Tier2(t));
+        default: {
+            BBNumber v = base(one) * (one + GetTotalBuffStat_Tier1(t)) * (one + GetTotalBuffStat_Tier2(t));
+            if (t == StatType::SkillProb && CombatMain::IsIslandsMode()) v = IslandsDataSet::ClampIslandsSkillProb(v);
+            return v;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/captain/data/CaptainCombatData.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -98,6 +99,7 @@ void CombatUnit::Reset() {
     stat = std::make_unique<CombatStat>();
     isDisplayOnly = false;
     reservedList.clear();
+    _islandsSameTypeControlImmunity.Clear();
     unit_state = UnitState::none;
 }
 
@@ -700,26 +702,24 @@ void CombatUnit::CheckAndAddBuff(const CombatBuffInfo& instance) {
     PrintBdcFx(instance.buffType);
 }
 
-namespace {
-/// Whether the islands duel's same-type rule covers this buff: crowd control of a kind, with a window set.
-bool islandsRuleApplies(BuffCategory category, BuffType type) {
-    return CombatMain::gameMode() == GameMode::Islands && category == BuffCategory::CC &&
-           CombatUnit::islandsSameTypeControlWindow > 0 && static_cast<int>(type) > 0;
+float CombatUnit::IslandsSameTypeControlWindow() {
+    auto c = IslandsDataSet::GetConstModel();
+    return c ? static_cast<float>(c->immune_to_the_same_type_of_control) : 0.0f;
 }
-}  // namespace
 
 bool CombatUnit::ShouldBlockIslandsSameTypeControl(BuffCategory category, BuffType type) {
-    if (!islandsRuleApplies(category, type)) return false;
-    auto& ends = _islandsSameTypeControlImmunity.endTimes;
-    auto it = ends.find(type);
-    if (it == ends.end() || it->second <= CombatMain::gameTime()) return false;
+    if (!_islandsSameTypeControlImmunity.ShouldBlock(
+            CombatMain::gameMode() == GameMode::Islands, category == BuffCategory::CC, static_cast<int>(type),
+            static_cast<float>(CombatMain::gameTime()), IslandsSameTypeControlWindow()))
+        return false;
     ReserveStatusFont(Locale::get("SKILL.STATUS_CC_IMMUNE"), StatusType::Buff, true);
     return true;
 }
 
 void CombatUnit::RecordSuccessfulIslandsControl(BuffCategory category, BuffType type) {
-    if (!islandsRuleApplies(category, type)) return;
-    _islandsSameTypeControlImmunity.endTimes[type] = CombatMain::gameTime() + islandsSameTypeControlWindow;
+    _islandsSameTypeControlImmunity.RecordSuccessfulControl(
+        CombatMain::gameMode() == GameMode::Islands, category == BuffCategory::CC, static_cast<int>(type),
+        static_cast<float>(CombatMain::gameTime()), IslandsSameTypeControlWindow());
 }
 
 void CombatUnit::PrintBdcFx(BuffType type) {
@@ -797,10 +797,13 @@ void CombatUnit::PrintAllAuraStat() {
 bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {
     CheckTrigger trigger = CheckTrigger::None;
     auto immuneText = [&](const char* key) { ReserveStatusFont(Locale::get(key), StatusType::Buff, true); };
+    if (category == BuffCategory::None) {
+        Log::w(" category is NONE.");
+        return false;
+    }
+    // The islands season bans some kinds of buff from its duels.
+    if (CombatMain::gameMode() == GameMode::Islands && IslandsDataSet::IsBuffBanned(type)) return false;
     switch (category) {
-        case BuffCategory::None:
-            Log::w(" category is NONE.");
-            return false;
         case BuffCategory::CC: {
             auto& i = *unit_info;
             if (i.isNormalMonster() || i.isBossMonster()) return false;

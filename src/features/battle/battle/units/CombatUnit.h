@@ -35,8 +35,29 @@ using UnitRef = engine::Ref<CombatUnit>;
 /// What an islands duel remembers of the crowd control a unit took: for each kind, until when (battle time) the
 /// same kind bounces off.
 struct IslandsSameTypeControlImmunity {
-    std::map<BuffType, double> endTimes;
-    void Clear() { endTimes.clear(); }
+    /// Per kind of control (the buff type's number), the battle time until which that kind bounces off.
+    std::map<int, float> _expireAtByControlType;
+    /// The rule holds for crowd control in the islands fight while its window is set.
+    static bool IsEnabled(bool isIslandsFight, bool isCrowdControl, float windowSeconds) {
+        return isIslandsFight && isCrowdControl && windowSeconds > 0;
+    }
+    bool IsImmune(int controlType, float battleTime) const {
+        if (controlType <= 0) return false;
+        auto it = _expireAtByControlType.find(controlType);
+        return it != _expireAtByControlType.end() && battleTime < it->second;
+    }
+    bool ShouldBlock(bool isIslandsFight, bool isCrowdControl, int controlType, float battleTime,
+                     float windowSeconds) const {
+        return IsEnabled(isIslandsFight, isCrowdControl, windowSeconds) && IsImmune(controlType, battleTime);
+    }
+    void Record(int controlType, float battleTime, float windowSeconds) {
+        if (controlType > 0 && windowSeconds > 0) _expireAtByControlType[controlType] = battleTime + windowSeconds;
+    }
+    void RecordSuccessfulControl(bool isIslandsFight, bool isCrowdControl, int controlType, float battleTime,
+                                 float windowSeconds) {
+        if (IsEnabled(isIslandsFight, isCrowdControl, windowSeconds)) Record(controlType, battleTime, windowSeconds);
+    }
+    void Clear() { _expireAtByControlType.clear(); }
 };
 
 /// A stored reaction: a callable and the description it runs with. BDC and skill effect descriptions are copied,
@@ -85,9 +106,9 @@ public:
 
     // ---- fields ----
     IslandsSameTypeControlImmunity _islandsSameTypeControlImmunity;
-    /// Seconds for which an islands duel turns away a second crowd control of the same kind; 0 switches it off.
-    /// TODO(islands): the islands constant immune_to_the_same_type_of_control.
-    static inline float islandsSameTypeControlWindow = 0;
+    /// Seconds for which an islands duel turns away a second crowd control of the same kind (the islands constant,
+    /// read when it is used); 0 switches it off.
+    static float IslandsSameTypeControlWindow();
     std::shared_ptr<UnitFigure> unitView;
     CombatGroup* unit_group = nullptr;
     UnitInfoRef unit_info;

@@ -14,6 +14,7 @@
 #include "features/contents/islands/data/ConcentrateTables.h"
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "foundation/core/BBNumber.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
 
 namespace features {
@@ -21,6 +22,7 @@ namespace features {
 struct HeroModel;
 class Hero;
 struct CombatUnitInfo;
+class CombatUnit;
 using UnitInfoRef = std::shared_ptr<CombatUnitInfo>;
 
 /// Everything the client knows of the islands season: the islands tables, which stay until the next table load, and
@@ -289,6 +291,57 @@ public:
     }
     static inline std::optional<int> _concentrateSwapUsed, _concentrateSwapRemain, _concentrateSwapDailyMaxTimes,
         _concentrateSwapCostCash;
+
+    // ----- the attack: start reply, queues, end reply -----
+    static std::shared_ptr<IslandsInfo> GetSelectedIsland() { return GetIsland(SelectedIslandId); }
+    static const std::optional<std::string>& BattleToken() { return _battleToken; }
+    static void ApplyAttackStart(const engine::Json& payload);
+    static void ApplyAttackStartHeroStates(const engine::Json& heroStates);
+    static void ApplyBattleConstBans(const engine::Json& constObj);
+    static void ApplyAttackStartNpc(const engine::Json& npc);
+    /// Hero ids of a token: an array of ids, or a text of ids in the map's text form; none when absent.
+    static std::optional<std::vector<int>> ParseHeroIdList(const engine::Json& token);
+    static void PrepareBattleQueues(int slot);
+    static std::vector<UnitInfoRef> BuildGuardQueue(const IslandsInfo* island);
+    static std::map<int, float> GetAttackerHpRatiosOrFallback();
+    static std::map<int, float> GetDefenderHpRatiosOrFallback();
+    static void CopyHpRatios(const std::map<int, float>& from, std::map<int, float>& to) { to = from; }
+    static void ApplyBattleHpRatios(std::vector<UnitInfoRef>& queue, const std::map<int, float>& ratios);
+    /// Only a ratio of exactly 0 is dead before the battle; an unset one is full health.
+    static bool IsBattleQueueDead(const UnitInfoRef& record);
+    static int FindNextAliveBattleIndex(const std::vector<UnitInfoRef>* queue, int startIndex);
+    /// The round time in seconds: the start reply's, else the constant, else a minute.
+    static float GetAttackDuration();
+    /// The toast of a refused start; empty for no code.
+    static std::string GetStartErrorText(const std::string& code);
+    static void ApplyAttackEnd(const engine::Json& payload, const std::vector<Ref<IslandsBattleLogHero>>& attacker);
+    static std::set<int> ApplyServerPlayerHeroStates(const engine::Json& payload);
+    static void ApplyServerPlayerHeroState(const engine::Json& hero, std::set<int>& applied);
+    static void ApplyServerBattleHeroStates(const engine::Json& payload, std::set<int>& applied);
+    static void ApplyLocalPlayerHeroStates(const std::vector<Ref<IslandsBattleLogHero>>& stats, std::set<int>& applied);
+    static bool TryApplyResolvedPlayerHp(int heroId, double battleHp, double battleMaxHp,
+                                         const Ref<::features::PlayerIslandsHero>& state);
+    static void ApplyOccupiedIsland(const engine::Json& obj);
+    static void ApplyBattleEndLocal(int islandId, bool won);
+
+    // ----- the duel's own rules (read from the constants at each use) -----
+    using StatMap = std::map<foundation::StatType, BBNumber>;
+    static float PositiveOrOne(float v) { return v > 0 ? v : 1.0f; }
+    static float GetAttributeBeatMul(foundation::Attribute attacker, foundation::Attribute target);
+    static float GetRoleBeatMul(foundation::Role attacker, foundation::Role target);
+    static float GetDyingTakenMul(const CombatUnitInfo* target);
+    static BBNumber GetIslandsExtraDmgMul(const CombatUnit* attacker, const CombatUnit* target);
+    static BBNumber ClampIslandsAtkSpd(const BBNumber& atkSpd);
+    static BBNumber ClampIslandsSkillProb(const BBNumber& skillProb);
+    static StatMap MakeNpcEmblemStat(int heroId, int reinforceLevel);
+    static StatMap MakeNpcEquipCrestStat(const std::vector<int>* crestProbIds);
+    static StatMap MakeNpcEmblemCrestStat(const std::vector<int>* crestProbIds);
+    static BBNumber GetNpcRevealBaseStat(const HeroModel* model, int revealLevel, foundation::StatType type);
+    static void AddStat(StatMap& map, foundation::StatType type, const BBNumber& value);
+    /// The player's captain beside the duel, with the islands party's preset; none without captain or preset.
+    static UnitInfoRef MakePlayerCaptainDisplayInfo();
+    /// The island's captain: its own look on the player's preset; none without a captain row.
+    static UnitInfoRef MakeNpcCaptainDisplayInfo(int smallIslandsId);
 
     // ----- the running battle (filled by the attack start) -----
     static inline std::vector<UnitInfoRef> _battleAttackerQueue, _battleDefenderQueue;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "foundation/core/ParamValue.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
@@ -11,6 +12,7 @@
 namespace features {
 
 enum class IslandsMedicineMode : int;
+struct IslandsBattleLogHero;
 
 /// Every islands action of the game server and what its reply does to the islands data set. Each request shows
 /// the server overlay while it runs (unless it is silent), takes its failures alone (toasts, never the common
@@ -87,6 +89,17 @@ public:
     static void RankList(const std::string& rankType, Action success, Action failure);
     static void RewardInfo(Action success, Action failure);
     static void BattleLogList(int seasonId, int offset, int count, Action success, Action failure);
+
+    // ----- the attack -----
+    using BattleStats = std::vector<engine::Ref<IslandsBattleLogHero>>;
+    /// The island's guards' health; failures are toasted unless silent, and a closed content is asked for once more.
+    static void Info(int islandId, Action success, Action failure, bool silent);
+    /// Starts an attack on the island with the party slot: on success the battle queues are ready.
+    static void BattleStart(int islandId, int partySlot, Action success, Action failure);
+    /// Reports the attack's end and applies the reply; without a token of the start only the local statistics.
+    static void BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,
+                          LinesAction result, Action failure);
+    static void ClearInfoCallbacks();
 
     // ----- medicine and free heal -----
     static void Heal(int heroId, Action success, CodeAction failure, bool silentFailToast);

@@ -1,0 +1,171 @@
+// The requests of an attack: the island's guards, the start with its refusals, and the end report.
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/player/data/ContentsDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+
+void run(const IslandsLogic::Action& a) {
+    if (a) a();
+}
+
+std::string infoFailText(const std::string& code) {
+    if (code == "contents_not_open_islands") return "dado未解锁";
+    if (code == "islands_season_not_running") return "dado赛季未开放";
+    if (code == "islands_stage_invalid") return "岛屿不存在";
+    if (code.empty()) return "岛屿信息获取失败";
+    return code;
+}
+
+}  // namespace
+
+void IslandsLogic::ClearInfoCallbacks() {
+    _infoCb = _infoFailCb = nullptr;
+    _infoIslandId = 0;
+    _infoSilent = false;
+}
+
+void IslandsLogic::Info(int islandId, Action success, Action failure, bool silent) {
+    SetInfoCallbacks(std::move(success), std::move(failure));
+    _infoIslandId = islandId;
+    _infoSilent = silent;
+    auto fail = [](Response& res) {
+        std::string code = res.message.value_or("");
+        bool silentNow = _infoSilent;
+        if (!silentNow && !_infoContentsRetry && IsContentsNotOpenIslands(code) &&
+            ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
+            _infoContentsRetry = true;
+            int id = _infoIslandId;
+            Action ok = TakeInfoCallback(), ko = TakeInfoFailCallback();
+            ClearInfoCallbacks();
+            ServerOverlay::hide();
+            ContentsLogic::RefreshPlayerContents([id, ok, ko, silentNow] { Info(id, ok, ko, silentNow); }, true);
+            return;
+        }
+        _infoContentsRetry = false;
+        if (!silentNow) ServerOverlay::hide();
+        std::string fallback = infoFailText(code);
+        Action ko = TakeInfoFailCallback();
+        ClearInfoCallbacks();
+        if (!silentNow) UIManager::playToast(code.empty() ? fallback : Locale::get(code, fallback));
+        run(ko);
+    };
+    auto ok = [fail](Response& res) {
+        if (!res.json.isObject() || !IslandsDataSet::ApplyIslandInfo(res.json)) return fail(res);
+        _infoContentsRetry = false;
+        if (!_infoSilent) ServerOverlay::hide();
+        Action cb = TakeInfoCallback();
+        ClearInfoCallbacks();
+        run(cb);
+    };
+    send("islands/info", ok, fail, {{"small_islands_id", islandId}}, !silent);
+}
+
+void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Action failure) {
+    IslandsDataSet::SelectIsland(islandId);
+    if (!IslandsDataSet::GetSelectedIsland()) return run(failure);
+    IslandsDataSet::EnsureIslandsParty();
+    IslandsDataSet::EnsurePartySlotShells();
+    auto heroes = PartyDataSet::MakeIslandsHeroInfoListFromSlot(partySlot, CombatUnitType::hero);
+    if (heroes.empty()) {
+        UIManager::playToast("请先编排Tarrant（船长不参战）");
+        return run(failure);
+    }
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        auto text = IslandsDataSet::GetStartErrorText(res.message.value_or(""));
+        if (!text.empty()) UIManager::playToast(text);
+        run(failure);
+    };
+    auto ok = [success, failure, fail, partySlot](Response& res) {
+        if (!res.json.isObject()) {
+            res.message.reset();
+            return fail(res);
+        }
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyAttackStart(res.json);
+        IslandsDataSet::PrepareBattleQueues(partySlot);
+        if (IslandsDataSet::BattleAttackerQueue().empty()) {
+            UIManager::playToast("没有可出战的Tarrant");
+            return run(failure);
+        }
+        if (IslandsDataSet::BattleDefenderQueue().empty()) {
+            UIManager::playToast("守卫数据异常");
+            return run(failure);
+        }
+        run(success);
+    };
+    auto sendIt = [islandId, partySlot, ok, fail] {
+        // TODO(islands): each hero with an island mark has its mark page loaded first; none needs it until then.
+        send("islands/attack_start", ok, fail, {{"small_islands_id", islandId}, {"party_slot", partySlot}});
+    };
+    if (!IslandsDataSet::IsConcentrateCollectPageLoaded())
+        EnsureConcentrateCollectData(false, sendIt, failure);
+    else
+        sendIt();
+}
+
+void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,
+                             LinesAction result, Action failure) {
+    auto token = IslandsDataSet::BattleToken();
+    if (!token || token->empty()) {
+        IslandsDataSet::ApplyAttackEnd(Json(), attacker);
+        IslandsDataSet::ApplyBattleEndLocal(islandId, won);
+        IslandsDataSet::ClearBattleQueues();
+        if (result) result({});
+        return;
+    }
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        IslandsDataSet::ClearBattleQueues();
+        std::string code = res.message.value_or("");
+        UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, code), [failure] { run(failure); });
+    };
+    auto ok = [islandId, won, attacker, result, fail](Response& res) {
+        if (!res.json.isObject()) {
+            res.message.reset();
+            return fail(res);
+        }
+        ServerOverlay::hide();
+        const Json& r = res.json;
+        IslandsDataSet::ApplyAttackEnd(r, attacker);
+        if (auto w = r["player_islands_wallet"]; w.isObject()) IslandsDataSet::ApplyWallet(w);
+        MM::pub(MMKey::IslandsWalletChanged);
+        ApplyMissionRedDotResponse(r);
+        if (won) {
+            IslandsDataSet::ApplyBattleEndLocal(islandId, true);
+            auto island = IslandsDataSet::GetIsland(islandId);
+            IslandsDataSet::TransferStation(IslandsDataSet::CurrentBattleAttackSlot(),
+                                            island ? island->smallIslandsId : islandId);
+            MM::pub(MMKey::IslandsStationChanged);
+        }
+        Info(islandId, [] { MM::pub(MMKey::IslandsStationChanged); }, nullptr, true);
+        auto lines = ResultItemUtil::setResultItemAndGetAcquireList(r);
+        IslandsDataSet::ClearBattleQueues();
+        if (result) result(lines ? *lines : Lines{});
+    };
+    send("islands/attack_end", ok, fail,
+         {{"battle_token", *token},
+          {"result", won ? "win" : "lose"},
+          {"attacker_heroes_json", IslandsBattleHeroPayload::MakeJson(attacker)},
+          {"defender_heroes_json", IslandsBattleHeroPayload::MakeJson(defender)}});
+}
+
+}  // namespace features

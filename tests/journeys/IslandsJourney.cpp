@@ -1,0 +1,203 @@
+// The islands with real taps: the world map's marker, the map of the season, an island's pre-battle popup, a chain of
+// duels at the fastest speed and its result, and a restart that keeps what the attack left.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/islands/battle/CombatIslandsStates.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
+#include "features/contents/islands/screens/PopupBattleResultIsland.h"
+#include "features/contents/islands/screens/PopupIslandRevenueReward.h"
+#include "features/contents/islands/screens/UIBattleIsland.h"
+#include "foundation/core/CSave.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using D = IslandsDataSet;
+
+namespace {
+
+void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
+    auto r = driver.tap(name, nth);
+    std::string shown;
+    for (auto& s : driver.screens()) shown += s + " ";
+    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
+}
+
+/// From the stage through the world map's islands marker to the islands map.
+void openIslands(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Islands/_btn"));
+    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+    driver.wait(1);
+}
+
+/// Taps the map's cell of that small island.
+void tapIsland(Driver& driver, int smallIslandsId) {
+    for (int n = 0; n < 40; ++n) {
+        auto* button = driver.find("_thisButton", n);
+        if (!button) break;
+        auto* cell = button->parent() ? button->parent()->getComponent<SlotWorldmapIsland>() : nullptr;
+        if (cell && cell->smallIslandsId() == smallIslandsId) return tapOrFail(driver, "_thisButton", n);
+    }
+    FAIL() << "no cell of island " << smallIslandsId << " in view";
+}
+
+}  // namespace
+
+TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterARestart) {
+    TempFolder dir("islands-journey");
+    auto options = veteranAtTitleIn(dir);
+    int tickets = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 3);
+        ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+        tickets = D::Wallet()->isl_ticket;
+        ASSERT_EQ(D::GetPlayableTopLayer(), 104);
+        ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+        ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+        driver.wait(1);
+        EXPECT_FALSE(textOf(driver, "_hpText").empty()) << "the guards show their health";
+        // The second party slot is idle; the first holds island 103.
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
+        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
+        ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
+        EXPECT_EQ(textOf(driver, "_roundText"), "第1场");
+        EXPECT_EQ(textOf(driver, "Text_TimeMultiple"), "x12");
+        ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, 12.0f);
+        ASSERT_TRUE(waitFor(driver, "PopupBattleResultIsland", 12));
+        driver.wait(1.5);
+        auto* state = CombatIslandsState::active();
+        ASSERT_NE(state, nullptr);
+        EXPECT_GT(state->attackerStats().size() + state->defenderStats().size(), 1u) << "fighters were changed";
+        auto* result = UIManager::get<PopupBattleResultIsland>(UI::Type::PopupBattleResultIsland);
+        ASSERT_NE(result, nullptr);
+        ASSERT_TRUE(result->_isWin) << "the veteran takes the next island";
+        EXPECT_GT(result->shownRewardCount(), 0);
+        EXPECT_EQ(D::Wallet()->isl_ticket, tickets - 1);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
+        ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+        driver.wait(1);
+        EXPECT_EQ(D::GetIsland(104)->status, IslandsStatus::SelfOccupied);
+        EXPECT_EQ(D::GetStationPartySlot(104), 2) << "the slot's marker stands on the island";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+        EXPECT_EQ(D::GetIsland(104)->status, IslandsStatus::SelfOccupied) << "still held";
+        EXPECT_EQ(D::Wallet()->isl_ticket, tickets - 1);
+        EXPECT_EQ(foundation::CSave::GetInt(CombatIslandsState::SPEED_MODE_STATE, -1), 3);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+TEST(IslandsJourney, LeavingABattleReportsNothingAndReturnsToTheMap) {
+    TempFolder dir("islands-journey-flee");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 0);
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
+    ASSERT_TRUE(driver.until("UIBattleIsland", 60).ok);
+    ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 30));
+    // A "no" gives the battle back; a "yes" leaves it.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));
+    ASSERT_TRUE(driver.until("CommonPopup").ok);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.2);
+    EXPECT_GT(engine::Time::timeScale, 0.0f) << "the pause is lifted";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Exit"));
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+    EXPECT_EQ(driver.sent("game/islands/attack_end").count, 0) << "a flight reports nothing";
+    EXPECT_FALSE(D::BattleToken());
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    driver.wait(3);
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage) << "nothing of the left battle starts again";
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+TEST(IslandsJourney, RecoverAllHealsTheSlotAndAutoContinueGoesOnToTheNextIsland) {
+    TempFolder dir("islands-journey-recover");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    foundation::CSave::SetInt(CombatIslandsState::SPEED_MODE_STATE, 3);
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapIsland(driver, 104));
+    ASSERT_TRUE(driver.until("PopupBattleInfoIsland").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_filterBtnTemplate", 1));
+    driver.wait(1);
+    // The wounded hero of the second slot is healed one pill at a time up to full health.
+    int pills = D::Wallet()->isl_heal_pill;
+    int64_t before = D::GetPlayerIslandsHero(2)->hp;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_recoverAllBtn"));
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return D::GetPlayerIslandsHero(2)->hp >= D::GetPlayerIslandsHero(2)->max_hp_base; }, 10));
+    EXPECT_GT(D::GetPlayerIslandsHero(2)->hp, before);
+    EXPECT_EQ(D::Wallet()->isl_heal_pill, pills - 2) << "40 % and two pills of 30 % reach the cap";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_OK"));
+    ASSERT_TRUE(waitFor(driver, "PopupBattleResultIsland", 12));
+    driver.wait(1.5);
+    auto* result = UIManager::get<PopupBattleResultIsland>(UI::Type::PopupBattleResultIsland);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->_isWin);
+    // With auto-continue switched on, the next island starts by itself after the countdown.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_autoToggle"));
+    int starts = driver.sent("game/islands/attack_start").count;
+    driver.wait(3);
+    EXPECT_EQ(driver.sent("game/islands/attack_start").count, starts) << "not before the countdown ends";
+    ASSERT_TRUE(waitUntil(driver, [&] { return driver.sent("game/islands/attack_start").count == starts + 1; }, 8));
+    EXPECT_EQ(D::SelectedIslandId, 105);
+    EXPECT_TRUE(driver.until("UIBattleIsland", 30).ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+TEST(IslandsJourney, TheIncomeOfTheHeldIslandIsClaimedFromTheRevenuePopup) {
+    TempFolder dir("islands-journey-revenue");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    driver.clock(3 * 3600);
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+    int coins = D::Wallet()->isl_lg_coin;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_revenueBtn"));
+    ASSERT_TRUE(driver.until("PopupIslandRevenueReward").ok);
+    driver.wait(1);
+    auto* popup = UIManager::get<PopupIslandRevenueReward>(UI::Type::PopupIslandRevenueReward);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GT(popup->shownPendingCount(), 0) << "the held island's income waits";
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_getBtn"));
+    ASSERT_TRUE(driver.until("RewardList").ok);
+    EXPECT_GT(D::Wallet()->isl_lg_coin, coins);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
