@@ -18,6 +18,7 @@
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
 #include "features/social/guild/GuildInstall.h"
+#include "features/social/guild_boss/GuildBossInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -49,6 +50,7 @@ constexpr Install kFeatures[] = {
     &features::installDungeons,
     &features::installCommunity,
     &features::installGuild,
+    &features::installGuildBoss,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,

@@ -7,6 +7,7 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -51,8 +52,12 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     }
     IslandsDataSet::ApplyWorldmapPageData(r);
     // TODO(arena): "player_arena", "arena_season".
-    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
-    // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
+    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "player_guild_cash_boss".
+    // TODO(starry-coast): "player_starry_coast".
+    if (r.isObject()) {
+        GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
+        GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
+    }
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
@@ -43,8 +44,10 @@ int64_t nextMonthStart() { return TimeControl::getNextMonthStartByGame(); }
 int64_t arenaSeasonEnd() { return 0; }
 // TODO(towers): TowerDataSet::getTowerSeason's end_at; until the towers are built no tower season is known.
 int64_t towerSeasonEnd() { return 0; }
-// TODO(guild-boss): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
-int64_t guildBossSeasonEnd() { return 0; }
+int64_t guildBossSeasonEnd() {
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    return season ? season->end_at : 0;
+}
 
 void openWithoutHistory(UI::Type type, ParamRef param = nullptr) { UIManager::show(type, std::move(param), false); }
 }  // namespace
