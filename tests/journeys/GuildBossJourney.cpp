@@ -15,7 +15,6 @@ using namespace testing_support;
 
 namespace {
 
-
 PageGuildBoss* page() { return UIManager::get<PageGuildBoss>(UI::Type::GuildBoss); }
 
 /// From the stage through the world map's guild button and the choice of the guild boss to its page.

@@ -76,37 +76,25 @@ void PageGuildBoss::onCreate() {
     PageWorldmapContents::onCreate();
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, false);
     _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
-    _rewardInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildBossRewardInfo); });
-    _guildBtn->onClick.add(*this,
-                           [] { GuildLogic::reloadGuild([] { UIGuildUtil::ShowGuildMainUI(GuildMainTab::Lobby); }); });
+    _rewardInfoBtn->onClick.add(*this, [this] { OnClickRewardInfoBtn(); });
+    _guildBtn->onClick.add(*this, [this] { OnClickGuildBtn(); });
     _rankingBtn->onClick.add(*this, [this] { OnClickRankingBtn(); });
-    _bossSkillInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildBossSkill); });
-    _bossInfoBtn->onClick.add(*this, [] {
-        auto boss = GuildBossDataSet::GetGuildBoss();
-        UIManager::show(UI::Type::GuildBossInfo, PopupGuildBossInfo::MakeParam(boss ? boss->current_grade : 1));
-    });
+    _bossSkillInfoBtn->onClick.add(*this, [this] { OnClickBossSkillInfoBtn(); });
+    _bossInfoBtn->onClick.add(*this, [this] { OnClickBossInfoBtn(); });
     _torchBtn->onClick().add(*this, [this] { OnClickTorchBtn(); });
     _torchInfoBtn->onClick.add(*this, [this] { OnClickTorchInfoBtn(); });
     _refreshBtn->onClick.add(*this, [this] { OnClickRefreshBtn(); });
-    _formationInfoBtn->onClick.add(*this, [] { UIManager::showYesPopup(Locale::get("GUILDBOSS.FORMATION_DESC")); });
-    _ticketBtn->onClick.add(*this, [] {
-        UIManager::show(UI::Type::RewardInfo,
-                        PopupResultRewardInfo::MakeParam(foundation::ResultItem::Target::GuildBossTicket, 0));
-    });
+    _formationInfoBtn->onClick.add(*this, [this] { OnClickFormationInfoBtn(); });
+    _ticketBtn->onClick.add(*this, [this] { OnClickTicketBtn(); });
     _battleBtn->onClick.add(*this, [this] { OnClickBattleBtn(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
 
-    _seasonTimer.setTickCallback([this] { _seasonTimeText->setText(daysLeft(_seasonTimer.end_time())); });
-    _seasonTimer.setCompleteCallback([this] { _seasonTimeText->setText("-"); });
-    _torchTimer.setTickCallback([this] { _torchTimeText->setText(minutesLeft(_torchTimer.end_time())); });
-    _torchTimer.setCompleteCallback([this] { BuildTorch(); });
-    _ticketTimer.setTickCallback([this] { _ticketTimeText->setText(hoursLeft(_ticketTimer.end_time())); });
-    _ticketTimer.setCompleteCallback([this] {
-        // The refill comes at the day's turn; the page applies it without asking.
-        if (auto mine = GuildBossDataSet::GetPlayerGuildBoss()) mine->RefreshDaily();
-        _ticketTimeText->setText("");
-        BuildTicket();
-    });
+    _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });
+    _seasonTimer.setCompleteCallback([this] { OnCompleteSeasonTimer(); });
+    _torchTimer.setTickCallback([this] { OnTickTorchTimer(); });
+    _torchTimer.setCompleteCallback([this] { OnCompleteTorchTimer(); });
+    _ticketTimer.setTickCallback([this] { OnTickTicketTimer(); });
+    _ticketTimer.setCompleteCallback([this] { OnCompleteTicketTimer(); });
     _emblemPool = std::make_unique<ObjGuildEmblemPool>(*_emblemParent);
     _rankingScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildBossMemberRanking>();
@@ -118,6 +106,43 @@ void PageGuildBoss::onCreate() {
     _uiChat->OnCreate();
     _uiPartyInfo->OnCreate(PartyType::GuildBoss, nullptr);
 }
+
+void PageGuildBoss::OnClickRewardInfoBtn() { UIManager::show(UI::Type::GuildBossRewardInfo); }
+
+void PageGuildBoss::OnClickGuildBtn() {
+    GuildLogic::reloadGuild([this] { AfterReloadGuild(); });
+}
+
+void PageGuildBoss::AfterReloadGuild() { UIGuildUtil::ShowGuildMainUI(GuildMainTab::Lobby); }
+
+void PageGuildBoss::OnClickBossSkillInfoBtn() { UIManager::show(UI::Type::GuildBossSkill); }
+
+void PageGuildBoss::OnClickBossInfoBtn() {
+    auto boss = GuildBossDataSet::GetGuildBoss();
+    UIManager::show(UI::Type::GuildBossInfo, PopupGuildBossInfo::MakeParam(boss ? boss->current_grade : 1));
+}
+
+void PageGuildBoss::OnClickFormationInfoBtn() { UIManager::showYesPopup(Locale::get("GUILDBOSS.FORMATION_DESC")); }
+
+void PageGuildBoss::OnClickTicketBtn() {
+    UIManager::show(UI::Type::RewardInfo,
+                    PopupResultRewardInfo::MakeParam(foundation::ResultItem::Target::GuildBossTicket, 0));
+}
+
+void PageGuildBoss::OnTickSeasonTimer() { _seasonTimeText->setText(daysLeft(_seasonTimer.end_time())); }
+void PageGuildBoss::OnCompleteSeasonTimer() { _seasonTimeText->setText("-"); }
+void PageGuildBoss::OnTickTorchTimer() { _torchTimeText->setText(minutesLeft(_torchTimer.end_time())); }
+void PageGuildBoss::OnCompleteTorchTimer() { BuildTorch(); }
+void PageGuildBoss::OnTickTicketTimer() { _ticketTimeText->setText(hoursLeft(_ticketTimer.end_time())); }
+
+void PageGuildBoss::OnCompleteTicketTimer() {
+    // The refill comes at the day's turn; the page applies it without asking.
+    if (auto mine = GuildBossDataSet::GetPlayerGuildBoss()) mine->RefreshDaily();
+    _ticketTimeText->setText("");
+    BuildTicket();
+}
+
+Ref<GuildBossMonster> PageGuildBoss::BossMonster() { return GuildBossDataSet::GetGuildBossMonster(); }
 
 void PageGuildBoss::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
@@ -208,7 +233,7 @@ void PageGuildBoss::BuildGuildInfo() {
 }
 
 void PageGuildBoss::BuildBossInfo() {
-    auto monster = GuildBossDataSet::GetGuildBossMonster();
+    auto monster = BossMonster();
     auto row = monster ? monster->GetModel() : nullptr;
     if (!row) {
         Log::w("[PageGuildBoss] no boss is held for the guild");

@@ -96,6 +96,13 @@ public:
     void BuildNextBoss();
     void BuildSeasonHistory();
 
+    void OnClickRewardInfoBtn();
+    void OnClickGuildBtn();
+    void AfterReloadGuild();
+    void OnClickBossSkillInfoBtn();
+    void OnClickBossInfoBtn();
+    void OnClickFormationInfoBtn();
+    void OnClickTicketBtn();
     void OnClickTorchBtn();
     void OnClickTorchInfoBtn();
     void OnClickRefreshBtn();
@@ -104,6 +111,14 @@ public:
     void AfterRefresh();
     void AfterTorchBtn();
     void DailyRefresh();
+    void OnTickSeasonTimer();
+    void OnCompleteSeasonTimer();
+    void OnTickTorchTimer();
+    void OnCompleteTorchTimer();
+    void OnTickTicketTimer();
+    void OnCompleteTicketTimer();
+    /// The current objects of the data sets; the page keeps no copies.
+    static Ref<GuildBossMonster> BossMonster();
 
 private:
     void BattleJoin();
