@@ -3,7 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
-#include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
@@ -15,13 +14,6 @@ void installGuildBoss() {
     using engine::ComponentRegistry;
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
-    // The page is drawn from the page request's reply, as every opener sends it first.
-    samples.set(Type::GuildBoss, []() -> ParamRef {
-        GuildBossLogic::Page([] {
-            if (auto* page = UIManager::get<PageGuildBoss>(UI::Type::GuildBoss)) page->Rebuild();
-        });
-        return nullptr;
-    });
     samples.set(Type::GuildBossInfo, [] {
         auto boss = GuildBossDataSet::GetGuildBoss();
         return PopupGuildBossInfo::MakeParam(boss ? boss->current_grade : 1);
@@ -31,6 +23,7 @@ void installGuildBoss() {
     ComponentRegistry::add<PopupWorldmapChoiceGuild>();
     ComponentRegistry::add<ObjWorldmapGuildBoss>();
     ComponentRegistry::add<ObjGuildBossJoinMember>();
+    ComponentRegistry::add<UIRankingDirection>();
     ComponentRegistry::add<SlotGuildBossMemberRanking>();
     ComponentRegistry::add<PageGuildBoss>();
     ComponentRegistry::add<PanelGuildBossInfoGrade>();

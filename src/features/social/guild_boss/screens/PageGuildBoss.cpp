@@ -198,18 +198,6 @@ void PageGuildBoss::onDeactivate() {
     foundation::SoundManager::SetStageMuteState(false);
 }
 
-void PageGuildBoss::Rebuild() {
-    BuildSeason();
-    BuildGuildInfo();
-    BuildBossInfo();
-    BuildTorch();
-    BuildRanking();
-    BuildPartyInfo();
-    BuildTicket();
-    BuildJoinMember();
-    BuildSeasonEnd();
-}
-
 void PageGuildBoss::BuildSeason() {
     auto season = GuildBossDataSet::GetGuildBossSeason();
     _seasonText->setText(
@@ -235,8 +223,11 @@ void PageGuildBoss::BuildGuildInfo() {
 void PageGuildBoss::BuildBossInfo() {
     auto monster = BossMonster();
     auto row = monster ? monster->GetModel() : nullptr;
+    _bossThumb->gameObject().setActive(row != nullptr);
     if (!row) {
         Log::w("[PageGuildBoss] no boss is held for the guild");
+        _bossNameText->setText("");
+        _gradeText->setText("");
         return;
     }
     _bossNameText->setText(GuildBossDataSet::GetGuildBossName(row->monster_id));

@@ -82,8 +82,6 @@ public:
     void AfterTutorialPlaying(const std::vector<std::any>& param) override;
     void AfterStartFail() override;
 
-    /// Every area drawn again from the data sets, without the entry popups.
-    void Rebuild();
     void BuildSeason();
     void BuildGuildInfo();
     void BuildBossInfo();

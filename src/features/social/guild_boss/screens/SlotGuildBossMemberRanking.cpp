@@ -1,5 +1,7 @@
 #include "features/social/guild_boss/screens/SlotGuildBossMemberRanking.h"
 
+#include "engine/layout/RectTransform.h"
+#include "engine/widgets/Tween.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "foundation/core/Locale.h"
@@ -36,15 +38,48 @@ std::vector<ParamRef> SlotGuildBossMemberRanking::RowsOf(const std::vector<Ref<P
     return rows;
 }
 
+void UIRankingDirection::InitPosition(IRankingDirection& target) {
+    auto* rect = target.RectTransform();
+    if (!rect) return;
+    rect->setAnchoredPosition({0, -_height * static_cast<float>(_viewCount + 1)});
+    rect->gameObject().setActive(false);
+}
+
+void UIRankingDirection::SetPosition(IRankingDirection& target) {
+    auto* rect = target.RectTransform();
+    if (!rect) return;
+    if (target.Ranking() > _viewCount) {
+        InitPosition(target);
+        return;
+    }
+    rect->setAnchoredPosition({0, -_height * static_cast<float>(target.Ranking())});
+}
+
+void UIRankingDirection::Direction(IRankingDirection& target) {
+    auto* rect = target.RectTransform();
+    if (!rect) return;
+    if (target.Ranking() > _viewCount) {
+        InitPosition(target);
+        return;
+    }
+    rect->gameObject().setActive(true);
+    // From where the row stands now, so a row still moving glides on from there.
+    float from = rect->anchoredPosition().y, to = -_height * static_cast<float>(target.Ranking());
+    auto handle = rect->handle<engine::RectTransform>();
+    rect->startRoutine(engine::tween(from, to, DIRECTION_DURATION, engine::ease::outCubic, [handle](float y) {
+        if (auto* r = handle.tryGet()) r->setAnchoredPosition({0, y});
+    }));
+}
+
 void SlotGuildBossMemberRanking::OnCreate() {
     CustomSlotInterface::OnCreate();
-    rectTransform();
+    _rect = rectTransform();
 }
 
 void SlotGuildBossMemberRanking::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
-    Ranking = param.getOr<int>("rank", 0);
-    Build(param.getOr<std::string>("userName", ""), Ranking, param.getOr<int>("purifyCount", 0),
+    _ranking = param.getOr<int>("rank", 0);
+    Build(param.getOr<std::string>("userName", ""), _ranking, param.getOr<int>("purifyCount", 0),
           param.getOr<int>("totalPurifyCount", 0));
 }
 
