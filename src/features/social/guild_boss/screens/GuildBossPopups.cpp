@@ -13,6 +13,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -110,7 +111,9 @@ void PanelGuildBossInfoGrade::BuildInfo(bool) {
     _stateText->setText(Locale::get("GUILDBOSS.INFO_STATE") + ": " + Locale::get(state));
     auto reward = GuildBossDataSet::GetRewardModel(grade);
     _guildCoinSlot->BuildInfo(Target::GuildCoin, 0, BBNumber(reward ? reward->purify_guild_coin : 0));
-    GuildBossLogic::GetBattleMember(grade, [this](auto list) { AfterList(std::move(list)); });
+    // Before the login there is no game server to ask; the list stays as it was.
+    if (foundation::Comm::site(foundation::CommType::main))
+        GuildBossLogic::GetBattleMember(grade, [this](auto list) { AfterList(std::move(list)); });
 }
 
 void PanelGuildBossInfoGrade::AfterList(std::vector<Ref<PlayerGuildBossBattleInfo>> list) {
@@ -175,7 +178,8 @@ void PanelGuildBossInfoMember::OnCreate() { fillWith(*_scroll, _rows, activateSl
 
 void PanelGuildBossInfoMember::OnActivate() {
     _active = true;
-    GuildBossLogic::GetMemberGuildBoss([this](auto list) { BuildScroll(std::move(list)); });
+    if (foundation::Comm::site(foundation::CommType::main))
+        GuildBossLogic::GetMemberGuildBoss([this](auto list) { BuildScroll(std::move(list)); });
 }
 
 void PanelGuildBossInfoMember::BuildScroll(std::vector<Ref<PlayerGuildBoss>> list) {
