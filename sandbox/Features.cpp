@@ -31,12 +31,15 @@ void installAbyss(Server& server);
 void installDungeons(Server& server);
 void installTowers(Server& server);
 void installIslands(Server& server);
+void installFarm(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
 void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
+void installGiftShop(Server& server);
+void installArena(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -59,8 +62,10 @@ void installFeatures(Server& server) {
     installDungeons(server);
     installTowers(server);
     installIslands(server);
+    installFarm(server);
     installCorvane(server);
     installShop(server);
+    installGiftShop(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);
@@ -70,6 +75,7 @@ void installFeatures(Server& server) {
     installMail(server);
     installFriends(server);
     installRanking(server);
+    installArena(server);
     installChat(server);
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +49,13 @@ namespace {
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The time the calling thread has spent on a processor, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void print(const char* name, double value) {
@@ -154,18 +162,6 @@ void tables(Session& s) {
     print("tables_vs_parse", full / parseOnly);
 }
 
-/// The work of a frame without turning it into pixels: update, layout and the draw list.
-std::vector<double> frameTimes(Driver& driver, int frames) {
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        auto start = Clock::now();
-        driver.frames(1);
-        times.push_back(msSince(start));
-    }
-    return times;
-}
-
 /// Why each batch of a frame starts anew, told on the error stream for whoever profiles the draw calls: the first
 /// of its texture and clip, or one that could not join an earlier batch of the same texture and clip because
 /// something drawn in between overlaps it.
@@ -270,15 +266,25 @@ void battleSpeed(Session& s) {
 /// The longest frame while a screen opens over the stage: the screen is asked for within a frame, as a tap asks
 /// for it, so that frame counts the request; then each of the frames in which it comes up, and a few more, counts
 /// on its own.
-double timeOpening(Driver& d, UI::Type type) {
+/// Beside it, in `cpuMs`, the most time the game's thread spent working in one of those frames: on a loaded machine
+/// a frame can take far longer than its work, while other programs run.
+double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
     UIManager::HideAllPopup();
     d.wait(0.2);
     auto* sample = UIManager::sampleParams().find(type);
+    double cpuStart = threadCpuMs();
     auto start = Clock::now();
     UIManager::show(type, sample ? (*sample)() : nullptr);
     d.frames(1);
-    double open = msSince(start);
-    for (double t : frameTimes(d, 8)) open = std::max(open, t);
+    double open = msSince(start), cpu = threadCpuMs() - cpuStart;
+    for (int i = 0; i < 8; ++i) {
+        cpuStart = threadCpuMs();
+        start = Clock::now();
+        d.frames(1);
+        open = std::max(open, msSince(start));
+        cpu = std::max(cpu, threadCpuMs() - cpuStart);
+    }
+    if (cpuMs) *cpuMs = cpu;
     return open;
 }
 
@@ -286,11 +292,14 @@ void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
     std::vector<std::pair<double, std::string>> slowest;  // told on the error stream, for whoever profiles them
+    std::map<std::string, double> cpuOf;                  // and the thread's own time in its longest frame
     // The screens that raise the peak of memory, told on the error stream too.
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
-        double open = timeOpening(d, type);
+        double cpu = 0;
+        double open = timeOpening(d, type, &cpu);
+        cpuOf[engine::enumName(type)] = cpu;
         if (!UIManager::isActive(type))
             std::fprintf(stderr, "figures: %s did not open\n", engine::enumName(type).c_str());
         longest = std::max(longest, open);
@@ -315,7 +324,14 @@ void screens(Session& s) {
     std::printf("screen_open_ms_max %.3f %s\n", longest, slowest.empty() ? "-" : slowest.front().second.c_str());
     std::fflush(stdout);
     for (size_t i = 0; i < slowest.size() && i < 15; ++i)
-        std::fprintf(stderr, "figures: %s opens in %.1f ms\n", slowest[i].second.c_str(), slowest[i].first);
+        std::fprintf(stderr, "figures: %s opens in %.1f ms (%.1f ms of its thread's time)\n", slowest[i].second.c_str(),
+                     slowest[i].first, cpuOf[slowest[i].second]);
+    std::vector<std::pair<double, std::string>> busiest;
+    for (auto& [name, cpu] : cpuOf) busiest.emplace_back(cpu, name);
+    std::sort(busiest.rbegin(), busiest.rend());
+    for (size_t i = 0; i < busiest.size() && i < 10; ++i)
+        std::fprintf(stderr, "figures: %s works %.1f ms in its longest frame of opening\n", busiest[i].second.c_str(),
+                     busiest[i].first);
     print("peak_rss_mb", peakMb());
     // Shown again, a screen's labels make the pictures they let go when it hid: told on the error stream, to hold
     // against the longest first opening.

@@ -78,9 +78,10 @@ void DrawList::append(Texture* texture, std::span<const Vertex> vertices, std::s
     Open& open = _open[static_cast<size_t>(at)];
     for (uint32_t i : indices) open.indices.push_back(base + i);
     _batches[static_cast<size_t>(at)].indexCount += static_cast<uint32_t>(indices.size());
-    // A batch remembers a few areas apart; past that the newest grows to take in the next, as neighbours drawn one
-    // after another mostly lie side by side.
-    constexpr size_t kAreas = 8;
+    // A batch remembers its areas apart, enough for the rows of a screenful of list; past that the newest grows to
+    // take in the next, as neighbours drawn one after another mostly lie side by side. Grown areas cover the gaps
+    // between them, and a gap covered blocks what later draws could have joined.
+    constexpr size_t kAreas = 32;
     if (open.areas.size() < kAreas) {
         open.areas.push_back(area);
     } else {

@@ -104,16 +104,29 @@ enum Kind : uint8_t {
     kEffect = 16,
 };
 uint8_t kindOf(Component& c) {
+    // A small table by the class's address in front of the map: a frame asks of the same few classes over and
+    // over, and the table answers without hashing.
+    struct Recent {
+        const std::type_info* type = nullptr;
+        uint8_t kind = 0;
+    };
+    static Recent recent[64];
     static std::unordered_map<const std::type_info*, uint8_t> kinds;
     const std::type_info* type = &typeid(c);
-    if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+    Recent& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
     uint8_t kind = 0;
-    if (dynamic_cast<Graphic*>(&c)) kind |= kGraphic;
-    if (dynamic_cast<Canvas*>(&c)) kind |= kCanvas;
-    if (dynamic_cast<CanvasGroup*>(&c)) kind |= kGroup;
-    if (dynamic_cast<RectMask*>(&c)) kind |= kMask;
-    if (dynamic_cast<MeshEffect*>(&c)) kind |= kEffect;
-    kinds.emplace(type, kind);
+    if (auto it = kinds.find(type); it != kinds.end()) {
+        kind = it->second;
+    } else {
+        if (dynamic_cast<Graphic*>(&c)) kind |= kGraphic;
+        if (dynamic_cast<Canvas*>(&c)) kind |= kCanvas;
+        if (dynamic_cast<CanvasGroup*>(&c)) kind |= kGroup;
+        if (dynamic_cast<RectMask*>(&c)) kind |= kMask;
+        if (dynamic_cast<MeshEffect*>(&c)) kind |= kEffect;
+        kinds.emplace(type, kind);
+    }
+    slot = {type, kind};
     return kind;
 }
 

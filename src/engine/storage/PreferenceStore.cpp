@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -52,7 +57,16 @@ struct PreferenceStore::Impl {
     bool fileFailed = false;
     bool saveFailing = false;
 
-    ~Impl() { close(); }
+    Impl() { opened().push_back(this); }
+    ~Impl() {
+        std::erase(opened(), this);
+        close();
+    }
+    /// The stores open in this process, so that one opened on a file waits for the background writes of another.
+    static std::vector<Impl*>& opened() {
+        static std::vector<Impl*> stores;
+        return stores;
+    }
 
     void close() {
         if (db) sqlite3_close_v2(db);
@@ -103,6 +117,8 @@ struct PreferenceStore::Impl {
         std::error_code ec;
         fs::create_directories(folder, ec);
         path = (fs::path(folder) / "preferences.db").string();
+        for (Impl* other : opened())
+            if (other != this && other->path == path) other->waitForWriter();
         if (ec) {
             Log::e("[Store] the folder {} cannot be made ({}); settings are kept in memory for this run", folder,
                    ec.message());
@@ -128,42 +144,67 @@ struct PreferenceStore::Impl {
         fileFailed = true;
     }
 
-    bool write() {
-        if (!db) return !fileFailed;
-        if (!clearAll && dirty.empty()) return true;
-        auto failed = [&](const char* step) {
-            std::string why = lastError();
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (!saveFailing)
-                Log::e(
-                    "[Store] the settings could not be saved to {} ({}: {}); they stay in memory and the next save "
-                    "tries again",
-                    path, step, why);
-            saveFailing = true;
-            return false;
-        };
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::string why = lastError();
-            if (!saveFailing)
-                Log::e(
-                    "[Store] the settings could not be saved to {} ({}); they stay in memory and the next save "
-                    "tries again",
-                    path, why);
-            saveFailing = true;
-            return false;
+    /// What a save writes: the keys changed since the last save with their values (none for a key removed), after
+    /// everything was deleted when `clearAll` is set.
+    struct Changes {
+        bool clearAll = false;
+        std::map<std::string, std::optional<Value>, std::less<>> keys;
+        bool empty() const { return !clearAll && keys.empty(); }
+        /// Takes in changes made after these.
+        void add(Changes&& later) {
+            if (later.clearAll) {
+                *this = std::move(later);
+                return;
+            }
+            for (auto& [key, value] : later.keys) keys.insert_or_assign(key, std::move(value));
         }
-        if (clearAll && sqlite3_exec(db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
+    };
+
+    // The writer of background saves, and what it shares with the game's thread. Only one of the two writes at a
+    // time (`writing`); the changes it was handed stay in `handed` while they wait, and go back there when their
+    // write failed, so that the next save tries them again. The writer never logs: what it could not do is told on
+    // the game's thread by the next save.
+    std::thread writer;
+    std::mutex lock;
+    std::condition_variable wake, done;
+    Changes handed;
+    bool asked = false, writing = false, stopping = false;
+    bool wroteInBackground = false;
+    std::optional<std::string> backgroundFailure;
+
+    /// The changes since the last save, which the store then counts as saved.
+    Changes takeChanges() {
+        Changes c;
+        c.clearAll = clearAll;
+        for (auto& key : dirty) {
+            auto it = values.find(key);
+            c.keys.emplace(key, it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+        }
+        dirty.clear();
+        clearAll = false;
+        return c;
+    }
+
+    /// Writes changes in one transaction. What failed, or nothing.
+    std::optional<std::string> writeChanges(const Changes& c) {
+        auto failed = [&](const char* step) {
+            std::string why = std::string(step) + ": " + lastError();
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return std::optional<std::string>(why);
+        };
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return std::optional<std::string>(lastError());
+        if (c.clearAll && sqlite3_exec(db, "DELETE FROM preferences", nullptr, nullptr, nullptr) != SQLITE_OK)
             return failed("clearing");
         Statement put(db, "INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
         Statement drop(db, "DELETE FROM preferences WHERE key = ?1");
         if (put.prepared() != SQLITE_OK || drop.prepared() != SQLITE_OK) return failed("preparing");
-        for (auto& key : dirty) {
-            auto it = values.find(key);
-            sqlite3_stmt* s = it == values.end() ? drop.get() : put.get();
+        for (auto& [key, value] : c.keys) {
+            sqlite3_stmt* s = value ? put.get() : drop.get();
             sqlite3_reset(s);
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (it != values.end()) {
-                auto& v = it->second;
+            if (value) {
+                auto& v = *value;
                 sqlite3_bind_int(s, 2, static_cast<int>(v.kind));
                 if (v.kind == Kind::Text)
                     sqlite3_bind_blob64(s, 3, v.text.data(), v.text.size(), SQLITE_STATIC);
@@ -175,10 +216,102 @@ struct PreferenceStore::Impl {
             if (sqlite3_step(s) != SQLITE_DONE) return failed("writing");
         }
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("committing");
-        dirty.clear();
-        clearAll = false;
-        saveFailing = false;
-        return true;
+        return std::nullopt;
+    }
+
+    /// Tells how a write went, on the game's thread: a failure once, until a write succeeds again.
+    void tell(const std::optional<std::string>& failure) {
+        if (!failure) {
+            saveFailing = false;
+            return;
+        }
+        if (!saveFailing)
+            Log::e(
+                "[Store] the settings could not be saved to {} ({}); they stay in memory and the next save tries again",
+                path, *failure);
+        saveFailing = true;
+    }
+    /// Tells how the writer's last write went, once. Called with `lock` held.
+    void tellBackground() {
+        if (!wroteInBackground) return;
+        wroteInBackground = false;
+        tell(backgroundFailure);
+    }
+
+    bool write() {
+        if (!db) return !fileFailed;
+        Changes mine = takeChanges();
+        std::unique_lock l(lock);
+        done.wait(l, [&] { return !writing; });
+        tellBackground();
+        Changes all = std::move(handed);
+        handed = {};
+        asked = false;
+        all.add(std::move(mine));
+        if (all.empty()) return true;
+        writing = true;
+        l.unlock();
+        auto failure = writeChanges(all);
+        l.lock();
+        writing = false;
+        if (failure) {
+            all.add(std::move(handed));
+            handed = std::move(all);
+        }
+        done.notify_all();
+        tell(failure);
+        return !failure;
+    }
+
+    void writeLater() {
+        if (!db) return;
+        Changes mine = takeChanges();
+        std::lock_guard l(lock);
+        tellBackground();
+        if (mine.empty() && handed.empty()) return;
+        handed.add(std::move(mine));
+        asked = true;
+        if (!writer.joinable()) writer = std::thread([this] { writeInBackground(); });
+        wake.notify_one();
+    }
+
+    void writeInBackground() {
+        std::unique_lock l(lock);
+        while (true) {
+            wake.wait(l, [&] { return stopping || (asked && !writing); });
+            if (stopping) return;
+            Changes c = std::move(handed);
+            handed = {};
+            asked = false;
+            writing = true;
+            l.unlock();
+            auto failure = writeChanges(c);
+            l.lock();
+            writing = false;
+            if (failure) {
+                c.add(std::move(handed));
+                handed = std::move(c);
+            }
+            wroteInBackground = true;
+            backgroundFailure = failure;
+            done.notify_all();
+        }
+    }
+
+    /// Waits until what was handed to the writer is written (or failed).
+    void waitForWriter() {
+        std::unique_lock l(lock);
+        done.wait(l, [&] { return !writing && !asked; });
+    }
+
+    /// Ends the writer once it has finished the write it is doing; what waits is then written by the last save.
+    void stopWriter() {
+        {
+            std::lock_guard l(lock);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (writer.joinable()) writer.join();
     }
 
     const Value* find(std::string_view key, Kind kind) const {
@@ -197,7 +330,10 @@ struct PreferenceStore::Impl {
 
 PreferenceStore::PreferenceStore() : _impl(std::make_unique<Impl>()) {}
 PreferenceStore::PreferenceStore(const std::string& folder) : _impl(std::make_unique<Impl>()) { _impl->open(folder); }
-PreferenceStore::~PreferenceStore() { _impl->write(); }
+PreferenceStore::~PreferenceStore() {
+    _impl->stopWriter();
+    _impl->write();
+}
 
 bool PreferenceStore::exists(std::string_view key) const { return _impl->values.find(key) != _impl->values.end(); }
 std::optional<PreferenceStore::Kind> PreferenceStore::kindOf(std::string_view key) const {
@@ -248,6 +384,7 @@ void PreferenceStore::removeAll() {
 }
 
 bool PreferenceStore::save() { return _impl->write(); }
+void PreferenceStore::saveInBackground() { _impl->writeLater(); }
 bool PreferenceStore::persistent() const { return _impl->db != nullptr; }
 const std::string& PreferenceStore::path() const { return _impl->path; }
 

@@ -45,9 +45,14 @@ public:
 
     void remove(std::string_view key);
     void removeAll();
-    /// Writes the changes to disk now. False when they could not be written; they stay in memory and the next save
-    /// tries again.
+    /// Writes the changes to disk now, after any background save still under way. False when they could not be
+    /// written; they stay in memory and the next save tries again.
     bool save();
+    /// Hands the changes to a writer thread of the store's own and returns at once: the game saves this way while
+    /// it plays, so that no frame waits for the disk to sync. The writes keep their order with every other save; one
+    /// that fails is told on the error log by the next save, which tries it again. Closing the store, or opening
+    /// another on the same file, waits for them.
+    void saveInBackground();
 
     /// Whether the values reach a file (false in memory, and after the file failed).
     bool persistent() const;

@@ -314,7 +314,9 @@ int BBNumber::compareInSteps(const BBNumber& x, const BBNumber& y) {
     return x.significand > y.significand ? 1 : -1;
 }
 
-BBNumber operator+(const BBNumber& x, const BBNumber& y) {
+namespace {
+/// The sum in the written steps, for operands whose exponents are not a whole number of decades apart.
+[[gnu::noinline]] BBNumber sumInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero()) return y;
     if (y.IsZero()) return x;
     constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
@@ -334,6 +336,39 @@ BBNumber operator+(const BBNumber& x, const BBNumber& y) {
         double k = a > 10 && a < 95 ? 1 : std::floor(std::log10(a));
         r = BBNumber::raw(s * tenthPower(k), e + k);
     }
+    return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
+}
+
+/// The end of a sum whose significand is neither in [1, 9.5) nor in (10, 95): its decade from the logarithm, as
+/// written.
+[[gnu::noinline]] BBNumber normaliseSum(double s, double e) {
+    double k = std::floor(std::log10(std::fabs(s)));
+    BBNumber r = BBNumber::raw(s * tenthPower(k), e + k);
+    return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
+}
+}  // namespace
+
+// The same steps as `sumInSteps`, bit for bit, shaped for speed: both significands are scaled (the larger one's by
+// exactly 1) and the exponent is picked, so that operands in no particular order cost no mispredicted branch; the
+// rare ends go out of line, so that the common sum needs no frame.
+BBNumber operator+(const BBNumber& x, const BBNumber& y) {
+    if (x.IsZero()) return y;
+    if (y.IsZero()) return x;
+    constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
+    if (x.exponent - y.exponent > gap) return x;
+    if (y.exponent - x.exponent > gap) return y;
+    double apart = x.exponent - y.exponent, distance = std::fabs(apart);
+    if (!(distance <= gap && static_cast<int>(distance) == distance)) return sumInSteps(x, y);
+    double shift = kTenthPowers[kPowerSpan + static_cast<int>(distance)];
+    double xs = x.significand * (apart < 0 ? shift : 1.0);
+    double ys = y.significand * (apart > 0 ? shift : 1.0);
+    double e = x.exponent < y.exponent ? y.exponent : x.exponent;
+    double s = xs + ys, a = std::fabs(s);
+    bool tenfold = a > 10 && a < 95;
+    if (!(a >= 1 && a < 9.5) && !tenfold) return normaliseSum(s, e);
+    // Adding -0.0 leaves every exponent as it is, -0.0 among them.
+    BBNumber r = BBNumber::raw(s * (tenfold ? kTenthPowers[kPowerSpan + 1] : 1.0), e + (tenfold ? 1.0 : -0.0));
+    if (std::fabs(r.significand) > 0 && r.exponent > -323) return r;  // neither below the smallest value nor NaN
     return belowEpsilon(r) || hasNaN(r) ? BBNumber::Zero : r;
 }
 

@@ -81,6 +81,14 @@ TEST(DrawList, LaterDrawsJoinEarlierBatchesOnlyPastWhatTheyDoNotOverlap) {
     EXPECT_EQ(list.triangleCount(), 40u);
     EXPECT_EQ(list.vertices().size(), 80u);
 
+    // A dozen pieces of one picture in two columns (a grid of cards) keep their places apart, so the gap between the
+    // columns stays free: a piece of another picture drawn there after them still joins its own earlier batch.
+    list.clear();
+    put(0, {200, 1100, 100, 50});
+    for (int i = 0; i < 12; ++i) put(1, {i % 2 ? 400.f : 0.f, 1000 - 80.f * static_cast<float>(i), 100, 50});
+    put(0, {200, 300, 100, 50});
+    EXPECT_EQ(list.batches().size(), 2u);
+
     // Scattered quads of three pictures, many overlapping: whatever joins where, each pair that overlaps keeps its
     // order, which is what keeps the picture the same.
     std::vector<Rect> placed;

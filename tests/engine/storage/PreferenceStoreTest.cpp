@@ -147,6 +147,53 @@ TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheChangesAndTriesAgain) {
     EXPECT_EQ(again.getInt("a"), 2);
 }
 
+TEST_F(PreferenceStoreTest, BackgroundSavesReachTheFileInOrderWithTheOthers) {
+    PreferenceStore store(folder.string());
+    store.setInt("a", 1);
+    store.setText("b", "first");
+    store.saveInBackground();
+    store.setInt("a", 2);
+    store.remove("b");
+    store.saveInBackground();
+    {
+        // Opened while the first store still lives: it waits for the background writes.
+        PreferenceStore reader(folder.string());
+        EXPECT_EQ(reader.getInt("a"), 2);
+        EXPECT_FALSE(reader.exists("b"));
+    }
+    store.removeAll();
+    store.setInt("c", 3);
+    store.saveInBackground();
+    store.setInt("a", 4);
+    EXPECT_TRUE(store.save());  // after the background one, so its value stands
+    PreferenceStore reader(folder.string());
+    EXPECT_EQ(reader.getInt("a"), 4);
+    EXPECT_EQ(reader.getInt("c"), 3);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PreferenceStoreTest, AFailedBackgroundSaveIsToldAndTriedAgainByTheNextSave) {
+    PreferenceStore store(folder.string());
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("a", 2);
+    store.saveInBackground();
+    EXPECT_TRUE(errors.empty());  // the writer thread never logs
+    EXPECT_FALSE(store.save());   // waits for it, tells its failure once, and fails again itself
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(store.getInt("a"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store.saveInBackground();  // nothing new, but the failed changes go again
+    PreferenceStore again(folder.string());
+    EXPECT_EQ(again.getInt("a"), 2);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 // Writes generation after generation of related values until it is killed.
 [[noreturn]] void writeForever(const std::string& folder) {
     PreferenceStore store(folder);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/render/Canvas.h"
@@ -227,12 +227,23 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     // Glyph by glyph, hinting makes each a pixel or so more or less than twice as wide.
     EXPECT_NEAR(pixelsAcross(scaled), 2 * normal, 0.15f * normal);
     a.gameObject().setLocalScale({1, 1, 1});
-    // The cost of a label that has not changed since the last frame.
-    DrawList list;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 1000; ++i) a.draw(list);
-    double perLabel =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 1000;
+    // The cost of a label that has not changed since the last frame: nothing is laid out or drawn anew, and the
+    // draw takes next to no time. The time is the thread's own, best of a few rounds, so that other programs running
+    // on a loaded machine do not count.
+    size_t cached = TextEngine::cachedCount();
+    auto threadMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    double perLabel = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        DrawList list;
+        double start = threadMicros();
+        for (int i = 0; i < 1000; ++i) a.draw(list);
+        perLabel = std::min(perLabel, (threadMicros() - start) / 1000);
+    }
+    EXPECT_EQ(TextEngine::cachedCount(), cached);
     EXPECT_LT(perLabel, 20.0);
 }
 

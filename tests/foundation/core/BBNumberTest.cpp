@@ -172,7 +172,7 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
         if (!sameBits(BBNumber::fromDouble(v), written::fromDouble(v))) ++mismatches, ADD_FAILURE() << v;
         if (mismatches > 10) break;
     }
-    // Comparisons and products of unnormalised and odd fields, each against each: exponents that are fractions,
+    // Comparisons, products and sums of unnormalised and odd fields, each against each: exponents that are fractions,
     // less than 1 apart, near the smallest value or too large for a shortcut, significands that round alike, whose
     // product underflows or overflows, zeros, infinities and NaN.
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
@@ -191,6 +191,12 @@ TEST(BBNumber, ShortcutsGiveTheWrittenFormulasBitForBit) {
                         ADD_FAILURE() << a << "e" << e << " <=> " << b << "e" << f;
                     if (!sameBits(x * y, written::multiply(x, y)) && ++mismatches <= 10)
                         ADD_FAILURE() << a << "e" << e << " * " << b << "e" << f;
+                    // A sum within a decade keeps an exponent of -0 as it is, where the formula makes it +0.
+                    auto sum = x + y, expected = written::add(x, y);
+                    bool sameSum = sameBits(sum, expected) || (sum.exponent == 0 && expected.exponent == 0 &&
+                                                               sameBits(BBNumber::raw(sum.significand, 0),
+                                                                        BBNumber::raw(expected.significand, 0)));
+                    if (!sameSum && ++mismatches <= 10) ADD_FAILURE() << a << "e" << e << " + " << b << "e" << f;
                 }
     EXPECT_EQ(mismatches, 0);
 }
