@@ -26,6 +26,7 @@ void installPeriodMissionActions(Server& server);
 
 void installCompanions(Server& server);
 void installGuild(Server& server);
+void installGuildBoss(Server& server);
 void installAbyss(Server& server);
 void installDungeons(Server& server);
 void installTowers(Server& server);
@@ -56,6 +57,7 @@ void installFeatures(Server& server) {
     installRewards(server);
     installCompanions(server);
     installGuild(server);
+    installGuildBoss(server);
     installAbyss(server);
     installDungeons(server);
     installTowers(server);

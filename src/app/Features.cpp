@@ -22,6 +22,7 @@
 #include "features/social/CommunityInstall.h"
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
+#include "features/social/guild_boss/GuildBossInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -56,6 +57,7 @@ constexpr Install kFeatures[] = {
     &features::installFarm,
     &features::installCommunity,
     &features::installGuild,
+    &features::installGuildBoss,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,

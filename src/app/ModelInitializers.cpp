@@ -45,6 +45,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -100,9 +101,9 @@ void installModelInitializers() {
     t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
     t.set("event", [](J j) { features::EventDataSet::InitModel(j); });
-    t.set("starry_coast", [](J) {});     // TODO(starry-coast): StarryCoastDataSet::InitModel
-    t.set("relic", [](J) {});            // TODO(starry-coast): RelicDataSet::InitModel
-    t.set("guild_boss", [](J) {});       // TODO(guild-boss): GuildBossDataSet::InitModel
+    t.set("starry_coast", [](J) {});  // TODO(starry-coast): StarryCoastDataSet::InitModel
+    t.set("relic", [](J) {});         // TODO(starry-coast): RelicDataSet::InitModel
+    t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
     t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });

@@ -13,6 +13,7 @@
 #include "features/battle/view/FigureProvider.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -165,7 +166,9 @@ CombatFamiliarAttackInfo::CombatFamiliarAttackInfo(CombatFamiliar& f, CombatUnit
     : familiar(&f) {
     target = &t;
     actionAmount = amount;
-    // TODO(guild-boss): on a guild raid boss with the torch lit, the target's MaxHp times the torch's damage ratio.
+    // The familiar's blow takes the torch's share too.
+    if (t.info().m_unitType == CombatUnitType::guildraid_boss && GuildBossDataSet::IsTorchActive())
+        actionAmount += t.GetStat(foundation::StatType::MaxHp) * GuildBossDataSet::GetTorchDamageRatio();
     if (t.IsWoundState()) actionAmount += t.GetCurHp() * BBNumber(kWoundDamageRatio);
 }
 

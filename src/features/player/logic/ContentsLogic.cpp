@@ -8,6 +8,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -54,9 +55,11 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     if (r.isObject()) {
         ArenaDataSet::setPlayerArena(r["player_arena"]);
         ArenaDataSet::setArenaSeason(r["arena_season"]);
+        GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
+        GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
     }
-    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
-    // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
+    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "player_guild_cash_boss".
+    // TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);

@@ -14,6 +14,8 @@
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 
@@ -32,7 +34,13 @@ void installGuild() {
         DummyMember out;
         out.player_name = member->player_name;
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
-        // TODO(guild-boss): the member's line-up of heroes comes with the guild boss's party views.
+        // The member's heroes come with the guild boss's line-ups.
+        if (auto view = GuildBossDataSet::GetGuildBossPartyView(playerId)) {
+            std::array<std::pair<int, int>, 6> heroes{};
+            for (size_t i = 0; i < heroes.size() && i < view->heroList.size(); ++i)
+                if (auto& h = view->heroList[i]) heroes[i] = {h->hero_id, h->set_skin};
+            out.heroes = heroes;
+        }
         return out;
     };
     GuildLobbyMain::registerScene();

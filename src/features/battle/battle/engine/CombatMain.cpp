@@ -24,6 +24,7 @@
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -189,11 +190,14 @@ float CombatMain::GetStageExpireTime(StageType type) {
         case StageType::Abyss:
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
         // TODO(raid): the raid constants' battle_time.
-        // TODO(guild-boss): the guild boss constants' battle_time.
-        // Until those contents exist, their battles take the normal limit rather than none.
+        // Until the raid exists, its battles take the normal limit rather than none.
         case StageType::Raid:
-        case StageType::GuildBoss:
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::GuildBoss: {
+            auto constants = GuildBossDataSet::GetConst();
+            return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
+                                                           : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        }
         case StageType::MagiciteMine: {
             int seconds = MagiciteMineDataSet::GetConstModel()->battle_time;
             return seconds > 0 ? static_cast<float>(seconds) : CombatValue::NORMAL_STAGE_EXPIRE_TIME();

@@ -13,6 +13,7 @@
 #include "features/battle/data/SkillDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
@@ -119,7 +120,9 @@ BBNumber CombatAttackInfo::Calc() {
     }
     d = d * attackerAdditionalRatio * targetAdditionalRatio;
     d = BBNumber::Max(d * (one - t.GetStat(StatType::HitDmgDec)), one);
-    // TODO(guild-boss): the torch's share of the guild raid boss's health.
+    // While the guild's torch burns, every blow on the guild boss adds a share of the health of its level.
+    if (t.info().m_unitType == CombatUnitType::guildraid_boss && GuildBossDataSet::IsTorchActive())
+        d += t.GetStat(StatType::MaxHp) * GuildBossDataSet::GetTorchDamageRatio();
     if (a.addDmg_CurHpRatio) d += a.GetCurHp() * BBNumber(a.dmgCurHpRatio);
     if (t.IsWoundState()) {
         BBNumber w = t.GetCurHp() * BBNumber(SkillDataSet::WOUND_DAMAGE_RATIO);

@@ -6,6 +6,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -154,7 +155,7 @@ void GuildLogic::AfterGuildInfo(Response& res) {
     Ref<Guild> guild = target.isObject() ? Bean::makeBean<Guild>(target) : nullptr;
     auto members = listOf<PlayerGuild>(r, "target_guild_member_list");
     auto research = listOf<GuildResearch>(r, "target_guild_research_list");
-    // TODO(guild-boss): GuildBossDataSet::SetGuildBossSeason with "guild_boss_season".
+    GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
     ServerOverlay::hide();
     if (infoCb) infoCb(guild, members, research);
 }
@@ -188,8 +189,10 @@ void GuildLogic::AfterReload(Response& res) {
     GuildDataSet::setTeamworkList(r);
     GuildDataSet::setRequestList(r);
     MissionDataSet::SetCanClearViewList(r, true);
-    // TODO(guild-boss): GuildBossDataSet::SetGuildBoss, SetGuildBossSeason, SetGuildBossMonster and
-    // SetMyGuildRanking with "guild_boss", "guild_boss_season", "guild_boss_monster" and "guild_boss_ranking".
+    GuildBossDataSet::SetGuildBoss(key(r, GuildBoss::KEY));
+    GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
+    GuildBossDataSet::SetGuildBossMonster(key(r, GuildBossMonster::KEY));
+    GuildBossDataSet::SetMyGuildRanking(key(r, "guild_boss_ranking"));
     Json missions = key(r, "player_guild_mission_list");
     if (missions.isArray()) GuildMissionDataSet::SetPlayerMission(missions);
     MissionDataSet::SetPlayerMissionManager(key(r, "mission_manager"));

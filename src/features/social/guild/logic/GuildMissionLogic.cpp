@@ -2,6 +2,7 @@
 
 #include "features/missions/data/MissionDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/ServerOverlay.h"
@@ -35,7 +36,7 @@ void GuildMissionLogic::AfterClear(Response& res) {
     const Json& r = res.json;
     Json mission = r.isObject() ? r[PlayerGuildMission::KEY] : Json();
     if (mission.isObject()) GuildMissionDataSet::SetPlayerMission(mission);
-    // TODO(guild-boss): GuildBossDataSet::SetGuildBoss with "guild_boss", or nothing.
+    GuildBossDataSet::SetGuildBoss(r.isObject() ? r[GuildBoss::KEY] : Json());
     GuildMissionDataSet::setGuildMissionRewardList(r);
     if (_clearCb) _clearCb();
     foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);

@@ -8,6 +8,7 @@
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -185,8 +186,9 @@ void PopupGuildInfo::BuildInfo() {
     _acceptTypeText->setText(GuildDataSet::GetAcceptTypeStr(g.guildAccept));
     _fameRankingText->setText(
         g.fame_rank == -1 ? "-" : Locale::getValue("COMMON.RANK_PLACE", ZUtil::commaNotation(g.fame_rank)));
-    // TODO(guild-boss): the id of the current guild boss season (GuildBossDataSet::GetGuildBossSeason).
-    _guildBossTitleText->setText(Locale::getValue("GUILD.RANKING_GUILDBOSS", std::string("-")));
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    _guildBossTitleText->setText(
+        Locale::getValue("GUILD.RANKING_GUILDBOSS", season ? ZUtil::commaNotation(season->id) : std::string("-")));
     _guildBossText->setText(
         g.boss_rank == -1 ? "-" : Locale::getValue("COMMON.RANK_PLACE", ZUtil::commaNotation(g.boss_rank)));
 }

@@ -10,6 +10,7 @@
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -89,11 +90,14 @@ void PanelGuildLobby::Build() {
         _mvpFameNameText->setText("");
         _mvpFameText->setText("");
     }
-    // TODO(guild-boss): the guild's boss ranking, the boss monster's grade and purify count; without the guild boss
-    // the ranking reads 0.
-    _guildBossRankText->setText(Locale::getValue("GUILDBOSS.RANKING_UNIT", std::string("-")));
-    _guildBossGradeText->setText(Locale::getValue("RANKING.GUILD_BOSS_GRADE_TEXT", std::string("1")));
-    _guildBossPurifyText->setText(Locale::getValue("RANKING.GUILD_BOSS_PURIFY_TEXT", std::string("0")));
+    int rank = GuildBossDataSet::MyGuildRanking;
+    auto monster = GuildBossDataSet::GetGuildBossMonster();
+    _guildBossRankText->setText(
+        Locale::getValue("GUILDBOSS.RANKING_UNIT", rank > 0 ? ZUtil::commaNotation(rank) : std::string("-")));
+    _guildBossGradeText->setText(
+        Locale::getValue("RANKING.GUILD_BOSS_GRADE_TEXT", ZUtil::commaNotation(monster ? monster->grade : 1)));
+    _guildBossPurifyText->setText(
+        Locale::getValue("RANKING.GUILD_BOSS_PURIFY_TEXT", ZUtil::commaNotation(monster ? monster->purify_count : 0)));
 }
 
 // ---- SlotGuildMemberLobbyState

@@ -9,6 +9,7 @@
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/logic/GuildMissionLogic.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -359,12 +360,29 @@ void PanelGuildTeamwork::BuildCompleteTeamworkMission() {
 }
 
 void PanelGuildTeamwork::BuildMission() {
-    // TODO(guild-boss): the countdown to the guild boss season's end, its torch count and its most recent member.
-    _guildMissionTimer.tickOff();
-    _guildMissionTimerText->setText("-");
-    _uiObjEnum->BuildValue(BBNumber(0.0));
-    _emptyObj->setActive(true);
-    _slotGuildMemberName->gameObject().setActive(false);
+    // The guild boss season's end, the guild's torches and the member who last brought one.
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    if (season && !TimeControl::nowIsAfter(season->end_at)) {
+        _guildMissionTimer.setTickCallback([this, end = season->end_at] {
+            _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
+        });
+        _guildMissionTimer.setCompleteCallback([this] { _guildMissionTimerText->setText("-"); });
+        _guildMissionTimer.setTime(season->end_at);
+        _guildMissionTimer.tickOn();
+        _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, season->end_at));
+    } else {
+        _guildMissionTimer.tickOff();
+        _guildMissionTimerText->setText("-");
+    }
+    auto boss = GuildBossDataSet::GetGuildBoss();
+    _uiObjEnum->BuildValue(BBNumber(boss ? boss->torch_count : 0));
+    auto recent = boss && boss->recent_member_id ? GuildDataSet::getGuildMember(boss->recent_member_id) : nullptr;
+    _emptyObj->setActive(!recent);
+    _slotGuildMemberName->gameObject().setActive(recent != nullptr);
+    if (recent) {
+        if (!_slotGuildMemberName->isInit) _slotGuildMemberName->OnCreate();
+        _slotGuildMemberName->OnActivate(*SlotGuildMemberName::MakeParam(recent));
+    }
     if (auto m = MissionDataSet::playerMissionManager(); m && m->daily_refresh_at > 0) {
         _dailyMissionTimer.setTime(m->daily_refresh_at);
         _dailyMissionTimer.tickOn();

@@ -6,6 +6,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
@@ -169,8 +170,7 @@ void RankingLogic::afterRankingGuildBoss(Response& res) {
     const auto& r = res.json;
     RankingDataSet::setMyGuildRankingGuildBoss(r["rank_guild_boss"]);
     RankingDataSet::setGuildRankingGuildBossList(r["rank_guild_boss_all"]);
-    // TODO(guild-boss): GuildBossDataSet::SetGuildBossSeason with r["guild_boss_season"] when it is an object and
-    // with none otherwise; until then no guild boss season is known.
+    GuildBossDataSet::SetGuildBossSeason(r.isObject() ? r[GuildBossSeason::KEY] : engine::Json());
     finish(_guildBossCb);
 }
 

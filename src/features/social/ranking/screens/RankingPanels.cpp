@@ -7,6 +7,7 @@
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
@@ -51,8 +52,10 @@ int64_t towerSeasonEnd() {
     auto season = TowerDataSet::getTowerSeason();
     return season ? season->end_at : 0;
 }
-// TODO(guild-boss): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
-int64_t guildBossSeasonEnd() { return 0; }
+int64_t guildBossSeasonEnd() {
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    return season ? season->end_at : 0;
+}
 
 void openWithoutHistory(UI::Type type, ParamRef param = nullptr) { UIManager::show(type, std::move(param), false); }
 }  // namespace

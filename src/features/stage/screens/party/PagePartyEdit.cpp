@@ -33,6 +33,8 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/stage/logic/PartyLogic.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/party/PartyUtil.h"
@@ -202,6 +204,45 @@ public:
 
 private:
     engine::Ref<features::FlyIslandModel> _model;
+};
+
+/// The guild boss's party: a hero that already fought the boss since the day's refill may not stand again; those
+/// heroes are listed first, barred, and the save goes through the guild boss's own request.
+class PagePartyEditGuildBossState : public PagePartyEditBaseState {
+public:
+    explicit PagePartyEditGuildBossState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::GuildBoss) {}
+    void InitHeroList() override {
+        std::vector<engine::Ref<Hero>> fought, free;
+        for (auto& h : features::HeroListManager::HaveHeroList())
+            (h && !CanSet(h->hero_id) ? fought : free).push_back(h);
+        fought.insert(fought.end(), free.begin(), free.end());
+        CurrentHeroList = std::move(fought);
+        SeperateHeroList();
+    }
+    bool CanSet(int heroId) override {
+        auto mine = features::GuildBossDataSet::GetPlayerGuildBoss();
+        return !mine || std::find(mine->battleHeroList.begin(), mine->battleHeroList.end(), heroId) ==
+                            mine->battleHeroList.end();
+    }
+    void AutoSet() override {
+        std::vector<engine::Ref<Hero>> usable;
+        for (auto& h : CurrentHeroList)
+            if (h && CanSet(h->hero_id)) usable.push_back(h);
+        State::AutoSet(usable);
+    }
+    void Save() override {
+        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
+        if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar) && !PartyUtil::CheckPartyChanged()) {
+            outer->onBack();
+            return;
+        }
+        auto handle = outer->handle<PagePartyEdit>();
+        features::GuildBossLogic::ChangeParty(PartyUtil::heroList(), PartyUtil::captainPresetId, PartyUtil::familiarId,
+                                              [handle] {
+                                                  if (auto* p = handle.tryGet()) p->AfterChange();
+                                              });
+    }
+    void AfterPartyChange() override { MM::pub(MMKey::GuildBossPartyChange); }
 };
 
 }  // namespace
@@ -664,9 +705,10 @@ void PagePartyEdit::onCreate() {
     for (auto t :
          {PartyType::FlyIslandFire, PartyType::FlyIslandWater, PartyType::FlyIslandEarth, PartyType::FlyIslandWind})
         _states[t] = std::make_unique<PagePartyEditFlyIslandState>(*this, t);
+    _states[PartyType::GuildBoss] = std::make_unique<PagePartyEditGuildBossState>(*this);
     // TODO(abyss): the abyss dungeon's rules, its barred heroes first and never placed, announcing the abyss party's
-    // change. TODO(guild-boss): the two guild bosses' rules, the heroes that already fought first and barred, saved by
-    // the bosses' own requests. TODO(islands): the islands duel's rules, the season's roster in any place, saved by
+    // change. TODO(guild-boss): the cash boss's rules, the heroes that already fought first and barred, saved by its
+    // own request. TODO(islands): the islands duel's rules, the season's roster in any place, saved by
     // "islands/party_set".
     _current = _states[PartyType::None].get();
 }

@@ -1,5 +1,7 @@
 #include "features/stage/screens/party/UIPartyInfoMini.h"
 
+#include <algorithm>
+
 #include "engine/render/Sprite.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -9,6 +11,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
@@ -58,11 +61,18 @@ void UIPartyInfoMini::OnCreate(features::PartyType partyType, std::function<void
 void UIPartyInfoMini::OnActivate() {
     auto party = PartyDataSet::GetParty(_partyType);
     auto ids = party ? party->heroIdList() : std::vector<int>(6, 0);
+    // The guild boss's heroes that already fought since the day's refill are marked.
+    auto guildBoss =
+        _partyType == features::PartyType::GuildBoss ? features::GuildBossDataSet::GetPlayerGuildBoss() : nullptr;
+    auto used = [&](int id) {
+        return guildBoss && std::find(guildBoss->battleHeroList.begin(), guildBoss->battleHeroList.end(), id) !=
+                                guildBoss->battleHeroList.end();
+    };
     for (size_t i = 0; i < _partySlotList.size(); ++i) {
         int id = i < ids.size() ? ids[i] : 0;
         auto hero = id > 0 ? features::HeroDataSet::getHero(id) : nullptr;
         _partySlotList[static_cast<long long>(i)].Build(static_cast<int>(i), hero ? id : 0, hero ? hero->set_skin : 0,
-                                                        false, false);
+                                                        hero && used(id), false);
     }
 
     auto familiar = party ? features::FamiliarDataSet::getFamiliar(party->familiar_id) : nullptr;

@@ -1,0 +1,387 @@
+// The guild boss actions of the game server. The guild's boss, its monster and the members' purifications live in
+// the servers' notes ("guild_boss"); the player's tickets and battle info live in the account. A refusal changes
+// nothing.
+#include <algorithm>
+
+#include "guild/GuildRules.h"
+#include "guild_boss/GuildBossRules.h"
+
+namespace sandbox {
+
+int64_t nextPetRefresh(int64_t now);
+
+namespace {
+
+json::object& bossState(Call& call) { return objectAt(call.notes(), "guild_boss"); }
+
+/// The player's guild, refused for a player without one.
+json::object& guildOrRefuse(Call& call) {
+    json::object* guild = myGuildRecord(call);
+    if (!guild) call.refuse(406, "not_guild_member");
+    return *guild;
+}
+
+json::object& playerBoss(Call& call) { return call.state("player_guild_boss"); }
+
+/// Tickets come back in full at 06:00, and the heroes that fought may fight again.
+void refillDaily(Call& call) {
+    auto& me = playerBoss(call);
+    if (intAt(me, "daily_refresh_at") > call.now()) return;
+    me["ticket"] = std::max<int64_t>(intAt(me, "ticket"), kGuildBossMaxTicket);
+    me["battle_hero"] = "";
+    me["daily_refresh_at"] = nextPetRefresh(call.now());
+}
+
+/// A guild that has never met the boss starts it at grade 1.
+void ensureBoss(Call& call) {
+    auto& st = bossState(call);
+    if (st.contains("guild_boss")) return;
+    int64_t guildId = intAt(myMemberRow(call), "guild_id");
+    st["guild_boss"] = json::object{{"guild_id", guildId},   {"season_id", 7},     {"torch_count", 1},
+                                    {"recent_member_id", 0}, {"current_grade", 1}, {"torch_end_at", 0}};
+    st["monster"] = json::object{{"guild_id", guildId}, {"season_id", 7}, {"grade", 1}, {"purify_count", 0}};
+    st["seated"] = json::array{};
+    st["battle_infos"] = json::array{};
+}
+
+json::object& myBattleInfo(Call& call) {
+    auto& info = call.state("player_guild_boss_battle_info");
+    if (!info.contains("player_id")) {
+        info["player_id"] = intAt(call.state("player"), "id");
+        info["season_id"] = 7;
+        info["guild_id"] = intAt(myMemberRow(call), "guild_id");
+        info["grade"] = intAt(bossState(call)["monster"].as_object(), "grade");
+        info["current_purify_count"] = 0;
+        info["total_purify_count"] = 0;
+    }
+    return info;
+}
+
+/// The boss with its seats written as "join_member_0" onwards.
+json::object bossReply(Call& call) {
+    auto& st = bossState(call);
+    json::object boss = st["guild_boss"].as_object();
+    auto& seated = arrayAt(st, "seated");
+    for (int i = 0; i < kGuildBossSeats; ++i) {
+        int64_t id = i < static_cast<int>(seated.size()) ? seated[i].as_int64() : 0;
+        boss["join_member_" + std::to_string(i)] =
+            json::object{{"player_id", id}, {"join_at", id ? call.now() - 600 * (i + 1) : 0}};
+    }
+    return boss;
+}
+
+/// The members' battle infos, the player's own row kept up to date among them.
+json::array joinedInfos(Call& call) {
+    auto& infos = arrayAt(bossState(call), "battle_infos");
+    auto& mine = myBattleInfo(call);
+    bool found = false;
+    for (auto& i : infos)
+        if (intAt(i.as_object(), "player_id") == intAt(mine, "player_id")) {
+            i = mine;
+            found = true;
+        }
+    if (!found && intAt(mine, "total_purify_count") > 0) infos.push_back(mine);
+    return infos;
+}
+
+void replyFightState(Call& call) {
+    call.reply["guild_boss"] = bossReply(call);
+    call.reply["guild_boss_monster"] = bossState(call)["monster"];
+    call.reply["player_guild_boss"] = playerBoss(call);
+    call.reply["player_guild_boss_battle_info"] = myBattleInfo(call);
+}
+
+void replyPageState(Call& call) {
+    call.reply["guild_boss_season"] = call.state("guild_boss_season");
+    replyFightState(call);
+    call.reply["player_guild_boss_battle_info_join"] = joinedInfos(call);
+    call.reply["guild_boss_party_view"] = arrayAt(bossState(call), "party_views");
+    call.reply["ranking"] = textAt(bossState(call), "ranking", "0");
+    replyGuild(call);
+}
+
+void page(Call& call) {
+    guildOrRefuse(call);
+    ensureBoss(call);
+    refillDaily(call);
+    replyPageState(call);
+    // Last season's result is told once.
+    auto& st = bossState(call);
+    if (st.contains("snapshot")) {
+        call.reply["prev_season_snapshot"] = st["snapshot"];
+        call.reply["season_history"] = st["history"];
+        st.erase("snapshot");
+        st.erase("history");
+    }
+}
+
+void refresh(Call& call) {
+    guildOrRefuse(call);
+    ensureBoss(call);
+    refillDaily(call);
+    replyPageState(call);
+}
+
+void torch(Call& call) {
+    guildOrRefuse(call);
+    ensureBoss(call);
+    auto pos = textAt(myMemberRow(call), "position", "member");
+    if (pos != "master" && pos != "subMaster") call.refuse(406, "guild_boss_torch_dont_have_right");
+    auto& boss = bossState(call)["guild_boss"].as_object();
+    if (intAt(boss, "torch_end_at") > call.now()) call.refuse(406, "guild_boss_torch_already_active");
+    if (intAt(boss, "torch_count") < kGuildBossTorchCost) call.refuse(406, "guild_boss_lack_torch");
+    boss["torch_count"] = intAt(boss, "torch_count") - kGuildBossTorchCost;
+    boss["torch_end_at"] = call.now() + kGuildBossTorchLength;
+    call.reply["guild_boss"] = bossReply(call);
+    call.reply["guild_boss_monster"] = bossState(call)["monster"];
+}
+
+std::vector<int64_t> guildBossParty(Call& call) {
+    for (auto& p : call.list("party")) {
+        auto& party = p.as_object();
+        if (textAt(party, "type") != "GuildBoss") continue;
+        std::vector<int64_t> ids;
+        for (int i = 1; i <= 6; ++i) ids.push_back(intAt(party, "hero_" + std::to_string(i)));
+        return ids;
+    }
+    return {};
+}
+
+std::vector<int64_t> usedHeroes(const json::object& me) {
+    std::vector<int64_t> out;
+    std::string text = textAt(me, "battle_hero");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) out.push_back(std::stoll(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
+
+void battleJoin(Call& call) {
+    int64_t grade = call.integer("grade");
+    guildOrRefuse(call);
+    ensureBoss(call);
+    refillDaily(call);
+    auto& season = call.state("guild_boss_season");
+    if (textAt(season, "state") != "running" || intAt(season, "close_at") <= call.now())
+        call.refuse(406, "guild_boss_season_closed");
+    if (intAt(myMemberRow(call), "join_at") + kGuildBossJoinWait > call.now())
+        call.refuse(406, "guild_boss_need_waiting_time");
+    auto& st = bossState(call);
+    if (grade != intAt(st["guild_boss"].as_object(), "current_grade")) call.refuse(406, "guild_boss_grade_changed");
+    auto& me = playerBoss(call);
+    auto used = usedHeroes(me);
+    auto party = guildBossParty(call);
+    for (int64_t id : party)
+        if (id && std::find(used.begin(), used.end(), id) != used.end())
+            call.refuse(406, "guild_boss_hero_already_battle");
+    if (intAt(me, "ticket") < 1) call.refuse(406, "lack_ticket");
+    me["ticket"] = intAt(me, "ticket") - 1;
+    for (int64_t id : party)
+        if (id) used.push_back(id);
+    std::string heroes;
+    for (int64_t id : used) heroes += (heroes.empty() ? "" : " ") + std::to_string(id);
+    me["battle_hero"] = heroes;
+    auto& info = myBattleInfo(call);
+    info["grade"] = grade;
+    info["current_purify_count"] = 0;
+    // The player takes a seat while the fight lasts.
+    int64_t mine = intAt(call.state("player"), "id");
+    auto& seated = arrayAt(st, "seated");
+    if (std::none_of(seated.begin(), seated.end(), [&](auto& v) { return v.as_int64() == mine; }) &&
+        seated.size() < static_cast<size_t>(kGuildBossSeats))
+        seated.push_back(mine);
+    st["fight"] = json::object{{"grade", grade}, {"reports", 0}};
+    replyFightState(call);
+}
+
+/// Counts the purifications the fight reports beyond those already counted. The grade is cleared when the guild
+/// reaches its need: the boss moves to the next grade and the reply says so.
+bool countPurify(Call& call, int64_t purifyCount) {
+    auto& st = bossState(call);
+    auto& fight = st["fight"].as_object();
+    auto& info = myBattleInfo(call);
+    auto& monster = st["monster"].as_object();
+    int64_t grade = intAt(fight, "grade");
+    if (intAt(monster, "grade") != grade) return true;  // the guild cleared the grade during this fight
+    int64_t added = std::max<int64_t>(0, purifyCount - intAt(info, "current_purify_count"));
+    int64_t need = guildBossNeed(static_cast<int>(grade));
+    added = std::min(added, std::max<int64_t>(0, need - intAt(monster, "purify_count")));
+    if (added > 0) {
+        info["current_purify_count"] = intAt(info, "current_purify_count") + added;
+        info["total_purify_count"] = intAt(info, "total_purify_count") + added;
+        monster["purify_count"] = intAt(monster, "purify_count") + added;
+        call.grant("GuildCoin", 0, Amount(guildBossPurifyCoin(static_cast<int>(grade)) * added));
+        call.count("GuildBossPurify", added);
+    }
+    if (intAt(monster, "purify_count") < need) return false;
+    monster["grade"] = grade + 1;
+    monster["purify_count"] = 0;
+    st["guild_boss"].as_object()["current_grade"] = grade + 1;
+    return true;
+}
+
+void requireFight(Call& call) {
+    guildOrRefuse(call);
+    if (!bossState(call).contains("fight")) call.refuse(406, "guild_boss_not_join_battle");
+}
+
+void battleUpdate(Call& call) {
+    int64_t purify = call.integer("purify_count");
+    requireFight(call);
+    bool complete = countPurify(call, purify);
+    auto& st = bossState(call);
+    auto& fight = st["fight"].as_object();
+    int64_t reports = intAt(fight, "reports") + 1;
+    fight["reports"] = reports;
+    // Meanwhile the guild is busy: another member takes a seat, and once a sub-master lights the torch.
+    if (reports == 2) {
+        auto& seated = arrayAt(st, "seated");
+        for (int64_t id : {30004, 30005})
+            if (seated.size() < static_cast<size_t>(kGuildBossSeats) &&
+                std::none_of(seated.begin(), seated.end(), [&](auto& v) { return v.as_int64() == id; })) {
+                seated.push_back(id);
+                break;
+            }
+    }
+    auto& boss = st["guild_boss"].as_object();
+    if (reports == 3 && !st.contains("torch_lit_by_member") && intAt(boss, "torch_end_at") <= call.now()) {
+        boss["torch_end_at"] = call.now() + kGuildBossTorchLength;
+        st["torch_lit_by_member"] = true;
+    }
+    replyFightState(call);
+    call.reply["player_guild_boss_battle_info_join"] = joinedInfos(call);
+    call.reply["is_complete_purify"] = complete ? "True" : "False";
+}
+
+void battleEnd(Call& call) {
+    int64_t purify = call.integer("purify_count");
+    requireFight(call);
+    bool complete = countPurify(call, purify);
+    auto& st = bossState(call);
+    int grade = static_cast<int>(intAt(st["fight"].as_object(), "grade"));
+    call.grant("GuildCoin", 0, Amount(guildBossBattleCoin(grade)));
+    call.grant("GuildFame", 0, Amount(guildBossBattleFame(grade)));
+    auto& me = playerBoss(call);
+    me["battle_count"] = intAt(me, "battle_count") + 1;
+    me["battle_grade"] = grade;
+    st.erase("fight");
+    int64_t mine = intAt(call.state("player"), "id");
+    auto& seated = arrayAt(st, "seated");
+    seated.erase(std::remove_if(seated.begin(), seated.end(), [&](auto& v) { return v.as_int64() == mine; }),
+                 seated.end());
+    replyFightState(call);
+    call.reply["player_guild_boss_battle_info_join"] = joinedInfos(call);
+    call.reply["guild_boss_party_view"] = arrayAt(st, "party_views");
+    call.reply["is_complete_purify"] = complete ? "True" : "False";
+    replyGuild(call);
+}
+
+void memberInfo(Call& call) {
+    guildOrRefuse(call);
+    call.reply["player_guild"] = myMemberRow(call);
+    int64_t mine = intAt(call.state("player"), "id");
+    json::object view{{"player_id", mine}};
+    auto party = guildBossParty(call);
+    for (int i = 1; i <= 6; ++i)
+        view["hero_" + std::to_string(i)] =
+            json::object{{"hero_id", i <= static_cast<int>(party.size()) ? party[i - 1] : 0},
+                         {"set_skin", 0},
+                         {"grade", 1},
+                         {"awake", 0}};
+    call.reply["guild_boss_party_view"] = view;
+}
+
+void changeParty(Call& call) {
+    auto ids = call.fieldList("hero_id_arr");
+    int64_t preset = call.integer("captain_preset_id");
+    int64_t familiar = call.integer("familiar_id");
+    if (ids.size() != 6) call.refuse(400, "invalid_party");
+    // Six ids, each 0 or a hero the player owns, none twice.
+    std::vector<int64_t> line;
+    for (auto& piece : ids) {
+        int64_t id = 0;
+        try {
+            id = std::stoll(piece);
+        } catch (...) {
+            call.refuse(400, "invalid_party");
+        }
+        if (id == 0) {
+            line.push_back(0);
+            continue;
+        }
+        bool owned = std::any_of(call.list("hero").begin(), call.list("hero").end(), [&](auto& h) {
+            return intAt(h.as_object(), "hero_id") == id && intAt(h.as_object(), "grade") >= 1;
+        });
+        if (!owned || std::find(line.begin(), line.end(), id) != line.end()) call.refuse(406, "invalid_party");
+        line.push_back(id);
+    }
+    for (auto& p : call.list("party")) {
+        auto& party = p.as_object();
+        if (textAt(party, "type") != "GuildBoss") continue;
+        for (int i = 0; i < 6; ++i) party["hero_" + std::to_string(i + 1)] = line[i];
+        party["captain_preset_id"] = preset;
+        party["familiar_id"] = familiar;
+        call.reply["party"] = party;
+    }
+    call.reply["hero_list"] = json::array{};
+    call.reply["facility_list"] = json::array{};
+}
+
+void getBattleMember(Call& call) {
+    int64_t grade = call.integer("grade");
+    guildOrRefuse(call);
+    ensureBoss(call);
+    json::array rows;
+    for (auto& i : joinedInfos(call))
+        if (intAt(i.as_object(), "grade") == grade) rows.push_back(i);
+    call.reply["player_guild_boss_battle_info_join"] = rows;
+}
+
+void getMemberGuildBoss(Call& call) {
+    guildOrRefuse(call);
+    ensureBoss(call);
+    publishGuild(call);
+    call.reply["guild_member_list"] = call.account()["guild_member_list"];
+    json::array rows{playerBoss(call)};
+    for (auto& m : arrayAt(bossState(call), "member_bosses")) rows.push_back(m);
+    call.reply["player_guild_boss"] = rows;
+}
+
+}  // namespace
+
+void installGuildBossTables(Server& server);
+
+void installGuildBoss(Server& server) {
+    installGuildBossTables(server);
+    server.on("guild_boss/page", page);
+    server.on("guild_boss/refresh", refresh);
+    server.on("guild_boss/torch", torch);
+    server.on("guild_boss/battle_join", battleJoin);
+    server.on("guild_boss/battle_update", battleUpdate);
+    server.on("guild_boss/battle_end", battleEnd);
+    server.on("guild_boss/member_info", memberInfo);
+    server.on("guild_boss/change_party", changeParty);
+    server.on("guild_boss/get_battle_member", getBattleMember);
+    server.on("guild_boss/get_member_guild_boss", getMemberGuildBoss);
+    // The world map and the guild's reload carry the season and the player's tickets.
+    server.afterAction([](Call& call) {
+        if (!call.hasAccount()) return;
+        if (call.action() == "contents/worldmap_page") {
+            call.reply["guild_boss_season"] = call.state("guild_boss_season");
+            call.reply["player_guild_boss"] = call.state("player_guild_boss");
+        }
+        if (call.action() == "guild/reload" && myGuildRecord(call)) {
+            ensureBoss(call);
+            call.reply["guild_boss"] = bossReply(call);
+            call.reply["guild_boss_season"] = call.state("guild_boss_season");
+            call.reply["guild_boss_monster"] = bossState(call)["monster"];
+            call.reply["guild_boss_ranking"] = textAt(bossState(call), "ranking", "0");
+        }
+    });
+}
+
+}  // namespace sandbox

@@ -1,0 +1,45 @@
+#include "features/social/guild_boss/GuildBossInstall.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossPopups.h"
+#include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
+#include "features/social/guild_boss/screens/PageGuildBoss.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+void installGuildBoss() {
+    using engine::ComponentRegistry;
+    using Type = UI::Type;
+    auto& samples = UIManager::sampleParams();
+    samples.set(Type::GuildBossInfo, [] {
+        auto boss = GuildBossDataSet::GetGuildBoss();
+        return PopupGuildBossInfo::MakeParam(boss ? boss->current_grade : 1);
+    });
+    samples.set(Type::GuildBossReward, [] { return PopupGuildBossReward::MakeParam(3); });
+    ComponentRegistry::add<ObjWorldmapGuildBtn>();
+    ComponentRegistry::add<PopupWorldmapChoiceGuild>();
+    ComponentRegistry::add<ObjWorldmapGuildBoss>();
+    ComponentRegistry::add<ObjGuildBossJoinMember>();
+    ComponentRegistry::add<UIRankingDirection>();
+    ComponentRegistry::add<SlotGuildBossMemberRanking>();
+    ComponentRegistry::add<PageGuildBoss>();
+    ComponentRegistry::add<PanelGuildBossInfoGrade>();
+    ComponentRegistry::add<SlotGuildBossInfoMember>();
+    ComponentRegistry::add<PanelGuildBossInfoMember>();
+    ComponentRegistry::add<PopupGuildBossInfo>();
+    ComponentRegistry::add<PopupGuildBossReward>();
+    ComponentRegistry::add<SlotGuildBossRewardInfo>();
+    ComponentRegistry::add<PopupGuildBossRewardInfo>();
+    ComponentRegistry::add<ObjGuildBossChampionSlot>();
+    ComponentRegistry::add<PopupGuildBossSeasonChampion>();
+    ComponentRegistry::add<PopupGuildBossSeasonReward>();
+    ComponentRegistry::add<SlotGuildBossSkill>();
+    ComponentRegistry::add<PopupGuildBossSkill>();
+    ComponentRegistry::add<PopupGuildBossTorch>();
+    ComponentRegistry::add<PopupGuildBossNext>();
+}
+
+}  // namespace features

@@ -1,0 +1,278 @@
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
+
+#include <algorithm>
+
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/PopupGuildCommon.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Comm;
+using foundation::CommType;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+using foundation::TimeControl;
+
+namespace {
+
+Json key(const Json& r, const char* name) { return r.isObject() ? r[name] : Json(); }
+
+bool boolOf(const Json& r, const char* name) {
+    Json v = key(r, name);
+    if (v.isBool()) return v.asBool();
+    if (v.isText()) return v.text() == "True" || v.text() == "true";
+    return false;
+}
+
+/// The state every fight reply carries: the boss, its monster, the player's tickets and battle info.
+void storeFightState(const Json& r) {
+    GuildBossDataSet::SetGuildBoss(key(r, GuildBoss::KEY));
+    GuildBossDataSet::SetGuildBossMonster(key(r, GuildBossMonster::KEY));
+    GuildBossDataSet::SetPlayerGuildBoss(key(r, PlayerGuildBoss::KEY));
+    GuildBossDataSet::SetPlayerGuildBossBattleInfo(key(r, PlayerGuildBossBattleInfo::KEY));
+}
+
+/// A progress or end report: the fight state, the members who joined and the lines the report paid.
+void storeReport(const Json& r) {
+    storeFightState(r);
+    GuildBossDataSet::SetJoinMemberBattleInfo(key(r, PlayerGuildBossBattleInfo::KEY_JOIN));
+    GuildBossDataSet::SetBattleRewardList(ResultItemUtil::setResultItemList(r));
+}
+
+/// What the page and its refresh carry: the season, the fight state, the members who joined with their line-ups,
+/// the guild's rank and the guild.
+void storePage(const Json& r) {
+    GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
+    storeFightState(r);
+    GuildBossDataSet::SetJoinMemberBattleInfo(key(r, PlayerGuildBossBattleInfo::KEY_JOIN));
+    GuildBossDataSet::SetGuildBossPartyView(key(r, GuildBossPartyView::KEY));
+    GuildBossDataSet::SetMyGuildRanking(key(r, "ranking"));
+    GuildDataSet::initGuild(r);
+}
+
+std::string joinIds(const std::vector<int>& ids) {
+    std::string out;
+    for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
+    return out;
+}
+
+}  // namespace
+
+std::string GuildBossLogic::FailText(const Response& res) {
+    std::string k = "SERVER_" + res.message.value_or("DATA_PARSE_ERROR");
+    return Locale::get(k);
+}
+
+void GuildBossLogic::reset() {
+    _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
+    _battleUpdateCb = _battleEndCb = nullptr;
+    _pageCb = _refreshCb = _torchCb = _memberInfoCb = _changePartyMember = nullptr;
+    _getBattleMemberCb = nullptr;
+    _getMemberGuildBossCb = nullptr;
+}
+
+void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
+    _battleJoinCb = std::move(cb);
+    _battleJoinFailCb = std::move(failCb);
+    ServerOverlay::send("guild_boss/battle_join", &GuildBossLogic::AfterBattleJoin,
+                        &GuildBossLogic::AfterBattleJoinFail, {{"grade", grade}});
+}
+
+void GuildBossLogic::AfterBattleJoin(Response& res) {
+    storeFightState(res.json);
+    ResultItemUtil::setResultItemList(res.json);
+    if (_battleJoinCb) _battleJoinCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::AfterBattleJoinFail(Response& res) {
+    std::string k = "SERVER_" + res.message.value_or("DATA_PARSE_ERROR");
+    ServerOverlay::hide();
+    if (k == "SERVER_guild_boss_need_waiting_time") {
+        auto me = GuildDataSet::getPlayerGuild();
+        int64_t until = (me ? me->join_at : 0) + GuildBossDataSet::GUILD_BOSS_BATTLE_JOIN_ABLE_TIME;
+        int64_t left = std::max<int64_t>(0, until - TimeControl::getCurrentServerTime());
+        std::string time =
+            TimeControl::GetTotalSecondsTimeStr(foundation::TimeStrType::HH_mm_ss, static_cast<double>(left));
+        UIManager::show(UI::Type::GuildCommon1,
+                        PopupGuildCommon1::makeParam(0, Locale::get("GUILDBOSS.NEED_WAITING_TIME"), _battleJoinFailCb,
+                                                     Locale::getValue("GUILDBOSS.NEED_WAITING_TIME_COUNT", time)));
+        return;
+    }
+    UIManager::showSystemPopup(Locale::get(k), _battleJoinFailCb);
+}
+
+void GuildBossLogic::BattleUpdate(int purifyCount, BoolAction cb, Action failCb) {
+    _battleUpdateCb = std::move(cb);
+    _battleUpdateFailCb = std::move(failCb);
+    Comm::request(CommType::main, "guild_boss/battle_update", &GuildBossLogic::AfterBattleUpdate,
+                  &GuildBossLogic::AfterBattleUpdateFail, {{"purify_count", purifyCount}});
+}
+
+void GuildBossLogic::AfterBattleUpdate(Response& res) {
+    storeReport(res.json);
+    bool complete = boolOf(res.json, "is_complete_purify");
+    if (_battleUpdateCb) _battleUpdateCb(complete);
+    MM::pub(MMKey::GuildBossBattleUpdate);
+}
+
+void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
+    // Only the servers' word that the player is no longer in the fight stops it; any other lost report is
+    // made good by the next one.
+    if (res.message.value_or("") == "guild_boss_not_join_battle")
+        UIManager::showSystemPopup(FailText(res), _battleUpdateFailCb);
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::BattleEnd(int purifyCount, BoolAction cb, Action failCb) {
+    _battleEndCb = std::move(cb);
+    _battleEndFailCb = std::move(failCb);
+    ServerOverlay::send("guild_boss/battle_end", &GuildBossLogic::AfterBattleEnd, &GuildBossLogic::AfterBattleEndFail,
+                        {{"purify_count", purifyCount}});
+}
+
+void GuildBossLogic::AfterBattleEnd(Response& res) {
+    const Json& r = res.json;
+    storeReport(r);
+    GuildDataSet::initGuild(r);
+    GuildBossDataSet::SetGuildBossPartyView(key(r, GuildBossPartyView::KEY));
+    bool complete = boolOf(r, "is_complete_purify");
+    if (_battleEndCb) _battleEndCb(complete);
+    MM::pub(MMKey::GuildBossBattleUpdate);
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::AfterBattleEndFail(Response& res) {
+    std::string k = res.statusCode == 503   ? "SERVER_server_in_maintenance"
+                    : res.statusCode == 500 ? "SERVER_internal_server_error"
+                                            : "SERVER_" + res.message.value_or("DATA_PARSE_ERROR");
+    std::string text = Locale::get(k);
+    if (text == k) text = Locale::get("SERVER_server_in_maintenance");
+    UIManager::showYesPopup(text, _battleEndFailCb);
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::Page(Action cb, Action failed) {
+    _pageCb = std::move(cb);
+    if (failed)
+        ServerOverlay::sendThenOnFailure("guild_boss/page", &GuildBossLogic::AfterPage, std::move(failed));
+    else
+        ServerOverlay::send("guild_boss/page", &GuildBossLogic::AfterPage);
+}
+
+void GuildBossLogic::AfterPage(Response& res) {
+    const Json& r = res.json;
+    storePage(r);
+    GuildBossDataSet::SetGuildBossSnapshot(key(r, "prev_season_snapshot"));
+    GuildBossDataSet::SetGuildBossSeasonHistory(key(r, "season_history"));
+    if (_pageCb) _pageCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::Refresh(Action cb) {
+    _refreshCb = std::move(cb);
+    ServerOverlay::send("guild_boss/refresh", &GuildBossLogic::AfterRefresh);
+}
+
+void GuildBossLogic::AfterRefresh(Response& res) {
+    storePage(res.json);
+    if (_refreshCb) _refreshCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::Torch(Action cb) {
+    _torchCb = std::move(cb);
+    ServerOverlay::send("guild_boss/torch", &GuildBossLogic::AfterTorch);
+}
+
+void GuildBossLogic::AfterTorch(Response& res) {
+    GuildBossDataSet::SetGuildBoss(key(res.json, GuildBoss::KEY));
+    GuildBossDataSet::SetGuildBossMonster(key(res.json, GuildBossMonster::KEY));
+    if (_torchCb) _torchCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::MemberInfo(Action cb) {
+    _memberInfoCb = std::move(cb);
+    ServerOverlay::send("guild_boss/member_info", &GuildBossLogic::AfterMemberInfo);
+}
+
+void GuildBossLogic::AfterMemberInfo(Response& res) {
+    GuildDataSet::setPlayerGuild(res.json);
+    Json view = key(res.json, GuildBossPartyView::KEY);
+    if (view.isObject()) GuildBossDataSet::SetGuildBossPartyView(view);
+    if (_memberInfoCb) _memberInfoCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::ChangeParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId, Action cb) {
+    _changePartyMember = std::move(cb);
+    ServerOverlay::send(
+        "guild_boss/change_party", &GuildBossLogic::AfterChangeParty,
+        {{"hero_id_arr", joinIds(heroIdArr)}, {"captain_preset_id", captainPresetId}, {"familiar_id", familiarId}});
+}
+
+void GuildBossLogic::AfterChangeParty(Response& res) {
+    PartyDataSet::AfterChangePartyMember(key(res.json, "party"), key(res.json, "hero_list"),
+                                         key(res.json, "facility_list"));
+    if (_changePartyMember) _changePartyMember();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::GetBattleMember(int grade, std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> cb) {
+    _getBattleMemberCb = std::move(cb);
+    ServerOverlay::send("guild_boss/get_battle_member", &GuildBossLogic::AfterGetBattleMember, {{"grade", grade}});
+}
+
+void GuildBossLogic::AfterGetBattleMember(Response& res) {
+    Json rows = key(res.json, PlayerGuildBossBattleInfo::KEY_JOIN);
+    auto list = rows.isArray() ? Bean::makeBeanList<PlayerGuildBossBattleInfo>(rows)
+                               : std::vector<Ref<PlayerGuildBossBattleInfo>>{};
+    if (_getBattleMemberCb) _getBattleMemberCb(std::move(list));
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::GetMemberGuildBoss(std::function<void(std::vector<Ref<PlayerGuildBoss>>)> cb) {
+    _getMemberGuildBossCb = std::move(cb);
+    Comm::request(CommType::main, "guild_boss/get_member_guild_boss", &GuildBossLogic::AfterGetMemberGuildBoss);
+}
+
+void GuildBossLogic::AfterGetMemberGuildBoss(Response& res) {
+    GuildDataSet::setGuildMemberList(res.json);
+    Json rows = key(res.json, PlayerGuildBoss::KEY);
+    auto list = rows.isArray() ? Bean::makeBeanList<PlayerGuildBoss>(rows) : std::vector<Ref<PlayerGuildBoss>>{};
+    auto season = GuildBossDataSet::GetGuildBossSeason();
+    auto c = GuildBossDataSet::GetConst();
+    for (auto& m : list) {
+        if (TimeControl::nowIsAfter(m->daily_refresh_at)) m->RefreshDaily();
+        if (!season || m->season_id != season->id) {
+            m->battle_count = 0;
+            m->ticket = c ? c->max_ticket : 0;
+        }
+    }
+    // Most battles first; the position breaks ties, so that equal counts keep the reply's order.
+    std::vector<std::pair<Ref<PlayerGuildBoss>, size_t>> keyed;
+    for (size_t i = 0; i < list.size(); ++i) keyed.emplace_back(list[i], i);
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) {
+        return a.first->battle_count != b.first->battle_count ? a.first->battle_count > b.first->battle_count
+                                                              : a.second < b.second;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].first;
+    if (_getMemberGuildBossCb) _getMemberGuildBossCb(std::move(list));
+}
+
+}  // namespace features

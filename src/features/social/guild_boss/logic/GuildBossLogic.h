@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "features/social/guild_boss/data/GuildBossTables.h"
+
+namespace foundation {
+struct Response;
+}
+
+namespace features {
+
+/// The guild boss actions of the game server: one function per action, one after-handler per reply, one callback
+/// slot per action (a second call before the reply replaces the first one's callback). The join, the progress
+/// report and the end report answer their failures themselves; the others leave them to the transport's popup.
+class GuildBossLogic {
+public:
+    using Action = std::function<void()>;
+    using BoolAction = std::function<void(bool)>;
+
+    static void BattleJoin(int grade, Action cb, Action failCb);
+    /// A progress report, without the server overlay.
+    static void BattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    static void BattleEnd(int purifyCount, BoolAction cb, Action failCb);
+    /// `failed`, when given, runs after the transport's error popup of a refused page.
+    static void Page(Action cb, Action failed = nullptr);
+    static void Refresh(Action cb);
+    static void Torch(Action cb);
+    static void MemberInfo(Action cb);
+    /// `heroIdArr` is the edited party's six slots in order, 0 for an empty one.
+    static void ChangeParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId, Action cb);
+    static void GetBattleMember(int grade, std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> cb);
+    static void GetMemberGuildBoss(std::function<void(std::vector<Ref<PlayerGuildBoss>>)> cb);
+
+    static void AfterBattleJoin(foundation::Response& res);
+    static void AfterBattleJoinFail(foundation::Response& res);
+    static void AfterBattleUpdate(foundation::Response& res);
+    static void AfterBattleUpdateFail(foundation::Response& res);
+    static void AfterBattleEnd(foundation::Response& res);
+    static void AfterBattleEndFail(foundation::Response& res);
+    static void AfterPage(foundation::Response& res);
+    static void AfterRefresh(foundation::Response& res);
+    static void AfterTorch(foundation::Response& res);
+    static void AfterMemberInfo(foundation::Response& res);
+    static void AfterChangeParty(foundation::Response& res);
+    static void AfterGetBattleMember(foundation::Response& res);
+    static void AfterGetMemberGuildBoss(foundation::Response& res);
+
+    /// The text of a failure's "SERVER_" key, or the key itself when it has none.
+    static std::string FailText(const foundation::Response& res);
+    static void reset();
+
+private:
+    static inline Action _battleJoinCb, _battleJoinFailCb;
+    static inline BoolAction _battleUpdateCb;
+    static inline Action _battleUpdateFailCb;
+    static inline BoolAction _battleEndCb;
+    static inline Action _battleEndFailCb;
+    static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
+    static inline std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> _getBattleMemberCb;
+    static inline std::function<void(std::vector<Ref<PlayerGuildBoss>>)> _getMemberGuildBossCb;
+};
+
+}  // namespace features

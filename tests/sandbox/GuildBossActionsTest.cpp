@@ -1,0 +1,79 @@
+// The guild boss actions of the servers: the page tells last season once, the fight's checks and what it counts,
+// the grade that advances at its need, and the torch only a manager may light.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+class GuildBossSandboxTest : public SandboxTest {
+protected:
+    void open(const char* account) {
+        auto opts = options();
+        opts.account = account;
+        SandboxTest::open(opts);
+        signIn();
+    }
+};
+
+TEST_F(GuildBossSandboxTest, ThePageTellsLastSeasonOnceAndTheFightCountsPurifications) {
+    open("veteran");
+    auto page = post("/game/guild_boss/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("guild_boss_monster"), "purify_count"), 8);
+    EXPECT_EQ(intAt(page.at("guild_boss"), "current_grade"), 4);
+    EXPECT_TRUE(page.response().contains("season_history"));
+    EXPECT_TRUE(page.at("guild_boss").contains("join_member_4")) << "every seat is written";
+    EXPECT_FALSE(post("/game/guild_boss/page").response().contains("season_history")) << "told once";
+
+    EXPECT_EQ(post("/game/guild_boss/battle_update", {{"purify_count", "1"}}).status, 406) << "no fight joined";
+    EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "3"}}).status, 406) << "another grade";
+    auto join = post("/game/guild_boss/battle_join", {{"grade", "4"}});
+    ASSERT_EQ(join.status, 200);
+    EXPECT_EQ(intAt(join.at("player_guild_boss"), "ticket"), 1);
+    EXPECT_FALSE(textAt(join.at("player_guild_boss"), "battle_hero").empty()) << "the party's heroes are used";
+
+    auto update = post("/game/guild_boss/battle_update", {{"purify_count", "1"}});
+    ASSERT_EQ(update.status, 200);
+    EXPECT_EQ(textAt(update.response(), "is_complete_purify"), "False");
+    EXPECT_EQ(intAt(update.at("guild_boss_monster"), "purify_count"), 9);
+    // A repeated count is not counted twice; two reach the need and the grade advances.
+    auto end = post("/game/guild_boss/battle_end", {{"purify_count", "2"}});
+    ASSERT_EQ(end.status, 200);
+    EXPECT_EQ(textAt(end.response(), "is_complete_purify"), "True");
+    EXPECT_EQ(intAt(end.at("guild_boss"), "current_grade"), 5);
+    EXPECT_EQ(intAt(end.at("guild_boss_monster"), "purify_count"), 0);
+    EXPECT_EQ(intAt(end.at("player_guild_boss_battle_info"), "current_purify_count"), 2);
+    EXPECT_EQ(post("/game/guild_boss/battle_end", {{"purify_count", "2"}}).status, 406) << "one end per fight";
+    // The heroes that fought may not fight again today.
+    EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "5"}}).status, 406);
+}
+
+TEST_F(GuildBossSandboxTest, TheTorchIsAManagersAndBurnsOnce) {
+    open("veteran");
+    auto lit = post("/game/guild_boss/torch");
+    ASSERT_EQ(lit.status, 200);
+    EXPECT_EQ(intAt(lit.at("guild_boss"), "torch_count"), 2);
+    EXPECT_GT(intAt(lit.at("guild_boss"), "torch_end_at"), 0);
+    auto again = post("/game/guild_boss/torch");
+    EXPECT_EQ(again.status, 406);
+    EXPECT_EQ(intAt(stored().at("_sandbox").as_object().at("guild_boss").as_object().at("guild_boss").as_object(),
+                    "torch_count"),
+              2)
+        << "a refusal changes nothing";
+}
+
+TEST_F(GuildBossSandboxTest, WithoutAGuildEveryActionIsRefused) {
+    open("new");
+    EXPECT_EQ(post("/game/guild_boss/page").status, 406);
+    EXPECT_EQ(post("/game/guild_boss/battle_join", {{"grade", "1"}}).status, 406);
+    EXPECT_EQ(post("/game/guild_boss/change_party",
+                   {{"hero_id_arr", "1,2"}, {"captain_preset_id", "1"}, {"familiar_id", "0"}})
+                  .status,
+              400);
+}
+
+}  // namespace
+}  // namespace sandbox_testing
