@@ -8,11 +8,8 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
-<<<<<<< HEAD
 #include "features/contents/dungeons/data/WastelandDataSet.h"
-=======
 #include "features/contents/farm/data/FarmDataSet.h"
->>>>>>> main
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"

@@ -7,11 +7,8 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
-<<<<<<< HEAD
 #include "features/contents/dungeons/data/WastelandDataSet.h"
-=======
 #include "features/contents/farm/data/FarmDataSet.h"
->>>>>>> main
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
