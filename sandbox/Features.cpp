@@ -30,12 +30,15 @@ void installAbyss(Server& server);
 void installDungeons(Server& server);
 void installTowers(Server& server);
 void installIslands(Server& server);
+void installFarm(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
 void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
+void installGiftShop(Server& server);
+void installArena(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -57,8 +60,10 @@ void installFeatures(Server& server) {
     installDungeons(server);
     installTowers(server);
     installIslands(server);
+    installFarm(server);
     installCorvane(server);
     installShop(server);
+    installGiftShop(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);
@@ -68,6 +73,7 @@ void installFeatures(Server& server) {
     installMail(server);
     installFriends(server);
     installRanking(server);
+    installArena(server);
     installChat(server);
 }
 

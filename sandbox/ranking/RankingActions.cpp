@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "arena/ArenaRules.h"
+#include "ranking/RankingRows.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -169,12 +171,21 @@ json::value myGuild(Call& call, json::object values) {
 
 }  // namespace
 
+json::object rankingRival(int rank) { return rival(rank); }
+json::object rankingMine(Call& call, int64_t rank) { return mine(call, rank); }
+
 void installRanking(Server& server) {
     server.on("ranking/ranking_stage", [](Call& call) { stageReply(call, kRivals); });
     server.on("ranking/ranking_newbie_stage", [](Call& call) { stageReply(call, 10); });
     server.on("ranking/ranking_hero", [](Call& call) { heroReply(call, kRivals); });
     server.on("ranking/ranking_newbie_hero", [](Call& call) { heroReply(call, 10); });
     server.on("ranking/ranking_arena", [](Call& call) {
+        // A player with an arena standing is ranked among the arena's own rivals.
+        if (call.account().contains("player_arena")) {
+            arenaRankings(call, call.reply);
+            call.reply["arena_season"] = arenaSeason(call.now());
+            return;
+        }
         auto all = rivals(kRivals, [](json::object& row, int rank) {
             row["score"] = 3000 - 40 * rank;
             row["league_id"] = 1 + (kRivals - rank) / 8;

@@ -232,6 +232,32 @@ json::object inAppCatalogue(int64_t now) {
         }
     }
 
+    // The gift shop's products: the gift shop page sells them (the shop type lists them on no tab), and each adds
+    // gift points to its content.
+    c.sell("gift_pack_small", 600);
+    c.product(6001, "Package", "inapp_gift_small");
+    c.item(6001, "Cash", 0, 60);
+    c.item(6001, "GachaTicket", 0, 2);
+    c.entry(kGiftSmallEntry, "NONE", 6001, "gift_pack_small", 3, 1)["refresh_type"] = "Daily";
+    c.sell("gift_pack_large", 1999);
+    c.product(6002, "Package", "inapp_gift_large");
+    c.item(6002, "Cash", 0, 300);
+    c.item(6002, "SkinTicket", 0, 1);
+    c.item(6002, "Magicite", 0, 10000);
+    c.entry(kGiftLargeEntry, "NONE", 6002, "gift_pack_large", 1, 2)["refresh_type"] = "Weekly";
+    c.product(6003, "Free", "inapp_gift_free");
+    c.item(6003, "GachaTicket", 0, 1);
+    c.item(6003, "Cash", 0, 20);
+    c.entry(kGiftFreeEntry, "NONE", 6003, "gift_pack_free", 1, 3)["refresh_type"] = "Daily";
+    c.sell("gift_pack_festival", 3000);
+    c.product(6004, "Package", "inapp_gift_festival");
+    c.item(6004, "Cash", 0, 500);
+    c.item(6004, "GachaTicket", 0, 5);
+    c.entry(kGiftFestivalEntry, "NONE", 6004, "gift_pack_festival", 0, 4);
+    c.product(6005, "Free", "inapp_gift_festival_free");
+    c.item(6005, "Magicite", 0, 5000);
+    c.entry(kGiftFestivalFreeEntry, "NONE", 6005, "gift_pack_festival_free", 1, 5)["refresh_type"] = "Daily";
+
     // The first-purchase bonus: three days of rewards.
     for (int day = 1; day <= 3; ++day) {
         c.firstDays.push_back(json::object{{"id", day * 10 + 1},

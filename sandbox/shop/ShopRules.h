@@ -9,6 +9,9 @@ namespace sandbox {
 constexpr int kAdRemoverEntry = 200;
 constexpr int kPremiumEntry = 300, kFarmPremiumEntry = 305;
 constexpr int kTimedOfferEntry = 500;
+/// The gift shop's store entries: no shop tab lists them, the gift shop sells them.
+constexpr int kGiftSmallEntry = 601, kGiftLargeEntry = 602, kGiftFreeEntry = 603, kGiftFestivalEntry = 604,
+              kGiftFestivalFreeEntry = 605;
 
 /// "in_app_data_set" as "player/main" and "in_app/page" send it.
 json::object inAppCatalogue(int64_t now);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ranking/RankingRows.h"
 #include "towers/TowerRules.h"
 
 namespace sandbox {
@@ -154,6 +155,59 @@ void end(Call& call) {
     call.reply["player_tower"] = t;
 }
 
+/// The league band (its table row) of a rank; the unranked stand in the lowest.
+int64_t leagueOfRank(int64_t rank) {
+    if (rank <= 0) return 7;
+    if (rank <= 10) return rank == 1 ? 1 : rank <= 3 ? 2 : 3;
+    if (rank <= 100) return rank <= 30 ? 4 : 5;
+    return rank <= 1000 ? 6 : 7;
+}
+
+/// The first rank of each league, by band row.
+int64_t leagueStart(int64_t band) {
+    static const int64_t start[] = {1, 1, 1, 1, 11, 11, 101, 1001};
+    return start[std::clamp<int64_t>(band, 0, 7)];
+}
+
+/// The infinite tower's rankings: thirty rivals over all players, thirty of the player's league, and the player's
+/// own row, ranked by the best floor (a player without a floor is not ranked yet).
+void infiniteRanking(Call& call) {
+    auto& t = infinite(call);
+    int64_t best = intAt(t, "best_floor");
+    int64_t rank = best > 0 ? std::max<int64_t>(1, 3000 - 100 * best) : 0;
+    int64_t league = leagueOfRank(rank);
+    auto fill = [](json::object& row, int64_t overall, int64_t leagueRank, int64_t floor) {
+        row["rank"] = overall;
+        row["league_rank"] = leagueRank;
+        row["league_id"] = leagueOfRank(overall);
+        row["best_floor"] = floor;
+        row["score"] = floor;
+        row["total_star"] = floor * 2 + floor / 3;
+        row["clear_time"] = 10.0 + static_cast<double>(overall % 7) * 1.25;
+        row["best_score_at"] = 0;
+    };
+    json::array all, ofLeague;
+    for (int r = 1; r <= 30; ++r) {
+        auto row = rankingRival(r);
+        fill(row, r, r - leagueStart(leagueOfRank(r)) + 1, std::max(1, kInfiniteMaxFloor - r));
+        all.push_back(std::move(row));
+    }
+    // The league's rivals stand at the top of the player's band of ranks.
+    for (int r = 1; r <= 30; ++r) {
+        int64_t overall = leagueStart(league) + r - 1;
+        auto row = rankingRival(static_cast<int>(overall));
+        fill(row, overall, r, std::max<int64_t>(1, kInfiniteMaxFloor - overall));
+        ofLeague.push_back(std::move(row));
+    }
+    auto me = rankingMine(call, rank);
+    fill(me, rank, rank > 0 ? rank - leagueStart(league) + 1 : 0, best);
+    me["total_star"] = intAt(t, "total_star");
+    me["clear_time"] = t.contains("clear_time") ? t.at("clear_time") : json::value(0.0);
+    call.reply["rank_tower_infinite_all"] = std::move(all);
+    call.reply["rank_tower_infinite_league"] = std::move(ofLeague);
+    call.reply["rank_tower_infinite_player"] = std::move(me);
+}
+
 void infinitePage(Call& call) {
     rollInfiniteSeason(call);
     auto& notes = call.notes();
@@ -161,6 +215,7 @@ void infinitePage(Call& call) {
     call.reply["tower_infinite_season"] = TowerSeasonClock::at(call.now()).record(kInfiniteTowerId);
     if (notes.contains("tower_rollback"))
         call.reply["player_tower_infinite_rollback_reward"] = notes.at("tower_rollback");
+    infiniteRanking(call);
 }
 
 /// Floors up to the best are free; the next one takes a free try, or a ticket once the tries are spent.
@@ -233,6 +288,7 @@ void infiniteEnd(Call& call) {
     }
     call.reply["player_tower_infinite"] = t;
     call.reply["clear_grade"] = accepted;
+    infiniteRanking(call);
 }
 
 /// Stars for a shop item, within its purchase limit and its unlock condition.

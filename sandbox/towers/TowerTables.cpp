@@ -113,26 +113,37 @@ json::object towerTable() {
     // Leagues by rank, their rewards, and the star shop.
     json::array leagues, leagueRewards;
     struct League {
-        int id, minRank, maxRank, minFloor, maxFloor, dia;
+        int id, league, minRank, maxRank, minFloor, maxFloor, dia;
     };
-    const League leagueRows[] = {{1, 1, 10, 60, 90, 3000},
-                                 {2, 11, 100, 30, 59, 1500},
-                                 {3, 101, 1000, 10, 29, 800},
-                                 {4, 1001, 100000, 0, 9, 300}};
+    // A league's rank bands are listed from its lowest ranks up; its screens show them best first.
+    const League leagueRows[] = {{3, 1, 4, 10, 60, 90, 3000},    {2, 1, 2, 3, 60, 90, 3000},
+                                 {1, 1, 1, 1, 60, 90, 3000},     {5, 2, 31, 100, 30, 59, 1500},
+                                 {4, 2, 11, 30, 30, 59, 1500},   {6, 3, 101, 1000, 10, 29, 800},
+                                 {7, 4, 1001, 100000, 0, 9, 300}};
     for (auto& l : leagueRows) {
-        leagues.push_back(json::object{
-            {"id", l.id},
-            {"league", l.id},
-            {"min_rank", l.minRank},
-            {"max_rank", l.maxRank},
-            {"min_floor", l.minFloor},
-            {"max_floor", l.maxFloor},
-            {"season_dia_reward", l.dia},
-            {"tower_infinite_reward_list", std::to_string(l.id * 10 + 1) + " " + std::to_string(l.id * 10 + 2)}});
+        // The better the band, the more rewards: the top band of a league adds a third.
+        bool top = l.id == 1 || l.id == 4;
+        int base = l.id * 10;
+        std::string list = std::to_string(base + 1) + " " + std::to_string(base + 2);
+        if (top) list += " " + std::to_string(base + 3);
+        leagues.push_back(json::object{{"id", l.id},
+                                       {"league", l.league},
+                                       {"min_rank", l.minRank},
+                                       {"max_rank", l.maxRank},
+                                       {"min_floor", l.minFloor},
+                                       {"max_floor", l.maxFloor},
+                                       {"season_dia_reward", l.dia},
+                                       {"tower_infinite_reward_list", list}});
+        int share = 8 - l.id;
         leagueRewards.push_back(
-            json::object{{"id", l.id * 10 + 1}, {"reward_type", "Cash"}, {"reward_id", 0}, {"reward_amount", l.dia}});
+            json::object{{"id", base + 1}, {"reward_type", "Cash"}, {"reward_id", 0}, {"reward_amount", 200 * share}});
         leagueRewards.push_back(json::object{
-            {"id", l.id * 10 + 2}, {"reward_type", "AwakenStone"}, {"reward_id", 0}, {"reward_amount", 50 / l.id}});
+            {"id", base + 2}, {"reward_type", "AwakenStone"}, {"reward_id", 0}, {"reward_amount", 10 * share}});
+        if (top)
+            leagueRewards.push_back(json::object{{"id", base + 3},
+                                                 {"reward_type", "TowerInfiniteStar"},
+                                                 {"reward_id", 0},
+                                                 {"reward_amount", 50 * share}});
     }
     set["tower_infinite_league_model"] = std::move(leagues);
     set["tower_infinite_reward_model"] = std::move(leagueRewards);
@@ -146,7 +157,7 @@ json::object towerTable() {
         int objectiveValue;
     };
     const Shop shop[] = {{1, "PickHero", 1, "1", 300, 1, "", 0},
-                         {2, "RandomEquipment", 1, "1", 120, 5, "", 0},
+                         {2, "RandomEquipment", 4, "1", 120, 5, "", 0},
                          {3, "HeroSkin", 101, "1", 800, 1, "", 0},
                          {4, "AwakenStone", 0, "20", 60, 10, "TowerInfiniteBest", 30},
                          {5, "Magicite", 0, "50000", 20, 20, "", 0}};
@@ -169,6 +180,7 @@ json::object towerTable() {
 }  // namespace
 
 void installTowerActions(Server& server);
+void installLevelTower(Server& server);
 
 void installTowers(Server& server) {
     server.table("tower", towerTable);
@@ -206,6 +218,7 @@ void installTowers(Server& server) {
                                                    {"claimed", "0"}};
     });
     installTowerActions(server);
+    installLevelTower(server);
 }
 
 }  // namespace sandbox

@@ -4,8 +4,10 @@
 #include "features/companions/CompanionsInstall.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
+#include "features/events/campaigns/CampaignsInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -17,6 +19,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
+#include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
@@ -40,6 +43,7 @@ constexpr Install kFeatures[] = {
     &features::installStory,
     &features::installRewards,
     &features::installShop,
+    &features::installCampaigns,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
@@ -47,11 +51,13 @@ constexpr Install kFeatures[] = {
     &features::installCorvane,
     &features::installGear,
     &features::installDungeons,
+    &features::installFarm,
     &features::installCommunity,
     &features::installGuild,
     &platform::installOptions,
     &platform::install,
     &features::installRanking,
+    &features::installArena,
 };
 // clang-format on
 }  // namespace

@@ -8,13 +8,17 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -34,6 +38,7 @@
 #include "features/shop/data/MoneySpentDataSet.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
@@ -61,9 +66,9 @@ void installModelInitializers() {
     t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
     t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
-    t.set("arena", [](J) {});  // TODO(arena): ArenaDataSet::initModel
+    t.set("arena", [](J j) { features::ArenaDataSet::initModel(j); });
     t.set("tower", [](J j) { features::TowerDataSet::initModel(j); });
-    t.set("level_tower", [](J) {});  // TODO(towers): LevelTowerDataSet::initModel
+    t.set("level_tower", [](J j) { features::LevelTowerDataSet::initModel(j); });
     t.set("party", [](J j) { features::PartyDataSet::InitModel(j); });
     t.set("corvane", [](J j) { features::CorvaneDataSet::initModel(j); });
     t.set("facility", [](J j) { features::FacilityDataSet::InitModel(j); });
@@ -108,12 +113,12 @@ void installModelInitializers() {
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });
-    t.set("farm", [](J) {});  // TODO(farm): FarmDataSet::InitModel
+    t.set("farm", [](J j) { features::FarmDataSet::InitModel(j); });
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
-    t.set("gift_shop", [](J) {});             // TODO(campaigns): GiftShopDataSet::InitModel
+    t.set("gift_shop", [](J j) { features::GiftShopDataSet::InitModel(j); });
     t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
-    t.set("rookie_king", [](J) {});           // TODO(campaigns): RookieKingDataSet::initModel
+    t.set("rookie_king", [](J j) { features::RookieKingDataSet::initModel(j); });
     t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });
 }

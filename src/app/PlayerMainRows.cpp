@@ -7,12 +7,15 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
@@ -32,6 +35,7 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/data/ShopDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -60,16 +64,22 @@ void installPlayerMainRows() {
     auto& rows = StartFlowLogin::playerMainRows();
     rows.clear();
     // First the states that must start empty on every login.
-    // TODO(campaigns): GiftShopDataSet::ClearEntry
+    rows.push_back({"none", [](J) { features::GiftShopDataSet::ClearEntry(); }});
+    // What the chat heard in the session before (its boards, notices and blocks) is not this login's.
+    rows.push_back({"none", [](J) { features::ChatDataSet::clear(); }});
     // TODO(collections): UniversalCollectionDataSet::ClearMain
-    // TODO(farm): FarmDataSet::ClearPlayerFarmPage
+    rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
     rows.push_back({"none", [](J) {
                         features::RankingDataSet::Clear();
                         features::RankingLogic::reset();
                     }});
-    // TODO(farm): FarmDataSet::SetPlayerFarmAtk, SetPlayerFarmDressOwn, SetIsMyFarmRiped
-    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J) {}});
+    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J r) {
+                        features::FarmDataSet::SetPlayerFarmAtk(r["player_farm_atk"]);
+                        features::FarmDataSet::SetPlayerFarmDressOwn(r["player_farm_dress_own"]);
+                        features::FarmDataSet::SetIsMyFarmRiped(
+                            features::FarmDataSet::ParseBoolLikeInt(r["is_my_farm_riped"]));
+                    }});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
                         PlayerDataSet::setPlayer(r);
                         PlayerDataSet::setCsId(r);
@@ -196,8 +206,7 @@ void installPlayerMainRows() {
     // TODO(referral): RefferalDataSet::initRefferal
     rows.push_back({"player_refferal, refferal_view", [](J) {}});
     rows.push_back({"chat_block_list", [](J r) { features::ChatDataSet::SetBlockPlayerList(r["chat_block_list"]); }});
-    // TODO(arena): ArenaDataSet::setPlayerArena
-    rows.push_back({"player_arena", [](J) {}});
+    rows.push_back({"player_arena", [](J r) { features::ArenaDataSet::setPlayerArena(r["player_arena"]); }});
     rows.push_back({"carrying_effect_list",
                     [](J r) { features::CarryingEffectDataSet::SetPlayerCarryingEffect(r["carrying_effect_list"]); }});
     rows.push_back({"carrying_effect_feature_data", [](J r) {
@@ -209,9 +218,11 @@ void installPlayerMainRows() {
                         features::ContentsDataSet::SetPlayerContents(r["before_player_contents"], false);
                         features::ContentsDataSet::SetPlayerContents(r["player_contents"], true);
                     }});
-    // TODO(campaigns): when ContentsDataSet::IsContentsUnlock(GreatGiftShop), GiftShopLogic::EntryRefreshMain
-    // (sends "gift_shop/entry", not awaited)
-    rows.push_back({"none", [](J) {}});
+    // The gift shop's entry is asked for and not awaited: the home button follows its reply.
+    rows.push_back({"none", [](J) {
+                        if (features::ContentsDataSet::IsContentsUnlock(features::ContentsType::GreatGiftShop))
+                            features::GiftShopLogic::EntryRefreshMain(nullptr);
+                    }});
     rows.push_back({"player_idle_reward_base",
                     [](J r) { features::IdleRewardDataSet::SetPlayerIdleRewardBase(r["player_idle_reward_base"]); }});
     rows.push_back({"player_period_mission, player_period_mission_detail", [](J r) {

@@ -9,6 +9,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -17,6 +18,7 @@
 #include "features/heroes/logic/HeroRewards.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/logic/PlayerRewards.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
@@ -46,6 +48,8 @@ void towerInfinite(ResultItem&, const engine::Json& bean) {
     features::TowerDataSet::setPlayerTowerInfinite(bean);
     foundation::MM::pub(foundation::MMKey::TowerInfiniteShopBuy);
 }
+
+void arenaTicket(ResultItem&, const engine::Json& bean) { features::ArenaDataSet::setPlayerArena(bean); }
 
 void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
@@ -83,7 +87,7 @@ void installRewardReceivers() {
         {T::Cube, PlayerRewards::resources},
         {T::EquipmentOrb, PlayerRewards::resources},
         {T::GuildCoin, PlayerRewards::resources},
-        // TODO(arena): ArenaTicket stores the arena state.
+        {T::ArenaTicket, arenaTicket},
         {T::HonorCoin, PlayerRewards::resources},
         {T::PetDungeonTicket, CompanionRewards::petDungeon},
         {T::PetCrystal, CompanionRewards::petDungeon},
@@ -146,7 +150,12 @@ void installRewardReceivers() {
         {T::IslOccupyPoint, islandsWallet},
         {T::IslPearlOrb, islandsWallet},
         {T::IslTicket, islandsWallet},
-        // TODO(towers): MagiciteEssence, AfkCore, LevelEssence.
+        {T::MagiciteEssence,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerDaily(bean); }},
+        {T::AfkCore,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerLevelTower(bean); }},
+        {T::LevelEssence,
+         [](ResultItem&, const engine::Json& bean) { features::LevelTowerDataSet::MergePlayerLevelTower(bean); }},
         // A season pass score or experience line carries the pass's new state; its reward id is the pass.
         {T::PassSeasonScore,
          [](ResultItem&, const engine::Json& bean) { features::PassDataSet::SetPlayerPassSeason(bean); }},

@@ -2,10 +2,14 @@
 
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
+#include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -166,4 +170,153 @@ TEST(TowersJourney, TheEndlessTowerClaimsItsRollBackAndAsksBeforeTakingATicket) 
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
     ASSERT_TRUE(driver.until("TowerInfinite").ok);
     EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+namespace {
+/// From the stage into the endless tower, its roll-back reward claimed and put away.
+void enterEndlessTower(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openTowerChoice(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-WorldmapChoiceTower/_thisBtn", 1));
+    ASSERT_TRUE(driver.until("TowerInfinite").ok);
+    driver.wait(1);
+    if (UIManager::isActive(UI::Type::PopupMoneyInfo)) {
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_claimBtn"));
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_TRUE(closeRewards(driver));
+        driver.wait(1);
+    }
+}
+}  // namespace
+
+// The endless tower's ranking shows the player's league and all players with their podiums and the league's
+// reward bands; its star shop locks the good of an unreached floor and sells several of another for stars, which
+// a restart keeps.
+TEST(TowersJourney, TheEndlessTowersRankingAndStarShop) {
+    TempFolder dir("towers-journey-endless-shop");
+    auto options = veteranAtTitleIn(dir);
+    int stars = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterEndlessTower(driver));
+
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankingBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteRanking").ok);
+        driver.wait(1);
+        auto* ranking = UIManager::get<PageTowerInfiniteRanking>(UI::Type::TowerInfiniteRanking);
+        ASSERT_NE(ranking, nullptr);
+        EXPECT_TRUE(ranking->isLeague());
+        ASSERT_EQ(ranking->rows().size(), 30u);
+        EXPECT_EQ(ranking->rows().front()->league_rank, 1);
+        EXPECT_EQ(textOf(driver, "_leagueText"), "Gold league") << "rank 100 stands in the second league";
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-TowerInfiniteRanking/allToggle"));
+        driver.wait(0.5);
+        EXPECT_FALSE(ranking->isLeague());
+        EXPECT_EQ(ranking->rows().front()->rank, 1);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Page-TowerInfiniteRanking/_rewardBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteRankingReward").ok);
+        driver.wait(0.5);
+        auto* rewards = UIManager::get<PopupTowerInfiniteRankingReward>(UI::Type::TowerInfiniteRankingReward);
+        ASSERT_NE(rewards, nullptr);
+        EXPECT_EQ(rewards->bandCount(), 2) << "the second league has two bands";
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-TowerInfiniteRankingReward/_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.until("TowerInfinite").ok);
+
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteShop").ok);
+        driver.wait(1);
+        stars = TowerDataSet::getPlayerTowerInfinite()->star;
+        // The fourth good asks for best floor 30: the tap is refused at once and sends nothing.
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 3));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
+        EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 4), nullptr);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 4));
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_upBtn"));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Popup-MultiPayItem/_buyBtn"));
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
+        ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
+        EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterEndlessTower(driver));
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
+        ASSERT_TRUE(driver.until("TowerInfiniteShop").ok);
+        driver.wait(1);
+        EXPECT_EQ(TowerDataSet::getPlayerTowerInfinite()->star, stars - 40);
+        ASSERT_NE(TowerDataSet::getPlayerTowerInfiniteShop(1, 5), nullptr);
+        EXPECT_EQ(TowerDataSet::getPlayerTowerInfiniteShop(1, 5)->buy_count, 2);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+// The day's magicite chests from the magicite mine: the chest button asks for confirmation, opens the day's chests
+// and shows the result with the magicite above it; a second tap that day only explains that they are gone, also
+// after a restart.
+TEST(TowersJourney, TheMinesDailyChestsOpenOnceADay) {
+    TempFolder dir("towers-journey-daily-chests");
+    auto options = veteranAtTitleIn(dir);
+    auto enterMine = [](Driver& driver) {
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_magiciteMine/_btn"));
+        ASSERT_TRUE(driver.until("MagiciteMine").ok);
+        driver.wait(1);
+    };
+    auto magicite = [] { return PlayerDataSet::playerResource()->magicite; };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        auto chests = LevelTowerDataSet::getMagiciteChestInfo();
+        ASSERT_NE(chests, nullptr) << "the way in asks for the day's chests";
+        EXPECT_TRUE(chests->claimable);
+        EXPECT_EQ(textOf(driver, "_dailyRewardText"), "1") << "floor 9 grants one chest a day";
+        BBNumber before = magicite();
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_dailyRewardBtn"));
+        ASSERT_TRUE(driver.until("CommonPopup").ok);
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_yesBtn"));
+        ASSERT_TRUE(driver.until("MagiciteMineDailyReward").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        auto* popup = UIManager::get<PopupMagiciteMineDailyReward>(UI::Type::MagiciteMineDailyReward);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isPreview());
+        EXPECT_EQ(magicite(), before + BBNumber(5000));
+        EXPECT_FALSE(LevelTowerDataSet::getMagiciteChestInfo()->claimable);
+        EXPECT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "PopupWorldmapMagiciteMineDailyReward/_confirmBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MagiciteMineDailyReward)) << "the result's confirm closes it";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterMine(driver));
+        BBNumber before = magicite();
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_dailyRewardBtn"));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "the day's chests are gone: a toast, no question";
+        EXPECT_EQ(LevelTowerDataSet::getPlayerDaily()->daily_claimed, 1);
+        EXPECT_EQ(magicite(), before);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/effects/CombatSkillAction.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -21,6 +22,7 @@
 #include "features/corvane/screens/ship/CorvaneToggle.h"
 #include "features/corvane/screens/ship/PopupCorvaneInfo.h"
 #include "features/corvane/screens/ship/PopupHeroInfoCorvaneAtk.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIManager.h"
 
@@ -30,9 +32,12 @@ namespace {
 void lendBattleTerms() {
     auto& terms = StatLayers::terms();
     terms.trainingBonus = [](const CombatUnitInfo& info, foundation::StatType stat) {
-        // TODO(arena): an opponent's snapshot carries its own training list.
-        if (!info.isPlayerParty()) return 0.0f;
-        return TrainingDataSet::GetTrainingBonus(info, stat, TrainingDataSet::getPlayerTrainingList());
+        if (info.isPlayerParty())
+            return TrainingDataSet::GetTrainingBonus(info, stat, TrainingDataSet::getPlayerTrainingList());
+        // Outside the party only an arena opponent trains, with its own research.
+        auto& enemy = ArenaDataSet::battleEnemyInfo;
+        if (!CombatMain::IsArenaMode() || enemy.empty()) return 0.0f;
+        return TrainingDataSet::GetTrainingBonus(info, stat, enemy.trainList);
     };
     terms.strategyAtkFactor = [] { return FacilityDataSet::GetStrategyAtkBonus(); };
     terms.kitchenMaxHpFactor = [] { return FacilityDataSet::GetKitchenMaxHpBonus(); };

@@ -19,6 +19,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -272,7 +273,7 @@ void UIMain::firstPage() {
         UIManager::eventUpdateCheck();
         UIManager::isFirstInPageChk = false;
         features::IslandsLogic::AutoClaimIncomeOnLogin();
-        // TODO(towers): LevelTowerLogic::AutoClaimChestMakeupOnLogin.
+        features::LevelTowerLogic::AutoClaimChestMakeupOnLogin();
     }
 }
 

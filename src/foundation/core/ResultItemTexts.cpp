@@ -2,6 +2,7 @@
 
 #include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/ResultItemFarm.h"
 #include "foundation/core/ZUtil.h"
 
 namespace foundation {
@@ -237,7 +238,10 @@ int ResultItemUtil::resolveFarmDressUpTargetByDressId(int dressId) {
 }
 
 ResultItem::Target ResultItemUtil::resolveFarmDressUpTarget(T t, int dressId) {
-    // TODO(farm): the dress-up row's "dress_type" names the target first.
+    if (farmDressTypeOfDressId) {
+        auto byRow = ResultItem::parseTarget(farmDressTypeOfDressId(dressId));
+        if (ResultItem::IsFarmDressUp(byRow)) return byRow;
+    }
     int byId = resolveFarmDressUpTargetByDressId(dressId);
     return byId == -1 ? t : static_cast<T>(byId);
 }

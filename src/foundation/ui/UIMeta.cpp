@@ -69,7 +69,7 @@ const RowSeed kRows[] = {
         {Type::Story, "Story/Page-Story", "PageStory", Layer::Page, BackType::Back, false},
         {Type::Mission, "Mission/Page-Mission", "PageMission", Layer::Page, BackType::Back, false},
         {Type::PageGiftShop, "GiftShop/Page-GiftShop", "PageGiftShop", Layer::Page, BackType::None, false},
-        {Type::PopupGiftShopTokenShop, "GiftShop/Popup-GiftShopTokenShop", "PopupGiftShopTokenShop", Layer::Popup, BackType::Back, true},
+        {Type::PopupGiftShopTokenShop, "GiftShop/Popup-GiftShop_TokenShop", "PopupGiftShopTokenShop", Layer::Popup, BackType::Back, true},
         {Type::PageCollectorDetail, "UniversalCollection/Page-CollectorDetail", "PageCollectorDetail", Layer::Popup, BackType::Back, true},
         {Type::PageCollect, "UniversalCollection/Page-Collect", "PageCollect", Layer::Page, BackType::Back, false},
         {Type::PopupCollectPrivacy, "UniversalCollection/Popup-CollectPrivacy", "PopupCollectPrivacy", Layer::Popup, BackType::Back, true},

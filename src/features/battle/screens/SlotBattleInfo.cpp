@@ -14,11 +14,13 @@
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/screens/BattleBars.h"
+#include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 
 namespace features {
 
@@ -142,8 +144,14 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
             break;
         case SlotType::Captain:
         case SlotType::EnemyCaptain: {
-            // TODO(arena): an enemy captain wears the look of the opponent's captain; until then the player's own.
+            // An opponent's captain without battle data of its own wears the look of the arena opponent.
             auto captain = PlayerDataSet::GetPlayerCaptain();
+            if (m_type == SlotType::EnemyCaptain) {
+                if (info.m_captainCombatData && info.m_captainCombatData->playerCaptain)
+                    captain = info.m_captainCombatData->playerCaptain;
+                else if (ArenaDataSet::battleEnemyInfo.playerCaptain)
+                    captain = ArenaDataSet::battleEnemyInfo.playerCaptain;
+            }
             showCaptain(captain ? captain->captainView : SDManager::DefaultView());
             applyAttribute(info.m_unitAttribute);
             if (m_levelText) m_levelText->setText(level);

@@ -12,6 +12,7 @@
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
+#include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -37,10 +38,12 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(arena) TODO(dungeons) TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(dungeons) TODO(raid) TODO(event-contents) TODO(guild-boss)
 // TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
+        case B::Arena:
+            return CombatArenaState::useFastMode;
         case B::PromoteBattle:
             return CombatCaptainPromoteState::useFastMode;
         case B::AwakenBattle:

@@ -16,6 +16,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
@@ -287,6 +288,13 @@ std::shared_ptr<GameObject> CombatLobbyManager::MakePlainLounge(const std::strin
         };
         companion("familiar_spine", {-200, 140, 0}, s.m_familiarSkeleton, s.m_familiarAlarmObject);
         companion("pet_spine", {160, 150, 0}, s.m_petSkeleton, s.m_petAlarmObject);
+    } else if (name == "lounge_arena") {
+        // The arena's lounge closes in on its middle as a fight begins.
+        auto& arena = root->addComponent<ArenaLoungeObject>();
+        auto center = GameObject::create("center", root.get());
+        center->setLocalPosition({0, 40, 0});
+        arena.centerTransform = center->handle();
+        lounge = &arena;
     } else {
         lounge = &root->addComponent<CombatLobbyObject>();
     }

@@ -12,9 +12,11 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/ZUtil.h"
 
@@ -39,13 +41,16 @@ BBNumber sum(std::initializer_list<BBNumber> terms) {
 
 /// The carried bonuses the player has earned, for a unit of the player's own side.
 BBNumber carry(const CombatUnitInfo& unit, CarryType type, StatType stat) {
-    // TODO(arena): an arena opponent's units carry the opponent's earned effects.
-    if (!unit.ShouldUsePlayerCombatData()) return BBNumber::Zero;
     auto check = [&unit](std::string_view base) {
         auto parsed = foundation::ZUtil::parseEnum<TargetBase>(base);
         return parsed && CombatTargetModel::CheckTargetBaseSatisfy(unit, *parsed);
     };
-    return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(check, type, stat));
+    if (unit.ShouldUsePlayerCombatData())
+        return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(check, type, stat));
+    // An arena opponent's captain carries the effects its owner earned.
+    auto& enemy = ArenaDataSet::battleEnemyInfo;
+    if (!unit.isArenaEnemyParty() || !CombatMain::IsArenaMode() || enemy.empty()) return BBNumber::Zero;
+    return BBNumber(CarryingEffectDataSet::GetCarryingEffectStat(enemy.effectList, check, type, stat));
 }
 
 BBNumber levelBonus(int level) {
@@ -54,7 +59,7 @@ BBNumber levelBonus(int level) {
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
 // TODO(starry-coast): the relic bonus.
-// TODO(collections): the relation bonus and the farm atlas's attack.
+// TODO(collections): the relation bonus (the farm atlas's attack joins it).
 // TODO(abyss): the abyss runes' resistance in abyss battles.
 BBNumber none() { return BBNumber::Zero; }
 
@@ -156,9 +161,9 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
                     carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(), none(),
-                    FamiliarDataSet::getTranscendStatBonus(S::Atk), PlayerDataSet::GetTagEffectBonus(S::Atk),
-                    PetDataSet::GetPetEffectBonus(S::Atk)});
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(),
+                    BBNumber(FarmDataSet::GetAtlasAtkBonus()), FamiliarDataSet::getTranscendStatBonus(S::Atk),
+                    PlayerDataSet::GetTagEffectBonus(S::Atk), PetDataSet::GetPetEffectBonus(S::Atk)});
 }
 
 BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit) const {

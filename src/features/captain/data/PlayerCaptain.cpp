@@ -12,6 +12,7 @@
 #include "features/captain/data/CaptainPrefabResolver.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/devtools/captain/CaptainTraitTest.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -164,7 +165,8 @@ int PlayerCaptain::GetCaptainLevel(PartyType partyType) const {
         case PartyType::AbyssDungeon:
         case PartyType::IslandsBattle:
             return 1;
-        // TODO(farm): level 1 while the farm locks battle party levels to one.
+        case PartyType::Farm:
+            return FarmDataSet::ShouldLockFarmBattlePartyLevelToOne() ? 1 : level;
         default:
             return level;
     }

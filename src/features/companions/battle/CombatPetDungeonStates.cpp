@@ -34,17 +34,6 @@ using foundation::StatType;
 
 namespace {
 
-/// A boss blow whose amount comes from the boss's level, not from the damage formula.
-class LevelAttackInfo : public CombatAttackInfo {
-public:
-    LevelAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
-        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
-    void CalcActionAmount() override { actionAmount = _amount; }
-
-private:
-    BBNumber _amount;
-};
-
 /// The boss as the battle takes it in: level 1 of its row, on the first enemy cell.
 UnitInfoRef bossInfo(PetDungeonBossModel& row) {
     auto info = std::make_shared<CombatUnitInfo>();

@@ -5,7 +5,10 @@
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
+#include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
+#include "features/contents/towers/screens/TowerInfiniteRanking.h"
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/contents/towers/screens/TowerPopups.h"
 #include "features/contents/towers/screens/WorldmapTower.h"
 #include "foundation/ui/UIManager.h"
@@ -29,6 +32,13 @@ void installTowers() {
     ComponentRegistry::add<SlotTowerInfiniteProgress>();
     ComponentRegistry::add<PopupBattleResultTower>();
     ComponentRegistry::add<PopupBattleResultTowerInfinite>();
+    ComponentRegistry::add<SlotTowerInfiniteShop>();
+    ComponentRegistry::add<PopupTowerInfiniteShop>();
+    ComponentRegistry::add<SlotTowerInfiniteRanking>();
+    ComponentRegistry::add<PageTowerInfiniteRanking>();
+    ComponentRegistry::add<SlotTowerInfiniteRankingReward>();
+    ComponentRegistry::add<PopupTowerInfiniteRankingReward>();
+    ComponentRegistry::add<PopupMagiciteMineDailyReward>();
     installTowerBattles();
 
     using Type = UI::Type;
@@ -37,6 +47,14 @@ void installTowers() {
     samples.set(Type::BattleResultTower, [] { return UIBattleResultBase::makeParam(false); });
     samples.set(Type::BattleResultTowerInfinite,
                 [] { return PopupBattleResultTowerInfinite::makeParam(true, 1, "101"); });
+    samples.set(Type::TowerInfiniteRankingReward, [] { return PopupTowerInfiniteRankingReward::MakeParam(1); });
+    samples.set(Type::MagiciteMineDailyReward, [] {
+        auto chests = engine::makeRef<MagiciteChestInfo>();
+        chests->daily_limit = chests->remain_count = 2;
+        chests->single_magicite_reward = 5000;
+        chests->claimable = true;
+        return PopupMagiciteMineDailyReward::MakePreviewParam(chests, nullptr);
+    });
 }
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/Hero.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/FSMSystem.h"
 #include "foundation/core/Log.h"
@@ -59,7 +60,7 @@ TestPlayerData::TestPlayerData(const std::string& text, GroupType type) : groupT
                                "): " + line);
         }
     }
-    // TODO(arena): the enemy side becomes the arena's current opponent (ArenaDataSet::SetTestBattleEnemyInfo).
+    if (groupType == GroupType::enemy_player) ArenaDataSet::SetTestBattleEnemyInfo(*this);
 }
 
 std::vector<UnitInfoRef> TestPlayerData::MakeInfoList() const {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "features/captain/data/TestUnitData.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -46,9 +47,8 @@ int levelForParty(int partyType, int levelInEffect) {
         case kPartyAbyssDungeon:
         case kPartyIslandsBattle:
             return 1;
-        // TODO(farm): 1 while the farm locks party levels.
         case kPartyFarm:
-            return levelInEffect;
+            return FarmDataSet::ShouldLockFarmBattlePartyLevelToOne() ? 1 : levelInEffect;
         default:
             return levelInEffect;
     }
@@ -173,17 +173,23 @@ void Hero::UpdateEquipStat() {
     auto add = [](Dict<StatType, BBNumber>& into, const Dict<StatType, BBNumber>& from) {
         for (auto& [stat, value] : from) addStat(into, stat, value);
     };
-    for (auto& piece : EquipmentDataSet::GetHeroPlayerEquipmentList(hero_id)) {
+    for (auto& piece : _ownerGear ? _ownerPieces : EquipmentDataSet::GetHeroPlayerEquipmentList(hero_id)) {
         add(equipOwnStatDict, piece->GetEquipOwnStat());
         if (!piece->is_equip) continue;
         add(equipStatDict, piece->GetEquipmentStats());
         add(crestStatDict, piece->GetCrestStats());
     }
-    if (auto emblem = EmblemDataSet::GetPlayerEmblem(hero_id)) {
+    if (auto emblem = _ownerGear ? _ownerEmblem : EmblemDataSet::GetPlayerEmblem(hero_id)) {
         add(equipStatDict, emblem->GetEmblemMainStat());
         add(equipStatDict, emblem->GetEmblemSubStat());
         add(crestStatDict, emblem->GetCrestStats());
     }
+}
+
+void Hero::UseOwnerGear(std::vector<Ref<PlayerEquipment>> pieces, Ref<PlayerEmblem> emblem) {
+    _ownerGear = true;
+    _ownerPieces = std::move(pieces);
+    _ownerEmblem = std::move(emblem);
 }
 
 Ref<HeroModel> Hero::GetCombatHeroModel(bool islandsBattleStat) const {

@@ -101,6 +101,9 @@ public:
     /// Rebuilds the three stat caches from the hero's equipment and emblem: every owned piece's owning bonus, every
     /// worn piece's stats and crests of its current preset, then the emblem's main and sub stats and its crests.
     void UpdateEquipStat();
+    /// Another player's hero (an arena opponent's): its own pieces and emblem replace the local player's in every
+    /// later `UpdateEquipStat`.
+    void UseOwnerGear(std::vector<Ref<PlayerEquipment>> pieces, Ref<PlayerEmblem> emblem);
     BBNumber GetEquipStat(StatType type) const { return equipStatDict.get(type, BBNumber(0)); }
     BBNumber GetCrestStat(StatType type) const { return crestStatDict.get(type, BBNumber(0)); }
     BBNumber GetEquipOwnBonus(StatType type) const { return equipOwnStatDict.get(type, BBNumber(0)); }
@@ -142,6 +145,9 @@ public:
 
 private:
     mutable Ref<HeroModel> _heroModel;
+    bool _ownerGear = false;
+    std::vector<Ref<PlayerEquipment>> _ownerPieces;
+    Ref<PlayerEmblem> _ownerEmblem;
 };
 
 /// A hero as a reward line names it: the grade after the reward and the souls it brought.

@@ -6,6 +6,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -40,7 +41,8 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(info, s);
     t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(info, s);
     t.relicBonus = CombatUnitInfo::GetRelicStatBonus(info, s);
-    // TODO(collections): the relationship bonus; TODO(farm): plus the seed atlas's attack bonus.
+    // TODO(collections): the relationship bonus, joined to the seed atlas's attack bonus as one fraction.
+    if (s == StatType::Atk) t.relationBonus = BBNumber(FarmDataSet::GetAtlasAtkBonus());
     t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(s);
     t.petEffectBonus = PetDataSet::GetPetEffectBonus(ratio);
     t.heroSkinBonus = HeroDataSet::GetHeroSkinBonus(hero.hero_id, hero.skinList, s);

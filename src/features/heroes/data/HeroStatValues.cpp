@@ -9,6 +9,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -152,13 +153,11 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
                 return PetDataSet::GetPetFirstEffectValueAtLevel(pet->pet_id, pet->level);
             return BBNumber::Zero;
         case 21:
-            // TODO(farm): 1 + the atlas attack bonus.
-            return BBNumber::One;
+            return onePlus(BBNumber(FarmDataSet::GetAtlasAtkBonus()));
         case 22:
             return onePlus(CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(atk));
         case 23:
-            // TODO(farm): 1 + the dress-up attack bonus.
-            return BBNumber::One;
+            return onePlus(BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()));
         case 24:
             // TODO(collections): 1 + the universal collection attack bonus.
             return BBNumber::One;

@@ -2,6 +2,7 @@
 
 #include "engine/device/PlatformServices.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/Locale.h"
@@ -43,8 +44,13 @@ void LocalNotificationManager::SetNotifications() {
     CancelNotifications();
     foundation::Log::i("[LocalNotificationManager] SetNotifications");
     if (GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true)) {
-        // TODO(arena): the arena ticket reminder from the player's ticket_count, max_ticket, ticket_tick and
-        // ticket_update_at ("PUSH.ALARM_TITLE_CONTENT_ARENA").
+        // The arena's tickets are full once the missing ones have come back, one a tick.
+        auto arena = features::ArenaDataSet::getPlayerArena();
+        auto arenaConst = features::ArenaDataSet::GetArenaConstModel();
+        if (arena && arenaConst && !arena->IsMaxTicket() && arenaConst->ticket_tick > 0)
+            remind(foundation::TimeControl::GetMaxTicketRemainTime(arena->ticket_count, arenaConst->max_ticket,
+                                                                   arenaConst->ticket_tick, arena->ticket_update_at),
+                   "PUSH.ALARM_TITLE_CONTENT_ARENA", "PUSH.ALARM_DESC_CONTENT_ARENA");
         // The fly island's tickets are full once the missing ones have regenerated, one a tick.
         auto fly = features::FlyIslandDataSet::playerFlyIsland();
         auto flyConst = features::FlyIslandDataSet::constModel();

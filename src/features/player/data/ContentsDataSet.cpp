@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -273,7 +274,7 @@ int ContentsDataSet::GetContentsUnlockLevel(ContentsType t) {
 bool ContentsDataSet::IsLevelTowerUnlock() {
     auto row = GetContentsModel(C::LevelTower);
     if (!row || !row->is_active) return false;
-    // TODO(towers): the level tower's unlock time must also have come.
+    if (!LevelTowerDataSet::IsUnlockTimeReached()) return false;
     auto player = PlayerDataSet::getPlayer();
     return player && player->level >= row->unlock_value;
 }

@@ -5,6 +5,7 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -91,8 +92,9 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
     return_count = player.return_count;
     best_stage = player.max_stage;
     tag_count = static_cast<int>(PlayerDataSet::getTagList().size());
-    // TODO(arena): league and rank of the player's arena state.
-    current_arena_ranking = -1;
+    auto arena = ArenaDataSet::getPlayerArena();
+    current_arena_league = arena ? arena->league_id : 0;
+    current_arena_ranking = arena ? arena->ranking : -1;
     current_tower_ranking = current_stage_ranking = current_hero_ranking = -1;
     // TODO(abyss): best floor, hidden runes and rune counts by quality.
     current_abyss_ranking = -1;

@@ -11,6 +11,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -325,7 +326,8 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     StageBattleRecordLogic::MarkSyncSuccess(_sentStageRecord);
     _sentStageRecord.clear();
     setPlayer(res.json);
-    // TODO(campaigns): the rookie king clear flag under "has_rookie_king_clear".
+    if (res.json.isObject() && res.json["has_rookie_king_clear"].isBool())
+        RookieKingDataSet::SetHasRookieKingClear(res.json["has_rookie_king_clear"].asBool());
     MM::pub(MMKey::PlayerDataUpdate);
     if (res.json.isObject() && res.json.contains("has_vip_privilege") && _player)
         _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();

@@ -6,6 +6,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
@@ -50,7 +51,10 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         if (r.contains(PlayerSoulDungeon::KEY)) SoulDungeonDataSet::setPlayerSoulDungeon(r[PlayerSoulDungeon::KEY]);
     }
     IslandsDataSet::ApplyWorldmapPageData(r);
-    // TODO(arena): "player_arena", "arena_season".
+    if (r.isObject()) {
+        ArenaDataSet::setPlayerArena(r["player_arena"]);
+        ArenaDataSet::setArenaSeason(r["arena_season"]);
+    }
     // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "guild_boss_season", "player_guild_boss",
     // "player_guild_cash_boss". TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {

@@ -113,6 +113,18 @@ void PlayerLogic::AfterGetPlayerInfo(Response& res) {
     ServerOverlay::hide();
 }
 
+void PlayerLogic::GetPlayerInfoEach(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb) {
+    ServerOverlay::send("player/player_info",
+                        [cb = std::move(cb)](Response& res) {
+                            engine::Json info = res.json.isObject() ? res.json["player_info"] : engine::Json();
+                            engine::Ref<PlayerInfo> profile;
+                            if (info.isObject()) profile = foundation::Bean::makeBean<PlayerInfo>(info);
+                            if (cb) cb(profile);
+                            ServerOverlay::hide();
+                        },
+                        {{"player_id", playerId}});
+}
+
 void PlayerLogic::GetPlayerBuff(int buffId, std::function<void()> cb) {
     _playerBuffCb = std::move(cb);
     ServerOverlay::send("player/player_buff", &PlayerLogic::AfterGetPlayerBuff, {{"buff_id", buffId}});

@@ -35,6 +35,9 @@ public:
     /// On every tick: the server time is asked again on every 302nd.
     static void tickCheckServerTime();
     static void GetPlayerInfo(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb);
+    /// The same for callers that ask for several profiles at once: each call keeps its own callback, and a reply
+    /// without a profile hands it none.
+    static void GetPlayerInfoEach(int playerId, std::function<void(engine::Ref<PlayerInfo>)> cb);
     static void GetPlayerBuff(int buffId, std::function<void()> cb);
     static void startNewbieRanking();
     static void endNewbieRanking();

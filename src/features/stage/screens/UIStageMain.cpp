@@ -18,6 +18,7 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
@@ -163,6 +164,7 @@ void UIStageMain::onCreate() {
     wire(_firstPurchaseBtn, &UIStageMain::OnClickFirstPurchaseBtn);
     wire(_chainPackageBtn, &UIStageMain::OnClickChainPackageBtn);
     wire(Btn_MoneySpent, &UIStageMain::OnClickMoneySpentBtn);
+    wire(tBtn_GiftShop, &UIStageMain::OnClickGiftShopBtn);
     _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
@@ -178,8 +180,8 @@ void UIStageMain::onCreate() {
     // opens the farm over the world map.
     // TODO(guild): the guild war pass and its dot. TODO(raid): the
     // finished raid's button. TODO(daily): the bingo and version news buttons with their dots,
-    // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot, the
-    // gift shop. TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
+    // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot.
+    // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
 }
 
@@ -211,6 +213,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildShortEventReddot();
     BuildComeback();
     BuildBuffCountdown();
+    BuildGiftShop();
     BuildColorSkinBtn();
     BuildAbyssColorEffect();
     subscribe(true);
@@ -248,6 +251,8 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildAbyssColorEffect, this);
     sub(MMKey::StageClear, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildMoneySpentEntry, this);
@@ -490,6 +495,12 @@ void UIStageMain::OnClickMoneySpentBtn() {
     features::MoneySpentLogic::Page([] { UIManager::show(UI::Type::PopupMoneySpent); }, true);
 }
 
+void UIStageMain::OnClickGiftShopBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::GreatGiftShop))
+        return playLockToast(ContentsType::GreatGiftShop);
+    UIManager::show(UI::Type::PageGiftShop);
+}
+
 void UIStageMain::OnClickComebackBtn() {
     auto consts = features::IdleRewardDataSet::GetConstModel();
     if (consts) OpenWebAddress(consts->comeback_url);
@@ -711,6 +722,22 @@ void UIStageMain::BuildChainPackageBtn() {
 void UIStageMain::OnTickPeriodTimer() {
     if (m_recommendPeriodText)
         m_recommendPeriodText->setText(TimeControl::getPackageRemainTimeStamp(_recommendPeriodTimer.end_time()));
+}
+
+void UIStageMain::BuildGiftShop() {
+    BuildGiftShopBtn();
+    BuildGiftShopReddot();
+}
+
+void UIStageMain::BuildGiftShopBtn() {
+    bool on = ContentsDataSet::IsContentsUnlock(ContentsType::GreatGiftShop) &&
+              (!features::GiftShopDataSet::HasEntryData() || features::GiftShopDataSet::IsGiftShopIconVisible());
+    showIf(tBtn_GiftShop, on);
+}
+
+void UIStageMain::BuildGiftShopReddot() {
+    showIf(Obj_GiftShopReddot,
+           tBtn_GiftShop->gameObject().activeSelf() && features::GiftShopDataSet::HasGiftShopClear());
 }
 
 void UIStageMain::BuildMoneySpentEntry() {

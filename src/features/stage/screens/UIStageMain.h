@@ -74,6 +74,9 @@ public:
     VIEW(engine::Button, _chainPackageBtn);
     VIEW(engine::Button, Btn_MoneySpent);
     VIEW(engine::GameObject, MoneySpent_Reddot);
+    /// The gift shop's entry, with its dot while a gift-shop reward can be claimed.
+    VIEW(engine::Button, tBtn_GiftShop);
+    VIEW(engine::GameObject, Obj_GiftShopReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
@@ -178,6 +181,7 @@ public:
     void OnClickChainPackageBtn();
     /// The spending campaign, after its page, while it can show.
     void OnClickMoneySpentBtn();
+    void OnClickGiftShopBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -224,6 +228,11 @@ public:
     void BuildDailyTimerTick();
     void BuildColorSkinBtn();
     void BuildAbyssColorEffect();
+    /// The gift shop's button, then its dot from the button's new state.
+    void BuildGiftShop();
+    /// Shown once the gift shop is open, and after the servers' first entry reply only while they say so.
+    void BuildGiftShopBtn();
+    void BuildGiftShopReddot();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();

@@ -18,8 +18,11 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -72,7 +75,7 @@ CombatMain::CombatMain() {
     InitStage();
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
-    // TODO(arena): the arena's states, on "field/field_arena.prefab". TODO(islands): the islands duel's states, on
+    // TODO(islands): the islands duel's states, on
     // "field/field_Island.prefab". TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(guild-boss):
     // the guild boss's and the guild cash boss's states, before "bg/bg_fogforest.prefab" and
     // "bg/bg_guildCashBoss.prefab".
@@ -201,12 +204,10 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
                                                            : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         }
-        // TODO(farm): the farm constants' battle_time when above 0.
         case StageType::FarmBoss:
-            return CombatValue::WASTELAND_EXPIRE_TIME();
-        // TODO(towers): the level tower's own duration when above 0.
+            return FarmDataSet::BattleTimeLimit(CombatValue::WASTELAND_EXPIRE_TIME());
         case StageType::LevelTower:
-            return 120;
+            return static_cast<float>(LevelTowerLogic::BattleTimeLimitSeconds());
         default:
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
     }
@@ -286,7 +287,9 @@ void CombatMain::UpdateHeroGroup(const std::vector<UnitInfoRef>& party, bool par
 void CombatMain::UpdateEnemyGroup(const std::vector<UnitInfoRef>& enemies, GroupType type) {
     m_enemyGroup.groupType = type;
     m_enemyGroup.UpdateCombatGroup(enemies, true);
-    // TODO(arena): the opponent's captain traits for an enemy party.
+    // An arena opponent fights with the traits of its own captain.
+    if (type == GroupType::enemy_player && ArenaDataSet::enemyCaptainData)
+        m_enemyGroup.ApplyCaptainTraitEffect(ArenaDataSet::enemyCaptainData->GetTraitList());
     m_enemyGroup.InitFirstHp();
 }
 

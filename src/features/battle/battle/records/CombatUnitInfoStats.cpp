@@ -9,12 +9,14 @@
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
@@ -130,8 +132,8 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
              duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z;
     // Held islands lend their attack bonus on the main stage's modes only.
     BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
-    // TODO(farm): the dressing-up hold bonus (the farm gives none yet). TODO(collections): the universal hold bonus.
-    BBNumber dressUp = Z, universal = Z;
+    // TODO(collections): the universal hold bonus.
+    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()), universal = Z;
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
                                                                   t.gradeCarryBonus,
                                                                   t.awakeCarryBonus,
@@ -306,8 +308,26 @@ void CombatUnitInfo::CalcBaseBBCResist(const Hero& hero) {
 
 // ---- bonus sources ----
 
+namespace {
+/// The opponent's captain data, for the units of an arena opponent; none for every other unit.
+const CaptainCombatData* arenaCaptain(const CombatUnitInfo& info) {
+    if (!info.isArenaEnemyParty() || !CombatMain::IsArenaMode()) return nullptr;
+    return ArenaDataSet::enemyCaptainData.get();
+}
+/// The opponent's snapshot, for units that do not fight with the player's own growth in an arena battle.
+const ArenaBattleEnemyInfo* arenaSnapshot(const CombatUnitInfo& info) {
+    if (info.ShouldUsePlayerCombatData() || !CombatMain::IsArenaMode() || ArenaDataSet::battleEnemyInfo.empty())
+        return nullptr;
+    return &ArenaDataSet::battleEnemyInfo;
+}
+}  // namespace
+
 BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo& info, StatType type) {
-    // TODO(arena): the opponent's worn pieces for its units.
+    if (auto* enemy = arenaCaptain(info)) {
+        BBNumber sum = Z;
+        for (auto& equip : enemy->GetCaptainWearEquipList()) sum += equip->GetEquipWearBonusStat(&info, type);
+        return sum;
+    }
     if (!info.ShouldUsePlayerCombatData()) return Z;
     auto captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(PartyType::Basic));
     BBNumber sum = Z;
@@ -317,7 +337,11 @@ BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo& info, St
 }
 
 BBNumber CombatUnitInfo::GetCaptainEquipOwnBonus(const CombatUnitInfo& info, StatType type) {
-    // TODO(arena): the opponent's owned pieces for its units.
+    if (auto* enemy = arenaCaptain(info)) {
+        BBNumber sum = Z;
+        for (auto& equip : enemy->GetCaptainOwnEquipList()) sum += equip->GetEquipOwnBonusStat(&info, type);
+        return sum;
+    }
     auto captain = PlayerDataSet::GetPlayerCaptain();
     if (!info.ShouldUsePlayerCombatData() || !captain) return Z;
     BBNumber sum = Z;
@@ -333,20 +357,20 @@ float CombatUnitInfo::GetCarryBonus(const CombatUnitInfo* info, CarrySource carr
     };
     auto kind = static_cast<CarryingEffectModel::CarryType>(static_cast<int>(carryType));
     if (info->ShouldUsePlayerCombatData()) return CarryingEffectDataSet::GetCarryingEffectStat(fits, kind, type);
-    // TODO(arena): the opponent snapshot's carrying effects for its units.
-    return 0;
+    auto* snapshot = arenaSnapshot(*info);
+    return snapshot && info->isArenaEnemyParty() ? snapshot->GetCarryBonus(*info, carryType, type) : 0;
 }
 
 BBNumber CombatUnitInfo::GetEquipCollectionBonusStat(const CombatUnitInfo& info, StatType type) {
     if (info.ShouldUsePlayerCombatData()) return EquipmentDataSet::GetCollectionBonusStatValue(type);
-    // TODO(arena): the opponent snapshot's equipment collection bonus.
-    return Z;
+    auto* snapshot = arenaSnapshot(info);
+    return snapshot && info.isArenaEnemyParty() ? BBNumber(snapshot->GetEquipCollectionBonusStat(type)) : Z;
 }
 
 BBNumber CombatUnitInfo::GetHeroRevealLevelBonus(const CombatUnitInfo& info, StatType type) {
     if (info.ShouldUsePlayerCombatData()) return HeroDataSet::getHeroRevealStatBonus(type);
-    // TODO(arena): the opponent snapshot's reveal bonus.
-    return Z;
+    auto* snapshot = arenaSnapshot(info);
+    return snapshot ? snapshot->getEnemyRevealStatBonus(type) : Z;
 }
 
 BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo&, StatType) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/units/CombatUnit.h"
 
 namespace features {
@@ -20,6 +21,17 @@ public:
     virtual void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) { bossBaseHp = hp, bossBaseAtk = atk; }
     BBNumber GetCurLeftHp() const;
     float GetRemainHpRatio() const;
+};
+
+/// A levelling boss's blow: its amount comes from the boss's level, not from the damage formula.
+class LevelAttackInfo : public CombatAttackInfo {
+public:
+    LevelAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
+        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
+    void CalcActionAmount() override { actionAmount = _amount; }
+
+private:
+    BBNumber _amount;
 };
 
 }  // namespace features

@@ -4,6 +4,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/dungeons/battle/CombatMagiciteMineStates.h"
+#include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
@@ -29,7 +30,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
         // TODO(dungeons): the wasteland boss.
         // TODO(event-contents): the event dungeon boss.
         // TODO(guild-boss): the guild boss and the guild cash boss.
-        // TODO(farm): the farm boss.
+        case T::farm_boss:
+            return UnitRef(std::make_shared<FarmBossUnit>());
         case T::tower_infinite_boss:
             return UnitRef(std::make_shared<TowerInfiniteBossUnit>());
         case T::pet_dungeon_boss:

@@ -18,6 +18,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/assets/ResourceManager.h"
@@ -156,17 +157,19 @@ void PopupUserInfo::BuildFootPrints() {
         int n = it == i.abyss_rune_quality_count.end() ? 0 : it->second;
         return hideable && hide ? std::string("?") : ZUtil::commaNotation(n);
     };
-    const std::vector<std::string> lines{
-        "🦸 " + ZUtil::commaNotation(i.hero_count), "✨ " + ZUtil::commaNotation(i.hero_awake_count),
-        "🔄 " + ZUtil::commaNotation(i.return_count), "🏁 " + ZUtil::commaNotation(i.best_stage),
-        "🏷️ " + ZUtil::commaNotation(i.tag_count),
-        // TODO(arena): the league's name (ArenaDataSet::GetLeagueName).
-        "🏟️ " + ZUtil::commaNotation(i.current_arena_league), "🕳️ " + ZUtil::commaNotation(i.abyss_max_floor),
-        "🏆 " + rank(i.current_stage_ranking) + " / " + rank(i.current_arena_ranking) + " / " +
-            rank(i.current_hero_ranking) + " / " + rank(i.current_tower_ranking) + " / " +
-            rank(i.current_abyss_ranking),
-        "🔯 " + runes("Common", false) + " · " + runes("Rare", false) + " · " + runes("Epic", false) + " · " +
-            runes("Legendary", true) + " · " + runes("Peerless", true)};
+    const std::vector<std::string> lines{"🦸 " + ZUtil::commaNotation(i.hero_count),
+                                         "✨ " + ZUtil::commaNotation(i.hero_awake_count),
+                                         "🔄 " + ZUtil::commaNotation(i.return_count),
+                                         "🏁 " + ZUtil::commaNotation(i.best_stage),
+                                         "🏷️ " + ZUtil::commaNotation(i.tag_count),
+                                         "🏟️ " + ArenaDataSet::GetLeagueName(i.current_arena_league),
+                                         "🕳️ " + ZUtil::commaNotation(i.abyss_max_floor),
+                                         "🏆 " + rank(i.current_stage_ranking) + " / " + rank(i.current_arena_ranking) +
+                                             " / " + rank(i.current_hero_ranking) + " / " +
+                                             rank(i.current_tower_ranking) + " / " + rank(i.current_abyss_ranking),
+                                         "🔯 " + runes("Common", false) + " · " + runes("Rare", false) + " · " +
+                                             runes("Epic", false) + " · " + runes("Legendary", true) + " · " +
+                                             runes("Peerless", true)};
     auto list = _footprintList.all();
     for (size_t k = 0; k < list.size(); ++k) list[k]->setText(k < lines.size() ? lines[k] : "");
 }

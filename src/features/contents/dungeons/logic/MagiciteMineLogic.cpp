@@ -3,6 +3,7 @@
 #include "engine/core/Enum.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/contents/lobby/ContentLobby.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/session/Comm.h"
@@ -33,8 +34,8 @@ void MagiciteMineLogic::reset() {
 }
 
 void MagiciteMineLogic::EnterMagiciteMine() {
-    // TODO(towers): ask LevelTowerLogic::MagiciteChestPage for the daily magicite chests first (no overlay, no
-    // callback); until the level tower exists the mine has no chests to refresh.
+    // The daily magicite chests are asked for on the way in, without overlay or callback.
+    LevelTowerLogic::MagiciteChestPage(nullptr, nullptr, false);
     ContentLobby::Enter(GameMode::MagiciteReady, PartyType::MagiciteMine, UI::Type::MagiciteMine);
 }
 

@@ -2,6 +2,8 @@
 
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/ads/AdsManager.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -81,9 +83,20 @@ void PageMagiciteMine::onCreate() {
         *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::MagiciteMine), true); });
     _shopBtn->onClick.add(*this, [this] { OnClickShopBtn(); });
     _rewardInfoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::MagiciteMineReward); });
-    // TODO(towers): the daily magicite chests (LevelTowerLogic::ClaimDailyChest) and the way into the level tower
-    // (LevelTowerLogic::EnterLevelTower); until the level tower exists their buttons stay hidden.
-    if (_dailyRewardBtn) _dailyRewardBtn->gameObject().setActive(false);
+    if (_dailyRewardBtn) {
+        _dailyRewardBtn->gameObject().setActive(true);
+        auto self = handle<PageMagiciteMine>();
+        _dailyRewardBtn->onClick.add(*this, [self] {
+            LevelTowerLogic::ClaimDailyChest([self] {
+                if (auto* page = self.tryGet()) {
+                    page->BuildDailyRewardText();
+                    page->BuildDailyRewardRedDot();
+                }
+            });
+        });
+    }
+    // TODO(towers): the way into the level tower (LevelTowerLogic::EnterLevelTower); its button stays hidden until
+    // the level tower's page exists.
     if (_levelTowerBtn) _levelTowerBtn->gameObject().setActive(false);
     _buyTicketBtn->onClick.add(*this,
                                [this] { UIManager::show(UI::Type::PayAdv, PopupPayAdv::MakeParam(*this, *this)); });
@@ -218,14 +231,17 @@ void PageMagiciteMine::BuildInfo() {
 }
 
 void PageMagiciteMine::BuildDailyRewardText() {
-    // TODO(towers): "LEVEL_TOWER.MAGICITE_CHEST_LIMIT" with the daily chest's daily_limit
-    // (LevelTowerDataSet::getMagiciteChestInfo); no chest state exists yet.
-    if (_dailyRewardText) _dailyRewardText->setText("");
+    if (!_dailyRewardText) return;
+    auto chests = LevelTowerDataSet::getMagiciteChestInfo();
+    _dailyRewardText->setText(chests ? Locale::format(Locale::get("LEVEL_TOWER.MAGICITE_CHEST_LIMIT", "{0}"),
+                                                      {ZUtil::commaNotation(chests->daily_limit)})
+                                     : std::string());
 }
 
 void PageMagiciteMine::BuildDailyRewardRedDot() {
-    // TODO(towers): shown while the level tower is open and LevelTowerDataSet::HasMagiciteChestRedDot.
-    if (_dailyRewardRedDotObj) _dailyRewardRedDotObj->setActive(false);
+    if (_dailyRewardRedDotObj)
+        _dailyRewardRedDotObj->setActive(ContentsDataSet::IsLevelTowerUnlock() &&
+                                         LevelTowerDataSet::HasMagiciteChestRedDot());
 }
 
 void PageMagiciteMine::OnClickShopBtn() {

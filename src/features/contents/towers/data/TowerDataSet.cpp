@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/towers/data/TowerRows.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -15,37 +16,9 @@ using foundation::Log;
 
 namespace {
 
-/// The records of one list of the tower table; a row that cannot be read is skipped with a log line.
-template <class T>
-std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
-    std::vector<Ref<T>> out;
-    Json list = set.isObject() ? set[key] : Json();
-    if (!list.isArray()) {
-        if (list.exists()) Log::w(std::string("[TowerDataSet] ") + key + " is not a list");
-        return out;
-    }
-    for (Json item : list.elements()) {
-        try {
-            if (!item.isObject()) engine::fail("a row that is not an object");
-            out.push_back(Bean::makeBean<T>(item));
-        } catch (const std::exception& e) {
-            Log::w(std::string("[TowerDataSet] a row of ") + key + " is skipped: " + e.what());
-        }
-    }
-    return out;
-}
-
-/// Stores a row under its key; a later row of the same key replaces the earlier one, with a log line.
-template <class K, class V>
-void put(Dict<K, V>& dict, const K& key, V value, const char* what) {
-    if (dict.contains(key)) Log::w(std::string("[TowerDataSet] ") + what + " " + std::to_string(key) + " repeats");
-    dict.set(key, std::move(value));
-}
-
-template <class T>
-Ref<T> fresh(const Json& json) {
-    return json.isObject() ? Bean::makeBean<T>(json) : nullptr;
-}
+using tower_rows::fresh;
+using tower_rows::put;
+using tower_rows::rowsOf;
 
 std::vector<Ref<CombatGroupEffectModel>> effectsOf(const std::vector<int>& ids) {
     std::vector<Ref<CombatGroupEffectModel>> out;

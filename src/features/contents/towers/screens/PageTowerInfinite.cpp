@@ -97,13 +97,10 @@ void PageTowerInfinite::onCreate() {
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _towerInfiniteSeason = TowerDataSet::getTowerInfiniteSeason();
-    // TODO(ranking): the ranking button opens the endless tower's ranking, which reads the ranking hub's rows; it
-    // stays hidden until the rankings exist.
-    _rankingBtn->gameObject().setActive(false);
+    _rankingBtn->onClick.add(*this, [] { UIManager::show(UI::Type::TowerInfiniteRanking); });
     _enterBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    // The star shop is still to come: its button stays hidden until then.
-    _shopBtn->gameObject().setActive(false);
+    _shopBtn->onClick.add(*this, [] { UIManager::show(UI::Type::TowerInfiniteShop, nullptr, true); });
     _upBtn->onClick.add(*this, [this] { OnClickMoveBtn(true); });
     _downBtn->onClick.add(*this, [this] { OnClickMoveBtn(false); });
     if (_formationBtn)

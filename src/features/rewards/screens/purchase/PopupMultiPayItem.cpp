@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "features/contents/abyss/screens/AbyssPopups.h"
+#include "features/contents/farm/screens/FarmShopPayState.h"
+#include "features/contents/towers/screens/TowerInfiniteShop.h"
+#include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/logic/ResultItemPopup.h"
@@ -64,10 +67,11 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
     // TODO(guild): the guild-war shop state (GVG 3), bounded by its purchase limit alone, buying with gvg/buy_shop.
-    // TODO(towers): the infinite tower's star shop state (TowerInfinite 7), with tower/infinite_buy.
+    _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
+                   std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));
-    // TODO(farm): the farm shop state (Farm 9), closing itself when its row is no longer on sale.
-    // TODO(campaigns): the gift-token exchange state (GiftShop 11), which closes as soon as it has sent.
+    _fsmSystem.set(static_cast<int>(PayType::Farm), std::make_unique<PopupMultiPayItemFarmState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
     changeTo(_fsmSystem.at(0).get(), nullptr);

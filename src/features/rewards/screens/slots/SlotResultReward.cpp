@@ -3,6 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "foundation/core/ZUtil.h"
@@ -16,6 +17,12 @@ using foundation::ResultItemUtil;
 using T = RewardTarget;
 
 namespace {
+
+/// A seed's quality: its row's, else the one its id names; at least 1.
+int seedQuality(int seedId) {
+    auto row = FarmDataSet::GetSeedModel(seedId);
+    return std::max(1, row ? row->quality : FarmDataSet::GetSeedQualityById(seedId));
+}
 ParamRef rewardParam(RewardTarget target, int id, const BBNumber& amount) {
     auto p = makeParam();
     p->set("target", target);
@@ -75,8 +82,7 @@ void SlotResultReward::BuildInfo(RewardTarget target, int id, const BBNumber& am
             showIcon(ResultItemUtil::getResultItemSprite(target, id));
             if (tBg_seep) {
                 tBg_seep->gameObject().setLocalScale({1, 1, 1});
-                // TODO(farm): the seed row's quality; quality 1 until the farm tables exist.
-                tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_1"));
+                tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_" + std::to_string(seedQuality(id))));
             }
             break;
         case T::CaptainSkinColor:
@@ -127,10 +133,9 @@ void SlotResultReward::SetIconSprite(const std::string& atlas, const std::string
 void SlotResultReward::BuildFarmWarehouseFruit(int fruitId, int quality, int count) {
     if (tBg) tBg->gameObject().setLocalScale({0, 0, 0});
     if (_soul) _soul->setActive(false);
-    // TODO(farm): the fruit row names its seed and the seed its quality; without farm tables no seed is known.
-    int seedId = 0;
-    int q = quality > 1 ? quality : 1;
-    (void)fruitId;
+    auto fruit = FarmDataSet::GetFruitModel(fruitId);
+    int seedId = fruit && fruit->seed_id > 0 ? fruit->seed_id : 0;
+    int q = quality >= 1 ? quality : seedId > 0 ? seedQuality(seedId) : 1;
     if (tBg_seep) {
         tBg_seep->gameObject().setLocalScale({1, 1, 1});
         tBg_seep->setSprite(engine::Sprites::tryFind("icon_crop_qualit_" + std::to_string(q)));
@@ -269,9 +274,8 @@ void SlotResultRewardAnim::BuildInfo(RewardTarget target, int id, const BBNumber
     _amount = amount;
     _rewardSlot->BuildInfo(target, id, amount);
     if (tFigure) {
-        // TODO(farm): the crop figure of the seed's quality; no seed quality is known without the farm tables.
         engine::SpriteRef figure =
-            target == T::FarmSeed ? engine::Sprites::tryFind("icon_crop_qualit_b_" + std::to_string((id / 100) % 100))
+            target == T::FarmSeed ? engine::Sprites::tryFind("icon_crop_qualit_b_" + std::to_string(seedQuality(id)))
                                   : nullptr;
         tFigure->setSprite(figure);
         tFigure->gameObject().setActive(figure != nullptr);

@@ -50,7 +50,7 @@ ContentShop::Look ContentShop::StockLook(const ContentShopGood& good, bool skinO
 }
 
 std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
-                                 const std::vector<Check>& order) {
+                                 const std::vector<Check>& order, const char* objectiveKey) {
     for (Check check : order) {
         switch (check) {
             case Check::Skin:
@@ -63,7 +63,7 @@ std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, co
                 if (owned < BBNumber(static_cast<double>(good.cost))) return "SERVER_lack_resource";
                 break;
             case Check::Objective:
-                if (good.locked()) return "SERVER_event_shop_lack_objective_count_2";
+                if (good.locked()) return objectiveKey;
                 break;
         }
     }
@@ -117,7 +117,7 @@ void SlotContentShop::BuildInfo() {
 
 void SlotContentShop::BuildStock() {
     _buyCountText->setText(ContentShop::StockText(_good));
-    auto look = ContentShop::StockLook(_good, skinSoldOut);
+    auto look = StockLookOf();
     _stockType->active(look);
     if (_objectiveText) _objectiveText->setText(look == ContentShop::Locked ? ObjectiveText() : std::string());
 }
@@ -138,7 +138,7 @@ void SlotContentShop::OpenConfirm() {
 
 void SlotContentShop::OnClickBuyBtn() {
     if (!_hasGood) return;
-    std::string refusal = ContentShop::Refusal(_good, skinSoldOut, owned(), Checks());
+    std::string refusal = ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal());
     if (!refusal.empty()) return UIManager::playToast(Locale::get(refusal));
     auto handle = gameObject().handle();
     switch (RouteOf()) {
@@ -229,7 +229,9 @@ void PopupContentShop::BuildScroll(bool refresh) {
         _slotScroll->build(rowCount());
 }
 
-void PopupContentShop::BuildEventTime() { _seasonTimer.start(*_seasonTimeText, SeasonEnd()); }
+void PopupContentShop::BuildEventTime() {
+    if (_seasonTimeText) _seasonTimer.start(*_seasonTimeText, SeasonEnd());
+}
 
 void PopupContentShop::AfterShopBuy() {
     BuildToken();

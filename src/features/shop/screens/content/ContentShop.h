@@ -60,7 +60,8 @@ struct ContentShop {
     static Look StockLook(const ContentShopGood& good, bool skinOwned);
     /// The locale key of the first refusal, in the shop's order; empty when the good may be bought.
     static std::string Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
-                               const std::vector<Check>& order);
+                               const std::vector<Check>& order,
+                               const char* objectiveKey = "SERVER_event_shop_lack_objective_count_2");
     /// The most the buy-several popup offers: what is left, what the balance pays and the popup's cap, never
     /// below 1. A good that costs nothing is bounded by the rest alone.
     static int MaxCount(const ContentShopGood& good, const BBNumber& owned);
@@ -101,6 +102,10 @@ protected:
     virtual bool ReadGood(const UIParam& param, ContentShopGood& good) = 0;
     /// The refusal order of this shop.
     virtual std::vector<Check> Checks() const { return {Check::Skin, Check::Resource, Check::Count, Check::Objective}; }
+    /// The refusal of a good whose requirement is not met.
+    virtual const char* ObjectiveRefusal() const { return "SERVER_event_shop_lack_objective_count_2"; }
+    /// The stock's look; a shop without a locked look shows a locked good as on sale.
+    virtual ContentShop::Look StockLookOf() const { return ContentShop::StockLook(_good, skinSoldOut); }
     virtual Route RouteOf() const;
     virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
     /// The text under a locked good; {0} is the requirement.
@@ -127,7 +132,8 @@ public:
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _backBtn);
-    VIEW(engine::Label, _seasonTimeText);
+    /// A shop without a season has no time left to show.
+    VIEW_OPTIONAL(engine::Label, _seasonTimeText);
     VIEW(engine::RecyclingList, _slotScroll);
     VIEW(CustomSlotInterface, _tempSlot);
 

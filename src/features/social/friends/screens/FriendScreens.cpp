@@ -7,6 +7,7 @@
 #include "engine/text/Markup.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -161,8 +162,11 @@ void SlotFriend::OnClickSendGift() {
 }
 
 void SlotFriend::OnClickSeed() {
-    // TODO(farm): FarmLogic::ExchangeFarmseed with the friend, then the row again; the seed button shows only for a
-    // friend with a farm, which no friend has until the farm is here.
+    if (!FriendDataSet::IsFriendFarmseedSendable(friendId)) return;
+    auto self = handle<SlotFriend>();
+    FarmLogic::ExchangeFarmseed(friendId, [self] {
+        if (auto* s = self.tryGet()) s->Rebuild();
+    });
 }
 
 void SlotFriend::OnClickSendRequest() {
@@ -490,8 +494,17 @@ void PageFriend::OnClickSearch() {
 void PageFriend::OnClickSendGiftAll() {
     auto self = handle<PageFriend>();
     FriendLogic::exchangeGiftAll([self] {
-        // TODO(farm): FarmLogic::ExchangeFarmseedAll, the seed gifts with every friend, before the page refreshes.
-        if (auto* page = self.tryGet()) page->OnGiftChange();
+        auto refresh = [self] {
+            if (auto* page = self.tryGet()) page->OnGiftChange();
+        };
+        // The seed gifts go with the others whenever some friend's farm can take one.
+        bool seeds = false;
+        for (auto& f : FriendDataSet::getFriendList())
+            seeds = seeds || FriendDataSet::IsFriendFarmseedSendable(f->friend_id);
+        if (seeds)
+            FarmLogic::ExchangeFarmseedAll(refresh);
+        else
+            refresh();
     });
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/ServerOverlay.h"
@@ -101,7 +103,7 @@ void RankingLogic::afterRankingArena(Response& res) {
     RankingDataSet::setMyRankingArena(r["rank_arena_player"]);
     RankingDataSet::setRankingArenaList(r["rank_arena_all"]);
     RankingDataSet::setRankingArenaLeagueList(r["rank_arena_league"]);
-    // TODO(arena): ArenaDataSet::setArenaSeason(r["arena_season"]); until then no arena season is known.
+    ArenaDataSet::setArenaSeason(r["arena_season"]);
     finish(_arenaCb);
 }
 
@@ -109,7 +111,7 @@ void RankingLogic::afterRankingTower(Response& res) {
     const auto& r = res.json;
     RankingDataSet::setMyRankingTower(r["rank_tower_player"]);
     RankingDataSet::setRankingTowerList(r["rank_tower_all"]);
-    // TODO(towers): TowerDataSet::setTowerSeason(r["tower_season"]); until then no tower season is known.
+    if (present(r, "tower_season")) TowerDataSet::setTowerSeason(r["tower_season"]);
     finish(_towerCb);
 }
 

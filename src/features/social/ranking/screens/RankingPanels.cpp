@@ -1,8 +1,12 @@
 #include "features/social/ranking/screens/RankingPanels.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/NewbieRankingPopups.h"
@@ -39,10 +43,14 @@ using D = RankingDataSet;
 
 int64_t nextWeekStart() { return TimeControl::getNextWeekStartByGame(); }
 int64_t nextMonthStart() { return TimeControl::getNextMonthStartByGame(); }
-// TODO(arena): ArenaDataSet::getArenaSeason's end_at; until the arena is built no arena season is known.
-int64_t arenaSeasonEnd() { return 0; }
-// TODO(towers): TowerDataSet::getTowerSeason's end_at; until the towers are built no tower season is known.
-int64_t towerSeasonEnd() { return 0; }
+int64_t arenaSeasonEnd() {
+    auto season = ArenaDataSet::getArenaSeason();
+    return season ? season->end_at : 0;
+}
+int64_t towerSeasonEnd() {
+    auto season = TowerDataSet::getTowerSeason();
+    return season ? season->end_at : 0;
+}
 // TODO(guild-boss): GuildBossDataSet::GetGuildBossSeason's end_at; until then no guild boss season is known.
 int64_t guildBossSeasonEnd() { return 0; }
 
@@ -136,10 +144,15 @@ public:
 class UIContentsRankingLevelTowerState : public RankingListState<PanelContentsRanking, RankingItemLevelTower> {
 public:
     explicit UIContentsRankingLevelTowerState(PanelContentsRanking& p)
-        : RankingListState(RankingState::LevelTower, p, "LEVEL_TOWER_RANKING_TITLE", nullptr, nullptr, nullptr) {}
-    // TODO(towers): LevelTowerLogic::RankList (offset 1, count 100, with the server overlay, no failure callback),
-    // LevelTowerDataSet::getLevelTowerRankingList and getMyLevelTowerRanking; until then the ranking is empty.
-    void Fetch(std::function<void()> cb) override { cb(); }
+        : RankingListState(RankingState::LevelTower, p, "LEVEL_TOWER_RANKING_TITLE", fetch,
+                           LevelTowerDataSet::getLevelTowerRankingList, nullptr) {}
+    void BuildMyRanking() override {
+        if (auto* p = _outer.tryGet()) p->BuildMyRow(_state, LevelTowerDataSet::getMyLevelTowerRanking());
+    }
+
+private:
+    /// The first hundred places, with the overlay; a refusal shows its toast and leaves the rows as they were.
+    static void fetch(std::function<void()> cb) { LevelTowerLogic::RankList(std::move(cb), nullptr, 1, 100, true); }
 };
 
 void PanelContentsRanking::onCreate(PageNewRanking& page) {
@@ -193,7 +206,7 @@ engine::Toggle* PanelContentsRanking::ToggleOf(Enum state) {
 }
 
 void PanelContentsRanking::OnStateBegin(Enum state) {
-    // TODO(arena): the arena's season reward popup; its button shows once that screen is built.
+    // The arena's league rewards, where the build has that screen.
     _seasonRewardBtn->gameObject().setActive(state == RankingState::Arena &&
                                              ranking_panel::canOpen(UI::Type::ArenaSeasonRewardInfo));
 }

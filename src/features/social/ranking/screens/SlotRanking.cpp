@@ -11,6 +11,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "foundation/core/BBNumber.h"
@@ -32,15 +33,9 @@ void show(engine::GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-// TODO(arena): ArenaDataSet::GetScoreStr; the same text until the arena is built.
-std::string arenaScoreText(int score) {
-    return fmt::format("<sprite name=\"icon_resultitem_602_s\"> {}", score < 1 ? "-" : ZUtil::commaNotation(score));
-}
+std::string arenaScoreText(int score) { return ArenaDataSet::GetScoreStr(score); }
 
-// TODO(arena): ArenaDataSet::GetLeagueIcon; the same sprite until the arena is built.
-engine::SpriteRef leagueIcon(int leagueId) {
-    return engine::Sprites::tryFind(fmt::format("icon_arena_league_{}", leagueId));
-}
+engine::SpriteRef leagueIcon(int leagueId) { return ArenaDataSet::GetLeagueIcon(leagueId); }
 
 // TODO(abyss): AbyssDungeonDataSet::ShouldHideAbyssRuneCount and FormatAbyssRuneCountDisplay; the same rules until
 // the abyss is built.

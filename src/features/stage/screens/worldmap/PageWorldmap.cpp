@@ -8,12 +8,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -70,7 +72,15 @@ void PageWorldmap::onActivate(const ParamRef& param) {
     BuildContents();
     BuildEvent();
     BuildRefreshTimer();
-    // TODO(towers): LevelTowerLogic::Page without the overlay, whose reply builds the magicite mine's button again.
+    // The level tower's state stays fresh; its reply builds the magicite mine's button again. Before the login
+    // there is no game server to ask.
+    auto self = handle<PageWorldmap>();
+    if (foundation::Comm::site(foundation::CommType::main))
+        features::LevelTowerLogic::Page(
+            [self] {
+                if (auto* page = self.tryGet()) page->_magiciteMine->OnActivate();
+            },
+            false);
     for (int i = 0; i < CLOUD_COUNT; ++i) BuildCloud();
     MM::sub(MMKey::DailyTimerTick, this, &PageWorldmap::OnTickRefreshTimer);
     MM::sub(MMKey::DailyTimerComplete, this, &PageWorldmap::OnCompleteRefreshTimer);

@@ -1,0 +1,12 @@
+// The arena's rules shared by its actions and the leaderboards.
+#pragma once
+#include "server/Sandbox.h"
+
+namespace sandbox {
+
+/// The arena's three ranking keys ("rank_arena_player", "rank_arena_all", "rank_arena_league") for the account.
+void arenaRankings(Call& call, json::object& into);
+/// The current arena season record.
+json::object arenaSeason(int64_t now);
+
+}  // namespace sandbox

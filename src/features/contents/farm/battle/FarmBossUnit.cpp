@@ -1,0 +1,119 @@
+// The farm boss: its level climbs with the damage taken, its hit follows its level, and its fall plays out on its
+// figure before the side counts it.
+#include "features/contents/farm/battle/FarmBossUnit.h"
+
+#include <algorithm>
+
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/units/UnitFigure.h"
+#include "features/battle/data/CombatValue.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "foundation/session/SoundManager.h"
+
+namespace features {
+
+FarmBossUnit::FarmBossUnit() {
+    curLevel = 1;
+    prevTotalDmg = BBNumber::Zero;
+    bossBaseHp = BBNumber(3000);
+    bossBaseAtk = BBNumber(300);
+    nextLevelDmg = FarmDataSet::GetFarmBossHp(bossBaseHp, 1);
+}
+
+void FarmBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
+    LevelingBossUnit::SetBossBaseStat(hp, atk);
+    nextLevelDmg = FarmDataSet::GetFarmBossHp(hp, 1);
+}
+
+void FarmBossUnit::SetMonsterLevelMax(int cap) {
+    _monsterLevelMax = std::max(0, cap);
+    _clearTriggered = false;
+}
+
+void FarmBossUnit::InitBossAnim() {
+    // TODO(dungeons): the figure's wasteland boss controller (ready, wake-up and shut-down clips); none until it
+    // exists, and the boss plays the clips every figure has.
+    bossAnimController = nullptr;
+}
+
+bool FarmBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
+    if (!CombatMain::isPlaying() || !IsAlive() || _clearTriggered) return false;
+    if (addHitCount) AddHitCount(1);
+    if (damage > maximumDmg) maximumDmg = damage;
+    totalDmg += damage;
+    UpdateLevel();
+    SetBossHp(GetCurLeftHp());
+    TryClearIfReachedMaxLevel();
+    return false;
+}
+
+void FarmBossUnit::UpdateLevel() {
+    int level = curLevel;
+    int guard = 0;
+    while (totalDmg > prevTotalDmg + nextLevelDmg) {
+        if (_monsterLevelMax > 0 && level >= _monsterLevelMax) {
+            totalDmg = prevTotalDmg + nextLevelDmg;
+            break;
+        }
+        prevTotalDmg += nextLevelDmg;
+        ++level;
+        if (auto* root = CombatMain::instance()) root->AddStageExpireTime(CombatValue::WASTELAND_BONUS_TIME());
+        nextLevelDmg = FarmDataSet::GetFarmBossHp(bossBaseHp, level);
+        if (nextLevelDmg <= BBNumber::Zero) break;
+        if (guard >= kLevelGuard) break;
+        ++guard;
+    }
+    curLevel = level;
+}
+
+void FarmBossUnit::TryClearIfReachedMaxLevel() {
+    if (_clearTriggered || _monsterLevelMax < 1 || curLevel < _monsterLevelMax) return;
+    if (totalDmg < prevTotalDmg + nextLevelDmg) return;
+    _clearTriggered = true;
+    totalDmg = prevTotalDmg + nextLevelDmg;
+    SetBossHp(BBNumber::Zero);
+    CombatMain::StageClearProc(true);
+}
+
+void FarmBossUnit::DoNormalAttack() {
+    CombatUnit* t = target_unit.tryGet();
+    if (!CheckAttackAvailable(t)) return;
+    auto keep = shared_from_this();
+    SetDir(t);
+    AddAtkCount(1);
+    LevelAttackInfo(*this, *t, FarmDataSet::GetFarmBossAtk(bossBaseAtk, curLevel)).ExecAction();
+}
+
+namespace {
+
+engine::Routine fall(std::weak_ptr<CombatUnit> weak) {
+    co_await engine::nextFrame();
+    if (auto unit = weak.lock(); unit && unit->unit_group) unit->unit_group->ProcUnitDie(*unit);
+}
+
+}  // namespace
+
+void FarmBossUnit::DoDie() {
+    LevelingBossUnit::DoDie();
+    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
+    if (view) {
+        view->PlayDie(true);
+        auto p = view->GetCenterPos();
+        CombatEffectManager::PlayFx("fx_prefab/fx_raid_die_immediate", p.x, p.y, p.z, 1);
+    }
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    std::weak_ptr<CombatUnit> weak = shared_from_this();
+    if (view)
+        view->startRoutine(fall(weak));
+    else if (unit_group)
+        unit_group->ProcUnitDie(*this);
+}
+
+}  // namespace features

@@ -1,0 +1,29 @@
+#pragma once
+#include "features/shop/screens/content/ContentShop.h"
+
+namespace features {
+
+struct FarmShopModel;
+
+/// The buy-several popup for a row of the farm shop: bought with farm tokens or cash, limited per turn, and closed
+/// at once when the row is no longer on sale.
+class PopupMultiPayItemFarmState : public ContentShopPayState {
+public:
+    explicit PopupMultiPayItemFarmState(PopupMultiPayItem& o)
+        : ContentShopPayState(o, static_cast<int>(PopupMultiPayItem::PayType::Farm)) {}
+    static ParamRef MakeParam(const std::string& shopType, int shopId);
+
+protected:
+    bool ReadGood(const ParamRef& param, ContentShopGood& good) override;
+    void Buy(int pickId, int count, RewardLinesCallback done) override;
+    foundation::MMKey BoughtKey() const override { return foundation::MMKey::FarmShopBuy; }
+    BBNumber Owned() const override;
+
+private:
+    std::string _shopType;
+};
+
+/// A farm shop row as the shared shop sees it, with what the turn has bought of it.
+ContentShopGood FarmShopGood(const FarmShopModel& row);
+
+}  // namespace features

@@ -1,0 +1,169 @@
+// The arena with real taps: the world map's counter, the season popups once, opponents partly hidden at the
+// veteran's score, a shown battle and its result with the records, a skipped one behind the page, and a restart
+// that keeps it all.
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/arena/screens/PageArena.h"
+#include "features/social/arena/screens/PopupBattleResultArena.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using D = ArenaDataSet;
+
+namespace {
+
+std::string arenaText(Driver& driver, const std::string& name) {
+    auto* o = driver.find(name);
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+}
+
+/// From the stage to the arena page through the world map.
+bool enterArena(Driver& driver, std::string* why) {
+    if (!signInForHeroes(driver, why, 4)) return false;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    if (!driver.tap("_worldmapBtn").ok || !driver.until("Worldmap").ok) {
+        *why = "the world map did not open";
+        return false;
+    }
+    driver.wait(1);
+    auto tap = driver.tap("_arena/_btn");
+    if (!tap.ok || !driver.until("Arena").ok) {
+        *why = "the arena did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+int tickets() { return D::getPlayerArena() ? D::getPlayerArena()->ticket_count : -1; }
+
+}  // namespace
+
+TEST(ArenaJourney, SeasonPopupsOnceAShownAndASkippedBattleAndARestartKeepsThem) {
+    TempFolder dir("arena-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    int after = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        UIManager::HideAllPopup();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        EXPECT_EQ(arenaText(driver, "_arena/_ticketText"), "3 / 5");
+        ASSERT_TRUE(driver.tap("_arena/_btn").ok);
+        ASSERT_TRUE(driver.until("Arena").ok);
+        // The season that ended: its champions, then the rewards of the league it ended in.
+        ASSERT_TRUE(driver.until("ArenaSeasonChampion").ok);
+        driver.wait(0.5);
+        {
+            auto closed = tapOnScreen(driver, "ArenaSeasonChampion", "_dimBtn");
+            ASSERT_TRUE(closed.ok) << closed.output;
+        }
+        ASSERT_TRUE(driver.until("ArenaSeasonReward").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "ArenaSeasonReward", "_dimBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(D::prevSeasonData) << "the season is told once";
+
+        auto* page = UIManager::get<PageArena>(UI::Type::Arena);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_ticketText->plainText(), "3 / 5");
+        EXPECT_TRUE(page->_ticketTimeText->gameObject().activeSelf()) << "below the cap the next ticket counts down";
+        // At 3,400 points names, scores and three places of each opponent are hidden.
+        ASSERT_EQ(page->_seedPanel->_slotArenaSeedList.size(), 3u);
+        for (auto* row : page->_seedPanel->_slotArenaSeedList.all()) {
+            EXPECT_EQ(row->_nameText->plainText(), "???");
+            EXPECT_EQ(row->_scoreText->plainText(), "-");
+            EXPECT_EQ(row->blindInfo().size(), 3u) << row->blindInfo();
+        }
+
+        // The line-up of the first opponent, the league rewards and the rules.
+        ASSERT_TRUE(tapUnder(driver, "_infoBtn", "_seedPanel").ok);
+        ASSERT_TRUE(driver.until("ArenaBattleInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "ArenaBattleInfo", "_closeBtn").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_seasonRewardInfoBtn").ok);
+        ASSERT_TRUE(driver.until("ArenaSeasonRewardInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "ArenaSeasonRewardInfo", "_closeBtn").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_infoBtn", 3).ok);
+        ASSERT_TRUE(driver.until("ToastInfoArenaAbility").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "ToastInfoArenaAbility", "_dimBtn").ok);
+        driver.wait(0.5);
+
+        // A shown battle against the first opponent, to its result.
+        int score = D::getPlayerArena()->score;
+        ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        ASSERT_TRUE(driver.until("BattleResultArena", 180).ok);
+        driver.wait(1);
+        EXPECT_EQ(tickets(), 2);
+        auto* result = UIManager::get<PopupBattleResultArena>(UI::Type::BattleResultArena);
+        ASSERT_NE(result, nullptr);
+        if (result->_isWin) {
+            EXPECT_GT(D::getPlayerArena()->score, score);
+            EXPECT_EQ(result->_addScoreText->plainText().front(), '+');
+            EXPECT_TRUE(result->_streakCountObj->activeSelf()) << "two wins before make a streak of three";
+            // The win of the streak lifts the veteran into the next league.
+            ASSERT_TRUE(driver.until("ArenaTierChange").ok);
+            driver.wait(0.5);
+            ASSERT_TRUE(tapOnScreen(driver, "ArenaTierChange", "_dimBtn").ok);
+            driver.wait(0.5);
+        }
+        ASSERT_TRUE(driver.tap("_statisticBtn").ok);
+        ASSERT_TRUE(driver.until("ArenaBattleStatistic").ok);
+        driver.wait(0.5);
+        UIManager::hide(UI::Type::ArenaBattleStatistic);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("Arena").ok);
+        driver.wait(1.5);
+        page = UIManager::get<PageArena>(UI::Type::Arena);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_ticketText->plainText(), "2 / 5");
+        ASSERT_TRUE(driver.tap("_recordToggle").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page->_recordPanel->_recordCountText->plainText(), "1/8") << "the new record comes first";
+        ASSERT_TRUE(driver.tap("_seedToggle").ok);
+        driver.wait(0.5);
+
+        // With skip on the battle runs behind the page, which stays up.
+        ASSERT_TRUE(driver.tap("_skipToggle").ok);
+        EXPECT_TRUE(CombatArenaState::useCombatSkip);
+        ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        ASSERT_TRUE(driver.until("BattleResultArena", 120).ok);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::Arena));
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        driver.wait(1.5);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::Arena));
+        EXPECT_EQ(tickets(), 1);
+        after = D::getPlayerArena()->score;
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(enterArena(driver, &why)) << why;
+        EXPECT_FALSE(UIManager::isActive(UI::Type::ArenaSeasonChampion)) << "a season told stays told";
+        EXPECT_EQ(D::getPlayerArena()->score, after);
+        EXPECT_EQ(D::battleHistoryAttackList.size(), 9u);
+        EXPECT_EQ(tickets(), 1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
