@@ -1,6 +1,7 @@
 // The game's performance figures, one "name value" a line: the big numbers, the tables, a frame of the main stage,
 // the battle's speed, a long list, the opening of screens, the start, memory, and a soak of eight game hours.
 // `corvane_figures [name...]` prints only those figures (the soak alone takes a few minutes).
+#include <fmt/format.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -277,13 +278,20 @@ double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
     UIManager::show(type, sample ? (*sample)() : nullptr);
     d.frames(1);
     double open = msSince(start), cpu = threadCpuMs() - cpuStart;
+    std::string each = fmt::format("{:.1f}", cpu);
     for (int i = 0; i < 8; ++i) {
         cpuStart = threadCpuMs();
         start = Clock::now();
         d.frames(1);
         open = std::max(open, msSince(start));
-        cpu = std::max(cpu, threadCpuMs() - cpuStart);
+        double work = threadCpuMs() - cpuStart;
+        cpu = std::max(cpu, work);
+        each += fmt::format(" {:.1f}", work);
     }
+    // A screen whose thread works long in a frame tells which of its frames: the one that asks for it, or a later one.
+    if (cpu > 12)
+        std::fprintf(stderr, "figures: %s works in its frames of opening: %s ms\n", engine::enumName(type).c_str(),
+                     each.c_str());
     if (cpuMs) *cpuMs = cpu;
     return open;
 }
