@@ -63,9 +63,11 @@ struct PreferenceStore::Impl {
         close();
     }
     /// The stores open in this process, so that one opened on a file waits for the background writes of another.
+    /// The list is never destroyed: a store held by a static (the installed one) closes after the other statics
+    /// have gone, and still takes itself off the list then.
     static std::vector<Impl*>& opened() {
-        static std::vector<Impl*> stores;
-        return stores;
+        static auto* stores = new std::vector<Impl*>();
+        return *stores;
     }
 
     void close() {
