@@ -20,11 +20,9 @@ using foundation::StatType;
 
 namespace {
 
-const IslandsConstModel& constants() {
-    static const IslandsConstModel none;
-    auto c = IslandsDataSet::GetConstModel();
-    return c ? *c : none;
-}
+/// The season's constants, held for as long as the caller reads them (without a table the data set makes an
+/// empty row that only this reference keeps alive).
+Ref<IslandsConstModel> constants() { return IslandsDataSet::GetConstModel(); }
 
 int islandsPresetId() {
     auto party = PartyDataSet::GetParty(PartyType::IslandsBattle);
@@ -34,7 +32,8 @@ int islandsPresetId() {
 }  // namespace
 
 float IslandsDataSet::GetAttributeBeatMul(Attribute a, Attribute t) {
-    auto& c = constants();
+    auto held = constants();
+    auto& c = *held;
     if (a == Attribute::Fire && t == Attribute::Wind) return PositiveOrOne(c.fire_beat_wind);
     if (a == Attribute::Wind && t == Attribute::Earth) return PositiveOrOne(c.wind_beat_earth);
     if (a == Attribute::Earth && t == Attribute::Water) return PositiveOrOne(c.earth_beat_water);
@@ -43,7 +42,8 @@ float IslandsDataSet::GetAttributeBeatMul(Attribute a, Attribute t) {
 }
 
 float IslandsDataSet::GetRoleBeatMul(Role a, Role t) {
-    auto& c = constants();
+    auto held = constants();
+    auto& c = *held;
     if (a == Role::MeleeDealer && t == Role::Supporter) return PositiveOrOne(c.meleedealer_deat_supporter);
     if (a == Role::Supporter && t == Role::Tanker) return PositiveOrOne(c.supporter_deat_tanker);
     if (a == Role::Tanker && t == Role::RangeDealer) return PositiveOrOne(c.tanker_deat_rangedealer);
@@ -53,7 +53,7 @@ float IslandsDataSet::GetRoleBeatMul(Role a, Role t) {
 
 float IslandsDataSet::GetDyingTakenMul(const CombatUnitInfo* target) {
     if (!target || !target->isIslandsDying) return 1;
-    return PositiveOrOne(constants().dying_damage_mul);
+    return PositiveOrOne(constants()->dying_damage_mul);
 }
 
 BBNumber IslandsDataSet::GetIslandsExtraDmgMul(const CombatUnit* a, const CombatUnit* t) {
@@ -64,13 +64,13 @@ BBNumber IslandsDataSet::GetIslandsExtraDmgMul(const CombatUnit* a, const Combat
 }
 
 BBNumber IslandsDataSet::ClampIslandsAtkSpd(const BBNumber& v) {
-    float cap = constants().isl_hero_atkspd_max;
+    float cap = constants()->isl_hero_atkspd_max;
     if (cap <= 0) return v;
     return BBNumber::Min(v, BBNumber(cap));
 }
 
 BBNumber IslandsDataSet::ClampIslandsSkillProb(const BBNumber& v) {
-    float cap = constants().isl_hero_skill_prob_max;
+    float cap = constants()->isl_hero_skill_prob_max;
     if (cap <= 0) return v;
     return BBNumber::Min(v, BBNumber(cap));
 }
