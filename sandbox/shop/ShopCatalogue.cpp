@@ -178,6 +178,16 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("pass_season", 3000);
     c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
     c.entry(208, "Special", 3011, "pass_season", 1, 6);
+    // The islands season's pass tracks, sold from the islands pass page alone.
+    c.sell("islands_pass_advanced", 3000);
+    c.product(3012, "Pass", "inapp_pass_growth", "PassIslands", 666, 1);
+    c.entry(666, "NONE", 3012, "islands_pass_advanced", 1, 7);
+    c.sell("islands_pass_premium", 6800);
+    c.product(3013, "Pass", "inapp_pass_growth", "PassIslands", 667, 1);
+    c.entry(667, "NONE", 3013, "islands_pass_premium", 1, 8);
+    c.sell("islands_pass_bundle", 8800);
+    c.product(3014, "Pass", "inapp_pass_growth", "PassIslands", 668, 1);
+    c.entry(668, "NONE", 3014, "islands_pass_bundle", 1, 9);
 
     // The limited tab: a personal window that opens with the player's counter, and one of its own.
     c.sell("offer_timed", 3000);
