@@ -39,6 +39,7 @@ void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
+void installRookieKing(Server& server);
 void installArena(Server& server);
 
 void installFeatures(Server& server) {
@@ -66,6 +67,7 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGiftShop(server);
+    installRookieKing(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

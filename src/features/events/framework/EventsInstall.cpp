@@ -1,6 +1,7 @@
 #include "features/events/framework/EventsInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/events/contents/screens/SlotEventRankingRewardList.h"
 #include "features/events/daily/screens/PopupPayAdv.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "foundation/core/Locale.h"
@@ -30,6 +31,7 @@ public:
 void installEvents() {
     foundation::Comm::hooks().checkEvent = [](int64_t check) { EventDataSet::checkEvent(check); };
     engine::ComponentRegistry::add<PopupPayAdv>();
+    engine::ComponentRegistry::add<SlotEventRankingRewardList>();
     UIManager::sampleParams().set(UI::Type::PayAdv, [] {
         static SamplePayAdv sample;
         return PopupPayAdv::MakeParam(sample, sample);

@@ -77,6 +77,9 @@ public:
     /// The gift shop's entry, with its dot while a gift-shop reward can be claimed.
     VIEW(engine::Button, tBtn_GiftShop);
     VIEW(engine::GameObject, Obj_GiftShopReddot);
+    /// The newcomer contest's entry, with its dot gathering the dots of the entries it stands for.
+    VIEW_OPTIONAL(engine::Button, _RookieKingBtn);
+    VIEW_OPTIONAL(engine::GameObject, _rookieKingReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
@@ -182,6 +185,8 @@ public:
     /// The spending campaign, after its page, while it can show.
     void OnClickMoneySpentBtn();
     void OnClickGiftShopBtn();
+    /// The contest's hub, after a fresh entry.
+    void OnClickRookieKingBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -233,6 +238,13 @@ public:
     /// Shown once the gift shop is open, and after the servers' first entry reply only while they say so.
     void BuildGiftShopBtn();
     void BuildGiftShopReddot();
+    /// The newcomer contest's entry shows for a player of its level outside its hidden channels until it ends;
+    /// while it shows, the chain package and the seven-day missions' entries hide.
+    static bool CanShowRookieKingEntry();
+    void BuildRookieKingBtn();
+    void BuildRookieKingReddot();
+    void RefreshRookieKingState();
+    void RefreshRookieKingEntryVisibility();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();
