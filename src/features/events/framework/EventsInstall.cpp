@@ -1,9 +1,9 @@
 #include "features/events/framework/EventsInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "features/events/contents/screens/SlotEventRankingRewardList.h"
 #include "features/events/daily/screens/PopupPayAdv.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"

@@ -8,7 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
-#include "features/events/contents/screens/SlotEventRankingRewardList.h"
+#include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "features/social/ranking/screens/SlotRanking.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 
-#include "engine/core/Ref.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
@@ -10,38 +9,41 @@
 
 namespace features {
 
+struct IslandsRankingRewardModel;
 struct RookieKingRewardListModel;
 
-/// One row of a ranking's reward table: the ranks it covers and up to four rewards. The contents' reward popups
-/// fill their lists with it, each handing its own kind of row.
+/// One row of a ranking's reward table: the ranks it covers and up to four rewards. Each kind of reward table
+/// has its own parameter key and builder.
 class SlotEventRankingRewardList : public CustomSlotInterface {
     COMPONENT(SlotEventRankingRewardList)
 public:
-    static constexpr int RewardCount = 4;
     VIEW(engine::Label, _infoText);
     VIEW(SlotResultRewardBtn, _slotReward1);
     VIEW(SlotResultRewardBtn, _slotReward2);
     VIEW(SlotResultRewardBtn, _slotReward3);
     VIEW(SlotResultRewardBtn, _slotReward4);
 
-    /// {"rookieModel"}: a band of the newcomer contest.
-    static ParamRef MakeParam(const engine::Ref<RookieKingRewardListModel>& row);
-    void OnCreate() override;
-    void OnActivate(const UIParam& param) override;
-    void buildRookie(const RookieKingRewardListModel& row);
-
-    /// A band of ranks: "rank n" for a band of one, "ranks n to m" otherwise.
-    static std::string RangeText(int minRank, int maxRank);
-
-private:
+    /// One reward of a range row.
     struct Reward {
         foundation::ResultItemTarget target = foundation::ResultItemTarget::None;
         int id = 0;
         int64_t amount = 0;
     };
-    /// The range text, then each reward with an amount above 0 in its place; the others hidden.
-    void buildRange(int minRank, int maxRank, const std::array<Reward, RewardCount>& rewards);
-    std::array<SlotResultRewardBtn*, RewardCount> rewardSlots();
+
+    static ParamRef MakeParam(const engine::Ref<IslandsRankingRewardModel>& row);
+    /// {"rookieModel"}: a band of the newcomer contest.
+    static ParamRef MakeParam(const engine::Ref<RookieKingRewardListModel>& row);
+    /// The text of the ranks a row covers: one rank, or the first and the last.
+    static std::string RangeText(int minRank, int maxRank);
+
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void buildIslands(const IslandsRankingRewardModel& row);
+    void buildRookie(const RookieKingRewardListModel& row);
+
+private:
+    /// A row of a rank range: the range, then each reward with an amount.
+    void buildRange(int minRank, int maxRank, const std::array<Reward, 4>& rewards);
 };
 
 }  // namespace features
