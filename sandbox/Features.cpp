@@ -40,6 +40,7 @@ void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
 void installRookieKing(Server& server);
+void installBingo(Server& server);
 void installArena(Server& server);
 
 void installFeatures(Server& server) {
@@ -68,6 +69,7 @@ void installFeatures(Server& server) {
     installShop(server);
     installGiftShop(server);
     installRookieKing(server);
+    installBingo(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

@@ -21,6 +21,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
@@ -168,6 +169,7 @@ void UIStageMain::onCreate() {
     wire(Btn_MoneySpent, &UIStageMain::OnClickMoneySpentBtn);
     wire(tBtn_GiftShop, &UIStageMain::OnClickGiftShopBtn);
     if (_RookieKingBtn) wire(_RookieKingBtn, &UIStageMain::OnClickRookieKingBtn);
+    if (_bingoButton) wire(_bingoButton, &UIStageMain::OnClickBingoBtn);
     _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
@@ -182,7 +184,7 @@ void UIStageMain::onCreate() {
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
     // TODO(guild): the guild war pass and its dot. TODO(raid): the
-    // finished raid's button. TODO(daily): the bingo and version news buttons with their dots,
+    // finished raid's button. TODO(daily): the version news button with its dot,
     // the fortune wheel and the second community link.
     // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
@@ -209,6 +211,8 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildSeasonalEventReddot();
     BuildDungeonEventReddot();
     BuildHolidayEvent();
+    BuildBingo();
+    BuildBingoReddot();
     BuildPeriodMissionReddot();
     BuildBossReddot();
     BuildShareBtn();
@@ -286,6 +290,11 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::MoneySpentRefresh, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshPeriodMissionReddot, this);
+    sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoChange, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoNextStage, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoMissionClear, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoAchieveRewardUpdate, &UIStageMain::BuildBingo, this);
     sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
     sub(MMKey::EventMissionUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
@@ -770,11 +779,11 @@ void UIStageMain::BuildRookieKingReddot() {
     bool on = false;
     if (CanShowRookieKingEntry()) {
         auto entry = features::RookieKingDataSet::GetEnterModel();
-        // TODO(daily): the quiz board's dot joins these once the board is here.
         bool periodMission = false;
         for (auto& [id, mission] : _periodMissionDic.items())
             if (mission->HasRedDot()) periodMission = true;
-        on = (entry && entry->has_rookie_king_clear) || periodMission;
+        bool bingo = _bingoReddot && _bingoReddot->activeSelf();
+        on = (entry && entry->has_rookie_king_clear) || bingo || periodMission;
     }
     showIf(_rookieKingReddot, on);
 }
@@ -789,6 +798,20 @@ void UIStageMain::RefreshRookieKingEntryVisibility() {
     BuildPeriodMission();
     BuildChainPackageBtn();
 }
+
+void UIStageMain::BuildBingo() {
+    if (!_bingoButton || !features::BingoDataSet::GetPlayerBingo()) return;
+    showIf(_bingoButton, features::BingoDataSet::IsEntryVisible());
+}
+
+void UIStageMain::BuildBingoReddot() { showIf(_bingoReddot, features::BingoDataSet::HasReddot()); }
+
+void UIStageMain::RefreshBingoReddot() {
+    BuildBingoReddot();
+    BuildRookieKingReddot();
+}
+
+void UIStageMain::OnClickBingoBtn() { UIManager::show(UI::Type::Bingo); }
 
 void UIStageMain::OnClickRookieKingBtn() {
     features::RookieKingLogic::Entry([] { UIManager::show(UI::Type::PageRookieKingEnter, nullptr, false); });

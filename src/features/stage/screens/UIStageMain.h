@@ -79,6 +79,9 @@ public:
     VIEW(engine::GameObject, Obj_GiftShopReddot);
     /// The newcomer contest's entry, with its dot gathering the dots of the entries it stands for.
     VIEW_OPTIONAL(engine::Button, _RookieKingBtn);
+    /// The bingo board's entry, with its dot while something on the board or its missions waits.
+    VIEW_OPTIONAL(engine::Button, _bingoButton);
+    VIEW_OPTIONAL(engine::GameObject, _bingoReddot);
     VIEW_OPTIONAL(engine::GameObject, _rookieKingReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
@@ -187,6 +190,7 @@ public:
     void OnClickGiftShopBtn();
     /// The contest's hub, after a fresh entry.
     void OnClickRookieKingBtn();
+    void OnClickBingoBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -241,6 +245,11 @@ public:
     /// The newcomer contest's entry shows for a player of its level outside its hidden channels until it ends;
     /// while it shows, the chain package and the seven-day missions' entries hide.
     static bool CanShowRookieKingEntry();
+    /// The bingo entry: hidden once every line of the last board with steps is paid; unchanged without a board.
+    void BuildBingo();
+    void BuildBingoReddot();
+    /// The bingo dot, then the contest's dot that gathers it.
+    void RefreshBingoReddot();
     void BuildRookieKingBtn();
     void BuildRookieKingReddot();
     void RefreshRookieKingState();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/period/PeriodMissionLogic.h"
@@ -64,8 +65,8 @@ void PageRookieKingEnter::onActivate(const ParamRef& param) {
     _rightText2->setText(Locale::get("ROOKIEKING_RUSH_PACK", "冲榜礼包"));
     _bottomRText->setText(Locale::get("ROOKIEKING_CHAIN_PACKAGE", "新人连锁"));
     _bottomLText->setText(Locale::get("ROOKIEKING_BOTTOM_LEFT", "特惠充值"));
-    // The seven-day missions open on the event page and the quiz board on its own screen: a button whose screen
-    // the game lacks stays hidden. TODO(event-contents): the event page that shows the seven-day missions.
+    // The seven-day missions open on the event page, the quiz board on its own screen: a button whose screen the
+    // game lacks stays hidden. TODO(event-contents): the event page that shows the seven-day missions.
     showIf(&_leftBtn1->gameObject(), canOpen(UI::Type::Event));
     showIf(&_leftBtn2->gameObject(), canOpen(UI::Type::Bingo));
     BuildRedDots();
@@ -210,8 +211,8 @@ void PageRookieKingEnter::BuildRedDots() {
     showIf(_R2ReDot.get(), model && model->has_rookie_king_pack_clear);
     auto periodMission = EventDataSet::GetEventByType(GameEventType::PeriodMission);
     showIf(_L1ReDot.get(), periodMission && EventDataSet::IsReddot(periodMission));
-    // TODO(daily): the quiz board's dot, from the player's board and its claimable missions; off until it is here.
-    showIf(_L2ReDot.get(), false);
+    auto bingo = BingoDataSet::GetPlayerBingo();
+    showIf(_L2ReDot.get(), bingo && (MissionDataSet::CanClearBingo || bingo->bingo_count > 0));
 }
 
 void PageRookieKingEnter::OnClickRanking() {
