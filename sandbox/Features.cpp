@@ -40,6 +40,7 @@ void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -76,6 +77,7 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
     installChat(server);
 }
 
