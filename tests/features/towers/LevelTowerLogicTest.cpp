@@ -71,6 +71,13 @@ TEST_F(LevelTowerLogicTest, PageCallsInFlightMergeIntoOneRequest) {
     settle();
     EXPECT_TRUE(order.empty()) << "a failed page runs no callback";
     EXPECT_FALSE(L::isPageRequesting());
+
+    // A caller that says where a failure leads is told, also when its call was merged into one in flight.
+    L::Page([&] { order.push_back(1); }, true, [&] { order.push_back(-1); });
+    L::Page([&] { order.push_back(2); }, false, [&] { order.push_back(-2); });
+    settle();
+    EXPECT_EQ(order, (std::vector<int>{-1, -2}));
+    EXPECT_FALSE(L::isPageRequesting());
 }
 
 TEST_F(LevelTowerLogicTest, TheFightKeepsItsIdFromStartToEnd) {
