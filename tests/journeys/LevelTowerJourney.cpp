@@ -60,6 +60,7 @@ TEST(LevelTowerJourney, AWonFloorClimbsOnByItselfAndTheTowerKeepsTheFloor) {
         ASSERT_NE(page(), nullptr);
         ASSERT_NE(page()->shownFloor(), nullptr);
         EXPECT_EQ(page()->shownFloor()->id, 10) << "nine floors are cleared";
+        shot(driver, "level-tower-page");
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_enterBtn"));
         ASSERT_TRUE(driver.until("PopupBattleResultLevelTower", 180).ok);
         driver.wait(0.3);
@@ -69,6 +70,7 @@ TEST(LevelTowerJourney, AWonFloorClimbsOnByItselfAndTheTowerKeepsTheFloor) {
         EXPECT_EQ(LevelTowerDataSet::getPlayerLevelTower()->max_cleared_floor, 10);
         EXPECT_GE(result()->shownRewardCount(), 2) << "the floor's essence, cores and cash";
         EXPECT_FALSE(result()->_chestCountBgObj->activeSelf()) << "floors nine and ten grant the same chests";
+        shot(driver, "level-tower-result");
 
         // No tap: the countdown leaves the result and the next floor's fight begins.
         for (int i = 0; i < 40 && resultShown(); ++i) driver.wait(0.25);
@@ -134,6 +136,7 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         auto preview = LevelTowerDataSet::getIdlePreview();
         ASSERT_NE(preview, nullptr);
         EXPECT_GE(preview->elapsed_seconds, 5400) << "ninety minutes away";
+        shot(driver, "level-tower-idle");
         EXPECT_NE(textOf(driver, "PopupLevelTowerIdleReward/_timeText").find("(up to 8 h)"), std::string::npos)
             << textOf(driver, "PopupLevelTowerIdleReward/_timeText");
         EXPECT_EQ(textOf(driver, "PopupLevelTowerIdleReward/_numText"), "6/10");
@@ -144,6 +147,7 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_labBtn"));
         ASSERT_TRUE(driver.until("PopupLevelTowerLaboratory").ok);
         driver.wait(0.5);
+        shot(driver, "level-tower-laboratory");
         // The second research runs and opens nothing; the first is ready for its next level.
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_researchBtn", 1));
         driver.wait(0.5);

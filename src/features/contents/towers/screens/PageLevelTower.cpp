@@ -325,6 +325,9 @@ void PageLevelTower::BuildFloorReward(const Ref<LevelTowerFloor>& next) {
 }
 
 void PageLevelTower::BuildChestImage() {
+    if (_chestSprites.empty())
+        for (const char* name : {"level_tower_chest_1", "level_tower_chest_2", "level_tower_chest_3"})
+            _chestSprites.push_back(ResourceManager::getSpriteFromAtlas(AtlasName::BASE_POINT, name));
     if (!_shown || _shown->id <= 0 || _chestSprites.empty()) {
         _chestImg->gameObject().setActive(false);
         return;
@@ -334,7 +337,7 @@ void PageLevelTower::BuildChestImage() {
         Log::eEditor("[LevelTower] more stages than chest pictures");
         index = _chestSprites.size() - 1;
     }
-    auto sprite = _chestSprites[static_cast<long long>(index)].sprite();
+    auto sprite = _chestSprites[index];
     _chestImg->setSprite(sprite);
     _chestImg->gameObject().setActive(sprite != nullptr);
 }

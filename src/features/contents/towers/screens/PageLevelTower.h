@@ -57,8 +57,6 @@ public:
     VIEW(engine::Image, _dailyRewardBgImage);
     VIEW(engine::Label, _chestResetText);
     VIEW(engine::Image, _chestImg);
-    /// One chest picture per stage, in stage order.
-    VIEW_LIST(engine::Image, _chestSprites);
     VIEW(engine::Gauge, _stageProgressSlider);
     VIEW(engine::Label, _stageNameText);
     VIEW(engine::GameObject, _floorLockObj);
@@ -119,6 +117,8 @@ private:
     void AfterStart();
     void OnClickMagiciteMine();
     Ref<LevelTowerFloor> _shown;
+    /// One chest picture per stage, in stage order; taken from the atlas when first needed.
+    std::vector<engine::SpriteRef> _chestSprites;
     /// The text of each floor-effect row, in the rows' order.
     std::vector<engine::Label*> _bossEffectTextList;
     foundation::RemainTimer _chestResetTimer;
