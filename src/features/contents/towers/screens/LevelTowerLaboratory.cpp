@@ -11,7 +11,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -40,6 +39,15 @@ Unit unitOf(const std::string& name) {
 int playerLevelOf(int laboratoryId) {
     auto record = D::getPlayerLaboratory(laboratoryId);
     return record ? record->level : 0;
+}
+
+/// A research the tables do not know is a fault of the tables; before they came it is only early.
+void logMissingLaboratory(int id) {
+    std::string line = Locale::format("[LevelTower] 研究所词条配置缺失 laboratory_id={0}", {std::to_string(id)});
+    if (D::getLaboratoryList().empty())
+        Log::w(line);
+    else
+        Log::e(line);
 }
 
 std::string labName(const Ref<LevelTowerLaboratory>& lab) { return lab && lab->name ? *lab->name : std::string(); }
@@ -133,7 +141,7 @@ void SlotLevelTowerLaboratory::OnActivate(const UIParam& param) {
 void SlotLevelTowerLaboratory::Build() {
     _laboratoryModel = D::getLaboratory(_laboratoryId);
     if (!_laboratoryModel) {
-        Log::e(Locale::format("[LevelTower] 研究所词条配置缺失 laboratory_id={0}", {std::to_string(_laboratoryId)}));
+        logMissingLaboratory(_laboratoryId);
         _researchState = State::None;
         return;
     }
@@ -346,9 +354,9 @@ void PopupLevelTowerLaboratoryDes::onActivate(const ParamRef& param) {
 void PopupLevelTowerLaboratoryDes::Build() {
     _laboratoryModel = D::getLaboratory(_laboratoryId);
     if (!_laboratoryModel) {
-        Log::e(Locale::format("[LevelTower] 研究所词条配置缺失 laboratory_id={0}", {std::to_string(_laboratoryId)}));
-        // Before sign-in there are no tables to look in; the popup stays for whoever opened it there.
-        if (foundation::Comm::site(foundation::CommType::main)) onBack();
+        logMissingLaboratory(_laboratoryId);
+        // Before the tables came there is nothing to look in; the popup stays for whoever opened it then.
+        if (!D::getLaboratoryList().empty()) onBack();
         return;
     }
     int level = playerLevelOf(_laboratoryId);
