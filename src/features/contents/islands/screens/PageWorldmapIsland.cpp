@@ -168,8 +168,8 @@ void PageWorldmapIsland::onCreate() {
     });
     _rankBtn->onClick.add(
         *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
-    // TODO(islands): the party slot popup and the gift chain shop open from their buttons once they are built; the
-    // buttons stay hidden until then.
+    Btn_Formation->onClick.add(*this, [] { showKeep(UI::Type::PopupPartyEditIsland); });
+    // TODO(islands): the gift chain shop opens from its button once it is built; the button stays hidden until then.
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
@@ -403,7 +403,11 @@ void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
 }
 
 void PageWorldmapIsland::OnPartyEditClose() {
-    // TODO(islands): the party slot list comes back here when its editor closes.
+    if (IslandsDataSet::PendingReopenPartyEditIsland) {
+        IslandsDataSet::PendingReopenPartyEditIsland = false;
+        showKeep(UI::Type::PopupPartyEditIsland);
+        return;
+    }
     if (IslandsDataSet::PendingReopenBattleInfoIsland) {
         IslandsDataSet::PendingReopenBattleInfoIsland = false;
         OpenBattleInfo(IslandsDataSet::PendingReopenBattleInfoIslandId);
