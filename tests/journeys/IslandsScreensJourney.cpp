@@ -211,6 +211,10 @@ TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) 
     auto options = veteranAtTitleIn(dir);
     Driver driver(options);
     ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    // The season's countdown on the map counts the days left, never below nothing.
+    std::string left = textOf(driver, "_timeText");
+    EXPECT_EQ(left.rfind(Locale::get("ISLANDS.MAP_TIME_LEFT"), 0), 0u) << left;
+    EXPECT_EQ(left.find('-'), std::string::npos) << left;
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankBtn"));
     ASSERT_TRUE(driver.until("PageIslandRanking").ok);
     driver.wait(1);

@@ -14,6 +14,7 @@
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -169,7 +170,9 @@ void PageWorldmapIsland::onCreate() {
     _rankBtn->onClick.add(
         *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
     Btn_Formation->onClick.add(*this, [] { showKeep(UI::Type::PopupPartyEditIsland); });
-    // TODO(islands): the gift chain shop opens from its button once it is built; the button stays hidden until then.
+    Btn_Gift->onClick.add(*this, [] {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(IslandsGiftPackageId), false);
+    });
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
@@ -459,9 +462,10 @@ void PageWorldmapIsland::BuildSeasonTime() {
         return;
     }
     if (_seasonTimer.getRemainCount() <= 0) _seasonTimer.setTime(season->end_at);
-    int64_t left = std::max<int64_t>(0, season->end_at - foundation::TimeControl::getCurrentServerTime());
-    _timeText->setText("剩余时间：" +
-                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, left));
+    // The countdown reads the end time itself; a season already over shows no time left.
+    int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
+    _timeText->setText(Locale::get("ISLANDS.MAP_TIME_LEFT", "剩余时间：") +
+                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end));
 }
 
 // ---- the sea ----
