@@ -271,6 +271,18 @@ json::object inAppCatalogue(int64_t now) {
     c.item(6005, "Magicite", 0, 5000);
     c.entry(kGiftFestivalFreeEntry, "NONE", 6005, "gift_pack_festival_free", 1, 5)["refresh_type"] = "Daily";
 
+    // The newcomer contest's store packs: its rush-pack page sells them, each once.
+    c.sell("rookie_pack", 3000);
+    c.product(kRookiePackProduct, "Package", "inapp_rookie_pack");
+    c.item(kRookiePackProduct, "Cash", 0, 300);
+    c.item(kRookiePackProduct, "GachaTicket", 0, 5);
+    c.entry(kRookiePackEntry, "NONE", kRookiePackProduct, "rookie_pack", 1, 6)["mileage"] = 30;
+    c.sell("rookie_pack_big", 6800);
+    c.product(kRookieBigPackProduct, "Package", "inapp_rookie_pack_big");
+    c.item(kRookieBigPackProduct, "Cash", 0, 680);
+    c.item(kRookieBigPackProduct, "SkinTicket", 0, 2);
+    c.entry(kRookieBigPackEntry, "NONE", kRookieBigPackProduct, "rookie_pack_big", 1, 7)["mileage"] = 68;
+
     // The first-purchase bonus: three days of rewards.
     for (int day = 1; day <= 3; ++day) {
         c.firstDays.push_back(json::object{{"id", day * 10 + 1},

@@ -1,6 +1,7 @@
 #include "features/events/framework/screens/SlotEventRankingRewardList.h"
 
 #include "features/contents/islands/data/IslandsBeans.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "foundation/core/Locale.h"
 
 namespace features {
@@ -10,6 +11,12 @@ using foundation::Locale;
 ParamRef SlotEventRankingRewardList::MakeParam(const engine::Ref<IslandsRankingRewardModel>& row) {
     auto p = makeParam();
     if (row) p->set("islandsRewardModel", row);
+    return p;
+}
+
+ParamRef SlotEventRankingRewardList::MakeParam(const engine::Ref<RookieKingRewardListModel>& row) {
+    auto p = makeParam();
+    if (row) p->set("rookieModel", row);
     return p;
 }
 
@@ -27,8 +34,17 @@ void SlotEventRankingRewardList::OnCreate() {
 void SlotEventRankingRewardList::OnActivate(const UIParam& param) {
     if (!isInit) OnCreate();
     CustomSlotInterface::OnActivate(param);
-    if (auto row = param.getOr<engine::Ref<IslandsRankingRewardModel>>("islandsRewardModel", nullptr))
+    if (auto row = param.getOr<engine::Ref<RookieKingRewardListModel>>("rookieModel", nullptr))
+        buildRookie(*row);
+    else if (auto row = param.getOr<engine::Ref<IslandsRankingRewardModel>>("islandsRewardModel", nullptr))
         buildIslands(*row);
+}
+
+void SlotEventRankingRewardList::buildRookie(const RookieKingRewardListModel& row) {
+    std::array<Reward, 4> rewards;
+    for (int k = 0; k < RookieKingRewardListModel::RewardCount && k < 4; ++k)
+        rewards[static_cast<size_t>(k)] = {row.reward_target[k], row.reward_id[k], row.reward_amount[k]};
+    buildRange(row.min_rank, row.max_rank, rewards);
 }
 
 void SlotEventRankingRewardList::buildIslands(const IslandsRankingRewardModel& row) {

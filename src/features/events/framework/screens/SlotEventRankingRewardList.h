@@ -10,6 +10,7 @@
 namespace features {
 
 struct IslandsRankingRewardModel;
+struct RookieKingRewardListModel;
 
 /// One row of a ranking's reward table: the ranks it covers and up to four rewards. Each kind of reward table
 /// has its own parameter key and builder.
@@ -30,12 +31,15 @@ public:
     };
 
     static ParamRef MakeParam(const engine::Ref<IslandsRankingRewardModel>& row);
+    /// {"rookieModel"}: a band of the newcomer contest.
+    static ParamRef MakeParam(const engine::Ref<RookieKingRewardListModel>& row);
     /// The text of the ranks a row covers: one rank, or the first and the last.
     static std::string RangeText(int minRank, int maxRank);
 
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
     void buildIslands(const IslandsRankingRewardModel& row);
+    void buildRookie(const RookieKingRewardListModel& row);
 
 private:
     /// A row of a rank range: the range, then each reward with an amount.
