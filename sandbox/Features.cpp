@@ -40,6 +40,8 @@ void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
 void installArena(Server& server);
+void installRelics(Server& server);
+void installStarryCoast(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -76,6 +78,8 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRelics(server);
+    installStarryCoast(server);
     installChat(server);
 }
 
