@@ -86,13 +86,25 @@ void restore(Call& call) {
 
 }  // namespace
 
+/// The player's record of a relic, made (with no piece) when there is none.
+json::object* coastRelicRecord(Call& call, int64_t relicId) {
+    if (auto* r = playerRelic(call, relicId)) return r;
+    call.list("player_relic").push_back(relicRecord(relicId, 0, false));
+    return &call.list("player_relic").back().as_object();
+}
+
+int64_t coastRelicDupCoin(int64_t relicId) {
+    const Relic* row = relicOf(relicId);
+    return row ? row->dupCoin : 0;
+}
+
 void installRelics(Server& server) {
     server.table("relic", relicTables);
     server.sample([](json::object& account, SampleContext& sample) {
         json::array relics;
         // One restored, one ready to restore, one on its way; the rest unfound.
         if (sample.veteran())
-            relics = json::array{relicRecord(101, 5, true), relicRecord(201, 5, false), relicRecord(301, 3, false)};
+            relics = json::array{relicRecord(201, 5, true), relicRecord(101, 5, false), relicRecord(301, 3, false)};
         account["player_relic"] = std::move(relics);
     });
     server.on("relic/restore", restore);

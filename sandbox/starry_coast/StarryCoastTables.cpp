@@ -6,6 +6,12 @@
 #include "server/Sandbox.h"
 
 namespace sandbox {
+
+void makeVeteranCoastMap(json::object& account, const json::object& tables, Chance& chance);
+void installStarryCoastActions(Server& server);
+
+json::object& starryCoastRecord(Call& call) { return call.state("player_starry_coast"); }
+
 namespace {
 
 constexpr int kMaxShovel = 10;
@@ -28,7 +34,7 @@ struct Research {
 constexpr Research kResearch[] = {
     {1, "MaxHp", 0, 0, 5, 2, 20},
     {2, "GetCoastShovel", 0, 0, 5, 1, 0},
-    {3, "SweepCost", 1, 1, 3, -1, 5},
+    {3, "SweepCost", 0, 0, 3, -1, 5},
     {4, "SweepDifficulty", 0, 0, 4, 1, 0},
     {5, "AddCoastGunDamage", 2, 2, 3, 1, 1},
     {6, "AddTileArrange", 0, 0, 1, 1, 0},
@@ -87,7 +93,7 @@ json::object coastTables() {
     return json::object{{"starry_coast_model_set", std::move(set)}};
 }
 
-json::object& coast(Call& call) { return call.state("player_starry_coast"); }
+json::object& coast(Call& call) { return starryCoastRecord(call); }
 
 void makeCoast(json::object& account, SampleContext& sample) {
     if (sample.veteran()) {
@@ -100,7 +106,13 @@ void makeCoast(json::object& account, SampleContext& sample) {
                                                       {"clear_map_list", "11 12"},
                                                       {"buy_coast_shovel_count", 0},
                                                       {"daily_refresh_at", 0}};
+        makeVeteranCoastMap(account, coastTables(), sample.chance);
+        // A sweep costs four shovels and takes Normal maps; research 5 waits for research 2, research 6 is at its top.
+        account["player_starry_coast_research"] =
+            json::array{json::object{{"research_id", 3}, {"level", 1}}, json::object{{"research_id", 4}, {"level", 2}},
+                        json::object{{"research_id", 6}, {"level", 1}}};
     } else {
+        account["player_starry_coast_research"] = json::array{};
         account["player_starry_coast"] = json::object{{"coast_coin", 0},      {"coast_shovel", kMaxShovel},
                                                       {"coast_gun", 0},       {"last_coast_shovel_at", sample.now},
                                                       {"clear_map_list", ""}, {"buy_coast_shovel_count", 0},
@@ -126,6 +138,7 @@ void installStarryCoast(Server& server) {
     server.wallet().define("CoastShovel", holding("coast_shovel"));
     server.wallet().define("CoastGun", holding("coast_gun"));
     server.wallet().define("CoastCoin", holding("coast_coin"));
+    installStarryCoastActions(server);
 }
 
 }  // namespace sandbox

@@ -17,7 +17,7 @@ using D = RelicDataSet;
 
 namespace {
 
-constexpr int kReady = 201;    // five pieces, waiting
+constexpr int kReady = 101;    // five pieces, waiting
 constexpr int kPartial = 301;  // three pieces
 
 int cellOf(Driver& driver, int relicId) {

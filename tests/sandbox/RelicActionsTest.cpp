@@ -31,7 +31,7 @@ TEST_F(RelicSandboxTest, ARelicIsRestoredOnceWithAllItsPieces) {
     } refused[] = {{"301", "not_enough_relic"},
                    {"999", "not_update_relic"},
                    {"402", "not_update_relic"},
-                   {"101", "already_restore"},
+                   {"201", "already_restore"},
                    {"102", "not_enough_relic"}};
     for (auto& c : refused) {
         auto reply = post("/game/relic/restore", {{"relic_id", c.relic}});
@@ -39,11 +39,11 @@ TEST_F(RelicSandboxTest, ARelicIsRestoredOnceWithAllItsPieces) {
         EXPECT_EQ(textAt(reply.response(), "message"), c.refusal) << c.relic;
     }
     EXPECT_FALSE(restored(301));
-    auto done = post("/game/relic/restore", {{"relic_id", "201"}});
+    auto done = post("/game/relic/restore", {{"relic_id", "101"}});
     ASSERT_EQ(done.status, 200);
     EXPECT_TRUE(done.at("player_relic").at("is_restore").as_bool());
-    EXPECT_TRUE(restored(201));
-    EXPECT_EQ(textAt(post("/game/relic/restore", {{"relic_id", "201"}}).response(), "message"), "already_restore");
+    EXPECT_TRUE(restored(101));
+    EXPECT_EQ(textAt(post("/game/relic/restore", {{"relic_id", "101"}}).response(), "message"), "already_restore");
 }
 
 }  // namespace
