@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
@@ -23,6 +24,12 @@ void installFarm() {
     ComponentRegistry::add<PopupBattleResultFarm>();
     ComponentRegistry::add<CropStageSet>();
     ComponentRegistry::add<PopupFarmCrop>();
+    ComponentRegistry::add<FarmCropItem>();
+    ComponentRegistry::add<FarmQualityCrops>();
+    ComponentRegistry::add<FarmSeedFilterOption>();
+    ComponentRegistry::add<PageRelationshipFarmSeed>();
+    ComponentRegistry::add<FarmSlotEventRanking>();
+    ComponentRegistry::add<PageFarmRanking>();
     installFarmBattle();
 
     using Type = UI::Type;
