@@ -7,6 +7,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "foundation/core/ResultItemFarm.h"
 #include "foundation/ui/UIManager.h"
 
@@ -30,6 +31,8 @@ void installFarm() {
     ComponentRegistry::add<PageRelationshipFarmSeed>();
     ComponentRegistry::add<FarmSlotEventRanking>();
     ComponentRegistry::add<PageFarmRanking>();
+    ComponentRegistry::add<SlotFarmTokenShop>();
+    ComponentRegistry::add<PopupFarmTokenShop>();
     installFarmBattle();
 
     using Type = UI::Type;

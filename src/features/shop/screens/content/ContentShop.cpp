@@ -104,7 +104,9 @@ void SlotContentShop::OnActivate(const UIParam& param) {
     BuildStock();
 }
 
-void SlotContentShop::BuildSoldOut() { skinSoldOut = ContentShop::OwnsSkin(_good.rewardType, _good.rewardId); }
+void SlotContentShop::BuildSoldOut() {
+    skinSoldOut = ContentShop::OwnsSkin(_good.rewardType, _good.rewardId) || OwnsReward();
+}
 
 void SlotContentShop::BuildInfo() {
     _nameText->setText(ResultItemUtil::GetName(_good.rewardType, _good.rewardId));

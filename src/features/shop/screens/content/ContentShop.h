@@ -100,6 +100,8 @@ public:
 protected:
     /// Reads the good from the entry's parameters; false draws nothing.
     virtual bool ReadGood(const UIParam& param, ContentShopGood& good) = 0;
+    /// Sold out by ownership beyond skins: a shop whose goods can be owned once says which (none by default).
+    virtual bool OwnsReward() const { return false; }
     /// The refusal order of this shop.
     virtual std::vector<Check> Checks() const { return {Check::Skin, Check::Resource, Check::Count, Check::Objective}; }
     /// The refusal of a good whose requirement is not met.
