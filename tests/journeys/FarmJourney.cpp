@@ -5,9 +5,11 @@
 
 #include "engine/text/Label.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -132,6 +134,97 @@ TEST(FarmJourney, AFightFromTheColoursSpendsATicketShowsItsChestsAndARestartKeep
         auto* page = bossPage();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->_ticketCountText->plainText(), "2/5");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+int fruitIn(int slotIndex) {
+    auto slot = FarmDataSet::GetWarehouseSlotByIndex(slotIndex);
+    return slot ? slot->count : 0;
+}
+
+int tokens() {
+    auto farm = FarmDataSet::PlayerFarm();
+    return farm ? farm->token_count : -1;
+}
+
+/// Signs in and loads the farm and its warehouse as the farm's sell button does.
+bool loadWarehouse(Driver& driver, std::string* why) {
+    if (!signInForHeroes(driver, why, 4)) return false;
+    UIManager::HideAllPopup();
+    bool loaded = false;
+    FarmLogic::Page([&] { FarmLogic::WarehousePage([&] { loaded = true; }); });
+    if (!waitUntil(driver, [&] { return loaded; }, 10)) {
+        *why = "the farm and its warehouse did not load";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The warehouse has no button of its own yet (the farm page that holds it is still to come), so the journey opens
+// it as that button would and plays everything inside with real taps.
+TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
+    TempFolder dir("farm-warehouse-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(loadWarehouse(driver, &why)) << why;
+        ASSERT_EQ(fruitIn(1), 24);
+        UIManager::show(UI::Type::PopupSellFarmReinforce);
+        ASSERT_TRUE(driver.until("PopupSellFarmReinforce").ok);
+        driver.wait(0.5);
+        auto* warehouse = UIManager::get<PopupSellFarmReinforce>(UI::Type::PopupSellFarmReinforce);
+        ASSERT_NE(warehouse, nullptr);
+        ASSERT_FALSE(warehouse->cells().empty());
+        EXPECT_EQ(warehouse->cells().front().slotIndex, 1);
+        shot(driver, "farm-warehouse");
+
+        // Nothing chosen: the sale asks for a fruit first; the first slot's fruit then opens the sale.
+        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt));
+        ASSERT_TRUE(tapUnder(driver, "_btn", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        EXPECT_EQ(warehouse->selectedSlotIndex(), 1);
+        ASSERT_TRUE(tapUnder(driver, "Btn_Sale", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("PopupFarmSellOpt").ok);
+        driver.wait(0.5);
+        auto* sale = UIManager::get<PopupFarmSellOpt>(UI::Type::PopupFarmSellOpt);
+        ASSERT_NE(sale, nullptr);
+        EXPECT_EQ(sale->maxCount(), 24);
+        EXPECT_EQ(sale->sellCount(), 1);
+        ASSERT_TRUE(tapUnder(driver, "_plusBtn", "Popup-FarmSellOpt", 0, 0.3).ok);
+        EXPECT_EQ(sale->sellCount(), 2);
+        shot(driver, "farm-sell");
+        int before = tokens();
+        ASSERT_TRUE(tapUnder(driver, "_sellBtn", "Popup-FarmSellOpt", 0, 0.4).ok);
+        ASSERT_TRUE(driver.until("RewardList", 10).ok);
+        driver.wait(1);
+        EXPECT_GT(tokens(), before) << "the fruit pays tokens";
+        EXPECT_EQ(fruitIn(1), 22);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmSellOpt));
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-RewardList", 0, 0.4).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(warehouse->selectedSlotIndex(), 1) << "the slot still holds fruit and stays chosen";
+
+        // Batch mode ticks every slot with fruit, the VIP slot of the ended privilege too; cancel leaves it.
+        ASSERT_TRUE(tapUnder(driver, "Btn_Batch", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        EXPECT_TRUE(warehouse->batchMode());
+        EXPECT_EQ(warehouse->ticked().size(), 7u);
+        EXPECT_TRUE(warehouse->ticked().contains(1001));
+        ASSERT_TRUE(tapUnder(driver, "Btn_cancel", "Popup-SellFarmReinforce", 0, 0.4).ok);
+        EXPECT_FALSE(warehouse->batchMode());
+        EXPECT_TRUE(warehouse->ticked().empty());
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(loadWarehouse(driver, &why)) << why;
+        EXPECT_EQ(fruitIn(1), 22) << "the warehouse is as it was left";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -8,6 +8,7 @@
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
+#include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/core/ResultItemFarm.h"
 #include "foundation/ui/UIManager.h"
 
@@ -33,11 +34,21 @@ void installFarm() {
     ComponentRegistry::add<PageFarmRanking>();
     ComponentRegistry::add<SlotFarmTokenShop>();
     ComponentRegistry::add<PopupFarmTokenShop>();
+    ComponentRegistry::add<SlotFarmFruitRewardExpand>();
+    ComponentRegistry::add<SlotFarmFruitRewardSeepBtn>();
+    ComponentRegistry::add<PopupSellFarmReinforce>();
+    ComponentRegistry::add<PopupFarmSellOpt>();
     installFarmBattle();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
     samples.set(Type::BattleResultFarm, [] { return PopupBattleResultFarm::makeParam(true, {}); });
+    samples.set(Type::PopupFarmSellOpt, [] {
+        for (auto& slot : FarmDataSet::WarehouseSlotList())
+            if (slot && slot->fruit_id > 0 && slot->count > 0)
+                return PopupFarmSellOpt::MakeParam(slot->slot_index, nullptr);
+        return PopupFarmSellOpt::MakeParam(1, nullptr);
+    });
     samples.set(Type::PopupFarmCrop, [] { return PopupFarmCrop::MakeParam(20303); });
     samples.set(Type::PopupFarmBattleDifficulty, [] { return PopupFarmBattleDifficulty::MakeParam(nullptr, 0); });
 }
