@@ -9,6 +9,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "features/contents/farm/screens/PopupFarmDressup.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -225,6 +226,49 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         std::string why;
         ASSERT_TRUE(loadWarehouse(driver, &why)) << why;
         EXPECT_EQ(fruitIn(1), 22) << "the warehouse is as it was left";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// Like the warehouse, the looks have no button of their own until the farm page comes; the journey opens them as
+// that button would, and a look is worn with real taps and kept across a restart.
+TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
+    TempFolder dir("farm-looks-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    auto openLooks = [](Driver& driver) -> PopupFarmDressup* {
+        UIManager::show(UI::Type::PopupFarmDressup);
+        if (!driver.until("PopupFarmDressup").ok) return nullptr;
+        driver.wait(1);
+        return UIManager::get<PopupFarmDressup>(UI::Type::PopupFarmDressup);
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        UIManager::HideAllPopup();
+        auto* looks = openLooks(driver);
+        ASSERT_NE(looks, nullptr);
+        EXPECT_EQ(looks->selectedPartIndex(), 0) << "the windmills first";
+        EXPECT_EQ(looks->currentDressId(), 201) << "the windmill worn is previewed";
+        EXPECT_EQ(looks->listed(), (std::vector<int>{101, 201, 301})) << "the hidden look is listed once owned";
+        EXPECT_EQ(looks->selectedEntry(), 1);
+        // The six tabs come first; the first look of the list is the seventh button of its name.
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmDressup", 6, 0.4).ok);
+        EXPECT_EQ(looks->currentDressId(), 101);
+        ASSERT_TRUE(tapUnder(driver, "tBtn_Change", "Popup-FarmDressup", 0, 0.6).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(FarmDataSet::GetEquippedDressId(FarmDressUpType::Windmill), 101);
+        shot(driver, "farm-looks");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        UIManager::HideAllPopup();
+        auto* looks = openLooks(driver);
+        ASSERT_NE(looks, nullptr);
+        EXPECT_EQ(looks->currentDressId(), 101) << "the look worn is kept";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

@@ -7,6 +7,7 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "features/contents/farm/screens/PopupFarmDressup.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/core/ResultItemFarm.h"
@@ -38,6 +39,10 @@ void installFarm() {
     ComponentRegistry::add<SlotFarmFruitRewardSeepBtn>();
     ComponentRegistry::add<PopupSellFarmReinforce>();
     ComponentRegistry::add<PopupFarmSellOpt>();
+    ComponentRegistry::add<SlotFarmToggle>();
+    ComponentRegistry::add<SlotFarmThumbnail>();
+    ComponentRegistry::add<PopupFarmDressup>();
+    ComponentRegistry::add<UIFarmDressThing>();
     installFarmBattle();
 
     using Type = UI::Type;
