@@ -10,6 +10,7 @@
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/contents/farm/screens/PopupFarmDressup.h"
+#include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -269,6 +270,70 @@ TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
         auto* looks = openLooks(driver);
         ASSERT_NE(looks, nullptr);
         EXPECT_EQ(looks->currentDressId(), 101) << "the look worn is kept";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+namespace {
+
+int seedsOf(int seedId) {
+    for (auto& s : FarmDataSet::SeedList())
+        if (s && s->seed_id == seedId) return s->count;
+    return 0;
+}
+
+}  // namespace
+
+// The seed bag is opened, like the warehouse, as the farm's bag button would, after the seed list: three carrots
+// of the first quality become one of the second for farm tokens, and a restart keeps the bag as it was left.
+TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
+    TempFolder dir("farm-bag-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    auto openBag = [](Driver& driver, std::string* why) -> PopupFarmReinforce* {
+        if (!signInForHeroes(driver, why, 4)) return nullptr;
+        UIManager::HideAllPopup();
+        bool loaded = false;
+        FarmLogic::Page([&] { FarmLogic::SeedList([&] { loaded = true; }); });
+        if (!waitUntil(driver, [&] { return loaded; }, 10)) return nullptr;
+        UIManager::show(UI::Type::PopupFarmReinforce, PopupFarmReinforce::MakeCompoundParam(nullptr));
+        if (!driver.until("PopupFarmReinforce").ok) return nullptr;
+        driver.wait(0.8);
+        return UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce);
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        auto* bag = openBag(driver, &why);
+        ASSERT_NE(bag, nullptr) << why;
+        ASSERT_EQ(seedsOf(10101), 9);
+        EXPECT_EQ(bag->mode(), PopupFarmReinforce::ReinforceMode::Compound);
+        ASSERT_FALSE(bag->seeds().empty());
+        EXPECT_EQ(bag->seeds().front()->seed_id, 10101) << "the bag lists the seeds by id";
+        ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmReinforce", 0, 0.4).ok);
+        ASSERT_NE(bag->selectedRule(), nullptr);
+        EXPECT_EQ(bag->selectedRule()->to_seed_id, 10201);
+        EXPECT_EQ(bag->Text_ConversionRate->plainText(), "3:1");
+        int tokens = FarmDataSet::PlayerFarm()->token_count;
+        ASSERT_TRUE(tapUnder(driver, "_okBtn", "Popup-FarmReinforce", 0, 0.8).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(seedsOf(10101), 6);
+        EXPECT_EQ(seedsOf(10201), 6);
+        EXPECT_EQ(FarmDataSet::PlayerFarm()->token_count, tokens - 10);
+        // The plant side shows the first seed's crop.
+        ASSERT_TRUE(tapUnder(driver, "Btn_Reset", "Popup-FarmReinforce", 0, 0.4).ok);
+        EXPECT_EQ(bag->mode(), PopupFarmReinforce::ReinforceMode::Plant);
+        EXPECT_EQ(bag->selectedPlantSeedId(), 10101);
+        EXPECT_EQ(bag->_seedInfo->seedId(), 10101);
+        shot(driver, "farm-bag");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        auto* bag = openBag(driver, &why);
+        ASSERT_NE(bag, nullptr) << why;
+        EXPECT_EQ(seedsOf(10101), 6);
+        EXPECT_EQ(seedsOf(10201), 6);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }

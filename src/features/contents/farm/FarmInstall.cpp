@@ -8,6 +8,7 @@
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/contents/farm/screens/PopupFarmDressup.h"
+#include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "foundation/core/ResultItemFarm.h"
@@ -43,6 +44,8 @@ void installFarm() {
     ComponentRegistry::add<SlotFarmThumbnail>();
     ComponentRegistry::add<PopupFarmDressup>();
     ComponentRegistry::add<UIFarmDressThing>();
+    ComponentRegistry::add<SlotResultRewardSeepBtn>();
+    ComponentRegistry::add<PopupFarmReinforce>();
     installFarmBattle();
 
     using Type = UI::Type;
@@ -54,6 +57,7 @@ void installFarm() {
                 return PopupFarmSellOpt::MakeParam(slot->slot_index, nullptr);
         return PopupFarmSellOpt::MakeParam(1, nullptr);
     });
+    samples.set(Type::PopupFarmReinforce, [] { return PopupFarmReinforce::MakeCompoundParam(nullptr); });
     samples.set(Type::PopupFarmCrop, [] { return PopupFarmCrop::MakeParam(20303); });
     samples.set(Type::PopupFarmBattleDifficulty, [] { return PopupFarmBattleDifficulty::MakeParam(nullptr, 0); });
 }

@@ -1,9 +1,10 @@
-// The farm shop's rules as its goods read them: the first refusal of a tap in the farm's order, the stock looks,
-// and how a good that passes is bought.
+// The farm shop's and the seed bag's rules as their screens read them: the first refusal of a tap in the farm's order,
+// the stock looks and how a good that passes is bought; the seeds the bag lists and the batches a rule makes.
 #include <gtest/gtest.h>
 
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
+#include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "support/EngineFixture.h"
 
@@ -75,6 +76,36 @@ TEST_F(FarmShopScreensTest, APassingGoodIsBoughtByItsKindAndLimit) {
     EXPECT_FALSE(SlotFarmTokenShop::IsObjectiveLocked(*objective)) << "a value of 0 asks for nothing";
     EXPECT_FALSE(SlotFarmTokenShop::IsObjectiveLocked(*row("{}")));
     EXPECT_TRUE(SlotFarmTokenShop::IsObjectiveLocked(*row(R"({"objective":"StageClearBest","objective_value":3})")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FarmSeedBag, TheBagListsHeldSeedsByIdAndCountsBatchesBySeedsAndTokens) {
+    FarmDataSet::ApplyFarmPage(Json::parse(R"({"player_farm":{"player_id":100,"token_count":25},"seed_list":[
+        {"id":1,"seed_id":20101,"count":2},{"id":2,"seed_id":10101,"count":7},{"id":3,"seed_id":0,"count":4},
+        {"id":4,"seed_id":30101,"count":0},{"id":5,"seed_id":10101,"count":1}]})"));
+    std::vector<int64_t> order;
+    for (auto& s : PopupFarmReinforce::MakeSeedList()) order.push_back(s->id);
+    EXPECT_EQ(order, (std::vector<int64_t>{2, 5, 1})) << "by seed id, equal ids in the servers' order";
+
+    auto rule = [](int need, int cost) {
+        FarmSeedSynthesizeModel r;
+        r.need_seed_amount = need;
+        r.farmtoken_cost = cost;
+        return r;
+    };
+    struct Case {
+        int need, cost, owned;
+        bool asMany;
+        int count;
+    };
+    for (auto c : {Case{3, 10, 7, true, 2}, Case{3, 10, 7, false, 1}, Case{3, 20, 9, true, 1}, Case{0, 0, 5, true, 5},
+                   Case{1, 0, 5, true, 5}, Case{3, 10, 2, true, 0}, Case{3, 100, 9, false, 1}})
+        EXPECT_EQ(PopupFarmReinforce::PendingSynthesizeCount(rule(c.need, c.cost), c.owned, c.asMany), c.count)
+            << c.need << " " << c.cost << " " << c.owned << " " << c.asMany;
+    FarmDataSet::ClearPlayerFarmPage();
 }
 
 }  // namespace
