@@ -10,8 +10,10 @@
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/contents/farm/screens/PopupFarmDressup.h"
+#include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -157,7 +159,11 @@ bool loadWarehouse(Driver& driver, std::string* why) {
     if (!signInForHeroes(driver, why, 4)) return false;
     UIManager::HideAllPopup();
     bool loaded = false;
-    FarmLogic::Page([&] { FarmLogic::WarehousePage([&] { loaded = true; }); });
+    FarmLogic::Page([&] {
+        // The farm page lifts the cover the farm comes in under; without the page, the journey does.
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        FarmLogic::WarehousePage([&] { loaded = true; });
+    });
     if (!waitUntil(driver, [&] { return loaded; }, 10)) {
         *why = "the farm and its warehouse did not load";
         return false;
@@ -293,7 +299,11 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
         if (!signInForHeroes(driver, why, 4)) return nullptr;
         UIManager::HideAllPopup();
         bool loaded = false;
-        FarmLogic::Page([&] { FarmLogic::SeedList([&] { loaded = true; }); });
+        FarmLogic::Page([&] {
+            // The farm page lifts the cover the farm comes in under; without the page, the journey does.
+            foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+            FarmLogic::SeedList([&] { loaded = true; });
+        });
         if (!waitUntil(driver, [&] { return loaded; }, 10)) return nullptr;
         UIManager::show(UI::Type::PopupFarmReinforce, PopupFarmReinforce::MakeCompoundParam(nullptr));
         if (!driver.until("PopupFarmReinforce").ok) return nullptr;
@@ -336,4 +346,39 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
         EXPECT_EQ(seedsOf(10201), 6);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The visit records, opened as the farm's visitors button would: the visitors first, their profiles filling in one
+// at a time, then the player's own visits, and a visitor's profile from its record.
+TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    bool loaded = false;
+    FarmLogic::Page([&] {
+        // The farm page lifts the cover the farm comes in under; without the page, the journey does.
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        loaded = true;
+    });
+    ASSERT_TRUE(waitUntil(driver, [&] { return loaded; }, 10));
+    ASSERT_FALSE(FarmDataSet::VisitLogList().empty());
+    UIManager::show(UI::Type::PopupFarmFriendVistor);
+    ASSERT_TRUE(driver.until("PopupFarmFriendVistor").ok);
+    auto* visits = UIManager::get<PopupFarmFriendVistor>(UI::Type::PopupFarmFriendVistor);
+    ASSERT_NE(visits, nullptr);
+    driver.wait(2);
+    EXPECT_FALSE(visits->isGuestTab());
+    EXPECT_GE(visits->shownCount(), 1u);
+    EXPECT_GE(visits->cachedProfiles(), 1u) << "the visitors' profiles came one at a time";
+    shot(driver, "farm-visitors");
+    ASSERT_TRUE(driver.tap("Tab_2").ok);
+    driver.wait(2);
+    EXPECT_TRUE(visits->isGuestTab());
+    EXPECT_EQ(visits->shownCount(), FarmDataSet::MyVisitLogList().size());
+    ASSERT_TRUE(driver.tap("Tab_1").ok);
+    driver.wait(1);
+    ASSERT_TRUE(tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5).ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup", 10).ok) << "a record opens its player's profile";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

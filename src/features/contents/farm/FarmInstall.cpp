@@ -8,6 +8,7 @@
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/contents/farm/screens/PopupFarmDressup.h"
+#include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
@@ -46,6 +47,8 @@ void installFarm() {
     ComponentRegistry::add<UIFarmDressThing>();
     ComponentRegistry::add<SlotResultRewardSeepBtn>();
     ComponentRegistry::add<PopupFarmReinforce>();
+    ComponentRegistry::add<SlotFarmVistorTrack>();
+    ComponentRegistry::add<PopupFarmFriendVistor>();
     installFarmBattle();
 
     using Type = UI::Type;
