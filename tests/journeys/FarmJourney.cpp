@@ -382,3 +382,38 @@ TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
     ASSERT_TRUE(driver.until("UserInfoPopup", 10).ok) << "a record opens its player's profile";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+// A started fight whose boss the tables do not know cannot be fought: the cover comes down, the farm leaves its
+// battle mode, the error is logged and the player is back on the boss page, which plays on.
+TEST(FarmJourney, AFightWithoutItsBossLeadsBackToTheBossPage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
+    // The tables as the client holds them, with the stages but without any boss.
+    FarmDataSet::InitModel(engine::Json::parse(R"({"farm_model_set":{"const":[{"field":"max_ticket","value":"5"}],
+      "boss_monster":[],"boss_stage":[{"id":2,"monster_id":2,"unlock_level":1,"monster_level_max":7,
+      "monster_level_reward":2}],"boss_seed_drop":[],"seed":[],"fruit":[],"steal_seed":[],"weight_factor":[],
+      "seed_synthesize":[],"level":[],"level_exp":[],"shop":[],"boss_mileage_reward":[],"boss_monthly_reward":[],
+      "boss_reward_content":[]}})"));
+    bool refreshed = false;
+    FarmLogic::BattlePage([&] { refreshed = true; });
+    ASSERT_TRUE(waitUntil(driver, [&] { return refreshed; }, 10));
+    ASSERT_EQ(tickets(), 3);
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    driver.wait(3);
+    ASSERT_TRUE(driver.until("PageWorldmapFarmBattle", 20).ok);
+    driver.wait(1);
+    EXPECT_FALSE(FarmDataSet::IsFarmBossBattleMode());
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left up";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultFarm));
+    bool told = false;
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("CombatFarmReadyState") != std::string::npos)
+            told = true;
+        else
+            ADD_FAILURE() << "error logged: " << e;
+    EXPECT_TRUE(told) << "the missing boss is logged";
+    auto* page = bossPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->_ticketCountText->plainText(), "2/5") << "the started fight took its ticket";
+}
