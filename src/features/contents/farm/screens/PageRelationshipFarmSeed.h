@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -130,6 +131,16 @@ class FarmSlotEventRanking : public engine::Component {
     COMPONENT(FarmSlotEventRanking)
 public:
     VIEW_OPTIONAL(engine::GameObject, tRankContentS);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, tCaptainFigure);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, tCaptainFigure2);
+    VIEW_OPTIONAL(engine::SkeletonGraphic, tCaptainFigure3);
+    VIEW_OPTIONAL(engine::Label, tText_LevelValue);
+    VIEW_OPTIONAL(engine::Label, tText_LevelValue2);
+    VIEW_OPTIONAL(engine::Label, tText_LevelValue3);
+    VIEW_OPTIONAL(engine::GameObject, tThisList);
+    VIEW_OPTIONAL(engine::GameObject, tObj_Joining);
+    VIEW_OPTIONAL(engine::GameObject, tObj_Joining2);
+    VIEW_OPTIONAL(engine::GameObject, tObj_Joining3);
     VIEW_OPTIONAL(engine::GameObject, tCover);
     VIEW_OPTIONAL(engine::GameObject, tEmpty);
     VIEW_OPTIONAL(engine::Label, tRankingText);
