@@ -41,7 +41,8 @@ bool SlotFarmTokenShop::ReadGood(const UIParam& param, ContentShopGood& good) {
     return true;
 }
 
-bool SlotFarmTokenShop::OwnsReward() const {
+bool SlotFarmTokenShop::IsAlreadyOwned() const {
+    if (SlotContentShop::IsAlreadyOwned()) return true;
     return _row && foundation::ResultItem::IsFarmDressUp(_good.rewardType) &&
            FarmDataSet::IsDressUpOwned(_row->reward_type, _row->reward_id);
 }

@@ -26,7 +26,8 @@ public:
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
-    bool OwnsReward() const override;
+    /// A look the player owns is sold out, as an owned skin is.
+    bool IsAlreadyOwned() const override;
     std::vector<Check> Checks() const override { return FarmChecks(); }
     const char* ObjectiveRefusal() const override { return "SERVER_event_shop_lack_objective_count"; }
     Route RouteOf() const override { return RouteFor(_good); }
