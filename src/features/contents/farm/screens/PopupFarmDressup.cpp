@@ -8,6 +8,7 @@
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -163,6 +164,8 @@ void PopupFarmDressup::onActivate(const ParamRef& param) {
     _currentDressId = 0;
     _selectedPartIndex = 0;
     _selectedEntry = -1;
+    // Before sign-in there is no server to ask.
+    if (!foundation::Comm::site(foundation::CommType::main)) return;
     auto life = lifetimeToken();
     FarmLogic::DressUpPage([this, life] {
         if (!life.expired()) OnDressUpPageLoaded();
