@@ -39,7 +39,10 @@ void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
+void installRookieKing(Server& server);
+void installBingo(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
 void installRelics(Server& server);
 void installStarryCoast(Server& server);
 
@@ -68,6 +71,8 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGiftShop(server);
+    installRookieKing(server);
+    installBingo(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);
@@ -78,6 +83,7 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
     installRelics(server);
     installStarryCoast(server);
     installChat(server);

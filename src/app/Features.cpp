@@ -10,6 +10,7 @@
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
+#include "features/events/daily/DailyInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -24,6 +25,7 @@
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
+#include "features/social/raid/RaidInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -47,6 +49,7 @@ constexpr Install kFeatures[] = {
     &features::installRewards,
     &features::installShop,
     &features::installCampaigns,
+    &features::installDaily,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
@@ -63,6 +66,7 @@ constexpr Install kFeatures[] = {
     &platform::install,
     &features::installRanking,
     &features::installArena,
+    &features::installRaid,
     &features::installStarryCoast,
 };
 // clang-format on
