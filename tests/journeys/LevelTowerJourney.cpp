@@ -117,9 +117,9 @@ TEST(LevelTowerJourney, AFailedPageAfterAFightStillLeadsBackToTheTower) {
     EXPECT_FALSE(resultShown());
 }
 
-// The level tower's side screens: the party's familiars, the idle income with its rates and time, the laboratory with a running and a
-// ready research whose detail starts it, and the shop, where a locked good says what it asks for and another is
-// bought for level essence; a restart finds the purchase kept.
+// The level tower's side screens: the party's familiars, the idle income with its rates and time, the laboratory with a
+// running and a ready research whose detail starts it, and the shop, where a locked good says what it asks for and
+// another is bought for level essence; a restart finds the purchase kept.
 TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
     TempFolder dir("level-tower-journey-side");
     auto options = veteranAtTitleIn(dir);
