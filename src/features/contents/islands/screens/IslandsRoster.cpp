@@ -254,6 +254,22 @@ void PopupIslandRosterSet::onCreate() {
         _slotPool = std::make_unique<SlotPool<SlotHeroIslandRoster>>(content->gameObject(),
                                                                      tSlotHeroIslandRoster->gameObject(), 18);
     _scroll->setSource(this);
+    if (_partyEditList) {
+        auto self = handle<PopupIslandRosterSet>();
+        auto with = [self](auto fn) {
+            return [self, fn](auto... args) {
+                auto* p = self.tryGet();
+                return p ? fn(*p, args...) : decltype(fn(*p, args...))();
+            };
+        };
+        _partyEditList->OnCreateForRoster(
+            [] { return GetRosterHeroModels(); },
+            with([](PopupIslandRosterSet& p, int slot) { return p.GetSelectedHeroId(slot); }),
+            with([](PopupIslandRosterSet& p, int hero) { return p.ContainsSelectedHero(hero); }),
+            with([](PopupIslandRosterSet& p, int hero) { return p.CanSetRosterHero(hero); }),
+            with([](PopupIslandRosterSet& p, int slot, int hero) { p.SetRosterMember(slot, hero); }),
+            with([](PopupIslandRosterSet& p, int slot) { p.RemoveRosterMember(slot); }));
+    }
 }
 
 void PopupIslandRosterSet::onActivate(const ParamRef& param) {
@@ -262,8 +278,29 @@ void PopupIslandRosterSet::onActivate(const ParamRef& param) {
     _isSubmitting = false;
     _editingSlot = 0;
     Btn_OK->interactable = true;
+    ClosePanel();
     LoadDraft();
     BuildRoster(false);
+}
+
+void PopupIslandRosterSet::onDeactivate() {
+    ClosePanel();
+    UIBase::onDeactivate();
+}
+
+bool PopupIslandRosterSet::PanelOpen() const { return _partyEditList && _partyEditList->gameObject().activeSelf(); }
+
+void PopupIslandRosterSet::ClosePanel() {
+    if (_partyEditList) _partyEditList->Hide();
+}
+
+std::vector<Ref<Hero>> PopupIslandRosterSet::GetRosterHeroModels() { return D::GetRosterPickerHeroes(false); }
+
+bool PopupIslandRosterSet::ContainsSelectedHero(int heroId) const {
+    if (heroId < 1) return false;
+    int count = std::min<int>(D::RosterSelectableCount(), static_cast<int>(_selectedHeroIds.size()));
+    return std::find(_selectedHeroIds.begin(), _selectedHeroIds.begin() + std::max(0, count), heroId) !=
+           _selectedHeroIds.begin() + std::max(0, count);
 }
 
 void PopupIslandRosterSet::LoadDraft() {
@@ -346,6 +383,7 @@ void PopupIslandRosterSet::OnClickRosterSlot(int slot, int heroId, S state) {
         return toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
     if (state == S::Locked) return toast(lockText(slot));
     _editingSlot = slot;
+    if (_partyEditList) return _partyEditList->OnActivate(slot);
     BuildHeroPicker();
 }
 
@@ -431,6 +469,7 @@ void PopupIslandRosterSet::SetSubmitting(bool on) {
 }
 
 void PopupIslandRosterSet::OnClickOk() {
+    if (PanelOpen()) return ClosePanel();
     if (_showingHeroPicker) return BuildRoster(false);
     if (_isSubmitting) return;
     int count = D::RosterSelectableCount();
@@ -509,6 +548,7 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
 }
 
 void PopupIslandRosterSet::onBack() {
+    if (PanelOpen()) return ClosePanel();
     if (_showingHeroPicker) return BuildRoster(false);
     if (auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
         map && UIManager::isActive(UI::Type::PageWorldmapIsland)) {
