@@ -43,6 +43,14 @@ engine::RectTransform* rectOf(engine::Component& c) { return c.gameObject().getC
 
 void setColor(engine::Image& image, engine::Color c) { image.color = c; }
 
+/// The image on the object, else the first image among its children (inactive ones included).
+engine::Image* backgroundOf(engine::GameObject& root) {
+    if (auto* i = root.getComponent<engine::Image>()) return i;
+    for (auto& child : root.children())
+        if (auto* i = backgroundOf(*child)) return i;
+    return nullptr;
+}
+
 /// The first label under an object, inactive ones included.
 engine::Label* firstLabel(engine::GameObject& root) {
     if (auto* l = root.getComponent<engine::Label>()) return l;
@@ -601,6 +609,16 @@ void PopupIslandRosterGet::onCreate() {
             _undyingBtnLabel = l->handle<engine::Label>();
             _undyingBtnNormalLabel = std::string(l->text());
         }
+    if (Btn_Heal)
+        if (auto* bg = backgroundOf(Btn_Heal->gameObject())) {
+            _healButtonBg = bg->handle<engine::Image>();
+            _healButtonNormalColor = bg->color;
+        }
+    if (Btn_Undying)
+        if (auto* bg = backgroundOf(Btn_Undying->gameObject())) {
+            _undyingButtonBg = bg->handle<engine::Image>();
+            _undyingButtonNormalColor = bg->color;
+        }
     if (_healBtnNormalLabel.empty()) _healBtnNormalLabel = medicineName(M::Heal);
     if (_undyingBtnNormalLabel.empty()) _undyingBtnNormalLabel = medicineName(M::Undying);
     if (UIObjEnum_HealPill) UIObjEnum_HealPill->OnCreate(Target::IslHealPill, 0, false);
@@ -692,6 +710,12 @@ void PopupIslandRosterGet::SetMedicineMode(M mode) {
     };
     look(UITypeSetting_Heal.get(), mode == M::Heal);
     look(UITypeSetting_Undying.get(), mode == M::Undying);
+    if (!UITypeSetting_Heal)
+        if (auto* bg = _healButtonBg.tryGet())
+            bg->color = mode == M::Heal ? MedicineSelectedColor : _healButtonNormalColor;
+    if (!UITypeSetting_Undying)
+        if (auto* bg = _undyingButtonBg.tryGet())
+            bg->color = mode == M::Undying ? MedicineSelectedColor : _undyingButtonNormalColor;
     if (Btn_Heal) Btn_Heal->gameObject().setActive(mode != M::Undying);
     if (Btn_Undying) Btn_Undying->gameObject().setActive(mode != M::Heal);
     if (auto* l = _healBtnLabel.tryGet())

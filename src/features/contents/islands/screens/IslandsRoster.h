@@ -216,6 +216,10 @@ private:
     bool _openingHeroInfo = false, _medicineRequesting = false, _batchRunning = false, _resetRequesting = false,
          _freeHealRequesting = false;
     std::set<int> _batchSkipHeroIds;
+    /// A medicine button without a style switch shows its mode by its background's colour.
+    static constexpr engine::Color MedicineSelectedColor{1.0f, 0.78f, 0.25f, 1.0f};
+    engine::Handle<engine::Image> _healButtonBg, _undyingButtonBg;
+    engine::Color _healButtonNormalColor{1, 1, 1, 1}, _undyingButtonNormalColor{1, 1, 1, 1};
     engine::Handle<engine::Label> _healBtnLabel, _undyingBtnLabel;
     std::string _healBtnNormalLabel, _undyingBtnNormalLabel;
 };
