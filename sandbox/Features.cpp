@@ -42,6 +42,7 @@ void installGiftShop(Server& server);
 void installRookieKing(Server& server);
 void installBingo(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -80,6 +81,7 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
     installChat(server);
 }
 

@@ -24,6 +24,7 @@
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
+#include "features/social/raid/RaidInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -64,6 +65,7 @@ constexpr Install kFeatures[] = {
     &platform::install,
     &features::installRanking,
     &features::installArena,
+    &features::installRaid,
 };
 // clang-format on
 }  // namespace

@@ -43,6 +43,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -271,8 +272,11 @@ void installPlayerMainRows() {
          }});
     // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
     rows.push_back({"player_relic, player_starry_coast", [](J) {}});
-    // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished
-    rows.push_back({"player_raid, is_my_raid_finished", [](J) {}});
+    rows.push_back({"player_raid, is_my_raid_finished", [](J r) {
+                        features::RaidDataSet::SetPlayerRaid(r["player_raid"]);
+                        features::RaidDataSet::SetIsMyRaidFinished(r["is_my_raid_finished"].isBool() &&
+                                                                   r["is_my_raid_finished"].asBool());
+                    }});
     rows.push_back({"player_soul_link, player_soul_link_member", [](J r) {
                         features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
                         features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);

@@ -9,6 +9,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -58,7 +59,11 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
         GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
     }
-    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "player_guild_cash_boss".
+    if (r.isObject()) {
+        RaidDataSet::SetRaidSeason(r["raid_season"]);
+        RaidDataSet::SetPlayerRaid(r["player_raid"]);
+    }
+    // TODO(guild-boss): "player_guild_cash_boss".
     // TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
