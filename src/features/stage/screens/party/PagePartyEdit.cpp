@@ -617,7 +617,8 @@ void ObjPartyEditList::BuildScroll(bool refresh) {
         if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
     // The tutorial's button places the list's second hero, not its first.
     _firstHeroId = _heroes.size() >= 2 ? _heroes[1]->hero_id : 0;
-    if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0);
+    // The tutorial's placing belongs to the party page, not to another content's list.
+    if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0 && _pagePartyEdit);
     if (refresh)
         _scroll->refresh(static_cast<int>(_heroes.size()));
     else
