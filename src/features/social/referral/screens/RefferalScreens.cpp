@@ -141,6 +141,7 @@ void PopupRefferal::onCreate() {
     _searchInput->characterLimit = 16;
     _searchBtn->onClick.add(*this, [this] { onClickSearch(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
+    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _refferalSlot->gameObject().setActive(false);
     float rowHeight = 120;
     if (auto* rt = _refferalSlot->gameObject().getComponent<engine::RectTransform>())

@@ -79,6 +79,7 @@ public:
     VIEW(engine::Label, _rewardCountText);
     VIEW(engine::Gauge, _rewardCountSlider);
     VIEW(engine::Button, _backBtn);
+    VIEW(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
