@@ -11,6 +11,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "features/social/referral/logic/RefferalLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -61,8 +62,6 @@ void PageQuickMenu::onCreate() {
     _collectionBtn->gameObject().setActive(false);
     // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
     _stampBtn->gameObject().setActive(false);
-    // TODO(referral): RefferalLogic::page and the referral popup.
-    _recommendBtn->gameObject().setActive(false);
     // TODO(daily): the help popup.
     _helpBtn->gameObject().setActive(false);
     BuildNoticeBtn();
@@ -125,7 +124,7 @@ void PageQuickMenu::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialo
 void PageQuickMenu::OnClickCommunityBtn() { openWebAddress(communityAddress()); }
 
 void PageQuickMenu::OnClickRecommendBtn() {
-    // TODO(referral): RefferalLogic::page, then show Refferal.
+    features::RefferalLogic::page([] { UIManager::show(UI::Type::Refferal); });
 }
 
 void PageQuickMenu::OnClickHelpBtn() {
@@ -154,8 +153,7 @@ void PageQuickMenu::BuildRelationshipReddot() {
 }
 
 void PageQuickMenu::BuildRecommendReddot() {
-    // TODO(referral): the player's referral state and PlayerRefferal::ableReceiveReward.
-    _recommendReddot->setActive(false);
+    _recommendReddot->setActive(features::RefferalDataSet::AbleReceiveReward());
 }
 
 void PageQuickMenu::BuildNoticeBtn() {

@@ -47,6 +47,7 @@
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
+#include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
@@ -186,8 +187,7 @@ void UIStageMain::onCreate() {
     // TODO(guild): the guild war pass and its dot. TODO(raid): the
     // finished raid's button. TODO(daily): the version news button with its dot,
     // the fortune wheel and the second community link.
-    // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
-    // referral dot.
+    // TODO(collections): the relationship and relationship pass buttons.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -549,9 +549,9 @@ void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::Frien
 void UIStageMain::BuildWorldmapReddot() { showIf(_worldmapReddot, ContentsDataSet::IsExistContentsNotAccess()); }
 
 void UIStageMain::BuildMenuReddot() {
-    // TODO(referral): a referral reward waiting also lights the menu.
-    showIf(_menuReddot,
-           features::HeroDataSet::CanCollectionReward() || features::EquipmentDataSet::CanCollectionLevelUp());
+    showIf(_menuReddot, features::HeroDataSet::CanCollectionReward() ||
+                            features::EquipmentDataSet::CanCollectionLevelUp() ||
+                            features::RefferalDataSet::AbleReceiveReward());
 }
 
 void UIStageMain::BuildBossReddot() {
