@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "engine/text/Label.h"
+#include "features/battle/view/DummyShipObject.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
+#include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -18,16 +23,16 @@ namespace {
 PageGuildBoss* page() { return UIManager::get<PageGuildBoss>(UI::Type::GuildBoss); }
 
 /// From the stage through the world map's guild button and the choice of the guild boss to its page.
-void enterGuildBoss(Driver& driver) {
+void enterGuildBoss(Driver& driver, const std::string& tickets = "2 / 2") {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
-    EXPECT_EQ(textOf(driver, "_guildBoss/_ticketText"), "2 / 2");
+    EXPECT_EQ(textOf(driver, "_guildBoss/_ticketText"), tickets);
     auto tapped = driver.tap("_guildBoss/_btn");
     ASSERT_TRUE(tapped.ok) << tapped.output;
     ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
     driver.wait(0.6);
-    EXPECT_EQ(textOf(driver, "guildBossBtn/_enumValueText"), "2 / 2");
+    EXPECT_EQ(textOf(driver, "guildBossBtn/_enumValueText"), tickets);
     ASSERT_TRUE(driver.tap("guildBossBtn/_thisBtn").ok);
     ASSERT_TRUE(driver.until("GuildBoss").ok);
     driver.wait(1);
@@ -49,6 +54,26 @@ std::vector<UI::Type> closeEntryPopups(Driver& driver) {
         driver.wait(0.8);
     }
     return seen;
+}
+
+/// Whether a toast with that text is on screen now.
+bool toastShown(Driver& driver, const std::string& text) {
+    for (int n = 0; n < 12; ++n) {
+        auto* o = driver.find("_text", n);
+        if (!o) break;
+        if (auto* l = o->getComponent<engine::Label>(); l && o->activeInHierarchy() && l->plainText() == text)
+            return true;
+    }
+    return false;
+}
+
+/// Lights the torch from the page, as the master does.
+void lightTorch(Driver& driver) {
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_torchBtn").ok);
+    ASSERT_TRUE(driver.until("GuildBossTorch").ok);
+    driver.wait(0.6);
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBossTorch", "_torchBtn").ok);
+    driver.wait(1.5);
 }
 
 }  // namespace
@@ -152,4 +177,89 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
     ASSERT_TRUE(driver.until("GuildBefore").ok);
     EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The veteran fights the guild boss of grade 4, whose guild holds 8 of the 10 purifications: behind the cover the
+// boss rises, the bar reads its level and the guild's quota, members' ships sail in with their toast and the lit torch
+// is told once. Two purifications complete the grade: the result is a win with the guild coin, and the page comes
+// back with one ticket less, the heroes used, and the boss of grade 5 announced without a reward. After a restart
+// the page holds the same, without the announcement.
+TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
+    TempFolder dir("guild-boss-fight-journey");
+    auto options = veteranOnStage();
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
+        closeEntryPopups(driver);
+        ASSERT_NO_FATAL_FAILURE(lightTorch(driver));
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        bool covered = waitUntil(
+            driver, [] { return foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GuildBoss); }, 3);
+        EXPECT_TRUE(covered) << "the guild boss's cover comes up";
+        ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBoss));
+        driver.wait(0.5);
+        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.1");
+        EXPECT_EQ(textOf(driver, "tQuotaInfo/_purifyCountText"), "8");
+        EXPECT_EQ(textOf(driver, "tQuotaInfo/_needPurifyCountText"), "/10");
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildBossBattleInfo));
+        shot(driver, "guild-boss-fight");
+
+        // The torch is told once, as the fight begins; the progress replies seat another member, whose ship sails
+        // in with its toast.
+        bool torchToast = waitUntil(
+            driver, [&] { return toastShown(driver, foundation::Locale::get("GUILDBOSS.BOARD_MSG_TORCH_EFFECT")); }, 8);
+        EXPECT_TRUE(torchToast);
+        bool shipIn = waitUntil(
+            driver,
+            [] {
+                auto* crowd = GuildRaidFieldObject::current.tryGet();
+                if (!crowd) return false;
+                for (auto& p : crowd->dummyShipList)
+                    if (p && p->isActive) return true;
+                return false;
+            },
+            12);
+        EXPECT_TRUE(shipIn) << "a member's ship joins the field";
+        shot(driver, "guild-boss-crowd");
+
+        ASSERT_TRUE(driver.until("GuildBossBattleResult", 90).ok);
+        driver.wait(1);
+        auto* result = UIManager::get<PopupBattleResultGuildBoss>(UI::Type::GuildBossBattleResult);
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->_isWin) << "the guild completed the grade";
+        EXPECT_EQ(result->_stateText->plainText(), foundation::Locale::get("GUILDBOSS.RESULT_STATE_CLEAR"));
+        EXPECT_TRUE(result->_guildCoinSlot->gameObject().activeInHierarchy()) << "the guild coin won";
+        shot(driver, "guild-boss-result");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok);
+        ASSERT_TRUE(driver.until("GuildBoss", 20).ok);
+        driver.wait(1.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+        auto seen = closeEntryPopups(driver);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), UI::Type::GuildBossNext), seen.end()) << "grade 5 is announced";
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), UI::Type::GuildBossReward), seen.end())
+            << "the row of grade 1 pays no reward of a grade before";
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->_ticketText->plainText(), "1 / 2");
+        auto mine = GuildBossDataSet::GetPlayerGuildBoss();
+        ASSERT_TRUE(mine);
+        EXPECT_FALSE(mine->battleHeroList.empty()) << "the heroes that fought are marked";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver, "1 / 2"));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossNext)) << "grade 5 was announced already";
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->_ticketText->plainText(), "1 / 2");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }

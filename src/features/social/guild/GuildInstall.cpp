@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
@@ -34,6 +36,9 @@ void installGuild() {
         DummyMember out;
         out.player_name = member->player_name;
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
+        if (auto& look = member->captainView)
+            out.captainSkeletonKey = SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(look->set_skin),
+                                                                look->gender == CaptainGender::Male);
         // The member's heroes come with the guild boss's line-ups.
         if (auto view = GuildBossDataSet::GetGuildBossPartyView(playerId)) {
             std::array<std::pair<int, int>, 6> heroes{};

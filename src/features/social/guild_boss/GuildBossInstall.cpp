@@ -1,8 +1,13 @@
 #include "features/social/guild_boss/GuildBossInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/view/DummyShipObject.h"
 #include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
@@ -40,6 +45,15 @@ void installGuildBoss() {
     ComponentRegistry::add<PopupGuildBossSkill>();
     ComponentRegistry::add<PopupGuildBossTorch>();
     ComponentRegistry::add<PopupGuildBossNext>();
+    ComponentRegistry::add<GuildBossController>();
+    ComponentRegistry::add<GuildRaidFieldObject>();
+    ComponentRegistry::add<UIBattleInfoGuildBoss>();
+    ComponentRegistry::add<UIBossMain_GuildBoss>();
+    ComponentRegistry::add<PopupBattleResultGuildBoss>();
+    // The members' ships around the guild boss field are drawn by the game itself.
+    DummyShipObject::shipMaker = &GuildRaidFieldObject::MakeSideShip;
+    DummyShipObject::toast = [](const std::string& text) { UIManager::PlayGuildBossToast(text); };
+    installGuildBossBattle();
 }
 
 }  // namespace features

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
@@ -14,7 +15,6 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "support/GameServerFixture.h"
 
 using namespace features;
 using engine::Json;
@@ -22,48 +22,21 @@ using foundation::TimeControl;
 
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000;
-
-class GuildBossLogicTest : public testing_support::GameServerTest {
+class GuildBossLogicTest : public testing_support::ScriptedGuildServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
-        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
-        engine::Clock::install(clock);
-        TimeControl::reset();
-        TimeControl::setServerTimezone(8);
-        TimeControl::setServerTime(kNow);
+        ScriptedGuildServerTest::SetUp();
         GuildBossLogic::reset();
         GuildBossDataSet::InitModel(Json::parse(R"({"guild_boss_model_set":{"const":{"max_ticket":2,
             "join_member_count":2},
             "model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
-        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":20}})"));
     }
     void TearDown() override {
         GuildBossLogic::reset();
         GuildBossDataSet::clear();
         GuildDataSet::clear();
-        TimeControl::reset();
-        engine::Clock::install(nullptr);
-        GameServerTest::TearDown();
+        ScriptedGuildServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        for (auto& [k, v] : request.fields) fields[k] = v;
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it != replies.end()) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":{}})";
-        }
-        return reply;
-    }
-    std::shared_ptr<engine::ManualClock> clock;
-    std::vector<std::string> sent;
-    std::map<std::string, std::string> fields;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(GuildBossLogicTest, ThePartyChangeSendsItsSlotsInOrder) {

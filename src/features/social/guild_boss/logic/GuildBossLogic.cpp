@@ -80,6 +80,7 @@ std::string GuildBossLogic::FailText(const Response& res) {
 void GuildBossLogic::reset() {
     _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
     _battleUpdateCb = _battleEndCb = nullptr;
+    _battleUpdateRefused = false;
     _pageCb = _refreshCb = _torchCb = _memberInfoCb = _changePartyMember = nullptr;
     _getBattleMemberCb = nullptr;
     _getMemberGuildBossCb = nullptr;
@@ -88,6 +89,7 @@ void GuildBossLogic::reset() {
 void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
     _battleJoinCb = std::move(cb);
     _battleJoinFailCb = std::move(failCb);
+    _battleUpdateRefused = false;
     ServerOverlay::send("guild_boss/battle_join", &GuildBossLogic::AfterBattleJoin,
                         &GuildBossLogic::AfterBattleJoinFail, {{"grade", grade}});
 }
@@ -133,8 +135,11 @@ void GuildBossLogic::AfterBattleUpdate(Response& res) {
 void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
     // Only the servers' word that the player is no longer in the fight stops it; any other lost report is
     // made good by the next one.
-    if (res.message.value_or("") == "guild_boss_not_join_battle")
+    if (res.message.value_or("") == "guild_boss_not_join_battle" && !_battleUpdateRefused) {
+        // One popup leads back to the page; the reports already under way are refused in silence.
+        _battleUpdateRefused = true;
         UIManager::showSystemPopup(FailText(res), _battleUpdateFailCb);
+    }
     ServerOverlay::hide();
 }
 

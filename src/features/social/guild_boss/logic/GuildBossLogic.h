@@ -22,6 +22,8 @@ public:
     /// A progress report, without the server overlay.
     static void BattleUpdate(int purifyCount, BoolAction cb, Action failCb);
     static void BattleEnd(int purifyCount, BoolAction cb, Action failCb);
+    /// Whether a progress report of this fight was refused with the servers' word that the player is out of it.
+    static bool BattleUpdateRefused() { return _battleUpdateRefused; }
     /// `failed`, when given, runs after the transport's error popup of a refused page.
     static void Page(Action cb, Action failed = nullptr);
     static void Refresh(Action cb);
@@ -54,6 +56,7 @@ private:
     static inline Action _battleJoinCb, _battleJoinFailCb;
     static inline BoolAction _battleUpdateCb;
     static inline Action _battleUpdateFailCb;
+    static inline bool _battleUpdateRefused = false;
     static inline BoolAction _battleEndCb;
     static inline Action _battleEndFailCb;
     static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
