@@ -10,6 +10,7 @@
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -262,4 +263,25 @@ TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
         EXPECT_EQ(page()->_ticketText->plainText(), "1 / 2");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The guild's lobby leads to the guild boss too: its button replaces the guild and its lobby with the boss's page.
+TEST(GuildBossJourney, TheGuildLobbyLeadsToTheGuildBoss) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+    ASSERT_TRUE(driver.until("GuildMain").ok);
+    driver.wait(2);
+    closeRewards(driver);
+    auto tapped = tapPast(driver, "_guildBossBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("GuildBoss").ok);
+    driver.wait(1.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildMain));
+    EXPECT_FALSE(foundation::SceneManager::checkSceneActive(foundation::SceneType::guild_lobby));
+    closeEntryPopups(driver);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->_purifyText->plainText(), "8");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

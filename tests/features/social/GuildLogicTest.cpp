@@ -76,14 +76,14 @@ TEST_F(GuildLogicTest, ARefusedOrEmptyTeamworkCreationOpensItsGuardAgain) {
     EXPECT_FALSE(GuildLogic::isTeamworkCreateLocked()) << "the refusal must not leave later taps unheard";
 
     // A success without its payload ends the overlay and the guard too.
-    replies["guild/make_teamwork"] = {200, R"({"response":null})"};
+    replies["guild/make_teamwork"] = {200, R"(null)"};
     GuildLogic::createTeamwork([&] { ++done; });
     frames(20);
     EXPECT_EQ(count("guild/make_teamwork"), 2);
     EXPECT_FALSE(GuildLogic::isTeamworkCreateLocked());
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
 
-    replies["guild/make_teamwork"] = {200, R"({"response":{"teamwork":{"id":9,"create_id":7,"data":"7,0,0"}}})"};
+    replies["guild/make_teamwork"] = {200, R"({"teamwork":{"id":9,"create_id":7,"data":"7,0,0"}})"};
     GuildLogic::createTeamwork([&] { ++done; });
     frames(20);
     EXPECT_EQ(done, 1);
@@ -112,7 +112,7 @@ TEST_F(GuildLogicTest, JoiningATeamworkWithoutJoinsLeftSendsNothingAndARefusalFr
 TEST_F(GuildLogicTest, APlayerRowWithoutAGuildForgetsTheGuild) {
     GuildDataSet::initGuild(Json::parse(R"({"guild":{"id":5},"player_guild":{"player_id":7,"guild_id":5},
         "guild_member_list":[{"player_id":7,"guild_id":5},{"player_id":8,"guild_id":5}]})"));
-    replies["guild/refresh_player"] = {200, R"({"response":{"player_guild":{"player_id":7,"guild_id":0}}})"};
+    replies["guild/refresh_player"] = {200, R"({"player_guild":{"player_id":7,"guild_id":0}})"};
     bool called = false;
     GuildLogic::refreshPlayerGuild([&] { called = true; });
     frames(20);

@@ -1,6 +1,5 @@
-// The fixture of the guild's and the guild boss's request tests: a game server that answers each action with its
-// scripted reply (an empty success when none is scripted) and remembers what was sent, on a clock standing at a
-// fixed moment of a server in UTC+8, with the player 7 signed in.
+// The fixture of the guild's and the guild boss's request tests: the scripted game server, on a clock standing at a
+// fixed moment of a server in UTC+8, with the player 7 signed in; it also keeps the last value sent of each field.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,22 +7,20 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/net/InProcessHttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
 
 namespace testing_support {
 
-class ScriptedGuildServerTest : public GameServerTest {
+class ScriptedGuildServerTest : public ScriptedServerTest {
 protected:
     static constexpr int64_t kNow = 1'800'000'000;
 
     void SetUp() override {
-        GameServerTest::SetUp();
+        ScriptedServerTest::SetUp();
         // The device keeps the server's zone, as the players of this server do.
         clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
         engine::Clock::install(clock);
@@ -35,29 +32,18 @@ protected:
     void TearDown() override {
         foundation::TimeControl::reset();
         engine::Clock::install(nullptr);
-        GameServerTest::TearDown();
+        ScriptedServerTest::TearDown();
     }
     engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
         for (auto& [k, v] : request.fields) fields[k] = v;
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it != replies.end()) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":{}})";
-        }
-        return reply;
+        return ScriptedServerTest::serve(action, request);
     }
     int count(const std::string& action) const {
         return static_cast<int>(std::count(sent.begin(), sent.end(), action));
     }
 
     std::shared_ptr<engine::ManualClock> clock;
-    std::vector<std::string> sent;
     std::map<std::string, std::string> fields;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 }  // namespace testing_support

@@ -8,9 +8,11 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -59,8 +61,20 @@ void fillMember(const PlayerGuild& m, UITypeSetting& position, engine::Label& na
 
 void PanelGuildLobby::OnCreate() {
     _changeStateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildMemberLobbyState); });
-    // TODO(guild-boss): the guild boss and guild cash boss buttons (GuildBossLogic::Page and CashPage), whose pages
-    // come with the guild boss.
+    // The guild boss's page replaces the guild behind the cover; leaving the guild ends its lobby scene.
+    // TODO(guild-boss): the guild cash boss's button (GuildBossLogic::CashPage, then its page).
+    _guildBossBtn->onClick.add(*this, [] { OnClickGuildBossBtn(); });
+}
+
+void PanelGuildLobby::OnClickGuildBossBtn() {
+    GuildBossLogic::Page([] { AfterGuildBoss(); });
+}
+
+void PanelGuildLobby::AfterGuildBoss() {
+    UIGuildUtil::HideGuildMainUI([] {
+        UIManager::hide(UI::Type::GuildMain);
+        UIManager::show(UI::Type::GuildBoss);
+    });
 }
 
 void PanelGuildLobby::OnActivate() {

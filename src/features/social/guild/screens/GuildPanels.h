@@ -41,6 +41,9 @@ public:
     VIEW(engine::Label, _guildBossGradeText);
     VIEW(engine::Label, _guildBossPurifyText);
     VIEW(engine::Button, _changeStateBtn);
+    VIEW(engine::Button, _guildBossBtn);
+    static void OnClickGuildBossBtn();
+    static void AfterGuildBoss();
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
