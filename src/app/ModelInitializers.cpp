@@ -46,6 +46,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -104,7 +105,7 @@ void installModelInitializers() {
     t.set("starry_coast", [](J) {});  // TODO(starry-coast): StarryCoastDataSet::InitModel
     t.set("relic", [](J) {});         // TODO(starry-coast): RelicDataSet::InitModel
     t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
-    t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
+    t.set("guild_cash_boss", [](J j) { features::GuildCashBossDataSet::InitModel(j); });
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
     t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });

@@ -9,6 +9,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -57,8 +58,9 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         ArenaDataSet::setArenaSeason(r["arena_season"]);
         GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
         GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
+        GuildCashBossDataSet::SetPlayerGuildCashBoss(r[PlayerGuildCashBoss::Key]);
     }
-    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "player_guild_cash_boss".
+    // TODO(raid): "raid_season", "player_raid".
     // TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);

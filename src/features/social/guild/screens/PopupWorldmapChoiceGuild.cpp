@@ -1,6 +1,7 @@
 #include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
 
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -39,7 +40,7 @@ void ObjWorldmapGuildBtn::SetUIObjEnum(GuildType kind) {
 void ObjWorldmapGuildBtn::UpdateUIObjEnum() {
     int tickets = 0;
     if (guildType == GuildType::masonry) {
-        // TODO(guild-boss): GuildCashBossDataSet::GetGuildCashBossTicket; none held until the cash boss is built.
+        tickets = GuildCashBossDataSet::GetGuildCashBossTicket();
         tUIObjEnum->SetEnumValueText(tickets, 1);
     } else if (guildType == GuildType::ordinary) {
         auto mine = GuildBossDataSet::GetPlayerGuildBoss();

@@ -34,6 +34,17 @@ public:
     static void GetBattleMember(int grade, std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> cb);
     static void GetMemberGuildBoss(std::function<void(std::vector<Ref<PlayerGuildBoss>>)> cb);
 
+    // The guild cash boss.
+    static void CashPage(Action cb);
+    static void CashRefresh(Action cb);
+    static void CashBossBattleJoin(int grade, Action cb, Action failCb);
+    /// A progress report, without the server overlay; the callback hears whether the level fell.
+    static void CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    /// The end report of the battle joined last; the callback hears whether the servers count the level cleared.
+    static void CashBossBattleEnd(const BBNumber& totalDamage, const BBNumber& remainHp, bool isKillBoss, BoolAction cb,
+                                  Action failCb);
+    static void ChangeCashBossParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId, Action cb);
+
     static void AfterBattleJoin(foundation::Response& res);
     static void AfterBattleJoinFail(foundation::Response& res);
     static void AfterBattleUpdate(foundation::Response& res);
@@ -47,6 +58,15 @@ public:
     static void AfterChangeParty(foundation::Response& res);
     static void AfterGetBattleMember(foundation::Response& res);
     static void AfterGetMemberGuildBoss(foundation::Response& res);
+    static void AfterCashPage(foundation::Response& res);
+    static void AfterCashRefresh(foundation::Response& res);
+    static void AfterCashBattleJoin(foundation::Response& res);
+    static void AfterCashBattleJoinFail(foundation::Response& res);
+    static void AfterCashBattleUpdate(foundation::Response& res);
+    static void AfterCashBattleUpdateFail(foundation::Response& res);
+    static void AfterCashBattleEnd(foundation::Response& res);
+    static void AfterCashBattleEndFail(foundation::Response& res);
+    static void AfterChangeCashBossParty(foundation::Response& res);
 
     /// The text of a failure's "SERVER_" key, or the key itself when it has none.
     static std::string FailText(const foundation::Response& res);
@@ -62,6 +82,9 @@ private:
     static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
     static inline std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> _getBattleMemberCb;
     static inline std::function<void(std::vector<Ref<PlayerGuildBoss>>)> _getMemberGuildBossCb;
+    static inline Action _cashPageCb, _cashRefreshCb, _cashBattleJoinCb, _cashBattleJoinFailCb;
+    static inline BoolAction _cashBattleUpdateCb, _cashBattleEndCb;
+    static inline Action _cashBattleUpdateFailCb, _cashBattleEndFailCb;
 };
 
 }  // namespace features
