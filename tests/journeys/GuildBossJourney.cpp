@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -12,6 +13,7 @@
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -283,5 +285,86 @@ TEST(GuildBossJourney, TheGuildLobbyLeadsToTheGuildBoss) {
     closeEntryPopups(driver);
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->_purifyText->plainText(), "8");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// From the stage into a guild boss fight, up to the moment the boss's bar shows.
+void enterFight(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
+    closeEntryPopups(driver);
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+}
+
+/// Answers whatever question or error popup is up with its yes button.
+bool answerPopup(Driver& driver) {
+    for (int i = 0; i < 60; ++i) {
+        if (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::CommonPopup)) {
+            driver.wait(0.4);
+            return driver.tap("_yesBtn").ok;
+        }
+        driver.wait(0.25);
+    }
+    return false;
+}
+
+}  // namespace
+
+// A refused end report and then a refused page still end the fight: its popups lead the player out of the ended
+// battle to the world map, with the battle back on the stage.
+TEST(GuildBossJourney, ARefusedEndAndARefusedPageStillLeaveTheFight) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.fail("guild_boss/battle_end", 500);
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    driver.fail("guild_boss/page", 500);
+    ASSERT_TRUE(answerPopup(driver)) << "the end report's refusal is told";
+    ASSERT_TRUE(answerPopup(driver)) << "and then the page's";
+    ASSERT_TRUE(driver.until("Worldmap", 20).ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleResult));
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// An end reply that comes after its overlay gave up is applied but may open no result: the fight goes back to the
+// guild boss page instead of staying in the ended battle.
+TEST(GuildBossJourney, ALateEndReplyLeavesTheFightForThePage) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.delay("guild_boss/battle_end", 20);
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    bool back = waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::GuildBoss) && !foundation::LoadingManager::GetNowLoading(); },
+        60);
+    EXPECT_TRUE(back) << "the page comes back";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The servers saying that the player is no longer in the fight is told once; no more reports go after it, and its
+// popup leads back to the page.
+TEST(GuildBossJourney, BeingOutOfTheFightIsToldOnceAndStopsTheReports) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.fail("guild_boss/battle_update", 406);
+    driver.servers().fail("guild_boss/battle_update", 406, "guild_boss_not_join_battle");
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 20));
+    takeRequestsOf(driver, "guild_boss/battle_update");
+    driver.wait(6);
+    EXPECT_EQ(takeRequestsOf(driver, "guild_boss/battle_update"), 0) << "no report after the refusal";
+    ASSERT_TRUE(answerPopup(driver));
+    ASSERT_TRUE(driver.until("GuildBoss", 20).ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "one popup only";
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
