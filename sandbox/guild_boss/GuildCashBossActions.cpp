@@ -14,8 +14,9 @@ int64_t nextPetRefresh(int64_t now);
 
 namespace {
 
-/// The full health of a level: a billion at level 1, doubling each level.
-Amount levelHp(int level) { return Amount(1e9 * static_cast<double>(int64_t{1} << std::max(0, level - 1))); }
+/// The full health of a level: a hundred billion at level 1, doubling each level; a fight of the veteran wears
+/// down a part of one.
+Amount levelHp(int level) { return Amount(1e11 * static_cast<double>(int64_t{1} << std::max(0, level - 1))); }
 int levelGuildCoin(int level) { return 40 * level; }
 
 json::object cashBossTables() {
@@ -168,6 +169,10 @@ void requireCashFight(Call& call) {
 void cashBattleUpdate(Call& call) {
     call.integer("purify_count");
     requireCashFight(call);
+    // Each report pays a little guild coin and fame for the fight so far; the end report pays nothing more.
+    int grade = static_cast<int>(intAt(cashState(call)["fight"].as_object(), "grade"));
+    call.grant("GuildCoin", 0, Amount(2 * grade));
+    call.grant("GuildFame", 0, Amount(grade));
     replyCashFight(call);
     call.reply["is_complete"] = "False";
 }
@@ -206,8 +211,6 @@ void cashBattleEnd(Call& call) {
         Amount rest = remain < Amount(0) ? Amount(0) : remain;
         monster["current_boss_hp"] = (rest > left ? left : rest).text();
     }
-    call.grant("GuildCoin", 0, Amount(20 * grade));
-    call.grant("GuildFame", 0, Amount(10 * grade));
     st.erase("fight");
     replyCashFight(call);
     call.reply["is_clear"] = kill ? "True" : "False";

@@ -368,3 +368,107 @@ TEST(GuildBossJourney, BeingOutOfTheFightIsToldOnceAndStopsTheReports) {
     EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
+
+namespace {
+
+/// From the stage through the world map's guild button and the choice of the crystal giant to its page.
+void enterCashBoss(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
+    ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
+    driver.wait(0.6);
+    ASSERT_TRUE(driver.tap("cashBossBtn/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("GuildBossMasonry").ok);
+    driver.wait(1);
+}
+
+/// The whole percent the page shows of the level's health left, from "…(NN%)"; -1 without one.
+int percentShown(Driver& driver) {
+    std::string text = textOf(driver, "tText_BossHPValue");
+    auto open = text.rfind('('), close = text.rfind('%');
+    if (open == std::string::npos || close == std::string::npos || close < open) return -1;
+    return std::stoi(text.substr(open + 1, close - open - 1));
+}
+
+}  // namespace
+
+// The veteran's crystal giant stands at level 3 with 40 % of its health left while another member fights it. Its
+// popups tell the rule, the rewards of every level and the guild's fights. A fight takes up the 40 % and wears it
+// down; the page then shows less health and no ticket, and a second fight is refused for the ticket. After a restart
+// the page holds the same.
+TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
+    TempFolder dir("guild-cash-boss-journey");
+    auto options = veteranOnStage();
+    options.dataDir = dir.string();
+    int after = -1;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+        EXPECT_EQ(textOf(driver, "tText_Lv"), foundation::Locale::getValue("GUILD_CASH_BOSS.TITLE_LEVEL", "3"));
+        EXPECT_EQ(textOf(driver, "tText_GradeCount"), foundation::Locale::getValue("GUILD_CASH_BOSS.GRADE_COUNT", "2"));
+        EXPECT_EQ(percentShown(driver), 40);
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "1 / 1");
+        auto* remind = driver.find("tRemind_Battle");
+        EXPECT_TRUE(remind && remind->activeInHierarchy()) << "a member is fighting it now";
+        shot(driver, "cash-boss-page");
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_BossRule").ok);
+        ASSERT_TRUE(driver.until("PopupGuildCashBossRule").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupGuildCashBossRule", "_dimBtn").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Reward").ok);
+        ASSERT_TRUE(driver.until("PopupCashBossReward").ok);
+        driver.wait(0.8);
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossReward", "tRewardLv", 4), 0) << "a row for each of five levels";
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossReward", "_thisBtn", 9), 0) << "two rewards a level";
+        shot(driver, "cash-boss-rewards");
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCashBossReward", "tTouch").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Ranking").ok);
+        ASSERT_TRUE(driver.until("PopupCashBossRanking").ok);
+        driver.wait(0.8);
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossRanking", "ttext_ackLv", 2), 0) << "the guild's three fights";
+        shot(driver, "cash-boss-records");
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCashBossRanking", "tTouch").ok);
+        driver.wait(0.6);
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Battle").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+        driver.wait(4);
+        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.3") << "the level its record names";
+        shot(driver, "cash-boss-fight");
+        ASSERT_TRUE(driver.until("GuildBossBattleResult", 120).ok);
+        driver.wait(1);
+        auto* result = UIManager::get<PopupBattleResultGuildBoss>(UI::Type::GuildBossBattleResult);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->_stateText->plainText(), foundation::Locale::get("guild_cash_boss_stateText"));
+        EXPECT_TRUE(result->_guildCoinSlot->gameObject().activeInHierarchy()) << "the fight's guild coin";
+        shot(driver, "cash-boss-result");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok);
+        ASSERT_TRUE(driver.until("GuildBossMasonry", 20).ok);
+        driver.wait(1.5);
+        after = percentShown(driver);
+        EXPECT_GE(after, 0);
+        EXPECT_LT(after, 40) << "the fight wore the level down";
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "0 / 1");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Battle").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no ticket: refused before any question";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+        EXPECT_EQ(percentShown(driver), after);
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "0 / 1");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}

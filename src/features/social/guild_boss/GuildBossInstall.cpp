@@ -11,6 +11,7 @@
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
+#include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -50,6 +51,12 @@ void installGuildBoss() {
     ComponentRegistry::add<UIBattleInfoGuildBoss>();
     ComponentRegistry::add<UIBossMain_GuildBoss>();
     ComponentRegistry::add<PopupBattleResultGuildBoss>();
+    ComponentRegistry::add<PageGuildBossMasonry>();
+    ComponentRegistry::add<CashBossRewardItem>();
+    ComponentRegistry::add<PopupCashBossReward>();
+    ComponentRegistry::add<SlotCashBossRanking>();
+    ComponentRegistry::add<PopupCashBossRanking>();
+    ComponentRegistry::add<PopupGuildCashBossRule>();
     // The members' ships around the guild boss field are drawn by the game itself.
     DummyShipObject::shipMaker = &GuildRaidFieldObject::MakeSideShip;
     DummyShipObject::toast = [](const std::string& text) { UIManager::PlayGuildBossToast(text); };

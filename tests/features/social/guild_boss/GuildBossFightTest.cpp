@@ -13,6 +13,7 @@
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "support/EngineFixture.h"
 
 using namespace features;
@@ -195,6 +196,26 @@ TEST_F(GuildRaidCrowdTest, MembersTakeFreePlacesInOrderAndALeaverHandsItsPlaceOn
     crowd->StartDummy();
     EXPECT_EQ(crowd->dummyShipEntry.size(), 4u);
     EXPECT_TRUE(crowd->usingDummyDict.empty());
+}
+
+TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {
+    struct Case {
+        const char *current, *max;
+        double left;
+        float bar;
+    };
+    for (auto c : {Case{"", "8", 8, 1}, Case{"3", "8", 3, 0.375f}, Case{"5", "", 5, 1}, Case{"x", "8", 0, 0},
+                   Case{"", "", 0, 0}}) {
+        auto [left, bar] = PageGuildBossMasonry::HealthOf(c.current, c.max);
+        EXPECT_NEAR(left.toDouble(), c.left, 1e-9) << c.current << "/" << c.max;
+        EXPECT_FLOAT_EQ(bar, c.bar) << c.current << "/" << c.max;
+    }
+    auto rows = Bean::makeBeanList<PlayerGuildCashBossBattleInfo>(Json::parse(
+        R"([{"player_id":1,"battle_time":100},{"player_id":2,"battle_time":300},{"player_id":3,"battle_time":200},
+            {"player_id":4,"battle_time":300}])"));
+    std::vector<int> order;
+    for (auto& r : PopupCashBossRanking::Ordered(rows)) order.push_back(r->player_id);
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 3, 1})) << "newest first, ties in the reply's order";
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
         // TODO(event-contents): the event dungeon boss.
         case T::guildraid_boss:
             return UnitRef(std::make_shared<GuildBossUnit>());
-        // TODO(guild-boss): the guild cash boss.
+        case T::guildraid_cash_boss:
+            return UnitRef(std::make_shared<GuildCashBossUnit>());
         case T::farm_boss:
             return UnitRef(std::make_shared<FarmBossUnit>());
         case T::tower_infinite_boss:

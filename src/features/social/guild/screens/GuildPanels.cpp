@@ -17,10 +17,14 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
 
 using foundation::Locale;
 using foundation::MM;
@@ -62,8 +66,14 @@ void fillMember(const PlayerGuild& m, UITypeSetting& position, engine::Label& na
 void PanelGuildLobby::OnCreate() {
     _changeStateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildMemberLobbyState); });
     // The guild boss's page replaces the guild behind the cover; leaving the guild ends its lobby scene.
-    // TODO(guild-boss): the guild cash boss's button (GuildBossLogic::CashPage, then its page).
     _guildBossBtn->onClick.add(*this, [] { OnClickGuildBossBtn(); });
+    tBtn_CashBoss->onClick.add(*this, [] { onClickBtnCashBoss(); });
+}
+
+void PanelGuildLobby::onClickBtnCashBoss() {
+    // The cash boss's page opens over the guild, which stays below it.
+    GuildBossLogic::CashPage(
+        [] { LoadingManager::startLoading(LoadingType::Common, [] { UIManager::show(UI::Type::GuildBossMasonry); }); });
 }
 
 void PanelGuildLobby::OnClickGuildBossBtn() {

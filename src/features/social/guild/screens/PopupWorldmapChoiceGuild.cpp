@@ -58,7 +58,7 @@ void ObjWorldmapGuildBtn::UpdateButtonState(int tickets) {
 void ObjWorldmapGuildBtn::OnClick() {
     // A tap without tickets still opens the page, which tells what is missing.
     if (guildType == GuildType::ordinary) GuildBossLogic::Page(guildBossStep());
-    // TODO(guild-boss): GuildBossLogic::CashPage, then the cash boss page behind the loading cover.
+    if (guildType == GuildType::masonry) GuildBossLogic::CashPage([] { openPage(UI::Type::GuildBossMasonry); });
 }
 
 void PopupWorldmapChoiceGuild::start() {

@@ -22,7 +22,9 @@
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -330,6 +332,218 @@ void CombatGuildBossState::OnEnd() {
     SoundManager::SetStageMuteState(false);
 }
 
+// ---- the cash boss ----
+
+void CombatGuildCashBossReadyState::OnBegin(const foundation::FSMParam* param) {
+    SoundManager::SetStageMuteState(true);
+    platform::PluginManager::LogEvent("log_game_mode_guild_cash_boss_ready", false);
+    SoundManager::playEffectSound("sound/fx/entry/bossappear_1.wav");
+    CombatState::OnBegin(param);
+    LoadingManager::startLoading(LoadingType::GuildBoss, [this] { AfterLoading(); });
+}
+
+void CombatGuildCashBossReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatGuildCashBossReadyState::ReadyRoutine(CombatGuildCashBossReadyState* self) {
+    co_await engine::endOfFrame();
+    auto* main = self->combatMain;
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Stage, 1);
+    co_await main->loadBgObject(GUILD_CASH_BOSS_BG_KEY);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::GuildCashBoss, true);
+    co_await engine::nextFrame();
+    main->m_enemyGroup.ResetCombatGroup();
+    SoundManager::stop(SoundType::BGM);
+    main->changeFSMState(GameMode::GuildCashBoss);
+}
+
+GuildCashBossUnit* CombatGuildCashBossState::curBossUnit() const {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    return units.empty() ? nullptr : dynamic_cast<GuildCashBossUnit*>(units.front().tryGet());
+}
+
+void CombatGuildCashBossState::OnBegin(const foundation::FSMParam* param) {
+    isEndProc = false;
+    _leaving = false;
+    platform::PluginManager::LogEvent("log_game_mode_guild_cash_boss_combat", false);
+    CombatState::OnBegin(param);
+    combatMain->StartContentsReadyState(StartRoutine(this));
+}
+
+engine::Routine CombatGuildCashBossState::StartRoutine(CombatGuildCashBossState* self) {
+    auto* main = self->combatMain;
+    UIManager::hide(UI::Type::GuildBossMasonry);
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid, 0);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
+    auto enemies = GuildCashBossDataSet::MakeGuildCashBossInfo();
+    if (enemies.empty()) {
+        Log::e("[CombatGuildCashBossState] no cash boss to fight: back to the page");
+        LoadingManager::endLoading(LoadingType::GuildBoss);
+        self->ServerErrorCallback();
+        co_return;
+    }
+    main->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    co_await engine::nextFrame();
+
+    auto* boss = self->curBossUnit();
+    if (boss) {
+        boss->InitBossAnim();
+        if (boss->bossAnimController) boss->bossAnimController->ResetBoss();
+    }
+    SoundManager::playRealSound(SoundType::BGM, "bgm_guild_boss_battle");
+    bool hidden = false;
+    LoadingManager::endLoading(LoadingType::GuildBoss, [&hidden] { hidden = true; });
+    co_await engine::until([&hidden] { return hidden || !LoadingManager::GetNowLoading(LoadingType::GuildBoss); });
+
+    BBNumber full = GuildCashBossDataSet::GetCurrentLevelHp(), atk = GuildCashBossDataSet::GetCurrentLevelAttack();
+    BBNumber current = full;
+    auto monster = GuildCashBossDataSet::GetGuildCashBossMonster();
+    if (monster && !monster->current_boss_hp.empty()) {
+        try {
+            current = BBNumber(monster->current_boss_hp);
+        } catch (const BBNumberFormatError&) {
+            current = full;  // an unreadable rest starts the level afresh
+        }
+    }
+    if ((boss = self->curBossUnit())) {
+        boss->SetBossBaseStatWithCurrentHp(full, current, atk);
+        if (boss->bossAnimController) boss->bossAnimController->PlayInit();
+    }
+    auto model = GuildCashBossDataSet::GetMonsterModel();
+    if (auto shared =
+            main->m_enemyGroup.GetAllUnitList().empty()
+                ? nullptr
+                : std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared()))
+        UIManager::show(UI::Type::GuildBossBattleMain,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared),
+                                                        model ? model->GetName() : "", 2, 1, true));
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::GuildCashBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1));
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    co_await engine::seconds(3);
+
+    if ((boss = self->curBossUnit())) boss->ChangeState(CombatUnitState::idle);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::GuildBoss);
+    self->SetFastMode(useFastMode);
+    if (auto* info = self->playerBattleInfo) info->SetBattleInfoUpdate(true);
+    self->_reports.stop();
+    self->_reports = main->startRoutine(ReportRoutine(self));
+    if ((boss = self->curBossUnit())) boss->SetSkillCooltime();
+}
+
+void CombatGuildCashBossState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+void CombatGuildCashBossState::StopReports() {
+    _reports.stop();
+    _reports = {};
+}
+
+engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {
+    co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
+    while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving) {
+        auto* boss = self->curBossUnit();
+        GuildBossLogic::CashBossBattleUpdate(
+            boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },
+            [self] { self->ServerErrorCallback(); });
+        co_await engine::seconds(CombatGuildBossState::REPORT_INTERVAL);
+    }
+}
+
+void CombatGuildCashBossState::AfterBattleUpdate(bool isComplete) {
+    if (isComplete) Log::i("[CombatGuildCashBossState] the servers count the level felled");
+}
+
+void CombatGuildCashBossState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildCashBossEndProc(true);
+}
+
+void CombatGuildCashBossState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildCashBossEndProc(false);
+}
+
+void CombatGuildCashBossState::GuildCashBossEndProc(bool isKill) {
+    if (isEndProc) {
+        Log::w("GuildCashBossEndProc::End Processing - returned");
+        return;
+    }
+    StopReports();
+    auto* boss = curBossUnit();
+    if (isKill && boss) boss->PlayDieAnim();
+    isEndProc = true;
+    CombatMain::ChangePlayState(false);
+    BBNumber total = boss ? boss->GetBattleDamage() : BBNumber::Zero;
+    BBNumber remain = isKill || !boss ? BBNumber::Zero : boss->GetCurLeftHp();
+    _lastTotalDamage = total;
+    _lastRemainHp = remain;
+    GuildBossLogic::CashBossBattleEnd(
+        total, remain, isKill, [this](bool clear) { AfterEnd(clear); }, [this] { ServerErrorCallback(); });
+}
+
+void CombatGuildCashBossState::AfterEnd(bool isClear) {
+    // A late reply may open no result: the fight leaves for the page as a refused report would.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
+        combatMain->startRoutine(Deferred(this));
+        return;
+    }
+    combatMain->startRoutine(ResultRoutine(this, isClear));
+}
+
+engine::Routine CombatGuildCashBossState::Deferred(CombatGuildCashBossState* self) {
+    co_await engine::nextFrame();
+    self->ServerErrorCallback();
+}
+
+engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState* self, bool isClear) {
+    co_await engine::nextFrame();
+    UIManager::show(UI::Type::GuildBossBattleResult,
+                    PopupBattleResultGuildBoss::MakeCashParam(isClear, self->_lastTotalDamage, self->_lastRemainHp,
+                                                              isClear, GuildCashBossDataSet::GetCurrentLevelHp()));
+    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
+    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
+}
+
+void CombatGuildCashBossState::ServerErrorCallback() {
+    if (_leaving) return;
+    _leaving = true;
+    StopReports();
+    GuildBossLogic::CashPage([this] { AfterPage(); });
+}
+
+void CombatGuildCashBossState::AfterPage() {
+    auto* main = combatMain;
+    LoadingManager::startLoading(LoadingType::Common, [main] {
+        main->changeFSMState(GameMode::Stage);
+        UIManager::hide(UI::Type::GuildBossBattleResult);
+        UIManager::show(UI::Type::GuildBossMasonry);
+        LoadingManager::endLoading(LoadingType::Common);
+    });
+}
+
+void CombatGuildCashBossState::OnEnd() {
+    CombatState::OnEnd();
+    StopReports();
+    UIManager::hide(UI::Type::GuildBossBattleMain);
+    UIManager::hide(UI::Type::BattleInfo);
+    UIManager::hide(UI::Type::GuildBossBattleResult);
+    playerBattleInfo = nullptr;
+    SoundManager::SetStageMuteState(false);
+}
+
 void installGuildBossBattle() {
     CombatUnitView::ControllerMakers[CombatUnitType::guildraid_boss] =
         [](engine::GameObject& spine) -> TarrantAnimController& { return spine.addComponent<GuildBossController>(); };
@@ -338,6 +552,14 @@ void installGuildBossBattle() {
     });
     CombatMain::RegisterState(GameMode::GuildBoss, [](CombatMain& root) {
         return std::make_shared<CombatGuildBossState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+    CombatUnitView::ControllerMakers[CombatUnitType::guildraid_cash_boss] =
+        [](engine::GameObject& spine) -> TarrantAnimController& { return spine.addComponent<GuildBossController>(); };
+    CombatMain::RegisterState(GameMode::GuildCashBossReady, [](CombatMain& root) {
+        return std::make_shared<CombatGuildCashBossReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::GuildCashBoss, [](CombatMain& root) {
+        return std::make_shared<CombatGuildCashBossState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
     });
 }
 

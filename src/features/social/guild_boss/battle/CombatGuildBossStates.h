@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
+#include "foundation/core/BBNumber.h"
 
 namespace features {
 
 class GuildBossUnit;
+class GuildCashBossUnit;
 class UIBattleInfo;
 
 /// Prepares the guild boss fight behind its loading cover: the fog forest, the player's ship and the guild boss
@@ -65,6 +67,57 @@ private:
     static engine::Routine ReportRoutine(CombatGuildBossState* self);
     static engine::Routine EndRoutine(CombatGuildBossState* self, bool isComplete);
     static engine::Routine Deferred(CombatGuildBossState* self);
+    engine::RoutineHandle _reports;
+    bool _leaving = false;
+};
+
+/// Prepares the guild cash boss fight behind the guild boss's cover: its hall, the player's ship and the cash boss
+/// party.
+class CombatGuildCashBossReadyState : public CombatState {
+public:
+    static constexpr const char* GUILD_CASH_BOSS_BG_KEY = "bg/bg_guildCashBoss.prefab";
+    CombatGuildCashBossReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::GuildCashBossReady, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+
+private:
+    static engine::Routine ReadyRoutine(CombatGuildCashBossReadyState* self);
+};
+
+/// The fight against the guild cash boss: it takes up the health the guild left in the level, reports every two
+/// seconds, and its end tells the servers the damage on the level, what is left and whether it fell.
+class CombatGuildCashBossState : public CombatState {
+public:
+    static constexpr const char* USE_FASTMODE_STATE = "guild_cash_boss_fastmode_state";
+    static inline bool useFastMode = false;
+
+    CombatGuildCashBossState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::GuildCashBoss, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+    void SetFastMode(bool isFastMode) override;
+
+    GuildCashBossUnit* curBossUnit() const;
+    UIBattleInfo* playerBattleInfo = nullptr;
+    bool isEndProc = false;
+    BBNumber _lastTotalDamage = BBNumber::Zero, _lastRemainHp = BBNumber::Zero;
+
+    /// Back to the cash boss page after a refused report; once per fight.
+    void ServerErrorCallback();
+    void AfterPage();
+    void AfterBattleUpdate(bool isComplete);
+    void GuildCashBossEndProc(bool isKill);
+    void AfterEnd(bool isClear);
+    void StopReports();
+
+private:
+    static engine::Routine StartRoutine(CombatGuildCashBossState* self);
+    static engine::Routine ReportRoutine(CombatGuildCashBossState* self);
+    static engine::Routine ResultRoutine(CombatGuildCashBossState* self, bool isClear);
+    static engine::Routine Deferred(CombatGuildCashBossState* self);
     engine::RoutineHandle _reports;
     bool _leaving = false;
 };

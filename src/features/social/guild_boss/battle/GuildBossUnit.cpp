@@ -40,6 +40,17 @@ CombatUnitView* viewOf(const CombatUnit& unit) {
     return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
 }
 
+/// Where the bosses' effects land: a random point of the figure, or under its centre for the ground ones.
+engine::Vec3 bossFxPos(const CombatUnit& unit, EffectPos posType) {
+    if (!unit.unitView) return {};
+    if (posType == EffectPos::ground || posType == EffectPos::ground_rand) {
+        auto p = unit.unitView->CenterPos();
+        p.y -= 1;
+        return p;
+    }
+    return unit.unitView->RandomHitPos();
+}
+
 }  // namespace
 
 // ---- the figure ----
@@ -188,15 +199,7 @@ void GuildBossUnit::DoNormalAttack() {
 
 void GuildBossUnit::SetDir(CombatUnit*) {}
 
-engine::Vec3 GuildBossUnit::GetFxPos(EffectPos posType) const {
-    if (!unitView) return {};
-    if (posType == EffectPos::ground || posType == EffectPos::ground_rand) {
-        auto p = unitView->CenterPos();
-        p.y -= 1;
-        return p;
-    }
-    return unitView->RandomHitPos();
-}
+engine::Vec3 GuildBossUnit::GetFxPos(EffectPos posType) const { return bossFxPos(*this, posType); }
 
 void GuildBossUnit::DoDie() {
     ChangeState(CombatUnitState::die);
@@ -230,6 +233,92 @@ void GuildBossUnit::StartPurify() {
     if (bossAnimController) bossAnimController->PlayPurify();
     LoadingManager::endLoading(LoadingType::CommonWhite);
     isDieProc = false;
+}
+
+// ---- the cash boss ----
+
+GuildCashBossUnit::GuildCashBossUnit() {
+    curLevel = 1;
+    prevTotalDmg = nextLevelDmg = BBNumber::Zero;
+}
+
+void GuildCashBossUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
+    LevelingBossUnit::SetUnitInfo(group, std::move(info));
+    curLevel = 1;
+    prevTotalDmg = nextLevelDmg = totalDmg = maximumDmg = BBNumber::Zero;
+    bossLevel = unit_info ? unit_info->m_level : 0;
+    isDieProc = false;
+}
+
+void GuildCashBossUnit::SetBossBaseStatWithCurrentHp(const BBNumber& fullHp, const BBNumber& currentHp,
+                                                     const BBNumber& atk) {
+    LevelingBossUnit::SetBossBaseStat(fullHp, atk);
+    nextLevelDmg = fullHp;
+    totalDmg = fullHp - currentHp;
+    SetBossHp(currentHp);
+}
+
+void GuildCashBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
+    LevelingBossUnit::SetBossBaseStat(hp, atk);
+    nextLevelDmg = hp;
+    SetBossHp(hp);
+}
+
+void GuildCashBossUnit::InitBossAnim() {
+    auto* view = viewOf(*this);
+    bossAnimController = view ? dynamic_cast<GuildBossController*>(view->controller()) : nullptr;
+}
+
+bool GuildCashBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
+    if (!CombatMain::isPlaying() || !IsAlive()) return false;
+    if (addHitCount) AddHitCount(1);
+    if (damage > maximumDmg) maximumDmg = damage;
+    totalDmg += damage;
+    if (totalDmg >= nextLevelDmg) DoDie();
+    SetBossHp(GetCurLeftHp());
+    return false;
+}
+
+bool GuildCashBossUnit::CheckSkillUse() { return nextSkillUseTime < CombatMain::gameTime(); }
+
+void GuildCashBossUnit::SetSkillCooltime() { nextSkillUseTime = CombatMain::gameTime() + SKILL_COOLTIME; }
+
+void GuildCashBossUnit::DoSkill() {
+    LevelingBossUnit::DoSkill();
+    SetSkillCooltime();
+}
+
+void GuildCashBossUnit::DoNormalAttack() {
+    CombatUnit* t = target_unit.tryGet();
+    if (!CheckAttackAvailable(t)) return;
+    auto keep = shared_from_this();
+    AddAtkCount(1);
+    LevelAttackInfo(*this, *t, bossBaseAtk).ExecAction();
+}
+
+void GuildCashBossUnit::SetDir(CombatUnit*) {}
+
+engine::Vec3 GuildCashBossUnit::GetFxPos(EffectPos posType) const { return bossFxPos(*this, posType); }
+
+void GuildCashBossUnit::DoDie() {
+    ChangeState(CombatUnitState::die);
+    CombatMain::StageClearProc(true);
+}
+
+void GuildCashBossUnit::PlayDieAnim() {
+    isDieProc = true;
+    CombatMain::ChangePlayState(false);
+    std::weak_ptr<CombatUnit> weak = shared_from_this();
+    auto* view = viewOf(*this);
+    auto* controller = view ? view->controller() : nullptr;
+    if (!controller || !view->animator()) {
+        OnDieAnimEnd();
+        return;
+    }
+    controller->RegisterBossDeadEndEvent([weak] {
+        if (auto b = std::static_pointer_cast<GuildCashBossUnit>(weak.lock())) b->OnDieAnimEnd();
+    });
+    view->PlaySpineAnimator("boss_dead");
 }
 
 }  // namespace features

@@ -68,4 +68,35 @@ public:
     void StartPurify();
 };
 
+/// The guild cash boss in the fight. It never climbs a level within a fight: the fight takes up the health the guild
+/// left in the level, and the boss falls when the damage on the level reaches its full health.
+class GuildCashBossUnit : public LevelingBossUnit {
+public:
+    static constexpr float SKILL_COOLTIME = 5;
+
+    int bossLevel = 0;
+    GuildBossController* bossAnimController = nullptr;
+    double nextSkillUseTime = 0;
+    bool isDieProc = false;
+
+    GuildCashBossUnit();
+    void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
+    /// The level's full health, what is left of it and its attack.
+    void SetBossBaseStatWithCurrentHp(const BBNumber& fullHp, const BBNumber& currentHp, const BBNumber& atk);
+    void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
+    /// All damage on the level so far, earlier members' fights included.
+    BBNumber GetBattleDamage() const { return totalDmg; }
+    void InitBossAnim();
+    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
+    bool CheckSkillUse() override;
+    void SetSkillCooltime();
+    void DoSkill() override;
+    void DoNormalAttack() override;
+    void SetDir(CombatUnit* target) override;
+    engine::Vec3 GetFxPos(EffectPos posType) const override;
+    void DoDie() override;
+    void PlayDieAnim();
+    void OnDieAnimEnd() { isDieProc = false; }
+};
+
 }  // namespace features

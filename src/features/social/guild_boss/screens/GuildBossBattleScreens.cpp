@@ -12,6 +12,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -358,9 +359,8 @@ void PopupBattleResultGuildBoss::BuildResultItem() {
     UIBattleResultBase::BuildResultItem();
     if (_rewardSlot) _rewardSlot->gameObject().setActive(false);
     _guildCoinSlot->gameObject().setActive(false);
-    // TODO(guild-boss): the cash boss fight's lines, from the cash boss data set.
-    const auto& lines = GuildBossDataSet::BattleRewardList;
-    if (_cash || !lines) return;
+    const auto& lines = _cash ? GuildCashBossDataSet::BattleRewardList : GuildBossDataSet::BattleRewardList;
+    if (!lines) return;
     for (auto& line : *lines) {
         if (!line) continue;
         if (line->target == foundation::ResultItem::Target::GuildCoin) {
@@ -374,13 +374,20 @@ void PopupBattleResultGuildBoss::BuildResultItem() {
 }
 
 void PopupBattleResultGuildBoss::OnClickConfirmBtn() {
-    // TODO(guild-boss): the cash boss fight asks for its own page (GuildBossLogic::CashPage) and returns to it.
     auto keep = handle<PopupBattleResultGuildBoss>();
+    if (_cash) {
+        GuildBossLogic::CashPage([keep] {
+            if (auto* self = keep.tryGet()) self->AfterCashBossPage();
+        });
+        return;
+    }
     GuildBossLogic::Page([keep] {
         if (auto* self = keep.tryGet()) self->AfterPage();
     });
 }
 
 void PopupBattleResultGuildBoss::AfterPage() { leaveFightFor(UI::Type::GuildBoss, *this); }
+
+void PopupBattleResultGuildBoss::AfterCashBossPage() { leaveFightFor(UI::Type::GuildBossMasonry, *this); }
 
 }  // namespace features

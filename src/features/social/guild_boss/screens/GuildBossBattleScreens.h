@@ -138,6 +138,7 @@ public:
     void BuildResultItem() override;
     void OnClickConfirmBtn() override;
     void AfterPage();
+    void AfterCashBossPage();
 
 private:
     bool _cash = false;
