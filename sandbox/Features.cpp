@@ -39,7 +39,10 @@ void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
+void installRookieKing(Server& server);
+void installBingo(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -66,6 +69,8 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGiftShop(server);
+    installRookieKing(server);
+    installBingo(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);
@@ -76,6 +81,7 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
     installChat(server);
 }
 

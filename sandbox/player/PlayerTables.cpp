@@ -95,6 +95,8 @@ constexpr Special kSpecial[] = {
     {"Chat", "Level", 3},
     {"Guild", "Level", 10},
     {"Arena", "Level", 15},
+    // The raid opens well up the ladder, where a crew can face its bosses; its own step keeps the others' places.
+    {"Raid", "Stage", 108, true},
     {"AutoEnchant", "Guide", 5},
     // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
     {"Return", "Guide", 5, true},

@@ -9,6 +9,7 @@
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
+#include "features/events/daily/DailyInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -23,6 +24,7 @@
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
+#include "features/social/raid/RaidInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -46,6 +48,7 @@ constexpr Install kFeatures[] = {
     &features::installRewards,
     &features::installShop,
     &features::installCampaigns,
+    &features::installDaily,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,
@@ -62,6 +65,7 @@ constexpr Install kFeatures[] = {
     &platform::install,
     &features::installRanking,
     &features::installArena,
+    &features::installRaid,
 };
 // clang-format on
 }  // namespace

@@ -18,6 +18,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -42,6 +43,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -118,8 +120,7 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CaptainSkin,
                                                            r["captain_skin_feature_data"]);
                     }});
-    // TODO(daily): BingoDataSet::SetPlayerBingo
-    rows.push_back({"player_bingo", [](J) {}});
+    rows.push_back({"player_bingo", [](J r) { features::BingoDataSet::SetPlayerBingo(r["player_bingo"]); }});
     rows.push_back({"player_hero_convert, hero", [](J r) {
                         features::HeroDataSet::setPlayerHeroConvert(r["player_hero_convert"]);
                         features::HeroDataSet::setHeroList(r);
@@ -271,8 +272,11 @@ void installPlayerMainRows() {
          }});
     // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
     rows.push_back({"player_relic, player_starry_coast", [](J) {}});
-    // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished
-    rows.push_back({"player_raid, is_my_raid_finished", [](J) {}});
+    rows.push_back({"player_raid, is_my_raid_finished", [](J r) {
+                        features::RaidDataSet::SetPlayerRaid(r["player_raid"]);
+                        features::RaidDataSet::SetIsMyRaidFinished(r["is_my_raid_finished"].isBool() &&
+                                                                   r["is_my_raid_finished"].asBool());
+                    }});
     rows.push_back({"player_soul_link, player_soul_link_member", [](J r) {
                         features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
                         features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);

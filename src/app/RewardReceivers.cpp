@@ -20,6 +20,7 @@
 #include "features/player/logic/PlayerRewards.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -50,6 +51,10 @@ void towerInfinite(ResultItem&, const engine::Json& bean) {
 }
 
 void arenaTicket(ResultItem&, const engine::Json& bean) { features::ArenaDataSet::setPlayerArena(bean); }
+void summonStone(ResultItem&, const engine::Json& bean) {
+    features::RaidDataSet::SetPlayerRaid(bean);
+    foundation::MM::pub(foundation::MMKey::ChangeSummonStone);
+}
 
 void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
@@ -93,7 +98,7 @@ void installRewardReceivers() {
         {T::PetCrystal, CompanionRewards::petDungeon},
         {T::TowerInfiniteTicket, towerInfinite},
         {T::TowerInfiniteStar, towerInfinite},
-        // TODO(raid): SummonStone stores the raid state.
+        {T::SummonStone, summonStone},
         {T::RaidPoint, PlayerRewards::resources},
         {T::GachaTicket, PlayerRewards::resources},
         {T::CaptainEquipment, CaptainRewards::equipment},

@@ -17,6 +17,7 @@
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/guild_boss/battle/CombatGuildBossStates.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+#include "features/social/raid/battle/CombatRaidStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -42,7 +43,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(raid) TODO(event-contents)
+// speed. TODO(event-contents)
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -65,6 +66,8 @@ bool contentFastMode(B type) {
             return CombatTowerInfiniteState::useFastMode;
         case B::FarmBoss:
             return CombatFarmState::useFastMode;
+        case B::RaidBoss:
+            return CombatRaidState::useFastMode;
         default:
             return false;
     }

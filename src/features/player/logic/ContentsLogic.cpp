@@ -10,6 +10,7 @@
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -60,7 +61,10 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
         GuildCashBossDataSet::SetPlayerGuildCashBoss(r[PlayerGuildCashBoss::Key]);
     }
-    // TODO(raid): "raid_season", "player_raid".
+    if (r.isObject()) {
+        RaidDataSet::SetRaidSeason(r["raid_season"]);
+        RaidDataSet::SetPlayerRaid(r["player_raid"]);
+    }
     // TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
