@@ -12,6 +12,7 @@
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/guild/screens/PageGuildMain.h"
@@ -34,7 +35,8 @@ void installGuild() {
         auto member = GuildDataSet::getGuildMember(playerId);
         if (!member) return std::nullopt;
         DummyMember out;
-        out.player_name = member->player_name;
+        // The name joins the entry and exit toasts' markup: it is shown as typed.
+        out.player_name = GuildScreenUtil::Plain(member->player_name);
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
         if (auto& look = member->captainView)
             out.captainSkeletonKey = SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(look->set_skin),

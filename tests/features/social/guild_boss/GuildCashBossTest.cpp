@@ -147,4 +147,14 @@ TEST_F(GuildCashBossTest, AReportRefusedForAnyOtherReasonLeavesAtOnce) {
     EXPECT_TRUE(GuildCashBossDataSet::BattleRewardList.has_value()) << "a report's lines are the fight's";
 }
 
+TEST_F(GuildCashBossTest, ARefusedPageStillLetsTheFightLeave) {
+    expectErrors();  // the transport logs the refusal
+    replies["guild_cash_boss/page"] = {500, R"({"message":"internal"})"};
+    int done = 0, left = 0;
+    GuildBossLogic::CashPage([&] { ++done; }, [&] { ++left; });
+    settle();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(left, 1) << "a fight that waits on the page must not be stuck in the ended battle";
+}
+
 }  // namespace

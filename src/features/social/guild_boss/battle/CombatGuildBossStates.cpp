@@ -53,6 +53,23 @@ CombatCameraManager* cameraOf(CombatMain& main) { return main.stageCameraManager
 
 GuildRaidFieldObject* crowd() { return GuildRaidFieldObject::current.tryGet(); }
 
+/// Behind the cover, the ended fight gives way to the stage and the world map.
+void leaveForWorldmap(CombatMain& root) {
+    auto* main = &root;
+    LoadingManager::startLoading(LoadingType::Common, [main] {
+        main->changeFSMState(GameMode::Stage);
+        UIManager::hide(UI::Type::GuildBossBattleResult);
+        LoadingManager::endLoading(LoadingType::Common);
+        ContentsLogic::worldmapPage(
+            [] {
+                UIManager::show(UI::Type::Worldmap);
+                UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+                UIManager::show(UI::Type::EnumInfo);
+            },
+            true);
+    });
+}
+
 }  // namespace
 
 // ---- the preparation ----
@@ -304,19 +321,7 @@ void CombatGuildBossState::AfterPage() {
 
 void CombatGuildBossState::AfterPageFailed() {
     // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
-    auto* main = combatMain;
-    LoadingManager::startLoading(LoadingType::Common, [main] {
-        main->changeFSMState(GameMode::Stage);
-        UIManager::hide(UI::Type::GuildBossBattleResult);
-        LoadingManager::endLoading(LoadingType::Common);
-        ContentsLogic::worldmapPage(
-            [] {
-                UIManager::show(UI::Type::Worldmap);
-                UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
-                UIManager::show(UI::Type::EnumInfo);
-            },
-            true);
-    });
+    leaveForWorldmap(*combatMain);
 }
 
 void CombatGuildBossState::OnEnd() {
@@ -451,7 +456,8 @@ void CombatGuildCashBossState::StopReports() {
 
 engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {
     co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
-    while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving) {
+    while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving &&
+           !GuildBossLogic::CashBattleUpdateRefused()) {
         auto* boss = self->curBossUnit();
         GuildBossLogic::CashBossBattleUpdate(
             boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },
@@ -521,7 +527,12 @@ void CombatGuildCashBossState::ServerErrorCallback() {
     if (_leaving) return;
     _leaving = true;
     StopReports();
-    GuildBossLogic::CashPage([this] { AfterPage(); });
+    GuildBossLogic::CashPage([this] { AfterPage(); }, [this] { AfterPageFailed(); });
+}
+
+void CombatGuildCashBossState::AfterPageFailed() {
+    // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
+    leaveForWorldmap(*combatMain);
 }
 
 void CombatGuildCashBossState::AfterPage() {

@@ -108,6 +108,8 @@ public:
     /// Back to the cash boss page after a refused report; once per fight.
     void ServerErrorCallback();
     void AfterPage();
+    /// Leaves for the world map when even the page is refused.
+    void AfterPageFailed();
     void AfterBattleUpdate(bool isComplete);
     void GuildCashBossEndProc(bool isKill);
     void AfterEnd(bool isClear);

@@ -89,6 +89,7 @@ void GuildBossLogic::reset() {
     _cashPageCb = _cashRefreshCb = _cashBattleJoinCb = _cashBattleJoinFailCb = nullptr;
     _cashBattleUpdateCb = _cashBattleEndCb = nullptr;
     _cashBattleUpdateFailCb = _cashBattleEndFailCb = nullptr;
+    _cashBattleUpdateRefused = false;
 }
 
 void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
@@ -299,9 +300,12 @@ void storeCashFight(const Json& r) {
 
 }  // namespace
 
-void GuildBossLogic::CashPage(Action cb) {
+void GuildBossLogic::CashPage(Action cb, Action failed) {
     _cashPageCb = std::move(cb);
-    ServerOverlay::send("guild_cash_boss/page", &GuildBossLogic::AfterCashPage);
+    if (failed)
+        ServerOverlay::sendThenOnFailure("guild_cash_boss/page", &GuildBossLogic::AfterCashPage, std::move(failed));
+    else
+        ServerOverlay::send("guild_cash_boss/page", &GuildBossLogic::AfterCashPage);
 }
 
 void GuildBossLogic::AfterCashPage(Response& res) {
@@ -337,6 +341,7 @@ void GuildBossLogic::AfterCashRefresh(Response& res) {
 void GuildBossLogic::CashBossBattleJoin(int grade, Action cb, Action failCb) {
     _cashBattleJoinCb = std::move(cb);
     _cashBattleJoinFailCb = std::move(failCb);
+    _cashBattleUpdateRefused = false;
     ServerOverlay::send("guild_cash_boss/battle_join", &GuildBossLogic::AfterCashBattleJoin,
                         &GuildBossLogic::AfterCashBattleJoinFail, {{"grade", grade}});
 }
@@ -373,7 +378,11 @@ void GuildBossLogic::AfterCashBattleUpdate(Response& res) {
 
 void GuildBossLogic::AfterCashBattleUpdateFail(Response& res) {
     if (res.message.value_or("") == "guild_cash_boss_not_join_battle") {
-        UIManager::showSystemPopup(FailText(res), _cashBattleUpdateFailCb);
+        // One popup leads back to the page; the reports already under way are refused in silence.
+        if (!_cashBattleUpdateRefused) {
+            _cashBattleUpdateRefused = true;
+            UIManager::showSystemPopup(FailText(res), _cashBattleUpdateFailCb);
+        }
         return;
     }
     if (_cashBattleUpdateFailCb) _cashBattleUpdateFailCb();

@@ -35,11 +35,14 @@ public:
     static void GetMemberGuildBoss(std::function<void(std::vector<Ref<PlayerGuildBoss>>)> cb);
 
     // The guild cash boss.
-    static void CashPage(Action cb);
+    /// `failed`, when given, runs after the transport's error popup of a refused page.
+    static void CashPage(Action cb, Action failed = nullptr);
     static void CashRefresh(Action cb);
     static void CashBossBattleJoin(int grade, Action cb, Action failCb);
     /// A progress report, without the server overlay; the callback hears whether the level fell.
     static void CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    /// Whether a progress report of this cash boss fight was refused for the player being out of it.
+    static bool CashBattleUpdateRefused() { return _cashBattleUpdateRefused; }
     /// The end report of the battle joined last; the callback hears whether the servers count the level cleared.
     static void CashBossBattleEnd(const BBNumber& totalDamage, const BBNumber& remainHp, bool isKillBoss, BoolAction cb,
                                   Action failCb);
@@ -85,6 +88,7 @@ private:
     static inline Action _cashPageCb, _cashRefreshCb, _cashBattleJoinCb, _cashBattleJoinFailCb;
     static inline BoolAction _cashBattleUpdateCb, _cashBattleEndCb;
     static inline Action _cashBattleUpdateFailCb, _cashBattleEndFailCb;
+    static inline bool _cashBattleUpdateRefused = false;
 };
 
 }  // namespace features

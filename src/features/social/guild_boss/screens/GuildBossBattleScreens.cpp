@@ -11,6 +11,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
@@ -115,7 +116,7 @@ void UIBattleInfoGuildBoss::OnCompleteTorchTimer() { _torchTimeText->setText("-"
 void UIBattleInfoGuildBoss::BuildMyCaptainSD() {
     _myLoadingObj->setActive(true);
     auto player = PlayerDataSet::getPlayer();
-    _myNameText->setText(player ? player->name : std::string());
+    _myNameText->setText(player ? GuildScreenUtil::Plain(player->name) : std::string());
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto keep = handle<UIBattleInfoGuildBoss>();
     SDManager::loadCaptainAssetUI(&*_myCaptainSD, captain ? captain->captainView : nullptr, "", [keep] {
@@ -188,7 +189,8 @@ void UIBattleInfoGuildBoss::BuildMemberName(int idx, bool isOn) {
     if (idx == 0 || !isOn) return;
     int id = idx - 1 < MEMBER_SLOTS ? _playerIdList[idx - 1] : 0;
     if (id == 0) return;
-    if (auto member = GuildDataSet::getGuildMember(id)) _memberNameText->setText(member->player_name);
+    if (auto member = GuildDataSet::getGuildMember(id))
+        _memberNameText->setText(GuildScreenUtil::Plain(member->player_name));
 }
 
 // ---- the bar over the boss ----

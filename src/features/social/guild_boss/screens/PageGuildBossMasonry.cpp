@@ -16,6 +16,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -88,7 +89,7 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     _uiChat->OnActivate(ChatType::Guild, false);
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
-    _guildNameText->setText(guild ? guild->name : std::string());
+    _guildNameText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
     BuildPartyInfo();
     BuildBoss();
     BuildTicket();
@@ -347,9 +348,9 @@ void SlotCashBossRanking::OnActivate(const UIParam& param) {
     }
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(member->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(member->tag));
-    _nameText->setText(member->player_name);
+    _nameText->setText(GuildScreenUtil::Plain(member->player_name));
     auto guild = GuildDataSet::getGuild();
-    _guildText->setText(guild ? guild->name : std::string());
+    _guildText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
     _captainSD->gameObject().setActive(member->captainView != nullptr);
     if (member->captainView) SDManager::loadCaptainAssetUI(&*_captainSD, member->captainView, "");
 }
