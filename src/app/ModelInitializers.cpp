@@ -50,6 +50,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -109,7 +110,7 @@ void installModelInitializers() {
     t.set("starry_coast", [](J j) { features::StarryCoastDataSet::InitModel(j); });
     t.set("relic", [](J j) { features::RelicDataSet::InitModel(j); });
     t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
-    t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
+    t.set("guild_cash_boss", [](J j) { features::GuildCashBossDataSet::InitModel(j); });
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
     t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
