@@ -42,6 +42,9 @@ void installGiftShop(Server& server);
 void installRookieKing(Server& server);
 void installBingo(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
+void installRelics(Server& server);
+void installStarryCoast(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -80,6 +83,9 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
+    installRelics(server);
+    installStarryCoast(server);
     installChat(server);
 }
 

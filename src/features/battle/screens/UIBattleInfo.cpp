@@ -15,6 +15,7 @@
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/raid/battle/CombatRaidStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -40,7 +41,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(raid) TODO(event-contents) TODO(guild-boss)
+// speed. TODO(event-contents) TODO(guild-boss)
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -61,6 +62,8 @@ bool contentFastMode(B type) {
             return CombatTowerInfiniteState::useFastMode;
         case B::FarmBoss:
             return CombatFarmState::useFastMode;
+        case B::RaidBoss:
+            return CombatRaidState::useFastMode;
         default:
             return false;
     }

@@ -25,6 +25,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -189,10 +190,11 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         case StageType::Abyss:
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
-        // TODO(raid): the raid constants' battle_time.
-        // Until the raid exists, its battles take the normal limit rather than none.
-        case StageType::Raid:
-            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::Raid: {
+            auto constants = RaidDataSet::GetConst();
+            return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
+                                                           : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        }
         case StageType::GuildBoss: {
             auto constants = GuildBossDataSet::GetConst();
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
