@@ -43,6 +43,9 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/logic/RaidLogic.h"
+#include "features/social/raid/screens/PageRaid.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -148,6 +151,7 @@ void UIStageMain::onCreate() {
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
     wire(tBtn_ColorSkin, &UIStageMain::OnClickColorSkinBtn);
+    wire(_raidFinishedBtn, &UIStageMain::OnClickRaidFinishedBtn);
     wire(tBtn_BattleAbyssBoss, &UIStageMain::onClickAbyssBtn);
     wire(Btn_Feedback, &UIStageMain::OnClickFeedbackBtn);
     wire(_taptapCommunityBtn, &UIStageMain::OnClickTaptapCommunityBtn);
@@ -178,8 +182,7 @@ void UIStageMain::onCreate() {
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
-    // TODO(guild): the guild war pass and its dot. TODO(raid): the
-    // finished raid's button. TODO(daily): the bingo and version news buttons with their dots,
+    // TODO(guild): the guild war pass and its dot. TODO(daily): the bingo and version news buttons with their dots,
     // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot.
     // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
@@ -216,6 +219,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildGiftShop();
     BuildColorSkinBtn();
     BuildAbyssColorEffect();
+    BuildRaidFinished();
     subscribe(true);
     // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page".
     RequestMemoirEntry();
@@ -253,6 +257,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::RaidCheckMyRaidFinished, &UIStageMain::BuildRaidFinished, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildMoneySpentEntry, this);
@@ -638,6 +643,22 @@ void UIStageMain::OnCompleteHotTimeTimer() {
     showIf(_hotTimeEventButton, false);
     if (_remainHotTimeTxt) _remainHotTimeTxt->setText(Locale::get("EVENT.ALERT_END_2"));
     BuildHotTime();
+}
+
+void UIStageMain::BuildRaidFinished() { showIf(_raidFinishedBtn, features::RaidDataSet::IsMyRaidFinished); }
+
+void UIStageMain::OnClickRaidFinishedBtn() {
+    features::ContentsLogic::worldmapPage(
+        [] {
+            features::RaidLogic::Page([] {
+                using features::CombatLobbyMain;
+                if (CombatLobbyMain::isLobbyState()) return;
+                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::RaidReady,
+                                                                           features::PartyType::Raid, UI::Type::Raid,
+                                                                           features::PageRaid::MakeParam(false)));
+            });
+        },
+        true);
 }
 
 void UIStageMain::BuildHolidayEvent() {
