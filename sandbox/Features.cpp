@@ -39,6 +39,8 @@ void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
 void installGiftShop(Server& server);
+void installRookieKing(Server& server);
+void installBingo(Server& server);
 void installArena(Server& server);
 void installRaid(Server& server);
 
@@ -67,6 +69,8 @@ void installFeatures(Server& server) {
     installCorvane(server);
     installShop(server);
     installGiftShop(server);
+    installRookieKing(server);
+    installBingo(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

@@ -356,8 +356,9 @@ void bingoClaim(Call& call, bool all) {
         claimed.push_back(s);
     }
     if (claimed.empty()) call.refuse(406, all ? "no_reward" : "not_found_mission");
+    // Each mission claimed earns one opening of the board.
     auto& board = call.state("player_bingo");
-    board["clear_count"] = intAt(board, "clear_count") + static_cast<int64_t>(claimed.size());
+    board["bingo_count"] = intAt(board, "bingo_count") + static_cast<int64_t>(claimed.size());
     call.reply["player_bingo"] = board;
     call.reply["player_mission_bingo"] = std::move(claimed);
 }
@@ -448,7 +449,10 @@ void makeMissionState(json::object& account, SampleContext& s) {
         bingo.push_back(
             json::object{{"mission_id", i}, {"content_id", 1}, {"state", vet && i <= 3 ? "CanClear" : "Ready"}});
     account["player_mission_bingo"] = std::move(bingo);
-    account["player_bingo"] = json::object{{"bingo_id", 1}, {"clear_count", 0}};
+    // The veteran has three openings to spend and a few cells open on the first board.
+    account["player_bingo"] =
+        json::object{{"difficulty", 1},      {"obj_opened", vet ? "0 1 5" : ""}, {"bingo_count", vet ? 3 : 0},
+                     {"reward_claimed", ""}, {"achieve_reward_count", 0},        {"total_bingo", 0}};
     json::array shortStates;
     for (int day = 1; day <= 2; ++day)
         for (int idx = 1; idx <= 2; ++idx)

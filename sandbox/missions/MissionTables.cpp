@@ -154,12 +154,14 @@ json::object missionTable() {
     constexpr const char* kBingo[] = {"Attendance",      "GachaCount",          "StageClearCount",
                                       "IdleRewardClaim", "TarrantLevelUpCount", "BossStageClearCount",
                                       "ReturnCount",     "StagePositionCount",  "DailyClear"};
-    for (int i = 0; i < 9; ++i)
-        bingo.push_back(json::object{{"id", 1},
-                                     {"mission_id", i + 1},
-                                     {"objective", kBingo[i]},
-                                     {"objective_type", "Count"},
-                                     {"objective_value", 1 + i % 3}});
+    // Each board has its own missions: 1 to 9 for the first, 11 to 19 (asking more) for the second.
+    for (int board = 1; board <= 2; ++board)
+        for (int i = 0; i < 9; ++i)
+            bingo.push_back(json::object{{"id", board},
+                                         {"mission_id", (board - 1) * 10 + i + 1},
+                                         {"objective", kBingo[i]},
+                                         {"objective_type", "Count"},
+                                         {"objective_value", (1 + i % 3) * board}});
     set["bingo_model"] = std::move(bingo);
     json::array shortRows;
     for (int day = 1; day <= 2; ++day)

@@ -178,6 +178,16 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("pass_season", 3000);
     c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
     c.entry(208, "Special", 3011, "pass_season", 1, 6);
+    // The islands season's pass tracks, sold from the islands pass page alone.
+    c.sell("islands_pass_advanced", 3000);
+    c.product(3012, "Pass", "inapp_pass_growth", "PassIslands", 666, 1);
+    c.entry(666, "NONE", 3012, "islands_pass_advanced", 1, 7);
+    c.sell("islands_pass_premium", 6800);
+    c.product(3013, "Pass", "inapp_pass_growth", "PassIslands", 667, 1);
+    c.entry(667, "NONE", 3013, "islands_pass_premium", 1, 8);
+    c.sell("islands_pass_bundle", 8800);
+    c.product(3014, "Pass", "inapp_pass_growth", "PassIslands", 668, 1);
+    c.entry(668, "NONE", 3014, "islands_pass_bundle", 1, 9);
 
     // The limited tab: a personal window that opens with the player's counter, and one of its own.
     c.sell("offer_timed", 3000);
@@ -257,6 +267,18 @@ json::object inAppCatalogue(int64_t now) {
     c.product(6005, "Free", "inapp_gift_festival_free");
     c.item(6005, "Magicite", 0, 5000);
     c.entry(kGiftFestivalFreeEntry, "NONE", 6005, "gift_pack_festival_free", 1, 5)["refresh_type"] = "Daily";
+
+    // The newcomer contest's store packs: its rush-pack page sells them, each once.
+    c.sell("rookie_pack", 3000);
+    c.product(kRookiePackProduct, "Package", "inapp_rookie_pack");
+    c.item(kRookiePackProduct, "Cash", 0, 300);
+    c.item(kRookiePackProduct, "GachaTicket", 0, 5);
+    c.entry(kRookiePackEntry, "NONE", kRookiePackProduct, "rookie_pack", 1, 6)["mileage"] = 30;
+    c.sell("rookie_pack_big", 6800);
+    c.product(kRookieBigPackProduct, "Package", "inapp_rookie_pack_big");
+    c.item(kRookieBigPackProduct, "Cash", 0, 680);
+    c.item(kRookieBigPackProduct, "SkinTicket", 0, 2);
+    c.entry(kRookieBigPackEntry, "NONE", kRookieBigPackProduct, "rookie_pack_big", 1, 7)["mileage"] = 68;
 
     // The first-purchase bonus: three days of rewards.
     for (int day = 1; day <= 3; ++day) {

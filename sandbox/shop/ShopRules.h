@@ -12,6 +12,9 @@ constexpr int kTimedOfferEntry = 500;
 /// The gift shop's store entries: no shop tab lists them, the gift shop sells them.
 constexpr int kGiftSmallEntry = 601, kGiftLargeEntry = 602, kGiftFreeEntry = 603, kGiftFestivalEntry = 604,
               kGiftFestivalFreeEntry = 605;
+/// The newcomer contest's store packs: the contest's rush-pack page sells them.
+constexpr int kRookiePackEntry = 611, kRookiePackProduct = 6101, kRookieBigPackEntry = 612,
+              kRookieBigPackProduct = 6102;
 
 /// "in_app_data_set" as "player/main" and "in_app/page" send it.
 json::object inAppCatalogue(int64_t now);

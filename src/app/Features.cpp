@@ -9,6 +9,7 @@
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
+#include "features/events/daily/DailyInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
 #include "features/heroes/HeroesInstall.h"
@@ -47,6 +48,7 @@ constexpr Install kFeatures[] = {
     &features::installRewards,
     &features::installShop,
     &features::installCampaigns,
+    &features::installDaily,
     &features::installCompanions,
     &features::installAbyss,
     &features::installTowers,

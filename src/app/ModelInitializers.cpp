@@ -20,6 +20,7 @@
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -111,7 +112,7 @@ void installModelInitializers() {
     t.set("magicite_mine", [](J j) { features::MagiciteMineDataSet::InitModel(j); });
     t.set("chat", [](J j) { features::ChatDataSet::InitModel(j); });
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
-    t.set("bingo", [](J) {});  // TODO(daily): BingoDataSet::InitModel
+    t.set("bingo", [](J j) { features::BingoDataSet::InitModel(j); });
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
     t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
     t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });

@@ -18,6 +18,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -119,8 +120,7 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CaptainSkin,
                                                            r["captain_skin_feature_data"]);
                     }});
-    // TODO(daily): BingoDataSet::SetPlayerBingo
-    rows.push_back({"player_bingo", [](J) {}});
+    rows.push_back({"player_bingo", [](J r) { features::BingoDataSet::SetPlayerBingo(r["player_bingo"]); }});
     rows.push_back({"player_hero_convert, hero", [](J r) {
                         features::HeroDataSet::setPlayerHeroConvert(r["player_hero_convert"]);
                         features::HeroDataSet::setHeroList(r);

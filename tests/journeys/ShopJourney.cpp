@@ -189,8 +189,13 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-FirstPurchase").ok);
         driver.wait(0.5);
 
-        // The chain: the second step is refused before the first is bought.
-        ASSERT_TRUE(driver.tap("_chainPackageBtn").ok);
+        // The chain: the second step is refused before the first is bought. While the newcomer contest's entry
+        // shows, the stage hides the chain's own button and the contest's hub leads to it.
+        ASSERT_FALSE(driver.find("_chainPackageBtn"));
+        ASSERT_TRUE(driver.tap("_RookieKingBtn").ok);
+        ASSERT_TRUE(driver.until("PageRookieKingEnter").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "PageRookieKingEnter", "_bottomRBtn").ok);
         ASSERT_TRUE(driver.until("ShopInAppChain").ok);
         driver.wait(0.5);
         shot(driver, "shop-chain.png");
@@ -213,6 +218,8 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         driver.wait(0.5);
         EXPECT_TRUE(chain->rows()[1]->buyable()) << "the second step opens";
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-ChainPackage").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "PageRookieKingEnter", "_exitBtn").ok);
         driver.wait(0.5);
 
         // The spending campaign: the purchases' points make missions claimable, and a claim clears them.

@@ -11,6 +11,7 @@
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
+#include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
@@ -41,7 +42,6 @@ struct HudRow {
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
 // speed. TODO(event-contents) TODO(guild-boss)
-// TODO(farm): each content's battle state hands its stored double-speed flag here.
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -62,6 +62,8 @@ bool contentFastMode(B type) {
             return CombatTowerInfiniteState::useFastMode;
         case B::RaidBoss:
             return CombatRaidState::useFastMode;
+        case B::FarmBoss:
+            return CombatFarmState::useFastMode;
         default:
             return false;
     }

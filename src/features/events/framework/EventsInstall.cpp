@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/daily/screens/PopupPayAdv.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
@@ -30,6 +31,7 @@ public:
 void installEvents() {
     foundation::Comm::hooks().checkEvent = [](int64_t check) { EventDataSet::checkEvent(check); };
     engine::ComponentRegistry::add<PopupPayAdv>();
+    engine::ComponentRegistry::add<SlotEventRankingRewardList>();
     UIManager::sampleParams().set(UI::Type::PayAdv, [] {
         static SamplePayAdv sample;
         return PopupPayAdv::MakeParam(sample, sample);

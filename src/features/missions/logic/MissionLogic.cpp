@@ -1,5 +1,6 @@
 #include "features/missions/logic/MissionLogic.h"
 
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -256,7 +257,7 @@ void MissionLogic::BingoMissionAllClear(Action cb) {
 }
 
 void MissionLogic::AfterBingoMission(Response& res) {
-    // TODO(daily): BingoDataSet::SetPlayerBingo with "player_bingo".
+    BingoDataSet::SetPlayerBingo(res.json["player_bingo"]);
     D::SetPlayerMissionBingo(res.json["player_mission_bingo"]);
     D::CheckExistCanClear();
     ServerOverlay::hide();

@@ -19,6 +19,9 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
+#include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
@@ -169,6 +172,8 @@ void UIStageMain::onCreate() {
     wire(_chainPackageBtn, &UIStageMain::OnClickChainPackageBtn);
     wire(Btn_MoneySpent, &UIStageMain::OnClickMoneySpentBtn);
     wire(tBtn_GiftShop, &UIStageMain::OnClickGiftShopBtn);
+    if (_RookieKingBtn) wire(_RookieKingBtn, &UIStageMain::OnClickRookieKingBtn);
+    if (_bingoButton) wire(_bingoButton, &UIStageMain::OnClickBingoBtn);
     _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
@@ -182,8 +187,8 @@ void UIStageMain::onCreate() {
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
-    // TODO(guild): the guild war pass and its dot. TODO(daily): the bingo and version news buttons with their dots,
-    // the fortune wheel and the second community link. TODO(campaigns): the newcomer contest's button and dot.
+    // TODO(guild): the guild war pass and its dot. TODO(daily): the version news button with its dot,
+    // the fortune wheel and the second community link.
     // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
 }
@@ -209,6 +214,8 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildSeasonalEventReddot();
     BuildDungeonEventReddot();
     BuildHolidayEvent();
+    BuildBingo();
+    BuildBingoReddot();
     BuildPeriodMissionReddot();
     BuildBossReddot();
     BuildShareBtn();
@@ -220,8 +227,15 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildColorSkinBtn();
     BuildAbyssColorEffect();
     BuildRaidFinished();
+    BuildRookieKingBtn();
     subscribe(true);
-    // TODO(campaigns): "rookie_king/entry"; TODO(collections): "abyss/relationship_pass_page".
+    // TODO(collections): "abyss/relationship_pass_page".
+    if (PlayerDataSet::getPlayer()) {  // the entry queries need a signed-in player
+        auto self = handle<UIStageMain>();
+        features::RookieKingLogic::Entry([self] {
+            if (auto* hud = self.tryGet()) hud->RefreshRookieKingEntryVisibility();
+        });
+    }
     RequestMemoirEntry();
     RequestMoneySpentEntry();
 }
@@ -256,11 +270,14 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::StageClear, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::StageClear, &UIStageMain::BuildRookieKingBtn, this);
     sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::RaidCheckMyRaidFinished, &UIStageMain::BuildRaidFinished, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
+    sub(MMKey::PlayerDataUpdate, &UIStageMain::RefreshRookieKingState, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::BuildMoneySpentEntry, this);
+    sub(MMKey::RookieKingRefresh, &UIStageMain::BuildRookieKingReddot, this);
     sub(MMKey::DailyTimerTick, &UIStageMain::BuildDailyTimerTick, this);
     sub(MMKey::StageSkip, &UIStageMain::BuildStageSkipToast, this);
     sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
@@ -278,6 +295,11 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::ShopInAppRefresh, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::MoneySpentRefresh, &UIStageMain::BuildMoneySpentEntry, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshPeriodMissionReddot, this);
+    sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoChange, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoNextStage, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoMissionClear, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::BingoAchieveRewardUpdate, &UIStageMain::BuildBingo, this);
     sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
     sub(MMKey::EventMissionUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
@@ -684,8 +706,10 @@ void UIStageMain::BuildPeriodMission() {
     auto events = EventDataSet::getEventListByType(GameEventType::PeriodMission);
     if (events.empty()) return;
     for (auto& event : events)
-        if (auto* entry = event ? _periodMissionDic.find(event->content_id) : nullptr) entry->OnActivate(event);
-    // TODO(campaigns): while the newcomer contest's entry shows, every period-mission entry is hidden.
+        if (auto* entry = event ? _periodMissionDic.find(event->content_id) : nullptr) {
+            entry->OnActivate(event);
+            if (CanShowRookieKingEntry()) entry->ForceHide();
+        }
 }
 
 void UIStageMain::BuildPeriodMissionReddot() {
@@ -694,7 +718,7 @@ void UIStageMain::BuildPeriodMissionReddot() {
 
 void UIStageMain::RefreshPeriodMissionReddot() {
     BuildPeriodMissionReddot();
-    // TODO(campaigns): the newcomer contest's dot gathers the period missions' dots.
+    BuildRookieKingReddot();
 }
 
 void UIStageMain::BuildShareBtn() {
@@ -736,8 +760,7 @@ void UIStageMain::BuildChainPackageBtn() {
             break;
         }
     }
-    // TODO(campaigns): hidden too while the newcomer contest's entry shows.
-    showIf(_chainPackageBtn, _chainPackageModel != nullptr);
+    showIf(_chainPackageBtn, _chainPackageModel != nullptr && !CanShowRookieKingEntry());
 }
 
 void UIStageMain::OnTickPeriodTimer() {
@@ -754,6 +777,65 @@ void UIStageMain::BuildGiftShopBtn() {
     bool on = ContentsDataSet::IsContentsUnlock(ContentsType::GreatGiftShop) &&
               (!features::GiftShopDataSet::HasEntryData() || features::GiftShopDataSet::IsGiftShopIconVisible());
     showIf(tBtn_GiftShop, on);
+}
+
+bool UIStageMain::CanShowRookieKingEntry() {
+    auto consts = features::RookieKingDataSet::GetRookieKingConst();
+    auto player = PlayerDataSet::getPlayer();
+    if (!consts || !player) return false;
+    if (consts->min_hide_channel <= player->channel && player->channel <= consts->max_hide_channel) return false;
+    if (player->level < consts->LevelNeeded()) return false;
+    auto entry = features::RookieKingDataSet::GetEnterModel();
+    return !(entry && entry->has_rookie_king_ended);
+}
+
+void UIStageMain::BuildRookieKingBtn() {
+    if (!_RookieKingBtn) return;
+    showIf(_RookieKingBtn, CanShowRookieKingEntry());
+    BuildRookieKingReddot();
+}
+
+void UIStageMain::BuildRookieKingReddot() {
+    if (!_rookieKingReddot) return;
+    bool on = false;
+    if (CanShowRookieKingEntry()) {
+        auto entry = features::RookieKingDataSet::GetEnterModel();
+        bool periodMission = false;
+        for (auto& [id, mission] : _periodMissionDic.items())
+            if (mission->HasRedDot()) periodMission = true;
+        bool bingo = _bingoReddot && _bingoReddot->activeSelf();
+        on = (entry && entry->has_rookie_king_clear) || bingo || periodMission;
+    }
+    showIf(_rookieKingReddot, on);
+}
+
+void UIStageMain::RefreshRookieKingState() {
+    BuildRookieKingBtn();
+    BuildPeriodMission();
+}
+
+void UIStageMain::RefreshRookieKingEntryVisibility() {
+    BuildRookieKingBtn();
+    BuildPeriodMission();
+    BuildChainPackageBtn();
+}
+
+void UIStageMain::BuildBingo() {
+    if (!_bingoButton || !features::BingoDataSet::GetPlayerBingo()) return;
+    showIf(_bingoButton, features::BingoDataSet::IsEntryVisible());
+}
+
+void UIStageMain::BuildBingoReddot() { showIf(_bingoReddot, features::BingoDataSet::HasReddot()); }
+
+void UIStageMain::RefreshBingoReddot() {
+    BuildBingoReddot();
+    BuildRookieKingReddot();
+}
+
+void UIStageMain::OnClickBingoBtn() { UIManager::show(UI::Type::Bingo); }
+
+void UIStageMain::OnClickRookieKingBtn() {
+    features::RookieKingLogic::Entry([] { UIManager::show(UI::Type::PageRookieKingEnter, nullptr, false); });
 }
 
 void UIStageMain::BuildGiftShopReddot() {

@@ -77,6 +77,12 @@ public:
     /// The gift shop's entry, with its dot while a gift-shop reward can be claimed.
     VIEW(engine::Button, tBtn_GiftShop);
     VIEW(engine::GameObject, Obj_GiftShopReddot);
+    /// The newcomer contest's entry, with its dot gathering the dots of the entries it stands for.
+    VIEW_OPTIONAL(engine::Button, _RookieKingBtn);
+    /// The bingo board's entry, with its dot while something on the board or its missions waits.
+    VIEW_OPTIONAL(engine::Button, _bingoButton);
+    VIEW_OPTIONAL(engine::GameObject, _bingoReddot);
+    VIEW_OPTIONAL(engine::GameObject, _rookieKingReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
@@ -183,6 +189,9 @@ public:
     /// The spending campaign, after its page, while it can show.
     void OnClickMoneySpentBtn();
     void OnClickGiftShopBtn();
+    /// The contest's hub, after a fresh entry.
+    void OnClickRookieKingBtn();
+    void OnClickBingoBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -237,6 +246,18 @@ public:
     /// Shown once the gift shop is open, and after the servers' first entry reply only while they say so.
     void BuildGiftShopBtn();
     void BuildGiftShopReddot();
+    /// The newcomer contest's entry shows for a player of its level outside its hidden channels until it ends;
+    /// while it shows, the chain package and the seven-day missions' entries hide.
+    static bool CanShowRookieKingEntry();
+    /// The bingo entry: hidden once every line of the last board with steps is paid; unchanged without a board.
+    void BuildBingo();
+    void BuildBingoReddot();
+    /// The bingo dot, then the contest's dot that gathers it.
+    void RefreshBingoReddot();
+    void BuildRookieKingBtn();
+    void BuildRookieKingReddot();
+    void RefreshRookieKingState();
+    void RefreshRookieKingEntryVisibility();
     /// The memoir's entry: hidden until the servers say the memoir is open, with its dot while a reward waits.
     void RequestMemoirEntry();
     void BuildMemoirEntry();

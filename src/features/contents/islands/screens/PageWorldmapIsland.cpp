@@ -147,8 +147,29 @@ void PageWorldmapIsland::onCreate() {
     Btn_Home->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     Btn_Close->onClick.add(*this, [this] { onBack(); });
     _revenueBtn->onClick.add(*this, [] { showKeep(UI::Type::PopupIslandRevenueReward); });
-    // TODO(islands): the party slots, roster, reports, shop, pass, ranking, gift and difficulty screens open from
-    // these buttons once they are built; the buttons stay hidden until then.
+    _shopBtn->onClick.add(*this, [] { IslandsLogic::ShopPage([] { showKeep(UI::Type::PopupIslandShop); }, nullptr); });
+    Btn_islandPass->onClick.add(*this, [] { showKeep(UI::Type::PagePassIsland); });
+    _stageDifficultyBtn->onClick.add(*this, [] { showKeep(UI::Type::PopupIslandDifficultyChoose); });
+    _reportBtn->onClick.add(
+        *this, [] { IslandsLogic::BattleLogList(0, 0, 20, [] { showKeep(UI::Type::PopupIslandReport); }, nullptr); });
+    _heroBtn->onClick.add(*this, [] {
+        IslandsLogic::RosterPage(
+            [] {
+                IslandsLogic::RosterGet(
+                    [] {
+                        auto view = IslandsRosterRules::ResolveView(IslandsDataSet::IsRosterConfirmed(),
+                                                                    IslandsDataSet::IsRosterSelectableFull());
+                        showKeep(view == IslandsRosterView::Get ? UI::Type::PopupIslandRosterGet
+                                                                : UI::Type::PopupIslandRosterSet);
+                    },
+                    nullptr);
+            },
+            nullptr);
+    });
+    _rankBtn->onClick.add(
+        *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
+    // TODO(islands): the party slot popup and the gift chain shop open from their buttons once they are built; the
+    // buttons stay hidden until then.
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
@@ -364,7 +385,8 @@ void PageWorldmapIsland::OnClickIslandSlot(int islandId) {
 bool PageWorldmapIsland::CanAutoOpenRosterSet() const {
     if (!UIManager::isActive(UI::Type::PageWorldmapIsland)) return false;
     if (IslandsDataSet::PendingReopenBattleInfoIsland || IslandsDataSet::PendingReopenPartyEditIsland) return false;
-    for (auto t : {UI::Type::PopupBattleInfoIsland, UI::Type::PopupBattleResultIsland})
+    for (auto t : {UI::Type::PopupIslandRosterSet, UI::Type::PopupIslandRosterGet, UI::Type::PopupBattleInfoIsland,
+                   UI::Type::PopupBattleResultIsland, UI::Type::PopupPartyEditIsland})
         if (UIManager::isActive(t)) return false;
     return true;
 }
@@ -375,7 +397,7 @@ void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
     IslandsLogic::RosterGet(
         [this, token] {
             if (token != _rosterAutoOpenToken || !CanAutoOpenRosterSet()) return;
-            // TODO(islands): the roster pick popup opens here while the roster is not full.
+            if (!IslandsDataSet::IsRosterSelectableFull()) showKeep(UI::Type::PopupIslandRosterSet);
         },
         nullptr);
 }

@@ -408,10 +408,25 @@ void PopupBattleInfoIsland::OpenIslandsPartyEdit(int slot) {
 }
 
 void PopupBattleInfoIsland::OpenRosterPopup(IslandsRosterView view) {
-    // TODO(islands): the roster popup of that view opens, with this popup hidden and reopened after; until it is
-    // built the unconfirmed roster only says so.
-    (void)view;
-    UIManager::playToast(Locale::get("islands_roster_not_confirmed", "请先确认登岛Tarrant"));
+    auto self = handle<PopupBattleInfoIsland>();
+    int island = _islandId;
+    IslandsLogic::RosterPage(
+        [self, island, view] {
+            IslandsLogic::RosterGet(
+                [self, island, view] {
+                    auto* popup = self.tryGet();
+                    if (!popup || !popup->isActive) return;
+                    // The roster brings this popup back for the same island when it closes.
+                    IslandsDataSet::PendingReopenBattleInfoIsland = true;
+                    IslandsDataSet::PendingReopenBattleInfoIslandId = island;
+                    UIManager::hide(*popup);
+                    UIManager::show(view == IslandsRosterView::Get ? UI::Type::PopupIslandRosterGet
+                                                                   : UI::Type::PopupIslandRosterSet,
+                                    nullptr, true);
+                },
+                nullptr);
+        },
+        nullptr);
 }
 
 void PopupBattleInfoIsland::OnClickOk() {
@@ -603,7 +618,7 @@ void PopupBattleInfoIsland::OnClickBuyTicketBtn() {
 }
 
 void PopupBattleInfoIsland::OnClickShopBtn() {
-    // TODO(islands): the islands shop opens here once it is built; its button stays hidden until then.
+    IslandsLogic::ShopPage([] { UIManager::show(UI::Type::PopupIslandShop, nullptr, true); }, nullptr);
 }
 
 }  // namespace features

@@ -1,0 +1,115 @@
+// The bingo board's rules: the cells each line holds, the lines a set of opened cells completes, the opened
+// cells' text, the achievement steps' states, when a next board may be asked for, and when the home entry shows.
+#include <gtest/gtest.h>
+
+#include "features/events/daily/data/BingoDataSet.h"
+#include "features/missions/data/MissionDataSet.h"
+
+using namespace features;
+using engine::Json;
+using D = BingoDataSet;
+using S = BingoDataSet::AchieveState;
+
+namespace {
+
+class BingoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        D::InitModel(Json::parse(R"({
+            "bingo_reward_model":[{"difficulty":1,"id":8,"reward_type":"cash","reward_amount":5}],
+            "bingo_achieve_reward_model":[{"difficulty":1,"id":1,"achieve_count":3},{"difficulty":1,"id":0,"achieve_count":1},
+                                          {"difficulty":2,"id":0,"achieve_count":1}]})"));
+        MissionDataSet::CanClearBingo = false;
+    }
+    void TearDown() override {
+        D::clear();
+        MissionDataSet::CanClearBingo = false;
+    }
+    static void board(const char* json) { D::SetPlayerBingo(Json::parse(json)); }
+};
+
+TEST_F(BingoTest, OpenedCellsCompleteTheirRowsColumnsAndDiagonals) {
+    struct Case {
+        std::vector<int> cells;
+        std::vector<int> lines;
+    } cases[] = {
+        {{0, 1, 2, 3}, {0}}, {{0, 5, 10, 15}, {8}}, {{3, 6, 9, 12}, {9}},    {{0, 4, 8, 12}, {4}},
+        {{0, 1, 2}, {}},     {{15, 11, 7, 3}, {7}}, {{12, 13, 14, 15}, {3}},
+    };
+    for (auto& c : cases) {
+        auto done = D::CompletedLines(c.cells);
+        std::vector<int> lines;
+        for (int k = 0; k < D::Lines; ++k)
+            if (done[static_cast<size_t>(k)]) lines.push_back(k);
+        EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.cells);
+        for (int line : c.lines) {
+            auto cells = D::LineCells(line);
+            EXPECT_TRUE(
+                std::all_of(cells.begin(), cells.end(),
+                            [&](int n) { return std::find(c.cells.begin(), c.cells.end(), n) != c.cells.end(); }))
+                << "line " << line;
+        }
+    }
+    std::vector<int> all;
+    for (int n = 0; n < 16; ++n) all.push_back(n);
+    board(R"({"difficulty":1,"obj_opened":"0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15","total_bingo":2})");
+    D::Recount();
+    EXPECT_EQ(D::GetPlayerBingo()->total_bingo, 10) << "the recount overwrites the server's count";
+}
+
+TEST_F(BingoTest, OpenedCellsReadFromTheirTextAndAnAbsentBoardLeavesTheHeldOne) {
+    board(R"({"difficulty":1,"obj_opened":"0 5 10","bingo_count":2})");
+    EXPECT_EQ(D::GetPlayerBingo()->obj_opened, (std::vector<int>{0, 5, 10}));
+    EXPECT_TRUE(D::GetPlayerBingo()->IsOpened(5));
+    D::SetPlayerBingo(Json());
+    EXPECT_EQ(D::GetPlayerBingo()->bingo_count, 2);
+    for (const char* json : {R"({"obj_opened":""})", R"({})"}) {
+        board(json);
+        EXPECT_TRUE(D::GetPlayerBingo()->obj_opened.empty()) << json;
+    }
+    EXPECT_EQ(D::GetBingoRewardModelList(1, 8)->rewardType, foundation::ResultItemTarget::Cash);
+    EXPECT_EQ(D::GetBingoRewardModelList(1, 7), nullptr);
+}
+
+TEST_F(BingoTest, StepsNextBoardsAndTheHomeEntryFollowTheLinesAndTheClaims) {
+    auto step = D::GetBingoAchieveRewardModelList(1, 1);  // three lines
+    struct Case {
+        int total, paid;
+        S state;
+    } cases[] = {{2, 0, S::Locked}, {3, 0, S::CanClear}, {3, 3, S::Cleared}, {5, 2, S::CanClear}};
+    for (auto& c : cases) {
+        PlayerBingo p;
+        p.total_bingo = c.total;
+        p.achieve_reward_count = c.paid;
+        EXPECT_EQ(D::StateOf(*step, p), c.state) << c.total << "/" << c.paid;
+    }
+    ASSERT_EQ(D::GetBingoAchieveRewardModelList(1)->keys(), (std::vector<int>{1, 0})) << "table order";
+
+    struct Next {
+        int difficulty, paid;
+        bool can;
+    } nexts[] = {{1, 10, true}, {1, 9, false}, {2, 10, false}};
+    for (auto& n : nexts) {
+        PlayerBingo p;
+        p.difficulty = n.difficulty;
+        p.achieve_reward_count = n.paid;
+        EXPECT_EQ(D::CanNextStage(p), n.can) << n.difficulty << " " << n.paid;
+    }
+
+    EXPECT_FALSE(D::IsEntryVisible()) << "no board";
+    board(R"({"difficulty":1,"achieve_reward_count":10})");
+    EXPECT_TRUE(D::IsEntryVisible()) << "the second board has steps";
+    board(R"({"difficulty":2,"achieve_reward_count":10})");
+    EXPECT_FALSE(D::IsEntryVisible()) << "nothing after the last board";
+
+    board(R"({"difficulty":1,"obj_opened":"0 1 2 3","achieve_reward_count":0})");
+    D::Recount();
+    EXPECT_TRUE(D::HasReddot()) << "a step to claim";
+    board(R"({"difficulty":1,"obj_opened":"0 1 2 3","achieve_reward_count":1})");
+    D::Recount();
+    EXPECT_FALSE(D::HasReddot());
+    MissionDataSet::CanClearBingo = true;
+    EXPECT_TRUE(D::HasReddot()) << "a mission to claim";
+}
+
+}  // namespace
