@@ -115,6 +115,8 @@ constexpr Special kSpecial[] = {
     {"PartySlot4", "Stage", 148, true},
     {"PartySlot5", "Stage", 156, true},
     {"PartySlot6", "Stage", 228, true},
+    // The level tower opens with the adventurer's level, which the veteran has long passed.
+    {"LevelTower", "Level", 30},
 };
 
 }  // namespace
@@ -147,7 +149,7 @@ json::object contentsTable() {
                                     {"unlock_objective", unlock == "Guide" ? "GuideCount" : ""},
                                     {"is_active", type != "CorvaneComponentDessert"},
                                     {"is_special", announced},
-                                    {"limit_version", type == "LevelTower" ? "99.0.0" : ""}});
+                                    {"limit_version", ""}});
     }
     json::object set;
     set["model"] = std::move(rows);

@@ -60,10 +60,10 @@ bool contentFastMode(B type) {
             return CombatTowerState::useFastMode;
         case B::TowerInfinite:
             return CombatTowerInfiniteState::useFastMode;
-        case B::RaidBoss:
-            return CombatRaidState::useFastMode;
         case B::FarmBoss:
             return CombatFarmState::useFastMode;
+        case B::RaidBoss:
+            return CombatRaidState::useFastMode;
         default:
             return false;
     }

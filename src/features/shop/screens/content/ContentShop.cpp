@@ -141,7 +141,7 @@ void SlotContentShop::OnClickBuyBtn() {
     if (!_hasGood) return;
     std::string refusal =
         ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal(), OwnedRefusal());
-    if (!refusal.empty()) return UIManager::playToast(Locale::get(refusal));
+    if (!refusal.empty()) return UIManager::playToast(RefusalText(refusal));
     auto handle = gameObject().handle();
     switch (RouteOf()) {
         case Route::Pick:
@@ -160,6 +160,8 @@ void SlotContentShop::OnClickBuyBtn() {
             return OpenSeveral();
     }
 }
+
+std::string SlotContentShop::RefusalText(const std::string& key) const { return Locale::get(key); }
 
 void SlotContentShop::AfterSelectPickItem(int pickId) {
     // Closing the choice without an entry buys nothing.

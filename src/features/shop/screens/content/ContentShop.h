@@ -117,6 +117,8 @@ protected:
     virtual ContentShop::Look StockLookOf() const { return ContentShop::StockLook(_good, skinSoldOut); }
     virtual Route RouteOf() const;
     virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
+    /// The toast of a refusal; a shop whose refusals name the requirement says it in full.
+    virtual std::string RefusalText(const std::string& key) const;
     /// The text under a locked good; {0} is the requirement.
     virtual std::string ObjectiveText() const { return ""; }
     /// Sends the purchase of count units (pick 0 for none); done gets the gained lines.
