@@ -46,6 +46,9 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/logic/RaidLogic.h"
+#include "features/social/raid/screens/PageRaid.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
 #include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -152,6 +155,7 @@ void UIStageMain::onCreate() {
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
     wire(tBtn_ColorSkin, &UIStageMain::OnClickColorSkinBtn);
+    wire(_raidFinishedBtn, &UIStageMain::OnClickRaidFinishedBtn);
     wire(tBtn_BattleAbyssBoss, &UIStageMain::onClickAbyssBtn);
     wire(Btn_Feedback, &UIStageMain::OnClickFeedbackBtn);
     wire(_taptapCommunityBtn, &UIStageMain::OnClickTaptapCommunityBtn);
@@ -184,8 +188,7 @@ void UIStageMain::onCreate() {
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
-    // TODO(guild): the guild war pass and its dot. TODO(raid): the
-    // finished raid's button. TODO(daily): the version news button with its dot,
+    // TODO(guild): the guild war pass and its dot. TODO(daily): the version news button with its dot,
     // the fortune wheel and the second community link.
     // TODO(collections): the relationship and relationship pass buttons.
 }
@@ -223,6 +226,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildGiftShop();
     BuildColorSkinBtn();
     BuildAbyssColorEffect();
+    BuildRaidFinished();
     BuildRookieKingBtn();
     subscribe(true);
     // TODO(collections): "abyss/relationship_pass_page".
@@ -268,6 +272,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::StageClear, &UIStageMain::BuildRookieKingBtn, this);
     sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::RaidCheckMyRaidFinished, &UIStageMain::BuildRaidFinished, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::RefreshRookieKingState, this);
@@ -660,6 +665,22 @@ void UIStageMain::OnCompleteHotTimeTimer() {
     showIf(_hotTimeEventButton, false);
     if (_remainHotTimeTxt) _remainHotTimeTxt->setText(Locale::get("EVENT.ALERT_END_2"));
     BuildHotTime();
+}
+
+void UIStageMain::BuildRaidFinished() { showIf(_raidFinishedBtn, features::RaidDataSet::IsMyRaidFinished); }
+
+void UIStageMain::OnClickRaidFinishedBtn() {
+    features::ContentsLogic::worldmapPage(
+        [] {
+            features::RaidLogic::Page([] {
+                using features::CombatLobbyMain;
+                if (CombatLobbyMain::isLobbyState()) return;
+                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::RaidReady,
+                                                                           features::PartyType::Raid, UI::Type::Raid,
+                                                                           features::PageRaid::MakeParam(false)));
+            });
+        },
+        true);
 }
 
 void UIStageMain::BuildHolidayEvent() {
