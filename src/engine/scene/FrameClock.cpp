@@ -8,6 +8,7 @@ namespace {
 struct State {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int texts = 0;
+    int heldBack = 0;
     bool inFrame = false;
 };
 State& S() {
@@ -19,6 +20,7 @@ State& S() {
 void FrameClock::startFrame() {
     S().start = std::chrono::steady_clock::now();
     S().texts = 0;
+    S().heldBack = 0;
     S().inFrame = true;
 }
 
@@ -30,9 +32,14 @@ double FrameClock::elapsedMs() {
 
 bool FrameClock::mayLayOutText() {
     auto& s = S();
-    if (s.inFrame && s.texts >= kTextsAlways && elapsedMs() >= kTextBudgetMs) return false;
+    if (s.inFrame && s.texts >= kTextsAlways && elapsedMs() >= kTextBudgetMs) {
+        ++s.heldBack;
+        return false;
+    }
     ++s.texts;
     return true;
 }
+
+int FrameClock::textsHeldBack() { return S().heldBack; }
 
 }  // namespace engine

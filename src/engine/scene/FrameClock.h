@@ -13,6 +13,8 @@ public:
     /// Whether one more new text may be laid out in this frame: always the first few, and any while the frame has
     /// worked less than its share; past that the text waits for the next frame. Counts the text when it may.
     static bool mayLayOutText();
+    /// How many new texts the latest frame held back for the frames after it.
+    static int textsHeldBack();
 
     static constexpr int kTextsAlways = 4;
     static constexpr double kTextBudgetMs = 8;

@@ -412,7 +412,9 @@ TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
             sizes.push_back(l.preferredSize());
             sizes.push_back(l.preferredSize(160));
         }
+        // A slow build can make the frame long enough to hold some of the new texts back: draw until all are in.
         frames(1);
+        for (int i = 0; i < 100 && FrameClock::textsHeldBack() > 0; ++i) frames(1);
         int w = 0, h = 0;
         auto px = Renderer::readPixels(w, h);
         root->destroy();
