@@ -43,6 +43,8 @@ void installRookieKing(Server& server);
 void installBingo(Server& server);
 void installArena(Server& server);
 void installRaid(Server& server);
+void installRelics(Server& server);
+void installStarryCoast(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -82,6 +84,8 @@ void installFeatures(Server& server) {
     installRanking(server);
     installArena(server);
     installRaid(server);
+    installRelics(server);
+    installStarryCoast(server);
     installChat(server);
 }
 

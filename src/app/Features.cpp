@@ -6,6 +6,7 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/islands/IslandsInstall.h"
+#include "features/contents/starry_coast/StarryCoastInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
@@ -66,6 +67,7 @@ constexpr Install kFeatures[] = {
     &features::installRanking,
     &features::installArena,
     &features::installRaid,
+    &features::installStarryCoast,
 };
 // clang-format on
 }  // namespace

@@ -10,6 +10,8 @@
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -270,8 +272,10 @@ void installPlayerMainRows() {
              if (r["dungeon_mission_is_delete"].isBool())
                  features::MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
          }});
-    // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
-    rows.push_back({"player_relic, player_starry_coast", [](J) {}});
+    rows.push_back({"player_relic, player_starry_coast", [](J r) {
+                        features::RelicDataSet::SetPlayerRelicList(r["player_relic"]);
+                        features::StarryCoastDataSet::SetPlayer(r["player_starry_coast"]);
+                    }});
     rows.push_back({"player_raid, is_my_raid_finished", [](J r) {
                         features::RaidDataSet::SetPlayerRaid(r["player_raid"]);
                         features::RaidDataSet::SetIsMyRaidFinished(r["is_my_raid_finished"].isBool() &&

@@ -9,6 +9,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
@@ -55,6 +56,9 @@ void summonStone(ResultItem&, const engine::Json& bean) {
     features::RaidDataSet::SetPlayerRaid(bean);
     foundation::MM::pub(foundation::MMKey::ChangeSummonStone);
 }
+
+/// The coast's shovels, gun charges and coins come with the whole coast record.
+void coast(ResultItem&, const engine::Json& bean) { features::StarryCoastDataSet::SetPlayer(bean); }
 
 void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
@@ -116,7 +120,9 @@ void installRewardReceivers() {
         {T::HolidayEventToken, EventRewards::holiday},
         {T::GVGEventToken, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
         {T::GVGEventEntry, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
-        // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin.
+        {T::CoastShovel, coast},
+        {T::CoastGun, coast},
+        {T::CoastCoin, coast},
         {T::MineTicket, mineTicket},
         {T::MineSweepBonusTicket, mineTicket},
         {T::SeasonalEventToken, EventRewards::seasonal},

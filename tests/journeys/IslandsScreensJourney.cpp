@@ -3,12 +3,15 @@
 // and the difficulty choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PagePassIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/missions/screens/PageMission.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -171,11 +174,47 @@ TEST(IslandsScreensJourney, ThePassClaimsWhatIsReachedAndItsMissionsOpenOnTheirT
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 
+TEST(IslandsScreensJourney, APartySlotIsFilledOnItsPageAndTheSlotsComeBack) {
+    TempFolder dir("islands-journey-parties");
+    auto options = veteranAtTitleIn(dir);
+    Driver driver(options);
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_Formation"));
+    ASSERT_TRUE(driver.until("PopupPartyEditIsland").ok);
+    driver.wait(1);
+    auto* popup = UIManager::get<PopupPartyEditIsland>(UI::Type::PopupPartyEditIsland);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->rowCount(), D::GetMaxTeamBattleCount());
+    // The first slot holds an island and refuses editing; the second opens its page.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_saveBtn"));
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageIslandPartyEdit));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_saveBtn", 1));
+    ASSERT_TRUE(driver.until("PageIslandPartyEdit").ok);
+    driver.wait(1);
+    EXPECT_EQ(D::EditingPartySlot, 2);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_autoSetBtn"));
+    driver.wait(0.5);
+    int sets = driver.sent("game/islands/party_set").count;
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_saveBtn"));
+    ASSERT_TRUE(driver.until("PopupPartyEditIsland").ok) << "the slots come back when the page closes";
+    EXPECT_EQ(driver.sent("game/islands/party_set").count, sets + 1);
+    auto ids = D::GetPartySlotHeroIds(2);
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](int id) { return id > 0; }));
+    for (int id : ids)
+        if (id > 0) EXPECT_TRUE(D::IsRosterHero(id)) << id << " is not of the roster";
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
 TEST(IslandsScreensJourney, TheRankingTheReportsAndTheDifficultyOpenFromTheMap) {
     TempFolder dir("islands-journey-ranking");
     auto options = veteranAtTitleIn(dir);
     Driver driver(options);
     ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    // The season's countdown on the map counts the days left, never below nothing.
+    std::string left = textOf(driver, "_timeText");
+    EXPECT_EQ(left.rfind(Locale::get("ISLANDS.MAP_TIME_LEFT"), 0), 0u) << left;
+    EXPECT_EQ(left.find('-'), std::string::npos) << left;
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rankBtn"));
     ASSERT_TRUE(driver.until("PageIslandRanking").ok);
     driver.wait(1);

@@ -13,6 +13,7 @@
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
 #include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "features/social/arena/screens/ArenaLineup.h"
 #include "foundation/ui/UIManager.h"
@@ -43,6 +44,8 @@ void installIslands() {
     ComponentRegistry::add<SlotIslandReport>();
     ComponentRegistry::add<PopupIslandReport>();
     ComponentRegistry::add<PopupIslandReportInfo>();
+    ComponentRegistry::add<PageIslandPartyEdit>();
+    ComponentRegistry::add<PopupPartyEditIsland>();
     installIslandsBattles();
 
     using Type = UI::Type;

@@ -4,6 +4,7 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -62,9 +63,9 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
     if (r.isObject()) {
         RaidDataSet::SetRaidSeason(r["raid_season"]);
         RaidDataSet::SetPlayerRaid(r["player_raid"]);
+        StarryCoastDataSet::SetPlayer(r[PlayerStarryCoast::KEY]);
     }
     // TODO(guild-boss): "player_guild_cash_boss".
-    // TODO(starry-coast): "player_starry_coast".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);

@@ -71,6 +71,8 @@ void PopupFarmCrop::onCreate() {
     UIBase::onCreate();
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     tSlider_Exp->setRange(0, 3);
+    // The bar only shows the progress: no knob to drag.
+    if (auto* knob = tSlider_Exp->gameObject().find("Knob")) knob->setActive(false);
 }
 
 void PopupFarmCrop::onActivate(const ParamRef& param) {

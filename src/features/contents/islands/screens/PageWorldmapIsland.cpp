@@ -14,6 +14,7 @@
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -168,8 +169,10 @@ void PageWorldmapIsland::onCreate() {
     });
     _rankBtn->onClick.add(
         *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
-    // TODO(islands): the party slot popup and the gift chain shop open from their buttons once they are built; the
-    // buttons stay hidden until then.
+    Btn_Formation->onClick.add(*this, [] { showKeep(UI::Type::PopupPartyEditIsland); });
+    Btn_Gift->onClick.add(*this, [] {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(IslandsGiftPackageId), false);
+    });
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
@@ -403,7 +406,11 @@ void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
 }
 
 void PageWorldmapIsland::OnPartyEditClose() {
-    // TODO(islands): the party slot list comes back here when its editor closes.
+    if (IslandsDataSet::PendingReopenPartyEditIsland) {
+        IslandsDataSet::PendingReopenPartyEditIsland = false;
+        showKeep(UI::Type::PopupPartyEditIsland);
+        return;
+    }
     if (IslandsDataSet::PendingReopenBattleInfoIsland) {
         IslandsDataSet::PendingReopenBattleInfoIsland = false;
         OpenBattleInfo(IslandsDataSet::PendingReopenBattleInfoIslandId);
@@ -455,9 +462,10 @@ void PageWorldmapIsland::BuildSeasonTime() {
         return;
     }
     if (_seasonTimer.getRemainCount() <= 0) _seasonTimer.setTime(season->end_at);
-    int64_t left = std::max<int64_t>(0, season->end_at - foundation::TimeControl::getCurrentServerTime());
-    _timeText->setText("剩余时间：" +
-                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, left));
+    // The countdown reads the end time itself; a season already over shows no time left.
+    int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
+    _timeText->setText(Locale::get("ISLANDS.MAP_TIME_LEFT", "剩余时间：") +
+                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end));
 }
 
 // ---- the sea ----

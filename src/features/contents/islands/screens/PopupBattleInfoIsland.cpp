@@ -10,6 +10,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -401,10 +402,19 @@ void PopupBattleInfoIsland::OpenSelectHeroForSlot() {
 }
 
 void PopupBattleInfoIsland::OpenIslandsPartyEdit(int slot) {
-    // TODO(islands): the roster is loaded and the islands party editor opens for the slot, with this popup hidden
-    // and reopened after; until the editor is built an empty place only says so.
-    (void)slot;
-    UIManager::playToast(Locale::get("islands_party_empty", "出战编队为空"));
+    auto self = handle<PopupBattleInfoIsland>();
+    int island = _islandId;
+    IslandsLogic::RosterGet(
+        [self, island, slot] {
+            auto* popup = self.tryGet();
+            if (!popup || !popup->isActive) return;
+            // The editor brings this popup back for the same island when it closes.
+            IslandsDataSet::PendingReopenBattleInfoIsland = true;
+            IslandsDataSet::PendingReopenBattleInfoIslandId = island;
+            UIManager::hide(*popup);
+            PageIslandPartyEdit::Open(slot);
+        },
+        nullptr);
 }
 
 void PopupBattleInfoIsland::OpenRosterPopup(IslandsRosterView view) {
