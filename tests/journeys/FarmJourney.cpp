@@ -16,6 +16,7 @@
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -442,6 +443,11 @@ Ref<PlayerFarmLand> landAt(int index) {
     return nullptr;
 }
 
+std::string fillFirst(std::string text, const std::string& value) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
 int firstRipeLand() {
     int best = 0;
     for (auto& l : FarmDataSet::LandList())
@@ -523,7 +529,12 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
     EXPECT_TRUE(UIManager::isActive(UI::Type::PageWorldmapFarm));
     EXPECT_FALSE(UIManager::isActive(UI::Type::Friend));
     ASSERT_TRUE(page->Text_Countdown);
-    EXPECT_NE(page->Text_Countdown->plainText().find("15"), std::string::npos) << page->Text_Countdown->plainText();
+    auto countdown = page->Text_Countdown->plainText();
+    auto digits = countdown.substr(countdown.find_first_of("0123456789"));
+    int seconds = std::atoi(digits.c_str());
+    EXPECT_TRUE(seconds >= 13 && seconds <= 15) << "the visit refreshes every 15 s: " << countdown;
+    EXPECT_EQ(countdown, fillFirst(foundation::Locale::get(PageWorldmapFarm::LocaleVisitFarmRefreshCountdown),
+                                   std::to_string(seconds)));
     EXPECT_FALSE(page->_nameText->plainText().empty()) << "the owner's name";
     shot(driver, "farm-visit");
     // The first growing land is watered as help.
