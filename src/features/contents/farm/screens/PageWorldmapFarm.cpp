@@ -709,19 +709,27 @@ bool PageWorldmapFarm::SelectedSnapshotDiffers(const Land& land, int state) cons
 }
 
 namespace {
-/// Places the bubble over a land: the land's centre, moved down by `offsetY` (a negative offset lifts it).
+/// Places the bubble over a land: the land's centre, moved down by `offsetY` (a negative offset lifts it), kept
+/// inside the scenery so that the panels around the farm never cover it.
 void placeBubbleOver(engine::GameObject& bubble, engine::GameObject& land, float offsetY) {
     auto* b = bubble.getComponent<engine::RectTransform>();
     auto* l = land.getComponent<engine::RectTransform>();
     auto* parent = bubble.parent() ? bubble.parent()->getComponent<engine::RectTransform>() : nullptr;
     if (!b || !l || !parent) return;
-    auto landRect = l->worldRect();
-    engine::Vec2 centre{landRect.x + landRect.w / 2, landRect.y + landRect.h / 2 - offsetY};
-    auto local = parent->toLocal(centre);
-    auto pr = parent->rect();
+    auto area = parent->worldRect(), landRect = l->worldRect();
+    float scale = parent->rect().w > 0 ? area.w / parent->rect().w : 1;
+    if (scale <= 0) scale = 1;
+    float x = (landRect.x + landRect.w / 2 - area.x) / scale;
+    float y = (landRect.y + landRect.h / 2 - area.y) / scale - offsetY;
+    // A bubble shown for the first time may not be laid out yet: its size is the one its layout fixes.
+    float bw = b->fixedWidth() > 0 ? b->fixedWidth() : b->rect().w;
+    float bh = b->fixedHeight() > 0 ? b->fixedHeight() : b->rect().h;
+    float halfW = bw / 2, halfH = bh / 2, w = parent->rect().w, h = parent->rect().h;
+    x = w > 2 * halfW ? std::clamp(x, halfW, w - halfW) : w / 2;
+    y = h > 2 * halfH ? std::clamp(y, halfH, h - halfH) : h / 2;
     b->setAnchors({0, 0}, {0, 0});
     b->setPivot({0.5f, 0.5f});
-    b->setAnchoredPosition({local.x - pr.x, local.y - pr.y});
+    b->setAnchoredPosition({x, y});
 }
 }  // namespace
 
