@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "features/contents/farm/FarmInstall.h"
@@ -290,6 +291,83 @@ TEST_F(FarmPageViewsTest, SowSlotsShowOnlyRealSeedsAndIgnoreSlotsPastTheEnd) {
     EXPECT_EQ(sown, 0);
     bubble->farmSowCrops[0].OnClickSowCrop();
     EXPECT_EQ(sown, 10101);
+}
+
+}  // namespace
+
+namespace {
+
+/// The farm's scenery from the page's layout, laid out on the screen and created as the page creates it.
+class FarmStageViewTest : public FarmPageViewsTest {
+protected:
+    void SetUp() override {
+        FarmPageViewsTest::SetUp();
+        openScreen();
+        page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-WorldmapFarm", ui.get());
+        ASSERT_TRUE(page);
+        stage = page->tPageWorldmapFarmStage.get();
+        stage->onCreate();
+        frames(2);
+        centre = stage->_totalRect->worldRect().center();
+    }
+    PageWorldmapFarm* page = nullptr;
+    PageWorldmapFarmStage* stage = nullptr;
+    engine::Vec2 centre{};
+};
+
+TEST_F(FarmStageViewTest, TheWheelAndTwoFingersZoomWithinTheBounds) {
+    stage->ApplyScaleDelta(0.95f);
+    engine::Input::injectWheel(60);  // one notch
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->scale(), 2.0f) << "1.95 and one notch stop at the largest zoom";
+    stage->ResetView();
+    EXPECT_FLOAT_EQ(stage->scale(), 1.0f);
+    // Two fingers 100 apart, then 200: only the growth after the first frame counts.
+    engine::Input::injectTouchDown(1, centre);
+    engine::Input::injectTouchDown(2, {centre.x + 100, centre.y});
+    frames(1);
+    EXPECT_TRUE(stage->isPinching());
+    EXPECT_FLOAT_EQ(stage->scale(), 1.0f);
+    engine::Input::injectTouchMove(2, {centre.x + 200, centre.y});
+    frames(1);
+    EXPECT_NEAR(stage->scale(), 1.3f, 1e-4);
+    engine::Input::injectTouchUp(2, {centre.x + 200, centre.y});
+    engine::Input::injectTouchUp(1, centre);
+    frames(2);
+    EXPECT_FALSE(stage->isPinching());
+}
+
+TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
+    auto start = stage->_totalRect->anchoredPosition();
+    stage->PanBy({2000, 0});
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, 1000) << "the bounds hold the content";
+    stage->_dragBoundsMin = {1000, 1000};
+    stage->_dragBoundsMax = {-1000, -1000};
+    stage->PanBy({-5000, 0});
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, -1000) << "swapped bounds still hold";
+    stage->ResetView();
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x);
+    // One finger on the scenery drags it; turning the input off stops the drag for good.
+    engine::Input::injectTouchDown(1, centre);
+    frames(1);
+    EXPECT_TRUE(stage->isDragging());
+    engine::Input::injectTouchMove(1, {centre.x + 40, centre.y});
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x + 40);
+    stage->SetInputEnabled(false);
+    EXPECT_FALSE(stage->isDragging());
+    stage->SetInputEnabled(true);
+    engine::Input::injectTouchMove(1, {centre.x + 90, centre.y});
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x + 40) << "re-enabling does not resume";
+    engine::Input::injectTouchUp(1, {centre.x + 90, centre.y});
+    frames(2);
+    // A finger that lands outside the scenery moves nothing.
+    engine::Input::injectTouchDown(3, {-50, -50});
+    frames(1);
+    EXPECT_FALSE(stage->isDragging());
+    engine::Input::injectTouchUp(3, {-50, -50});
+    frames(1);
 }
 
 }  // namespace

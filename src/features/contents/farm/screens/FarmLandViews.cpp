@@ -513,6 +513,8 @@ void FarmCropBubble::HideUnusedSowSlots(int startIdx) {
 
 void PageWorldmapFarmStage::onCreate() {
     UIBase::onCreate();
+    _bgRect = tBg->gameObject().getComponent<engine::RectTransform>();
+    _bgCanvas = tBg->gameObject().getComponentInParent<engine::Canvas>();
     _canvasScaleFactor = 1;
     _defaultAnchoredPos = _totalRect->anchoredPosition();
     _defaultLocalScale = _totalRect->gameObject().localScale();
@@ -560,10 +562,7 @@ void PageWorldmapFarmStage::PanBy(engine::Vec2 screenDelta) {
     _totalRect->setAnchoredPosition(p);
 }
 
-bool PageWorldmapFarmStage::IsOnStageArea(engine::Vec2 point) const {
-    auto* rect = tBg->gameObject().getComponent<engine::RectTransform>();
-    return rect && rect->contains(point);
-}
+bool PageWorldmapFarmStage::IsOnStageArea(engine::Vec2 point) const { return _bgRect && _bgRect->contains(point); }
 
 void PageWorldmapFarmStage::update() {
     using engine::Input;
@@ -577,9 +576,11 @@ void PageWorldmapFarmStage::update() {
         _isPinching = false;
         return;
     }
-    if (Input::touchCount() == 0)
+    if (Input::touchCount() == 0) {
+        // Both fingers lifted together end the pinch too, so the next pinch starts from its own distance.
+        _isPinching = false;
         HandleMouse();
-    else
+    } else
         HandleTouches();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/layout/View.h"
+#include "engine/render/Canvas.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -243,6 +244,9 @@ private:
     void HandleMouse();
     engine::Vec2 _defaultAnchoredPos{};
     engine::Vec3 _defaultLocalScale{1, 1, 1};
+    /// The touch area and the canvas above it; the canvas draws one design unit a unit, so the factor stays 1.
+    engine::RectTransform* _bgRect = nullptr;
+    engine::Canvas* _bgCanvas = nullptr;
     float _canvasScaleFactor = 1;
     bool _isDragging = false, _isPinching = false, _isInputEnabled = true;
     int _activeFingerId = -1;
