@@ -14,11 +14,13 @@
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -496,6 +498,17 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
         EXPECT_EQ(PageWorldmapFarm::GetFarmlandSeedState(landAt(land).tryGet()), 1) << "a new crop starts at stage 1";
         EXPECT_FALSE(page->tFarmCrop_Bubble->gameObject().activeSelf()) << "the sowing closes the bubble";
 
+        // The atlas and the shop open from their buttons and close back onto the farm.
+        ASSERT_TRUE(tapThrough(driver, "tBtn_Atlas", "PageRelationshipFarmSeed", &why)) << why;
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.8);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageRelationshipFarmSeed));
+        EXPECT_TRUE(page->tPageWorldmapFarmStage->IsInputEnabled()) << "closing the atlas gives the farm its input";
+        ASSERT_TRUE(tapThrough(driver, "tBtn_Shop", "PopupFarmTokenShop", &why)) << why;
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.8);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmTokenShop));
+
         // The boss button leaves for the boss page, whose back leads to the farm again.
         ASSERT_TRUE(tapThrough(driver, "tBtn_Relic", "PageWorldmapFarmBattle", &why)) << why;
         ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarmBattle", "_closeBtn").ok);
@@ -558,4 +571,67 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
         driver, [] { return farmPage() && !farmPage()->isVisiting() && farmPage()->isActive; }, 15))
         << "the way home opens the own farm";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A new player meets the farm locked on the world map; once the servers count it open, the world map opens the
+// player's own small farm, whose empty land offers the starter seed.
+TEST(FarmJourney, ANewPlayerMeetsTheFarmLockedAndThenItsOwnSmallFarm) {
+    TempFolder dir("farm-new-journey");
+    DriverOptions options;
+    options.account = "new";
+    options.dataDir = dir.string();
+    int farmId = 0;
+    auto toWorldmap = [](Driver& driver) {
+        closePopups(driver);
+        return tapPast(driver, "_worldmapBtn").ok && driver.until("Worldmap", 10).ok;
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::Farm));
+        auto row = ContentsDataSet::GetContentsModel(ContentsType::Farm);
+        ASSERT_TRUE(row);
+        farmId = row->id;
+        ASSERT_TRUE(toWorldmap(driver));
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+        driver.wait(0.3);
+        EXPECT_NE(driver.tree().find(ContentsDataSet::GetLockToastMessage(ContentsType::Farm)), std::string::npos)
+            << "the locked farm says how it opens";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    // The servers open the farm for the account, as its progress would.
+    options.beforeBoot = [farmId](sandbox::Sandbox& sandbox) {
+        auto account = sandbox.storedAccount(sandbox.accountName());
+        if (!account) return;
+        auto& contents = (*account)["player_contents"];
+        if (!contents.is_object()) contents = boost::json::object{};
+        auto& list = contents.as_object()["contents_list"];
+        std::string ids = list.is_string() ? std::string(list.as_string()) : std::string();
+        list = ids + (ids.empty() ? "" : " ") + std::to_string(farmId);
+        sandbox.saveAccount(sandbox.accountName(), *account);
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::Farm));
+        ASSERT_TRUE(toWorldmap(driver));
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+        ASSERT_TRUE(driver.until("PageWorldmapFarm", 20).ok);
+        driver.wait(1);
+        EXPECT_EQ(FarmDataSet::GetEffectiveUnlockLandCount(), 3) << "a new farm has three lands";
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland").ok);
+        driver.wait(0.5);
+        auto* page = farmPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->tFarmCrop_Bubble->IsNotCropBubbleVisible()) << "the empty land offers seeds";
+        EXPECT_FALSE(PageWorldmapFarm::GetSortedBubbleSeeds().empty()) << "the starter seed";
+        shot(driver, "farm-new");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }

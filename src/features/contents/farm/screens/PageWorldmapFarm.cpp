@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
+#include "engine/text/Markup.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/screens/SDManager.h"
@@ -484,10 +485,12 @@ void PageWorldmapFarm::RefreshVisitOwnerProfileUI() {
     if (!_nameText || !_captainSD) return;
     if (_isVisitingOtherFarm && _visitPlayerInfo) {
         // Another player's texts never read as markup.
-        _nameText->setText(_visitPlayerInfo->player_name);
+        _nameText->setText(engine::markup::escape(_visitPlayerInfo->player_name));
         if (Text_Lv) Text_Lv->setText(std::to_string(_visitPlayerInfo->player_level));
         if (Text_Guild)
-            Text_Guild->setText(_visitPlayerInfo->guild_name.empty() ? "[没有公会]" : _visitPlayerInfo->guild_name);
+            Text_Guild->setText(_visitPlayerInfo->guild_name.empty()
+                                    ? std::string("[没有公会]")
+                                    : engine::markup::escape(_visitPlayerInfo->guild_name));
         _captainSD->gameObject().setActive(false);
         if (_visitPlayerInfo->captainView)
             SDManager::loadCaptainAssetUI(_captainSD.get(), _visitPlayerInfo->captainView, "", nullptr, 0);
