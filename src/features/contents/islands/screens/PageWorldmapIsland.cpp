@@ -435,8 +435,7 @@ void PageWorldmapIsland::BuildPassRedDot() {
 }
 
 void PageWorldmapIsland::BuildCollectRedDot() {
-    // TODO(islands): the island mark collection's red dot; none until its rewards exist.
-    if (_collectRedDot) _collectRedDot->setActive(false);
+    if (_collectRedDot) _collectRedDot->setActive(IslandsDataSet::HasConcentrateCollectReward());
 }
 
 void PageWorldmapIsland::BuildDifficultyText() {
