@@ -38,17 +38,6 @@ std::string stockOf(int shopId) {
     return "no row";
 }
 
-/// Taps the roster row of that hero.
-void tapRosterHero(Driver& driver, int heroId) {
-    for (int n = 0; n < 30; ++n) {
-        auto* button = driver.find("thisBtn", n);
-        if (!button) break;
-        auto* row = button->parent() ? button->parent()->getComponent<SlotHeroIslandRoster>() : nullptr;
-        if (row && row->HeroId() == heroId) return tapOrFail(driver, "thisBtn", n);
-    }
-    FAIL() << "no roster row of hero " << heroId;
-}
-
 }  // namespace
 
 TEST(IslandsScreensJourney, AGoodOfThreeASeasonIsBoughtAndItsStockStaysAfterARestart) {

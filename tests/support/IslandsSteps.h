@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "features/contents/islands/screens/IslandsRoster.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/TitleSignIn.h"
@@ -34,6 +35,17 @@ inline void signInToIslands(Driver& driver) {
     std::string why;
     ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+}
+
+/// Taps the roster row of that hero.
+inline void tapRosterHero(Driver& driver, int heroId) {
+    for (int n = 0; n < 60; ++n) {
+        auto* button = driver.find("thisBtn", n);
+        if (!button) break;
+        auto* row = button->parent() ? button->parent()->getComponent<features::SlotHeroIslandRoster>() : nullptr;
+        if (row && row->HeroId() == heroId) return tapOrFail(driver, "thisBtn", n);
+    }
+    FAIL() << "no roster row of hero " << heroId;
 }
 
 }  // namespace testing_support

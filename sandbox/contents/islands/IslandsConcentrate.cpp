@@ -51,7 +51,7 @@ void addIslandsConcentrateTables(json::object& set) {
             stages.push_back(json::object{{"stage_id", stageIdOf(t, s)},
                                           {"stage_name", "Stage " + std::to_string(s)},
                                           {"stage_ascend_item_type", "IslConcCrystal"},
-                                          {"stage_ascend_item_id", 1},
+                                          {"stage_ascend_item_id", 0},
                                           {"stage_ascend_item_num", n.crystals},
                                           {"unlock_tarrant_star", n.star},
                                           {"unlock_equip_count", n.equip},
@@ -309,9 +309,9 @@ void concentrateStageUp(Call& call) {
     if (tarrantStar(call, heroId) < n.star || intAt(mark, "equip") < n.equip || revealOf(call, heroId) < n.reveal)
         call.refuse(406, "islands_concentrate_stage_locked");
     if (index > 1 && !stageMaxed(mark, type, index - 1)) call.refuse(406, "islands_concentrate_stage_locked");
-    if (call.balance("IslConcCrystal", 1) < Amount(static_cast<int64_t>(n.crystals)))
+    if (call.balance("IslConcCrystal", 0) < Amount(static_cast<int64_t>(n.crystals)))
         call.refuse(406, "islands_concentrate_cost_invalid");
-    call.spend("IslConcCrystal", 1, Amount(static_cast<int64_t>(n.crystals)));
+    call.spend("IslConcCrystal", 0, Amount(static_cast<int64_t>(n.crystals)));
     mark["opened"] = index;
     heroReply(call, heroId);
 }

@@ -5,12 +5,14 @@
 #include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/contents/islands/screens/ObjWorldmapIslands.h"
 #include "features/contents/islands/screens/PageIslandConcentrate.h"
+#include "features/contents/islands/screens/PageIslandConcentrateCollect.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PagePassIsland.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
+#include "features/contents/islands/screens/PopupIslandConcentrateSelect.h"
 #include "features/contents/islands/screens/PopupIslandDifficultyChoose.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
@@ -52,6 +54,10 @@ void installIslands() {
     ComponentRegistry::add<SlotIslandConcentrateCondition>();
     ComponentRegistry::add<PageIslandConcentrate>();
     ComponentRegistry::add<PopupIslandConcentrateDetail>();
+    ComponentRegistry::add<PopupIslandConcentrateSelect>();
+    ComponentRegistry::add<SlotIslandConcentrateCollect>();
+    ComponentRegistry::add<PageIslandConcentrateCollect>();
+    ComponentRegistry::add<PopupIslandConcentrateCollectFilter>();
     installIslandsBattles();
 
     using Type = UI::Type;
@@ -60,6 +66,9 @@ void installIslands() {
     samples.set(Type::UIBattleIsland, [] { return UIBattleIsland::MakeParam(nullptr, nullptr, {}, 0, {}, 0, 1, 1); });
     samples.set(Type::PageIslandConcentrate, [] { return PageIslandConcentrate::MakeParam(2, nullptr); });
     samples.set(Type::PopupIslandConcentrateDetail, [] { return PopupIslandConcentrateDetail::MakeParam(2, 200022); });
+    samples.set(Type::PopupIslandConcentrateCollectFilter, [] {
+        return PopupIslandConcentrateCollectFilter::MakeParam(PageIslandConcentrateCollect::FilterType::All);
+    });
     samples.set(Type::PopupBattleResultIsland, [] { return PopupBattleResultIsland::MakeParam(true, nullptr); });
 }
 

@@ -326,7 +326,8 @@ void PageHeroInfo::OnClickCollectBtn() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Islands));
         return;
     }
-    // TODO(islands): IslandsLogic::ConcentrateCollectPage, then the collect page.
+    IslandsLogic::ConcentrateCollectPage(
+        0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, true); }, nullptr);
 }
 
 void PageHeroInfo::SendFavorite() {

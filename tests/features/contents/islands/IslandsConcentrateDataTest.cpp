@@ -163,22 +163,22 @@ TEST_F(IslandsConcentrateDataTest, OpeningAndRaisingAreCheckedAgainstRecordAndWa
 
     auto first = IslandsDataSet::GetConcentrateStarModel(100011);
     auto second = IslandsDataSet::GetConcentrateStarModel(100012);
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.get()).BlockReason, Star::StageNotOpened);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.tryGet()).BlockReason, Star::StageNotOpened);
     EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, nullptr).BlockReason, Star::StageNotOpened);
 
     hero(heroJson(5, 101, star(100011, 0)));
-    EXPECT_TRUE(IslandsDataSet::GetConcentrateStarEligibility(5, first.get()).CanUpgrade());
+    EXPECT_TRUE(IslandsDataSet::GetConcentrateStarEligibility(5, first.tryGet()).CanUpgrade());
     // Both cost lines are one meteor stone: 3 a level, 8 owned, 2 levels to the maximum.
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.get()), 2);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.tryGet()), 2);
     wallet(R"({"isl_meteor_stone_1":5})");
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.get()), 1);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.tryGet()), 1);
     wallet(R"({"isl_meteor_stone_1":2})");
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.get()).BlockReason, Star::Cost);
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.get()), 0);
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, second.get()).BlockReason, Star::PreviousStar);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.tryGet()).BlockReason, Star::Cost);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarUpgradeableCount(5, first.tryGet()), 0);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, second.tryGet()).BlockReason, Star::PreviousStar);
     hero(heroJson(5, 101, star(100011, 2)));
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.get()).BlockReason, Star::MaxLevel);
-    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, second.get()).BlockReason, Star::CostNotConfigured)
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, first.tryGet()).BlockReason, Star::MaxLevel);
+    EXPECT_EQ(IslandsDataSet::GetConcentrateStarEligibility(5, second.tryGet()).BlockReason, Star::CostNotConfigured)
         << "before any cost check";
 
     // Stage 2 needs stage 1 full: its second star counts 10 levels.
@@ -217,7 +217,8 @@ TEST_F(IslandsConcentrateDataTest, CardsShowForHeroesWithAStageAndTheirIslandsBo
     EXPECT_TRUE(IslandsDataSet::HasConcentrateCollectReward()) << "the dot reads the whole list";
     EXPECT_DOUBLE_EQ(IslandsDataSet::GetConcentrateCollectAtkBonus().toDouble(), 0.25);
     auto card = IslandsDataSet::GetConcentrateCollectCard(5);
-    EXPECT_NEAR(IslandsDataSet::GetConcentrateCollectHeroIslandBonus(card.get(), StatType::Atk).toDouble(), 0.32, 1e-6);
+    EXPECT_NEAR(IslandsDataSet::GetConcentrateCollectHeroIslandBonus(card.tryGet(), StatType::Atk).toDouble(), 0.32,
+                1e-6);
     EXPECT_NEAR(IslandsDataSet::GetConcentrateCollectIslandBonus(StatType::Atk).toDouble(), 0.7424, 1e-5);
     EXPECT_TRUE(IslandsDataSet::GetConcentrateCollectIslandBonus(StatType::Def).IsZero());
 
@@ -233,7 +234,7 @@ TEST_F(IslandsConcentrateDataTest, CardsShowForHeroesWithAStageAndTheirIslandsBo
     EXPECT_EQ(card->level, 0);
     EXPECT_TRUE(card->can_collect);
     EXPECT_FLOAT_EQ(card->next_atk_value, 0.01f);
-    EXPECT_TRUE(IslandsDataSet::GetConcentrateCollectHeroIslandBonus(card.get(), StatType::Atk).IsZero());
+    EXPECT_TRUE(IslandsDataSet::GetConcentrateCollectHeroIslandBonus(card.tryGet(), StatType::Atk).IsZero());
     IslandsDataSet::ApplyConcentrateCollectPatch(Json::parse(R"({"hero_id":9,"level":2,"max_level":2})"));
     card = IslandsDataSet::GetConcentrateCollectCard(9);
     ASSERT_TRUE(card) << "a patch of an unknown card appends it";

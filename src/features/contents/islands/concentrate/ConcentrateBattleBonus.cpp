@@ -108,7 +108,7 @@ BBNumber IslandsDataSet::GetIslandsConcentrateBonus(const CombatUnitInfo* unit, 
         for (auto& progress : record->star_progress) {
             if (!progress) continue;
             auto star = GetConcentrateStarModel(progress->star_id);
-            CollectStarBonusByStage(&byStage, star.get(), progress->level, stat, heroId, unit);
+            CollectStarBonusByStage(&byStage, star.tryGet(), progress->level, stat, heroId, unit);
         }
         heroValues.push_back(Rules::CombineConcentrateBonusesByStage(&byStage));
     }

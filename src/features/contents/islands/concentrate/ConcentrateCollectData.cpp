@@ -64,7 +64,7 @@ BBNumber IslandsDataSet::GetConcentrateCollectIslandBonus(StatType stat) {
     if (stat != StatType::Atk && stat != StatType::MaxHp) return BBNumber::Zero;
     BBNumber product = BBNumber::One;
     for (auto& card : GetConcentrateCollectRenderList())
-        product = product * (BBNumber::One + GetConcentrateCollectHeroIslandBonus(card.get(), stat));
+        product = product * (BBNumber::One + GetConcentrateCollectHeroIslandBonus(card.tryGet(), stat));
     return product - BBNumber::One;
 }
 

@@ -6,6 +6,7 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
+#include "features/contents/islands/screens/PopupIslandConcentrateSelect.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/data/HeroTables.h"
@@ -50,6 +51,8 @@ void PageIslandConcentrate::onCreate() {
     if (Btn_Back) Btn_Back->onClick.add(*this, [this] { onBack(); });
     if (Btn_Inventory) Btn_Inventory->onClick.add(*this, [this] { OnClickInventoryBtn(); });
     if (Btn_concentrate) Btn_concentrate->onClick.add(*this, [this] { OnClickConcentrateBtn(); });
+    if (_collectBtn) _collectBtn->onClick.add(*this, [this] { OnClickCollectBtn(); });
+    if (Btn_swap) Btn_swap->onClick.add(*this, [this] { OnClickSwapBtn(); });
     if (Btn_Left)
         Btn_Left->onClick.add(*this, [this] {
             if (_currentStageIndex <= 1) return;
@@ -92,6 +95,7 @@ void PageIslandConcentrate::onActivate(const ParamRef& param) {
 void PageIslandConcentrate::onDeactivate() {
     UIBase::onDeactivate();
     _isActive = false;
+    _swapOpening = false;
     ++_activationVersion;
     _inventoryRefreshCo.stop();
     _inventoryRefreshCo = {};
@@ -103,16 +107,18 @@ void PageIslandConcentrate::onDeactivate() {
 
 void PageIslandConcentrate::onBack() {
     bool reopenSelect = std::exchange(IslandsDataSet::PendingReopenConcentrateSelect, false);
-    // The select popup is reopened by the screen that raised its flag; this page only clears it.
-    (void)reopenSelect;
     if (IslandsDataSet::PendingReopenBattleInfoIsland) {
         int islandId = IslandsDataSet::PendingReopenBattleInfoIslandId;
         IslandsDataSet::PendingReopenBattleInfoIsland = false;
         UIBase::onBack();
-        UIManager::show(UI::Type::PopupBattleInfoIsland, PopupBattleInfoIsland::MakeParam(islandId), true);
+        if (reopenSelect)
+            UIManager::show(UI::Type::PopupIslandConcentrateSelect, nullptr, true);
+        else
+            UIManager::show(UI::Type::PopupBattleInfoIsland, PopupBattleInfoIsland::MakeParam(islandId), true);
         return;
     }
     UIBase::onBack();
+    if (reopenSelect) UIManager::show(UI::Type::PopupIslandConcentrateSelect, nullptr, true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -223,7 +229,7 @@ void PageIslandConcentrate::Build() {
     if (_titleText)
         _titleText->setText(opened ? (stage ? stage->stage_name : "")
                                    : Locale::get("ISLANDS.CONCENTRATE_CONDITION_TITLE", "刻印条件"));
-    BuildConditions(type, opened ? nullptr : stage.get());
+    BuildConditions(type, opened ? nullptr : stage.tryGet());
 
     if (Text_concentrate)
         Text_concentrate->setText(opened ? Locale::get("ISLANDS.CONCENTRATE_OPENED", "刻印")
@@ -248,7 +254,7 @@ void PageIslandConcentrate::Build() {
         }
         int level = data ? data->GetStarLevel(stars[k]->star_id) : 0;
         auto next = k + 1 < stars.size() ? stars[k + 1] : nullptr;
-        bool unlocked = opened && IsPreStarMaxed(stars, data.get(), static_cast<int>(k));
+        bool unlocked = opened && IsPreStarMaxed(stars, data.tryGet(), static_cast<int>(k));
         slot.Build(stars[k], level, next, unlocked);
     }
     BuildAddAttributes(type, opened);
@@ -416,6 +422,26 @@ void PageIslandConcentrate::PlayStageBlockToast(ConcentrateStageBlockReason reas
         default:
             return UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
     }
+}
+
+void PageIslandConcentrate::OnClickSwapBtn() {
+    if (_swapOpening || !_isActive || _heroId <= 0) return;
+    _swapOpening = true;
+    int hero = _heroId, version = _activationVersion;
+    IslandsLogic::ConcentratePage(
+        0,
+        [this, hero, version] {
+            _swapOpening = false;
+            if (!_isActive || version != _activationVersion || hero != _heroId) return;
+            UIManager::show(UI::Type::PopupIslandConcentrateSelect, PopupIslandConcentrateSelect::MakeSwapParam(hero),
+                            true);
+        },
+        [this] { _swapOpening = false; });
+}
+
+void PageIslandConcentrate::OnClickCollectBtn() {
+    IslandsLogic::ConcentrateCollectPage(
+        0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, true); }, nullptr);
 }
 
 void PageIslandConcentrate::OnClickInventoryBtn() {

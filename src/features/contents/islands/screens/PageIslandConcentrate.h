@@ -28,6 +28,8 @@ public:
 
     VIEW_OPTIONAL(engine::Button, Btn_Back);
     VIEW_OPTIONAL(engine::Button, Btn_Inventory);
+    VIEW_OPTIONAL(engine::Button, _collectBtn);
+    VIEW_OPTIONAL(engine::Button, Btn_swap);
     VIEW_OPTIONAL(engine::Button, Btn_concentrate);
     VIEW_OPTIONAL(engine::Label, Text_concentrate);
     VIEW_OPTIONAL(engine::Label, _costText);
@@ -71,6 +73,8 @@ public:
     void RequestStageUp(int heroId, int typeId, int stageIndex, int version);
     static void PlayStageBlockToast(ConcentrateStageBlockReason reason);
     void OnClickInventoryBtn();
+    void OnClickCollectBtn();
+    void OnClickSwapBtn();
     void OnHeroInfoHeroChanged(const foundation::MM::Args& args);
 
     int heroId() const { return _heroId; }
@@ -89,6 +93,7 @@ private:
     int _currentStageIndex = 1;
     int _activationVersion = 0;
     bool _isActive = false;
+    bool _swapOpening = false;
     engine::RoutineHandle _inventoryRefreshCo;
     PageHeroInfo::IUIHeroInfo* _uiHeroInfo = nullptr;
     std::unique_ptr<LinkedListMove<Ref<HeroModel>>> _heroMove;

@@ -240,7 +240,7 @@ std::string PopupIslandConcentrateDetail::BuildFullUpCostText(const HeroConcentr
 void PopupIslandConcentrateDetail::OnClickUpgradeOnce() {
     if (_isUpgrading) return;
     auto star = IslandsDataSet::GetConcentrateStarModel(_starId);
-    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.get());
+    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.tryGet());
     if (!e.CanUpgrade()) return PlayStarBlockToast(e.BlockReason);
     _isUpgrading = true;
     BuildButtons(false);
@@ -259,9 +259,9 @@ void PopupIslandConcentrateDetail::FinishUpgrade(int activation, int operation) 
 void PopupIslandConcentrateDetail::OnClickUpgradeAll() {
     if (_isUpgrading) return;
     auto star = IslandsDataSet::GetConcentrateStarModel(_starId);
-    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.get());
+    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.tryGet());
     if (!e.CanUpgrade()) return PlayStarBlockToast(e.BlockReason);
-    int count = IslandsDataSet::GetConcentrateStarUpgradeableCount(_heroId, star.get());
+    int count = IslandsDataSet::GetConcentrateStarUpgradeableCount(_heroId, star.tryGet());
     if (count <= 0) return PlayStarBlockToast(ConcentrateStarBlockReason::Cost);
     _remainingBatchCount = count;
     UIManager::showYesnoPopup(
@@ -273,9 +273,9 @@ void PopupIslandConcentrateDetail::OnClickUpgradeAll() {
 void PopupIslandConcentrateDetail::StartBatchUpgrade() {
     if (!_isActive || _isUpgrading) return;
     auto star = IslandsDataSet::GetConcentrateStarModel(_starId);
-    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.get());
+    auto e = IslandsDataSet::GetConcentrateStarEligibility(_heroId, star.tryGet());
     if (!e.CanUpgrade()) return PlayStarBlockToast(e.BlockReason);
-    _remainingBatchCount = IslandsDataSet::GetConcentrateStarUpgradeableCount(_heroId, star.get());
+    _remainingBatchCount = IslandsDataSet::GetConcentrateStarUpgradeableCount(_heroId, star.tryGet());
     if (_remainingBatchCount <= 0) return PlayStarBlockToast(ConcentrateStarBlockReason::Cost);
     _isUpgrading = true;
     BuildButtons(false);
@@ -287,7 +287,7 @@ void PopupIslandConcentrateDetail::RequestNextBatchUpgrade(int activation, int o
     if (!_operationGuard.IsCurrent(activation, operation)) return;
     auto star = IslandsDataSet::GetConcentrateStarModel(starId);
     if (_isUpgrading && _remainingBatchCount > 0 &&
-        IslandsDataSet::GetConcentrateStarEligibility(heroId, star.get()).CanUpgrade()) {
+        IslandsDataSet::GetConcentrateStarEligibility(heroId, star.tryGet()).CanUpgrade()) {
         IslandsLogic::ConcentrateStarUp(
             heroId, starId,
             [this, activation, operation, heroId, starId](const auto&) {
