@@ -95,8 +95,8 @@ json::object* heroIn(json::object& account, int heroId) {
 
 void makeCollections(json::object& account, SampleContext& sample) {
     bool vet = sample.veteran();
-    // The veteran has claimed some relationships to the top, some part way, and can claim more.
-    const int claimed[kRelationshipCount] = {1, 10, 2, 0, 4, 2, 2, 6, 1, 8, 0, 2};
+    // The veteran has claimed some relationships part way and can claim more.
+    const int claimed[kRelationshipCount] = {1, 3, 2, 0, 4, 2, 2, 6, 1, 8, 0, 2};
     json::array relationships;
     for (int id = 1; id <= kRelationshipCount; ++id)
         relationships.push_back(

@@ -109,8 +109,7 @@ Ref<RelationshipPassPurchaseState> RelationshipPassPurchaseState::FromJson(const
     auto state = engine::makeRef<RelationshipPassPurchaseState>();
     if (json["stages"].isArray())
         state->stages = Bean::makeBeanList<RelationshipPassPurchaseStageModel>(json["stages"]);
-    if (json["bundle"].isObject())
-        state->bundle = Bean::makeBean<RelationshipPassPurchaseBundleModel>(json["bundle"]);
+    if (json["bundle"].isObject()) state->bundle = Bean::makeBean<RelationshipPassPurchaseBundleModel>(json["bundle"]);
     return state;
 }
 
