@@ -45,6 +45,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -88,7 +89,7 @@ void installModelInitializers() {
     t.set("equipment", [](J j) { features::EquipmentDataSet::initModel(j); });
     t.set("alchemy", [](J j) { features::AlchemyDataSet::InitModel(j); });
     t.set("fly_island", [](J j) { features::FlyIslandDataSet::initModel(j); });
-    t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
+    t.set("collection", [](J j) { features::CollectionDataSet::initModel(j); });
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J j) { features::SoulDungeonDataSet::initModel(j); });
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });

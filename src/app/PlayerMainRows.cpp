@@ -42,6 +42,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
@@ -286,14 +287,22 @@ void installPlayerMainRows() {
                         features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
                         features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);
                     }});
-    // TODO(collections): CollectionDataSet::SetPlayerRelationship, SetPlayerRelationshipExp,
-    // SetPlayerRelationshipPassList, SetRelationshipPassIconVisible
     rows.push_back(
         {"player_relationship, player_relationship_exp, player_relationship_pass, relationship_pass_icon_visible",
-         [](J) {}});
-    // TODO(collections): CollectionDataSet::SetRelationshipPassClear; when the reply has no
-    // "has_relationship_pass_clear", then also RefreshRelationshipPassClearLocal
-    rows.push_back({"has_relationship_pass_clear", [](J) {}});
+         [](J r) {
+             features::CollectionDataSet::SetPlayerRelationshipLogin(r["player_relationship"]);
+             features::CollectionDataSet::SetPlayerRelationshipExp(r["player_relationship_exp"]);
+             features::CollectionDataSet::SetPlayerRelationshipPassList(r["player_relationship_pass"]);
+             if (r["relationship_pass_icon_visible"].isBool())
+                 features::CollectionDataSet::SetRelationshipPassIconVisible(
+                     r["relationship_pass_icon_visible"].asBool());
+         }});
+    rows.push_back({"has_relationship_pass_clear", [](J r) {
+                        if (r.contains("has_relationship_pass_clear"))
+                            features::CollectionDataSet::SetRelationshipPassClear(r);
+                        else
+                            features::CollectionDataSet::RefreshRelationshipPassClearLocal();
+                    }});
     // TODO(collections): UniversalCollectionDataSet::ApplyPlayerMain
     rows.push_back(
         {"has_universal_collection_clear, has_universal_collection_box, has_universal_collection_achieve, "

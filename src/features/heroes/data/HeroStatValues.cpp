@@ -14,6 +14,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 
 namespace features {
 
@@ -136,8 +137,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 13:
             return onePlus(CombatUnitInfo::GetRelicStatBonus(info, atk));
         case 14:
-            // TODO(collections): 1 + the relationship bonus, without the farm atlas.
-            return BBNumber::One;
+            return onePlus(BBNumber(CollectionDataSet::GetRelationStatBonus(atk)));
         case 15:
             return onePlus(FamiliarDataSet::getTranscendStatBonus(atk));
         case 16:

@@ -11,6 +11,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/referral/logic/RefferalLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
@@ -39,6 +40,7 @@ bool isWebAddress(const std::string& address) {
 void PageQuickMenu::onCreate() {
     UIBase::onCreate();
     _collectionBtn->onClick.add(*this, [this] { OnClickCollectionBtn(); });
+    _relationshipBtn->onClick.add(*this, [this] { OnClickRelationshipBtn(); });
     _missionBtn->onClick.add(*this, [this] { OnClickMissionBtn(); });
     _gachaBtn->onClick.add(*this, [this] { OnClickGachaBtn(); });
     _optionBtn->onClick.add(*this, [this] { OnClickOptionBtn(); });
@@ -131,9 +133,7 @@ void PageQuickMenu::OnClickHelpBtn() {
     // TODO(daily): show Help.
 }
 
-void PageQuickMenu::OnClickRelationshipBtn() {
-    // TODO(collections): show Relationship.
-}
+void PageQuickMenu::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
 
 void PageQuickMenu::OnClickBrenlowRewardBtn() {
     if (foundation::ZVManager::getValue("coupon_web_view") == "1")
@@ -148,8 +148,7 @@ void PageQuickMenu::BuildCollectionReddot() {
 }
 
 void PageQuickMenu::BuildRelationshipReddot() {
-    // TODO(collections): CollectionDataSet::CanRewardRelationship.
-    _relationshipReddot->setActive(false);
+    _relationshipReddot->setActive(features::CollectionDataSet::CanRewardRelationship());
 }
 
 void PageQuickMenu::BuildRecommendReddot() {
