@@ -47,6 +47,7 @@ void installArena(Server& server);
 void installRaid(Server& server);
 void installRelics(Server& server);
 void installStarryCoast(Server& server);
+void installUniversalCollection(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -90,6 +91,7 @@ void installFeatures(Server& server) {
     installRaid(server);
     installRelics(server);
     installStarryCoast(server);
+    installUniversalCollection(server);
     installChat(server);
 }
 
