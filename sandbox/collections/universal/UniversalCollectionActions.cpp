@@ -42,21 +42,21 @@ struct Item {
 };
 
 constexpr Item kItems[] = {
-    {1, "Corvane", 1, "Skylark", 11, 1, 0, 0, 30},
-    {1, "Corvane", 2, "Tern", 11, 1, 0, 0, 20},
-    {1, "Corvane", 3, "Albatross", 11, 2, 0, 1, 10},
-    {1, "Corvane", 5, "Storm Petrel", 12, 2, 1, 0, 20},
-    {1, "Corvane", 6, "Phoenix", 12, 2, 0, 0, 10},
-    {2, "CaptainSkin", 1, "Admiral Coat", 21, 1, 1, 0, 30},
-    {2, "CaptainSkin", 2, "Desert Scout", 21, 1, 1, 0, 20},
-    {2, "CaptainSkin", 3, "Night Raider", 21, 2, 0, 0, 10},
+    {1, "Corvane", 1, "Morning Star", 11, 1, 0, 0, 30},
+    {1, "Corvane", 2, "Amethyst", 11, 1, 0, 0, 20},
+    {1, "Corvane", 3, "Azure", 11, 2, 0, 1, 10},
+    {1, "Corvane", 5, "Golden Sail", 12, 2, 1, 0, 20},
+    {1, "Corvane", 6, "Festival", 12, 2, 0, 0, 10},
+    {2, "CaptainSkin", 1, "Star coat", 21, 1, 1, 0, 30},
+    {2, "CaptainSkin", 2, "Trader's coat", 21, 1, 1, 0, 20},
+    {2, "CaptainSkin", 3, "Dawn robe", 21, 2, 0, 0, 10},
     {3, "HeroSkin", 101, "Ember Blade Parade", 31, 1, 1, 0, 30},
     {3, "HeroSkin", 401, "Wind Arrow Festival", 31, 1, 0, 0, 20},
     {3, "HeroSkin", 501, "Bloom Sage Gala", 31, 2, 1, 0, 10},
-    {4, "FarmDressUpWindmill", 101, "Old Windmill", 41, 1, 0, 0, 30},
-    {4, "FarmDressUpMailbox", 102, "Red Mailbox", 41, 1, 1, 0, 20},
-    {4, "FarmDressUpField", 104, "Golden Field", 42, 1, 0, 0, 20},
-    {4, "FarmDressUpGrassland", 105, "Clover Meadow", 42, 2, 0, 0, 10},
+    {4, "FarmDressUpWindmill", 101, "Meadow windmill", 41, 1, 0, 0, 30},
+    {4, "FarmDressUpMailbox", 102, "Meadow mailbox", 41, 1, 1, 0, 20},
+    {4, "FarmDressUpField", 104, "Meadow field", 42, 1, 0, 0, 20},
+    {4, "FarmDressUpGrassland", 105, "Meadow grassland", 42, 2, 0, 0, 10},
 };
 
 struct Star {

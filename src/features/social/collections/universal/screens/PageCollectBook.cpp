@@ -195,6 +195,7 @@ void PageCollectBook::RefreshModuleHeader() {
     bool claimable = DS::IsViewingSelf() && DS::CanClaimModuleBox(_moduleId);
     FX_UI_GetReward->setActive(claimable);
     Btn_moduleBox->interactable = claimable;
+    Btn_moduleBox->setUsableLook(claimable);
     showSprite(*Icon_boxExp, DS::GetCollectionValueIcon(_moduleId));
 }
 
