@@ -4,6 +4,9 @@
 // kept over a restart. A stranger's hidden collection answers with its toast.
 #include <gtest/gtest.h>
 
+#include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/player/data/PlayerBeans.h"
+#include "features/player/logic/PlayerLogic.h"
 #include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/collections/universal/screens/PageCollect.h"
 #include "features/social/collections/universal/screens/PageCollectBook.h"
@@ -77,7 +80,7 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         ASSERT_TRUE(D::IsViewingSelf());
         EXPECT_EQ(page->Text_currentLv->plainText(), std::to_string(D::GetMain()->collector_level) + "阶");
         before = D::GetHoldAtkBonus();
-        EXPECT_GT(before, 0.0f) << "the veteran's three-star ship lends attack";
+        EXPECT_EQ(before, 0.0f) << "the veteran's three-star ship is of a kind that lends no attack";
         EXPECT_TRUE(page->Degree->activeSelf());
         EXPECT_TRUE(page->CollectLv_Reddot->activeSelf()) << "a rank reward waits";
 
@@ -178,4 +181,74 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         driver.wait(0.5);
         EXPECT_EQ(starOf(kTwoStarShip), 3) << "the new star survives a restart";
     }
+}
+
+TEST(UniversalCollectionJourney, AVisitorMeetsWhatTheOwnerHides) {
+    TempFolder dir("universal-collection-visit");
+    Driver driver(veteranAtTitleIn(dir));
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    closePopups(driver, 1);
+    ASSERT_TRUE(driver.until("Home").ok);
+    // A rival's profile, as a ranking row opens it.
+    auto openProfile = [&](int playerId) {
+        PlayerLogic::GetPlayerInfo(playerId, [](engine::Ref<PlayerInfo> info) {
+            if (info) UIManager::show(UI::Type::UserInfoPopup, PopupUserInfo::MakeParam(info, false));
+        });
+        return driver.until("UserInfoPopup").ok;
+    };
+
+    ASSERT_TRUE(openProfile(50015));
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_collectBtn").ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageCollect)) << "everything hidden: the toast, no page";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::UserInfoPopup));
+    driver.back();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(openProfile(50016));
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_collectBtn").ok);
+    ASSERT_TRUE(driver.until("PageCollect").ok);
+    driver.wait(1);
+    shot(driver, "collection-visit");
+    EXPECT_FALSE(D::IsViewingSelf());
+    auto* page = UIManager::get<PageCollect>(UI::Type::PageCollect);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->privacyBtn->gameObject().activeSelf());
+    EXPECT_FALSE(page->Degree->activeSelf()) << "a visitor sees no attack bonus";
+
+    int farm = bookOf(driver, 4);
+    ASSERT_GE(farm, 0);
+    takeRequestsOf(driver, "universal_collection/module_detail");
+    ASSERT_TRUE(driver.tap("clickButton", farm).ok);
+    driver.wait(0.8);
+    EXPECT_EQ(takeRequestsOf(driver, "universal_collection/module_detail"), 0) << "a hidden book asks nothing";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageCollectBook));
+
+    int ships = bookOf(driver, kShips);
+    ASSERT_GE(ships, 0);
+    ASSERT_TRUE(driver.tap("clickButton", ships).ok);
+    ASSERT_TRUE(driver.until("PageCollectBook").ok);
+    driver.wait(0.8);
+    auto* book = UIManager::get<PageCollectBook>(UI::Type::PageCollectBook);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->currentTabTypeId(), 11) << "the first tab the owner shows";
+    EXPECT_FALSE(book->ObjEnumSlot->gameObject().activeSelf());
+    int flagships = nthWhere<SlotCollectBookTag>(driver, "_thisBtn", [](SlotCollectBookTag& tag) {
+        return tag.gameObject().activeInHierarchy() && tag.TabTypeId == 12;
+    });
+    ASSERT_GE(flagships, 0);
+    ASSERT_TRUE(driver.tap("_thisBtn", flagships).ok);
+    driver.wait(0.5);
+    EXPECT_EQ(book->currentTabTypeId(), 11) << "a hidden tab keeps the rows of the shown one";
+    shot(driver, "collection-visit-ships");
+    ASSERT_TRUE(tapOnScreen(driver, "PageCollectBook", "_CloseBtn").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "PageCollect", "exitBtn").ok);
+    ASSERT_TRUE(driver.until("UserInfoPopup").ok) << "back returns to the rival's profile";
+    // The hidden collection's refusal is the one error line the transport writes here.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
 }

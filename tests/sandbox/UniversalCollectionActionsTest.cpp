@@ -22,24 +22,24 @@ protected:
 };
 
 TEST_F(UniversalCollectionSandboxTest, AVisitorMeetsTheOwnersPrivacy) {
-    auto hidden = post("/game/universal_collection/main", {{"target_player_id", "50001"}});
+    auto hidden = post("/game/universal_collection/main", {{"target_player_id", "50015"}});
     EXPECT_EQ(hidden.status, 406);
     EXPECT_EQ(textAt(hidden.response(), "message"), "collection_hidden");
 
-    auto partly = post("/game/universal_collection/main", {{"target_player_id", "50002"}});
+    auto partly = post("/game/universal_collection/main", {{"target_player_id", "50016"}});
     ASSERT_EQ(partly.status, 200);
     EXPECT_FALSE(partly.at("universal_collection_main").at("is_self").as_bool());
     EXPECT_EQ(partly.response().if_contains("has_universal_collection_box"), nullptr) << "no red dots for a visitor";
     EXPECT_EQ(intAt(partly.at("privacy_detail"), "privacy_mode"), 3);
-    auto book = post("/game/universal_collection/module_detail", {{"module_id", "4"}, {"target_player_id", "50002"}});
+    auto book = post("/game/universal_collection/module_detail", {{"module_id", "4"}, {"target_player_id", "50016"}});
     EXPECT_EQ(textAt(book.response(), "message"), "collection_hidden");
-    auto ships = post("/game/universal_collection/module_detail", {{"module_id", "1"}, {"target_player_id", "50002"}});
+    auto ships = post("/game/universal_collection/module_detail", {{"module_id", "1"}, {"target_player_id", "50016"}});
     ASSERT_EQ(ships.status, 200);
     for (auto& item : ships.at("module_detail").at("item_list").as_array())
         EXPECT_NE(intAt(item.as_object(), "tab_type_id"), 12) << "items of a hidden tab are left out";
     auto item =
         post("/game/universal_collection/item_detail",
-             {{"module_id", "1"}, {"reward_type", "Corvane"}, {"reward_id", "5"}, {"target_player_id", "50002"}});
+             {{"module_id", "1"}, {"reward_type", "Corvane"}, {"reward_id", "5"}, {"target_player_id", "50016"}});
     EXPECT_EQ(textAt(item.response(), "message"), "collection_hidden");
 }
 
@@ -64,7 +64,8 @@ TEST_F(UniversalCollectionSandboxTest, AStarUpPaysItsPointsAndRefusalsChangeNoth
     EXPECT_EQ(intAt(up.at("star_up_result"), "new_star"), 3);
     EXPECT_EQ(points(), held - 300);
     auto bonus = post("/game/universal_collection/bonus_detail", {});
-    EXPECT_EQ(bonus.at("universal_collection_bonus").at("item_list").as_array().size(), 2u);
+    EXPECT_EQ(bonus.at("universal_collection_bonus").at("item_list").as_array().size(), 1u)
+        << "the new third star lends attack; the other three-star ship is of a kind that does not";
 }
 
 TEST_F(UniversalCollectionSandboxTest, RankRewardsGoInOrderAndBoxesOnlyWhenReached) {

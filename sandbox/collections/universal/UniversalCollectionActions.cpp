@@ -42,7 +42,7 @@ struct Item {
 };
 
 constexpr Item kItems[] = {
-    {1, "Corvane", 1, "Morning Star", 11, 1, 0, 0, 30},
+    {1, "Corvane", 1, "Morning Star", 11, 3, 0, 0, 30},
     {1, "Corvane", 2, "Amethyst", 11, 1, 0, 0, 20},
     {1, "Corvane", 3, "Azure", 11, 2, 0, 1, 10},
     {1, "Corvane", 5, "Golden Sail", 12, 2, 1, 0, 20},
@@ -251,8 +251,10 @@ int nextLevelExp(int exp) {
     return 0;
 }
 
-/// A generated owner for another player's id: what they hold follows from the id; the first rival hides everything,
-/// the second its farm looks and its flagships.
+// Two ranking rivals past the collection's level: one hides everything, the other its farm looks and flagships.
+constexpr int64_t kHidingRival = 50015, kChoosyRival = 50016;
+
+/// A generated owner for another player's id: what they hold follows from the id.
 Holder rivalHolder(int64_t playerId) {
     Holder h;
     int n = static_cast<int>(playerId % 7);
@@ -261,8 +263,8 @@ Holder rivalHolder(int64_t playerId) {
         if (star > 0) h.stars[itemKey(kItems[k])] = star;
     }
     h.exp = 120 + 60 * n;
-    if (playerId % 50000 == 1) h.privacyMode = 2;
-    if (playerId % 50000 == 2) {
+    if (playerId == kHidingRival) h.privacyMode = 2;
+    if (playerId == kChoosyRival) {
         h.privacyMode = 3;
         h.hiddenModules = {4};
         h.hiddenKinds = {12};

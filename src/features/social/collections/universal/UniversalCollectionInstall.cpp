@@ -38,6 +38,11 @@ void installUniversalCollection() {
     UIManager::sampleParams().set(UI::Type::PopupCollectLevelUp, [] {
         return PopupCollectLevelUp::MakeParam(1, foundation::ResultItem::Target::Corvane, 2, nullptr);
     });
+    UIManager::sampleParams().set(UI::Type::PopupCollectorSuccess, [] {
+        return PopupCollectorSuccess::MakeParam(
+            2, {foundation::ResultItemUtil::MakeResultItem(foundation::ResultItem::Target::Cash, 0, 100),
+                foundation::ResultItemUtil::MakeResultItem(foundation::ResultItem::Target::UniversePoints, 0, 200)});
+    });
     UIManager::sampleParams().set(UI::Type::PopupCollectLevelUpResult, [] {
         return PopupCollectLevelUpResult::MakeParam(1, foundation::ResultItem::Target::Corvane, 2, nullptr);
     });

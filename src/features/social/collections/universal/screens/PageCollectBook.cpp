@@ -83,6 +83,8 @@ void SlotCollectBookReward::OnActivate(const UIParam& param) {
     _targetPlayerId = param.getOr<int>("target_player_id", 0);
     _clickable = param.getOr<bool>("clickable", true);
     _thisBtn->onClick.clear();
+    // A row shown for its looks alone takes no taps at all.
+    _thisBtn->gameObject().setActive(_clickable);
     if (_clickable) _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
     BuildInfo();
 }
