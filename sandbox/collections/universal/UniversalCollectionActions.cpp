@@ -64,10 +64,12 @@ struct Star {
     double atk;
 };
 
-// Two templates: the second's third star is worth more, and both third stars lend attack.
+// Three templates: the second's stars are worth more; the first two lend attack at the third star, the third
+// template's stars lend none.
 constexpr Star kStars[] = {
     {1, 1, 10, 20, 0, 0}, {1, 2, 20, 60, 100, 0},  {1, 3, 30, 150, 300, 0.05},
     {2, 1, 20, 40, 0, 0}, {2, 2, 35, 100, 200, 0}, {2, 3, 50, 250, 500, 0.08},
+    {3, 1, 15, 30, 0, 0}, {3, 2, 25, 80, 150, 0},  {3, 3, 40, 200, 400, 0},
 };
 
 struct Level {
