@@ -48,6 +48,7 @@ void installRaid(Server& server);
 void installRelics(Server& server);
 void installStarryCoast(Server& server);
 void installCollections(Server& server);
+void installUniversalCollection(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -92,6 +93,7 @@ void installFeatures(Server& server) {
     installRelics(server);
     installStarryCoast(server);
     installCollections(server);
+    installUniversalCollection(server);
     installChat(server);
 }
 

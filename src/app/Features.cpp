@@ -24,6 +24,7 @@
 #include "features/social/CommunityInstall.h"
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/collections/CollectionsInstall.h"
+#include "features/social/collections/universal/UniversalCollectionInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
 #include "features/social/raid/RaidInstall.h"
@@ -70,6 +71,7 @@ constexpr Install kFeatures[] = {
     &features::installRaid,
     &features::installStarryCoast,
     &features::installCollections,
+    &features::installUniversalCollection,
 };
 // clang-format on
 }  // namespace

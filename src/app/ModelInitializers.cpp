@@ -46,6 +46,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -126,7 +127,7 @@ void installModelInitializers() {
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J j) { features::GiftShopDataSet::InitModel(j); });
-    t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
+    t.set("universal_collection", [](J j) { features::UniversalCollectionDataSet::InitModel(j); });
     t.set("rookie_king", [](J j) { features::RookieKingDataSet::initModel(j); });
     t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });

@@ -7,6 +7,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -99,7 +100,11 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
     current_tower_ranking = current_stage_ranking = current_hero_ranking = -1;
     // TODO(abyss): best floor, hidden runes and rune counts by quality.
     current_abyss_ranking = -1;
-    // TODO(collections): collector level and experience.
+    // While another player's collection is loaded, the main record is theirs.
+    auto collection = UniversalCollectionDataSet::GetMain();
+    bool own = collection && UniversalCollectionDataSet::IsViewingSelf();
+    collector_level = own ? collection->collector_level : 0;
+    collector_exp = own ? collection->collector_exp : 0;
 }
 
 void PlayerResource::setdata(const Json& json) {

@@ -17,6 +17,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -339,7 +340,7 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
         RaidDataSet::SetIsMyRaidFinished(res.json["is_my_raid_finished"].isBool() &&
                                          res.json["is_my_raid_finished"].asBool());
     CollectionDataSet::SetRelationshipPassClear(res.json);
-    // TODO(collections): the universal collection of the reply (UniversalCollectionDataSet::ApplyPlayerMain).
+    UniversalCollectionDataSet::ApplyPlayerMain(res.json);
     MM::pub(MMKey::RelationshipPassUpdate);
     if (_serverSaveSyncCb) _serverSaveSyncCb();
 }

@@ -18,6 +18,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
@@ -137,8 +138,8 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
              collect = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetConcentrateCollectAtkBonus() : Z;
     // Held islands lend their attack bonus on the main stage's modes only.
     BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
-    // TODO(collections): the universal hold bonus.
-    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()), universal = Z;
+    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()),
+             universal = BBNumber(UniversalCollectionDataSet::GetHoldAtkBonus());
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
                                                                   t.gradeCarryBonus,
                                                                   t.awakeCarryBonus,
