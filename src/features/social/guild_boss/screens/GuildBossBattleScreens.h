@@ -66,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<foundation::RemainTimer> _torchTimer = std::make_unique<foundation::RemainTimer>();
+    engine::RoutineHandle _chatCoroutine;
 };
 
 /// The bar over the guild boss: the levelling boss's, with the boss's element, the guild's purifications of the

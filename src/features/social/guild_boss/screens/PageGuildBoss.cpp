@@ -14,6 +14,8 @@
 #include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossChat.h"
+#include "features/social/guild_boss/screens/GuildBossEntry.h"
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -158,9 +160,10 @@ void PageGuildBoss::onActivate(const ParamRef& param) {
     BuildSeasonEnd();
     BuildNextBoss();
     BuildSeasonHistory();
-    // TODO(chat): the guild chat's poll (ChatLogic::getGuildChatList every ChatDataSet::ChatRefreshTime seconds);
-    // until the guild's chat lines come, the ticker shows what the chat already holds.
-    _uiChat->OnActivate(ChatType::Guild, true);
+    // The guild's lines once, then every chat refresh time (shorter while the chat page is open).
+    guild_boss_chat::FetchThenShow(*_uiChat, true);
+    _chatCoroutine.stop();
+    _chatCoroutine = startRoutine(guild_boss_chat::Poll([] { return ChatDataSet::ChatRefreshTime; }));
     _autoRefreshCoroutine.stop();
     _autoRefreshCoroutine = startRoutine(AutoRefreshEnumerator(this));
     if (!_subscribed) {
@@ -186,6 +189,7 @@ void PageGuildBoss::onDeactivate() {
     _rankingRows.clear();
     _rankingScroll->build(0);
     _autoRefreshCoroutine.stop();
+    _chatCoroutine.stop();
     if (_subscribed) {
         _subscribed = false;
         MM::unsub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);
@@ -410,24 +414,9 @@ void PageGuildBoss::OnClickRankingBtn() {
 }
 
 void PageGuildBoss::OnClickBattleBtn() {
-    auto party = PartyDataSet::GetParty(PartyType::GuildBoss);
-    auto mine = GuildBossDataSet::GetPlayerGuildBoss();
-    if (party && mine && mine->IsContainsBattleHero(*party)) {
-        UIManager::playToast(Locale::get("SERVER_guild_boss_hero_already_battle"));
-        return;
-    }
-    if (!mine || mine->ticket < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        return;
-    }
-    auto confirm = [this] {
-        UIManager::showYesnoPopup(Locale::get("GUILDBOSS.ENTRY_NOTICE"), [this] { BattleJoin(); });
-    };
-    if (!party || party->IsEmptyHero()) {
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), confirm, [this] { AfterStartFail(); });
-        return;
-    }
-    confirm();
+    ConfirmGuildBossEntry(
+        PartyType::GuildBoss, GuildBossDataSet::GetPlayerGuildBoss().tryGet(), [this] { BattleJoin(); },
+        [this] { AfterStartFail(); });
 }
 
 void PageGuildBoss::BattleJoin() {

@@ -131,6 +131,7 @@ private:
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
     std::vector<ParamRef> _rankingRows;
     engine::RoutineHandle _autoRefreshCoroutine;
+    engine::RoutineHandle _chatCoroutine;
     bool _subscribed = false;
 };
 

@@ -19,6 +19,8 @@
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossChat.h"
+#include "features/social/guild_boss/screens/GuildBossEntry.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -85,8 +87,7 @@ void PageGuildBossMasonry::onCreate() {
 void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     BuildSeason();
-    // TODO(chat): the guild chat's poll (ChatLogic::getGuildChatList); the ticker shows what the chat holds.
-    _uiChat->OnActivate(ChatType::Guild, false);
+    guild_boss_chat::FetchThenShow(*_uiChat, false);
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
     _guildNameText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
@@ -197,24 +198,9 @@ void PageGuildBossMasonry::OnClickBattleBtn() {
         UIManager::playToast(Locale::get("SERVER_guild_cash_is_all_kill"));
         return;
     }
-    auto party = PartyDataSet::GetParty(PartyType::GuildCashBoss);
-    auto mine = GuildCashBossDataSet::GetPlayerGuildCashBoss();
-    if (party && mine && mine->IsContainsBattleHero(*party)) {
-        UIManager::playToast(Locale::get("SERVER_guild_boss_hero_already_battle"));
-        return;
-    }
-    if (!mine || mine->ticket < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        return;
-    }
-    auto confirm = [this] {
-        UIManager::showYesnoPopup(Locale::get("GUILDBOSS.ENTRY_NOTICE"), [this] { BattleJoin(); });
-    };
-    if (!party || party->IsEmptyHero()) {
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), confirm, [this] { AfterStartFail(); });
-        return;
-    }
-    confirm();
+    ConfirmGuildBossEntry(
+        PartyType::GuildCashBoss, GuildCashBossDataSet::GetPlayerGuildCashBoss().tryGet(), [this] { BattleJoin(); },
+        [this] { AfterStartFail(); });
 }
 
 void PageGuildBossMasonry::BattleJoin() {
