@@ -106,6 +106,10 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         EXPECT_EQ(p->_needPurifyText->plainText(), " / 10");
         EXPECT_EQ(p->_ticketText->plainText(), "2 / 2");
         EXPECT_EQ(p->_torchTimeText->plainText(), "");
+        EXPECT_EQ(
+            p->_uiChat->_contentText->plainText(),
+            foundation::Locale::getValue("CHAT.STAGE_CHAT_MSG", "Aldric", "Good work everyone, two grades to go."))
+            << "the ticker shows the guild's newest line";
 
         // The boss's screens: the grades with the members' purifications, the rewards, the skills.
         ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_bossInfoBtn").ok);

@@ -73,11 +73,16 @@ void UIBattleInfoGuildBoss::onActivate(const ParamRef& param) {
     }
     BuildMyCaptainSD();
     // The guild's lines once, then every second of the fight's clock (twice a second at double speed).
-    guild_boss_chat::FetchThenShow(*_uiChat, true);
+    auto self = handle<UIBattleInfoGuildBoss>();
+    guild_boss_chat::Fetch([self] {
+        if (auto* hud = self.tryGet()) hud->AfterGuildChat();
+    });
     _chatCoroutine.stop();
     _chatCoroutine = startRoutine(guild_boss_chat::Poll([] { return 1.f; }));
     MM::sub(MMKey::GuildBossBattleUpdate, this, &UIBattleInfoGuildBoss::AfterUpdate);
 }
+
+void UIBattleInfoGuildBoss::AfterGuildChat() { _uiChat->OnActivate(ChatType::Guild, true); }
 
 void UIBattleInfoGuildBoss::AfterActivate() {
     UIBase::AfterActivate();

@@ -12,17 +12,19 @@ bool CanAsk() {
     return foundation::Comm::site(foundation::CommType::main) && mine && mine->guild_id > 0;
 }
 
-void FetchThenShow(UIObjChat& ticker, bool isGuildBoss) {
+void Fetch(std::function<void()> after) {
     if (!CanAsk()) {
-        ticker.OnActivate(ChatType::Guild, isGuildBoss);
+        if (after) after();
         return;
     }
+    ChatLogic::getGuildChatList(std::move(after), false, false);
+}
+
+void FetchThenShow(UIObjChat& ticker, bool isGuildBoss) {
     auto handle = ticker.handle<UIObjChat>();
-    ChatLogic::getGuildChatList(
-        [handle, isGuildBoss] {
-            if (auto* t = handle.tryGet()) t->OnActivate(ChatType::Guild, isGuildBoss);
-        },
-        false, false);
+    Fetch([handle, isGuildBoss] {
+        if (auto* t = handle.tryGet()) t->OnActivate(ChatType::Guild, isGuildBoss);
+    });
 }
 
 engine::Routine Poll(std::function<float()> wait) {

@@ -14,7 +14,10 @@ namespace guild_boss_chat {
 /// Whether there is a guild to ask: a signed-in member. Screens drawn before the sign-in only show the ticker.
 bool CanAsk();
 
-/// Fetches the guild's lines without the overlay, then activates the ticker on the guild's chat.
+/// Fetches the guild's lines without the overlay, then runs `after` (at once when there is nobody to ask).
+void Fetch(std::function<void()> after);
+
+/// Fetches the guild's lines, then activates the ticker on the guild's chat.
 void FetchThenShow(UIObjChat& ticker, bool isGuildBoss);
 
 /// Polls the guild's lines for ever, waiting `wait()` seconds of game time (read anew) before each poll.

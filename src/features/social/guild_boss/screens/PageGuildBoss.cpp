@@ -160,10 +160,9 @@ void PageGuildBoss::onActivate(const ParamRef& param) {
     BuildSeasonEnd();
     BuildNextBoss();
     BuildSeasonHistory();
-    // The guild's lines once, then every chat refresh time (shorter while the chat page is open).
     guild_boss_chat::FetchThenShow(*_uiChat, true);
     _chatCoroutine.stop();
-    _chatCoroutine = startRoutine(guild_boss_chat::Poll([] { return ChatDataSet::ChatRefreshTime; }));
+    _chatCoroutine = startRoutine(BuildChat());
     _autoRefreshCoroutine.stop();
     _autoRefreshCoroutine = startRoutine(AutoRefreshEnumerator(this));
     if (!_subscribed) {
@@ -391,6 +390,10 @@ void PageGuildBoss::AfterRefresh() {
 
 void PageGuildBoss::DailyRefresh() {
     GuildBossLogic::Page([this] { AfterRefresh(); });
+}
+
+engine::Routine PageGuildBoss::BuildChat() {
+    return guild_boss_chat::Poll([] { return ChatDataSet::ChatRefreshTime; });
 }
 
 engine::Routine PageGuildBoss::AutoRefreshEnumerator(PageGuildBoss* self) {

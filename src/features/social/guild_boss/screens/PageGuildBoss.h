@@ -125,6 +125,8 @@ private:
     /// The entry popups wait while the page's own tutorial has not been seen.
     bool tutorialGuard();
     static engine::Routine AutoRefreshEnumerator(PageGuildBoss* self);
+    /// The guild chat's poll: every chat refresh time of game time (shorter while the chat page is open).
+    static engine::Routine BuildChat();
 
     foundation::RemainTimer _seasonTimer, _torchTimer, _ticketTimer;
     std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
