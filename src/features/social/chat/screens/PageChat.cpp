@@ -462,47 +462,11 @@ ParamRef PageChat::MakeParam(ChatType chatType, bool isGuildBoss) {
 
 void PageChat::onCreate() {
     UIBase::onCreate();
-    _languageToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) {
-            _languageObj->OnDeactivate();
-            return;
-        }
-        if (!signedIn()) {
-            _languageObj->OnActivate();
-            return;
-        }
-        auto self = handle<PageChat>();
-        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, true, [self] {
-            if (auto* page = self.tryGet()) page->_languageObj->OnActivate();
-        });
-    });
-    _worldToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) {
-            _worldObj->OnDeactivate();
-            return;
-        }
-        if (!signedIn()) {
-            _worldObj->OnActivate();
-            return;
-        }
-        auto self = handle<PageChat>();
-        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, false, [self] {
-            if (auto* page = self.tryGet()) page->_worldObj->OnActivate();
-        });
-    });
-    _guildToggle->onValueChanged.add(*this, [this](bool on) {
-        if (on)
-            _guildObj->OnActivate();
-        else
-            _guildObj->OnDeactivate();
-    });
-    _systemToggle->onValueChanged.add(*this, [this](bool on) {
-        if (on)
-            _systemObj->OnActivate();
-        else
-            _systemObj->OnDeactivate();
-    });
-    _channelBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ChatChannel); });
+    _languageToggle->onValueChanged.add(*this, [this](bool on) { OnChangeLanguageToggle(on); });
+    _worldToggle->onValueChanged.add(*this, [this](bool on) { OnChangeWorldToggle(on); });
+    _guildToggle->onValueChanged.add(*this, [this](bool on) { OnChangeGuildToggle(on); });
+    _systemToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSystemToggle(on); });
+    _channelBtn->onClick.add(*this, [this] { OnClickChannelChangeBtn(); });
     _communityBtn->onClick.add(*this, [this] { onClickCommunity(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _languageObj->OnCreate();
@@ -513,9 +477,49 @@ void PageChat::onCreate() {
     _worldObj->gameObject().setActive(false);
     _guildObj->gameObject().setActive(false);
     _systemObj->gameObject().setActive(false);
-    startTimer.setCompleteCallback([this] { _noticeObj->setActive(true); });
-    endTimer.setCompleteCallback([this] { _noticeObj->setActive(false); });
+    startTimer.setCompleteCallback([this] { enableMessage(); });
+    endTimer.setCompleteCallback([this] { disableMsg(); });
 }
+
+void PageChat::OnChangeLanguageToggle(bool on) { ToggleChannelTab(*_languageObj, true, on); }
+
+void PageChat::OnChangeWorldToggle(bool on) { ToggleChannelTab(*_worldObj, false, on); }
+
+void PageChat::ToggleChannelTab(PageChatWorld& tab, bool isLanguage, bool on) {
+    if (!on) {
+        tab.OnDeactivate();
+        return;
+    }
+    // Choosing a channel's tab enters that channel first; before the sign-in there is none to enter.
+    if (!signedIn()) {
+        tab.OnActivate();
+        return;
+    }
+    auto handle = tab.handle<PageChatWorld>();
+    ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, isLanguage, [handle] {
+        if (auto* t = handle.tryGet()) t->OnActivate();
+    });
+}
+
+void PageChat::OnChangeGuildToggle(bool on) {
+    if (on)
+        _guildObj->OnActivate();
+    else
+        _guildObj->OnDeactivate();
+}
+
+void PageChat::OnChangeSystemToggle(bool on) {
+    if (on)
+        _systemObj->OnActivate();
+    else
+        _systemObj->OnDeactivate();
+}
+
+void PageChat::OnClickChannelChangeBtn() { UIManager::show(UI::Type::ChatChannel); }
+
+void PageChat::enableMessage() { _noticeObj->setActive(true); }
+
+void PageChat::disableMsg() { _noticeObj->setActive(false); }
 
 void PageChat::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);

@@ -205,9 +205,17 @@ public:
     void BuildNotice();
     void clearNotice();
     void onClickCommunity();
+    void OnChangeLanguageToggle(bool on);
+    void OnChangeWorldToggle(bool on);
+    void OnChangeGuildToggle(bool on);
+    void OnChangeSystemToggle(bool on);
+    void OnClickChannelChangeBtn();
+    void enableMessage();
+    void disableMsg();
     ChatType chatType() const { return _chatType; }
 
 private:
+    void ToggleChannelTab(PageChatWorld& tab, bool isLanguage, bool on);
     engine::Routine WaitNotice();
     ChatType _chatType = ChatType::World;
     bool _isGuildBoss = false;
