@@ -1,19 +1,13 @@
 #include "features/social/guild_boss/screens/GuildBossChat.h"
 
 #include "features/social/chat/logic/ChatLogic.h"
-#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/session/Comm.h"
 
 namespace features::guild_boss_chat {
 
-bool CanAsk() {
-    auto mine = GuildDataSet::getPlayerGuild();
-    return foundation::Comm::site(foundation::CommType::main) && mine && mine->guild_id > 0;
-}
-
 void Fetch(std::function<void()> after) {
-    if (!CanAsk()) {
+    if (!GuildBossLogic::CanAsk()) {
         if (after) after();
         return;
     }
@@ -30,7 +24,7 @@ void FetchThenShow(UIObjChat& ticker, bool isGuildBoss) {
 engine::Routine Poll(std::function<float()> wait) {
     for (;;) {
         co_await foundation::GameTimeManager::WaitForSeconds(wait());
-        if (CanAsk()) ChatLogic::getGuildChatList(nullptr, false, false);
+        if (GuildBossLogic::CanAsk()) ChatLogic::getGuildChatList(nullptr, false, false);
     }
 }
 

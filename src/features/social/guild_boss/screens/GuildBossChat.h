@@ -11,9 +11,6 @@ namespace features {
 /// newest, and (for the screens that keep it fresh) a quiet poll on the game's scaled clock.
 namespace guild_boss_chat {
 
-/// Whether there is a guild to ask: a signed-in member. Screens drawn before the sign-in only show the ticker.
-bool CanAsk();
-
 /// Fetches the guild's lines without the overlay, then runs `after` (at once when there is nobody to ask).
 void Fetch(std::function<void()> after);
 

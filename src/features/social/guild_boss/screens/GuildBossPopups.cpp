@@ -46,9 +46,7 @@ Ref<GuildBossMonsterModel> monsterOfGrade(const Ref<GuildBossModel>& boss, int g
 /// what it has.
 template <class Popup>
 bool refreshSeasonThen(Popup& popup, std::function<void(Popup&)> build) {
-    if (seasonBoss() || !foundation::Comm::site(foundation::CommType::main)) return false;
-    auto mine = GuildDataSet::getPlayerGuild();
-    if (!mine || mine->guild_id <= 0) return false;
+    if (seasonBoss() || !GuildBossLogic::CanAsk()) return false;
     auto self = popup.template handle<Popup>();
     GuildBossLogic::Refresh([self, build] {
         if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) build(*p);

@@ -148,18 +148,14 @@ Ref<GuildBossMonster> PageGuildBoss::BossMonster() { return GuildBossDataSet::Ge
 
 void PageGuildBoss::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    BuildSeason();
-    BuildGuildInfo();
-    BuildBossInfo();
-    _torchOnFx->setActive(false);
-    BuildTorch();
-    BuildRanking();
-    BuildPartyInfo();
-    BuildTicket();
-    BuildJoinMember();
-    BuildSeasonEnd();
-    BuildNextBoss();
-    BuildSeasonHistory();
+    BuildPage();
+    // Opened without the page's reply (not through the world map): ask for it and build again when it comes.
+    if (!GuildBossDataSet::GetGuildBossSeason() && GuildBossLogic::CanAsk()) {
+        auto self = handle<PageGuildBoss>();
+        GuildBossLogic::Page([self] {
+            if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
+        });
+    }
     guild_boss_chat::FetchThenShow(*_uiChat, true);
     _chatCoroutine.stop();
     _chatCoroutine = startRoutine(BuildChat());
@@ -173,6 +169,21 @@ void PageGuildBoss::onActivate(const ParamRef& param) {
         MM::sub(MMKey::DailyTimerComplete, this, &PageGuildBoss::DailyRefresh);
         MM::sub(MMKey::TutorialEnd, this, &PageGuildBoss::OnTutorialEnd);
     }
+}
+
+void PageGuildBoss::BuildPage() {
+    BuildSeason();
+    BuildGuildInfo();
+    BuildBossInfo();
+    _torchOnFx->setActive(false);
+    BuildTorch();
+    BuildRanking();
+    BuildPartyInfo();
+    BuildTicket();
+    BuildJoinMember();
+    BuildSeasonEnd();
+    BuildNextBoss();
+    BuildSeasonHistory();
 }
 
 void PageGuildBoss::AfterActivate() {

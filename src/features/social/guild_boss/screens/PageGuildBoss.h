@@ -127,6 +127,8 @@ private:
     static engine::Routine AutoRefreshEnumerator(PageGuildBoss* self);
     /// The guild chat's poll: every chat refresh time of game time (shorter while the chat page is open).
     static engine::Routine BuildChat();
+    /// Everything the page shows, from the guild boss's data as it stands.
+    void BuildPage();
 
     foundation::RemainTimer _seasonTimer, _torchTimer, _ticketTimer;
     std::unique_ptr<ObjGuildEmblemPool> _emblemPool;

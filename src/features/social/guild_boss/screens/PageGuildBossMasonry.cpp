@@ -86,8 +86,24 @@ void PageGuildBossMasonry::onCreate() {
 
 void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    BuildSeason();
+    BuildPage();
+    // Opened without the page's reply (not through the world map or the guild): ask for it and build again.
+    if (!GuildCashBossDataSet::GetGuildCashBossMonster() && GuildBossLogic::CanAsk()) {
+        auto self = handle<PageGuildBossMasonry>();
+        GuildBossLogic::CashPage([self] {
+            if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
+        });
+    }
     guild_boss_chat::FetchThenShow(*_uiChat, false);
+    if (!_subscribed) {
+        _subscribed = true;
+        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
+        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBossMasonry::BuildPartyInfo);
+    }
+}
+
+void PageGuildBossMasonry::BuildPage() {
+    BuildSeason();
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
     _guildNameText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
@@ -96,11 +112,6 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     BuildTicket();
     auto monster = GuildCashBossDataSet::GetGuildCashBossMonster();
     tRemind_Battle->setActive(monster && monster->battle_player_id != 0);
-    if (!_subscribed) {
-        _subscribed = true;
-        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
-        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBossMasonry::BuildPartyInfo);
-    }
 }
 
 void PageGuildBossMasonry::AfterActivate() {
