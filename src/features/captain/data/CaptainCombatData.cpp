@@ -12,6 +12,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -59,7 +60,6 @@ BBNumber levelBonus(int level) {
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
 // TODO(collections): the relation bonus (the farm atlas's attack joins it).
-// TODO(abyss): the abyss runes' resistance in abyss battles.
 BBNumber none() { return BBNumber::Zero; }
 
 }  // namespace
@@ -317,7 +317,11 @@ BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* 
     BBNumber wear = BBNumber::Zero;
     if (!u.useIslandsBattleStat)
         for (auto& e : _wearEquipList) wear += e->GetEquipWearBonusStat(&u, type);
-    return BBNumber(row->getResistStat(type)) + wear;
+    // In the abyss the runes add their share of each element's resistance, as they do for the heroes.
+    BBNumber rune = type != StatType::ResistAll && CombatMain::IsAbyssMode()
+                        ? AbyssDungeonDataSet::GetAbyssRuneEffectBonus(type)
+                        : BBNumber::Zero;
+    return BBNumber(row->getResistStat(type)) + wear + rune;
 }
 
 BBNumber CaptainCombatData::CalcBaseBBCResist(StatType type, const CombatUnitInfo*) const {
