@@ -112,6 +112,11 @@ TEST_F(AbyssDataTest, TheStockTakesOffTheAltarsRunesAndARecountKeepsEveryEntry) 
     EXPECT_EQ(D::GetPlayerAbyssRune(12)->count, 1) << "an empty altar slot takes nothing";
     D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":1}])"));
     EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 0) << "never below nothing";
+    // A rune a box grants comes with the servers' whole count: the altar's two copies are not in the bag either.
+    D::SetPlayerAbyssRune(foundation::Bean::makeBean<PlayerAbyssRune>(Json::parse(R"({"rune_id":11,"count":4})")));
+    EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 2);
+    D::SetPlayerAbyssRune(foundation::Bean::makeBean<PlayerAbyssRune>(Json::parse(R"({"rune_id":12,"count":2})")));
+    EXPECT_EQ(D::GetPlayerAbyssRune(12)->count, 2);
 
     D::SetAbyssDuckPanel(Json());
     D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":9},{"rune_id":13,"count":4}])"));
