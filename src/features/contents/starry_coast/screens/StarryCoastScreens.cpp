@@ -65,8 +65,7 @@ engine::ClipAnimation& clipsOf(engine::GameObject& o, const char* name, const ch
 
 constexpr const char* kTimedClip = "UI_Coast_Popup";
 constexpr const char* kTimedClipJson = R"({"length": 1.6, "curves": [
-  {"path": "", "property": "ScaleX", "keys": [[0, 0.6], [0.25, 1.08], [0.4, 1], [1.3, 1], [1.6, 0.9]]},
-  {"path": "", "property": "ScaleY", "keys": [[0, 0.6], [0.25, 1.08], [0.4, 1], [1.3, 1], [1.6, 0.9]]}]})";
+  {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 12], [0.6, -6], [0.9, 0], [1.6, 0]]}]})";
 constexpr const char* kNewClipJson = R"({"length": 0.4, "curves": [
   {"path": "", "property": "ScaleX", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]},
   {"path": "", "property": "ScaleY", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]}]})";
