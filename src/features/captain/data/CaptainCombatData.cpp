@@ -12,6 +12,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -64,8 +65,6 @@ BBNumber relation(foundation::StatType stat) {
     if (stat == foundation::StatType::Atk) bonus += FarmDataSet::GetAtlasAtkBonus();
     return BBNumber(bonus);
 }
-
-// TODO(abyss): the abyss runes' resistance in abyss battles.
 
 }  // namespace
 
@@ -322,7 +321,11 @@ BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* 
     BBNumber wear = BBNumber::Zero;
     if (!u.useIslandsBattleStat)
         for (auto& e : _wearEquipList) wear += e->GetEquipWearBonusStat(&u, type);
-    return BBNumber(row->getResistStat(type)) + wear;
+    // In the abyss the runes add their share of each element's resistance, as they do for the heroes.
+    BBNumber rune = type != StatType::ResistAll && CombatMain::IsAbyssMode()
+                        ? AbyssDungeonDataSet::GetAbyssRuneEffectBonus(type)
+                        : BBNumber::Zero;
+    return BBNumber(row->getResistStat(type)) + wear + rune;
 }
 
 BBNumber CaptainCombatData::CalcBaseBBCResist(StatType type, const CombatUnitInfo*) const {

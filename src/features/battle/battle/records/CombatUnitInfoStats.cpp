@@ -382,8 +382,8 @@ BBNumber CombatUnitInfo::GetHeroRevealLevelBonus(const CombatUnitInfo& info, Sta
 BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo& info, StatType type) {
     if (info.ShouldUsePlayerCombatData())
         return BBNumber(RelicDataSet::GetRelicBonusStat(RelicDataSet::GetPlayerRelic(), info, type));
-    // TODO(arena): the relics of the opponent's snapshot, once it carries them as relic records.
-    return Z;
+    auto* snapshot = arenaSnapshot(info);
+    return snapshot ? BBNumber(RelicDataSet::GetRelicBonusStat(snapshot->relicList, info, type)) : Z;
 }
 
 std::map<StatType, float> CombatUnitInfo::CalcHeroRevealStatBonus(const std::vector<engine::Ref<Hero>>& heroes) {
