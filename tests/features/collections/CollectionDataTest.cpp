@@ -7,6 +7,8 @@
 
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/screens/PopupRelationshipPass.h"
+#include "features/social/collections/screens/RelationshipScreens.h"
 
 using namespace features;
 using engine::Json;
@@ -201,6 +203,42 @@ TEST_F(CollectionDataTest, EquipmentCollectionsLevelAtTheirThresholdAndSumByThei
     EXPECT_NEAR(EquipmentDataSet::GetCollectionBonusStatValue(StatType::Atk).toDouble(), 0.02, 1e-6);
     EXPECT_NEAR(EquipmentDataSet::GetCollectionBonusStatValue(StatType::Def).toDouble(), 0.02, 1e-6);
     EXPECT_EQ(D::GetStatStr(EquipPart::NONE, BBNumber(1)), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+using Slot = SlotResultRewardRelationship;
+
+TEST_F(CollectionDataTest, ARewardSlotIsLockedClaimableOrClaimedByItsTrackItsLevelAndTheAccountLevel) {
+    auto row = D::getRelationshipPassModel(1, 2);  // opens at account level 4
+    auto record = pass(R"({"content_id":1,"base_level":1,"gold_level":2,"is_gold":true})");
+    struct Case {
+        const PlayerRelationshipPass* record;
+        bool gold, bought;
+        int level, mode;
+    } cases[] = {
+        {nullptr, false, false, 4, Slot::ModeClaimable},  // at the requirement
+        {nullptr, false, false, 3, Slot::ModeLocked},     // one below it
+        {nullptr, true, false, 9, Slot::ModeLocked},      // gold not bought, however far
+        {record.get(), false, true, 4, Slot::ModeClaimable}, {record.get(), true, true, 9, Slot::ModeClaimed},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(SlotRelationshipPassResultList::GetSlotModeIndex(*row, c.record, c.gold, c.bought, c.level), c.mode)
+            << c.gold << " " << c.level;
+    EXPECT_EQ(SlotRelationshipPassResultList::GetRewardSlot(*D::getRelationshipPassModel(1, 1), 0).amount, 5);
+    EXPECT_EQ(SlotRelationshipPassResultList::GetRewardSlot(*row, 5).target, Target::None);
+}
+
+TEST_F(CollectionDataTest, ThePageListsOneStatAtATimeThroughItsFilter) {
+    own(R"([{"relationship_id":1,"level":10,"available_level":10},{"relationship_id":2,"level":9,"available_level":9},
+            {"relationship_id":3,"level":0,"available_level":1}])");
+    using F = RelationshipFilterType;
+    EXPECT_EQ(PageRelationship::ListedRelationships(F::All, StatType::Atk), (std::vector<int>{1, 2}));
+    EXPECT_EQ(PageRelationship::ListedRelationships(F::NotMax, StatType::Atk), (std::vector<int>{2}));
+    EXPECT_TRUE(PageRelationship::ListedRelationships(F::CanReceive, StatType::Atk).empty());
+    EXPECT_EQ(PageRelationship::ListedRelationships(F::CanReceive, StatType::Def), (std::vector<int>{3}));
 }
 
 }  // namespace

@@ -217,14 +217,12 @@ void PageRelationship::onActivate(const ParamRef& param) {
     MM::sub(MMKey::ChangeRelationshipFilter, this, &PageRelationship::OnChangeFilter);
     MM::sub(MMKey::RelationshipLevelUp, this, &PageRelationship::OnRelationshipLevelUp);
     MM::sub(MMKey::ChangeRelationshipExp, this, &PageRelationship::OnChangeRelationshipExp);
-    MM::sub(MMKey::RelationshipPassUpdate, this, &PageRelationship::OnChangeRelationshipExp);
 }
 
 void PageRelationship::onDeactivate() {
     MM::unsub(MMKey::ChangeRelationshipFilter, this, &PageRelationship::OnChangeFilter);
     MM::unsub(MMKey::RelationshipLevelUp, this, &PageRelationship::OnRelationshipLevelUp);
     MM::unsub(MMKey::ChangeRelationshipExp, this, &PageRelationship::OnChangeRelationshipExp);
-    MM::unsub(MMKey::RelationshipPassUpdate, this, &PageRelationship::OnChangeRelationshipExp);
     UIBase::onDeactivate();
 }
 
@@ -260,7 +258,6 @@ void PageRelationship::BuildRelationshipExpInfo() {
         Text_maxFloor->setText("max");
     else
         Text_maxFloor->setText(Locale::getValue("RELATIONSHIP.MAX_FLOOR", ZUtil::commaNotation(floor)));
-    if (_passRedDot) _passRedDot->setActive(D::HasRelationshipPassClear());
 }
 
 void PageRelationship::BuildScroll() {

@@ -105,7 +105,6 @@ public:
     VIEW(engine::GameObject, _penetrationRedDot);
     VIEW(engine::GameObject, _lifeRedDot);
     VIEW(engine::GameObject, _filterRedDot);
-    VIEW_OPTIONAL(engine::GameObject, _passRedDot);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
