@@ -41,6 +41,7 @@ void installRanking(Server& server);
 void installGiftShop(Server& server);
 void installRookieKing(Server& server);
 void installBingo(Server& server);
+void installAdvContents(Server& server);
 void installArena(Server& server);
 
 void installFeatures(Server& server) {
@@ -70,6 +71,7 @@ void installFeatures(Server& server) {
     installGiftShop(server);
     installRookieKing(server);
     installBingo(server);
+    installAdvContents(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

@@ -20,6 +20,7 @@
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
@@ -99,7 +100,7 @@ void installModelInitializers() {
     t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });
     t.set("refferal", [](J) {});  // TODO(referral): RefferalDataSet::InitModel
     t.set("wasteland", [](J j) { features::WastelandDataSet::InitModel(j); });
-    t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel
+    t.set("adv_contents", [](J j) { features::AdvContentsDataSet::InitModel(j); });
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
     t.set("event", [](J j) { features::EventDataSet::InitModel(j); });
     t.set("starry_coast", [](J) {});  // TODO(starry-coast): StarryCoastDataSet::InitModel

@@ -244,8 +244,8 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CorvaneParts,
                                                            r["corvane_parts_feature_data"]);
                     }});
-    // TODO(daily): AdvContentsDataSet::SetPlayerFortuneWheel
-    rows.push_back({"player_fortune_wheel", [](J) {}});
+    rows.push_back({"player_fortune_wheel",
+                    [](J r) { features::AdvContentsDataSet::SetPlayerFortuneWheel(r["player_fortune_wheel"]); }});
     rows.push_back({"player_holiday_event, player_holiday_event_shop", [](J r) {
                         features::HolidayEventDataSet::SetPlayer(r["player_holiday_event"]);
                         features::HolidayEventDataSet::SetPlayerShop(r["player_holiday_event_shop"]);

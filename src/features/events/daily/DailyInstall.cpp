@@ -1,7 +1,9 @@
 #include "features/events/daily/DailyInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
+#include "features/events/daily/screens/help/PopupHelp.h"
 
 namespace features {
 
@@ -14,6 +16,13 @@ void installDaily() {
     ComponentRegistry::add<SlotBingoMission>();
     ComponentRegistry::add<SlotBingoAchieveReward>();
     ComponentRegistry::add<SlotBingoAchieveRewardPoint>();
+    ComponentRegistry::add<PopupFortuneWheel>();
+    ComponentRegistry::add<SlotFortuneWheelReward>();
+    ComponentRegistry::add<PopupEventStamp>();
+    ComponentRegistry::add<SlotStamp>();
+    ComponentRegistry::add<PopupHelp>();
+    ComponentRegistry::add<SlotHelpList>();
+    ComponentRegistry::add<SlotHelp>();
 }
 
 }  // namespace features

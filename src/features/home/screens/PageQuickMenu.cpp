@@ -1,4 +1,6 @@
 #include "features/home/screens/PageQuickMenu.h"
+#include "features/events/daily/logic/AdvContentsLogic.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -59,12 +61,8 @@ void PageQuickMenu::onCreate() {
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
     // TODO(collections): the collection page.
     _collectionBtn->gameObject().setActive(false);
-    // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
-    _stampBtn->gameObject().setActive(false);
     // TODO(referral): RefferalLogic::page and the referral popup.
     _recommendBtn->gameObject().setActive(false);
-    // TODO(daily): the help popup.
-    _helpBtn->gameObject().setActive(false);
     BuildNoticeBtn();
 }
 
@@ -97,8 +95,8 @@ void PageQuickMenu::OnClickResetBtn() {
 void PageQuickMenu::OnClickStoryBtn() { UIManager::show(UI::Type::Story); }
 
 void PageQuickMenu::OnClickStampBtn() {
-    // TODO(daily): AdvContentsLogic::getPlayerAdv, then AfterOnClickStampBtn shows EventStamp with
-    // PopupEventStamp::MakeParam(true).
+    features::AdvContentsLogic::getPlayerAdv(
+        [] { UIManager::show(UI::Type::EventStamp, features::PopupEventStamp::MakeParam(true)); });
 }
 
 void PageQuickMenu::afterMissionPage() { UIManager::show(UI::Type::Mission); }
@@ -128,9 +126,7 @@ void PageQuickMenu::OnClickRecommendBtn() {
     // TODO(referral): RefferalLogic::page, then show Refferal.
 }
 
-void PageQuickMenu::OnClickHelpBtn() {
-    // TODO(daily): show Help.
-}
+void PageQuickMenu::OnClickHelpBtn() { UIManager::show(UI::Type::Help); }
 
 void PageQuickMenu::OnClickRelationshipBtn() {
     // TODO(collections): show Relationship.

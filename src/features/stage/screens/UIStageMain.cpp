@@ -21,6 +21,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
@@ -170,6 +171,7 @@ void UIStageMain::onCreate() {
     wire(tBtn_GiftShop, &UIStageMain::OnClickGiftShopBtn);
     if (_RookieKingBtn) wire(_RookieKingBtn, &UIStageMain::OnClickRookieKingBtn);
     if (_bingoButton) wire(_bingoButton, &UIStageMain::OnClickBingoBtn);
+    if (_fortuneWheelBtn) wire(_fortuneWheelBtn, &UIStageMain::OnClickFortuneWheelBtn);
     _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
@@ -185,7 +187,7 @@ void UIStageMain::onCreate() {
     // opens the farm over the world map.
     // TODO(guild): the guild war pass and its dot. TODO(raid): the
     // finished raid's button. TODO(daily): the version news button with its dot,
-    // the fortune wheel and the second community link.
+    // and the second community link.
     // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
     // referral dot.
 }
@@ -204,6 +206,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildFriendReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
+    BuildFortuneWheelReddot();
     BuildRankingReddot();
     BuildFirstPurchase();
     BuildChainPackageBtn();
@@ -295,6 +298,9 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::BingoNextStage, &UIStageMain::RefreshBingoReddot, this);
     sub(MMKey::BingoMissionClear, &UIStageMain::RefreshBingoReddot, this);
     sub(MMKey::BingoAchieveRewardUpdate, &UIStageMain::BuildBingo, this);
+    sub(MMKey::FortuneWheelCompleteRefresh, &UIStageMain::BuildFortuneWheelReddot, this);
+    sub(MMKey::FortuneWheelCompleteAdvRefresh, &UIStageMain::BuildFortuneWheelReddot, this);
+    sub(MMKey::FortuneWheelChange, &UIStageMain::BuildFortuneWheelReddot, this);
     sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
     sub(MMKey::EventMissionUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
@@ -812,6 +818,10 @@ void UIStageMain::RefreshBingoReddot() {
 }
 
 void UIStageMain::OnClickBingoBtn() { UIManager::show(UI::Type::Bingo); }
+
+void UIStageMain::OnClickFortuneWheelBtn() { UIManager::show(UI::Type::FortuneWheel); }
+
+void UIStageMain::BuildFortuneWheelReddot() { showIf(_fortuneWheelReddot, features::AdvContentsDataSet::CanSpin()); }
 
 void UIStageMain::OnClickRookieKingBtn() {
     features::RookieKingLogic::Entry([] { UIManager::show(UI::Type::PageRookieKingEnter, nullptr, false); });

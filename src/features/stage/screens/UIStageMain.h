@@ -81,6 +81,9 @@ public:
     VIEW_OPTIONAL(engine::Button, _RookieKingBtn);
     /// The bingo board's entry, with its dot while something on the board or its missions waits.
     VIEW_OPTIONAL(engine::Button, _bingoButton);
+    /// The fortune wheel's entry, with its dot while a spin can be had.
+    VIEW_OPTIONAL(engine::Button, _fortuneWheelBtn);
+    VIEW_OPTIONAL(engine::GameObject, _fortuneWheelReddot);
     VIEW_OPTIONAL(engine::GameObject, _bingoReddot);
     VIEW_OPTIONAL(engine::GameObject, _rookieKingReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
@@ -191,6 +194,7 @@ public:
     /// The contest's hub, after a fresh entry.
     void OnClickRookieKingBtn();
     void OnClickBingoBtn();
+    void OnClickFortuneWheelBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -248,6 +252,7 @@ public:
     /// The bingo entry: hidden once every line of the last board with steps is paid; unchanged without a board.
     void BuildBingo();
     void BuildBingoReddot();
+    void BuildFortuneWheelReddot();
     /// The bingo dot, then the contest's dot that gathers it.
     void RefreshBingoReddot();
     void BuildRookieKingBtn();
