@@ -43,6 +43,9 @@ void installRookieKing(Server& server);
 void installBingo(Server& server);
 void installAdvContents(Server& server);
 void installArena(Server& server);
+void installRaid(Server& server);
+void installRelics(Server& server);
+void installStarryCoast(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -82,6 +85,9 @@ void installFeatures(Server& server) {
     installFriends(server);
     installRanking(server);
     installArena(server);
+    installRaid(server);
+    installRelics(server);
+    installStarryCoast(server);
     installChat(server);
 }
 

@@ -73,6 +73,8 @@ json::object tables() {
 
 int64_t rivalScore(int64_t id) { return 600 + ((id - kFirstRival) * 997) % 4400; }
 
+}  // namespace
+
 json::object rivalLook(int64_t id) {
     return json::object{{"player_id", id}, {"captain_id", 1 + id % 4},       {"gender", id % 2 ? "Female" : "Male"},
                         {"set_skin", 0},   {"hair_idx", id % 2 ? 201 : 101}, {"hair_color", 301 + id % 3},
@@ -82,6 +84,9 @@ json::object rivalLook(int64_t id) {
 
 std::string rivalName(int64_t id) { return "Rival" + std::to_string(id % 1000); }
 int64_t rivalLevel(int64_t id) { return 10 + (id * 7) % 60; }
+
+namespace {
+
 /// Six table heroes of the rival's defence party, one place left open for some.
 std::vector<int64_t> rivalHeroes(int64_t id) {
     std::vector<int64_t> ids;

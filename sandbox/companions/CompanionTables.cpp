@@ -234,18 +234,9 @@ void makeCompanions(json::object& account, SampleContext& sample) {
 
 }  // namespace
 
-/// The raid's settings row, of which the familiars read the price of a level reset.
-// TODO(raid): the raid tables themselves.
-json::object raidTables() {
-    return json::object{
-        {"raid_model_set", json::object{{"const", json::object{{"familiar_reset_amount", kFamiliarResetCash},
-                                                               {"other_battle_count", 3}}}}}};
-}
-
 void installCompanionTables(Server& server) {
     server.table("familiar", familiarTables);
     server.table("pet", petTables);
-    server.table("raid", raidTables);
     server.sample(makeCompanions);
 }
 

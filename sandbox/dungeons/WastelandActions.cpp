@@ -9,7 +9,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kBossId = 100001;
-constexpr int kBossMonster = 202;
+constexpr int kBossMonster = 205;
 constexpr int kMaxRank = 10;
 constexpr int kMaxLevel = 100000;
 

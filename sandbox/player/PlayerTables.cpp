@@ -95,6 +95,8 @@ constexpr Special kSpecial[] = {
     {"Chat", "Level", 3},
     {"Guild", "Level", 10},
     {"Arena", "Level", 15},
+    // The raid opens well up the ladder, where a crew can face its bosses; its own step keeps the others' places.
+    {"Raid", "Stage", 108, true},
     {"AutoEnchant", "Guide", 5},
     // The guide's sixth step is the return to base: it opens with that step rather than far up the stage ladder.
     {"Return", "Guide", 5, true},
@@ -113,6 +115,8 @@ constexpr Special kSpecial[] = {
     {"PartySlot4", "Stage", 148, true},
     {"PartySlot5", "Stage", 156, true},
     {"PartySlot6", "Stage", 228, true},
+    // The level tower opens with the adventurer's level, which the veteran has long passed.
+    {"LevelTower", "Level", 30},
 };
 
 }  // namespace
@@ -145,7 +149,7 @@ json::object contentsTable() {
                                     {"unlock_objective", unlock == "Guide" ? "GuideCount" : ""},
                                     {"is_active", type != "CorvaneComponentDessert"},
                                     {"is_special", announced},
-                                    {"limit_version", type == "LevelTower" ? "99.0.0" : ""}});
+                                    {"limit_version", ""}});
     }
     json::object set;
     set["model"] = std::move(rows);

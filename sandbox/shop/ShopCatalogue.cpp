@@ -178,6 +178,16 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("pass_season", 3000);
     c.product(3011, "Pass", "inapp_pass_growth", "PassSeason", 1, 1);
     c.entry(208, "Special", 3011, "pass_season", 1, 6);
+    // The islands season's pass tracks, sold from the islands pass page alone.
+    c.sell("islands_pass_advanced", 3000);
+    c.product(3012, "Pass", "inapp_pass_growth", "PassIslands", 666, 1);
+    c.entry(666, "NONE", 3012, "islands_pass_advanced", 1, 7);
+    c.sell("islands_pass_premium", 6800);
+    c.product(3013, "Pass", "inapp_pass_growth", "PassIslands", 667, 1);
+    c.entry(667, "NONE", 3013, "islands_pass_premium", 1, 8);
+    c.sell("islands_pass_bundle", 8800);
+    c.product(3014, "Pass", "inapp_pass_growth", "PassIslands", 668, 1);
+    c.entry(668, "NONE", 3014, "islands_pass_bundle", 1, 9);
 
     // The limited tab: a personal window that opens with the player's counter, and one of its own.
     c.sell("offer_timed", 3000);
@@ -208,7 +218,8 @@ json::object inAppCatalogue(int64_t now) {
         int steps;
     } chains[] = {{1, "INAPP.CHAIN_TITLE_1", true, 3},      {920, "INAPP.CHAIN_TITLE_920", false, 2},
                   {923, "INAPP.CHAIN_TITLE_923", false, 2}, {924, "INAPP.CHAIN_TITLE_924", false, 3},
-                  {926, "INAPP.CHAIN_TITLE_926", false, 2}, {41, "INAPP.CHAIN_TITLE_41", false, 3}};
+                  {926, "INAPP.CHAIN_TITLE_926", false, 2}, {41, "INAPP.CHAIN_TITLE_41", false, 3},
+                  {931, "INAPP.CHAIN_TITLE_931", false, 3}};
     for (auto& ch : chains) {
         c.chains.push_back(json::object{
             {"id", ch.id},
@@ -223,6 +234,8 @@ json::object inAppCatalogue(int64_t now) {
             c.item(id, "Cash", 0, 60 * s);
             if (ch.id == 41)
                 c.item(id, "PetCrystal", 0, 200 * s);
+            else if (ch.id == 931)
+                c.item(id, "IslTicket", 0, 2 * s);
             else
                 c.item(id, ch.id == 926 ? "SkinTicket" : "GachaTicket", 0, s);
             auto& e = c.entry(id, "Package", id, key, 1, 100 + s);

@@ -37,7 +37,7 @@ constexpr Monster kMonsters[] = {
     {107, "Night Spider", "cave_spider", 6, "Chaos"}, {108, "Frost Snake", "vine_snake", 5, "Water"},
     {109, "Bone Walker", "bone_walker", 14, "Earth"}, {201, "Sky Tyrant", "ember_dragon", 17, "Fire"},
     {202, "Reef Titan", "kraken", 20, "Water"},       {204, "Cloud Wyrm", "rex_tyrant", 18, "Wind"},
-    {203, "Void Herald", "ghost_king", 19, "Chaos"},
+    {203, "Void Herald", "ghost_king", 19, "Chaos"},  {205, "Steel Golem", "steel_golem", 23, "Earth"},
 };
 
 json::array stageRows() {

@@ -102,8 +102,9 @@ json::object levelTowerTable() {
         int maxLevel;
         double step;
     };
-    const Lab labs[] = {{1, "AtkUp", "Atk", 10, 2.0},
-                        {2, "DefUp", "Def", 10, 2.0},
+    // A research level adds two percent of attack or penetration, a daily chest or an hour of idle time.
+    const Lab labs[] = {{1, "AtkUp", "Atk", 10, 0.02},
+                        {2, "DefUp", "Def", 10, 0.02},
                         {3, "DailyMagiciteChestCount", "", 3, 1.0},
                         {4, "MaxAfkDuration", "", 5, 3600.0}};
     json::array labRows, labLevels;

@@ -6,6 +6,7 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/islands/IslandsInstall.h"
+#include "features/contents/starry_coast/StarryCoastInstall.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
@@ -24,6 +25,7 @@
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
+#include "features/social/raid/RaidInstall.h"
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/StageInstall.h"
 #include "features/story/StoryInstall.h"
@@ -64,6 +66,8 @@ constexpr Install kFeatures[] = {
     &platform::install,
     &features::installRanking,
     &features::installArena,
+    &features::installRaid,
+    &features::installStarryCoast,
 };
 // clang-format on
 }  // namespace

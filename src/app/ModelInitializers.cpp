@@ -11,6 +11,8 @@
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
@@ -103,8 +105,8 @@ void installModelInitializers() {
     t.set("adv_contents", [](J j) { features::AdvContentsDataSet::InitModel(j); });
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
     t.set("event", [](J j) { features::EventDataSet::InitModel(j); });
-    t.set("starry_coast", [](J) {});  // TODO(starry-coast): StarryCoastDataSet::InitModel
-    t.set("relic", [](J) {});         // TODO(starry-coast): RelicDataSet::InitModel
+    t.set("starry_coast", [](J j) { features::StarryCoastDataSet::InitModel(j); });
+    t.set("relic", [](J j) { features::RelicDataSet::InitModel(j); });
     t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
     t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });

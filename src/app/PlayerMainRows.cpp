@@ -10,6 +10,8 @@
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/EngineDataSet.h"
@@ -43,6 +45,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -269,10 +272,15 @@ void installPlayerMainRows() {
              if (r["dungeon_mission_is_delete"].isBool())
                  features::MissionDataSet::DeletePlayerMissionDungeonEvent(r["dungeon_mission_is_delete"].asBool());
          }});
-    // TODO(starry-coast): RelicDataSet::SetPlayerRelicList, StarryCoastDataSet::SetPlayer
-    rows.push_back({"player_relic, player_starry_coast", [](J) {}});
-    // TODO(raid): RaidDataSet::SetPlayerRaid, SetIsMyRaidFinished
-    rows.push_back({"player_raid, is_my_raid_finished", [](J) {}});
+    rows.push_back({"player_relic, player_starry_coast", [](J r) {
+                        features::RelicDataSet::SetPlayerRelicList(r["player_relic"]);
+                        features::StarryCoastDataSet::SetPlayer(r["player_starry_coast"]);
+                    }});
+    rows.push_back({"player_raid, is_my_raid_finished", [](J r) {
+                        features::RaidDataSet::SetPlayerRaid(r["player_raid"]);
+                        features::RaidDataSet::SetIsMyRaidFinished(r["is_my_raid_finished"].isBool() &&
+                                                                   r["is_my_raid_finished"].asBool());
+                    }});
     rows.push_back({"player_soul_link, player_soul_link_member", [](J r) {
                         features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
                         features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);

@@ -9,6 +9,7 @@
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/data/MagiciteMineDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
@@ -21,6 +22,7 @@
 #include "features/player/logic/PlayerRewards.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -51,6 +53,13 @@ void towerInfinite(ResultItem&, const engine::Json& bean) {
 }
 
 void arenaTicket(ResultItem&, const engine::Json& bean) { features::ArenaDataSet::setPlayerArena(bean); }
+void summonStone(ResultItem&, const engine::Json& bean) {
+    features::RaidDataSet::SetPlayerRaid(bean);
+    foundation::MM::pub(foundation::MMKey::ChangeSummonStone);
+}
+
+/// The coast's shovels, gun charges and coins come with the whole coast record.
+void coast(ResultItem&, const engine::Json& bean) { features::StarryCoastDataSet::SetPlayer(bean); }
 
 void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
@@ -94,7 +103,7 @@ void installRewardReceivers() {
         {T::PetCrystal, CompanionRewards::petDungeon},
         {T::TowerInfiniteTicket, towerInfinite},
         {T::TowerInfiniteStar, towerInfinite},
-        // TODO(raid): SummonStone stores the raid state.
+        {T::SummonStone, summonStone},
         {T::RaidPoint, PlayerRewards::resources},
         {T::GachaTicket, PlayerRewards::resources},
         {T::CaptainEquipment, CaptainRewards::equipment},
@@ -112,7 +121,9 @@ void installRewardReceivers() {
         {T::HolidayEventToken, EventRewards::holiday},
         {T::GVGEventToken, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
         {T::GVGEventEntry, [](ResultItem&, const engine::Json& bean) { features::GVGDataSet::SetPlayerGVG(bean); }},
-        // TODO(starry-coast): CoastShovel, CoastGun, CoastCoin.
+        {T::CoastShovel, coast},
+        {T::CoastGun, coast},
+        {T::CoastCoin, coast},
         {T::MineTicket, mineTicket},
         {T::MineSweepBonusTicket, mineTicket},
         {T::SeasonalEventToken, EventRewards::seasonal},

@@ -7,6 +7,7 @@
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
+#include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -248,4 +249,47 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         ASSERT_TRUE(D::GetAbyssDuckPanel());
         EXPECT_EQ(D::GetAbyssDuckPanel()->pet_type, "fox");
     }
+}
+
+// Rune boxes from the storehouse: the condition box's rune waits for the abyss floor its lock names and cannot be
+// chosen; the plain box hands over the rune tapped.
+TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
+    using T = foundation::ResultItemTarget;
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 8)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TRUE(openStorehouseBox(driver, T::PickRuneCondition, &why)) << why;
+    auto* select = UIManager::get<PopupResultItemSelect>(UI::Type::ResultItemSelect);
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->entries().size(), 1u) << "the box's one rune";
+    int locked =
+        nthWhere<SlotResultItemRune>(driver, "_thisBtn", [](SlotResultItemRune& s) { return s._runePickLocked; });
+    ASSERT_GE(locked, 0) << "the veteran's abyss level is below the box's cap";
+    auto* slot = driver.find("_thisBtn", locked)->getComponentInParent<SlotResultItemRune>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->lock_Obj->activeSelf());
+    EXPECT_EQ(slot->text_runeLock->plainText(), Locale::format(Locale::get("ABYSS_RESULTITEM_RUNE_LOCK"), {"50"}));
+    shot(driver, "abyss-rune-box-locked");
+    driver.tap("_thisBtn", locked);
+    driver.wait(0.3);
+    EXPECT_EQ(select->CurrentState()->CurrentId, 0) << "a held-back rune cannot be chosen";
+    ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-ResultItemSelect", 0, 0.4).ok);
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+
+    ASSERT_TRUE(openStorehouseBox(driver, T::PickRune, &why)) << why;
+    ASSERT_EQ(select->entries().size(), 2u);
+    int open = nthWhere<SlotResultItemRune>(driver, "_thisBtn", [](SlotResultItemRune& s) {
+        return !s._runePickLocked && s._runeModel && s._runeModel->id == 2;
+    });
+    ASSERT_GE(open, 0);
+    takeRequestsOf(driver, "storehouse/use_pick_item");
+    ASSERT_TRUE(driver.tap("_thisBtn", open).ok);
+    EXPECT_EQ(select->CurrentState()->CurrentId, 2);
+    ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
+    ASSERT_TRUE(closeRewards(driver)) << "the chosen rune comes in the reward list";
+    EXPECT_EQ(takeRequestsOf(driver, "storehouse/use_pick_item"), 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -321,6 +321,12 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         EXPECT_EQ(record->_mvpDamageText->plainText(), BBNumber(96000).toSimpleString(0, 2)) << "hero 2 dealt the most";
         ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-WastelandBattleInfo", 0, 0.4).ok);
         driver.wait(0.5);
+        // The familiar button opens the familiars of the wasteland party.
+        ASSERT_TRUE(driver.tap("_familiarBtn/_thisBtn").ok);
+        ASSERT_TRUE(driver.until("FamiliarList").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapUnder(driver, "_closeBtn", "Popup-FamiliarList", 0, 0.4).ok);
+        driver.wait(0.5);
 
         int64_t coresBefore = cores();
         ASSERT_TRUE(driver.tap("_challengeBtn").ok);

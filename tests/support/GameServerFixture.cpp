@@ -36,4 +36,23 @@ void GameServerTest::TearDown() {
     EngineTest::TearDown();
 }
 
+engine::InProcessHttpClient::Reply ScriptedServerTest::serve(const std::string& action,
+                                                             const engine::HttpRequest& request) {
+    sent.push_back(action);
+    std::string form;
+    for (auto& [k, v] : request.fields) form += k + "=" + v + "&";
+    forms.push_back(form);
+    engine::InProcessHttpClient::Reply reply;
+    auto it = replies.find(action);
+    if (it == replies.end()) {
+        reply.body = R"({"response":{}})";
+    } else if (it->second.first != 200) {
+        reply.status = it->second.first;
+        reply.body = it->second.second;
+    } else {
+        reply.body = R"({"response":)" + it->second.second + "}";
+    }
+    return reply;
+}
+
 }  // namespace testing_support

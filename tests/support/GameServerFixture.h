@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/net/InProcessHttpClient.h"
 #include "support/EngineFixture.h"
@@ -23,6 +26,18 @@ protected:
 
 private:
     std::shared_ptr<engine::GameObject> _root;
+};
+
+/// A game server of scripted replies: `replies` maps an action to its status and body (a 200 body is wrapped in
+/// "response", any other status is sent as it stands; an action with no script gets an empty response). Every
+/// request's action and form ("key=value&" in field order) is recorded in `sent` and `forms`.
+class ScriptedServerTest : public GameServerTest {
+protected:
+    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override;
+    /// Runs frames until the replies of the requests sent so far have been handled.
+    void settle() { frames(40); }
+    std::vector<std::string> sent, forms;
+    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 }  // namespace testing_support

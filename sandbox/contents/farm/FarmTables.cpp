@@ -128,7 +128,7 @@ json::object farmTables() {
         monsters.push_back(json::object{{"id", s},
                                         {"monster_id", bossMonsters[(s - 1) % 4]},
                                         {"attribute", s % 2 ? "Fire" : "Water"},
-                                        {"base_hp", std::to_string(20000 * s * s)},
+                                        {"base_hp", std::to_string(80000000LL * s * s)},
                                         {"base_atk", std::to_string(40 * s)},
                                         {"base_def", std::to_string(10 * s)},
                                         {"base_penetration", "0"},

@@ -598,11 +598,53 @@ int reachedLevel(Call& call) {
     return std::min<int>(kIslandsPassLevels, intAt(passOf(call), "score") / kIslandsPassExpPerLevel);
 }
 
+bool passFlag(const json::object& p, const char* key) {
+    return p.if_contains(key) && p.at(key).is_bool() && p.at(key).as_bool();
+}
+
 bool passClaimable(Call& call) {
     auto& p = passOf(call);
     int reached = reachedLevel(call);
-    return intAt(p, "base_level") < reached || (p.if_contains("is_advanced") && p.at("is_advanced").is_bool() &&
-                                                p.at("is_advanced").as_bool() && intAt(p, "advanced_level") < reached);
+    return intAt(p, "base_level") < reached || (passFlag(p, "is_advanced") && intAt(p, "advanced_level") < reached) ||
+           (passFlag(p, "is_premium") && intAt(p, "premium_level") < reached);
+}
+
+json::object passReply(Call& call);
+
+/// What the store sells of the pass now: each track until it is owned, the bundle while neither is.
+json::object passPurchaseState(Call& call) {
+    auto& p = passOf(call);
+    bool advanced = passFlag(p, "is_advanced"), premium = passFlag(p, "is_premium");
+    return json::object{{"can_buy_advanced", !advanced},
+                        {"can_buy_premium", !premium},
+                        {"can_buy_bundle", !advanced && !premium},
+                        {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels},
+                        {"isl_pass_add_exp_cash", 100},
+                        {"isl_pass_add_exp", 100}};
+}
+
+/// The store's codes of the pass's three items: the advanced track, the premium track and both.
+constexpr std::pair<const char*, int> kPassCodes[] = {{"corvane.islands_pass_advanced", 666},
+                                                      {"corvane.islands_pass_premium", 667},
+                                                      {"corvane.islands_pass_bundle", 668}};
+
+/// A bought pass item opens its tracks; the store's reply carries the pass and what is still for sale. An item
+/// already owned, or the bundle once either track is, is refused and the purchase undone.
+void afterPassPurchase(Call& call) {
+    if (call.action() != "in_app/buy_in_app/ambrisk/purchase_token") return;
+    int item = 0;
+    for (auto& [code, id] : kPassCodes)
+        if (call.text("code") == code) item = id;
+    if (item == 0) return;
+    if (!call.account().contains("_islands")) call.refuse(406, "inapp_no_valid_time");
+    auto& p = passOf(call);
+    bool advanced = passFlag(p, "is_advanced"), premium = passFlag(p, "is_premium");
+    bool owned = item == 666 ? advanced : item == 667 ? premium : advanced || premium;
+    if (owned) call.refuse(406, "inapp_no_valid_time");
+    if (item != 667) p["is_advanced"] = true;
+    if (item != 666) p["is_premium"] = true;
+    call.reply["player_islands_pass"] = passReply(call);
+    call.reply["islands_pass_purchase_state"] = passPurchaseState(call);
 }
 
 json::object red(Call& call) {
@@ -629,10 +671,7 @@ void passPage(Call& call) {
     call.reply["islands_season"] = season(call);
     call.reply["player_islands_pass"] = passReply(call);
     call.reply["islands_pass_list"] = set(call).at("pass");
-    call.reply["islands_pass_purchase_state"] =
-        json::object{{"can_buy_advanced", true},     {"can_buy_premium", true},
-                     {"can_buy_bundle", true},       {"can_buy_exp", reachedLevel(call) < kIslandsPassLevels},
-                     {"isl_pass_add_exp_cash", 100}, {"isl_pass_add_exp", 100}};
+    call.reply["islands_pass_purchase_state"] = passPurchaseState(call);
     call.reply["islands_pass_weekly_cap"] = 2000;
     call.reply["islands_pass_add_exp"] = 100;
     call.reply["islands_pass_add_exp_cash"] = 100;
@@ -643,7 +682,7 @@ void passClearAll(Call& call) {
     requireOpen(call);
     auto& p = passOf(call);
     int reached = reachedLevel(call);
-    auto flag = [&](const char* k) { return p.if_contains(k) && p.at(k).is_bool() && p.at(k).as_bool(); };
+    auto flag = [&](const char* k) { return passFlag(p, k); };
     bool any = false;
     for (auto& r : set(call).at("pass").as_array()) {
         auto& row = r.as_object();
@@ -1118,6 +1157,7 @@ void installIslands(Server& server) {
         if (call.action() == "contents/worldmap_page" && call.account().contains("_islands"))
             call.reply["islands_season"] = season(call);
     });
+    server.afterAction(afterPassPurchase);
     server.on("islands/page", page);
     server.on("islands/map", map);
     server.on("islands/info", info);

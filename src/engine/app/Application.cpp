@@ -61,6 +61,8 @@ Key keyOf(SDL_Keycode code) {
             return Key::F1;
         case SDLK_F2:
             return Key::F2;
+        case SDLK_m:
+            return Key::M;
         default:
             if (code >= SDLK_0 && code <= SDLK_9)
                 return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));

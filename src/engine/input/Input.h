@@ -36,6 +36,8 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    /// The letter M (a developer key of the raid assist list).
+    M,
     Count
 };
 

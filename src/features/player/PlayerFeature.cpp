@@ -4,6 +4,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -35,8 +36,7 @@ BBNumber inventoryAmount(T target, int id) {
             return BBNumber(dungeon ? dungeon->pet_crystal : 0);
         }
         case T::CoastCoin:
-            // TODO(starry-coast): coast_coin of the player's starry-coast state.
-            return BBNumber();
+            return BBNumber(StarryCoastDataSet::Player ? StarryCoastDataSet::Player->coast_coin : 0);
         default:
             return PlayerDataSet::playerResource() ? PlayerDataSet::playerResource()->GetResource(target) : BBNumber();
     }

@@ -1,6 +1,8 @@
 // The abyss's data: tables, the player's record, runes and layers, the bonuses and the altar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 
 using namespace features;
@@ -186,6 +188,11 @@ TEST_F(AbyssDataTest, BossReductionsSaturateAndTheAltarShowsRoundedPercents) {
     EXPECT_EQ(D::GetDuckMainWorldAtkPercent(panel.tryGet()), 45);
     EXPECT_EQ(D::GetDuckAbyssBonusPercent(panel.tryGet(), foundation::StatType::Atk), 22)
         << "four runes at 5 % each, whatever their slot";
+    // The damage log works out a hit before the altar's share.
+    EXPECT_NEAR(D::LogDuckMainWorldCombatDamage(*panel, BBNumber(1452)).toDouble(), 1000, 0.5);
+    EXPECT_EQ(D::LogDuckAbyssCombatDamage(*panel, BBNumber(1000)), BBNumber(1000)) << "no abyss record, no gate open";
+    D::SetPlayerAbyss(Json::parse(R"({"floor":1,"best_floor":1})"));
+    EXPECT_NEAR(D::LogDuckAbyssCombatDamage(*panel, BBNumber(1000)).toDouble(), 1000 / std::pow(1.05, 4), 0.5);
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // of the codes they know.
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "engine/net/InProcessHttpClient.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
@@ -17,10 +14,10 @@ using L = LevelTowerLogic;
 
 namespace {
 
-class LevelTowerLogicTest : public testing_support::GameServerTest {
+class LevelTowerLogicTest : public testing_support::ScriptedServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
+        ScriptedServerTest::SetUp();
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         L::reset();
         LevelTowerDataSet::clear();
@@ -28,28 +25,8 @@ protected:
     void TearDown() override {
         L::reset();
         LevelTowerDataSet::clear();
-        GameServerTest::TearDown();
+        ScriptedServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        std::string form;
-        for (auto& [k, v] : request.fields) form += k + "=" + v + "&";
-        forms.push_back(form);
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it == replies.end()) {
-            reply.body = R"({"response":{}})";
-        } else if (it->second.first != 200) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":)" + it->second.second + "}";
-        }
-        return reply;
-    }
-    void settle() { frames(40); }
-    std::vector<std::string> sent, forms;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(LevelTowerLogicTest, PageCallsInFlightMergeIntoOneRequest) {
@@ -70,6 +47,13 @@ TEST_F(LevelTowerLogicTest, PageCallsInFlightMergeIntoOneRequest) {
     L::Page([&] { order.push_back(1); }, true);
     settle();
     EXPECT_TRUE(order.empty()) << "a failed page runs no callback";
+    EXPECT_FALSE(L::isPageRequesting());
+
+    // A caller that says where a failure leads is told, also when its call was merged into one in flight.
+    L::Page([&] { order.push_back(1); }, true, [&] { order.push_back(-1); });
+    L::Page([&] { order.push_back(2); }, false, [&] { order.push_back(-2); });
+    settle();
+    EXPECT_EQ(order, (std::vector<int>{-1, -2}));
     EXPECT_FALSE(L::isPageRequesting());
 }
 

@@ -11,9 +11,11 @@
 #include "features/companions/battle/CombatPetDungeonStates.h"
 #include "features/contents/abyss/battle/CombatAbyssStates.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
+#include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/raid/battle/CombatRaidStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -39,8 +41,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(raid) TODO(event-contents) TODO(guild-boss)
-// TODO(farm): each content's battle state hands its stored double-speed flag here.
+// speed. TODO(event-contents) TODO(guild-boss)
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -59,6 +60,10 @@ bool contentFastMode(B type) {
             return CombatTowerState::useFastMode;
         case B::TowerInfinite:
             return CombatTowerInfiniteState::useFastMode;
+        case B::FarmBoss:
+            return CombatFarmState::useFastMode;
+        case B::RaidBoss:
+            return CombatRaidState::useFastMode;
         default:
             return false;
     }

@@ -270,8 +270,13 @@ std::shared_ptr<engine::GameObject> CombatBgManager::MakeSkyBackground(const std
     auto root = engine::GameObject::create("sky_" + key);
     auto& bg = root->addComponent<CombatBgObject>();
     bool night = key.find("night") != std::string::npos, dusk = key.find("dusk") != std::string::npos;
+    // The wasteland's sky is the dusk's, over dunes of dust where the clouds would be.
+    bool wasteland = key.find("wasteland") != std::string::npos;
+    dusk = dusk || wasteland;
     bg.m_bgType = night ? BgType::Night : BgType::Day;
-    engine::Color tint = night ? engine::Color{0.42f, 0.48f, 0.78f, 1} : engine::Color{1, 1, 1, 1};
+    engine::Color tint = night       ? engine::Color{0.42f, 0.48f, 0.78f, 1}
+                         : wasteland ? engine::Color{0.93f, 0.74f, 0.52f, 1}
+                                     : engine::Color{1, 1, 1, 1};
     int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground"),
         front = engine::SortingLayers::index("foreground");
     auto layer = engine::GameObject::create("bg_layer", root.get());

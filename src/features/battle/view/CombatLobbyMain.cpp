@@ -10,6 +10,7 @@
 #include "features/battle/view/CombatLobbyObject.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/events/framework/data/EventTables.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/CommonEnum.h"
@@ -264,7 +265,11 @@ void CombatLobbyMain::UpdateLobby() {
 
 void CombatLobbyMain::RefreshLevelTowerLobbyBg() {
     if (!lobbyFieldManager || !lobbyFieldManager->combatLobbyObj) return;
-    // TODO(towers): apply the level tower's lobby background (LevelTowerLobbyBg::Apply) found under the lounge.
+    if (!_curParam || _curParam->getOr<GameMode>("game_mode", GameMode::None) != GameMode::LevelTowerReady) return;
+    // The level tower's sky shows the highest stage reached behind the ship.
+    auto* bg = lobbyBgManager.tryGet();
+    auto* sky = bg ? bg->bgObject.tryGet() : nullptr;
+    if (sky) LevelTowerLobbyBg::Ensure(sky->gameObject()).Apply();
 }
 
 engine::Routine CombatLobbyMain::MakeLobby(engine::Handle<CombatLobbyMain> self) {

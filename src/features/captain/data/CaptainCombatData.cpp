@@ -58,7 +58,6 @@ BBNumber levelBonus(int level) {
 }
 
 // The account-wide sources that no feature supplies yet answer their neutral value:
-// TODO(starry-coast): the relic bonus.
 // TODO(collections): the relation bonus (the farm atlas's attack joins it).
 // TODO(abyss): the abyss runes' resistance in abyss battles.
 BBNumber none() { return BBNumber::Zero; }
@@ -161,7 +160,7 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Atk),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
                     carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), none(),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), CombatUnitInfo::GetRelicStatBonus(u, S::Atk),
                     BBNumber(FarmDataSet::GetAtlasAtkBonus()), FamiliarDataSet::getTranscendStatBonus(S::Atk),
                     PlayerDataSet::GetTagEffectBonus(S::Atk), PetDataSet::GetPetEffectBonus(S::Atk)});
 }
@@ -185,7 +184,8 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::MaxHp),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp),
                     carry(u, CarryType::familiar, S::MaxHp), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)), none(), none(),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)),
+                    CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp), none(),
                     FamiliarDataSet::getTranscendStatBonus(S::MaxHp), PlayerDataSet::GetTagEffectBonus(S::MaxHp),
                     PetDataSet::GetPetEffectBonus(S::MaxHp)});
 }
@@ -278,8 +278,9 @@ BBNumber CaptainCombatData::CalcBaseCritMag(const CombatUnitInfo* unit) const {
     if (!row) return BBNumber::Zero;
     return sum({BBNumber(row->base_crit_mag), GetEquipStat(S::CritMag), carry(u, CarryType::grade, S::CritMag),
                 carry(u, CarryType::awaken, S::CritMag), CaptainDataSet::GetCaptainCostumeStatBonus(S::CritMag),
-                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag), none(),
-                FamiliarDataSet::getTranscendStatBonus(S::CritMag), PetDataSet::GetPetEffectBonus(S::CritMag)});
+                CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::CritMag),
+                CombatUnitInfo::GetRelicStatBonus(u, S::CritMag), FamiliarDataSet::getTranscendStatBonus(S::CritMag),
+                PetDataSet::GetPetEffectBonus(S::CritMag)});
 }
 
 BBNumber CaptainCombatData::CalcBaseCritRes(const CombatUnitInfo* unit) const {

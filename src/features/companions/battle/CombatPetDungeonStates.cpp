@@ -30,53 +30,6 @@ using foundation::CSave;
 using foundation::LoadingManager;
 using foundation::LoadingType;
 using foundation::Log;
-using foundation::StatType;
-
-namespace {
-
-/// The boss as the battle takes it in: level 1 of its row, on the first enemy cell.
-UnitInfoRef bossInfo(PetDungeonBossModel& row) {
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
-    info->m_unitName = row.getName();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::pet_dungeon_boss;
-    info->m_unitAttribute = row.attribute;
-    info->m_unitModelId = row.id;
-    if (auto resource = row.GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = row.atk_cooltime;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = row.base_atk;
-    s[StatType::Def] = BBNumber(row.base_def);
-    s[StatType::MaxHp] = row.base_life;
-    s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
-    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
-    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
-    s[StatType::CritRes] = BBNumber(row.base_crit_res);
-    s[StatType::SkillProb] = BBNumber::Zero;
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
-    return info;
-}
-
-void applySpeed(bool fast) {
-    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
-}
-
-}  // namespace
 
 void PetDungeonBossUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
     LevelingBossUnit::SetUnitInfo(group, std::move(info));
@@ -92,16 +45,6 @@ void PetDungeonBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk
     SetBossHp(nextLevelDmg);
 }
 
-bool PetDungeonBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
-    if (!CombatMain::isPlaying() || !IsAlive()) return false;
-    if (addHitCount) AddHitCount(1);
-    if (damage > maximumDmg) maximumDmg = damage;
-    totalDmg += damage;
-    UpdateLevel();
-    SetBossHp(GetCurLeftHp());
-    return false;
-}
-
 void PetDungeonBossUnit::UpdateLevel() {
     while (totalDmg > prevTotalDmg + nextLevelDmg) {
         BBNumber before = prevTotalDmg;
@@ -113,51 +56,23 @@ void PetDungeonBossUnit::UpdateLevel() {
     }
 }
 
-void PetDungeonBossUnit::DoNormalAttack() {
-    CombatUnit* t = target_unit.tryGet();
-    if (!CheckAttackAvailable(t)) return;
-    auto keep = shared_from_this();
-    SetDir(t);
-    AddAtkCount(1);
-    LevelAttackInfo(*this, *t, PetDataSet::GetPetDungeonBossAtk(bossBaseAtk, curLevel)).ExecAction();
-}
+BBNumber PetDungeonBossUnit::LevelBlow() const { return PetDataSet::GetPetDungeonBossAtk(bossBaseAtk, curLevel); }
 
-void CombatPetDungeonReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
-}
-
-void CombatPetDungeonReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
-}
-
-engine::Routine CombatPetDungeonReadyState::ReadyRoutine(CombatPetDungeonReadyState* self) {
-    co_await engine::seconds(0);
-    auto* main = self->combatMain;
-    main->m_enemyGroup.ResetCombatGroup();
-    co_await main->loadBgObject(PET_DUNGEON_BG_KEY);
-    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    main->UpdateHeroGroup(PartyType::PetDungeon, true);
+bool CombatPetDungeonReadyState::PlaceBoss(CombatMain& main) {
     auto row = PetDataSet::GetPetDungeonBossModel();
     if (!row) {
         Log::e("[CombatPetDungeonReadyState] the pet tables name no dungeon boss");
-        LoadingManager::endLoading(LoadingType::Common);
-        main->changeFSMState(GameMode::Stage);
-        co_return;
+        return false;
     }
-    main->UpdateEnemyGroup({bossInfo(*row)}, GroupType::enemy_monster);
-    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    main.UpdateEnemyGroup({LevelBossUnitInfo(*row, CombatUnitType::pet_dungeon_boss)}, GroupType::enemy_monster);
+    const auto& units = main.m_enemyGroup.GetAllUnitList();
     if (!units.empty())
         if (auto* boss = dynamic_cast<PetDungeonBossUnit*>(units.front().tryGet()))
             boss->SetBossBaseStat(row->base_life, row->base_atk);
-    main->changeFSMState(GameMode::PetDungeon);
+    return true;
 }
 
-void CombatPetDungeonReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
-}
+void CombatPetDungeonReadyState::LeaveWithoutBoss() { combatMain->changeFSMState(GameMode::Stage); }
 
 PetDungeonBossUnit* CombatPetDungeonState::curBossUnit() const {
     const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
@@ -169,60 +84,27 @@ int CombatPetDungeonState::CompletedLevels() const {
     return boss ? boss->curLevel - 1 : 0;
 }
 
-void CombatPetDungeonState::OnBegin(const foundation::FSMParam* param) {
-    platform::PluginManager::LogEvent("log_game_mode_wasteland_combat", false);
-    CombatState::OnBegin(param);
-    _reported = false;
-    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
-    combatMain->startRoutine(FightRoutine(this));
+bool CombatPetDungeonState::SavedFastMode() const {
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    return useFastMode;
 }
 
-engine::Routine CombatPetDungeonState::FightRoutine(CombatPetDungeonState* self) {
-    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+void CombatPetDungeonState::ShowFightScreens() {
     UIManager::show(UI::Type::BattleInfo);
-    const auto& enemies = self->combatMain->m_enemyGroup.GetAllUnitList();
-    if (!enemies.empty())
-        if (auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(enemies.front().shared()))
-            UIManager::show(UI::Type::BossMain_Wasteland,
-                            UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss),
-                                                            foundation::Locale::get("PET.DUNGEON_BOSS"), 2, 1, true));
-    LoadingManager::endLoading(LoadingType::Common);
-    co_await engine::seconds(3);
-    self->combatMain->CombatBegin();
-    self->combatMain->SetStagePlay(StageType::Wasteland);
-    self->SetFastMode(useFastMode);
+    ShowBossBar(foundation::Locale::get("PET.DUNGEON_BOSS"));
 }
 
 void CombatPetDungeonState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    applySpeed(isFastMode);
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
-void CombatPetDungeonState::report() {
-    if (_reported) return;
-    _reported = true;
+void CombatPetDungeonState::Report() {
     // A result the servers did not take shows no result: the fight goes back to the dungeon's page.
     PetLogic::DungeonBattleEnd(
         CompletedLevels(), PetDataSet::BattleId,
         [] { UIManager::show(UI::Type::BattleResultPetDungeon, UIBattleResultBase::makeParam(true)); },
         [] { ContentLobby::Enter(GameMode::PetDungeonReady, PartyType::PetDungeon, UI::Type::PetDungeon); });
-}
-
-void CombatPetDungeonState::clear(bool isTestCombatMode) {
-    CombatState::clear(isTestCombatMode);
-    if (!isTestCombatMode) report();
-}
-
-void CombatPetDungeonState::defeat(bool isTestCombatMode) {
-    CombatState::defeat(isTestCombatMode);
-    if (!isTestCombatMode) report();
-}
-
-void CombatPetDungeonState::OnEnd() {
-    CombatState::OnEnd();
-    UIManager::hide(UI::Type::BossMain_Wasteland);
-    UIManager::hide(UI::Type::BattleInfo);
 }
 
 void PopupBattleResultPetDungeon::onCreate() {

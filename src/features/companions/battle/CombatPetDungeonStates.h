@@ -1,61 +1,57 @@
 #pragma once
-#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
-#include "features/battle/battle/engine/CombatState.h"
-#include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/screens/UIBattleResultBase.h"
+#include "features/contents/lobby/LevelBossFight.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 
 namespace features {
 
 /// The boss of the pet dungeon. It never dies of damage: each time the damage completes the health of its level
 /// it rises a level, with more health and a harder hit.
-class PetDungeonBossUnit : public LevelingBossUnit {
+class PetDungeonBossUnit : public DamageClimbBossUnit {
 public:
     void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
     void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
-    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
-    void DoNormalAttack() override;
     /// Completes as many levels as the damage taken covers. A level whose health would not raise the running
     /// total (a growth factor below one can shrink it to nothing) ends the climb instead of looping for ever.
-    void UpdateLevel();
+    void UpdateLevel() override;
+
+protected:
+    BBNumber LevelBlow() const override;
 };
 
 /// Prepares the pet dungeon: the ship, the pet dungeon party and the boss in front of the town background.
-class CombatPetDungeonReadyState : public CombatState {
+class CombatPetDungeonReadyState : public LevelBossReadyState {
 public:
     static constexpr const char* PET_DUNGEON_BG_KEY = "bg/bg_tesatown_invert.prefab";
     CombatPetDungeonReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::PetDungeonReady, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
+        : LevelBossReadyState(root, GameMode::PetDungeonReady, stateType, combatType) {}
 
-private:
-    static engine::Routine ReadyRoutine(CombatPetDungeonReadyState* self);
+protected:
+    const char* BackgroundKey() const override { return PET_DUNGEON_BG_KEY; }
+    PartyType Party() const override { return PartyType::PetDungeon; }
+    GameMode FightMode() const override { return GameMode::PetDungeon; }
+    bool PlaceBoss(CombatMain& main) override;
+    void LeaveWithoutBoss() override;
 };
 
 /// The timed damage race against the levelling boss; its end reports the levels completed.
-class CombatPetDungeonState : public CombatState {
+class CombatPetDungeonState : public LevelBossFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "pet_dungeon_fastmode_state";
     static inline bool useFastMode = false;
     CombatPetDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::PetDungeon, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
-    void OnEnd() override;
-    void clear(bool isTestCombatMode) override;
-    void defeat(bool isTestCombatMode) override;
+        : LevelBossFightState(root, GameMode::PetDungeon, stateType, combatType) {}
     void SetFastMode(bool isFastMode) override;
     PetDungeonBossUnit* curBossUnit() const;
     /// The boss levels completed: the level reached less one.
     int CompletedLevels() const;
 
-private:
-    static engine::Routine FightRoutine(CombatPetDungeonState* self);
-    void report();
-    bool _reported = false;
+protected:
+    void ShowFightScreens() override;
+    bool SavedFastMode() const override;
+    void Report() override;
 };
 
 /// The end of a pet dungeon fight, always as a win: the crystals the levels paid.

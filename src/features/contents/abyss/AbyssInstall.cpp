@@ -28,6 +28,7 @@ void installAbyss() {
     ComponentRegistry::add<SlotAbyssTokenShop>();
     ComponentRegistry::add<PopupAbyssTokenShop>();
     ComponentRegistry::add<ObjAbyssRune>();
+    ComponentRegistry::add<SlotResultItemRune>();
     ComponentRegistry::add<PopupAbyssRuneInfo>();
     ComponentRegistry::add<PopupInventoryAbyss>();
     ComponentRegistry::add<PopupInventoryAbyss_Inlay>();

@@ -2,11 +2,18 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/contents/islands/battle/CombatIslandsStates.h"
+#include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/contents/islands/screens/ObjWorldmapIslands.h"
+#include "features/contents/islands/screens/PageIslandRanking.h"
+#include "features/contents/islands/screens/PagePassIsland.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/contents/islands/screens/PopupBattleResultIsland.h"
+#include "features/contents/islands/screens/PopupIslandDifficultyChoose.h"
+#include "features/contents/islands/screens/PopupIslandReport.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
+#include "features/contents/islands/screens/PopupIslandShop.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "features/social/arena/screens/ArenaLineup.h"
 #include "foundation/ui/UIManager.h"
@@ -22,6 +29,23 @@ void installIslands() {
     ComponentRegistry::add<UIBattleIsland>();
     ComponentRegistry::add<PopupBattleResultIsland>();
     ComponentRegistry::add<PopupIslandRevenueReward>();
+    ComponentRegistry::add<SlotIslandShop>();
+    ComponentRegistry::add<PopupIslandShop>();
+    ComponentRegistry::add<SlotIslandPassRewardItem>();
+    ComponentRegistry::add<SlotIslandPassRewardList>();
+    ComponentRegistry::add<PagePassIsland>();
+    ComponentRegistry::add<SlotIslandRanking>();
+    ComponentRegistry::add<PageIslandRanking>();
+    ComponentRegistry::add<PopupIslandRankingReward>();
+    ComponentRegistry::add<SlotHeroIslandRoster>();
+    ComponentRegistry::add<PopupIslandRosterSet>();
+    ComponentRegistry::add<PopupIslandRosterGet>();
+    ComponentRegistry::add<PopupIslandDifficultyChoose>();
+    ComponentRegistry::add<SlotIslandReport>();
+    ComponentRegistry::add<PopupIslandReport>();
+    ComponentRegistry::add<PopupIslandReportInfo>();
+    ComponentRegistry::add<PageIslandPartyEdit>();
+    ComponentRegistry::add<PopupPartyEditIsland>();
     installIslandsBattles();
 
     using Type = UI::Type;

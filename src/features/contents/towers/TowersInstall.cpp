@@ -1,9 +1,14 @@
 #include "features/contents/towers/TowersInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/contents/towers/battle/CombatLevelTowerStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/screens/LevelTowerPopups.h"
+#include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
+#include "features/contents/towers/screens/PopupBattleResultLevelTower.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/contents/towers/screens/PopupMagiciteMineDailyReward.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
@@ -39,7 +44,17 @@ void installTowers() {
     ComponentRegistry::add<SlotTowerInfiniteRankingReward>();
     ComponentRegistry::add<PopupTowerInfiniteRankingReward>();
     ComponentRegistry::add<PopupMagiciteMineDailyReward>();
+    ComponentRegistry::add<PageLevelTower>();
+    ComponentRegistry::add<LevelTowerLobbyBg>();
+    ComponentRegistry::add<PopupBattleResultLevelTower>();
+    ComponentRegistry::add<PopupLevelTowerIdleReward>();
+    ComponentRegistry::add<SlotLevelTowerLaboratory>();
+    ComponentRegistry::add<PopupLevelTowerLaboratory>();
+    ComponentRegistry::add<PopupLevelTowerLaboratoryDes>();
+    ComponentRegistry::add<SlotLevelTowerShop>();
+    ComponentRegistry::add<PopupLevelTowerShop>();
     installTowerBattles();
+    installLevelTowerBattles();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
@@ -54,6 +69,13 @@ void installTowers() {
         chests->single_magicite_reward = 5000;
         chests->claimable = true;
         return PopupMagiciteMineDailyReward::MakePreviewParam(chests, nullptr);
+    });
+    samples.set(Type::PopupBattleResultLevelTower, [] { return PopupBattleResultLevelTower::makeParam(true, 10); });
+    samples.set(Type::PopupLevelTowerIdleReward,
+                [] { return PopupLevelTowerIdleReward::MakeParam(LevelTowerDataSet::getIdlePreview()); });
+    samples.set(Type::PopupLevelTowerLaboratoryDes, [] {
+        auto labs = LevelTowerDataSet::getPlayerLaboratoryList();
+        return PopupLevelTowerLaboratoryDes::MakeParam(labs.empty() || !labs.front() ? 1 : labs.front()->laboratory_id);
     });
 }
 

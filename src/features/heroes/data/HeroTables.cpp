@@ -225,7 +225,8 @@ void HeroRevealModel::setdata(const engine::Json& json) {
     revealType = strictEnum<StatType>(json, "reveal_type");
     auto relic = GetJsonText(json, "relic_type");
     if (!relic || relic->empty()) engine::fail("reveal row " + std::to_string(id) + " names no relic type");
-    relicType = *relic;
+    // "None" (any case) and an unknown name are no relic.
+    relicType = foundation::ZUtil::parseEnum<RelicType>(*relic).value_or(RelicType::NONE);
 }
 
 BBNumber HeroRevealModel::GetBaseStatBonus(int level) const {

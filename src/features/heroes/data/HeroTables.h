@@ -7,6 +7,7 @@
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
 #include "features/battle/data/BattleEnums.h"
+#include "features/contents/starry_coast/data/RelicType.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
 
@@ -205,8 +206,7 @@ struct HeroRevealModel : Bean {
     float stat_value = 0;
     StatType revealType = StatType::None;
     float reveal_value = 0;
-    // TODO(starry-coast): the relic enumeration; the name is kept as written until it exists.
-    std::string relicType;
+    RelicType relicType = RelicType::NONE;
     std::string icon;
     BEAN_FIELDS(id, name, stat_value, reveal_value, icon)
     /// The three type names must name members: a wrong one is a table error.

@@ -9,6 +9,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -407,7 +408,9 @@ void PageHeroInfo::AfterSetSkin() {
 
 void PageHeroInfo::onBack() {
     UIBase::onBack();
-    // TODO(islands): when the islands roster popup opened the page, show it again.
+    // A page opened from the islands roster goes back to it.
+    if (dynamic_cast<PopupIslandRosterGet*>(_iUIHeroInfo))
+        UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
 }
 
 void PageHeroInfo::onDeactivate() {

@@ -6,6 +6,7 @@
 
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
 #include "features/gear/logic/AlchemyLogic.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -52,9 +53,6 @@ void UIHome::onCreate() {
     _returnBtn->onClick.add(*this, [this] { OnClickReturnBtn(); });
     _corvanePartsBtn->onClick.add(*this, [this] { OnClickCorvanePartsBtn(); });
     _relicBtn->onClick.add(*this, [this] { OnClickRelicBtn(); });
-    // Rooms whose screens are not on screen yet stay hidden; each mark below is cleared with its screen.
-    // TODO(starry-coast): the relic list page.
-    _relicBtn->gameObject().setActive(false);
 }
 
 void UIHome::onActivate(const ParamRef& param) {
@@ -142,7 +140,7 @@ void UIHome::OnClickCorvanePartsBtn() {
 
 void UIHome::OnClickRelicBtn() {
     if (!unlockedOrToast(ContentsType::StarryCoast)) return;
-    // TODO(starry-coast): show RelicList.
+    UIManager::show(UI::Type::RelicList);
 }
 
 void UIHome::BuildUserInfo() {
@@ -158,10 +156,7 @@ void UIHome::BuildMissionRedDot() {
                               MissionDataSet::CanClearTotal);
 }
 
-void UIHome::BuildRelicRedDot() {
-    // TODO(starry-coast): RelicDataSet::CanLevelUpRelic.
-    _relicRedDot->setActive(false);
-}
+void UIHome::BuildRelicRedDot() { _relicRedDot->setActive(features::RelicDataSet::CanLevelUpRelic()); }
 
 void UIHome::BuildCaptainRedDot() {
     // TODO(collections): or UniversalCollectionDataSet::HasUniversalCollectionRedDot.

@@ -14,6 +14,7 @@
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -227,8 +228,18 @@ void PanelPassRaid::OnActivate() {
         if (state && reached < row->level && state->Reached(*row)) reached = row->level;
     }
     ShowEntries(false, reached - 1);
-    // TODO(raid): the raid season's start_at (an hour before it while not started) or end_at; with no raid, "-".
-    _remainTimeText->setText("-");
+    // The raid season's end, or, before it starts, an hour before its start; "-" without a season.
+    auto season = RaidDataSet::RaidSeason;
+    if (!season) {
+        _remainTimeText->setText("-");
+    } else {
+        bool notStarted = season->state == RaidSeason::SeasonState::notStarted;
+        _remainTimer.setTime(notStarted ? season->start_at - 3600 : season->end_at);
+        if (_remainTimer.is_tick())
+            _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
+        else
+            _remainTimeText->setText("-");
+    }
     if (!_subscribed) MM::sub(MMKey::PassContentsUpdate, this, &PanelPassRaid::AfterUpdate);
     _subscribed = true;
 }

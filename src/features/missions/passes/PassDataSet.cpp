@@ -3,6 +3,7 @@
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/data/MissionRows.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -55,8 +56,9 @@ Ref<PlayerMissionCount> PlayerPassContents::CountData() const {
 
 int64_t PlayerPassContents::Count() const {
     if (pass_id == PassContentsModel::PASS_RAID) {
-        // TODO(raid): the player raid state's accumulate_raid_point; without a raid, nothing is reached.
-        return 0;
+        // The raid pass climbs with the raid points of the season; without a raid state nothing is reached.
+        auto raid = RaidDataSet::PlayerRaid;
+        return raid ? raid->accumulate_raid_point : 0;
     }
     auto c = CountData();
     return c ? c->total_count : 0;

@@ -1,6 +1,10 @@
 #include "features/missions/screens/PageMission.h"
 
+#include <algorithm>
+
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 
 #include "features/battle/data/BattleParse.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -13,6 +17,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -33,6 +38,24 @@ ParamRef PageMission::MakeIslandsOpenParam() {
     auto p = makeParam();
     p->set("open_page_index", IslandsPageIndex);
     return p;
+}
+
+std::vector<ParamRef> PageMission::BuildIslandsEntries(bool achievement) {
+    using I = IslandsDataSet;
+    std::vector<ParamRef> out;
+    // The player's missions once the page has answered; before that the season's table, one row a mission.
+    auto views = I::GetIslandsMissionViewList(achievement);
+    if (!views.empty() || I::HasLoadedMissionPage) {
+        for (auto& v : views) out.push_back(SlotMission::MakeParamIslands(v->mission_id, v->idx));
+        return out;
+    }
+    std::vector<int> seen;
+    for (auto& row : I::GetIslandsMissionModelList(achievement)) {
+        if (std::find(seen.begin(), seen.end(), row->mission_id) != seen.end()) continue;
+        seen.push_back(row->mission_id);
+        out.push_back(SlotMission::MakeParamIslands(row->mission_id, row->idx));
+    }
+    return out;
 }
 
 std::vector<ParamRef> PageMission::BuildMainEntries(MissionType type, int passId) {
@@ -92,6 +115,8 @@ void PageMission::onCreate() {
     _achievementToggle->onValueChanged.add(*this, [this](bool on) { OnMainToggle(MissionType::Achievement, on); });
     tAbyssTab3->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
     tAbyssTab4->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
+    tIslandsTab1->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
+    tIslandsTab2->onValueChanged.add(*this, [this](bool on) { OnAbyssToggle(on); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     _allClearBtn->onClick.add(*this, [this] { OnClickAllClear(); });
     tBtn_Convert->onClick.add(*this, [this] { OnClickConvert(); });
@@ -107,9 +132,6 @@ void PageMission::onCreate() {
 void PageMission::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _openPageIndex = param && param->has("open_page_index") ? param->getOr("open_page_index", -1) : -1;
-    // TODO(islands): the islands page opens from the islands pass screen; until the islands exist it shows the
-    // main page.
-    if (_openPageIndex == IslandsPageIndex) _openPageIndex = MainPageIndex;
     _currentPageIndex = MainPageIndex;
     auto season = EventDataSet::GetEventByType(GameEventType::SeasonPass);
     _passId = season ? season->content_id : 0;
@@ -117,6 +139,7 @@ void PageMission::onActivate(const ParamRef& param) {
     if (auto manager = D::playerMissionManager()) _dailyTimer.setTime(manager->daily_refresh_at);
     MM::sub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::sub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
+    MM::sub(MMKey::IslandsMissionChanged, this, &PageMission::OnMissionChange);
     if (IsAbyssPageAvailable()) {
         auto self = handle<PageMission>();
         AbyssLogic::MissionPage([self] {
@@ -142,6 +165,7 @@ void PageMission::AfterActivate() {
 void PageMission::onDeactivate() {
     MM::unsub(MMKey::MissionChange, this, &PageMission::OnMissionChange);
     MM::unsub(MMKey::MissionUpdateRedDot, this, &PageMission::BuildRedDots);
+    MM::unsub(MMKey::IslandsMissionChanged, this, &PageMission::OnMissionChange);
     UIBase::onDeactivate();
 }
 
@@ -191,6 +215,30 @@ void PageMission::EnterPage(int index) {
         ChooseByRedDots(false);
         return;
     }
+    if (index == IslandsPageIndex) {
+        // The season's missions as the data set holds them, then as the page's reply brings them.
+        auto self = handle<PageMission>();
+        if (foundation::Comm::site(foundation::CommType::main))
+            IslandsLogic::MissionPage(
+                [self] {
+                    if (auto* page = self.tryGet(); page && page->_currentPageIndex == IslandsPageIndex) {
+                        page->BuildRedDots();
+                        page->BuildList(true);
+                        page->BuildAllClearBtn();
+                    }
+                },
+                nullptr);
+        _building = true;
+        bool normal =
+            IslandsDataSet::CanClearIslandsMissionNormal || !IslandsDataSet::CanClearIslandsMissionAchievement;
+        tIslandsTab1->setOnSilently(normal);
+        tIslandsTab2->setOnSilently(!normal);
+        _building = false;
+        BuildTitle();
+        BuildList(true);
+        BuildAllClearBtn();
+        return;
+    }
     // The page shows the abyss missions the store holds; the page reply brings them up to date.
     auto self = handle<PageMission>();
     AbyssLogic::MissionPage([self] {
@@ -210,10 +258,16 @@ void PageMission::EnterPage(int index) {
 
 void PageMission::RefreshPageFrame() {
     if (_currentPageIndex == AbyssPageIndex && !IsAbyssPageAvailable()) _currentPageIndex = MainPageIndex;
-    bool main = _currentPageIndex == MainPageIndex;
-    tBtn_Convert->gameObject().setActive(IsAbyssPageAvailable());
+    bool main = _currentPageIndex == MainPageIndex, islands = _currentPageIndex == IslandsPageIndex;
+    tBtn_Convert->gameObject().setActive(!islands && IsAbyssPageAvailable());
     tMainTab->setActive(main);
-    tAbyssTab->setActive(!main);
+    tAbyssTab->setActive(_currentPageIndex == AbyssPageIndex);
+    tIslandsTab->setActive(islands);
+    if (islands) {
+        tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS"));
+        tText_AchievementDesc->setActive(false);
+        return;
+    }
     if (!main && !tAbyssTab3->isOn() && !tAbyssTab4->isOn()) {
         _building = true;
         tAbyssTab3->setOnSilently(true);
@@ -228,7 +282,11 @@ void PageMission::BuildTitle() {
     int64_t target = 0;
     std::string key;
     auto manager = D::playerMissionManager();
-    if (_currentPageIndex == AbyssPageIndex) {
+    if (_currentPageIndex == IslandsPageIndex) {
+        key = tIslandsTab2->isOn() ? "ISLANDS.MISSION_ACHIEVEMENT" : "ISLANDS.MISSION_NORMAL";
+        auto season = IslandsDataSet::Season();
+        target = season ? season->end_at : 0;
+    } else if (_currentPageIndex == AbyssPageIndex) {
         if (tAbyssTab3->isOn()) {
             key = "MISSION.ABYSS_TITLE_3";
             auto event = EventDataSet::GetEventByType(GameEventType::AbyssPass);
@@ -266,7 +324,7 @@ void PageMission::BuildTitle() {
 
 void PageMission::WriteTimeText() {
     TimeStrType format;
-    if (_currentPageIndex == AbyssPageIndex && tAbyssTab3->isOn())
+    if ((_currentPageIndex == AbyssPageIndex && tAbyssTab3->isOn()) || _currentPageIndex == IslandsPageIndex)
         format = TimeStrType::d_HH_mm_ss;
     else if (_missionType == MissionType::Weekly)
         format = TimeStrType::d_HH_mm_ss;
@@ -278,8 +336,9 @@ void PageMission::WriteTimeText() {
 }
 
 void PageMission::BuildList(bool fresh) {
-    _entries = _currentPageIndex == AbyssPageIndex ? BuildAbyssEntries(tAbyssTab4->isOn())
-                                                   : BuildMainEntries(_missionType, _passId);
+    _entries = _currentPageIndex == AbyssPageIndex     ? BuildAbyssEntries(tAbyssTab4->isOn())
+               : _currentPageIndex == IslandsPageIndex ? BuildIslandsEntries(tIslandsTab2->isOn())
+                                                       : BuildMainEntries(_missionType, _passId);
     if (fresh)
         _scroll->build(static_cast<int>(_entries.size()));
     else
@@ -287,6 +346,12 @@ void PageMission::BuildList(bool fresh) {
 }
 
 void PageMission::BuildAllClearBtn() {
+    if (_currentPageIndex == IslandsPageIndex) {
+        _allClearBtn->gameObject().setActive(true);
+        _allClearBtn->setUsableLook(IslandsDataSet::CanClearIslandsMissionNormal ||
+                                    IslandsDataSet::CanClearIslandsMissionAchievement);
+        return;
+    }
     if (_currentPageIndex == AbyssPageIndex) {
         _allClearBtn->gameObject().setActive(true);
         _allClearBtn->setUsableLook(tAbyssTab4->isOn() ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal);
@@ -306,6 +371,8 @@ void PageMission::BuildRedDots() {
     _achievementRedDot->setActive(D::CanClearAchievement);
     tAbyssRedDot3->setActive(D::CanClearAbyssNormal);
     tAbyssRedDot4->setActive(D::CanClearAbyssAchievement);
+    tIslandsRedDot1->setActive(IslandsDataSet::CanClearIslandsMissionNormal);
+    tIslandsRedDot2->setActive(IslandsDataSet::CanClearIslandsMissionAchievement);
 }
 
 void PageMission::OnMainToggle(MissionType type, bool on) {
@@ -342,6 +409,23 @@ void PageMission::OnClickAllClear() {
             return;
         }
     }
+    if (_currentPageIndex == IslandsPageIndex &&
+        (IslandsDataSet::CanClearIslandsMissionNormal || IslandsDataSet::CanClearIslandsMissionAchievement)) {
+        auto self = handle<PageMission>();
+        IslandsLogic::MissionClearAll(
+            [self](const IslandsLogic::Lines& lines) {
+                if (!lines.empty())
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
+                if (auto* page = self.tryGet()) {
+                    page->BuildRedDots();
+                    page->BuildList(true);
+                    page->BuildAllClearBtn();
+                }
+            },
+            nullptr);
+        return;
+    }
     if (_currentPageIndex == AbyssPageIndex) {
         bool achievement = tAbyssTab4->isOn();
         if (achievement ? D::CanClearAbyssAchievement : D::CanClearAbyssNormal) {
@@ -375,6 +459,7 @@ void PageMission::OnClickConvert() {
 }
 
 void PageMission::OnMissionChange() {
+    BuildRedDots();
     BuildList(false);
     BuildAllClearBtn();
 }

@@ -12,9 +12,9 @@
 
 namespace features {
 
-/// The mission screen: the main page with daily, weekly, repeat and achievement tabs, and the abyss page with its
-/// normal and achievement missions, over one recycling list, with the time left of the shown list and one claim
-/// of everything claimable. It opens on the first tab with something to claim.
+/// The mission screen: the main page with daily, weekly, repeat and achievement tabs, and the abyss and islands
+/// pages with their normal and achievement missions, over one recycling list, with the time left of the shown list and
+/// one claim of everything claimable. It opens on the first tab with something to claim.
 class PageMission : public UIBase {
     COMPONENT(PageMission)
 public:
@@ -34,6 +34,11 @@ public:
     VIEW(engine::Toggle, tAbyssTab4);
     VIEW(engine::GameObject, tAbyssRedDot3);
     VIEW(engine::GameObject, tAbyssRedDot4);
+    VIEW(engine::GameObject, tIslandsTab);
+    VIEW(engine::Toggle, tIslandsTab1);
+    VIEW(engine::Toggle, tIslandsTab2);
+    VIEW(engine::GameObject, tIslandsRedDot1);
+    VIEW(engine::GameObject, tIslandsRedDot2);
     VIEW(engine::Label, tText_BigTitle);
     VIEW(engine::Label, _titleText);
     VIEW(engine::GameObject, tText_AchievementDesc);
@@ -60,6 +65,8 @@ public:
     /// The rows of a tab in list order: claimable first, then in progress, then claimed; ties keep table order.
     static std::vector<ParamRef> BuildMainEntries(MissionType type, int passId);
     static std::vector<ParamRef> BuildAbyssEntries(bool achievement);
+    /// The islands season's normal or achievement missions.
+    static std::vector<ParamRef> BuildIslandsEntries(bool achievement);
 
 private:
     void OnMainToggle(MissionType type, bool on);

@@ -1,6 +1,8 @@
 #include "features/missions/screens/SlotMission.h"
 
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 
 #include <algorithm>
 
@@ -53,9 +55,9 @@ void SlotMission::OnActivate(const UIParam& param) {
     _isAbyss = param.getOr("is_abyss", false);
     _isIslands = param.getOr("is_islands", false);
     if (_isIslands) {
-        // TODO(islands): the islands season missions; the islands pass never opens this page yet.
         _missionId = param.getOr("mission_id", 0);
         _islandsIdx = param.getOr("idx", 0);
+        BuildIslands();
         return;
     }
     if (_isAbyss) {
@@ -208,6 +210,36 @@ void SlotMission::BuildAbyss() {
     if (timg) timg->setSprite("icon_resultitem_5005");
 }
 
+void SlotMission::BuildIslands() {
+    using I = IslandsDataSet;
+    auto view = I::GetIslandsMissionView(_missionId, _islandsIdx);
+    if (!view) view = I::GetIslandsMissionView(_missionId);
+    auto model = I::GetIslandsMissionModel(_missionId, _islandsIdx);
+    if (!model && view) model = I::GetIslandsMissionModel(_missionId, view->idx);
+    if (!model) {
+        auto steps = I::GetIslandsMissionModelsByMissionId(_missionId);
+        if (!steps.empty()) model = steps.front();
+    }
+    if (!model) return;
+    MissionState state = !view                       ? MissionState::Ready
+                         : view->state == "CanClear" ? MissionState::CanClear
+                         : view->state == "Clear"    ? MissionState::Clear
+                                                     : MissionState::Ready;
+    int steps = static_cast<int>(I::GetIslandsMissionModelsByMissionId(_missionId).size());
+    int step = view ? (view->current_idx > 0 ? view->current_idx : view->idx) : model->idx;
+    const std::string& title = view && !view->objective_name.empty() ? view->objective_name : model->objective_name;
+    _titleText->setText(IslandsMissionModel::FormatObjectiveName(title, steps, step, state == MissionState::Clear));
+    _descText->setText(view && !view->objective_desc.empty() ? view->objective_desc : model->objective_desc);
+    int64_t count = view ? view->current_count : I::GetPlayerIslandsMissionCount(model->objective);
+    SetCount(count, model->objective_value, state);
+    SetState(state, view && view->IsCanClear());
+    SetReward(model->rewardType, model->reward_id, model->reward_value);
+    int exp = view ? view->islands_pass_exp_value : model->islands_pass_exp_value;
+    _passScoreObj->setActive(exp > 0);
+    if (exp > 0) _passScoreText->setText(ZUtil::commaNotation(exp));
+    if (timg) timg->setSprite("icon_resultitem_5011");
+}
+
 void SlotMission::ShowRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMail) {
     UIManager::show(UI::Type::RewardList,
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
@@ -215,7 +247,13 @@ void SlotMission::ShowRewards(const std::vector<foundation::ResultItemRef>& line
 
 void SlotMission::OnClickGetReward() {
     if (_isIslands) {
-        UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+        auto view = IslandsDataSet::GetIslandsMissionView(_missionId);
+        if (!view || !view->IsCanClear()) {
+            UIManager::playToast(Locale::get("MISSION.CANNOT_ALL_RECEIVE"));
+            return;
+        }
+        IslandsLogic::MissionClear(
+            view->mission_id, view->idx, [](const IslandsLogic::Lines& lines) { ShowRewards(lines, false); }, nullptr);
         return;
     }
     if (_isAbyss) {

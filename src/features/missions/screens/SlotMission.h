@@ -51,6 +51,7 @@ private:
     void BuildRepeat();
     void BuildAchievement();
     void BuildAbyss();
+    void BuildIslands();
     void SetCount(int64_t count, int64_t target, MissionState state);
     void SetState(MissionState state, bool claimable);
     void SetReward(foundation::ResultItem::Target target, int id, int64_t amount);

@@ -3,6 +3,7 @@
 #include "engine/device/PlatformServices.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/Locale.h"
@@ -59,7 +60,15 @@ void LocalNotificationManager::SetNotifications() {
             remind(foundation::TimeControl::getRemainTime(full), "PUSH.ALARM_TITLE_CONTENT_FLYISLAND",
                    "PUSH.ALARM_DESC_CONTENT_FLYISLAND");
         }
-        // TODO(raid): the raid summon stone reminder ("PUSH.ALARM_TITLE_CONTENT_RAID").
+        auto raid = features::RaidDataSet::PlayerRaid;
+        auto raidConst = features::RaidDataSet::GetConst();
+        if (raid && raidConst && raidConst->summon_stone_tick > 0 &&
+            raid->summon_stone < raidConst->summon_stone_count) {
+            int64_t full = raid->last_summon_stone_at +
+                           int64_t(raidConst->summon_stone_count - raid->summon_stone) * raidConst->summon_stone_tick;
+            remind(foundation::TimeControl::getRemainTime(full), "PUSH.ALARM_TITLE_CONTENT_RAID",
+                   "PUSH.ALARM_DESC_CONTENT_RAID");
+        }
     }
     auto idle = features::IdleRewardDataSet::playerIdleRewardBase();
     if (GameOptionManager::GetBool(GameOptionManager::PUSH_IDLE_REWARD_ENABLE, true) && idle &&

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -157,7 +158,7 @@ BBNumber PlayerResource::GetResource(T target) const {
         case T::Mileage:
             return mileage;
         case T::CoastCoin:
-            return 0;  // TODO(starry-coast): the coins of the starry-coast state.
+            return StarryCoastDataSet::Player ? StarryCoastDataSet::Player->coast_coin : 0;
         case T::CorvaneComponentMetal:
             return corvane_component_metal;
         case T::AwakenOrb:

@@ -17,6 +17,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/StageLogic.h"
 #include "foundation/core/CSave.h"
@@ -333,7 +334,9 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
         _player->has_vip_privilege = res.json["has_vip_privilege"].asBool();
     MissionDataSet::SetCanClearViewList(res, true);
     MailDataSet::SetExistNewMail(res.json);
-    // TODO(raid): "is_my_raid_finished";
+    if (res.json.isObject())
+        RaidDataSet::SetIsMyRaidFinished(res.json["is_my_raid_finished"].isBool() &&
+                                         res.json["is_my_raid_finished"].asBool());
     // TODO(collections): the relationship pass and the universal collection of the reply.
     MM::pub(MMKey::RelationshipPassUpdate);
     if (_serverSaveSyncCb) _serverSaveSyncCb();

@@ -4,11 +4,13 @@
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
@@ -58,8 +60,12 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
         GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
     }
-    // TODO(raid): "raid_season", "player_raid". TODO(guild-boss): "player_guild_cash_boss".
-    // TODO(starry-coast): "player_starry_coast".
+    if (r.isObject()) {
+        RaidDataSet::SetRaidSeason(r["raid_season"]);
+        RaidDataSet::SetPlayerRaid(r["player_raid"]);
+        StarryCoastDataSet::SetPlayer(r[PlayerStarryCoast::KEY]);
+    }
+    // TODO(guild-boss): "player_guild_cash_boss".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);

@@ -2,6 +2,7 @@
 
 #include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -18,7 +19,10 @@ void ResultItemPopup::ShowGetResultItemPopup(const std::vector<foundation::Resul
         case ResultItem::Target::Equipment:
             PopupResultItemEquipReward::ShowChain(lines, std::move(closeCb));
             return;
-        // TODO(raid): a familiar opens the raid search result page; until it exists it shows in the reward list.
+        case ResultItem::Target::Familiar:
+            UIManager::show(UI::Type::RaidSearchResult,
+                            PageRaidSearchResult::MakeParam(lines, false, std::move(closeCb)), true);
+            return;
         default:
             UIManager::show(UI::Type::RewardList,
                             PopupRewardList::MakeParam(lines, std::nullopt, std::move(closeCb), false, false, false));

@@ -2,9 +2,6 @@
 // the generic reply steps (merge, collect follow-up, steal results, visits), shop purchases and the boss's end.
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "engine/net/InProcessHttpClient.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
@@ -25,10 +22,10 @@ std::string tables() {
       "boss_mileage_reward":[],"boss_monthly_reward":[],"boss_reward_content":[]}})";
 }
 
-class FarmLogicTest : public testing_support::GameServerTest {
+class FarmLogicTest : public testing_support::ScriptedServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
+        ScriptedServerTest::SetUp();
         FarmLogic::reset();
         FarmDataSet::InitModel(Json::parse(tables()));
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
@@ -38,26 +35,8 @@ protected:
     void TearDown() override {
         FarmDataSet::ClearPlayerFarmPage();
         PlayerDataSet::ClearSessionPlayerForAccountSwitch();
-        GameServerTest::TearDown();
+        ScriptedServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        std::string form;
-        for (auto& [k, v] : request.fields) form += k + "=" + v + "&";
-        forms.push_back(form);
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it == replies.end()) {
-            reply.body = R"({"response":{}})";
-        } else if (it->second.first != 200) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":)" + it->second.second + "}";
-        }
-        return reply;
-    }
-    void settle() { frames(40); }
     void visit200() {
         replies["farm/visit_page"] = {200, R"({"owner_player_farm":{"player_id":200,"assist_received_count":3},
             "owner_land_list":[{"land_index":1,"player_id":200}],"steal_daily":{"steal_daily_remain":4}})"};
@@ -66,8 +45,6 @@ protected:
         sent.clear();
         forms.clear();
     }
-    std::vector<std::string> sent, forms;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(FarmLogicTest, LandIndexesTravelAsJsonText) {

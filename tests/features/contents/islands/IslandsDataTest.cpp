@@ -184,7 +184,8 @@ TEST_F(IslandsDataTest, TheRosterAndItsHeroesHealth) {
     EXPECT_EQ(IslandsDataSet::RosterSlotCount(), 18);
     EXPECT_TRUE(IslandsDataSet::IsPlayerHeroDying(4));
     EXPECT_EQ(IslandsDataSet::GetRosterSelectableHeroIds(), (std::vector<int>{4, 5, 0, 0, 0, 0}));
-    EXPECT_FALSE(IslandsDataSet::IsRosterSelectableFull());
+    // Two of six places are taken; with no owned hero left to place, the roster has nothing more to fill.
+    EXPECT_TRUE(IslandsDataSet::IsRosterSelectableFull());
     EXPECT_FALSE(IslandsDataSet::UpsertPlayerIslandsHero(Json::parse(R"({"hero_id":4,"hp":50})"), 5));
     EXPECT_TRUE(IslandsDataSet::UpsertPlayerIslandsHero(Json::parse(R"({"hero_id":4,"hp":50})"), 4));
     EXPECT_EQ(IslandsDataSet::GetPlayerIslandsHero(4)->max_hp_base, 100) << "an upsert keeps what it does not name";

@@ -2,9 +2,6 @@
 // account switch, the withdrawal, the shop, and a medicine reply that lacks the hero.
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "engine/net/InProcessHttpClient.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
@@ -15,10 +12,10 @@ using engine::Json;
 
 namespace {
 
-class IslandsLogicTest : public testing_support::GameServerTest {
+class IslandsLogicTest : public testing_support::ScriptedServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
+        ScriptedServerTest::SetUp();
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         IslandsLogic::reset();
         IslandsDataSet::ClearPlayerSessionData();
@@ -28,28 +25,8 @@ protected:
     void TearDown() override {
         IslandsDataSet::ClearPlayerSessionData();
         IslandsDataSet::InitModel({});
-        GameServerTest::TearDown();
+        ScriptedServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        std::string form;
-        for (auto& [k, v] : request.fields) form += k + "=" + v + "&";
-        forms.push_back(form);
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it == replies.end()) {
-            reply.body = R"({"response":{}})";
-        } else if (it->second.first != 200) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":)" + it->second.second + "}";
-        }
-        return reply;
-    }
-    void settle() { frames(40); }
-    std::vector<std::string> sent, forms;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(IslandsLogicTest, ThePageFlowLoadsPageMapAndRewardsInOrder) {

@@ -7,6 +7,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/contents/starry_coast/data/RelicType.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -47,9 +48,30 @@ UnitList filter(const UnitList& list, Pred pred) {
 }
 
 bool relicMatches(const CombatUnitInfo& info, TargetBase base) {
-    int want = static_cast<int>(base) - static_cast<int>(TargetBase::RevealRelicType_Aquarius) + 1;
-    // TODO(starry-coast): relic types follow the relic table's numbering once it exists.
-    return info.m_relicType != 0 && info.m_relicType == want;
+    RelicType want = RelicType::NONE;
+    switch (base) {
+        case TargetBase::RevealRelicType_Aquarius:
+            want = RelicType::Aquarius;
+            break;
+        case TargetBase::RevealRelicType_Aries:
+            want = RelicType::Aries;
+            break;
+        case TargetBase::RevealRelicType_Cancer:
+            want = RelicType::Cancer;
+            break;
+        case TargetBase::RevealRelicType_Libra:
+            want = RelicType::Libra;
+            break;
+        case TargetBase::RevealRelicType_Leo:
+            want = RelicType::Leo;
+            break;
+        case TargetBase::RevealRelicType_Gemini:
+            want = RelicType::Gemini;
+            break;
+        default:
+            return false;
+    }
+    return info.m_relicType == static_cast<int>(want);
 }
 
 }  // namespace

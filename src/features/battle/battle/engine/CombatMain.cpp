@@ -25,6 +25,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/startup/logic/GameOptionManager.h"
@@ -77,8 +78,8 @@ CombatMain::CombatMain() {
     InitStage();
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
-    // TODO(farm): the farm boss's states, before "bg/bg_farm.prefab". TODO(guild-boss): the guild boss's and the
-    // guild cash boss's states, before "bg/bg_fogforest.prefab" and "bg/bg_guildCashBoss.prefab".
+    // TODO(guild-boss): the guild boss's and the guild cash boss's states, before "bg/bg_fogforest.prefab" and
+    // "bg/bg_guildCashBoss.prefab".
     for (auto& [mode, make] : registry())
         if (auto s = make(*this)) _fsm.AddState(std::move(s));
     _isInit = true;
@@ -189,10 +190,11 @@ float CombatMain::GetStageExpireTime(StageType type) {
             return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
         case StageType::Abyss:
             return CombatValue::TOWER_INFINITE_EXPIRE_TIME();
-        // TODO(raid): the raid constants' battle_time.
-        // Until the raid exists, its battles take the normal limit rather than none.
-        case StageType::Raid:
-            return CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        case StageType::Raid: {
+            auto constants = RaidDataSet::GetConst();
+            return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)
+                                                           : CombatValue::NORMAL_STAGE_EXPIRE_TIME();
+        }
         case StageType::GuildBoss: {
             auto constants = GuildBossDataSet::GetConst();
             return constants && constants->battle_time > 0 ? static_cast<float>(constants->battle_time)

@@ -11,6 +11,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/Hero.h"
@@ -373,8 +374,10 @@ BBNumber CombatUnitInfo::GetHeroRevealLevelBonus(const CombatUnitInfo& info, Sta
     return snapshot ? snapshot->getEnemyRevealStatBonus(type) : Z;
 }
 
-BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo&, StatType) {
-    // TODO(starry-coast): the bonus of the relics (the player's, or the opponent snapshot's list).
+BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo& info, StatType type) {
+    if (info.ShouldUsePlayerCombatData())
+        return BBNumber(RelicDataSet::GetRelicBonusStat(RelicDataSet::GetPlayerRelic(), info, type));
+    // TODO(arena): the relics of the opponent's snapshot, once it carries them as relic records.
     return Z;
 }
 

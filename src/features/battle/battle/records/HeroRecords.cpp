@@ -36,8 +36,7 @@ UnitInfoRef fromRowIdentity(const HeroModel& row, int level, int grade, int awak
     i->m_scale = 1;
     i->m_atkCooltime = row.atk_cooltime;
     i->m_unitModelId = i->viewIdentifier = row.id;
-    // TODO(starry-coast): the relic type of the hero's reveal row, once relics have their kinds.
-    i->m_relicType = 0;
+    i->m_relicType = HeroRecords::RelicTypeOf(row);
     i->m_combatSkillModel = HeroRecords::SkillFor(row, awake);
     return i;
 }
@@ -51,6 +50,11 @@ void addRowResists(CombatUnitInfo& i, const HeroModel& row) {
 int HeroRecords::PlayerCaptainGrade() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     return captain ? captain->grade : 0;
+}
+
+int HeroRecords::RelicTypeOf(const HeroModel& row) {
+    auto reveal = HeroDataSet::getHeroRevealModel(row.reveal_id);
+    return reveal ? static_cast<int>(reveal->relicType) : 0;
 }
 
 engine::Ref<CombatSkillModel> HeroRecords::SkillFor(const HeroModel& row, int awake) {
@@ -181,8 +185,7 @@ UnitInfoRef HeroRecords::FromTestHero(const TestUnitData& data, int captainGrade
     i->m_skinId = 0;
     i->m_scale = 1;
     i->m_unitModelId = i->viewIdentifier = row->id;
-    // TODO(starry-coast): the relic type of the hero's reveal row.
-    i->m_relicType = 0;
+    i->m_relicType = HeroRecords::RelicTypeOf(*row);
     hero.MakeEquipStatByData(data.weaponTier, data.armorTier, data.accTier);
     auto& b = i->m_baseStat;
     b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());
@@ -224,8 +227,7 @@ UnitInfoRef HeroRecords::PlayerHero(Hero& hero, int level, int captainGrade, Com
     i->m_skinId = hero.set_skin;
     i->m_scale = 1;
     i->m_unitModelId = i->viewIdentifier = row->id;
-    // TODO(starry-coast): the relic type of the hero's reveal row.
-    i->m_relicType = 0;
+    i->m_relicType = HeroRecords::RelicTypeOf(*row);
     hero.UpdateEquipStat();
     auto& b = i->m_baseStat;
     b[StatType::Atk] = hero.CalcBaseAtk(i->m_level, i.get());

@@ -37,6 +37,8 @@ public:
     static int PlayerCaptainGrade();
     /// The skill of a hero row at an awakening: the plain form below awakening 1, the awakened one from it.
     static engine::Ref<CombatSkillModel> SkillFor(const HeroModel& row, int awake);
+    /// The relic type of the hero's reveal row, as the unit record keeps it; none without that row.
+    static int RelicTypeOf(const HeroModel& row);
 };
 
 }  // namespace features

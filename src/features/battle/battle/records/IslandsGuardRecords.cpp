@@ -74,8 +74,7 @@ UnitInfoRef IslandsGuardRecords::MakeGuard(const HeroModel& row, CombatUnitType 
     i->m_skeletonKey = row.GetSkinSkeletonKey(i->m_skinId);
     i->m_scale = 1;
     i->m_unitModelId = i->viewIdentifier = row.id;
-    // TODO(starry-coast): the relic type of the row's reveal row, once relics have their kinds.
-    i->m_relicType = 0;
+    i->m_relicType = HeroRecords::RelicTypeOf(row);
     i->m_combatSkillModel = HeroRecords::SkillFor(row, i->m_awake);
 
     StatMap equip, crest;

@@ -4,6 +4,7 @@
 
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 
@@ -87,6 +88,51 @@ UnitInfoRef MonsterRecords::LevelledMonsterBoss(MonsterModel& row, int adjust, i
     i->m_unitType = CombatUnitType::boss;
     i->m_level = adjust;
     i->m_scale = row.boss_scale;
+    return withTestAtk(i);
+}
+
+UnitInfoRef MonsterRecords::LevelTowerFloorBoss(const LevelTowerFloor& floor) {
+    auto table = LevelTowerDataSet::getFloor(floor.id);
+    const LevelTowerFloor& src = table ? *table : floor;
+    auto i = std::make_shared<CombatUnitInfo>();
+    i->cellIdx = 0;
+    if (auto res = StageDataSet::GetMonsterResourceModel(src.monster_id)) {
+        i->m_unitName = foundation::Locale::get(res->monster_name);
+        i->m_prefabKey = res->prefab_key;
+        i->m_skeletonKey = res->skeleton_key;
+    }
+    i->m_unitType = CombatUnitType::boss;
+    i->m_level = floor.id;
+    i->m_unitGrade = 1;
+    i->m_unitRole = foundation::Role::MeleeDealer;
+    i->m_unitAttribute = src.attribute == foundation::Attribute::NONE ? foundation::Attribute::Normal : src.attribute;
+    i->m_scale = 1;
+    i->m_unitModelId = src.monster_id;
+    i->viewIdentifier = src.monster_id;
+    i->m_atkCooltime = src.atk_cooltime > 0 ? src.atk_cooltime : 1;
+    if (src.combat_skill_id)
+        i->m_combatSkillModel = SkillDataSet::GetSkillModel(src.combat_skill_id, CombatSkillType::Normal);
+    // A stat the table's row leaves at nothing comes from the record sent with the page.
+    auto stat = [](const BBNumber& a, const BBNumber& b) { return a > BBNumber::Zero ? a : b; };
+    i->m_baseStat = {
+        {StatType::Atk, stat(src.base_atk, floor.base_atk)},
+        {StatType::Def, stat(src.base_def, floor.base_def)},
+        {StatType::MaxHp, stat(src.base_life, floor.base_life)},
+        {StatType::Penetration, stat(src.base_penetration, floor.base_penetration)},
+        {StatType::AtkSpd, BBNumber(src.base_atkspd > 0 ? src.base_atkspd : 200.0f)},
+        {StatType::CritProb, BBNumber(src.base_crit_prob)},
+        {StatType::CritMag, BBNumber(src.base_crit_mag)},
+        {StatType::CritRes, BBNumber(src.base_crit_res)},
+        {StatType::SkillProb, BBNumber(src.base_skill_prob)},
+        {StatType::Threat, BBNumber(1)},
+        {StatType::ResistAll, BBNumber(src.base_resist_all)},
+        {StatType::ResistFire, BBNumber(src.base_resist_fire)},
+        {StatType::ResistWater, BBNumber(src.base_resist_water)},
+        {StatType::ResistEarth, BBNumber(src.base_resist_earth)},
+        {StatType::ResistWind, BBNumber(src.base_resist_wind)},
+        {StatType::ResistDebuff, BBNumber(src.base_resist_debuff)},
+        {StatType::ResistCC, BBNumber(src.base_resist_cc)},
+    };
     return withTestAtk(i);
 }
 

@@ -4,6 +4,7 @@
 namespace features {
 
 class MonsterModel;
+struct LevelTowerFloor;
 
 /// The records of the monsters and bosses that the main stage and the fly-island floors fight.
 class MonsterRecords {
@@ -12,12 +13,15 @@ public:
     static UnitInfoRef StageMonster(MonsterModel& row, int stage_idx, int level_adjust, bool is_boss, int cell);
     /// A monster boss grown by the islands boss factor to the power `adjust`.
     static UnitInfoRef LevelledMonsterBoss(MonsterModel& row, int adjust, int cell);
+    /// The boss of a level-tower floor at the floor's level; the table's row of the floor fills what the given
+    /// record lacks.
+    static UnitInfoRef LevelTowerFloorBoss(const LevelTowerFloor& floor);
     // The pet dungeon's boss is made by the pet dungeon's ready state.
-    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo); TODO(towers): the
-    // level-tower floor boss. TODO(abyss): the abyss boss with its armour cut. The wasteland boss is made by its ready
-    // state. The magicite mine's crystals are made by its stage row. TODO(farm): the farm boss. The guild boss is made
-    // by the guild boss data set. TODO(guild-boss): the guild cash boss. TODO(event-contents): the event dungeon's
-    // floor boss. TODO(raid): the raid boss with the raid's remaining health.
+    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo). TODO(abyss): the
+    // abyss boss with its armour cut. The wasteland boss is made by its ready state. The magicite mine's crystals are
+    // made by its stage row. The farm boss is made by its ready state. The guild boss is made by the guild boss data
+    // set. TODO(guild-boss): the guild cash boss. TODO(event-contents): the event dungeon's floor boss. The raid boss,
+    // with the raid's remaining health, is made by the raid data set.
 };
 
 }  // namespace features

@@ -11,6 +11,7 @@
 #include "features/battle/battle/field/CombatManager.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -172,6 +173,8 @@ void CombatAttackInfo::ExecAction() {
     bool dead = dealt > zero ? t.TakeDmgAndCheckDie(&a, dealt, true) : false;
     targetDeadResult = dead;
     CombatLogManager::AddActionLog(a, t, *this, deferred, dealt);
+    if (dealt > zero && a.unit_group && a.unit_group->groupType == GroupType::player)
+        AbyssDungeonDataSet::LogDuckCombatDamage(dealt);
     if (dead) {
         t.CheckTriggerAction(CheckTrigger::OnDeadlyDamage);
         dead = t.stat->curHp() <= zero;

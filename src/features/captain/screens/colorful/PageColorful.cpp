@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -14,6 +15,9 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/colorful/PopupColorfulChoice.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
+#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -91,8 +95,7 @@ void PageColorful::onCreate() {
     tBtn_Atlas->onClick.add(*this, [] {
         ColorSkinLogic::AtlasPage([] { UIManager::show(UI::Type::ColorfulIllustration, nullptr, true); });
     });
-    // TODO(farm): the farm boss battle (FarmLogic::BattlePage, then the farm lobby) returns here resumed.
-    tBtn_Relic->gameObject().setActive(false);
+    tBtn_Relic->onClick.add(*this, [this] { OnClickRelic(); });
     tBtn_Gift->onClick.add(
         *this, [] { UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(ColorSkinGiftPackageId)); });
     _tBtn_ActionSmelt->onClick.add(*this, [this] { OnClickSmelt(); });
@@ -333,6 +336,20 @@ void PageColorful::OnClickMileage() {
                                     PopupRewardList::MakeParam(*list, std::nullopt, nullptr, false, false, false));
                         });
                     }));
+}
+
+void PageColorful::OnClickRelic() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::Farm)) {
+        ContentsDataSet::PlayToastContentsUnlock(ContentsType::Farm);
+        return;
+    }
+    // The farm boss's page comes back here, resumed, when it is left.
+    _isTransitionToFarmBattle = true;
+    FarmLogic::BattlePage([] {
+        CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::FarmReady, PartyType::Farm,
+                                                                   UI::Type::PageWorldmapFarmBattle,
+                                                                   PageWorldmapFarmBattle::MakeParam(true)));
+    });
 }
 
 void PageColorful::onBack() {

@@ -100,6 +100,8 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    /// The farm boss: its page in the lobby, once the farm data is fresh; locked, a toast.
+    void OnClickRelic();
     void onBack() override;
     void onDeactivate() override;
 

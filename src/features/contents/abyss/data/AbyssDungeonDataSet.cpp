@@ -704,4 +704,28 @@ BBNumber AbyssDungeonDataSet::GetDuckAbyssBonus(StatType type) {
     return BBNumber(MultiplierToBonusDecimal(CalcDuckAbyssBonusMultiplierByRate(_abyssDuckPanel.get(), rate)));
 }
 
+void AbyssDungeonDataSet::LogDuckCombatDamage(const BBNumber& damage) {
+    if (!(damage > BBNumber::Zero) || !_abyssDuckPanel) return;
+    // Lines for the editor only: a built game writes nothing for a hit.
+    if (CombatMain::IsAbyssMode())
+        Log::iEditor(LOG_TAG_DUCK_ABYSS, damage, LogDuckAbyssCombatDamage(*_abyssDuckPanel, damage));
+    else if (CombatMain::gameMode() == GameMode::Stage || CombatMain::gameMode() == GameMode::StageBoss)
+        Log::iEditor(LOG_TAG_DUCK_MAIN_WORLD, damage, LogDuckMainWorldCombatDamage(*_abyssDuckPanel, damage));
+}
+
+BBNumber AbyssDungeonDataSet::LogDuckAbyssCombatDamage(const AbyssDuckPanel& panel, const BBNumber& damage) {
+    float rate = 0;
+    int atkFloor = 0, penFloor = 0;
+    TryGetDuckAbyssBonusConfig(StatType::Atk, rate, atkFloor);
+    TryGetDuckAbyssBonusConfig(StatType::Penetration, rate, penFloor);
+    if (!IsDuckAbyssBonusFloorActive(atkFloor) && !IsDuckAbyssBonusFloorActive(penFloor)) return damage;
+    float m = CalcDuckAbyssBonusMultiplier(&panel, StatType::Atk);
+    return m > 1 ? damage / BBNumber(m) : damage;
+}
+
+BBNumber AbyssDungeonDataSet::LogDuckMainWorldCombatDamage(const AbyssDuckPanel& panel, const BBNumber& damage) {
+    float m = CalcDuckMainWorldAtkMultiplier(&panel);
+    return m > 1 ? damage / BBNumber(m) : damage;
+}
+
 }  // namespace features

@@ -183,6 +183,15 @@ public:
     static bool IsDuckAbyssBonusFloorActive(int floorNeeded);
     static BBNumber GetDuckMainWorldAtkBonus();
     static BBNumber GetDuckAbyssBonus(foundation::StatType type);
+    static constexpr const char* LOG_TAG_DUCK_MAIN_WORLD = "chaging_!!!深渊鸭霸加成-主世界";
+    static constexpr const char* LOG_TAG_DUCK_ABYSS = "chaging_!!!深渊鸭霸加成-深渊";
+    /// A hit of the player's party, for the trace log: what it would have dealt without the altar's share. It
+    /// changes nothing in the battle.
+    static void LogDuckCombatDamage(const BBNumber& damage);
+    /// The hit without the altar's share inside the abyss (the hit itself when the altar adds nothing there).
+    static BBNumber LogDuckAbyssCombatDamage(const AbyssDuckPanel& panel, const BBNumber& damage);
+    /// The same for the main stages.
+    static BBNumber LogDuckMainWorldCombatDamage(const AbyssDuckPanel& panel, const BBNumber& damage);
 
     /// Forgets everything (tests and a new login).
     static void reset();

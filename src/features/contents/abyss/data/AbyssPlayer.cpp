@@ -125,9 +125,19 @@ bool PlayerAbyssRollbackReward::HasAnyReward() const {
 void AbyssDuckPanelSlot::setdata(const Json& json) {
     Bean::setdata(json);
     if (!json.isObject()) return;
-    rune_instance_id = longOf(json, "rune_instance_id");
-    rune_id = intOf(json, "rune_id");
-    rune_config_id = intOf(json, "rune_config_id");
+    rune_instance_id = ParseNullableLong(json, "rune_instance_id");
+    rune_id = ParseNullableInt(json, "rune_id");
+    rune_config_id = ParseNullableInt(json, "rune_config_id");
+}
+
+int64_t AbyssDuckPanelSlot::ParseNullableLong(const Json& json, const char* key) {
+    if (!json.contains(key) || json[key].isNull()) return 0;
+    return longOf(json, key);
+}
+
+int AbyssDuckPanelSlot::ParseNullableInt(const Json& json, const char* key) {
+    if (!json.contains(key) || json[key].isNull()) return 0;
+    return intOf(json, key);
 }
 
 namespace {

@@ -148,6 +148,9 @@ struct AbyssDuckPanelSlot : Bean {
     /// The rune ids are read by hand: missing or null is 0.
     void setdata(const engine::Json& json) override;
     bool HasInlaidRune() const { return rune_instance_id > 0; }
+    /// A member read as a number; missing or JSON null gives 0.
+    static int64_t ParseNullableLong(const engine::Json& json, const char* key);
+    static int ParseNullableInt(const engine::Json& json, const char* key);
 };
 
 /// The spirit altar as the server sends it.

@@ -170,4 +170,24 @@ struct AbyssDuckSlotBuffModel : Bean {
     BEAN_FIELDS(id, min_slot, max_slot, atk)
 };
 
+/// The altar's essence by slot range; a table of the game server, not loaded by the client.
+struct AbyssDuckExtractModel : Bean {
+    int id = 0, min_slot = 0, max_slot = 0, abyss_extract = 0;
+    BEAN_FIELDS(id, min_slot, max_slot, abyss_extract)
+};
+
+/// The altar's states by essence gathered; a table of the game server, not loaded by the client.
+struct AbyssDuckOverlordStateModel : Bean {
+    int need_extract = 0, state_id = 0;
+    std::string name;
+    BEAN_FIELDS(need_extract, state_id, name)
+};
+
+/// The look's size steps; a table of the game server, not loaded by the client.
+struct AbyssDuckRandomSizeVariationModel : Bean {
+    int cm_value = 0;
+    float scale_ratio = 0;
+    BEAN_FIELDS(cm_value, scale_ratio)
+};
+
 }  // namespace features

@@ -15,6 +15,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
@@ -53,6 +54,64 @@ void ObjAbyssRune::BuildInfo(int runeId) {
         tBg->gameObject().setLocalScale({1, 1, 1});
         UIUtility::SetQualityColor(&*tBg, row->quality);
     }
+}
+
+// ---- a pick box's rune ----
+
+ParamRef SlotResultItemRune::MakeParam(const Ref<RuneModel>& rune, int count, ClickCb clickCb, bool locked,
+                                       int lockFloor) {
+    auto p = makeParam();
+    if (rune) p->set("runeModel", rune);
+    p->set("runeCount", count);
+    if (clickCb) p->set("clickCb", std::move(clickCb));
+    p->set("runePickLocked", locked);
+    p->set("runeLockFloorForText", lockFloor);
+    return p;
+}
+
+void SlotResultItemRune::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    _runeLockTextTemplate = Locale::get("ABYSS_RESULTITEM_RUNE_LOCK");
+    _thisBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void SlotResultItemRune::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    if (!isInit) OnCreate();
+    _runeModel = param.getOr<Ref<RuneModel>>("runeModel", nullptr);
+    _runeCount = param.getOr<int>("runeCount", 0);
+    _clickCb = param.getOr<ClickCb>("clickCb", nullptr);
+    _runePickLocked = param.getOr<bool>("runePickLocked", false);
+    _runeLockFloorForText = param.getOr<int>("runeLockFloorForText", 0);
+    BuildRuneInfo();
+    BuildRuneLockUi();
+}
+
+void SlotResultItemRune::BuildRuneInfo() {
+    if (!_runeModel) return;
+    tObjAbyssRune->BuildInfo(_runeModel->id);
+    tText_Count->setText(std::to_string(_runeCount));
+    if (tText_Name) tText_Name->setText(_runeModel->name);
+}
+
+void SlotResultItemRune::BuildRuneLockUi() {
+    lock_Obj->setActive(_runePickLocked);
+    bool withText = _runePickLocked && !_runeLockTextTemplate.empty();
+    text_runeLock->gameObject().setActive(withText);
+    if (withText)
+        text_runeLock->setText(
+            Locale::format(_runeLockTextTemplate, {foundation::ZUtil::commaNotation(_runeLockFloorForText)}));
+    _thisBtn->interactable = !_runePickLocked;
+}
+
+void SlotResultItemRune::BuildIsSelect(bool isSelect) {
+    CustomSlotInterface::BuildIsSelect(isSelect);
+    tselect->setActive(isSelect);
+}
+
+void SlotResultItemRune::OnClickThisBtn() {
+    if (_runePickLocked) return;
+    if (_runeModel && _clickCb) _clickCb(idx, _runeModel->id);
 }
 
 // ---- effect texts ----

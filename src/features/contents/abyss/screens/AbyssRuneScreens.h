@@ -31,6 +31,37 @@ public:
     void BuildInfo(int runeId);
 };
 
+/// One rune a pick box offers: its icon, the amount, its name, and, while the player's abyss progress holds it back,
+/// a lock with the floor that frees it. A held-back rune cannot be chosen.
+class SlotResultItemRune : public CustomSlotInterface {
+    COMPONENT(SlotResultItemRune)
+public:
+    using ClickCb = std::function<void(int index, int runeId)>;
+    VIEW(engine::GameObject, tselect);
+    VIEW(ObjAbyssRune, tObjAbyssRune);
+    VIEW(engine::Button, _thisBtn);
+    VIEW(engine::Label, tText_Count);
+    VIEW_OPTIONAL(engine::Label, tText_Name);
+    VIEW(engine::GameObject, lock_Obj);
+    VIEW(engine::Label, text_runeLock);
+
+    static ParamRef MakeParam(const Ref<RuneModel>& rune, int count, ClickCb clickCb, bool locked = false,
+                              int lockFloor = 0);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void BuildIsSelect(bool isSelect) override;
+    void BuildRuneInfo();
+    void BuildRuneLockUi();
+    void OnClickThisBtn();
+
+    Ref<RuneModel> _runeModel;
+    int _runeCount = 0;
+    ClickCb _clickCb;
+    std::string _runeLockTextTemplate;
+    bool _runePickLocked = false;
+    int _runeLockFloorForText = 0;
+};
+
 /// How rune effects read, the same on a rune and in the layers' totals.
 struct AbyssRuneEffectText {
     static bool IsReduction(const std::string& effect) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/animation/Tween.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
@@ -153,6 +154,13 @@ void SlotResultRewardRuneDuckBtn::RequestExtractRune() {
 void ObjAbyssDuckRuneList::OnCreate(PageAbyssDuck& page) {
     _pageAbyssDuck = &page;
     _closeBtn->onClick.add(*this, [this] { OnDeactivate(); });
+    auto& sheet = *_sheet;
+    sheet.setLocalScale({0.92f, 0.92f, 1});
+    engine::tween::scaleTo(sheet, {1, 1, 1}, 0.18f);
+    auto& manager = sheet.addComponent<DoTweenAnimationManager>();
+    manager.onEnableBehaviour = 2;
+    manager.setEnabled(false);
+    _doTweenManager = manager.handle<DoTweenAnimationManager>();
     _tempSlot->gameObject().setActive(false);
     _scroll->onFill = [](engine::GameObject& obj, int i) {
         auto* slot = obj.getComponent<SlotResultRewardBtn>();
@@ -178,9 +186,13 @@ ParamRef ObjAbyssDuckRuneList::MakeRuneParam(const AbyssDuckAvailableRune& rune,
 void ObjAbyssDuckRuneList::OnActivate() {
     BuildScroll(false);
     gameObject().setActive(true);
+    if (auto* tween = _doTweenManager.tryGet()) tween->setEnabled(true);
 }
 
-void ObjAbyssDuckRuneList::OnDeactivate() { gameObject().setActive(false); }
+void ObjAbyssDuckRuneList::OnDeactivate() {
+    gameObject().setActive(false);
+    if (auto* tween = _doTweenManager.tryGet()) tween->setEnabled(false);
+}
 
 void ObjAbyssDuckRuneList::BuildScroll(bool refresh) {
     int n = static_cast<int>(D::GetAbyssDuckAvailableRuneList().size());

@@ -15,6 +15,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
@@ -63,7 +64,10 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotResultRewardBtn, _tempSlot);
     VIEW(engine::Button, _closeBtn);
+    VIEW(engine::GameObject, _sheet);
     PageAbyssDuck* _pageAbyssDuck = nullptr;
+    /// Grows the sheet in each time the panel shows.
+    engine::Handle<DoTweenAnimationManager> _doTweenManager;
 
     void OnCreate(PageAbyssDuck& page);
     void OnActivate();

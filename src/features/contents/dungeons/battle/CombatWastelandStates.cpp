@@ -46,43 +46,6 @@ using foundation::StatType;
 
 namespace {
 
-UnitInfoRef bossInfo(WastelandBossModel& row) {
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
-    info->m_unitName = row.getName();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::wasteland_boss;
-    info->m_unitAttribute = row.attribute;
-    info->m_unitModelId = row.id;
-    if (auto resource = row.GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = row.atk_cooltime;
-    auto& s = info->m_baseStat;
-    s[StatType::Atk] = BBNumber(row.base_atk);
-    s[StatType::Def] = BBNumber(row.base_def);
-    s[StatType::MaxHp] = BBNumber(row.base_life);
-    s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
-    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
-    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
-    s[StatType::CritRes] = BBNumber(row.base_crit_res);
-    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
-    return info;
-}
-
 CombatUnitView* viewOf(CombatUnit& unit) {
     return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
 }
@@ -174,16 +137,6 @@ void WastelandBossUnit::InitBossAnim() {
     bossAnimController = view ? dynamic_cast<WastelandBossController*>(view->controller()) : nullptr;
 }
 
-bool WastelandBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
-    if (!CombatMain::isPlaying() || !IsAlive()) return false;
-    if (addHitCount) AddHitCount(1);
-    if (damage > maximumDmg) maximumDmg = damage;
-    totalDmg += damage;
-    UpdateLevel();
-    SetBossHp(GetCurLeftHp());
-    return false;
-}
-
 void WastelandBossUnit::UpdateLevel() {
     int steps = 0;
     while (totalDmg > prevTotalDmg + nextLevelDmg) {
@@ -203,14 +156,7 @@ void WastelandBossUnit::SetBerserk() {
     if (stat) stat->SetStatForce(StatType::AtkSpd, GetBaseStat(StatType::AtkSpd) * BBNumber(BERSERK_ATKSPD_FACTOR));
 }
 
-void WastelandBossUnit::DoNormalAttack() {
-    CombatUnit* t = target_unit.tryGet();
-    if (!CheckAttackAvailable(t)) return;
-    auto keep = shared_from_this();
-    SetDir(t);
-    AddAtkCount(1);
-    LevelAttackInfo(*this, *t, WastelandDataSet::GetWastelandBossAtk(bossBaseAtk, curLevel)).ExecAction();
-}
+BBNumber WastelandBossUnit::LevelBlow() const { return WastelandDataSet::GetWastelandBossAtk(bossBaseAtk, curLevel); }
 
 void WastelandBossUnit::DoDie() {
     CombatUnit::DoDie();
@@ -225,48 +171,30 @@ void WastelandBossUnit::DoDie() {
 
 // ---- the states ----
 
-void CombatWastelandReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+void CombatWastelandReadyState::BeforeGroups(CombatMain& main) {
+    if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
 }
 
-void CombatWastelandReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
-}
-
-engine::Routine CombatWastelandReadyState::ReadyRoutine(CombatWastelandReadyState* self) {
-    co_await engine::seconds(0);
-    auto* main = self->combatMain;
-    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
-    main->m_enemyGroup.ResetCombatGroup();
-    co_await main->loadBgObject(WASTELAND_BG_KEY);
-    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    main->UpdateHeroGroup(PartyType::Wasteland, true);
+bool CombatWastelandReadyState::PlaceBoss(CombatMain& main) {
     auto row = WastelandDataSet::GetWastelandBossModel(WastelandDataSet::BOSS_ID);
     if (!row) {
-        // Without the golem's row there is nothing to fight: back to the wasteland's page.
         Log::e(
             fmt::format("[CombatWastelandReadyState] the wasteland tables have no boss {}", WastelandDataSet::BOSS_ID));
-        LoadingManager::endLoading(LoadingType::Common);
-        enterWastelandLobby();
-        co_return;
+        return false;
     }
-    main->UpdateEnemyGroup({bossInfo(*row)}, GroupType::enemy_monster);
-    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    main.UpdateEnemyGroup({LevelBossUnitInfo(*row, CombatUnitType::wasteland_boss)}, GroupType::enemy_monster);
+    const auto& units = main.m_enemyGroup.GetAllUnitList();
     if (!units.empty())
         if (auto* boss = dynamic_cast<WastelandBossUnit*>(units.front().tryGet())) {
             boss->SetBossBaseStat(BBNumber(row->base_life), BBNumber(row->base_atk));
             boss->InitBossAnim();
             if (boss->bossAnimController) boss->bossAnimController->PlayReadyState();
         }
-    main->changeFSMState(GameMode::Wasteland);
+    return true;
 }
 
-void CombatWastelandReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
-}
+// Without the golem's row there is nothing to fight: back to the wasteland's page.
+void CombatWastelandReadyState::LeaveWithoutBoss() { enterWastelandLobby(); }
 
 WastelandBossUnit* CombatWastelandState::boss() const {
     const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
@@ -274,58 +202,41 @@ WastelandBossUnit* CombatWastelandState::boss() const {
 }
 
 void CombatWastelandState::OnBegin(const foundation::FSMParam* param) {
-    platform::PluginManager::LogEvent("log_game_mode_wasteland_combat", false);
-    CombatState::OnBegin(param);
     Log::i(param ? "CombatWastelandState :: OnBegin()" : "CombatWastelandState :: OnBegin() param is null");
-    _reported = false;
     curBossUnit = nullptr;
-    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
-    combatMain->startRoutine(FightRoutine(this));
+    LevelBossFightState::OnBegin(param);
 }
 
-engine::Routine CombatWastelandState::FightRoutine(CombatWastelandState* self) {
-    auto* main = self->combatMain;
+bool CombatWastelandState::SavedFastMode() const {
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    return useFastMode;
+}
+
+void CombatWastelandState::ShowFightScreens() {
+    auto* main = combatMain;
     if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
     UIManager::show(
         UI::Type::BattleInfo,
         UIBattleInfo::MakeParam(BattleInfoType::WastelandBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
         true);
-    self->curBossUnit = self->boss();
-    if (self->curBossUnit) {
-        if (self->curBossUnit->bossAnimController) self->curBossUnit->bossAnimController->PlayInit();
-        auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared());
-        UIManager::show(UI::Type::BossMain_Wasteland,
-                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss),
-                                                        foundation::Locale::get("WASTELAND.STEELGOLEM"), 2, 1, true));
-    }
-    LoadingManager::endLoading(LoadingType::Common);
-    co_await engine::seconds(3);
-    main->CombatBegin();
-    main->SetStagePlay(StageType::Wasteland);
-    self->SetFastMode(useFastMode);
+    curBossUnit = boss();
+    if (!curBossUnit) return;
+    if (curBossUnit->bossAnimController) curBossUnit->bossAnimController->PlayInit();
+    ShowBossBar(foundation::Locale::get("WASTELAND.STEELGOLEM"));
+}
+
+void CombatWastelandState::AfterBegin() {
     if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 
 void CombatWastelandState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
-void CombatWastelandState::clear(bool isTestCombatMode) {
-    CombatState::clear(isTestCombatMode);
-    if (!isTestCombatMode) BattleEnd(boss() ? boss()->curLevel : 1);
-}
-
-void CombatWastelandState::defeat(bool isTestCombatMode) {
-    CombatState::defeat(isTestCombatMode);
-    if (!isTestCombatMode) BattleEnd(boss() ? boss()->curLevel : 1);
-}
+void CombatWastelandState::Report() { BattleEnd(boss() ? boss()->curLevel : 1); }
 
 void CombatWastelandState::BattleEnd(int bossLevel) {
-    if (_reported) return;
-    _reported = true;
     if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
     auto* log = CombatLogManager::getCurLog(&combatMain->m_playerGroup);
     BBNumber damages[6] = {BBNumber::Zero, BBNumber::Zero, BBNumber::Zero,
@@ -348,9 +259,7 @@ void CombatWastelandState::BattleEnd(int bossLevel) {
 }
 
 void CombatWastelandState::OnEnd() {
-    CombatState::OnEnd();
-    UIManager::hide(UI::Type::BossMain_Wasteland);
-    UIManager::hide(UI::Type::BattleInfo);
+    LevelBossFightState::OnEnd();
     curBossUnit = nullptr;
 }
 

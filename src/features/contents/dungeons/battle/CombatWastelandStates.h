@@ -2,10 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/routines/Routine.h"
-#include "features/battle/battle/engine/CombatState.h"
-#include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/view/TarrantAnimController.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
@@ -32,7 +30,7 @@ public:
 
 /// The golem of the wasteland. Damage never kills it: each time the damage fills its current bar it climbs a level,
 /// with a bar and a blow 10 % bigger than the last; above level 99 it goes berserk and swings half again as fast.
-class WastelandBossUnit : public LevelingBossUnit {
+class WastelandBossUnit : public DamageClimbBossUnit {
 public:
     static constexpr int MAX_LEVEL_UP_PER_HIT = 10001;
     static constexpr int BERSERK_LEVEL = 99;
@@ -42,53 +40,59 @@ public:
     bool isBerserkMode = false;
 
     WastelandBossUnit();
-    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
-    void DoNormalAttack() override;
     void DoDie() override;
     void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
     void InitBossAnim();
     /// Climbs as many levels as the damage taken covers (bounded per hit); each level-up lengthens the fight.
-    void UpdateLevel();
+    void UpdateLevel() override;
+
+protected:
+    BBNumber LevelBlow() const override;
 
 private:
     void SetBerserk();
 };
 
 /// Prepares the wasteland: the ship, the wasteland party and the sleeping golem on the wasteland background.
-class CombatWastelandReadyState : public CombatState {
+class CombatWastelandReadyState : public LevelBossReadyState {
 public:
     static constexpr const char* WASTELAND_BG_KEY = "bg/bg_wasteland.prefab";
     CombatWastelandReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::WastelandReady, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
+        : LevelBossReadyState(root, GameMode::WastelandReady, stateType, combatType) {}
 
-private:
-    static engine::Routine ReadyRoutine(CombatWastelandReadyState* self);
+protected:
+    const char* BackgroundKey() const override { return WASTELAND_BG_KEY; }
+    PartyType Party() const override { return PartyType::Wasteland; }
+    GameMode FightMode() const override { return GameMode::Wasteland; }
+    void BeforeGroups(CombatMain& main) override;
+    bool PlaceBoss(CombatMain& main) override;
+    void LeaveWithoutBoss() override;
 };
 
 /// The timed fight against the golem. Every ending is reported as a win with the bars emptied, each hero's damage,
 /// the captain's and the greatest hit.
-class CombatWastelandState : public CombatState {
+class CombatWastelandState : public LevelBossFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "wasteland_fastmode_state";
     static inline bool useFastMode = false;
     WastelandBossUnit* curBossUnit = nullptr;
 
     CombatWastelandState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::Wasteland, stateType, combatType) {}
+        : LevelBossFightState(root, GameMode::Wasteland, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
-    void clear(bool isTestCombatMode) override;
-    void defeat(bool isTestCombatMode) override;
     void SetFastMode(bool isFastMode) override;
+    /// Sends the report of a fight that reached `bossLevel`.
     void BattleEnd(int bossLevel);
 
+protected:
+    void ShowFightScreens() override;
+    bool SavedFastMode() const override;
+    void AfterBegin() override;
+    void Report() override;
+
 private:
-    static engine::Routine FightRoutine(CombatWastelandState* self);
     WastelandBossUnit* boss() const;
-    bool _reported = false;
 };
 
 void installWastelandBattle();

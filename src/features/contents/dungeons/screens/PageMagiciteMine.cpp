@@ -95,9 +95,7 @@ void PageMagiciteMine::onCreate() {
             });
         });
     }
-    // TODO(towers): the way into the level tower (LevelTowerLogic::EnterLevelTower); its button stays hidden until
-    // the level tower's page exists.
-    if (_levelTowerBtn) _levelTowerBtn->gameObject().setActive(false);
+    if (_levelTowerBtn) _levelTowerBtn->onClick.add(*this, [] { LevelTowerLogic::EnterLevelTower(); });
     _buyTicketBtn->onClick.add(*this,
                                [this] { UIManager::show(UI::Type::PayAdv, PopupPayAdv::MakeParam(*this, *this)); });
     _sweepBtn->onClick().add(*this, [this] { OnClickSweepBtn(); });
@@ -123,6 +121,8 @@ void PageMagiciteMine::onActivate(const ParamRef& param) {
         _stageListMove->SetData(&_stageNumbers,
                                 _stageNumbers.empty() ? std::nullopt : std::optional<int>(_stageNumbers.front()));
     }
+    // The way into the level tower shows once the level tower is open to the player.
+    if (_levelTowerBtn) _levelTowerBtn->gameObject().setActive(ContentsDataSet::IsLevelTowerUnlock());
     BuildEvent();
     BuildTicket();
     BuildDailyBonus();

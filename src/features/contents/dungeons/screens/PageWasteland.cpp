@@ -6,6 +6,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
@@ -148,6 +149,7 @@ void PageWasteland::onCreate() {
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _rewardBtn->onClick.add(*this, [this] { OnClickRewardBtn(); });
     _formationBtn->onClick.add(*this, [this] { OnClickFormationBtn(); });
+    _familiarBtn->_thisBtn->onClick.add(*this, [this] { onClickFamiliarBtn(); });
     _bestInfoBtn->onClick.add(*this, [this] { OnClickBestInfoBtn(); });
     _challengeBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
@@ -157,12 +159,21 @@ void PageWasteland::onCreate() {
 
 void PageWasteland::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
+    _familiarBtn->onActivate();
     BuildRemainTimer();
     BuildBestInfo();
     BuildRanking();
+    _familiarBtn->Build(PartyType::Wasteland);
 }
 
-void PageWasteland::onDeactivate() { PageWorldmapContents::onDeactivate(); }
+void PageWasteland::onDeactivate() {
+    PageWorldmapContents::onDeactivate();
+    _familiarBtn->onDeactivate();
+}
+
+void PageWasteland::onClickFamiliarBtn() {
+    UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::Wasteland));
+}
 
 void PageWasteland::BuildRemainTimer() {
     auto period = WastelandDataSet::GetPlayerWasteland();

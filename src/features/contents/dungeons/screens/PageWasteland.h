@@ -5,6 +5,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "features/battle/screens/UIBattleResultBase.h"
+#include "features/companions/screens/familiar/FamiliarWidgets.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/lobby/ContentLobby.h"
 #include "features/heroes/screens/ObjHeroGradeGrid.h"
@@ -78,6 +79,7 @@ public:
     VIEW(engine::Label, _remainTimeText);
     VIEW(engine::Button, _rewardBtn);
     VIEW(engine::Button, _formationBtn);
+    VIEW(ObjFamiliarButton, _familiarBtn);
     VIEW(engine::Label, _bestLevelText);
     VIEW(engine::Label, _bestDamageText);
     VIEW_LIST(SlotFormationPos, _bestHeroImageList);
@@ -99,6 +101,8 @@ public:
     void OnCompleteRemainTime();
     void OnClickRewardBtn();
     void OnClickFormationBtn();
+    /// The familiars of the wasteland party.
+    void onClickFamiliarBtn();
     void OnClickBestInfoBtn();
     void OnClickRankingBtn();
 

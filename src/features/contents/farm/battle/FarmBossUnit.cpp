@@ -12,6 +12,7 @@
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "foundation/session/SoundManager.h"
 
@@ -36,9 +37,10 @@ void FarmBossUnit::SetMonsterLevelMax(int cap) {
 }
 
 void FarmBossUnit::InitBossAnim() {
-    // TODO(dungeons): the figure's wasteland boss controller (ready, wake-up and shut-down clips); none until it
-    // exists, and the boss plays the clips every figure has.
-    bossAnimController = nullptr;
+    // The figure plays through the golem's controller (asleep, waking, switched off); a figure made without it
+    // leaves the boss with the clips every figure has.
+    auto* view = unitView ? FigureProvider::ViewOf(unitView.get()) : nullptr;
+    bossAnimController = view ? dynamic_cast<WastelandBossController*>(view->controller()) : nullptr;
 }
 
 bool FarmBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {

@@ -146,6 +146,8 @@ public:
     static int GetRosterHeroId(int slot);
     static bool IsRosterHero(int heroId);
     static std::vector<Ref<Hero>> GetRosterPickerHeroes(bool excludeBanned);
+    /// The owned heroes that may join the roster this season.
+    static std::vector<int> GetRosterEligibleHeroIds();
     static const std::vector<Ref<::features::PlayerIslandsHero>>& PlayerIslandsHeroList() {
         return _playerIslandsHeroList;
     }

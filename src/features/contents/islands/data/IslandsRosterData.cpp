@@ -52,7 +52,8 @@ bool IslandsDataSet::IsRosterSelectableFull() {
     int n = RosterSelectableCount();
     if (n < 1) return true;
     auto ids = GetRosterSelectableHeroIds();
-    return IslandsRosterRules::IsFull(&ids, n);
+    // A player who owns fewer heroes that may join than there are places is full once all of them are placed.
+    return IslandsRosterRules::IsFullOfEligible(&ids, n, GetRosterEligibleHeroIds());
 }
 
 int IslandsDataSet::GetRosterHeroId(int slot) {
@@ -64,6 +65,12 @@ int IslandsDataSet::GetRosterHeroId(int slot) {
 bool IslandsDataSet::IsRosterHero(int heroId) {
     if (heroId < 1) return false;
     return std::any_of(_rosterList.begin(), _rosterList.end(), [&](const auto& p) { return p->hero_id == heroId; });
+}
+
+std::vector<int> IslandsDataSet::GetRosterEligibleHeroIds() {
+    std::vector<int> ids;
+    for (auto& hero : GetRosterPickerHeroes(true)) ids.push_back(hero->hero_id);
+    return ids;
 }
 
 std::vector<Ref<Hero>> IslandsDataSet::GetRosterPickerHeroes(bool excludeBanned) {

@@ -1,6 +1,7 @@
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/battle/data/BattleParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -205,6 +206,22 @@ bool IslandsRosterRules::IsFull(const std::vector<int>* heroIds, int rosterSlotC
     if (static_cast<int>(ids.size()) != rosterSlotCount) return false;
     std::sort(ids.begin(), ids.end());
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+bool IslandsRosterRules::IsFullOfEligible(const std::vector<int>* heroIds, int n, const std::vector<int>& eligible) {
+    if (IsFull(heroIds, n)) return true;
+    if (!heroIds || n <= 0) return false;
+    std::vector<int> placed;
+    for (int id : *heroIds)
+        if (id > 0) placed.push_back(id);
+    std::sort(placed.begin(), placed.end());
+    if (std::adjacent_find(placed.begin(), placed.end()) != placed.end()) return false;
+    std::vector<int> wanted(eligible.begin(), eligible.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::erase_if(wanted, [](int id) { return id < 1; });
+    if (static_cast<int>(wanted.size()) >= n) return false;
+    return std::includes(placed.begin(), placed.end(), wanted.begin(), wanted.end());
 }
 
 bool IslandsRosterRules::CanSelectHero(const std::vector<int>* selected, int currentSlot, int n, int heroId,

@@ -118,6 +118,10 @@ public:
     static int ClampSlotCount(int rosterSlotCount) { return std::clamp(rosterSlotCount, 0, MaxSlotCount); }
     static IslandsRosterSlotState ResolveSlotState(int slot, int rosterSlotCount, int heroId);
     static bool IsFull(const std::vector<int>* heroIds, int rosterSlotCount);
+    /// Full as above, or, for a player who owns fewer heroes that may join than there are places, once every such
+    /// hero is placed; a player with none to place has nothing left to fill.
+    static bool IsFullOfEligible(const std::vector<int>* heroIds, int rosterSlotCount,
+                                 const std::vector<int>& eligibleHeroIds);
     static bool CanSelectHero(const std::vector<int>* selectedHeroIds, int currentSlot, int rosterSlotCount, int heroId,
                               bool isBanned);
     static IslandsRosterView ResolveView(bool rosterConfirmed, bool isSelectableFull) {

@@ -14,6 +14,7 @@
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/shop/screens/chain/PopupChainPackage.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -147,8 +148,31 @@ void PageWorldmapIsland::onCreate() {
     Btn_Home->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     Btn_Close->onClick.add(*this, [this] { onBack(); });
     _revenueBtn->onClick.add(*this, [] { showKeep(UI::Type::PopupIslandRevenueReward); });
-    // TODO(islands): the party slots, roster, reports, shop, pass, ranking, gift and difficulty screens open from
-    // these buttons once they are built; the buttons stay hidden until then.
+    _shopBtn->onClick.add(*this, [] { IslandsLogic::ShopPage([] { showKeep(UI::Type::PopupIslandShop); }, nullptr); });
+    Btn_islandPass->onClick.add(*this, [] { showKeep(UI::Type::PagePassIsland); });
+    _stageDifficultyBtn->onClick.add(*this, [] { showKeep(UI::Type::PopupIslandDifficultyChoose); });
+    _reportBtn->onClick.add(
+        *this, [] { IslandsLogic::BattleLogList(0, 0, 20, [] { showKeep(UI::Type::PopupIslandReport); }, nullptr); });
+    _heroBtn->onClick.add(*this, [] {
+        IslandsLogic::RosterPage(
+            [] {
+                IslandsLogic::RosterGet(
+                    [] {
+                        auto view = IslandsRosterRules::ResolveView(IslandsDataSet::IsRosterConfirmed(),
+                                                                    IslandsDataSet::IsRosterSelectableFull());
+                        showKeep(view == IslandsRosterView::Get ? UI::Type::PopupIslandRosterGet
+                                                                : UI::Type::PopupIslandRosterSet);
+                    },
+                    nullptr);
+            },
+            nullptr);
+    });
+    _rankBtn->onClick.add(
+        *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
+    Btn_Formation->onClick.add(*this, [] { showKeep(UI::Type::PopupPartyEditIsland); });
+    Btn_Gift->onClick.add(*this, [] {
+        UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(IslandsGiftPackageId), false);
+    });
     if (_ruleBtn)
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
@@ -364,7 +388,8 @@ void PageWorldmapIsland::OnClickIslandSlot(int islandId) {
 bool PageWorldmapIsland::CanAutoOpenRosterSet() const {
     if (!UIManager::isActive(UI::Type::PageWorldmapIsland)) return false;
     if (IslandsDataSet::PendingReopenBattleInfoIsland || IslandsDataSet::PendingReopenPartyEditIsland) return false;
-    for (auto t : {UI::Type::PopupBattleInfoIsland, UI::Type::PopupBattleResultIsland})
+    for (auto t : {UI::Type::PopupIslandRosterSet, UI::Type::PopupIslandRosterGet, UI::Type::PopupBattleInfoIsland,
+                   UI::Type::PopupBattleResultIsland, UI::Type::PopupPartyEditIsland})
         if (UIManager::isActive(t)) return false;
     return true;
 }
@@ -375,13 +400,17 @@ void PageWorldmapIsland::TryAutoOpenRosterSetIfNotFull() {
     IslandsLogic::RosterGet(
         [this, token] {
             if (token != _rosterAutoOpenToken || !CanAutoOpenRosterSet()) return;
-            // TODO(islands): the roster pick popup opens here while the roster is not full.
+            if (!IslandsDataSet::IsRosterSelectableFull()) showKeep(UI::Type::PopupIslandRosterSet);
         },
         nullptr);
 }
 
 void PageWorldmapIsland::OnPartyEditClose() {
-    // TODO(islands): the party slot list comes back here when its editor closes.
+    if (IslandsDataSet::PendingReopenPartyEditIsland) {
+        IslandsDataSet::PendingReopenPartyEditIsland = false;
+        showKeep(UI::Type::PopupPartyEditIsland);
+        return;
+    }
     if (IslandsDataSet::PendingReopenBattleInfoIsland) {
         IslandsDataSet::PendingReopenBattleInfoIsland = false;
         OpenBattleInfo(IslandsDataSet::PendingReopenBattleInfoIslandId);
@@ -433,9 +462,10 @@ void PageWorldmapIsland::BuildSeasonTime() {
         return;
     }
     if (_seasonTimer.getRemainCount() <= 0) _seasonTimer.setTime(season->end_at);
-    int64_t left = std::max<int64_t>(0, season->end_at - foundation::TimeControl::getCurrentServerTime());
-    _timeText->setText("剩余时间：" +
-                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, left));
+    // The countdown reads the end time itself; a season already over shows no time left.
+    int64_t end = std::max(season->end_at, foundation::TimeControl::getCurrentServerTime());
+    _timeText->setText(Locale::get("ISLANDS.MAP_TIME_LEFT", "剩余时间：") +
+                       foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end));
 }
 
 // ---- the sea ----

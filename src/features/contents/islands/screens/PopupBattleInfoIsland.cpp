@@ -10,6 +10,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -401,17 +402,41 @@ void PopupBattleInfoIsland::OpenSelectHeroForSlot() {
 }
 
 void PopupBattleInfoIsland::OpenIslandsPartyEdit(int slot) {
-    // TODO(islands): the roster is loaded and the islands party editor opens for the slot, with this popup hidden
-    // and reopened after; until the editor is built an empty place only says so.
-    (void)slot;
-    UIManager::playToast(Locale::get("islands_party_empty", "出战编队为空"));
+    auto self = handle<PopupBattleInfoIsland>();
+    int island = _islandId;
+    IslandsLogic::RosterGet(
+        [self, island, slot] {
+            auto* popup = self.tryGet();
+            if (!popup || !popup->isActive) return;
+            // The editor brings this popup back for the same island when it closes.
+            IslandsDataSet::PendingReopenBattleInfoIsland = true;
+            IslandsDataSet::PendingReopenBattleInfoIslandId = island;
+            UIManager::hide(*popup);
+            PageIslandPartyEdit::Open(slot);
+        },
+        nullptr);
 }
 
 void PopupBattleInfoIsland::OpenRosterPopup(IslandsRosterView view) {
-    // TODO(islands): the roster popup of that view opens, with this popup hidden and reopened after; until it is
-    // built the unconfirmed roster only says so.
-    (void)view;
-    UIManager::playToast(Locale::get("islands_roster_not_confirmed", "请先确认登岛Tarrant"));
+    auto self = handle<PopupBattleInfoIsland>();
+    int island = _islandId;
+    IslandsLogic::RosterPage(
+        [self, island, view] {
+            IslandsLogic::RosterGet(
+                [self, island, view] {
+                    auto* popup = self.tryGet();
+                    if (!popup || !popup->isActive) return;
+                    // The roster brings this popup back for the same island when it closes.
+                    IslandsDataSet::PendingReopenBattleInfoIsland = true;
+                    IslandsDataSet::PendingReopenBattleInfoIslandId = island;
+                    UIManager::hide(*popup);
+                    UIManager::show(view == IslandsRosterView::Get ? UI::Type::PopupIslandRosterGet
+                                                                   : UI::Type::PopupIslandRosterSet,
+                                    nullptr, true);
+                },
+                nullptr);
+        },
+        nullptr);
 }
 
 void PopupBattleInfoIsland::OnClickOk() {
@@ -603,7 +628,7 @@ void PopupBattleInfoIsland::OnClickBuyTicketBtn() {
 }
 
 void PopupBattleInfoIsland::OnClickShopBtn() {
-    // TODO(islands): the islands shop opens here once it is built; its button stays hidden until then.
+    IslandsLogic::ShopPage([] { UIManager::show(UI::Type::PopupIslandShop, nullptr, true); }, nullptr);
 }
 
 }  // namespace features

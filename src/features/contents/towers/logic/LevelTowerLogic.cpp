@@ -128,7 +128,7 @@ void LevelTowerLogic::AutoClaimChestMakeupOnLogin() {
 }
 
 void LevelTowerLogic::reset() {
-    pageCb = pagePendingCb = nullptr;
+    pageCb = pagePendingCb = pageFailCb = pagePendingFailCb = nullptr;
     pageRequesting = pageShowLoading = false;
     startCb = startFailCb = endCb = endFailCb = idleInfoCb = idleInfoFailCb = nullptr;
     idleCollectCb = nullptr;
@@ -143,10 +143,11 @@ void LevelTowerLogic::reset() {
 
 // ---- the page, merged while in flight
 
-void LevelTowerLogic::Page(Action cb, bool showLoading) {
+void LevelTowerLogic::Page(Action cb, bool showLoading, Action failCb) {
     if (pageRequesting) {
         // A later call replaces an earlier pending one; an overlay asked for now shows at once.
         pagePendingCb = std::move(cb);
+        pagePendingFailCb = std::move(failCb);
         if (showLoading && !pageShowLoading) {
             pageShowLoading = true;
             ServerOverlay::show();
@@ -155,7 +156,8 @@ void LevelTowerLogic::Page(Action cb, bool showLoading) {
     }
     pageRequesting = true;
     pageCb = std::move(cb);
-    pagePendingCb = nullptr;
+    pageFailCb = std::move(failCb);
+    pagePendingCb = pagePendingFailCb = nullptr;
     pageShowLoading = showLoading;
     send("level_tower/page", &AfterPage, &AfterPageFail, {}, showLoading);
 }
@@ -164,7 +166,7 @@ void LevelTowerLogic::AfterPage(Response& res) {
     apply("page 解析失败", [&] { D::setPageResponse(res.json); });
     if (pageShowLoading) ServerOverlay::hide();
     Action first = std::move(pageCb), pending = std::move(pagePendingCb);
-    pageCb = pagePendingCb = nullptr;
+    pageCb = pagePendingCb = pageFailCb = pagePendingFailCb = nullptr;
     pageRequesting = pageShowLoading = false;
     run(first);
     run(pending);
@@ -172,8 +174,12 @@ void LevelTowerLogic::AfterPage(Response& res) {
 
 void LevelTowerLogic::AfterPageFail(Response&) {
     if (pageShowLoading) ServerOverlay::hide();
-    pageCb = pagePendingCb = nullptr;
+    // Only callers that said what a failure leads to hear of it; the others' callbacks are dropped.
+    Action first = std::move(pageFailCb), pending = std::move(pagePendingFailCb);
+    pageCb = pagePendingCb = pageFailCb = pagePendingFailCb = nullptr;
     pageRequesting = pageShowLoading = false;
+    run(first);
+    run(pending);
 }
 
 // ---- the fight

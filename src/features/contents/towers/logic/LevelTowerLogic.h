@@ -26,7 +26,8 @@ public:
 
     static constexpr float CHEST_MAKEUP_AUTO_CLAIM_DELAY = 1.2f;
 
-    static void Page(Action cb, bool showLoading);
+    /// `failCb`, when given, runs when the page cannot be had; without it a failure only closes the overlay.
+    static void Page(Action cb, bool showLoading, Action failCb = nullptr);
     static void Start(Action cb, Action failCb, int floor);
     static void End(bool isWin, int clearMs, Action cb, Action failCb);
     static void IdleInfo(Action cb, Action failCb);
@@ -79,7 +80,7 @@ private:
     static void AfterMagiciteChestPage(foundation::Response& res);
     static void AfterMagiciteChestPageFail(foundation::Response& res);
 
-    static inline Action pageCb, pagePendingCb;
+    static inline Action pageCb, pagePendingCb, pageFailCb, pagePendingFailCb;
     static inline bool pageRequesting = false, pageShowLoading = false;
     static inline Action startCb, startFailCb, endCb, endFailCb, idleInfoCb, idleInfoFailCb;
     static inline LinesCallback idleCollectCb;

@@ -8,6 +8,7 @@
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -42,9 +43,13 @@ void PageTower::onCreate() {
     _formationBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::Tower), true); });
     _rewardListBtn->onClick.add(*this, [] { UIManager::show(UI::Type::TowerRewardList); });
-    // TODO(ranking): the ranking button opens NewRanking (page state Contents, contents state Tower); until the
-    // ranking hub exists it stays hidden.
-    _rankingBtn->gameObject().setActive(false);
+    _rankingBtn->onClick.add(*this, [] {
+        using namespace ranking_states;
+        UIManager::show(UI::Type::NewRanking,
+                        PageNewRanking::makeParam(PageState::Contents, RankingState::None, RankingState::Tower,
+                                                  GuildRankingState::None),
+                        true);
+    });
     _enterBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });

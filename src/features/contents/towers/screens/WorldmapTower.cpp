@@ -1,6 +1,8 @@
 #include "features/contents/towers/screens/WorldmapTower.h"
 
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/TowerPopups.h"
 #include "foundation/core/Locale.h"
@@ -81,12 +83,19 @@ void ObjWorldmapTowerBtn::onClickThisBtn() {
             if (seasonShut(TowerDataSet::getTowerInfiniteSeason())) return toast("SERVER_closed_tower_infinite_season");
             TowerLogic::towerInfinitePage(&ObjWorldmapTowerBtn::AfterTowerInfinitePage);
             return;
-        case TowerType::LevelTower:
-            // The level tower's own page is still to come; its entry stays hidden until then.
-            toast("COMMON.UPDATE_NOTICE");
+        case TowerType::LevelTower: {
+            if (IsUnlock()) return AfterLevelTowerPage();
+            // Before its opening time the tower is only announced; after it, the player hears what it asks for.
+            std::string text = LevelTowerDataSet::IsUnlockTimeReached()
+                                   ? ContentsDataSet::GetLockToastMessage(ContentsType::LevelTower)
+                                   : Locale::get("COMMON.UPDATE_NOTICE");
+            UIManager::playToast(text.empty() ? Locale::get("COMMON.UPDATE_NOTICE") : text);
             return;
+        }
     }
 }
+
+void ObjWorldmapTowerBtn::AfterLevelTowerPage() { LevelTowerLogic::EnterLevelTower(); }
 
 void ObjWorldmapTowerBtn::AfterTowerPage() {
     if (seasonShut(TowerDataSet::getTowerSeason())) return toast("SERVER_closed_tower_season");
@@ -116,12 +125,8 @@ void PopupWorldmapChoiceTower::onActivate(const ParamRef& param) {
         foundation::Log::e("[PopupWorldmapChoiceTower] the popup has " + std::to_string(_objList.size()) +
                            " tower buttons for " + std::to_string(n) +
                            " tower types; check the button list's number and order");
-    for (size_t i = 0; i < n && i < _objList.size(); ++i) {
+    for (size_t i = 0; i < n && i < _objList.size(); ++i)
         _objList[static_cast<long long>(i)].Build(static_cast<ObjWorldmapTowerBtn::TowerType>(i));
-        // The level tower's entry waits for its page.
-        if (i == static_cast<size_t>(TowerDataSet::TowerType::LevelTower))
-            _objList[static_cast<long long>(i)].gameObject().setActive(false);
-    }
     MM::sub(MMKey::SelectTower, this, &PopupWorldmapChoiceTower::onClickBtn);
     BuildTower();
     BuildTowerInfinite();

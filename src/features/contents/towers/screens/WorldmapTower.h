@@ -40,6 +40,7 @@ public:
 
 private:
     static void AfterTowerPage();
+    static void AfterLevelTowerPage();
     static void AfterTowerInfinitePage();
     bool _created = false;
 };

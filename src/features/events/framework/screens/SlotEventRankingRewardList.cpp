@@ -3,7 +3,6 @@
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "foundation/core/Locale.h"
-#include "foundation/core/Log.h"
 
 namespace features {
 
@@ -35,9 +34,6 @@ void SlotEventRankingRewardList::OnCreate() {
 void SlotEventRankingRewardList::OnActivate(const UIParam& param) {
     if (!isInit) OnCreate();
     CustomSlotInterface::OnActivate(param);
-    std::string keys;
-    for (const auto& key : param.values().keys()) keys += (keys.empty() ? "" : ",") + key;
-    foundation::Log::i("SlotEventRankingRewardList.OnActivate keys: " + keys);
     if (auto row = param.getOr<engine::Ref<RookieKingRewardListModel>>("rookieModel", nullptr))
         buildRookie(*row);
     else if (auto row = param.getOr<engine::Ref<IslandsRankingRewardModel>>("islandsRewardModel", nullptr))
@@ -45,8 +41,6 @@ void SlotEventRankingRewardList::OnActivate(const UIParam& param) {
 }
 
 void SlotEventRankingRewardList::buildRookie(const RookieKingRewardListModel& row) {
-    foundation::Log::i("SlotEventRankingRewardList.buildRookie id=" + std::to_string(row.id) +
-                       " min=" + std::to_string(row.min_rank) + " max=" + std::to_string(row.max_rank));
     std::array<Reward, 4> rewards;
     for (int k = 0; k < RookieKingRewardListModel::RewardCount && k < 4; ++k)
         rewards[static_cast<size_t>(k)] = {row.reward_target[k], row.reward_id[k], row.reward_amount[k]};

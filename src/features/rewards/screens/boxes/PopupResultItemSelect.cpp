@@ -4,6 +4,7 @@
 
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/gear/screens/EquipmentRewardPopups.h"
@@ -302,9 +303,9 @@ private:
 
 /// A rune box: its runes, or every rune of a quality for the abyss conversion; runes of a condition box may wait
 /// for the player's abyss progress.
-class PopupItemSelectRuneState : public RewardEntriesState {
+class PopupItemSelectRuneState : public PopupItemSelectState {
 public:
-    PopupItemSelectRuneState(PopupResultItemSelect& o, T kind) : RewardEntriesState(o, kind, true) {}
+    PopupItemSelectRuneState(PopupResultItemSelect& o, T kind) : PopupItemSelectState(o, kind, true) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
         _abyssConversionQuality = param ? param->getOr<std::string>("abyssConversionQuality", "") : "";
@@ -314,32 +315,29 @@ public:
     void BuildScroll() override {
         CurrentId = 0;
         std::vector<ParamRef> entries;
+        auto click = [this](int index, int runeId) { OnClickSlot(index, runeId); };
+        auto add = [&](const Ref<RuneModel>& rune, int count, bool locked = false, int lockFloor = 0) {
+            auto p = SlotResultItemRune::MakeParam(rune, count, click, locked, lockFloor);
+            p->set("idx", static_cast<int>(entries.size()));
+            entries.push_back(std::move(p));
+        };
         if (!_abyssConversionQuality.empty()) {
             // The conversion's target: one of every rune of the chosen quality.
             for (auto& row : AbyssDungeonDataSet::GetRuneModelList())
-                if (row->quality == _abyssConversionQuality)
-                    entries.push_back(entry(T::AbyssRune, row->id, 1, static_cast<int>(entries.size()), row->id));
+                if (row->quality == _abyssConversionQuality) add(row, 1);
         } else if (rewardType == T::PickRune) {
             for (auto& row : PickItemDataSet::GetRuneList(rewardId))
-                entries.push_back(
-                    entry(T::AbyssRune, row->rune_id, row->rune_count, static_cast<int>(entries.size()), row->rune_id));
+                if (auto rune = AbyssDungeonDataSet::GetRuneModel(row->rune_id)) add(rune, row->rune_count);
         }
         if (rewardType == T::PickRuneCondition)
             if (auto cond = PickItemDataSet::GetRuneConditionModel(rewardId)) {
                 auto tokens = cond->GetObjectiveRuneEffectTokens();
-                auto lockText = Locale::get("ABYSS_RESULTITEM_RUNE_LOCK");
                 for (auto& rune : cond->GetRuneModelList()) {
                     bool locked = cond->IsPickLockedByPlayerAbyssLevelCapForRune(&*rune, &tokens);
-                    std::string text =
-                        locked && !lockText.empty()
-                            ? Locale::format(lockText,
-                                             {foundation::ZUtil::commaNotation(cond->GetLockDisplayAbyssFloor())})
-                            : "";
-                    entries.push_back(entry(T::AbyssRune, rune->id, cond->rune_count, static_cast<int>(entries.size()),
-                                            rune->id, locked, text));
+                    add(rune, cond->rune_count, locked, locked ? cond->GetLockDisplayAbyssFloor() : 0);
                 }
             }
-        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+        outer.BuildList(*outer._runeScroll, std::move(entries), true);
     }
     void OnChangeNoneHaveToggle(bool isOn) override {
         _isNoneHave = isOn;
@@ -504,7 +502,8 @@ void PopupResultItemSelect::onCreate() {
     _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
     _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
     _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
-    for (auto* list : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll}) {
+    for (auto* list :
+         {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll}) {
         list->onFill = [this](engine::GameObject& row, int i) {
             if (i >= static_cast<int>(_entries.size())) return;
             auto& p = _entries[static_cast<size_t>(i)];
@@ -566,7 +565,7 @@ void PopupResultItemSelect::onDeactivate() {
 
 void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark) {
     _entries = std::move(entries);
-    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll})
+    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll})
         l->gameObject().setActive(l == &list);
     _shownList = &list;
     list.select(-1);

@@ -65,6 +65,7 @@ public:
     VIEW(engine::RecyclingList, _familiarScroll);
     VIEW(engine::RecyclingList, _equipScroll);
     VIEW(engine::RecyclingList, _commonScroll);
+    VIEW(engine::RecyclingList, _runeScroll);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
     VIEW(engine::GameObject, _noneHaveObj);

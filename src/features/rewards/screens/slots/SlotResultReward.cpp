@@ -6,6 +6,7 @@
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "foundation/core/ZUtil.h"
@@ -217,8 +218,8 @@ std::pair<UI::Type, ParamRef> SlotResultRewardBtn::InfoScreenOf(RewardTarget tar
             return {UI::Type::PopupAbyssRuneInfo,
                     PopupAbyssRuneInfo::MakeParam(id, UIManager::isActive(UI::Type::PopupAbyssInlayRune), false,
                                                   UIManager::isActive(UI::Type::PopupAbyssRuneFuse))};
-        // TODO(farm): seeds open the crop popup.
-        // Until that screen exists, they tell what they are in the reward information popup.
+        case T::FarmSeed:
+            return {UI::Type::PopupFarmCrop, PopupFarmCrop::MakeParam(id)};
         default: {
             auto p = ::makeParam();
             p->set("target", target);
@@ -295,7 +296,10 @@ void SlotResultRewardAnim::BuildInfo(const ResultItem& line) {
 }
 
 void SlotResultRewardAnim::OnClickThisBtn() {
-    // TODO(farm): a seed opens the crop popup; until it exists it tells what it is like any other reward.
+    if (_target == T::FarmSeed) {
+        UIManager::show(UI::Type::PopupFarmCrop, PopupFarmCrop::MakeParam(_itemId));
+        return;
+    }
     auto p = ::makeParam();
     p->set("target", _target);
     p->set("id", _itemId);

@@ -41,23 +41,24 @@ bool ContentShop::OwnsSkin(T reward, int rewardId) {
 }
 
 std::string ContentShop::StockText(const ContentShopGood& good) {
+    if (!good.limited) return "";
     return ZUtil::commaNotation(good.left()) + "/" + ZUtil::commaNotation(good.maxBuyCount);
 }
 
 ContentShop::Look ContentShop::StockLook(const ContentShopGood& good, bool skinOwned) {
     if (good.locked()) return Locked;
-    return skinOwned || good.buyCount >= good.maxBuyCount ? SoldOut : OnSale;
+    return skinOwned || good.soldOut() ? SoldOut : OnSale;
 }
 
 std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
-                                 const std::vector<Check>& order, const char* objectiveKey) {
+                                 const std::vector<Check>& order, const char* objectiveKey, const char* ownedKey) {
     for (Check check : order) {
         switch (check) {
             case Check::Skin:
-                if (skinOwned) return "SERVER_already_have_skin";
+                if (skinOwned) return ownedKey;
                 break;
             case Check::Count:
-                if (good.buyCount >= good.maxBuyCount) return "SERVER_lack_count";
+                if (good.soldOut()) return "SERVER_lack_count";
                 break;
             case Check::Resource:
                 if (owned < BBNumber(static_cast<double>(good.cost))) return "SERVER_lack_resource";
@@ -104,7 +105,7 @@ void SlotContentShop::OnActivate(const UIParam& param) {
     BuildStock();
 }
 
-void SlotContentShop::BuildSoldOut() { skinSoldOut = ContentShop::OwnsSkin(_good.rewardType, _good.rewardId); }
+void SlotContentShop::BuildSoldOut() { skinSoldOut = IsAlreadyOwned(); }
 
 void SlotContentShop::BuildInfo() {
     _nameText->setText(ResultItemUtil::GetName(_good.rewardType, _good.rewardId));
@@ -138,8 +139,9 @@ void SlotContentShop::OpenConfirm() {
 
 void SlotContentShop::OnClickBuyBtn() {
     if (!_hasGood) return;
-    std::string refusal = ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal());
-    if (!refusal.empty()) return UIManager::playToast(Locale::get(refusal));
+    std::string refusal =
+        ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal(), OwnedRefusal());
+    if (!refusal.empty()) return UIManager::playToast(RefusalText(refusal));
     auto handle = gameObject().handle();
     switch (RouteOf()) {
         case Route::Pick:
@@ -158,6 +160,8 @@ void SlotContentShop::OnClickBuyBtn() {
             return OpenSeveral();
     }
 }
+
+std::string SlotContentShop::RefusalText(const std::string& key) const { return Locale::get(key); }
 
 void SlotContentShop::AfterSelectPickItem(int pickId) {
     // Closing the choice without an entry buys nothing.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,13 @@ struct ContentShopGood {
     int64_t cost = 0;
     int maxBuyCount = 0;
     int buyCount = 0;
+    /// A good without a limit is never sold out by its purchases and shows no stock.
+    bool limited = true;
     /// The progress the good asks for (a floor, a level); 0 asks for none.
     int64_t objectiveValue = 0;
     int64_t progress = 0;
-    int left() const { return maxBuyCount - buyCount; }
+    int left() const { return limited ? maxBuyCount - buyCount : std::numeric_limits<int>::max(); }
+    bool soldOut() const { return limited && buyCount >= maxBuyCount; }
     bool locked() const { return objectiveValue > 0 && progress < objectiveValue; }
 };
 
@@ -61,7 +65,8 @@ struct ContentShop {
     /// The locale key of the first refusal, in the shop's order; empty when the good may be bought.
     static std::string Refusal(const ContentShopGood& good, bool skinOwned, const BBNumber& owned,
                                const std::vector<Check>& order,
-                               const char* objectiveKey = "SERVER_event_shop_lack_objective_count_2");
+                               const char* objectiveKey = "SERVER_event_shop_lack_objective_count_2",
+                               const char* ownedKey = "SERVER_already_have_skin");
     /// The most the buy-several popup offers: what is left, what the balance pays and the popup's cap, never
     /// below 1. A good that costs nothing is bounded by the rest alone.
     static int MaxCount(const ContentShopGood& good, const BBNumber& owned);
@@ -104,10 +109,16 @@ protected:
     virtual std::vector<Check> Checks() const { return {Check::Skin, Check::Resource, Check::Count, Check::Objective}; }
     /// The refusal of a good whose requirement is not met.
     virtual const char* ObjectiveRefusal() const { return "SERVER_event_shop_lack_objective_count_2"; }
+    /// The refusal of a good the player already owns.
+    virtual const char* OwnedRefusal() const { return "SERVER_already_have_skin"; }
+    /// Whether the player owns the good already (a skin, by default), which sells it out.
+    virtual bool IsAlreadyOwned() const { return ContentShop::OwnsSkin(_good.rewardType, _good.rewardId); }
     /// The stock's look; a shop without a locked look shows a locked good as on sale.
     virtual ContentShop::Look StockLookOf() const { return ContentShop::StockLook(_good, skinSoldOut); }
     virtual Route RouteOf() const;
     virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
+    /// The toast of a refusal; a shop whose refusals name the requirement says it in full.
+    virtual std::string RefusalText(const std::string& key) const;
     /// The text under a locked good; {0} is the requirement.
     virtual std::string ObjectiveText() const { return ""; }
     /// Sends the purchase of count units (pick 0 for none); done gets the gained lines.

@@ -19,7 +19,9 @@
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -243,6 +245,62 @@ public:
                                               });
     }
     void AfterPartyChange() override { MM::pub(MMKey::GuildBossPartyChange); }
+};
+
+/// An islands party slot: the season's roster heroes in roster order, in any place, each in one slot at a time and
+/// none the season bans; the slot is saved by the islands' own request.
+class PagePartyEditIslandsState : public State {
+public:
+    explicit PagePartyEditIslandsState(PagePartyEdit& p) : State(p, PartyType::IslandsBattle) {}
+    void OnBegin() override {
+        features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(features::IslandsDataSet::EditingPartySlot);
+        State::OnBegin();
+        BuildInfo();
+    }
+    void InitHeroList() override {
+        CurrentHeroList.clear();
+        std::vector<int> seen;
+        auto places = features::IslandsDataSet::RosterList();
+        features::stableSort(places, [](const auto& a, const auto& b) { return a->slot < b->slot; });
+        for (auto& place : places) {
+            if (!place || std::find(seen.begin(), seen.end(), place->hero_id) != seen.end()) continue;
+            if (auto hero = HeroDataSet::getHero(place->hero_id)) {
+                seen.push_back(place->hero_id);
+                CurrentHeroList.push_back(hero);
+            }
+        }
+        SeperateHeroList();
+    }
+    bool AnyPlace() const override { return true; }
+    bool CanSet(int heroId) override {
+        return features::IslandsDataSet::CanSetIslandsPartyHero(heroId, features::IslandsDataSet::EditingPartySlot);
+    }
+    void AutoSet() override {
+        PartyUtil::ClearHero();
+        int place = 1;
+        for (auto& hero : CurrentHeroList) {
+            while (place <= 6 && !PartyDataSet::IsSlotUnlock(place)) ++place;
+            if (place > 6) break;
+            if (hero && CanSet(hero->hero_id)) PartyUtil::SetPartyMember(place++, hero->hero_id);
+        }
+    }
+    void Save() override {
+        int slot = std::max(1, features::IslandsDataSet::EditingPartySlot);
+        auto handle = outer->handle<PagePartyEdit>();
+        features::IslandsLogic::PartySet(
+            slot, PartyUtil::heroList(),
+            [handle] {
+                if (auto* p = handle.tryGet()) p->AfterChange();
+            },
+            nullptr);
+    }
+    void BuildInfo() override {
+        showButton(outer->_familiarBtn.get(), false);
+        showButton(outer->_petBtn.get(), false);
+        showButton(outer->_enhanceBtn.get(), false);
+        outer->_titleText->setText(Locale::get("FORMATION.TITLE_OCCUPY"));
+        outer->_descText->setText(Locale::get("FORMATION.DESC_OCCUPY"));
+    }
 };
 
 }  // namespace
@@ -535,7 +593,8 @@ void ObjPartyEditList::OnActivate(int slotId) {
         if (auto* state = _pagePartyEdit->CurrentState()) {
             bool melee = slotId <= PagePartyEdit::PagePartyEditState::MELEE_FINISH;
             for (auto& hero : state->CurrentHeroList)
-                if (hero && (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))) _heroes.push_back(hero);
+                if (hero && (state->AnyPlace() || (melee ? isMelee(roleOf(*hero)) : isRange(roleOf(*hero)))))
+                    _heroes.push_back(hero);
         }
     } else if (_heroModelListGetter) {
         _heroes = _heroModelListGetter();
@@ -706,10 +765,10 @@ void PagePartyEdit::onCreate() {
          {PartyType::FlyIslandFire, PartyType::FlyIslandWater, PartyType::FlyIslandEarth, PartyType::FlyIslandWind})
         _states[t] = std::make_unique<PagePartyEditFlyIslandState>(*this, t);
     _states[PartyType::GuildBoss] = std::make_unique<PagePartyEditGuildBossState>(*this);
+    _states[PartyType::IslandsBattle] = std::make_unique<PagePartyEditIslandsState>(*this);
     // TODO(abyss): the abyss dungeon's rules, its barred heroes first and never placed, announcing the abyss party's
     // change. TODO(guild-boss): the cash boss's rules, the heroes that already fought first and barred, saved by its
-    // own request. TODO(islands): the islands duel's rules, the season's roster in any place, saved by
-    // "islands/party_set".
+    // own request.
     _current = _states[PartyType::None].get();
 }
 

@@ -9,6 +9,9 @@
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/companions/data/FamiliarDataSet.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -59,6 +62,7 @@ void SlotPartyEditPreset::OnCreate() {
 void SlotPartyEditPreset::OnActivate(const ParamRef& param) {
     OnCreate();
     if (_lockMaskObj) _lockMaskObj->setActive(false);
+    if (_presetBody) _presetBody->setActive(true);
     if (_stationText) _stationText->gameObject().setActive(false);
     if (_withdrawBtn) _withdrawBtn->gameObject().setActive(false);
     _preset = nullptr;
@@ -77,7 +81,8 @@ void SlotPartyEditPreset::OnActivate(const ParamRef& param) {
         else if (&*Text_Change2 != (Text_Change ? &*Text_Change : nullptr))
             Text_Change2->setText(Locale::get("FORMATION.PRESETLOAD"));
     }
-    _nameChangeBtn->gameObject().setActive(true);
+    // An islands slot has no name of its own to change.
+    _nameChangeBtn->gameObject().setActive(!_isIslands);
     _nameChangeBtn->interactable = !_isIslands;
     if (auto* edit = _nameChangeBtn->gameObject().findDeep("Image_Edit")) edit->setActive(!_isIslands);
     _loadBtn->gameObject().setActive(true);
@@ -103,8 +108,9 @@ void SlotPartyEditPreset::BuildMemberFromHeroIds(const std::vector<int>& heroIds
     for (size_t i = 0; i < _slotList.size(); ++i) {
         int id = i < heroIds.size() ? heroIds[i] : 0;
         auto hero = id > 0 ? features::HeroDataSet::getHero(id) : nullptr;
-        // TODO(islands): an islands row marks the heroes the season bans.
-        _slotList[static_cast<long long>(i)].Build(static_cast<int>(i), id, hero ? hero->set_skin : 0, false, false);
+        // An islands row marks the heroes the season bans.
+        bool banned = _isIslands && features::IslandsDataSet::IsHeroBanned(id);
+        _slotList[static_cast<long long>(i)].Build(static_cast<int>(i), id, hero ? hero->set_skin : 0, banned, false);
     }
 }
 
@@ -152,13 +158,26 @@ void SlotPartyEditPreset::BuildFamiliar() {
 }
 
 void SlotPartyEditPreset::BuildIslands() {
-    // TODO(islands): the islands party of this slot with its lock, its station, the withdrawal and the battle
-    // party; until the islands exist the row shows an empty, locked slot.
-    _nameText->setText(Locale::getValue("ISLANDS.PARTY_SLOT_NAME", std::to_string(_islandsSlot)));
-    if (_lockMaskObj) _lockMaskObj->setActive(true);
-    if (_lockDescText) _lockDescText->setText({});
-    BuildMemberFromHeroIds({});
-    fillCaptain(1);
+    using I = features::IslandsDataSet;
+    auto slot = I::GetPartySlot(_islandsSlot);
+    _nameText->setText(slot ? slot->GetDisplayName()
+                            : Locale::getValue("ISLANDS.PARTY_SLOT_NAME", std::to_string(_islandsSlot)));
+    bool locked = _islandsSlot > I::GetUnlockedTeamBattleCount();
+    if (_lockMaskObj) _lockMaskObj->setActive(locked);
+    if (_presetBody) _presetBody->setActive(!locked);
+    if (_lockDescText)
+        _lockDescText->setText(locked ? I::GetIslandLockDesc(I::GetTeamBattleUnlockLayer(_islandsSlot),
+                                                             Locale::get("ISLANDS.PARTY_STATE_LOCKED"))
+                                      : std::string());
+    int island = I::GetStationSmallIslandsIdBySlot(_islandsSlot);
+    if (_stationText) {
+        _stationText->gameObject().setActive(island > 0);
+        if (island > 0) _stationText->setText(Locale::getValue("ISLANDS.PARTY_STATION", std::to_string(island)));
+    }
+    if (_withdrawBtn) _withdrawBtn->gameObject().setActive(island > 0);
+    BuildMemberFromHeroIds(I::GetPartySlotHeroIds(_islandsSlot));
+    auto party = features::PartyDataSet::GetParty(features::PartyType::IslandsBattle);
+    fillCaptain(party && party->captain_preset_id > 0 ? party->captain_preset_id : 1);
     _familiarEmptyObj->setActive(true);
     _familiarImage->gameObject().setActive(false);
 }
@@ -196,7 +215,16 @@ void SlotPartyEditPreset::AfterChangeName() {
 
 void SlotPartyEditPreset::OnClickLoadBtn() {
     if (_isIslands) {
-        // TODO(islands): make this slot's party the islands battle party.
+        using I = features::IslandsDataSet;
+        auto slot = I::GetPartySlot(_islandsSlot);
+        if (!slot || !slot->HasAnyHero()) {
+            UIManager::playToast(
+                Locale::format(Locale::get("ISLANDS.PARTY_SLOT_EMPTY", "请先配置编队{0}英雄（船长不参战）"),
+                               {std::to_string(_islandsSlot)}));
+            return;
+        }
+        I::SetBattlePartySlot(_islandsSlot);
+        UIManager::playToast(Locale::get("ISLANDS.PARTY_BATTLE_SET"));
         return;
     }
     if (!_preset) return;
@@ -206,7 +234,15 @@ void SlotPartyEditPreset::OnClickLoadBtn() {
 
 void SlotPartyEditPreset::OnClickSaveBtn() {
     if (_isIslands) {
-        // TODO(islands): a stationed party refuses editing; otherwise the islands party page opens for the slot.
+        using I = features::IslandsDataSet;
+        if (I::GetStationSmallIslandsIdBySlot(_islandsSlot) > 0) {
+            UIManager::playToast(Locale::get("ISLANDS.PARTY_STATIONED_CANNOT_EDIT", "驻守中的编队无法编辑"));
+            return;
+        }
+        // The party slots come back when the page closes.
+        I::PendingReopenPartyEditIsland = true;
+        UIManager::hide(UI::Type::PopupPartyEditIsland);
+        features::PageIslandPartyEdit::Open(_islandsSlot);
         return;
     }
     if (!_preset) return;
@@ -223,7 +259,20 @@ void SlotPartyEditPreset::AfterSavePreset() {
 }
 
 void SlotPartyEditPreset::OnClickWithdrawBtn() {
-    // TODO(islands): withdraw the stationed party after a yes/no question.
+    if (!_isIslands) return;
+    int island = features::IslandsDataSet::GetStationSmallIslandsIdBySlot(_islandsSlot);
+    if (island <= 0) return;
+    auto self = handle<SlotPartyEditPreset>();
+    int slot = _islandsSlot;
+    UIManager::showYesnoPopup(Locale::get("ISLANDS.WITHDRAW_CONFIRM"), [self, slot, island] {
+        features::IslandsLogic::Withdraw(
+            slot, island,
+            [self] {
+                UIManager::playToast(Locale::get("ISLANDS.WITHDRAW_DONE", "已撤离"));
+                if (auto* row = self.tryGet(); row && row->_isIslands) row->BuildIslands();
+            },
+            nullptr);
+    });
 }
 
 // The preset list.

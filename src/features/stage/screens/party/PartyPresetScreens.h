@@ -27,6 +27,8 @@ public:
     VIEW_OPTIONAL(engine::Label, Text_Change2);
     VIEW(engine::Button, _nameChangeBtn);
     VIEW_OPTIONAL(engine::GameObject, _lockMaskObj);
+    /// The slot's content, which a locked islands slot hides under its lock.
+    VIEW_OPTIONAL(engine::GameObject, _presetBody);
     VIEW_OPTIONAL(engine::Label, _lockDescText);
     VIEW(engine::Button, _loadBtn);
     VIEW(engine::Button, _saveBtn);

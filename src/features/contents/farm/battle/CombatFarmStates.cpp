@@ -1,0 +1,251 @@
+// The farm boss fight: its ready state builds the field, the party and the boss; its fight state runs the timed
+// fight and reports how far the damage got.
+#include "features/contents/farm/battle/CombatFarmStates.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/contents/dungeons/battle/CombatWastelandStates.h"
+#include "features/contents/farm/battle/FarmBossUnit.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
+#include "features/contents/farm/screens/PopupBattleResultFarm.h"
+#include "features/contents/lobby/ContentLobby.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::StatType;
+
+UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->cellIdx = 0;
+    info->m_unitName = row.getName();
+    info->m_level = 1;
+    info->m_unitGrade = 1;
+    info->m_unitRole = foundation::Role::MeleeDealer;
+    info->m_unitType = CombatUnitType::farm_boss;
+    info->m_unitAttribute =
+        foundation::ZUtil::parseEnum<foundation::Attribute>(row.attribute).value_or(foundation::Attribute::Fire);
+    info->m_unitModelId = row.id;
+    if (auto resource = row.GetResourceModel()) {
+        info->m_prefabKey = resource->prefab_key;
+        info->m_skeletonKey = resource->skeleton_key;
+    }
+    info->m_scale = 1;
+    info->m_atkCooltime = row.atk_cooltime;
+    auto& s = info->m_baseStat;
+    s[StatType::Atk] = row.base_atk;
+    s[StatType::Def] = row.base_def;
+    s[StatType::MaxHp] = row.base_hp;
+    s[StatType::Penetration] = row.base_penetration;
+    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
+    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
+    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
+    s[StatType::CritRes] = BBNumber(row.base_crit_res);
+    s[StatType::SkillProb] = BBNumber(row.skill_prob);
+    s[StatType::Threat] = BBNumber::One;
+    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
+    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
+    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
+    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
+    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
+    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
+    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    return info;
+}
+
+// ---- ready ----
+
+void CombatFarmReadyState::OnBegin(const foundation::FSMParam* param) {
+    CombatState::OnBegin(param);
+    FarmDataSet::SetFarmBossBattleMode(true);
+    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+}
+
+void CombatFarmReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatFarmReadyState::ReadyRoutine(CombatFarmReadyState* self) {
+    co_await engine::nextFrame();
+    auto* main = self->combatMain;
+    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
+    main->m_enemyGroup.ResetCombatGroup();
+    co_await main->loadBgObject(FARM_BG_KEY);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::Farm, true);
+    auto stage = FarmDataSet::BattleStage();
+    int bossId = stage ? stage->monster_id : 1;
+    auto row = FarmDataSet::GetBossMonsterModel(bossId);
+    if (!row) {
+        // Nothing to fight: the cover comes down and the player is back on the boss page.
+        Log::e(fmt::format("[CombatFarmReadyState] the farm tables have no boss {}", bossId));
+        LoadingManager::endLoading(LoadingType::Common);
+        FarmDataSet::SetFarmBossBattleMode(false);
+        CombatFarmState::ReturnToLobby();
+        co_return;
+    }
+    main->UpdateEnemyGroup({FarmBossUnitInfo(*row)}, GroupType::enemy_monster);
+    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    if (!units.empty())
+        if (auto* boss = dynamic_cast<FarmBossUnit*>(units.front().tryGet())) {
+            boss->SetBossBaseStat(row->base_hp, row->base_atk);
+            boss->SetMonsterLevelMax(stage ? stage->monster_level_max : 0);
+            boss->InitBossAnim();
+            if (boss->bossAnimController) boss->bossAnimController->PlayReadyState();
+        }
+    if (main->m_combatBg) main->m_combatBg->SetBgFlow(0.1f);
+    main->changeFSMState(GameMode::Farm);
+}
+
+void CombatFarmReadyState::OnEnd() {
+    CombatState::OnEnd();
+    CombatLobbyMain::LeaveLobby();
+}
+
+// ---- the fight ----
+
+FarmBossUnit* CombatFarmState::boss() const {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    return units.empty() ? nullptr : dynamic_cast<FarmBossUnit*>(units.front().tryGet());
+}
+
+void CombatFarmState::OnBegin(const foundation::FSMParam* param) {
+    platform::PluginManager::LogEvent("log_game_mode_farm_combat", false);
+    CombatState::OnBegin(param);
+    _reported = false;
+    curBossUnit = nullptr;
+    playerBattleInfo = nullptr;
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
+    combatMain->startRoutine(FightRoutine(this));
+}
+
+engine::Routine CombatFarmState::FightRoutine(CombatFarmState* self) {
+    auto* main = self->combatMain;
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
+    if (main->m_combatBg) main->m_combatBg->SetBgFlow(0.1f);
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::FarmBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
+        true);
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    self->curBossUnit = self->boss();
+    if (self->curBossUnit) {
+        if (self->curBossUnit->bossAnimController) self->curBossUnit->bossAnimController->PlayInit();
+        auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared());
+        UIManager::show(
+            UI::Type::UIBossMainFame,
+            UIBossMainFame::MakeParam(
+                engine::Ref<LevelingBossUnit>(boss),
+                self->curBossUnit->unit_info ? self->curBossUnit->unit_info->m_unitName : std::string(), 2, 1));
+    }
+    LoadingManager::endLoading(LoadingType::Common);
+    co_await engine::seconds(3);
+    if (auto* b = self->boss()) b->ChangeState(CombatUnitState::idle);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::FarmBoss);
+    self->SetFastMode(useFastMode);
+    if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
+}
+
+void CombatFarmState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+}
+
+void CombatFarmState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    if (!isTestCombatMode) BattleEnd(true);
+}
+
+void CombatFarmState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    if (!isTestCombatMode) BattleEnd(false);
+}
+
+int CombatFarmState::ReportedAttackLevel() const {
+    auto* b = boss();
+    return std::max(1, b ? b->curLevel : 1);
+}
+
+float CombatFarmState::ReportedClearTime() const {
+    float limit = CombatMain::GetStageExpireTime(StageType::FarmBoss);
+    return limit - static_cast<float>(combatMain->GetRemainStageTime());
+}
+
+void CombatFarmState::BattleEnd(bool isWin) {
+    if (_reported) return;
+    _reported = true;
+    if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
+    auto stage = FarmDataSet::BattleStage();
+    int stageId = stage ? stage->id : 1;
+    FarmLogic::BattleEnd(
+        FarmDataSet::BossBattleId(), ReportedClearTime(), ReportedAttackLevel(), stageId, isWin,
+        [isWin](const FarmLogic::Lines& lines) {
+            UIManager::show(UI::Type::BattleResultFarm, PopupBattleResultFarm::makeParam(isWin, lines));
+        },
+        [] {
+            FarmDataSet::SetFarmBossBattleMode(false);
+            ReturnToLobby();
+        });
+}
+
+void CombatFarmState::ReturnToLobby() {
+    UIManager::hide(UI::Type::UIBossMainFame);
+    UIManager::hide(UI::Type::BattleInfo);
+    ContentLobby::Enter(GameMode::FarmReady, PartyType::Farm, UI::Type::PageWorldmapFarmBattle,
+                        PageWorldmapFarmBattle::MakeLobbyReenterUiParam());
+}
+
+void CombatFarmState::OnEnd() {
+    CombatState::OnEnd();
+    FarmDataSet::SetFarmBossBattleMode(false);
+    UIManager::hide(UI::Type::UIBossMainFame);
+    UIManager::hide(UI::Type::BattleInfo);
+    curBossUnit = nullptr;
+    playerBattleInfo = nullptr;
+}
+
+void installFarmBattle() {
+    // The farm boss is drawn with the golem's controller: asleep, waking and switched off.
+    CombatUnitView::ControllerMakers[CombatUnitType::farm_boss] =
+        [](engine::GameObject& spine) -> TarrantAnimController& {
+        return spine.addComponent<WastelandBossController>();
+    };
+    CombatMain::RegisterState(GameMode::FarmReady, [](CombatMain& root) {
+        return std::make_shared<CombatFarmReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::Farm, [](CombatMain& root) {
+        return std::make_shared<CombatFarmState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+}
+
+}  // namespace features

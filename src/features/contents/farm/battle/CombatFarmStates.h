@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+
+#include "engine/routines/Routine.h"
+#include "features/battle/battle/engine/CombatState.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+
+namespace features {
+
+class FarmBossUnit;
+struct FarmBossMonsterModel;
+class UIBattleInfo;
+
+/// The farm boss as the battle takes it in: level 1 of its row, on the first enemy cell.
+UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row);
+
+/// Prepares the farm boss fight: the ship, the farm party and the sleeping boss of the started stage over the
+/// farm's background. The farm's battle mode is on from here until the fight ends.
+class CombatFarmReadyState : public CombatState {
+public:
+    static constexpr const char* FARM_BG_KEY = "bg/bg_farm.prefab";
+    CombatFarmReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::FarmReady, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+    void OnEnd() override;
+
+private:
+    static engine::Routine ReadyRoutine(CombatFarmReadyState* self);
+};
+
+/// The timed fight against the farm boss. However it ends, the servers hear the level the boss reached and how long
+/// the fight took; the result popup follows their answer, and a refused report leads back to the boss page.
+class CombatFarmState : public CombatState {
+public:
+    static constexpr const char* USE_FASTMODE_STATE = "farm_fastmode_state";
+    static inline bool useFastMode = false;
+    UIBattleInfo* playerBattleInfo = nullptr;
+    FarmBossUnit* curBossUnit = nullptr;
+
+    CombatFarmState(CombatMain& root, StateType stateType, CombatType combatType)
+        : CombatState(root, GameMode::Farm, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+    void SetFastMode(bool isFastMode) override;
+    /// Sends the end report once per fight.
+    void BattleEnd(bool isWin);
+    /// The attack level the report names: the boss's level, at least 1.
+    int ReportedAttackLevel() const;
+    /// The seconds the report names: the whole limit less the time still left on the clock.
+    float ReportedClearTime() const;
+    /// Back to the boss page in the lobby, the battle's screens closed (after a refused report or a missing boss).
+    static void ReturnToLobby();
+
+private:
+    static engine::Routine FightRoutine(CombatFarmState* self);
+    FarmBossUnit* boss() const;
+    bool _reported = false;
+};
+
+void installFarmBattle();
+
+}  // namespace features

@@ -1,0 +1,127 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/routines/Routine.h"
+#include "features/battle/battle/engine/CombatState.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/battle/data/BattleEnums.h"
+#include "features/stage/data/PartyDataSet.h"
+
+namespace features {
+
+class CombatMain;
+
+/// The fight record of a content boss from its table row: level 1 of the row on the first enemy cell, with the
+/// row's figure and base stats. Rows of every such boss carry the same base columns.
+template <class Row>
+UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
+    using foundation::StatType;
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->cellIdx = 0;
+    info->m_unitName = row.getName();
+    info->m_level = 1;
+    info->m_unitGrade = 1;
+    info->m_unitRole = foundation::Role::MeleeDealer;
+    info->m_unitType = type;
+    info->m_unitAttribute = row.attribute;
+    info->m_unitModelId = row.id;
+    if (auto resource = row.GetResourceModel()) {
+        info->m_prefabKey = resource->prefab_key;
+        info->m_skeletonKey = resource->skeleton_key;
+    }
+    info->m_scale = 1;
+    info->m_atkCooltime = row.atk_cooltime;
+    auto& s = info->m_baseStat;
+    s[StatType::Atk] = BBNumber(row.base_atk);
+    s[StatType::Def] = BBNumber(row.base_def);
+    s[StatType::MaxHp] = BBNumber(row.base_life);
+    s[StatType::Penetration] = BBNumber(row.base_penetration);
+    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
+    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
+    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
+    s[StatType::CritRes] = BBNumber(row.base_crit_res);
+    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+    s[StatType::Threat] = BBNumber::One;
+    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
+    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
+    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
+    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
+    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
+    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
+    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    return info;
+}
+
+/// A content boss that damage never kills: every hit adds to the damage taken, and the boss climbs the levels that
+/// the damage covers (each boss has its own climb); its blow is the one of its level.
+class DamageClimbBossUnit : public LevelingBossUnit {
+public:
+    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
+    void DoNormalAttack() override;
+    /// Completes as many levels as the damage taken covers.
+    virtual void UpdateLevel() = 0;
+
+protected:
+    /// The blow of the current level.
+    virtual BBNumber LevelBlow() const = 0;
+};
+
+/// Prepares a fight against a levelling boss: the background, the ship, the content's party and the boss, then the
+/// fight mode. A boss its tables lack starts nothing and leaves by the content's own way back.
+class LevelBossReadyState : public CombatState {
+public:
+    using CombatState::CombatState;
+    void OnBegin(const foundation::FSMParam* param) override;
+    void AfterLoading() override;
+    void OnEnd() override;
+
+protected:
+    virtual const char* BackgroundKey() const = 0;
+    virtual PartyType Party() const = 0;
+    virtual GameMode FightMode() const = 0;
+    /// Before the groups are rebuilt (the camera, for instance).
+    virtual void BeforeGroups(CombatMain&) {}
+    /// Puts the boss into the enemy group; false when the tables lack it, after saying so in the log.
+    virtual bool PlaceBoss(CombatMain& main) = 0;
+    /// Where the player goes when there is no boss to fight.
+    virtual void LeaveWithoutBoss() = 0;
+
+private:
+    static engine::Routine ReadyRoutine(LevelBossReadyState* self);
+};
+
+/// The timed damage race against a levelling boss: its screens, three seconds, then the fight at the saved speed.
+/// Whatever ends it (the time, the party falling) is reported once.
+class LevelBossFightState : public CombatState {
+public:
+    using CombatState::CombatState;
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void clear(bool isTestCombatMode) override;
+    void defeat(bool isTestCombatMode) override;
+
+protected:
+    /// The boss in front, when it is a levelling boss.
+    LevelingBossUnit* FrontBoss() const;
+    /// The fight's screens (the battle HUD, the boss bar) before the count-in.
+    virtual void ShowFightScreens() = 0;
+    /// The speed saved for this content.
+    virtual bool SavedFastMode() const = 0;
+    /// After the fight has begun.
+    virtual void AfterBegin() {}
+    /// Sends the fight's report; called once per fight.
+    virtual void Report() = 0;
+    /// The boss bar over the fight, titled `title`.
+    void ShowBossBar(const std::string& title);
+    /// Stores the speed under `key` and applies it while the fight runs.
+    static void StoreSpeed(const char* key, bool fast);
+
+private:
+    static engine::Routine FightRoutine(LevelBossFightState* self);
+    void ReportOnce();
+    bool _reported = false;
+};
+
+}  // namespace features

@@ -1,0 +1,210 @@
+#include "features/contents/starry_coast/data/RelicDataSet.h"
+
+#include "features/contents/starry_coast/data/StarryCoastDataSet.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/data/SkillDataSet.h"
+#include "features/battle/data/SkillTables.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using engine::Json;
+using engine::Ref;
+using foundation::Locale;
+using foundation::StatType;
+using foundation::ZUtil;
+
+namespace {
+
+/// A member of the enumeration by name, letter case ignored; `fallback` for an empty or unknown name.
+template <class E>
+E byName(const Json& json, const char* key, E fallback) {
+    auto text = foundation::Bean::GetJsonText(json, key);
+    if (!text || text->empty()) return fallback;
+    return ZUtil::parseEnum<E>(*text).value_or(fallback);
+}
+
+std::string number(RelicType type) { return std::to_string(static_cast<int>(type)); }
+
+}  // namespace
+
+void RelicModel::setdata(const Json& json) {
+    Bean::setdata(json);
+    relicType = byName(json, "relic_type", RelicType::NONE);
+    statType = byName(json, "stat_type", StatType::None);
+}
+
+bool PlayerRelic::getPiece(int id) const {
+    switch (id) {
+        case 1:
+            return piece_1;
+        case 2:
+            return piece_2;
+        case 3:
+            return piece_3;
+        case 4:
+            return piece_4;
+        case 5:
+            return piece_5;
+        default:
+            return false;
+    }
+}
+
+bool PlayerRelic::isHaveAllPiece() const { return piece_1 && piece_2 && piece_3 && piece_4 && piece_5; }
+
+int PlayerRelic::getPieceCount() const {
+    if (is_restore) return PIECE_COUNT;
+    int n = 0;
+    for (int i = 1; i <= PIECE_COUNT; ++i) n += getPiece(i) ? 1 : 0;
+    return n;
+}
+
+float PlayerRelic::GetRelicBonusStat(const CombatUnitInfo& unitInfo, StatType type) const {
+    if (!is_restore) return 0;
+    auto row = RelicDataSet::GetRelicModel(relic_id);
+    if (!row) return 0;
+    auto rule = SkillDataSet::GetSkillTargetModel(row->target_key);
+    if (!rule) return 0;
+    if (type != row->statType || !CombatTargetModel::CheckTargetBaseSatisfy(unitInfo, rule->target_base)) return 0;
+    return row->stat_value;
+}
+
+void RelicDataSet::reset() {
+    _relicModelList.clear();
+    _relicModelDic.clear();
+    _playerRelicDic.clear();
+}
+
+void RelicDataSet::InitModel(const Json& json) {
+    _relicModelList.clear();
+    _relicModelDic.clear();
+    Json set = json.isObject() ? json["relic_data_set"] : Json();
+    Json rows = set.isObject() ? set["relic_model"] : Json();
+    if (rows.isArray())
+        for (auto& row : foundation::Bean::makeBeanList<RelicModel>(rows)) {
+            if (!_relicModelDic.find(row->id)) _relicModelList.push_back(row);
+            _relicModelDic.set(row->id, row);
+        }
+    _playerRelicDic.clear();
+}
+
+void RelicDataSet::SetPlayerRelicList(const Json& array) {
+    if (!array.isArray()) return;
+    for (Json item : array.elements()) SetPlayerRelic(item);
+}
+
+void RelicDataSet::SetPlayerRelic(const Json& json) {
+    if (!json.isObject()) return;
+    SetPlayerRelic(foundation::Bean::makeBean<PlayerRelic>(json));
+}
+
+void RelicDataSet::SetPlayerRelic(Ref<PlayerRelic> playerRelic) {
+    if (playerRelic) _playerRelicDic.set(playerRelic->relic_id, std::move(playerRelic));
+}
+
+Ref<RelicModel> RelicDataSet::GetRelicModel(int id) {
+    auto* row = _relicModelDic.find(id);
+    return row ? *row : nullptr;
+}
+
+int RelicDataSet::GetRelicTier(int id) {
+    auto row = GetRelicModel(id);
+    return row ? row->tier : 0;
+}
+
+int RelicDataSet::GetRelicId(RelicType relicType, int tier) {
+    for (auto& row : _relicModelList)
+        if (row->relicType == relicType && row->tier == tier) return row->id;
+    return 0;
+}
+
+Ref<PlayerRelic> RelicDataSet::GetPlayerRelic(int id) {
+    auto* relic = _playerRelicDic.find(id);
+    return relic ? *relic : nullptr;
+}
+
+std::vector<Ref<PlayerRelic>> RelicDataSet::GetPlayerRelic() { return _playerRelicDic.values(); }
+
+bool RelicDataSet::IsHaveRelic(int id) {
+    auto relic = GetPlayerRelic(id);
+    return relic && relic->is_restore;
+}
+
+float RelicDataSet::GetRelicBonusStat(const std::vector<Ref<PlayerRelic>>& relicList, const CombatUnitInfo& unitInfo,
+                                      StatType statType) {
+    float sum = 0;
+    for (auto& relic : relicList)
+        if (relic) sum += relic->GetRelicBonusStat(unitInfo, statType);
+    return sum;
+}
+
+bool RelicDataSet::CanLevelUpRelic() {
+    for (auto& relic : _playerRelicDic)
+        if (relic.second && !relic.second->is_restore && relic.second->isHaveAllPiece()) return true;
+    return false;
+}
+
+std::string RelicDataSet::GetRelicTierStr(int tier) { return Locale::get(fmt::format("RELIC.TIER_{}", tier)); }
+
+std::string RelicDataSet::GetRelicNameStr(int relicId) {
+    auto row = GetRelicModel(relicId);
+    if (!row) return {};
+    return Locale::getValue(fmt::format("RELIC.NAME_{}", number(row->relicType)), {GetRelicTierStr(row->tier)});
+}
+
+std::string RelicDataSet::GetRelicPartNameStr(int relicId, int partId) {
+    return Locale::getValue(fmt::format("RELIC.PART_{}", partId), {GetRelicNameStr(relicId), std::string()});
+}
+
+std::string RelicDataSet::GetRelicAreaStr(int relicId) {
+    int tier = GetRelicTier(relicId);
+    return Locale::getValue("RELIC.APPEAR_AREA", {StarryCoastDataSet::GetCoastDifficultyStr(tier)});
+}
+
+std::string RelicDataSet::GetRelicEffectStr(int relicId) {
+    auto row = GetRelicModel(relicId);
+    if (!row) return {};
+    return Locale::get(fmt::format("RELIC.EFFECT_{}_{}", number(row->relicType), row->tier));
+}
+
+std::string RelicDataSet::GetRelicTypeStr(RelicType relicType) {
+    return Locale::get(fmt::format("COAST.RELIC_NAME_{}", number(relicType)));
+}
+
+std::string RelicDataSet::CompleteSpriteName(RelicType type, int tier) {
+    return fmt::format("icon_relic_{}_{}", number(type), tier);
+}
+
+std::string RelicDataSet::EmptySpriteName(RelicType type) { return fmt::format("icon_relic_{}_img", number(type)); }
+
+std::string RelicDataSet::PartSpriteName(RelicType type, int tier, int partId) {
+    return fmt::format("icon_relic_{}_{}_{}", number(type), tier, partId);
+}
+
+ResourceManager::SpriteRef RelicDataSet::GetRelicCompleteSprite(int relicId) {
+    auto row = GetRelicModel(relicId);
+    return row ? ResourceManager::getSpriteFromAtlas(ATLAS, CompleteSpriteName(row->relicType, row->tier)) : nullptr;
+}
+
+ResourceManager::SpriteRef RelicDataSet::GetRelicEmptySprite(int relicId) {
+    auto row = GetRelicModel(relicId);
+    return row ? GetRelicEmptySprite(row->relicType) : nullptr;
+}
+
+ResourceManager::SpriteRef RelicDataSet::GetRelicEmptySprite(RelicType relicType) {
+    return ResourceManager::getSpriteFromAtlas(ATLAS, EmptySpriteName(relicType));
+}
+
+ResourceManager::SpriteRef RelicDataSet::GetRelicPartSprite(int relicId, int partId) {
+    auto row = GetRelicModel(relicId);
+    return row ? ResourceManager::getSpriteFromAtlas(ATLAS, PartSpriteName(row->relicType, row->tier, partId))
+               : nullptr;
+}
+
+}  // namespace features

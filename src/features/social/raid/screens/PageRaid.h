@@ -1,0 +1,136 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/layout/View.h"
+#include "engine/scene/Component.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/RecyclingList.h"
+#include "engine/widgets/Toggle.h"
+#include "features/companions/screens/familiar/FamiliarWidgets.h"
+#include "features/social/raid/data/RaidDataSet.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/worldmap/PageWorldmapContents.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+class PageRaid;
+class PlayerResource;
+class PanelRaidSummon;
+class PanelRaidRecord;
+class PanelRaidSearch;
+
+/// The base of the raid page's three tabs: the owning page, and whether the tab is the one shown.
+class PanelRaid : public engine::Component {
+public:
+    PageRaid* _page = nullptr;
+    bool isActive = false;
+    static Ref<features::PlayerRaid> PlayerRaid() { return RaidDataSet::PlayerRaid; }
+    static Ref<features::PlayerResource> PlayerResource();
+    virtual void OnCreate(PageRaid& page) { _page = &page; }
+    virtual void OnActivate();
+    virtual void OnDeactivate();
+};
+
+/// A recycling list of raid slots from a pool made once: the rows are slot parameters, and the list adds each
+/// row's place as "idx".
+template <class T>
+class RaidSlotList : public engine::SlotSource {
+public:
+    void Create(engine::RecyclingList& list, T& templateSlot, int poolSize) {
+        templateSlot.gameObject().setActive(false);
+        _list = list.handle<engine::RecyclingList>();
+        _pool = std::make_unique<LoopScrollInterface<T>>(list.content()->gameObject(), templateSlot, poolSize);
+        list.setSource(this);
+    }
+    void Build(std::vector<ParamRef> rows) {
+        _rows = std::move(rows);
+        for (size_t i = 0; i < _rows.size(); ++i) _rows[i]->set("idx", static_cast<int>(i));
+        if (auto* l = _list.tryGet()) l->build(static_cast<int>(_rows.size()));
+    }
+    void Select(int index) {
+        if (auto* l = _list.tryGet()) l->select(index);
+    }
+    const std::vector<ParamRef>& rows() const { return _rows; }
+    engine::GameObject* takeSlot(engine::RecyclingList&) override {
+        auto* s = _pool ? _pool->GetSlot(UIParam()) : nullptr;
+        return s ? &s->gameObject() : nullptr;
+    }
+    void returnSlot(engine::GameObject& slot) override {
+        if (auto* s = slot.getComponent<T>(); s && _pool) _pool->ReturnSlot(*s);
+    }
+    void fillSlot(engine::GameObject& slot, int index) override {
+        auto* s = slot.getComponent<T>();
+        if (s && index >= 0 && index < static_cast<int>(_rows.size()))
+            s->OnActivate(*_rows[static_cast<size_t>(index)]);
+    }
+    void selectSlot(engine::GameObject& slot, bool selected) override {
+        if (auto* s = slot.getComponent<T>()) s->BuildIsSelect(selected);
+    }
+
+private:
+    engine::Handle<engine::RecyclingList> _list;
+    std::unique_ptr<LoopScrollInterface<T>> _pool;
+    std::vector<ParamRef> _rows;
+};
+
+/// The raid's home: the season with its countdown, the season's raid points, the best summon and sweep records,
+/// the summon, record and search tabs, and the ways to the raid party, the familiar, the rewards, the raid pass and
+/// home.
+class PageRaid : public PageWorldmapContents {
+    COMPONENT(PageRaid)
+public:
+    using PanelRaid = features::PanelRaid;
+    VIEW(engine::Button, _formationBtn);
+    VIEW(engine::Button, _homeBtn);
+    VIEW_OPTIONAL(ObjFamiliarButton, _familiarBtn);
+    VIEW(engine::Label, _seasonText);
+    VIEW(engine::Label, _raidPointText);
+    VIEW(engine::Label, _remainSeasonText);
+    VIEW(engine::Label, _bestRecordText);
+    VIEW(engine::Label, _sweepRecordText);
+    VIEW(engine::Button, _rewardInfoBtn);
+    VIEW(engine::Toggle, _summonToggle);
+    VIEW(engine::Toggle, _recordToggle);
+    VIEW(engine::Toggle, _researchToggle);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(UITypeSetting, _panelType);
+    VIEW(PanelRaidSummon, _panelSummon);
+    VIEW(PanelRaidRecord, _panelRecord);
+    VIEW(PanelRaidSearch, _panelSearch);
+    VIEW(engine::Button, _passBtn);
+    VIEW(engine::GameObject, _passReddotObj);
+    bool afterBattle = false;
+
+    static ParamRef MakeParam(bool afterBattle);
+    static Ref<features::PlayerRaid> PlayerRaid() { return RaidDataSet::PlayerRaid; }
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void BuildAll();
+    void BuildSeason();
+    void BuildPassReddot();
+    void AfterBattleChange();
+    void AfterPage() { BuildAll(); }
+    void OnClickFormationBtn();
+    void OnClickRewardInfoBtn();
+    void AfterSeasonPage();
+    void OnClickPassBtn();
+    void OnChangeSummonToggle(bool on);
+    void OnChangeRecordToggle(bool on);
+    void OnChangeSearchToggle(bool on);
+    void OnCompleteRemainSeasonTimer();
+
+private:
+    void OnTickSeasonTimer();
+    foundation::RemainTimer _seasonTimer;
+    std::unique_ptr<UIWorldmapHome> _worldmapHome;
+};
+
+}  // namespace features

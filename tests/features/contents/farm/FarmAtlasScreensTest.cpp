@@ -1,0 +1,109 @@
+// The seed atlas and the crop popup as they read the tables and the atlas: which crops a filter keeps and which
+// rows a tab lists, the red dots and the share of complete lines, and what a seed yields and the bonus it gives.
+#include <gtest/gtest.h>
+
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
+#include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+using Filter = PageRelationshipFarmSeed::FilterType;
+
+namespace {
+
+/// Two crops: the lucky type 1 at quality 1 (line 101) and type 2 at quality 2 (line 202), both with fruit rows;
+/// the second's stage 2 has a negative time, and its ripe row gives an Atk bonus.
+const char* kTables = R"({"farm_model_set":{"const":[],"boss_monster":[],"boss_stage":[],"boss_seed_drop":[],
+  "seed":[{"id":10101,"state":1,"quality":1,"stage_time":100},{"id":10102,"state":2,"quality":1,"stage_time":200},
+          {"id":10103,"state":3,"quality":1,"stage_time":50,"ripe_value":12,"bonus_type":"0"},
+          {"id":20201,"state":1,"quality":2,"stage_time":300},{"id":20202,"state":2,"quality":2,"stage_time":-5},
+          {"id":20203,"state":3,"quality":2,"stage_time":70,"bonus_type":"Atk","bonus_value":0.015}],
+  "fruit":[{"id":1,"seed_id":10103,"min_yield_fruit":2,"max_yield_fruit":4},
+           {"id":2,"seed_id":20203,"min_yield_fruit":3,"max_yield_fruit":-1}],
+  "steal_seed":[],"weight_factor":[],"seed_synthesize":[],"level":[],"level_exp":[],"shop":[],
+  "boss_mileage_reward":[],"boss_monthly_reward":[],"boss_reward_content":[]}})";
+
+/// Line 101 complete; line 202 with its first page open and the second to claim.
+const char* kAtlas = R"({"atlas_list_all":[
+  {"chain_id":10101,"stage_list":[{"seed_id":10101,"state":1,"is_unlocked":1},{"seed_id":10102,"state":2,"is_unlocked":1},
+                                 {"seed_id":10103,"state":3,"is_unlocked":1,"stat_reward_cash":30}]},
+  {"chain_id":20201,"stage_list":[{"seed_id":20201,"state":1,"is_unlocked":1,"stat_reward_cash":5},
+                                 {"seed_id":20202,"state":2,"is_unlocked":2,"stat_reward_cash":6},
+                                 {"seed_id":20203,"state":3,"is_unlocked":0,"stat_reward_cash":7}]}],
+  "atlas_stage_list":[{"seed_id":20202,"state":2}]})";
+
+class FarmAtlasScreensTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        FarmDataSet::InitModel(Json::parse(kTables));
+    }
+    void TearDown() override {
+        FarmDataSet::ClearPlayerFarmPage();
+        EngineTest::TearDown();
+    }
+    static std::vector<int> ids(const std::vector<Ref<FarmSeedModel>>& crops) {
+        std::vector<int> out;
+        for (auto& c : crops) out.push_back(c->id);
+        return out;
+    }
+    static std::vector<int> qualities(int tab, Filter filter) {
+        std::vector<int> out;
+        for (auto& [quality, crops] : PageRelationshipFarmSeed::RowsFor(tab, filter)) out.push_back(quality);
+        return out;
+    }
+};
+
+TEST_F(FarmAtlasScreensTest, WithoutAtlasEveryLineIsNotStarted) {
+    using P = PageRelationshipFarmSeed;
+    EXPECT_EQ(qualities(0, Filter::All), (std::vector<int>{1, 2}));
+    EXPECT_EQ(qualities(0, Filter::NotMax), (std::vector<int>{1, 2})) << "nothing is complete";
+    EXPECT_TRUE(qualities(0, Filter::CanReceive).empty());
+    EXPECT_FALSE(P::QualitySeedListHasAtlasRewardRed(1));
+    EXPECT_FALSE(P::QualitySeedListHasAtlasRewardRed(2));
+    EXPECT_EQ(P::TotalProgress(), (std::pair<int, int>{0, 2}));
+    FarmDataSet::InitModel(Json::parse(R"({"farm_model_set":{"const":[],"boss_monster":[],"boss_stage":[],
+      "boss_seed_drop":[],"seed":[],"fruit":[],"steal_seed":[],"weight_factor":[],"seed_synthesize":[],"level":[],
+      "level_exp":[],"shop":[],"boss_mileage_reward":[],"boss_monthly_reward":[],"boss_reward_content":[]}})"));
+    EXPECT_EQ(P::TotalProgress(), (std::pair<int, int>{0, 1})) << "no crops at all: 0 of 1";
+}
+
+TEST_F(FarmAtlasScreensTest, FiltersAndTabsFollowTheAtlas) {
+    using P = PageRelationshipFarmSeed;
+    FarmDataSet::ApplyFarmResponse(Json::parse(kAtlas), false);
+    auto& byQuality = FarmDataSet::FruitByQualityDic();
+    ASSERT_EQ(byQuality.size(), 2u);
+    EXPECT_EQ(ids(P::FilterSeedListForAtlas(byQuality.at(2), Filter::CanReceive)), (std::vector<int>{20203}));
+    EXPECT_TRUE(P::FilterSeedListForAtlas(byQuality.at(1), Filter::NotMax).empty()) << "line 101 is complete";
+    EXPECT_TRUE(P::FilterSeedListForAtlas({}, Filter::All).empty());
+    EXPECT_EQ(qualities(0, Filter::CanReceive), (std::vector<int>{2}));
+    EXPECT_TRUE(qualities(1, Filter::CanReceive).empty()) << "a tab whose crops are all filtered out is empty";
+    EXPECT_EQ(qualities(2, Filter::All), (std::vector<int>{2}));
+    EXPECT_FALSE(P::QualitySeedListHasAtlasRewardRed(1));
+    EXPECT_TRUE(P::QualitySeedListHasAtlasRewardRed(2));
+    EXPECT_EQ(P::TotalProgress(), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(PopupFarmCrop::ProgressText(101), "已收集");
+    EXPECT_EQ(PopupFarmCrop::ProgressText(202), "1/3");
+    EXPECT_EQ(PopupFarmCrop::ProgressText(303), "0/3");
+}
+
+TEST_F(FarmAtlasScreensTest, TheCropPopupTellsGrowthYieldAndBonus) {
+    using C = PopupFarmCrop;
+    EXPECT_EQ(C::GrowthSeconds(1, 1), 300) << "the ripe stage is not counted";
+    EXPECT_EQ(C::GrowthSeconds(2, 2), 300) << "a negative stage counts as none";
+    EXPECT_EQ(C::GrowthSeconds(9, 9), 0);
+    EXPECT_EQ(C::ObtainText(10101), foundation::Locale::getValue(C::LocaleSeedRipeObtainDew, "12"))
+        << "the lucky seed gives dew although it has fruit";
+    EXPECT_EQ(C::ObtainText(20201), foundation::Locale::getValue(C::LocaleSeedRipeObtainFruitRange, "3", "0"));
+    EXPECT_EQ(C::ObtainText(90101), foundation::Locale::getValue(C::LocaleSeedRipeObtainDew, "0"));
+    auto [kind, value] = C::BonusTexts(2, 2);
+    EXPECT_EQ(kind, foundation::Locale::get("FARM.SEED_BONUS_TYPE_ATK"));
+    EXPECT_EQ(value, foundation::ZUtil::commaNotationPercent(1.5f, 2)) << "the value in percent";
+    EXPECT_EQ(C::BonusTexts(1, 1).second, "-") << "a bonus type of \"0\" is none";
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The farm shop's and the seed bag's rules as their screens read them: the first refusal of a tap in the farm's order,
+// the stock looks and how a good that passes is bought; the seeds the bag lists and the batches a rule makes.
+#include <gtest/gtest.h>
+
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmShopPayState.h"
+#include "features/contents/farm/screens/PopupFarmReinforce.h"
+#include "features/contents/farm/screens/PopupFarmTokenShop.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+using Route = SlotContentShop::Route;
+
+namespace {
+
+class FarmShopScreensTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        FarmDataSet::ClearPlayerFarmPage();
+        EngineTest::TearDown();
+    }
+    static Ref<FarmShopModel> row(const std::string& json) {
+        return foundation::Bean::makeBean<FarmShopModel>(Json::parse(json));
+    }
+};
+
+TEST_F(FarmShopScreensTest, ATapIsRefusedInTheFarmsOrder) {
+    // Nothing of the objective is done yet, so every row with an objective is locked.
+    FarmDataSet::ParsePlayerFarmShop(Json::parse(R"([{"shop_type":"FarmToken","shop_id":3,"buy_count":5}])"));
+    struct Case {
+        const char* row;
+        bool lookOwned;
+        double held;
+        const char* refusal;
+        ContentShop::Look look;
+    };
+    const Case cases[] = {
+        {R"({"shop_type":"FarmToken","shop_id":1,"reward_type":"FarmDressUpWindmill","reward_id":101,"cost":10,
+            "buy_count":1,"objective":"StageClearBest","objective_value":5})",
+         true, 100, "SERVER_already_have_skin", ContentShop::Locked},
+        {R"({"shop_type":"FarmToken","shop_id":3,"reward_type":"FarmSeed","reward_id":10101,"cost":10,"buy_count":5,
+            "objective":"StageClearBest","objective_value":5})",
+         false, 100, "SERVER_event_shop_lack_objective_count", ContentShop::Locked},
+        {R"({"shop_type":"FarmToken","shop_id":4,"reward_type":"FarmSeed","reward_id":10101,"cost":10,"buy_count":0})",
+         false, 100, "SERVER_lack_count", ContentShop::SoldOut},
+        {R"({"shop_type":"Cash","shop_id":5,"reward_type":"FarmTicket","cost":50,"buy_count":3})", false, 49,
+         "SERVER_lack_resource", ContentShop::OnSale},
+        {R"({"shop_type":"Cash","shop_id":6,"reward_type":"FarmTicket","cost":50,"buy_count":3})", false, 50, "",
+         ContentShop::OnSale},
+    };
+    for (auto& c : cases) {
+        auto good = FarmShopGood(*row(c.row));
+        EXPECT_EQ(ContentShop::Refusal(good, c.lookOwned, BBNumber(c.held), SlotFarmTokenShop::FarmChecks(),
+                                       "SERVER_event_shop_lack_objective_count"),
+                  c.refusal)
+            << c.row;
+        EXPECT_EQ(ContentShop::StockLook(good, c.lookOwned), c.look) << c.row;
+    }
+    auto limitless = FarmShopGood(*row(R"({"shop_type":"FarmToken","shop_id":4,"buy_count":0})"));
+    EXPECT_EQ(ContentShop::StockText(limitless), "0/0");
+}
+
+TEST_F(FarmShopScreensTest, APassingGoodIsBoughtByItsKindAndLimit) {
+    auto good = [](const char* type, int limit) {
+        ContentShopGood g;
+        g.rewardType = foundation::ResultItem::parseTarget(type);
+        g.maxBuyCount = limit;
+        return g;
+    };
+    EXPECT_EQ(SlotFarmTokenShop::RouteFor(good("PickCommon", 5)), Route::Pick) << "a pick box buys one after the pick";
+    EXPECT_EQ(SlotFarmTokenShop::RouteFor(good("FarmSeed", 5)), Route::Several);
+    EXPECT_EQ(SlotFarmTokenShop::RouteFor(good("FarmSeed", 0)), Route::Several);
+    EXPECT_EQ(SlotFarmTokenShop::RouteFor(good("FarmSeed", 1)), Route::One);
+    auto objective = row(R"({"objective":"StageClearBest","objective_value":0})");
+    EXPECT_FALSE(SlotFarmTokenShop::IsObjectiveLocked(*objective)) << "a value of 0 asks for nothing";
+    EXPECT_FALSE(SlotFarmTokenShop::IsObjectiveLocked(*row("{}")));
+    EXPECT_TRUE(SlotFarmTokenShop::IsObjectiveLocked(*row(R"({"objective":"StageClearBest","objective_value":3})")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FarmSeedBag, TheBagListsHeldSeedsByIdAndCountsBatchesBySeedsAndTokens) {
+    FarmDataSet::ApplyFarmPage(Json::parse(R"({"player_farm":{"player_id":100,"token_count":25},"seed_list":[
+        {"id":1,"seed_id":20101,"count":2},{"id":2,"seed_id":10101,"count":7},{"id":3,"seed_id":0,"count":4},
+        {"id":4,"seed_id":30101,"count":0},{"id":5,"seed_id":10101,"count":1}]})"));
+    std::vector<int64_t> order;
+    for (auto& s : PopupFarmReinforce::MakeSeedList()) order.push_back(s->id);
+    EXPECT_EQ(order, (std::vector<int64_t>{2, 5, 1})) << "by seed id, equal ids in the servers' order";
+
+    auto rule = [](int need, int cost) {
+        FarmSeedSynthesizeModel r;
+        r.need_seed_amount = need;
+        r.farmtoken_cost = cost;
+        return r;
+    };
+    struct Case {
+        int need, cost, owned;
+        bool asMany;
+        int count;
+    };
+    for (auto c : {Case{3, 10, 7, true, 2}, Case{3, 10, 7, false, 1}, Case{3, 20, 9, true, 1}, Case{0, 0, 5, true, 5},
+                   Case{1, 0, 5, true, 5}, Case{3, 10, 2, true, 0}, Case{3, 100, 9, false, 1}})
+        EXPECT_EQ(PopupFarmReinforce::PendingSynthesizeCount(rule(c.need, c.cost), c.owned, c.asMany), c.count)
+            << c.need << " " << c.cost << " " << c.owned << " " << c.asMany;
+    FarmDataSet::ClearPlayerFarmPage();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The visit records as their popup reads them: the twenty newest with a player, by their update or creation time,
+// and what a visit did.
+#include <gtest/gtest.h>
+
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PopupFarmFriendVistor.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+class FarmVisitorScreensTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        FarmDataSet::ClearPlayerFarmPage();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(FarmVisitorScreensTest, TheTwentyNewestVisitorsAreListedByTheirLastTime) {
+    // 25 records of visitors 1..25 at times 1000 + i, one without a visitor, one dated only by its creation.
+    std::string logs = "[";
+    for (int i = 1; i <= 25; ++i)
+        logs += R"({"id":)" + std::to_string(i) + R"(,"visitor_player_id":)" + std::to_string(i) + R"(,"update_at":)" +
+                std::to_string(1000 + i) + "},";
+    logs += R"({"id":26,"visitor_player_id":0,"update_at":5000},{"id":27,"visitor_player_id":77,"create_at":4000}])";
+    FarmDataSet::ApplyFarmPage(Json::parse(R"({"player_farm":{"player_id":100},"visit_log":)" + logs + "}"));
+    auto shown = PopupFarmFriendVistor::ShownVisitLogs();
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_EQ(shown.front()->visitor_player_id, 77) << "a record without an update sorts by its creation";
+    EXPECT_EQ(shown[1]->visitor_player_id, 25);
+    EXPECT_EQ(shown.back()->visitor_player_id, 7);
+    for (auto& log : shown) EXPECT_GT(log->visitor_player_id, 0);
+}
+
+TEST_F(FarmVisitorScreensTest, AVisitTellsWhatItDidOneLineEach) {
+    using S = SlotFarmVistorTrack;
+    EXPECT_EQ(S::BuildOperatingText(2, 0, 0, false), "浇水x2");
+    EXPECT_EQ(S::BuildOperatingText(0, 0, 0, true), "无");
+    auto all = S::BuildOperatingText(1, 3, 4, false);
+    EXPECT_EQ(all.substr(0, all.find('\n')), "浇水x1");
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << all;
+    EXPECT_EQ(S::FormatVisitTime(0).size(), std::string("1970.01.01 00:00:00").size());
+}
+
+}  // namespace

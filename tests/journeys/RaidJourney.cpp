@@ -1,0 +1,288 @@
+// The raid with real taps: the world map's stones, two fights against the veteran's current raid until its own
+// fights are spent and it opens to others, a new summon, the player's raids collected one by one and all at once,
+// assists by sweep past the day's rewarded ones, the searches, the records and the rewards; a restart keeps it all.
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/companions/screens/familiar/PopupFamiliarResult.h"
+#include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/screens/PageRaid.h"
+#include "features/social/raid/screens/RaidBattleViews.h"
+#include "features/social/raid/screens/RaidPopups.h"
+#include "features/social/raid/screens/RaidSummon.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using D = RaidDataSet;
+
+#define ASSERT_TAP(call)                         \
+    do {                                         \
+        auto tapped = (call);                    \
+        ASSERT_TRUE(tapped.ok) << tapped.output; \
+    } while (0)
+
+namespace {
+
+std::string raidText(Driver& driver, const std::string& name, int nth = 0) {
+    auto* o = driver.find(name, nth);
+    auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+    return label ? label->plainText() : std::string("<none>");
+}
+
+bool openWorldmap(Driver& driver, std::string* why) {
+    if (!signInForHeroes(driver, why, 4)) return false;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    if (!driver.tap("_worldmapBtn").ok || !driver.until("Worldmap").ok) {
+        *why = "the world map did not open";
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+bool enterRaid(Driver& driver, std::string* why) {
+    auto tap = driver.tap("_raid/_btn");
+    if (!tap.ok || !driver.until("Raid").ok) {
+        *why = "the raid did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+int stones() { return D::PlayerRaid ? D::PlayerRaid->summon_stone : -1; }
+
+/// A fight of the current raid to its result (the boss outlasts the time), then back to the page.
+void fightToResult(Driver& driver, int64_t battleId, const BBNumber& hpBefore) {
+    ASSERT_TAP(driver.tap("_battleBtn"));
+    ASSERT_TRUE(driver.until("BossMain_Raid", 60).ok);
+    auto* bar = UIManager::get<UIBossMain_Raid>(UI::Type::BossMain_Raid);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->m_bossLevelTxt->plainText().find("/"), std::string::npos) << "tier and level";
+    ASSERT_TRUE(driver.until("BattleResultRaid", 240).ok);
+    driver.wait(1);
+    auto raid = D::BattleRaidInfo;
+    ASSERT_TRUE(raid);
+    EXPECT_EQ(raid->battle_id, battleId);
+    EXPECT_LT(raid->remainHp, hpBefore) << "the fight took some of the boss's health";
+    auto* result = UIManager::get<PopupBattleResultRaid>(UI::Type::BattleResultRaid);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->_hpText->plainText(), UIRaidBattleInfo::HpText(*raid)) << "the server's health and share";
+    EXPECT_TRUE(result->_raidPointSlot->gameObject().activeSelf()) << "the raid points of the fight";
+    ASSERT_TAP(driver.tap("_confirm"));
+    ASSERT_TRUE(driver.until("Raid", 30).ok);
+    driver.wait(1.5);
+}
+
+}  // namespace
+
+TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
+    TempFolder dir("raid-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    int stonesAfter = 0, pointsAfter = 0;
+    int64_t newRaid = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(openWorldmap(driver, &why)) << why;
+        EXPECT_EQ(raidText(driver, "_raid/_ticketText"), "2 / 5");
+        ASSERT_TRUE(enterRaid(driver, &why)) << why;
+        auto* page = UIManager::get<PageRaid>(UI::Type::Raid);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_panelSummon->_summonStoneText->plainText(), "2 / 5");
+        EXPECT_FALSE(page->_panelSummon->_summonStoneTimeText->plainText().empty()) << "the next stone counts down";
+        EXPECT_TRUE(page->_panelSummon->_myListReddot->activeSelf()) << "two raids wait to be collected";
+        EXPECT_TRUE(page->_panelSummon->_assistReddot->activeSelf());
+        auto current = D::GetMyLastBattleInfo();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(page->_panelSummon->_battleCountText->plainText(),
+                  foundation::Locale::getValue("RAID.BATTLE_COUNT", "2", "3"));
+
+        // Two fights spend the summoner's fights; the raid opens to others and the guide tells so once.
+        fightToResult(driver, current->battle_id, current->remainHp);
+        page = UIManager::get<PageRaid>(UI::Type::Raid);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->_panelSummon->_battleCountText->plainText(),
+                  foundation::Locale::getValue("RAID.BATTLE_COUNT", "1", "3"))
+            << "one fight less";
+        fightToResult(driver, current->battle_id, D::GetMyRaidBattleInfo(current->battle_id)->remainHp);
+        ASSERT_TRUE(driver.until("RaidAssistGuide", 10).ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssistGuide", "_notShowTodayToggle"));
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssistGuide", "_closeBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(D::GetMyLastBattleInfo()) << "a raid open to others is no longer the current one";
+
+        // A new boss at the remembered choice, with a stone.
+        page = UIManager::get<PageRaid>(UI::Type::Raid);
+        ASSERT_TRUE(page->_panelSummon->_summonObj->activeSelf());
+        int before = stones();
+        ASSERT_TAP(driver.tap("_summonBtn"));
+        ASSERT_TRUE(driver.until("RaidLevel").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidLevel", "_prevLevelBtn"));
+        ASSERT_TAP(tapOnScreen(driver, "RaidLevel", "_summonBtn"));
+        driver.wait(1.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RaidLevel));
+        EXPECT_EQ(stones(), before - 1);
+        ASSERT_TRUE(D::GetMyLastBattleInfo());
+        newRaid = D::GetMyLastBattleInfo()->battle_id;
+        EXPECT_EQ(D::GetMyLastBattleInfo()->level, 11) << "one below the best";
+        EXPECT_TRUE(page->_panelSummon->_battleObj->activeSelf());
+
+        // The player's raids: the cleared one collected, its ranking, then the rest at once.
+        ASSERT_TAP(driver.tap("_myListBtn"));
+        ASSERT_TRUE(driver.until("RaidSummonList").ok);
+        driver.wait(1);
+        auto* list = UIManager::get<PopupRaidSummonList>(UI::Type::RaidSummonList);
+        ASSERT_NE(list, nullptr);
+        int cleared = nthWhere<SlotRaidSummonList>(
+            driver, "_thisBtn", [](SlotRaidSummonList& s) { return s._raidBattleInfo && s._raidBattleInfo->is_clear; });
+        ASSERT_GE(cleared, 0);
+        ASSERT_TAP(driver.tap("_thisBtn", cleared));
+        driver.wait(0.5);
+        ASSERT_TRUE(list->_calculateBtn->gameObject().activeSelf()) << "an ended raid can be collected";
+        ASSERT_TAP(driver.tap("_rankingBtn"));
+        ASSERT_TRUE(driver.until("RaidRank").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidRank", "_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TAP(driver.tap("_calculateBtn"));
+        ASSERT_TRUE(driver.until("RaidCalculateResult").ok);
+        driver.wait(0.5);
+        auto* collected = UIManager::get<PopupRaidCalculateResult>(UI::Type::RaidCalculateResult);
+        ASSERT_NE(collected, nullptr);
+        EXPECT_EQ(collected->_titleText->plainText(), foundation::Locale::get("RAID.CLEAR"));
+        ASSERT_TAP(tapOnScreen(driver, "RaidCalculateResult", "_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSummonList", "_calculateAllBtn"));
+        ASSERT_TRUE(driver.until("RaidCalculateAllResult").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidCalculateAllResult", "_closeBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(D::IsMyRaidFinished);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSummonList", "_closeBtn"));
+        driver.wait(0.5);
+        EXPECT_FALSE(page->_panelSummon->_myListReddot->activeSelf()) << "nothing waits to be collected";
+
+        // Assists: the order by tier, a sweep that pays, then one past the day's rewarded ones after the question.
+        ASSERT_TAP(driver.tap("_assistBtn"));
+        ASSERT_TRUE(driver.until("RaidAssist").ok);
+        driver.wait(1);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssist", "_sortBtn"));
+        ASSERT_TRUE(driver.until("RaidSortingOption").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSortingOption", "_tierToggle"));
+        ASSERT_TAP(tapOnScreen(driver, "RaidSortingOption", "_confirmBtn"));
+        driver.wait(0.5);
+        auto* assist = UIManager::get<PopupRaidAssist>(UI::Type::RaidAssist);
+        ASSERT_NE(assist, nullptr);
+        EXPECT_EQ(assist->_sortType, PopupRaidAssist::SortType::Tier);
+        auto sweepable = [](SlotRaidAssist& s) {
+            return s._raidBattleInfo && !s._raidBattleInfo->is_battle &&
+                   RaidDataSet::CheckCanSweep(*s._raidBattleInfo) &&
+                   RaidDataSet::GetBattleCount(*s._raidBattleInfo).second > 0;
+        };
+        int row = nthWhere<SlotRaidAssist>(driver, "_thisBtn", sweepable);
+        ASSERT_GE(row, 0);
+        ASSERT_TAP(driver.tap("_thisBtn", row));
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssist", "_rankingBtn"));
+        ASSERT_TRUE(driver.until("RaidRank").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidRank", "_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssist", "_sweepBtn"));
+        ASSERT_TRUE(driver.until("RewardList").ok) << "the fifth assist of the day pays";
+        driver.wait(0.5);
+        driver.back();
+        driver.wait(0.5);
+        ASSERT_TRUE(UIManager::isActive(UI::Type::RaidAssist));
+        // A raid not entered yet: today's entries that pay are used up.
+        row = nthWhere<SlotRaidAssist>(driver, "_thisBtn", [&](SlotRaidAssist& s) {
+            return sweepable(s) && !RaidDataSet::GetMyJoinPlayerRaidBattle(s._raidBattleInfo->battle_id);
+        });
+        ASSERT_GE(row, 0);
+        ASSERT_TAP(driver.tap("_thisBtn", row));
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssist", "_sweepBtn"));
+        ASSERT_TRUE(driver.until("RaidAssistCheck").ok) << "the sixth asks first";
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssistCheck", "_confirmBtn"));
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RewardList)) << "an assist past the limit pays nothing";
+        ASSERT_TAP(tapOnScreen(driver, "RaidAssist", "_closeBtn"));
+        driver.wait(0.5);
+
+        // The searches: the odds, five searches with raid points revealed one by one, one by advert.
+        ASSERT_TAP(driver.tap("_researchToggle"));
+        driver.wait(0.5);
+        ASSERT_TAP(driver.tap("_rateBtn"));
+        ASSERT_TRUE(driver.until("RaidSearchRate").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSearchRate", "_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TAP(driver.tap("_searchBtn"));
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.5);
+        for (int k = 0; k < 4; ++k) ASSERT_TAP(tapOnScreen(driver, "MultiPay", "_upBtn"));
+        ASSERT_TAP(tapOnScreen(driver, "MultiPay", "_confirmBtn"));
+        ASSERT_TRUE(driver.until("RaidSearchResult").ok);
+        driver.wait(0.5);
+        auto* reveal = UIManager::get<PageRaidSearchResult>(UI::Type::RaidSearchResult);
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_EQ(reveal->_rewardList.size(), 5u) << "five searches, five prizes";
+        ASSERT_TAP(tapOnScreen(driver, "RaidSearchResult", "_skipBtn"));
+        driver.wait(0.5);
+        int shown = 0;
+        for (auto* slot : reveal->_slotList) shown += slot->gameObject().activeInHierarchy() ? 1 : 0;
+        EXPECT_EQ(shown, 5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSearchResult", "_closeBtn"));
+        ASSERT_TRUE(driver.until("Raid").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(driver.tap("_advSearchBtn"));
+        ASSERT_TRUE(driver.until("RaidSearchAdv").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSearchAdv", "_searchBtn"));
+        ASSERT_TRUE(driver.until("RaidSearchResult", 30).ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidSearchResult", "_closeBtn"));
+        driver.wait(1);
+
+        // The records of every raid taken part in, with a ranking, and the rewards of raids.
+        ASSERT_TAP(driver.tap("_recordToggle"));
+        driver.wait(1);
+        ASSERT_TAP(tapUnder(driver, "_thisBtn", "_panelRecord"));
+        ASSERT_TRUE(driver.until("RaidRank").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidRank", "_closeBtn"));
+        driver.wait(0.5);
+        ASSERT_TAP(driver.tap("_rewardInfoBtn"));
+        ASSERT_TRUE(driver.until("RaidRewardInfo").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapOnScreen(driver, "RaidRewardInfo", "_closeBtn"));
+        driver.wait(0.5);
+        stonesAfter = stones();
+        pointsAfter = D::PlayerRaid->accumulate_raid_point;
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(openWorldmap(driver, &why)) << why;
+        ASSERT_TRUE(enterRaid(driver, &why)) << why;
+        EXPECT_EQ(stones(), stonesAfter);
+        EXPECT_EQ(D::PlayerRaid->accumulate_raid_point, pointsAfter);
+        ASSERT_TRUE(D::GetMyLastBattleInfo());
+        EXPECT_EQ(D::GetMyLastBattleInfo()->battle_id, newRaid) << "the summoned raid is still the current one";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RaidAssistGuide)) << "the guide was asked not to show again";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
