@@ -35,6 +35,8 @@ void installFarm(Server& server);
 void installAccount(Server& server);
 void installMail(Server& server);
 void installFriends(Server& server);
+void installReferral(Server& server);
+void installCommunityFollow(Server& server);
 void installChat(Server& server);
 void installPlatform(Server& server);
 void installRanking(Server& server);
@@ -83,6 +85,8 @@ void installFeatures(Server& server) {
     installAccount(server);
     installMail(server);
     installFriends(server);
+    installReferral(server);
+    installCommunityFollow(server);
     installRanking(server);
     installArena(server);
     installRaid(server);

@@ -1,6 +1,7 @@
 // The game's performance figures, one "name value" a line: the big numbers, the tables, a frame of the main stage,
 // the battle's speed, a long list, the opening of screens, the start, memory, and a soak of eight game hours.
-// `corvane_figures [name...]` prints only those figures (the soak alone takes a few minutes).
+// `corvane_figures [name...]` prints only those figures (the soak alone takes a few minutes); screen names among
+// them limit the screens figure to those screens.
 #include <fmt/format.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -296,6 +297,9 @@ double timeOpening(Driver& d, UI::Type type, double* cpuMs = nullptr) {
     return open;
 }
 
+/// The screens the figure opens: all that have a class, or only those named on the command line (for a profile).
+std::set<std::string> onlyScreens;
+
 void screens(Session& s) {
     auto& d = *s.driver;
     double longest = 0;
@@ -305,6 +309,7 @@ void screens(Session& s) {
     double peak = peakMb();
     for (auto& [type, row] : UIMeta::dictionary()) {
         if (!engine::ComponentRegistry::has(row->script_class)) continue;
+        if (!onlyScreens.empty() && !onlyScreens.count(engine::enumName(type))) continue;
         double cpu = 0;
         double open = timeOpening(d, type, &cpu);
         cpuOf[engine::enumName(type)] = cpu;
@@ -482,7 +487,8 @@ void soak(Session& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::set<std::string> wanted(argv + 1, argv + argc);
+    std::set<std::string> wanted;
+    for (int i = 1; i < argc; ++i) (engine::enumTryParse<UI::Type>(argv[i]) ? onlyScreens : wanted).insert(argv[i]);
     auto want = [&](const char* name) { return wanted.empty() || wanted.count(name); };
     if (want("numbers")) numbers();
     if (want("start")) start();

@@ -1,8 +1,8 @@
 // Friends: the player's friends with the day's friend-point gifts both ways, requests sent and received,
 // recommendations and search among the other captains of the server, which are made from their ids.
 #include <algorithm>
-#include <cctype>
 
+#include "friends/OtherCaptains.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -10,39 +10,6 @@ namespace {
 
 constexpr int kMaxFriend = 30, kMaxSent = 20, kMaxReceived = 30, kMaxGift = 30;
 constexpr int kGiftPoints = 10;
-/// The other captains of the server: ids from 5001, a name each.
-constexpr int kFirstOther = 5001, kOthers = 40;
-constexpr const char* kNames[] = {"Mira",   "Orrin", "Talia", "Bram",  "Suki",  "Dorian", "Ysolde",
-                                  "Kael",   "Nessa", "Pike",  "Lumen", "Astra", "Corin",  "Wren",
-                                  "Halden", "Fen",   "Iris",  "Joss",  "Marek", "Odile"};
-
-std::string nameOf(int64_t id) {
-    int64_t i = id - kFirstOther;
-    std::string base = kNames[i % std::size(kNames)];
-    return i < static_cast<int64_t>(std::size(kNames)) ? base : base + " " + std::to_string(i / std::size(kNames) + 1);
-}
-
-bool isOther(int64_t id) { return id >= kFirstOther && id < kFirstOther + kOthers; }
-
-/// The record friend lists show of another captain.
-json::object viewOf(int64_t id, int64_t now) {
-    return json::object{{"info_id", id},
-                        {"player_name", nameOf(id)},
-                        {"player_level", 20 + id % 60},
-                        {"tag", 1},
-                        {"login_at", now - (id % 7) * 3600 - (id % 5) * 60},
-                        {"captain_view", json::object{{"player_id", id},
-                                                      {"captain_id", 1 + id % 4},
-                                                      {"gender", id % 2 ? "Female" : "Male"},
-                                                      {"set_skin", 0},
-                                                      {"hair_idx", id % 2 ? 201 : 101},
-                                                      {"hair_color", 302},
-                                                      {"eye_idx", id % 2 ? 201 : 101},
-                                                      {"eye_color", 402},
-                                                      {"grade", 1 + id % 5},
-                                                      {"awake", 0}}}};
-}
-
 json::object friendOf(int64_t id, int64_t now, bool canSend, bool canReceive) {
     auto f = viewOf(id, now);
     f["friend_id"] = id;
@@ -114,23 +81,8 @@ void recommend(Call& call) { call.reply["friend_view_list"] = recommendations(ca
 /// Captains whose name holds the text, letter case aside; the player is among them when the name matches.
 void search(Call& call) {
     std::string text = call.text("name");
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     if (text.size() < 2) call.refuse(406, "invalid_search_length");
-    json::array found;
-    std::string needle = lower(text);
-    for (int64_t id = kFirstOther; id < kFirstOther + kOthers; ++id)
-        if (lower(nameOf(id)).find(needle) != std::string::npos) found.push_back(viewOf(id, call.now()));
-    auto& player = call.state("player");
-    if (lower(textAt(player, "name")).find(needle) != std::string::npos) {
-        auto me = viewOf(kFirstOther, call.now());
-        me["info_id"] = playerIdOf(call);
-        me["player_name"] = textAt(player, "name");
-        found.push_back(std::move(me));
-    }
-    call.reply["friend_view_list"] = std::move(found);
+    call.reply["friend_view_list"] = captainsNamedLike(call, text);
 }
 
 void sendRequest(Call& call) {

@@ -136,29 +136,7 @@ void torch(Call& call) {
     call.reply["guild_boss_monster"] = bossState(call)["monster"];
 }
 
-std::vector<int64_t> guildBossParty(Call& call) {
-    for (auto& p : call.list("party")) {
-        auto& party = p.as_object();
-        if (textAt(party, "type") != "GuildBoss") continue;
-        std::vector<int64_t> ids;
-        for (int i = 1; i <= 6; ++i) ids.push_back(intAt(party, "hero_" + std::to_string(i)));
-        return ids;
-    }
-    return {};
-}
-
-std::vector<int64_t> usedHeroes(const json::object& me) {
-    std::vector<int64_t> out;
-    std::string text = textAt(me, "battle_hero");
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(std::stoll(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return out;
-}
+std::vector<int64_t> guildBossParty(Call& call) { return partyOfType(call, "GuildBoss"); }
 
 void battleJoin(Call& call) {
     int64_t grade = call.integer("grade");
@@ -180,11 +158,7 @@ void battleJoin(Call& call) {
             call.refuse(406, "guild_boss_hero_already_battle");
     if (intAt(me, "ticket") < 1) call.refuse(406, "lack_ticket");
     me["ticket"] = intAt(me, "ticket") - 1;
-    for (int64_t id : party)
-        if (id) used.push_back(id);
-    std::string heroes;
-    for (int64_t id : used) heroes += (heroes.empty() ? "" : " ") + std::to_string(id);
-    me["battle_hero"] = heroes;
+    markUsedHeroes(me, party);
     auto& info = myBattleInfo(call);
     info["grade"] = grade;
     info["current_purify_count"] = 0;
@@ -295,41 +269,7 @@ void memberInfo(Call& call) {
     call.reply["guild_boss_party_view"] = view;
 }
 
-void changeParty(Call& call) {
-    auto ids = call.fieldList("hero_id_arr");
-    int64_t preset = call.integer("captain_preset_id");
-    int64_t familiar = call.integer("familiar_id");
-    if (ids.size() != 6) call.refuse(400, "invalid_party");
-    // Six ids, each 0 or a hero the player owns, none twice.
-    std::vector<int64_t> line;
-    for (auto& piece : ids) {
-        int64_t id = 0;
-        try {
-            id = std::stoll(piece);
-        } catch (...) {
-            call.refuse(400, "invalid_party");
-        }
-        if (id == 0) {
-            line.push_back(0);
-            continue;
-        }
-        bool owned = std::any_of(call.list("hero").begin(), call.list("hero").end(), [&](auto& h) {
-            return intAt(h.as_object(), "hero_id") == id && intAt(h.as_object(), "grade") >= 1;
-        });
-        if (!owned || std::find(line.begin(), line.end(), id) != line.end()) call.refuse(406, "invalid_party");
-        line.push_back(id);
-    }
-    for (auto& p : call.list("party")) {
-        auto& party = p.as_object();
-        if (textAt(party, "type") != "GuildBoss") continue;
-        for (int i = 0; i < 6; ++i) party["hero_" + std::to_string(i + 1)] = line[i];
-        party["captain_preset_id"] = preset;
-        party["familiar_id"] = familiar;
-        call.reply["party"] = party;
-    }
-    call.reply["hero_list"] = json::array{};
-    call.reply["facility_list"] = json::array{};
-}
+void changeParty(Call& call) { savePartyOfType(call, "GuildBoss"); }
 
 void getBattleMember(Call& call) {
     int64_t grade = call.integer("grade");
@@ -357,6 +297,7 @@ void installGuildBossTables(Server& server);
 
 void installGuildBoss(Server& server) {
     installGuildBossTables(server);
+    installGuildCashBoss(server);
     server.on("guild_boss/page", page);
     server.on("guild_boss/refresh", refresh);
     server.on("guild_boss/torch", torch);

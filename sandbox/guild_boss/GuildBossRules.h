@@ -1,6 +1,9 @@
 #pragma once
 // What the guild boss actions, tables and samples share: the settings and the guild's boss state, which lives in
 // the servers' notes of the account because it belongs to the player's guild.
+#include <string_view>
+#include <vector>
+
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -22,5 +25,18 @@ inline int guildBossRowGrade(int grade) { return grade <= kGuildBossGrades ? gra
 inline int guildBossPurifyCoin(int grade) { return 15 * guildBossRowGrade(grade); }
 inline int guildBossBattleCoin(int grade) { return 20 * guildBossRowGrade(grade); }
 inline int guildBossBattleFame(int grade) { return 10 * guildBossRowGrade(grade); }
+
+/// The hero ids of the player's party of that type, slots 1 to 6; none without one.
+std::vector<int64_t> partyOfType(Call& call, std::string_view type);
+/// The heroes that already fought, from the standing's "battle_hero".
+std::vector<int64_t> usedHeroes(const json::object& me);
+/// Adds the party's heroes to those that already fought.
+void markUsedHeroes(json::object& me, const std::vector<int64_t>& party);
+/// "change_party": six ids, each 0 or an owned hero, none twice, saved on the party of that type.
+void savePartyOfType(Call& call, std::string_view type);
+
+/// The cash boss: one ticket a day, five levels whose health carries from one fight to the next.
+constexpr int kCashBossLevels = 5;
+void installGuildCashBoss(Server& server);
 
 }  // namespace sandbox

@@ -21,7 +21,8 @@ json::object guildBossTables() {
                                         {"attribute", g == 4 ? "" : (g == 2 ? "Water" : "Fire")},
                                         {"atk", std::to_string(20 + 6 * g)},
                                         {"def", 2.0},
-                                        {"max_hp", std::to_string(700 + 100 * g)},
+                                        // Each level takes the veteran's crew some five seconds.
+                                        {"max_hp", std::to_string(static_cast<long long>((2.0 + 0.25 * g) * 1e9))},
                                         {"penetration", 0.0},
                                         {"atk_cooltime", 2.5},
                                         {"atk_spd", 1.0},

@@ -705,6 +705,18 @@ void installRaid(Server& server) {
         if (action == "contents/worldmap_page") {
             call.reply["raid_season"] = season(call.now());
             call.reply["player_raid"] = raidState(call);
+        } else if (action == "friend/friend_page") {
+            // The raids the player's friends summoned, and the player's part in raids.
+            json::array theirs, mine;
+            for (auto& r : raids(call)) {
+                int64_t summoner = intAt(r.as_object(), "summon_player_id");
+                for (auto& f : call.list("friend"))
+                    if (f.is_object() && intAt(f.as_object(), "friend_id") == summoner) theirs.push_back(r);
+            }
+            for (auto& e : entries(call))
+                if (intAt(e.as_object(), "player_id") == myId(call)) mine.push_back(e);
+            call.reply["raid_battle_info_friend"] = std::move(theirs);
+            call.reply["player_raid_battle_my_join"] = std::move(mine);
         } else if (action == "player/main" || action == "player/sync") {
             call.reply["is_my_raid_finished"] = anyFinished(call);
             if (action == "player/main") call.reply["player_raid"] = raidState(call);

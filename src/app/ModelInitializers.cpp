@@ -24,6 +24,7 @@
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -50,7 +51,9 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -100,7 +103,7 @@ void installModelInitializers() {
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
     t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });
-    t.set("refferal", [](J) {});  // TODO(referral): RefferalDataSet::InitModel
+    t.set("refferal", [](J j) { features::RefferalDataSet::InitModel(j); });
     t.set("wasteland", [](J j) { features::WastelandDataSet::InitModel(j); });
     t.set("adv_contents", [](J j) { features::AdvContentsDataSet::InitModel(j); });
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
@@ -108,7 +111,7 @@ void installModelInitializers() {
     t.set("starry_coast", [](J j) { features::StarryCoastDataSet::InitModel(j); });
     t.set("relic", [](J j) { features::RelicDataSet::InitModel(j); });
     t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
-    t.set("guild_cash_boss", [](J) {});  // TODO(guild-boss): GuildCashBossDataSet::InitModel
+    t.set("guild_cash_boss", [](J j) { features::GuildCashBossDataSet::InitModel(j); });
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
     t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
@@ -117,7 +120,7 @@ void installModelInitializers() {
     t.set("emblem", [](J j) { features::EmblemDataSet::InitModel(j); });
     t.set("bingo", [](J j) { features::BingoDataSet::InitModel(j); });
     t.set("corvane_component", [](J j) { features::CorvaneComponentDataSet::InitModel(j); });
-    t.set("version_hot_news", [](J) {});  // TODO(daily): VersionHotNewsDataSet::InitModel
+    t.set("version_hot_news", [](J j) { features::VersionHotNewsDataSet::InitModel(j); });
     t.set("pet", [](J j) { features::PetDataSet::InitModel(j); });
     t.set("farm", [](J j) { features::FarmDataSet::InitModel(j); });
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });

@@ -21,6 +21,7 @@
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -48,6 +49,7 @@
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
+#include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -208,8 +210,7 @@ void installPlayerMainRows() {
              features::FriendDataSet::clearPlayerState();
              features::FriendDataSet::initFriend(r);
          }});
-    // TODO(referral): RefferalDataSet::initRefferal
-    rows.push_back({"player_refferal, refferal_view", [](J) {}});
+    rows.push_back({"player_refferal, refferal_view", [](J r) { features::RefferalDataSet::initRefferal(r); }});
     rows.push_back({"chat_block_list", [](J r) { features::ChatDataSet::SetBlockPlayerList(r["chat_block_list"]); }});
     rows.push_back({"player_arena", [](J r) { features::ArenaDataSet::setPlayerArena(r["player_arena"]); }});
     rows.push_back({"carrying_effect_list",
@@ -369,8 +370,10 @@ void installPlayerMainRows() {
                         if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
                             platform::AmbriskManager::Event(platform::AmbriskEventType::Login);
                     }});
-    // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews, SetPlayerCommunityFollow
-    rows.push_back({"player_version_hot_news, player_community_follow", [](J) {}});
+    // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews
+    rows.push_back({"player_version_hot_news, player_community_follow", [](J r) {
+                        features::VersionHotNewsDataSet::SetPlayerCommunityFollow(r["player_community_follow"]);
+                    }});
     rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J r) {
                         features::PetDataSet::SetPlayerPet(r["player_pet"]);
                         features::PetDataSet::SetPlayerPetDungeon(r["player_pet_dungeon"]);

@@ -10,6 +10,7 @@
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/chat/screens/PageChat.h"
 #include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -146,6 +147,19 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         driver.wait(0.8);
         EXPECT_EQ(ChatDataSet::curChatChannel, 12);
         EXPECT_EQ(textOf(driver, "_channelNumText"), "Channel 12");
+
+        // The etiquette notice of each opening goes with the chat, not over the screen after it.
+        const std::string notice = foundation::Locale::get("CHAT.WARNING_TOAST");
+        driver.back();
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_chatBtn").ok);
+        ASSERT_TRUE(driver.until("Chat").ok);
+        driver.frames(2);
+        EXPECT_NE(driver.tree().find(notice), std::string::npos) << "the chat shows its notice";
+        driver.back();
+        driver.frames(2);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Chat));
+        EXPECT_EQ(driver.tree().find(notice), std::string::npos) << "the notice went with the chat";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {

@@ -13,6 +13,8 @@
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/CSave.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -416,4 +418,29 @@ TEST(FarmJourney, AFightWithoutItsBossLeadsBackToTheBossPage) {
     auto* page = bossPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->_ticketCountText->plainText(), "2/5") << "the started fight took its ticket";
+}
+
+// With auto-continue on, the chests open and the next fight is asked for by itself; when the servers refuse that
+// start, closing their message leads back to the boss page rather than leaving the player on open chests.
+TEST(FarmJourney, ARefusedAutoContinueLeadsBackToTheBossPage) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(enterBossPage(driver, &why)) << why;
+    auto player = PlayerDataSet::getPlayer();
+    ASSERT_TRUE(player);
+    foundation::CSave::SetBoolByAccount(PopupBattleResultFarm::FARM_AUTO_CONTINUE, std::to_string(player->id), true);
+    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    ASSERT_TRUE(driver.until("BattleResultFarm", 150).ok);
+    driver.fail("farm/battle_start", 406);
+    // The countdown opens the chests, the reward list closes by itself, and the next start is refused.
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 20))
+        << "the refusal is told";
+    ASSERT_TRUE(closeErrorPopup(driver));
+    ASSERT_TRUE(driver.until("PageWorldmapFarmBattle", 20).ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultFarm));
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left up";
+    EXPECT_EQ(tickets(), 2) << "the refused start took nothing";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -3,9 +3,17 @@
 #include <algorithm>
 
 #include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/DummyShipObject.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
+#include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -18,16 +26,16 @@ namespace {
 PageGuildBoss* page() { return UIManager::get<PageGuildBoss>(UI::Type::GuildBoss); }
 
 /// From the stage through the world map's guild button and the choice of the guild boss to its page.
-void enterGuildBoss(Driver& driver) {
+void enterGuildBoss(Driver& driver, const std::string& tickets = "2 / 2") {
     ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
     ASSERT_TRUE(driver.until("Worldmap").ok);
     driver.wait(1);
-    EXPECT_EQ(textOf(driver, "_guildBoss/_ticketText"), "2 / 2");
+    EXPECT_EQ(textOf(driver, "_guildBoss/_ticketText"), tickets);
     auto tapped = driver.tap("_guildBoss/_btn");
     ASSERT_TRUE(tapped.ok) << tapped.output;
     ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
     driver.wait(0.6);
-    EXPECT_EQ(textOf(driver, "guildBossBtn/_enumValueText"), "2 / 2");
+    EXPECT_EQ(textOf(driver, "guildBossBtn/_enumValueText"), tickets);
     ASSERT_TRUE(driver.tap("guildBossBtn/_thisBtn").ok);
     ASSERT_TRUE(driver.until("GuildBoss").ok);
     driver.wait(1);
@@ -49,6 +57,26 @@ std::vector<UI::Type> closeEntryPopups(Driver& driver) {
         driver.wait(0.8);
     }
     return seen;
+}
+
+/// Whether a toast with that text is on screen now.
+bool toastShown(Driver& driver, const std::string& text) {
+    for (int n = 0; n < 12; ++n) {
+        auto* o = driver.find("_text", n);
+        if (!o) break;
+        if (auto* l = o->getComponent<engine::Label>(); l && o->activeInHierarchy() && l->plainText() == text)
+            return true;
+    }
+    return false;
+}
+
+/// Lights the torch from the page, as the master does.
+void lightTorch(Driver& driver) {
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_torchBtn").ok);
+    ASSERT_TRUE(driver.until("GuildBossTorch").ok);
+    driver.wait(0.6);
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBossTorch", "_torchBtn").ok);
+    driver.wait(1.5);
 }
 
 }  // namespace
@@ -152,4 +180,295 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
     ASSERT_TRUE(driver.until("GuildBefore").ok);
     EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap));
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The veteran fights the guild boss of grade 4, whose guild holds 8 of the 10 purifications: behind the cover the
+// boss rises, the bar reads its level and the guild's quota, members' ships sail in with their toast and the lit torch
+// is told once. Two purifications complete the grade: the result is a win with the guild coin, and the page comes
+// back with one ticket less, the heroes used, and the boss of grade 5 announced without a reward. After a restart
+// the page holds the same, without the announcement.
+TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
+    TempFolder dir("guild-boss-fight-journey");
+    auto options = veteranOnStage();
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
+        closeEntryPopups(driver);
+        ASSERT_NO_FATAL_FAILURE(lightTorch(driver));
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        bool covered = waitUntil(
+            driver, [] { return foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GuildBoss); }, 3);
+        EXPECT_TRUE(covered) << "the guild boss's cover comes up";
+        ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBoss));
+        driver.wait(0.5);
+        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.1");
+        EXPECT_EQ(textOf(driver, "tQuotaInfo/_purifyCountText"), "8");
+        EXPECT_EQ(textOf(driver, "tQuotaInfo/_needPurifyCountText"), "/10");
+        EXPECT_TRUE(UIManager::isActive(UI::Type::GuildBossBattleInfo));
+        shot(driver, "guild-boss-fight");
+
+        // The torch is told once, as the fight begins; the progress replies seat another member, whose ship sails
+        // in with its toast.
+        bool torchToast = waitUntil(
+            driver, [&] { return toastShown(driver, foundation::Locale::get("GUILDBOSS.BOARD_MSG_TORCH_EFFECT")); }, 8);
+        EXPECT_TRUE(torchToast);
+        bool shipIn = waitUntil(
+            driver,
+            [] {
+                auto* crowd = GuildRaidFieldObject::current.tryGet();
+                if (!crowd) return false;
+                for (auto& p : crowd->dummyShipList)
+                    if (p && p->isActive) return true;
+                return false;
+            },
+            12);
+        EXPECT_TRUE(shipIn) << "a member's ship joins the field";
+        shot(driver, "guild-boss-crowd");
+
+        ASSERT_TRUE(driver.until("GuildBossBattleResult", 90).ok);
+        driver.wait(1);
+        auto* result = UIManager::get<PopupBattleResultGuildBoss>(UI::Type::GuildBossBattleResult);
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->_isWin) << "the guild completed the grade";
+        EXPECT_EQ(result->_stateText->plainText(), foundation::Locale::get("GUILDBOSS.RESULT_STATE_CLEAR"));
+        EXPECT_TRUE(result->_guildCoinSlot->gameObject().activeInHierarchy()) << "the guild coin won";
+        shot(driver, "guild-boss-result");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok);
+        ASSERT_TRUE(driver.until("GuildBoss", 20).ok);
+        driver.wait(1.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+        auto seen = closeEntryPopups(driver);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), UI::Type::GuildBossNext), seen.end()) << "grade 5 is announced";
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), UI::Type::GuildBossReward), seen.end())
+            << "the row of grade 1 pays no reward of a grade before";
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->_ticketText->plainText(), "1 / 2");
+        auto mine = GuildBossDataSet::GetPlayerGuildBoss();
+        ASSERT_TRUE(mine);
+        EXPECT_FALSE(mine->battleHeroList.empty()) << "the heroes that fought are marked";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver, "1 / 2"));
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossNext)) << "grade 5 was announced already";
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->_ticketText->plainText(), "1 / 2");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The guild's lobby leads to the guild boss too: its button replaces the guild and its lobby with the boss's page.
+TEST(GuildBossJourney, TheGuildLobbyLeadsToTheGuildBoss) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_TRUE(tapPast(driver, "_guildBtn").ok);
+    ASSERT_TRUE(driver.until("GuildMain").ok);
+    driver.wait(2);
+    closeRewards(driver);
+    auto tapped = tapPast(driver, "_guildBossBtn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("GuildBoss").ok);
+    driver.wait(1.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildMain));
+    EXPECT_FALSE(foundation::SceneManager::checkSceneActive(foundation::SceneType::guild_lobby));
+    closeEntryPopups(driver);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->_purifyText->plainText(), "8");
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// From the stage into a guild boss fight, up to the moment the boss's bar shows.
+void enterFight(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(enterGuildBoss(driver));
+    closeEntryPopups(driver);
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_battleBtn").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+}
+
+/// Answers whatever question or error popup is up with its yes button.
+bool answerPopup(Driver& driver) {
+    for (int i = 0; i < 60; ++i) {
+        if (UIManager::isActive(UI::Type::SystemPopup) || UIManager::isActive(UI::Type::CommonPopup)) {
+            driver.wait(0.4);
+            return driver.tap("_yesBtn").ok;
+        }
+        driver.wait(0.25);
+    }
+    return false;
+}
+
+}  // namespace
+
+// A refused end report and then a refused page still end the fight: its popups lead the player out of the ended
+// battle to the world map, with the battle back on the stage.
+TEST(GuildBossJourney, ARefusedEndAndARefusedPageStillLeaveTheFight) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.fail("guild_boss/battle_end", 500);
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    driver.fail("guild_boss/page", 500);
+    ASSERT_TRUE(answerPopup(driver)) << "the end report's refusal is told";
+    ASSERT_TRUE(answerPopup(driver)) << "and then the page's";
+    ASSERT_TRUE(driver.until("Worldmap", 20).ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleResult));
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// An end reply that comes after its overlay gave up is applied but may open no result: the fight goes back to the
+// guild boss page instead of staying in the ended battle.
+TEST(GuildBossJourney, ALateEndReplyLeavesTheFightForThePage) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.delay("guild_boss/battle_end", 20);
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    bool back = waitUntil(
+        driver, [] { return UIManager::isActive(UI::Type::GuildBoss) && !foundation::LoadingManager::GetNowLoading(); },
+        60);
+    EXPECT_TRUE(back) << "the page comes back";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The servers saying that the player is no longer in the fight is told once; no more reports go after it, and its
+// popup leads back to the page.
+TEST(GuildBossJourney, BeingOutOfTheFightIsToldOnceAndStopsTheReports) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.fail("guild_boss/battle_update", 406);
+    driver.servers().fail("guild_boss/battle_update", 406, "guild_boss_not_join_battle");
+    ASSERT_NO_FATAL_FAILURE(enterFight(driver));
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 20));
+    takeRequestsOf(driver, "guild_boss/battle_update");
+    driver.wait(6);
+    EXPECT_EQ(takeRequestsOf(driver, "guild_boss/battle_update"), 0) << "no report after the refusal";
+    ASSERT_TRUE(answerPopup(driver));
+    ASSERT_TRUE(driver.until("GuildBoss", 20).ok);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::SystemPopup)) << "one popup only";
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+/// From the stage through the world map's guild button and the choice of the crystal giant to its page.
+void enterCashBoss(Driver& driver) {
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
+    ASSERT_TRUE(driver.until("PopupWorldmapChoiceGuild").ok);
+    driver.wait(0.6);
+    ASSERT_TRUE(driver.tap("cashBossBtn/_thisBtn").ok);
+    ASSERT_TRUE(driver.until("GuildBossMasonry").ok);
+    driver.wait(1);
+}
+
+/// The whole percent the page shows of the level's health left, from "…(NN%)"; -1 without one.
+int percentShown(Driver& driver) {
+    std::string text = textOf(driver, "tText_BossHPValue");
+    auto open = text.rfind('('), close = text.rfind('%');
+    if (open == std::string::npos || close == std::string::npos || close < open) return -1;
+    return std::stoi(text.substr(open + 1, close - open - 1));
+}
+
+}  // namespace
+
+// The veteran's crystal giant stands at level 3 with 40 % of its health left while another member fights it. Its
+// popups tell the rule, the rewards of every level and the guild's fights. A fight takes up the 40 % and wears it
+// down; the page then shows less health and no ticket, and a second fight is refused for the ticket. After a restart
+// the page holds the same.
+TEST(GuildBossJourney, TheVeteranWearsDownTheCrystalGiant) {
+    TempFolder dir("guild-cash-boss-journey");
+    auto options = veteranOnStage();
+    options.dataDir = dir.string();
+    int after = -1;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+        EXPECT_EQ(textOf(driver, "tText_Lv"), foundation::Locale::getValue("GUILD_CASH_BOSS.TITLE_LEVEL", "3"));
+        EXPECT_EQ(textOf(driver, "tText_GradeCount"), foundation::Locale::getValue("GUILD_CASH_BOSS.GRADE_COUNT", "2"));
+        EXPECT_EQ(percentShown(driver), 40);
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "1 / 1");
+        auto* remind = driver.find("tRemind_Battle");
+        EXPECT_TRUE(remind && remind->activeInHierarchy()) << "a member is fighting it now";
+        shot(driver, "cash-boss-page");
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_BossRule").ok);
+        ASSERT_TRUE(driver.until("PopupGuildCashBossRule").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupGuildCashBossRule", "_dimBtn").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Reward").ok);
+        ASSERT_TRUE(driver.until("PopupCashBossReward").ok);
+        driver.wait(0.8);
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossReward", "tRewardLv", 4), 0) << "a row for each of five levels";
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossReward", "_thisBtn", 9), 0) << "two rewards a level";
+        shot(driver, "cash-boss-rewards");
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCashBossReward", "tTouch").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Ranking").ok);
+        ASSERT_TRUE(driver.until("PopupCashBossRanking").ok);
+        driver.wait(0.8);
+        EXPECT_GE(nthOnScreen(driver, "PopupCashBossRanking", "ttext_ackLv", 2), 0) << "the guild's three fights";
+        shot(driver, "cash-boss-records");
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCashBossRanking", "tTouch").ok);
+        driver.wait(0.6);
+
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Battle").ok);
+        ASSERT_TRUE(confirmYes(driver));
+        ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+        driver.wait(4);
+        EXPECT_EQ(textOf(driver, "m_bossLevelTxt"), "Lv.3") << "the level its record names";
+        shot(driver, "cash-boss-fight");
+        ASSERT_TRUE(driver.until("GuildBossBattleResult", 120).ok);
+        driver.wait(1);
+        auto* result = UIManager::get<PopupBattleResultGuildBoss>(UI::Type::GuildBossBattleResult);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->_stateText->plainText(), foundation::Locale::get("guild_cash_boss_stateText"));
+        EXPECT_TRUE(result->_guildCoinSlot->gameObject().activeInHierarchy()) << "the fight's guild coin";
+        shot(driver, "cash-boss-result");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossBattleResult", "_confirm").ok);
+        ASSERT_TRUE(driver.until("GuildBossMasonry", 20).ok);
+        driver.wait(1.5);
+        after = percentShown(driver);
+        EXPECT_GE(after, 0);
+        EXPECT_LT(after, 40) << "the fight wore the level down";
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "0 / 1");
+        ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Battle").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "no ticket: refused before any question";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+        EXPECT_EQ(percentShown(driver), after);
+        EXPECT_EQ(textOf(driver, "tText_EnumValue"), "0 / 1");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }

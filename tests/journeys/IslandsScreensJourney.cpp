@@ -139,6 +139,14 @@ TEST(IslandsScreensJourney, TheRosterHealsAHeroFreeHealsAllAndItsResetReopensThe
     ASSERT_TRUE(driver.until("PopupIslandRosterSet").ok);
     driver.wait(0.5);
     EXPECT_FALSE(D::IsRosterConfirmed());
+    // An open place lists the heroes; a tap on one fills the place.
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "thisBtn"));
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_thisBtn"));
+    driver.wait(0.5);
+    auto* pick = UIManager::get<PopupIslandRosterSet>(UI::Type::PopupIslandRosterSet);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_GT(pick->selectedHeroIds()[0], 0) << "the first place holds the hero tapped";
     EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
 }
 

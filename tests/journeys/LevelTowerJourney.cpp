@@ -117,9 +117,9 @@ TEST(LevelTowerJourney, AFailedPageAfterAFightStillLeadsBackToTheTower) {
     EXPECT_FALSE(resultShown());
 }
 
-// The level tower's side screens: the idle income with its rates and time, the laboratory with a running and a
-// ready research whose detail starts it, and the shop, where a locked good says what it asks for and another is
-// bought for level essence; a restart finds the purchase kept.
+// The level tower's side screens: the party's familiars, the idle income with its rates and time, the laboratory with a
+// running and a ready research whose detail starts it, and the shop, where a locked good says what it asks for and
+// another is bought for level essence; a restart finds the purchase kept.
 TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
     TempFolder dir("level-tower-journey-side");
     auto options = veteranAtTitleIn(dir);
@@ -129,6 +129,12 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         std::string why;
         ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
         ASSERT_NO_FATAL_FAILURE(enterLevelTower(driver));
+
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_familiarBtn/_thisBtn"));
+        ASSERT_TRUE(driver.until("FamiliarList").ok) << "the familiars of the level tower's party";
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.5);
 
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_rewardBtn"));
         ASSERT_TRUE(driver.until("PopupLevelTowerIdleReward").ok);

@@ -75,5 +75,44 @@ TEST_F(GuildBossSandboxTest, WithoutAGuildEveryActionIsRefused) {
               400);
 }
 
+// The cash boss carries the health left in its level from one fight to the next, takes one ticket a day, and
+// climbs a level when a fight's damage covers what was left.
+TEST_F(GuildBossSandboxTest, TheCashBossCarriesItsHealthAndClimbsOnAKill) {
+    open("veteran");
+    auto page = post("/game/guild_cash_boss/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("guild_cash_boss_monster"), "current_grade"), 3);
+    EXPECT_EQ(intAt(page.at("player_guild_cash_boss"), "ticket"), 1);
+    EXPECT_EQ(page.response().at("player_guild_cash_boss_battle_info").as_array().size(), 3u);
+
+    auto join = post("/game/guild_cash_boss/battle_join", {{"grade", "3"}});
+    ASSERT_EQ(join.status, 200);
+    std::string id = textAt(join.response(), "battle_id");
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(intAt(join.at("player_guild_cash_boss"), "ticket"), 0);
+    // Not enough to fell it: the rest of the level waits for the next member.
+    auto end = post("/game/guild_cash_boss/battle_end", {{"battle_id", id},
+                                                         {"remain_hp", "1.000000E+009"},
+                                                         {"total_damage", "6.000000E+008"},
+                                                         {"is_kill_boss", "False"}});
+    ASSERT_EQ(end.status, 200);
+    EXPECT_EQ(textAt(end.response(), "is_clear"), "False");
+    EXPECT_EQ(textAt(end.at("guild_cash_boss_monster"), "current_boss_hp"), "1.000000E+009");
+    EXPECT_EQ(post("/game/guild_cash_boss/battle_join", {{"grade", "3"}}).status, 406) << "one ticket a day";
+
+    // A new day: the ticket is back; a kill raises the level and pays by mail.
+    servers->moveClock(86400);
+    join = post("/game/guild_cash_boss/battle_join", {{"grade", "3"}});
+    ASSERT_EQ(join.status, 200);
+    end = post("/game/guild_cash_boss/battle_end", {{"battle_id", textAt(join.response(), "battle_id")},
+                                                    {"remain_hp", "0.000000E+000"},
+                                                    {"total_damage", "1.000000E+009"},
+                                                    {"is_kill_boss", "True"}});
+    ASSERT_EQ(end.status, 200);
+    EXPECT_EQ(textAt(end.response(), "is_clear"), "True");
+    EXPECT_EQ(intAt(end.at("guild_cash_boss_monster"), "current_grade"), 4);
+    EXPECT_EQ(textAt(end.at("guild_cash_boss_monster"), "current_boss_hp"), "");
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/routines/Routine.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -245,6 +246,7 @@ void World::flushDestroys() {
 
 void World::step(double realDelta) {
     auto& w = W();
+    FrameClock::startFrame();
     ++Time::frameCount;
     Time::unscaledDeltaTime = static_cast<float>(std::min<double>(realDelta, Time::maximumDeltaTime));
     Time::deltaTime = Time::unscaledDeltaTime * Time::timeScale;
@@ -309,6 +311,7 @@ void World::step(double realDelta) {
         }
     }
     Routines::resume(Routines::Phase::EndOfFrame);
+    FrameClock::endFrame();
     flushDestroys();
     // Entries that both passes know to be idle are looked at only every 120th frame: a gone one among them stays
     // that long.

@@ -7,6 +7,7 @@
 
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Markup.h"
 #include "engine/text/TextEngine.h"
@@ -229,8 +230,17 @@ void Label::draw(DrawList& list) {
     const Mat4 m = list.view() * world();
     float shown = std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]);
     float step = shown > 0 ? std::exp2(std::round(std::log2(shown) * 4) / 4) : 1;
-    const RenderedText& t = rendered(Screen::scale() * step);
+    float scale = Screen::scale() * step;
+    // A text to lay out anew waits for the next frame when this one has worked long already; meanwhile the label
+    // shows what it showed before, if anything.
     Rect r = textRect(*this);
+    bool fresh = _last && Vec2{r.w, r.h} == _lastBox && scale == _lastScale && color.withAlpha(1) == _lastColor;
+    if (!fresh && !FrameClock::mayLayOutText()) {
+        if (!_last) return;
+    } else {
+        rendered(scale);
+    }
+    const RenderedText& t = *_last;
     const Mat4& w = world();
     if (t.fromGlyphs) {
         // White glyphs, tinted with the text's colour.

@@ -6,6 +6,8 @@
 #include "features/social/chat/screens/PageChat.h"
 #include "features/social/friends/screens/FriendScreens.h"
 #include "features/social/mail/screens/MailScreens.h"
+#include "features/social/referral/screens/PopupCommunityFollow.h"
+#include "features/social/referral/screens/RefferalScreens.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/TouchEffectMain.h"
 #include "foundation/ui/UIManager.h"
@@ -38,7 +40,21 @@ void installCommunity() {
     engine::ComponentRegistry::add<PopupFriendInfo>();
     engine::ComponentRegistry::add<SlotPlayerEmblemList>();
     engine::ComponentRegistry::add<PopupPlayerEmblemEdit>();
+    engine::ComponentRegistry::add<SlotRefferal>();
+    engine::ComponentRegistry::add<SlotRefferalReward>();
+    engine::ComponentRegistry::add<PopupRefferal>();
+    engine::ComponentRegistry::add<PopupRefferalConfirm>();
+    engine::ComponentRegistry::add<PopupCommunityFollow>();
 
+    // A captain to confirm when a tool opens the referral confirmation by name.
+    UIManager::sampleParams().set(UI::Type::RefferalConfirm, [] {
+        auto view = engine::makeRef<RefferalView>();
+        view->info_id = 5001;
+        view->player_name = "Mira";
+        view->player_level = 42;
+        view->login_at = foundation::TimeControl::getCurrentServerTime() - 3600;
+        return PopupRefferalConfirm::makeParam(view);
+    });
     // A mail to show when a tool opens the detail by name: the first one held, or a gift of gems.
     UIManager::sampleParams().set(UI::Type::MailInfo, [] {
         auto mails = MailDataSet::GetMailList();

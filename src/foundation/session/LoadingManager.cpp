@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/UIGuildBossLoading.h"
 
 namespace foundation {
 namespace {
@@ -121,8 +122,7 @@ LoadingManager& LoadingManager::createIn(engine::GameObject& root) {
     canvasFade("CommonWhiteLoading", LoadingType::CommonWhite, engine::Color::hex(0xf3f5fb));
     canvasFade("BelowLoading", LoadingType::Below, dark);
     canvasFade("StageLoading", LoadingType::Stage, dark);
-    // TODO(guild-boss): the guild boss's own fade serves this slot once it exists.
-    canvasFade("GuildBossLoading", LoadingType::GuildBoss, dark);
+    manager.setOverlay(LoadingType::GuildBoss, UIGuildBossLoading::Create(*holder));
     canvasFade("GameStartLoading", LoadingType::GameStart, dark);
 
     auto server = engine::GameObject::create("ServerLoading", holder.get());

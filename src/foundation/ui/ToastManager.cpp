@@ -35,8 +35,16 @@ void setAlpha(engine::GameObject& o, float a) {
 void SlotToastMessage::OnActivate(const std::string& text, ToastType type) {
     _text->setText(text);
     _type->active(type);
+    _shownText = text;
+    _showing = true;
     gameObject().setActive(true);
     _playing = startRoutine(play());
+}
+
+void SlotToastMessage::Withdraw() {
+    if (!_showing) return;
+    if (_playing.valid()) _playing.stop();
+    Complete();
 }
 
 engine::Routine SlotToastMessage::play() {
@@ -57,6 +65,7 @@ engine::Routine SlotToastMessage::play() {
 }
 
 void SlotToastMessage::Complete() {
+    _showing = false;
     auto cb = _finishCb;
     if (cb) cb(*this);
 }
@@ -104,6 +113,15 @@ void ToastManager::play(const std::string& text, ToastType type) {
 
 void ToastManager::PlayToast(const std::string& text) { play(text, ToastType::Base); }
 void ToastManager::PlayGuildBossToast(const std::string& text) { play(text, ToastType::GuildBoss); }
+
+void ToastManager::WithdrawToast(const std::string& text) {
+    std::vector<engine::Handle<SlotToastMessage>> shown;
+    for (auto& child : _slotParent->children())
+        if (auto* slot = child->getComponent<SlotToastMessage>(); slot && slot->showing() && slot->text() == text)
+            shown.push_back(slot->handle<SlotToastMessage>());
+    for (auto& h : shown)
+        if (auto* slot = h.tryGet()) slot->Withdraw();
+}
 
 void UrgentMessage::init() {
     if (auto* frame = gameObject().find("Frame/Grid"))

@@ -30,11 +30,17 @@ public:
     void SetCompleteCb(std::function<void(SlotToastMessage&)> cb) { _finishCb = std::move(cb); }
     /// The end of the toast's animation.
     void Complete();
+    /// Ends the toast at once, if it still shows.
+    void Withdraw();
+    bool showing() const { return _showing; }
+    const std::string& text() const { return _shownText; }
 
 private:
     engine::Routine play();
     std::function<void(SlotToastMessage&)> _finishCb;
     engine::RoutineHandle _playing;
+    std::string _shownText;
+    bool _showing = false;
 };
 
 /// Hosts the toasts on the toast layer: every toast shows at once, above those already shown, and finished slots
@@ -51,6 +57,8 @@ public:
     void OnCreate();
     void PlayToast(const std::string& text);
     void PlayGuildBossToast(const std::string& text);
+    /// Takes back every toast still showing this text: a screen's own notice goes when the screen does.
+    void WithdrawToast(const std::string& text);
     // The mission and achievement toasts have a host of their own over this one, made by the missions.
 
     SlotToastMessage* GetSlot();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Label.h"
@@ -37,6 +39,20 @@ float pixelsAcross(const DrawList& list) {
     return across;
 }
 }  // namespace
+
+/// Keeps each frame busy for a while before anything is drawn, as a screen that builds much in one frame does.
+class BusyFrame : public Component {
+    COMPONENT(BusyFrame)
+public:
+    double ms = 0;
+
+protected:
+    void update() override {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    }
+};
 
 class LabelTest : public testing_support::EngineTest {
 protected:
@@ -247,6 +263,30 @@ TEST_F(LabelTest, AnUnchangedLabelIsDrawnFromTheCache) {
     EXPECT_LT(perLabel, 20.0);
 }
 
+TEST_F(LabelTest, NewTextsOfALongFrameComeInOverTheNextFramesAndNoneIsLeftOut) {
+    openScreen();
+    auto& busy = canvas->addComponent<BusyFrame>();
+    busy.ms = FrameClock::kTextBudgetMs + 2;
+    std::vector<Label*> labels;
+    for (int i = 0; i < 10; ++i) labels.push_back(&label("Row number " + std::to_string(i), {0, i * 40.f, 300, 40}));
+    frames(1);
+    EXPECT_EQ(TextEngine::cachedCount(), size_t(FrameClock::kTextsAlways)) << "only the first few in a long frame";
+    frames(3);
+    EXPECT_EQ(TextEngine::cachedCount(), 10u) << "the rest a few at a time, in the frames after";
+    busy.ms = 0;
+    for (int i = 0; i < 10; ++i) labels[i]->setText("Line " + std::to_string(i));
+    frames(1);
+    EXPECT_EQ(TextEngine::cachedCount(), 20u) << "a frame with time to spare lays them all out at once";
+    // A draw asked for outside a frame is never held back.
+    busy.ms = FrameClock::kTextBudgetMs + 2;
+    DrawList list;
+    for (int i = 0; i < 10; ++i) {
+        labels[i]->setText("Text " + std::to_string(i));
+        labels[i]->draw(list);
+    }
+    EXPECT_EQ(TextEngine::cachedCount(), 30u);
+}
+
 TEST_F(LabelTest, AMissingFontOrSpriteLogsOneLineAndTheTextStillShows) {
     expectErrors();
     TextStyle s;
@@ -372,7 +412,9 @@ TEST_F(LabelTest, APlainTextFromKeptGlyphsLooksAsTheWholeText) {
             sizes.push_back(l.preferredSize());
             sizes.push_back(l.preferredSize(160));
         }
+        // A slow build can make the frame long enough to hold some of the new texts back: draw until all are in.
         frames(1);
+        for (int i = 0; i < 100 && FrameClock::textsHeldBack() > 0; ++i) frames(1);
         int w = 0, h = 0;
         auto px = Renderer::readPixels(w, h);
         root->destroy();
@@ -424,13 +466,21 @@ TEST_F(LabelTest, HiddenLabelsLetTheirPagesGo) {
         }
         return root;
     };
+    // A screen of this many new texts comes in over a few frames.
+    auto laidOut = [&] {
+        size_t before = 0;
+        for (int i = 0; i < 400 && (i == 0 || TextEngine::cachedCount() != before); ++i) {
+            before = TextEngine::cachedCount();
+            frames(1);
+        }
+    };
     auto first = batch("Enchant");
-    frames(1);
+    laidOut();
     size_t pages = TextAtlas::pageCount(TextAtlas::Pool::Texts);
     EXPECT_GE(pages, 4u);
     first->setActive(false);
     auto second = batch("Promote");
-    frames(1);
+    laidOut();
     EXPECT_LE(TextAtlas::pageCount(TextAtlas::Pool::Texts), pages + 3) << "most of the hidden texts' pages went";
     second->setActive(false);
     first->setActive(true);

@@ -9,12 +9,12 @@
 #include "engine/core/Clock.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
-#include "support/GameServerFixture.h"
 
 using namespace features;
 using engine::Json;
@@ -22,53 +22,22 @@ using foundation::TimeControl;
 
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000;
-
-class GuildLogicTest : public testing_support::GameServerTest {
+class GuildLogicTest : public testing_support::ScriptedGuildServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
-        // The device keeps the server's zone, as the players of this server do.
-        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
-        engine::Clock::install(clock);
-        TimeControl::reset();
-        TimeControl::setServerTimezone(8);
-        TimeControl::setServerTime(kNow);
+        ScriptedGuildServerTest::SetUp();
         GuildLogic::reset();
         GuildDataSet::clear();
-        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":20}})"));
     }
     void TearDown() override {
         GuildLogic::reset();
         GuildDataSet::clear();
-        TimeControl::reset();
-        engine::Clock::install(nullptr);
-        GameServerTest::TearDown();
-    }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        for (auto& [k, v] : request.fields) fields[k] = v;
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it != replies.end()) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":{}})";
-        }
-        return reply;
+        ScriptedGuildServerTest::TearDown();
     }
     void member(const std::string& extra) {
         GuildDataSet::setPlayerGuild(
             Json::parse(R"({"player_guild":{"player_id":7,"guild_id":5,"teamwork_count":2)" + extra + "}}"));
     }
-    int count(const std::string& action) const {
-        return static_cast<int>(std::count(sent.begin(), sent.end(), action));
-    }
-    std::shared_ptr<engine::ManualClock> clock;
-    std::vector<std::string> sent;
-    std::map<std::string, std::string> fields;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(GuildLogicTest, TheReloadAsksForTheAttendanceOnlyOnceAGameDay) {
@@ -107,14 +76,14 @@ TEST_F(GuildLogicTest, ARefusedOrEmptyTeamworkCreationOpensItsGuardAgain) {
     EXPECT_FALSE(GuildLogic::isTeamworkCreateLocked()) << "the refusal must not leave later taps unheard";
 
     // A success without its payload ends the overlay and the guard too.
-    replies["guild/make_teamwork"] = {200, R"({"response":null})"};
+    replies["guild/make_teamwork"] = {200, R"(null)"};
     GuildLogic::createTeamwork([&] { ++done; });
     frames(20);
     EXPECT_EQ(count("guild/make_teamwork"), 2);
     EXPECT_FALSE(GuildLogic::isTeamworkCreateLocked());
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
 
-    replies["guild/make_teamwork"] = {200, R"({"response":{"teamwork":{"id":9,"create_id":7,"data":"7,0,0"}}})"};
+    replies["guild/make_teamwork"] = {200, R"({"teamwork":{"id":9,"create_id":7,"data":"7,0,0"}})"};
     GuildLogic::createTeamwork([&] { ++done; });
     frames(20);
     EXPECT_EQ(done, 1);
@@ -143,7 +112,7 @@ TEST_F(GuildLogicTest, JoiningATeamworkWithoutJoinsLeftSendsNothingAndARefusalFr
 TEST_F(GuildLogicTest, APlayerRowWithoutAGuildForgetsTheGuild) {
     GuildDataSet::initGuild(Json::parse(R"({"guild":{"id":5},"player_guild":{"player_id":7,"guild_id":5},
         "guild_member_list":[{"player_id":7,"guild_id":5},{"player_id":8,"guild_id":5}]})"));
-    replies["guild/refresh_player"] = {200, R"({"response":{"player_guild":{"player_id":7,"guild_id":0}}})"};
+    replies["guild/refresh_player"] = {200, R"({"player_guild":{"player_id":7,"guild_id":0}})"};
     bool called = false;
     GuildLogic::refreshPlayerGuild([&] { called = true; });
     frames(20);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/net/InProcessHttpClient.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/logic/MailLogic.h"
 #include "foundation/core/Locale.h"
@@ -198,6 +199,22 @@ TEST_F(MailTest, SeedLinesWithoutIdsTakeTheCollectedIdsInOrder) {
     EXPECT_EQ(lines[1]->reward_id, 5);
     EXPECT_EQ(lines[2]->reward_id, 0) << "the ids ran out";
     EXPECT_EQ(lines[3]->reward_id, -1);
+}
+
+TEST_F(MailTest, AMailPatchesTheIslandsWalletKeyByKey) {
+    IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_ticket":3,"isl_heal_pill":5})"));
+    int changed = 0;
+    struct Counter {
+        int* n;
+        void on() { ++*n; }
+    } counter{&changed};
+    MM::sub(MMKey::IslandsWalletChanged, &counter, &Counter::on);
+    MailLogic::MergeIslandsWalletIfAny(Json::parse(R"({"player_islands_wallet":{"isl_ticket":4}})"));
+    MM::unsub(MMKey::IslandsWalletChanged, &counter, &Counter::on);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_ticket, 4);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_heal_pill, 5) << "what the mail does not name stays";
+    EXPECT_EQ(changed, 1);
+    IslandsDataSet::ClearPlayerSessionData();
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-// The level tower's screens as their rules read the tables: the fight's reported time, the result's chest line,
-// the page's stage picture and progress and its floor reward, the lobby's picture, the chest's reset time, the
-// laboratory's values, costs and counters, the idle time line, and the shop's prices and counts.
+// The level tower's screens as their rules read the tables: the floor's boss and the fight's reported time, the
+// result's chest line, the page's stage picture and progress and its floor reward, the lobby's picture, the chest's
+// reset time, the laboratory's values, costs and counters, the idle time line, and the shop's prices and counts.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "features/battle/battle/records/MonsterRecords.h"
 #include "features/contents/towers/battle/CombatLevelTowerStates.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/screens/LevelTowerPopups.h"
@@ -54,6 +55,22 @@ TEST_F(LevelTowerScreensTest, TheFightReportsItsTimeRoundedHalvesToEven) {
         int reported;
     } cases[] = {{12345.6f, 12346}, {2.5f, 2}, {3.5f, 4}, {0.4f, 0}, {60000.0f, 60000}};
     for (auto& c : cases) EXPECT_EQ(CombatLevelTowerState::RoundClearMs(c.ms), c.reported) << c.ms;
+}
+
+TEST_F(LevelTowerScreensTest, TheFloorsBossComesFromTheTableRowWithTheRecordFillingItsGaps) {
+    // Floor 5 of the table has no stats; the page's record of it brings them, and an element of none reads Normal.
+    LevelTowerFloor sent;
+    sent.setdata(Json::parse(R"({"id":5,"monster_id":999,"base_atk":"120","base_life":"5000","base_atkspd":0})"));
+    auto boss = MonsterRecords::LevelTowerFloorBoss(sent);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->m_level, 5);
+    EXPECT_EQ(boss->m_unitModelId, 201) << "the table's monster";
+    EXPECT_EQ(boss->m_unitAttribute, foundation::Attribute::Normal);
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::Atk], BBNumber(120.0));
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::MaxHp], BBNumber(5000.0));
+    EXPECT_EQ(boss->m_baseStat[foundation::StatType::AtkSpd], BBNumber(200.0)) << "no speed: 200";
+    EXPECT_FLOAT_EQ(boss->m_atkCooltime, 1.0f);
+    EXPECT_EQ(CombatLevelTowerState::BossTitle(sent), "5层") << "a boss without a name shows the floor alone";
 }
 
 TEST_F(LevelTowerScreensTest, TheResultShowsTheChestLineOnlyWhenTheCountChanges) {

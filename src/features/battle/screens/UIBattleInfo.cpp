@@ -15,6 +15,8 @@
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/battle/CombatRaidStates.h"
 #include "features/stage/data/StageType.h"
 #include "foundation/core/Locale.h"
@@ -41,7 +43,7 @@ struct HudRow {
 };
 
 // The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(event-contents) TODO(guild-boss)
+// speed. TODO(event-contents)
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -52,6 +54,8 @@ bool contentFastMode(B type) {
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
             return CombatPetDungeonState::useFastMode;
+        case B::GuildCashBoss:
+            return CombatGuildCashBossState::useFastMode;
         case B::WastelandBoss:
             return CombatWastelandState::useFastMode;
         case B::Abyss:
@@ -237,7 +241,13 @@ void UIBattleInfo::InitTimeToggle(bool visible, bool fast) {
 
 void UIBattleInfo::AfterActivate() {
     UIBase::AfterActivate();
-    SetRemainTime(static_cast<int>(CombatMain::GetStageExpireTime(StageTypeOf(battleInfoType))));
+    // Before its fight starts the cash boss tells its own length; the running clock then takes over.
+    if (battleInfoType == B::GuildCashBoss) {
+        auto c = GuildCashBossDataSet::GetConst();
+        SetRemainTime(c ? c->battle_time : 0);
+    } else {
+        SetRemainTime(static_cast<int>(CombatMain::GetStageExpireTime(StageTypeOf(battleInfoType))));
+    }
     if (!CombatMain::IsIslandsMode()) {
         bindGroup(m_targetGroup);
         SetCurInfoMode(isDpsDisplayMode(battleInfoType) ? Mode::bossDps : Mode::level);

@@ -10,6 +10,7 @@
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/screens/BattleBars.h"
 #include "features/battle/screens/UIBossMain.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 
 namespace features {
 
@@ -89,8 +90,10 @@ void UIBossMain_Wasteland::onActivate(const ParamRef& param) {
 }
 
 void UIBossMain_Wasteland::SetBossName() {
-    // TODO(guild-boss): a guild cash boss shows its record's current grade as its level.
+    // The guild cash boss never climbs within a fight: it shows the level its record names.
     int level = m_targetBoss ? m_targetBoss->curLevel : 0;
+    if (CombatMain::gameMode() == GameMode::GuildCashBoss)
+        if (auto monster = GuildCashBossDataSet::GetGuildCashBossMonster()) level = monster->current_grade;
     m_bossLevelTxt->setText(fmt::format("Lv.{}", level));
     m_bossNameTxt->setText(bossName);
 }

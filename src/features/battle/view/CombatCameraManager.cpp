@@ -64,15 +64,20 @@ const std::vector<CombatCameraManager::Shot>& CombatCameraManager::plainShots(bo
     // little lower and to the left, under the boss bar and clear of the stern.
     // The title view of the first stage after launch looks wide and low over the ship from its bow, and the stage
     // view blends in from there.
-    // TODO(guild-boss): the guild raid's shots (its battle, its start on the stage and on the map, its clear:
-    // m_guildRaidStartCam_Stage, m_guildRaidStartCam_Map, m_guildRaidClearCam_Stage1) with their start followers
-    // (m_stageGuildBossStartCamFollower, m_mapGuildBossStartCamFollower) and the confiner of its wide field
-    // (cam_confiner_collider); until then those modes fall back to the default.
-    static const std::vector<Shot> battle = {
-        {CamMode::Default, 533, {0, 47, -100}},     {CamMode::Start_01, 700, {90, 160, -100}},
-        {CamMode::Start_02, 620, {-40, 100, -100}}, {CamMode::Stage, 533, {0, 47, -100}},
-        {CamMode::Boss, 533, {-10, 60, -100}},      {CamMode::ArenaLounge, 560, {0, 20, -100}},
-        {CamMode::Arena, 600, {0, 20, -100}},       {CamMode::SkyTowerLounge, 600, {0, 40, -100}}};
+    // The guild boss fight opens close on the boss, pulls back to show it rise, and then looks wide over the whole
+    // field with the members' ships around the player's; its clear closes in on the boss again.
+    static const std::vector<Shot> battle = {{CamMode::Default, 533, {0, 47, -100}},
+                                             {CamMode::Start_01, 700, {90, 160, -100}},
+                                             {CamMode::Start_02, 620, {-40, 100, -100}},
+                                             {CamMode::Stage, 533, {0, 47, -100}},
+                                             {CamMode::Boss, 533, {-10, 60, -100}},
+                                             {CamMode::ArenaLounge, 560, {0, 20, -100}},
+                                             {CamMode::Arena, 600, {0, 20, -100}},
+                                             {CamMode::SkyTowerLounge, 600, {0, 40, -100}},
+                                             {CamMode::Boss_GuildRaid, 640, {0, 60, -100}},
+                                             {CamMode::Boss_GuildRaid_Start_01, 460, {150, 90, -100}},
+                                             {CamMode::Boss_GuildRaid_Start_02, 560, {60, 70, -100}},
+                                             {CamMode::Boss_GuildRaid_Clear_01, 480, {160, 90, -100}}};
     // The duels' lounges look over the party's heads, so that it stands below the trial's cards of its page.
     static const std::vector<Shot> lounge = {{CamMode::Default, 520, {0, 40, -100}},
                                              {CamMode::Stage, 520, {0, 40, -100}},
@@ -115,6 +120,8 @@ CombatCameraManager& CombatCameraManager::MakeRig(engine::GameObject& parent, bo
         if (shot.mode == CamMode::Start_02) rig.m_stageStartCam_02 = h;
         if (shot.mode == CamMode::ArenaLounge) rig.m_arenaLoungeCam = h;
         if (shot.mode == CamMode::Arena) rig.m_arenaCam = h;
+        if (shot.mode == CamMode::Boss_GuildRaid) rig.m_guildRaidBattleCam = h;
+        if (shot.mode == CamMode::Boss_GuildRaid_Start_02) rig.m_guildRaidStartCam_Stage2 = h;
     }
     return rig;
 }

@@ -193,9 +193,14 @@ engine::Routine DummyShipObject::SetDummy(int playerId) {
         ResetShip();
         std::string key = "corvane/corvane_side_" + std::to_string(id) + ".prefab";
         auto arrived = std::make_shared<std::shared_ptr<engine::GameObject>>();
-        co_await ResourceManager::procInstantiateAsync(key, [arrived](engine::GameObject* o) {
-            if (o) *arrived = o->shared_from_this();
-        });
+        if (shipMaker) {
+            co_await engine::nextFrame();
+            *arrived = shipMaker(id);
+        } else {
+            co_await ResourceManager::procInstantiateAsync(key, [arrived](engine::GameObject* o) {
+                if (o) *arrived = o->shared_from_this();
+            });
+        }
         auto made = *arrived;
         if (generation != _entryGeneration) {
             // Taken out while the ship was on its way: it arrives to nobody.

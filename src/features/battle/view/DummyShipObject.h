@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     /// A line for the guild boss toast; the screens set it.
     static inline std::function<void(const std::string&)> toast;
     static inline engine::Handle<CombatCameraManager> cameraManager;
+    /// Builds a member's ship by its id when the game draws its ships itself; unset, the ship comes from its
+    /// template asset.
+    static inline std::function<std::shared_ptr<engine::GameObject>(int shipId)> shipMaker;
 
     bool isActive = false;
     engine::Handle<engine::GameObject> adjustTransform, sideShipObject;

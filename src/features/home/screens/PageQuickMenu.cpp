@@ -13,6 +13,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "features/social/referral/logic/RefferalLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -61,8 +62,6 @@ void PageQuickMenu::onCreate() {
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
     // TODO(collections): the collection page.
     _collectionBtn->gameObject().setActive(false);
-    // TODO(referral): RefferalLogic::page and the referral popup.
-    _recommendBtn->gameObject().setActive(false);
     BuildNoticeBtn();
 }
 
@@ -123,7 +122,7 @@ void PageQuickMenu::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialo
 void PageQuickMenu::OnClickCommunityBtn() { openWebAddress(communityAddress()); }
 
 void PageQuickMenu::OnClickRecommendBtn() {
-    // TODO(referral): RefferalLogic::page, then show Refferal.
+    features::RefferalLogic::page([] { UIManager::show(UI::Type::Refferal); });
 }
 
 void PageQuickMenu::OnClickHelpBtn() { UIManager::show(UI::Type::Help); }
@@ -150,8 +149,7 @@ void PageQuickMenu::BuildRelationshipReddot() {
 }
 
 void PageQuickMenu::BuildRecommendReddot() {
-    // TODO(referral): the player's referral state and PlayerRefferal::ableReceiveReward.
-    _recommendReddot->setActive(false);
+    _recommendReddot->setActive(features::RefferalDataSet::AbleReceiveReward());
 }
 
 void PageQuickMenu::BuildNoticeBtn() {

@@ -10,6 +10,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/core/MM.h"
@@ -59,13 +60,13 @@ void ContentsLogic::afterWorldmapPage(Response& res) {
         ArenaDataSet::setArenaSeason(r["arena_season"]);
         GuildBossDataSet::SetGuildBossSeason(r[GuildBossSeason::KEY]);
         GuildBossDataSet::SetPlayerGuildBoss(r[PlayerGuildBoss::KEY]);
+        GuildCashBossDataSet::SetPlayerGuildCashBoss(r[PlayerGuildCashBoss::Key]);
     }
     if (r.isObject()) {
         RaidDataSet::SetRaidSeason(r["raid_season"]);
         RaidDataSet::SetPlayerRaid(r["player_raid"]);
         StarryCoastDataSet::SetPlayer(r[PlayerStarryCoast::KEY]);
     }
-    // TODO(guild-boss): "player_guild_cash_boss".
     if (r.isObject()) {
         TowerDataSet::setPlayerTower(r["player_tower"]);
         TowerDataSet::setTowerSeason(r["tower_season"]);

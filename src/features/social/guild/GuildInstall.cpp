@@ -3,6 +3,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/battle/battle/records/StatLayers.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
@@ -10,6 +12,7 @@
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
 #include "features/social/guild/screens/PageGuildMain.h"
@@ -32,8 +35,12 @@ void installGuild() {
         auto member = GuildDataSet::getGuildMember(playerId);
         if (!member) return std::nullopt;
         DummyMember out;
-        out.player_name = member->player_name;
+        // The name joins the entry and exit toasts' markup: it is shown as typed.
+        out.player_name = GuildScreenUtil::Plain(member->player_name);
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
+        if (auto& look = member->captainView)
+            out.captainSkeletonKey = SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(look->set_skin),
+                                                                look->gender == CaptainGender::Male);
         // The member's heroes come with the guild boss's line-ups.
         if (auto view = GuildBossDataSet::GetGuildBossPartyView(playerId)) {
             std::array<std::pair<int, int>, 6> heroes{};

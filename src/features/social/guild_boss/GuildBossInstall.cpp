@@ -1,11 +1,17 @@
 #include "features/social/guild_boss/GuildBossInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "features/battle/view/DummyShipObject.h"
 #include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/ObjWorldmapGuildBoss.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
+#include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -40,6 +46,21 @@ void installGuildBoss() {
     ComponentRegistry::add<PopupGuildBossSkill>();
     ComponentRegistry::add<PopupGuildBossTorch>();
     ComponentRegistry::add<PopupGuildBossNext>();
+    ComponentRegistry::add<GuildBossController>();
+    ComponentRegistry::add<GuildRaidFieldObject>();
+    ComponentRegistry::add<UIBattleInfoGuildBoss>();
+    ComponentRegistry::add<UIBossMain_GuildBoss>();
+    ComponentRegistry::add<PopupBattleResultGuildBoss>();
+    ComponentRegistry::add<PageGuildBossMasonry>();
+    ComponentRegistry::add<CashBossRewardItem>();
+    ComponentRegistry::add<PopupCashBossReward>();
+    ComponentRegistry::add<SlotCashBossRanking>();
+    ComponentRegistry::add<PopupCashBossRanking>();
+    ComponentRegistry::add<PopupGuildCashBossRule>();
+    // The members' ships around the guild boss field are drawn by the game itself.
+    DummyShipObject::shipMaker = &GuildRaidFieldObject::MakeSideShip;
+    DummyShipObject::toast = [](const std::string& text) { UIManager::PlayGuildBossToast(text); };
+    installGuildBossBattle();
 }
 
 }  // namespace features

@@ -47,7 +47,11 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/logic/RaidLogic.h"
+#include "features/social/raid/screens/PageRaid.h"
 #include "features/social/ranking/data/NewbieRankingBeans.h"
+#include "features/social/referral/data/RefferalDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
@@ -152,6 +156,7 @@ void UIStageMain::onCreate() {
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
     wire(tBtn_ColorSkin, &UIStageMain::OnClickColorSkinBtn);
+    wire(_raidFinishedBtn, &UIStageMain::OnClickRaidFinishedBtn);
     wire(tBtn_BattleAbyssBoss, &UIStageMain::onClickAbyssBtn);
     wire(Btn_Feedback, &UIStageMain::OnClickFeedbackBtn);
     wire(_taptapCommunityBtn, &UIStageMain::OnClickTaptapCommunityBtn);
@@ -185,11 +190,9 @@ void UIStageMain::onCreate() {
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
     // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
     // opens the farm over the world map.
-    // TODO(guild): the guild war pass and its dot. TODO(raid): the
-    // finished raid's button. TODO(daily): the version news button with its dot,
+    // TODO(guild): the guild war pass and its dot. TODO(daily): the version news button with its dot,
     // and the second community link.
-    // TODO(collections): the relationship and relationship pass buttons. TODO(referral): the menu's
-    // referral dot.
+    // TODO(collections): the relationship and relationship pass buttons.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -226,6 +229,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildGiftShop();
     BuildColorSkinBtn();
     BuildAbyssColorEffect();
+    BuildRaidFinished();
     BuildRookieKingBtn();
     subscribe(true);
     // TODO(collections): "abyss/relationship_pass_page".
@@ -271,6 +275,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::StageClear, &UIStageMain::BuildGiftShop, this);
     sub(MMKey::StageClear, &UIStageMain::BuildRookieKingBtn, this);
     sub(MMKey::GiftShopRefresh, &UIStageMain::BuildGiftShop, this);
+    sub(MMKey::RaidCheckMyRaidFinished, &UIStageMain::BuildRaidFinished, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildFirstPurchase, this);
     sub(MMKey::StageBossFinish, &UIStageMain::BuildChainPackageBtn, this);
     sub(MMKey::PlayerDataUpdate, &UIStageMain::RefreshRookieKingState, this);
@@ -555,9 +560,9 @@ void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::Frien
 void UIStageMain::BuildWorldmapReddot() { showIf(_worldmapReddot, ContentsDataSet::IsExistContentsNotAccess()); }
 
 void UIStageMain::BuildMenuReddot() {
-    // TODO(referral): a referral reward waiting also lights the menu.
-    showIf(_menuReddot,
-           features::HeroDataSet::CanCollectionReward() || features::EquipmentDataSet::CanCollectionLevelUp());
+    showIf(_menuReddot, features::HeroDataSet::CanCollectionReward() ||
+                            features::EquipmentDataSet::CanCollectionLevelUp() ||
+                            features::RefferalDataSet::AbleReceiveReward());
 }
 
 void UIStageMain::BuildBossReddot() {
@@ -666,6 +671,22 @@ void UIStageMain::OnCompleteHotTimeTimer() {
     showIf(_hotTimeEventButton, false);
     if (_remainHotTimeTxt) _remainHotTimeTxt->setText(Locale::get("EVENT.ALERT_END_2"));
     BuildHotTime();
+}
+
+void UIStageMain::BuildRaidFinished() { showIf(_raidFinishedBtn, features::RaidDataSet::IsMyRaidFinished); }
+
+void UIStageMain::OnClickRaidFinishedBtn() {
+    features::ContentsLogic::worldmapPage(
+        [] {
+            features::RaidLogic::Page([] {
+                using features::CombatLobbyMain;
+                if (CombatLobbyMain::isLobbyState()) return;
+                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(features::GameMode::RaidReady,
+                                                                           features::PartyType::Raid, UI::Type::Raid,
+                                                                           features::PageRaid::MakeParam(false)));
+            });
+        },
+        true);
 }
 
 void UIStageMain::BuildHolidayEvent() {

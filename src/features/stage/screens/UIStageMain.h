@@ -106,6 +106,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _comebackBtn);
     /// The captain's colour workshop, shown once that content is open.
     VIEW_OPTIONAL(engine::Button, tBtn_ColorSkin);
+    VIEW_OPTIONAL(engine::Button, _raidFinishedBtn);
     VIEW_OPTIONAL(engine::Button, tBtn_BattleAbyssBoss);
     VIEW_OPTIONAL(engine::GameObject, lockParent);
     VIEW_OPTIONAL(engine::Label, tText_LockCondition);
@@ -240,6 +241,9 @@ public:
     /// Every second: while the stage display is the page in front, the shop's timed suggestions that are due.
     void BuildDailyTimerTick();
     void BuildColorSkinBtn();
+    /// The way to the raids while one of the player's has finished and waits to be collected.
+    void BuildRaidFinished();
+    void OnClickRaidFinishedBtn();
     void BuildAbyssColorEffect();
     /// The gift shop's button, then its dot from the button's new state.
     void BuildGiftShop();

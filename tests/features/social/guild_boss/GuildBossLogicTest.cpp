@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
@@ -14,7 +15,6 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "support/GameServerFixture.h"
 
 using namespace features;
 using engine::Json;
@@ -22,48 +22,21 @@ using foundation::TimeControl;
 
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000;
-
-class GuildBossLogicTest : public testing_support::GameServerTest {
+class GuildBossLogicTest : public testing_support::ScriptedGuildServerTest {
 protected:
     void SetUp() override {
-        GameServerTest::SetUp();
-        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60);
-        engine::Clock::install(clock);
-        TimeControl::reset();
-        TimeControl::setServerTimezone(8);
-        TimeControl::setServerTime(kNow);
+        ScriptedGuildServerTest::SetUp();
         GuildBossLogic::reset();
         GuildBossDataSet::InitModel(Json::parse(R"({"guild_boss_model_set":{"const":{"max_ticket":2,
             "join_member_count":2},
             "model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
-        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7,"level":20}})"));
     }
     void TearDown() override {
         GuildBossLogic::reset();
         GuildBossDataSet::clear();
         GuildDataSet::clear();
-        TimeControl::reset();
-        engine::Clock::install(nullptr);
-        GameServerTest::TearDown();
+        ScriptedGuildServerTest::TearDown();
     }
-    engine::InProcessHttpClient::Reply serve(const std::string& action, const engine::HttpRequest& request) override {
-        sent.push_back(action);
-        for (auto& [k, v] : request.fields) fields[k] = v;
-        engine::InProcessHttpClient::Reply reply;
-        auto it = replies.find(action);
-        if (it != replies.end()) {
-            reply.status = it->second.first;
-            reply.body = it->second.second;
-        } else {
-            reply.body = R"({"response":{}})";
-        }
-        return reply;
-    }
-    std::shared_ptr<engine::ManualClock> clock;
-    std::vector<std::string> sent;
-    std::map<std::string, std::string> fields;
-    std::map<std::string, std::pair<int, std::string>> replies;
 };
 
 TEST_F(GuildBossLogicTest, ThePartyChangeSendsItsSlotsInOrder) {
@@ -76,9 +49,9 @@ TEST_F(GuildBossLogicTest, ThePartyChangeSendsItsSlotsInOrder) {
 
 TEST_F(GuildBossLogicTest, AProgressReportStoresWhatItCarriesAndClearsTheRest) {
     GuildBossDataSet::SetGuildBossMonster(Json::parse(R"({"grade":3,"purify_count":1})"));
-    replies["guild_boss/battle_update"] = {200, R"({"response":{"guild_boss":{"current_grade":3,
+    replies["guild_boss/battle_update"] = {200, R"({"guild_boss":{"current_grade":3,
         "join_member_0":{"player_id":4},"join_member_1":{"player_id":0}},
-        "player_guild_boss_battle_info_join":[{"player_id":4,"total_purify_count":2}]}})"};
+        "player_guild_boss_battle_info_join":[{"player_id":4,"total_purify_count":2}]})"};
     std::vector<bool> answers;
     int failed = 0;
     GuildBossLogic::BattleUpdate(1, [&](bool complete) { answers.push_back(complete); }, [&] { ++failed; });
@@ -103,8 +76,8 @@ TEST_F(GuildBossLogicTest, AProgressReportStoresWhatItCarriesAndClearsTheRest) {
 }
 
 TEST_F(GuildBossLogicTest, TheEndReportTellsCompletionAndStoresTheLineUps) {
-    replies["guild_boss/battle_end"] = {200, R"({"response":{"is_complete_purify":"True",
-        "guild_boss_party_view":[{"player_id":4,"hero_1":{"hero_id":3},"hero_2":{"hero_id":0}}]}})"};
+    replies["guild_boss/battle_end"] = {200, R"({"is_complete_purify":"True",
+        "guild_boss_party_view":[{"player_id":4,"hero_1":{"hero_id":3},"hero_2":{"hero_id":0}}]})"};
     bool complete = false;
     GuildBossLogic::BattleEnd(2, [&](bool c) { complete = c; }, nullptr);
     frames(10);
@@ -128,13 +101,13 @@ TEST_F(GuildBossLogicTest, ARefusedPageStillLetsTheCallerLeave) {
 
 TEST_F(GuildBossLogicTest, TheMembersListRefillsANewDayAndResetsAnotherSeason) {
     GuildBossDataSet::SetGuildBossSeason(Json::parse(R"({"id":7,"state":"running"})"));
-    replies["guild_boss/get_member_guild_boss"] = {200, R"({"response":{"player_guild_boss":[
+    replies["guild_boss/get_member_guild_boss"] = {200, R"({"player_guild_boss":[
             {"player_id":1,"season_id":7,"ticket":0,"battle_count":3,"battle_hero":"4 5","daily_refresh_at":)" +
                                                             std::to_string(kNow - 10) + R"(},
             {"player_id":2,"season_id":6,"ticket":0,"battle_count":9,"daily_refresh_at":)" +
                                                             std::to_string(kNow + 100) + R"(},
             {"player_id":3,"season_id":7,"ticket":1,"battle_count":3,"daily_refresh_at":)" +
-                                                            std::to_string(kNow + 100) + R"(}]}})"};
+                                                            std::to_string(kNow + 100) + R"(}]})"};
     std::vector<Ref<PlayerGuildBoss>> got;
     GuildBossLogic::GetMemberGuildBoss([&](auto list) { got = std::move(list); });
     frames(10);

@@ -205,14 +205,14 @@ TEST_F(RaidDataTest, ListsOrderRecordsRanksAndAssistsAsTheScreensShowThem) {
     using S = PopupRaidAssist::SortType;
     std::vector<Ref<RaidBattleInfo>> byTime{offer(7, 1, 1, kNow + 3600), offer(9, 1, 1, kNow + 60),
                                             offer(3, 1, 1, kNow + 60)};
-    EXPECT_EQ(ids(PopupRaidAssist::SortingRaidList(byTime, S::RemainTime, false)), (std::vector<int64_t>{3, 9, 7}));
-    EXPECT_EQ(ids(PopupRaidAssist::SortingRaidList(byTime, S::RemainTime, true)), (std::vector<int64_t>{7, 9, 3}));
+    EXPECT_EQ(ids(PopupRaidAssist::GetSortingRaidList(byTime, S::RemainTime, false)), (std::vector<int64_t>{3, 9, 7}));
+    EXPECT_EQ(ids(PopupRaidAssist::GetSortingRaidList(byTime, S::RemainTime, true)), (std::vector<int64_t>{7, 9, 3}));
     std::vector<Ref<RaidBattleInfo>> byTier{offer(1, 2, 5, kNow + 60), offer(2, 3, 1, kNow + 60),
                                             offer(3, 2, 9, kNow + 60), offer(4, 3, 3, kNow + 60)};
     D::SetMyJoinPlayerRaidBattle(Json::parse(R"([{"battle_id":4,"remain_battle_count":0}])"));
-    EXPECT_EQ(ids(PopupRaidAssist::SortingRaidList(byTier, S::Tier, false)), (std::vector<int64_t>{2, 3, 1, 4}))
+    EXPECT_EQ(ids(PopupRaidAssist::GetSortingRaidList(byTier, S::Tier, false)), (std::vector<int64_t>{2, 3, 1, 4}))
         << "a raid without fights left goes last";
-    EXPECT_EQ(ids(PopupRaidAssist::SortingRaidList(byTier, S::Tier, true)), (std::vector<int64_t>{1, 3, 2, 4}));
+    EXPECT_EQ(ids(PopupRaidAssist::GetSortingRaidList(byTier, S::Tier, true)), (std::vector<int64_t>{1, 3, 2, 4}));
     EXPECT_EQ(PanelRaidSearch::MaxSearchCount(4500, 100), 30);
     EXPECT_EQ(PanelRaidSearch::MaxSearchCount(100, 100), 1);
     EXPECT_EQ(PanelRaidSearch::MaxSearchCount(100, 0), 0);

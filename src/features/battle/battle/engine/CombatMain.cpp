@@ -78,8 +78,6 @@ CombatMain::CombatMain() {
     InitStage();
     _fsm.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
-    // TODO(guild-boss): the guild boss's and the guild cash boss's states, before "bg/bg_fogforest.prefab" and
-    // "bg/bg_guildCashBoss.prefab".
     for (auto& [mode, make] : registry())
         if (auto s = make(*this)) _fsm.AddState(std::move(s));
     _isInit = true;

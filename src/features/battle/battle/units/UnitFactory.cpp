@@ -7,6 +7,7 @@
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
 namespace features {
@@ -31,7 +32,10 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
         case T::wasteland_boss:
             return UnitRef(std::make_shared<WastelandBossUnit>());
         // TODO(event-contents): the event dungeon boss.
-        // TODO(guild-boss): the guild boss and the guild cash boss.
+        case T::guildraid_boss:
+            return UnitRef(std::make_shared<GuildBossUnit>());
+        case T::guildraid_cash_boss:
+            return UnitRef(std::make_shared<GuildCashBossUnit>());
         case T::farm_boss:
             return UnitRef(std::make_shared<FarmBossUnit>());
         case T::tower_infinite_boss:

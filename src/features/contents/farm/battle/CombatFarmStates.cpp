@@ -82,37 +82,24 @@ UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
 // ---- ready ----
 
 void CombatFarmReadyState::OnBegin(const foundation::FSMParam* param) {
-    CombatState::OnBegin(param);
     FarmDataSet::SetFarmBossBattleMode(true);
-    LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
+    LevelBossReadyState::OnBegin(param);
 }
 
-void CombatFarmReadyState::AfterLoading() {
-    CombatState::AfterLoading();
-    combatMain->StartContentsReadyState(ReadyRoutine(this));
+void CombatFarmReadyState::BeforeGroups(CombatMain& main) {
+    if (auto* cameras = main.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
 }
 
-engine::Routine CombatFarmReadyState::ReadyRoutine(CombatFarmReadyState* self) {
-    co_await engine::nextFrame();
-    auto* main = self->combatMain;
-    if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Stage, 1);
-    main->m_enemyGroup.ResetCombatGroup();
-    co_await main->loadBgObject(FARM_BG_KEY);
-    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
-    main->UpdateHeroGroup(PartyType::Farm, true);
+bool CombatFarmReadyState::PlaceBoss(CombatMain& main) {
     auto stage = FarmDataSet::BattleStage();
     int bossId = stage ? stage->monster_id : 1;
     auto row = FarmDataSet::GetBossMonsterModel(bossId);
     if (!row) {
-        // Nothing to fight: the cover comes down and the player is back on the boss page.
         Log::e(fmt::format("[CombatFarmReadyState] the farm tables have no boss {}", bossId));
-        LoadingManager::endLoading(LoadingType::Common);
-        FarmDataSet::SetFarmBossBattleMode(false);
-        CombatFarmState::ReturnToLobby();
-        co_return;
+        return false;
     }
-    main->UpdateEnemyGroup({FarmBossUnitInfo(*row)}, GroupType::enemy_monster);
-    const auto& units = main->m_enemyGroup.GetAllUnitList();
+    main.UpdateEnemyGroup({FarmBossUnitInfo(*row)}, GroupType::enemy_monster);
+    const auto& units = main.m_enemyGroup.GetAllUnitList();
     if (!units.empty())
         if (auto* boss = dynamic_cast<FarmBossUnit*>(units.front().tryGet())) {
             boss->SetBossBaseStat(row->base_hp, row->base_atk);
@@ -120,13 +107,13 @@ engine::Routine CombatFarmReadyState::ReadyRoutine(CombatFarmReadyState* self) {
             boss->InitBossAnim();
             if (boss->bossAnimController) boss->bossAnimController->PlayReadyState();
         }
-    if (main->m_combatBg) main->m_combatBg->SetBgFlow(0.1f);
-    main->changeFSMState(GameMode::Farm);
+    if (main.m_combatBg) main.m_combatBg->SetBgFlow(0.1f);
+    return true;
 }
 
-void CombatFarmReadyState::OnEnd() {
-    CombatState::OnEnd();
-    CombatLobbyMain::LeaveLobby();
+void CombatFarmReadyState::LeaveWithoutBoss() {
+    FarmDataSet::SetFarmBossBattleMode(false);
+    CombatFarmState::ReturnToLobby();
 }
 
 // ---- the fight ----

@@ -4,6 +4,7 @@
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/contents/lobby/LevelBossFight.h"
 
 namespace features {
 
@@ -16,17 +17,21 @@ UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row);
 
 /// Prepares the farm boss fight: the ship, the farm party and the sleeping boss of the started stage over the
 /// farm's background. The farm's battle mode is on from here until the fight ends.
-class CombatFarmReadyState : public CombatState {
+class CombatFarmReadyState : public LevelBossReadyState {
 public:
     static constexpr const char* FARM_BG_KEY = "bg/bg_farm.prefab";
     CombatFarmReadyState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::FarmReady, stateType, combatType) {}
+        : LevelBossReadyState(root, GameMode::FarmReady, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
-    void AfterLoading() override;
-    void OnEnd() override;
 
-private:
-    static engine::Routine ReadyRoutine(CombatFarmReadyState* self);
+protected:
+    const char* BackgroundKey() const override { return FARM_BG_KEY; }
+    PartyType Party() const override { return PartyType::Farm; }
+    GameMode FightMode() const override { return GameMode::Farm; }
+    void BeforeGroups(CombatMain& main) override;
+    bool PlaceBoss(CombatMain& main) override;
+    /// Nothing to fight: out of the battle mode and back on the boss page.
+    void LeaveWithoutBoss() override;
 };
 
 /// The timed fight against the farm boss. However it ends, the servers hear the level the boss reached and how long

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "foundation/core/ResultItem.h"
 
 namespace features {
+
+class CombatEffectData;
 
 using engine::Ref;
 using foundation::Bean;
@@ -29,6 +32,9 @@ struct HeroConcentrateStageModel : Bean {
                 unlock_equip_count, unlock_find_effect, unlock_pre_stage_max, star_count, max_level)
     foundation::ResultItemTarget stageAscendItemType = foundation::ResultItemTarget::IslConcCrystal;
     void setdata(const engine::Json& json) override;
+    /// An id below 100 is a bare index that serves that stage of every type.
+    int StageIndex() const { return stage_id < 100 ? stage_id : stage_id % 100; }
+    bool NeedPreStageMax() const { return unlock_pre_stage_max == 1; }
 };
 
 struct HeroConcentrateStarModel : Bean {
@@ -49,6 +55,18 @@ struct HeroConcentrateStarModel : Bean {
     int star_resource = 0;
     int concentrateTypeId = 0;
     void setdata(const engine::Json& json) override;
+
+    bool NeedPreStarMax() const { return unlock_pre_star_max == 1; }
+    /// Filled first or second effect fields switch the row to its two-effect form.
+    bool HasIndexedEffectConfig() const {
+        return !data_1.empty() || !desc_1.empty() || !data_2.empty() || !desc_2.empty();
+    }
+    /// Both effects start from `initial_value`; level 0 (or less) is that value alone.
+    float GetEffectValue(int level, int effectIndex = 1) const;
+    /// The shown line of the level's effects, pieces joined with "、".
+    std::string GetDesc(int level) const;
+    /// The battle effects of the level; none below level 1.
+    std::vector<std::shared_ptr<CombatEffectData>> MakeCombatEffectData(int level) const;
 };
 
 /// One cost line of a star level.

@@ -35,6 +35,25 @@ public:
     // ----- tables and the whole -----
     static void InitModel(const engine::Json& json);
     static void ApplyConcentrateModels(const engine::Json& modelSet);
+
+    // ----- island mark tables -----
+    static Ref<HeroConcentrateTypeModel> GetConcentrateTypeModel(int typeId);
+    static std::vector<Ref<HeroConcentrateTypeModel>> GetConcentrateTypeList();
+    static int GetConcentrateStageIndex(int stageId);
+    static int GetConcentrateTypeFromStageId(int stageId);
+    static int MakeConcentrateStageId(int typeId, int stageIndex);
+    static int GetNextConcentrateStageId(int typeId, int openedStageId);
+    static Ref<HeroConcentrateStageModel> GetConcentrateStageModel(int typeId, int stageIndex);
+    static Ref<HeroConcentrateStageModel> GetConcentrateStageModel(int stageId);
+    static std::vector<Ref<HeroConcentrateStageModel>> GetConcentrateStageList();
+    static Ref<HeroConcentrateStarModel> GetConcentrateStarModel(int starId);
+    static std::vector<Ref<HeroConcentrateStarModel>> GetConcentrateStars(int typeId, int stage);
+    static std::vector<Ref<HeroConcentrateStarModel>> GetConcentrateStarsOrdered(int typeId);
+    static const std::vector<Ref<HeroConcentrateStarItemModel>>& GetConcentrateStarCost(int levelUpId);
+    static const std::vector<Ref<HeroConcentrateCollectModel>>& GetConcentrateCollectModelList() {
+        return _concentrateCollectModelList;
+    }
+    static int GetMaxConcentrateStageIndex(int typeId, int heroStageId);
     static Ref<IslandsConstModel> GetConstModel();
     static const std::vector<Ref<IslandsPveStageModel>>& PveStageList() { return _pveStageList; }
     static Ref<IslandsPveStageModel> GetPveStage(int smallIslandsId);

@@ -43,6 +43,14 @@ engine::RectTransform* rectOf(engine::Component& c) { return c.gameObject().getC
 
 void setColor(engine::Image& image, engine::Color c) { image.color = c; }
 
+/// The image on the object, else the first image among its children (inactive ones included).
+engine::Image* backgroundOf(engine::GameObject& root) {
+    if (auto* i = root.getComponent<engine::Image>()) return i;
+    for (auto& child : root.children())
+        if (auto* i = backgroundOf(*child)) return i;
+    return nullptr;
+}
+
 /// The first label under an object, inactive ones included.
 engine::Label* firstLabel(engine::GameObject& root) {
     if (auto* l = root.getComponent<engine::Label>()) return l;
@@ -254,6 +262,22 @@ void PopupIslandRosterSet::onCreate() {
         _slotPool = std::make_unique<SlotPool<SlotHeroIslandRoster>>(content->gameObject(),
                                                                      tSlotHeroIslandRoster->gameObject(), 18);
     _scroll->setSource(this);
+    if (_partyEditList) {
+        auto self = handle<PopupIslandRosterSet>();
+        auto with = [self](auto fn) {
+            return [self, fn](auto... args) {
+                auto* p = self.tryGet();
+                return p ? fn(*p, args...) : decltype(fn(*p, args...))();
+            };
+        };
+        _partyEditList->OnCreateForRoster(
+            [] { return GetRosterHeroModels(); },
+            with([](PopupIslandRosterSet& p, int slot) { return p.GetSelectedHeroId(slot); }),
+            with([](PopupIslandRosterSet& p, int hero) { return p.ContainsSelectedHero(hero); }),
+            with([](PopupIslandRosterSet& p, int hero) { return p.CanSetRosterHero(hero); }),
+            with([](PopupIslandRosterSet& p, int slot, int hero) { p.SetRosterMember(slot, hero); }),
+            with([](PopupIslandRosterSet& p, int slot) { p.RemoveRosterMember(slot); }));
+    }
 }
 
 void PopupIslandRosterSet::onActivate(const ParamRef& param) {
@@ -262,8 +286,29 @@ void PopupIslandRosterSet::onActivate(const ParamRef& param) {
     _isSubmitting = false;
     _editingSlot = 0;
     Btn_OK->interactable = true;
+    ClosePanel();
     LoadDraft();
     BuildRoster(false);
+}
+
+void PopupIslandRosterSet::onDeactivate() {
+    ClosePanel();
+    UIBase::onDeactivate();
+}
+
+bool PopupIslandRosterSet::PanelOpen() const { return _partyEditList && _partyEditList->gameObject().activeSelf(); }
+
+void PopupIslandRosterSet::ClosePanel() {
+    if (_partyEditList) _partyEditList->Hide();
+}
+
+std::vector<Ref<Hero>> PopupIslandRosterSet::GetRosterHeroModels() { return D::GetRosterPickerHeroes(false); }
+
+bool PopupIslandRosterSet::ContainsSelectedHero(int heroId) const {
+    if (heroId < 1) return false;
+    int count = std::min<int>(D::RosterSelectableCount(), static_cast<int>(_selectedHeroIds.size()));
+    return std::find(_selectedHeroIds.begin(), _selectedHeroIds.begin() + std::max(0, count), heroId) !=
+           _selectedHeroIds.begin() + std::max(0, count);
 }
 
 void PopupIslandRosterSet::LoadDraft() {
@@ -346,6 +391,7 @@ void PopupIslandRosterSet::OnClickRosterSlot(int slot, int heroId, S state) {
         return toast(Locale::get(kConfirmedCannotChange, kConfirmedCannotChangeText));
     if (state == S::Locked) return toast(lockText(slot));
     _editingSlot = slot;
+    if (_partyEditList) return _partyEditList->OnActivate(slot);
     BuildHeroPicker();
 }
 
@@ -431,6 +477,7 @@ void PopupIslandRosterSet::SetSubmitting(bool on) {
 }
 
 void PopupIslandRosterSet::OnClickOk() {
+    if (PanelOpen()) return ClosePanel();
     if (_showingHeroPicker) return BuildRoster(false);
     if (_isSubmitting) return;
     int count = D::RosterSelectableCount();
@@ -509,6 +556,7 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
 }
 
 void PopupIslandRosterSet::onBack() {
+    if (PanelOpen()) return ClosePanel();
     if (_showingHeroPicker) return BuildRoster(false);
     if (auto* map = UIManager::get<PageWorldmapIsland>(UI::Type::PageWorldmapIsland);
         map && UIManager::isActive(UI::Type::PageWorldmapIsland)) {
@@ -560,6 +608,16 @@ void PopupIslandRosterGet::onCreate() {
         if (auto* l = firstLabel(Btn_Undying->gameObject())) {
             _undyingBtnLabel = l->handle<engine::Label>();
             _undyingBtnNormalLabel = std::string(l->text());
+        }
+    if (Btn_Heal)
+        if (auto* bg = backgroundOf(Btn_Heal->gameObject())) {
+            _healButtonBg = bg->handle<engine::Image>();
+            _healButtonNormalColor = bg->color;
+        }
+    if (Btn_Undying)
+        if (auto* bg = backgroundOf(Btn_Undying->gameObject())) {
+            _undyingButtonBg = bg->handle<engine::Image>();
+            _undyingButtonNormalColor = bg->color;
         }
     if (_healBtnNormalLabel.empty()) _healBtnNormalLabel = medicineName(M::Heal);
     if (_undyingBtnNormalLabel.empty()) _undyingBtnNormalLabel = medicineName(M::Undying);
@@ -652,6 +710,12 @@ void PopupIslandRosterGet::SetMedicineMode(M mode) {
     };
     look(UITypeSetting_Heal.get(), mode == M::Heal);
     look(UITypeSetting_Undying.get(), mode == M::Undying);
+    if (!UITypeSetting_Heal)
+        if (auto* bg = _healButtonBg.tryGet())
+            bg->color = mode == M::Heal ? MedicineSelectedColor : _healButtonNormalColor;
+    if (!UITypeSetting_Undying)
+        if (auto* bg = _undyingButtonBg.tryGet())
+            bg->color = mode == M::Undying ? MedicineSelectedColor : _undyingButtonNormalColor;
     if (Btn_Heal) Btn_Heal->gameObject().setActive(mode != M::Undying);
     if (Btn_Undying) Btn_Undying->gameObject().setActive(mode != M::Heal);
     if (auto* l = _healBtnLabel.tryGet())

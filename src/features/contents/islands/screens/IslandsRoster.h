@@ -13,6 +13,7 @@
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/stage/screens/party/PagePartyEdit.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -94,9 +95,12 @@ public:
     VIEW(SlotHeroIslandRoster, tSlotHeroIslandRoster);
     VIEW(engine::RecyclingList, _scroll);
     VIEW_OPTIONAL(engine::Label, Text_Title);
+    /// The hero list of the game's party pages, in its roster mode; without it the popup lists the heroes itself.
+    VIEW_OPTIONAL(ObjPartyEditList, _partyEditList);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void onDeactivate() override;
     void onBack() override;
 
     void BuildRoster(bool keepPosition);
@@ -105,6 +109,10 @@ public:
     void OnClickHero(int slot, int heroId, IslandsRosterSlotState state);
     void OnClickOk();
     bool CanSetRosterHero(int heroId) const;
+    /// The panel's view of the roster: the heroes to list, a slot's hero, and whether a hero fills an open slot.
+    static std::vector<Ref<Hero>> GetRosterHeroModels();
+    int GetSelectedHeroId(int slot) const { return SelectedAt(slot); }
+    bool ContainsSelectedHero(int heroId) const;
     void SetRosterMember(int slot, int heroId);
     void RemoveRosterMember(int slot);
     /// The heroes of the submitted roster that this opening adds, in the order they were picked.
@@ -122,6 +130,8 @@ public:
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
+    bool PanelOpen() const;
+    void ClosePanel();
     void LoadDraft();
     bool IsConfirmedDraftSlot(int slot) const;
     int SelectedAt(int slot) const;
@@ -206,6 +216,10 @@ private:
     bool _openingHeroInfo = false, _medicineRequesting = false, _batchRunning = false, _resetRequesting = false,
          _freeHealRequesting = false;
     std::set<int> _batchSkipHeroIds;
+    /// A medicine button without a style switch shows its mode by its background's colour.
+    static constexpr engine::Color MedicineSelectedColor{1.0f, 0.78f, 0.25f, 1.0f};
+    engine::Handle<engine::Image> _healButtonBg, _undyingButtonBg;
+    engine::Color _healButtonNormalColor{1, 1, 1, 1}, _undyingButtonNormalColor{1, 1, 1, 1};
     engine::Handle<engine::Label> _healBtnLabel, _undyingBtnLabel;
     std::string _healBtnNormalLabel, _undyingBtnNormalLabel;
 };

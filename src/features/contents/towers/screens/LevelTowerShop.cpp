@@ -103,7 +103,8 @@ bool SlotLevelTowerShop::ReadGood(const UIParam& param, ContentShopGood& good) {
     good.costId = _shop->cost_id;
     good.cost = _shop->cost_value;
     // A good without a limit never sells out.
-    good.maxBuyCount = _shop->buy_count > 0 ? _shop->buy_count : INT_MAX;
+    good.limited = _shop->buy_count > 0;
+    good.maxBuyCount = _shop->buy_count;
     good.buyCount = _shop->bought_count;
     // The shared shop's requirement is a threshold: met reads as reached, unmet as one short.
     good.objectiveValue = 1;

@@ -12,6 +12,7 @@
 #include "features/battle/data/BattleParse.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/dungeons/logic/MagiciteMineLogic.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
@@ -207,6 +208,10 @@ void PageLevelTower::onCreate() {
         _ruleBtn->onClick.add(*this, [] {
             UIManager::show(UI::Type::PopupCommonRule,
                             PopupCommonRule::MakeParam("LEVEL_TOWER_RULE_TITLE", "LEVEL_TOWER_RULE_DESC"));
+        });
+    if (_familiarBtn)
+        _familiarBtn->_thisBtn->onClick.add(*this, [] {
+            UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::LevelTower), false);
         });
     _enterBtn->onClick.add(*this, [this] { OnClickStartBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });

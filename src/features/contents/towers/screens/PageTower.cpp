@@ -3,6 +3,7 @@
 #include "engine/text/Markup.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
@@ -42,7 +43,8 @@ void PageTower::onCreate() {
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _formationBtn->onClick.add(
         *this, [] { UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(PartyType::Tower), true); });
-    _rewardListBtn->onClick.add(*this, [] { UIManager::show(UI::Type::TowerRewardList); });
+    _rewardListBtn->onClick.add(*this, [this] { OnClickRewardListBtn(); });
+    if (_familiarBtn) _familiarBtn->_thisBtn->onClick.add(*this, [this] { onClickFamiliarBtn(); });
     _rankingBtn->onClick.add(*this, [] {
         using namespace ranking_states;
         UIManager::show(UI::Type::NewRanking,
@@ -70,6 +72,12 @@ void PageTower::onActivate(const ParamRef& param) {
 }
 
 void PageTower::AfterActivate() { PageWorldmapContents::AfterActivate(); }
+
+void PageTower::OnClickRewardListBtn() { UIManager::show(UI::Type::TowerRewardList); }
+
+void PageTower::onClickFamiliarBtn() {
+    UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::Tower), false);
+}
 
 void PageTower::BuildSeasonTimer() {
     auto season = TowerDataSet::getTowerSeason();

@@ -46,6 +46,9 @@ public:
     void AfterActivate() override;
     void OnClickStartBtn() override;
     void AfterStartFail() override;
+    void OnClickRewardListBtn();
+    /// The familiar button: the familiars of the tower's party.
+    void onClickFamiliarBtn();
 
     /// The floor row shown: the player's floor, else the nearest lower floor with a row; none when no row lies at
     /// or below it.

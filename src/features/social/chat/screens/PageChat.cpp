@@ -13,6 +13,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -508,6 +509,8 @@ void PageChat::onClickCommunity() {
 
 void PageChat::onDeactivate() {
     UIBase::onDeactivate();
+    // The etiquette notice belongs to this screen: it does not stay over the next one.
+    if (auto* toasts = ToastManager::instance()) toasts->WithdrawToast(Locale::get("CHAT.WARNING_TOAST"));
     if (_languageToggle->isOn()) _languageObj->OnDeactivate();
     if (_worldToggle->isOn()) _worldObj->OnDeactivate();
     if (_systemToggle->isOn()) _systemObj->OnDeactivate();

@@ -50,6 +50,8 @@ void FriendDataSet::initModel(const Json& table) {
     _friendFarmStatusDict.clear();
     _farmseedSentGraySet.clear();
     _recommendList.clear();
+    _friendRaidBattleInfoDic.clear();
+    _myJoinPlayerRaidBattleDic.clear();
 }
 
 void FriendDataSet::initFriend(const Json& json) {
@@ -179,6 +181,30 @@ void FriendDataSet::MarkFriendFarmseedSent(int friendId) {
 void FriendDataSet::MarkAllFriendFarmseedSent() {
     for (auto& [id, status] : _friendFarmStatusDict)
         if (status->hasFarmPage) _farmseedSentGraySet.insert(status->friend_id);
+}
+
+void FriendDataSet::setFriendRaidBattleInfo(const engine::Json& array) {
+    _friendRaidBattleInfoDic.clear();
+    if (!array.isArray()) return;
+    for (auto& raid : foundation::Bean::makeBeanList<RaidBattleInfo>(array))
+        _friendRaidBattleInfoDic.emplace(raid->summon_player_id, raid);
+}
+
+void FriendDataSet::setMyJoinPlayerRaidBattle(const engine::Json& array) {
+    _myJoinPlayerRaidBattleDic.clear();
+    if (!array.isArray()) return;
+    for (auto& entry : foundation::Bean::makeBeanList<PlayerRaidBattle>(array))
+        _myJoinPlayerRaidBattleDic[entry->battle_id] = entry;
+}
+
+engine::Ref<RaidBattleInfo> FriendDataSet::getFriendRaidBattleInfo(int64_t friendId) {
+    auto it = _friendRaidBattleInfoDic.find(friendId);
+    return it == _friendRaidBattleInfoDic.end() ? nullptr : it->second;
+}
+
+engine::Ref<PlayerRaidBattle> FriendDataSet::getMyJoinPlayerRaidBattle(int64_t battleId) {
+    auto it = _myJoinPlayerRaidBattleDic.find(battleId);
+    return it == _myJoinPlayerRaidBattleDic.end() ? nullptr : it->second;
 }
 
 void FriendDataSet::clear() {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/social/raid/data/RaidTables.h"
 #include "foundation/core/Bean.h"
 
 namespace features {
@@ -124,8 +125,12 @@ public:
     static bool HasFriendFarmPage(int friendId);
     static void MarkFriendFarmseedSent(int friendId);
     static void MarkAllFriendFarmseedSent();
-    // TODO(raid): the raids friends summoned ("raid_battle_info_friend") and the player's part in them
-    // ("player_raid_battle_my_join") once the raid records exist; until then no friend has a raid to join.
+    /// The raids friends summoned, one per summoner (the first of a summoner stays); null empties them.
+    static void setFriendRaidBattleInfo(const engine::Json& array);
+    /// The player's part in raids, by raid; null empties it.
+    static void setMyJoinPlayerRaidBattle(const engine::Json& array);
+    static engine::Ref<RaidBattleInfo> getFriendRaidBattleInfo(int64_t friendId);
+    static engine::Ref<PlayerRaidBattle> getMyJoinPlayerRaidBattle(int64_t battleId);
 
     /// Forgets the signed-in player's friends, requests, recommendations and counters; the limits stay.
     static void clearPlayerState();
@@ -141,6 +146,8 @@ private:
     static inline std::vector<FriendRequestRef> _sendRequestList, _receivedRequestList;
     static inline int _refreshRecommendCount = 0;
     static inline std::vector<FriendViewRef> _recommendList;
+    static inline std::map<int64_t, engine::Ref<RaidBattleInfo>> _friendRaidBattleInfoDic;
+    static inline std::map<int64_t, engine::Ref<PlayerRaidBattle>> _myJoinPlayerRaidBattleDic;
 };
 
 }  // namespace features

@@ -42,8 +42,12 @@ void FriendLogic::page(Callback cb) {
     pageCb = std::move(cb);
     ServerOverlay::send("friend/friend_page", [](Response& res) {
         FriendDataSet::initFriend(res.json);
-        // TODO(raid): FriendDataSet::setFriendRaidBattleInfo ("raid_battle_info_friend") and
-        // setMyJoinPlayerRaidBattle ("player_raid_battle_my_join").
+        const engine::Json& r = res.json;
+        FriendDataSet::setFriendRaidBattleInfo(
+            r.isObject() && r.contains("raid_battle_info_friend") ? r["raid_battle_info_friend"] : engine::Json());
+        FriendDataSet::setMyJoinPlayerRaidBattle(r.isObject() && r.contains("player_raid_battle_my_join")
+                                                     ? r["player_raid_battle_my_join"]
+                                                     : engine::Json());
         ServerOverlay::hide();
         run(pageCb);
     });

@@ -5,15 +5,19 @@
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Markup.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/friends/logic/FriendLogic.h"
 #include "features/social/raid/data/RaidDataSet.h"
+#include "features/social/raid/logic/RaidLogic.h"
+#include "features/social/raid/screens/PageRaid.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -40,6 +44,12 @@ size_t tabIndex(FriendState s) { return static_cast<size_t>(s); }
 int otherBattleCount() {
     auto c = RaidDataSet::GetConst();
     return c ? c->other_battle_count : 0;
+}
+
+/// The player's fights left in a friend's raid: the player's own part, or the whole allowance before joining.
+int raidLeft(const RaidBattleInfo& raid) {
+    auto mine = FriendDataSet::getMyJoinPlayerRaidBattle(raid.battle_id);
+    return mine ? mine->remain_battle_count : otherBattleCount();
 }
 }  // namespace
 
@@ -117,12 +127,19 @@ void SlotFriend::BuildFriend() {
     _rewardSendSetting->active(f->available_send_reward ? 0 : 1);
     Btn_SeepType->active(FriendDataSet::IsFriendFarmseedSendable(friendId) ? 0 : 1);
     _rewardReceiveSetting->active(f->available_receive_reward ? 0 : 1);
-    // TODO(raid): the raid the friend summoned (FriendDataSet::getFriendRaidBattleInfo) and the player's battles
-    // left in it; until raids exist no friend has one, which shows the full count and the unavailable look.
-    _raidSetting->active(1);
     int full = otherBattleCount();
-    _raidRemainText->setText(
-        Locale::getValue("FRIEND.RAID_REMAIN_COUNT", ZUtil::commaNotation(full), ZUtil::commaNotation(full)));
+    auto raid = FriendDataSet::getFriendRaidBattleInfo(friendId);
+    if (!raid || raid->isRaidEnd()) {
+        _raidSetting->active(1);
+        _raidRemainText->setText(
+            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", ZUtil::commaNotation(full), ZUtil::commaNotation(full)));
+    } else {
+        int left = raidLeft(*raid);
+        _raidSetting->active(raid->is_clear || left < 1 ? 1 : 0);
+        _raidRemainText->setText(
+            Locale::getValue("FRIEND.RAID_REMAIN_COUNT", ZUtil::commaNotation(left), ZUtil::commaNotation(full)));
+    }
+    Log::i("[SlotFriend] friend id : " + std::to_string(friendId));
 }
 
 void SlotFriend::BuildCommon() {
@@ -212,9 +229,19 @@ void SlotFriend::OnClickRaid() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Raid));
         return;
     }
-    // TODO(raid): a running raid of the friend with battles left and not cleared enters the raid lobby (world-map
-    // page, RaidLogic::Page, CombatLobbyMain::EnterLobby); until raids exist there is none to join.
-    UIManager::playToast(Locale::get("FRIEND.RAID_UNABLE_JOIN"));
+    auto raid = FriendDataSet::getFriendRaidBattleInfo(friendId);
+    if (!raid || raid->isRaidEnd() || raid->is_clear || raidLeft(*raid) < 1) {
+        UIManager::playToast(Locale::get("FRIEND.RAID_UNABLE_JOIN"));
+        return;
+    }
+    ContentsLogic::worldmapPage(
+        [] {
+            RaidLogic::Page([] {
+                CombatLobbyMain::EnterLobby(CombatLobbyMain::MakeBaseParam(GameMode::RaidReady, PartyType::Raid,
+                                                                           UI::Type::Raid, PageRaid::MakeParam(false)));
+            });
+        },
+        true);
 }
 
 void SlotFriend::OnClickVisitFarm() {
@@ -265,11 +292,12 @@ void PageFriend::onCreate() {
     float rowHeight = 100;
     if (auto* rt = _friendSlot->gameObject().getComponent<engine::RectTransform>())
         rowHeight = rt->preferredSize(INFINITY).y;
+    // Each tab's rows are made as its list first asks for them: opening the page builds only the rows in view.
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq}) {
         auto& list = scrollOf(state);
         if (auto* content = list.content())
             _pools[tabIndex(state)] =
-                std::make_unique<SlotPool<SlotFriend>>(content->gameObject(), _friendSlot->gameObject(), 10);
+                std::make_unique<SlotPool<SlotFriend>>(content->gameObject(), _friendSlot->gameObject(), 0);
         list.setSource(this);
         list.rowSize = [rowHeight](int) { return rowHeight; };
     }

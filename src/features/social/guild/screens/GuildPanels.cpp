@@ -8,17 +8,23 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
+
+using foundation::LoadingManager;
+using foundation::LoadingType;
 
 using foundation::Locale;
 using foundation::MM;
@@ -59,8 +65,26 @@ void fillMember(const PlayerGuild& m, UITypeSetting& position, engine::Label& na
 
 void PanelGuildLobby::OnCreate() {
     _changeStateBtn->onClick.add(*this, [] { UIManager::show(UI::Type::GuildMemberLobbyState); });
-    // TODO(guild-boss): the guild boss and guild cash boss buttons (GuildBossLogic::Page and CashPage), whose pages
-    // come with the guild boss.
+    // The guild boss's page replaces the guild behind the cover; leaving the guild ends its lobby scene.
+    _guildBossBtn->onClick.add(*this, [] { OnClickGuildBossBtn(); });
+    tBtn_CashBoss->onClick.add(*this, [] { onClickBtnCashBoss(); });
+}
+
+void PanelGuildLobby::onClickBtnCashBoss() {
+    // The cash boss's page opens over the guild, which stays below it.
+    GuildBossLogic::CashPage(
+        [] { LoadingManager::startLoading(LoadingType::Common, [] { UIManager::show(UI::Type::GuildBossMasonry); }); });
+}
+
+void PanelGuildLobby::OnClickGuildBossBtn() {
+    GuildBossLogic::Page([] { AfterGuildBoss(); });
+}
+
+void PanelGuildLobby::AfterGuildBoss() {
+    UIGuildUtil::HideGuildMainUI([] {
+        UIManager::hide(UI::Type::GuildMain);
+        UIManager::show(UI::Type::GuildBoss);
+    });
 }
 
 void PanelGuildLobby::OnActivate() {

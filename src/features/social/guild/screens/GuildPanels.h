@@ -41,6 +41,11 @@ public:
     VIEW(engine::Label, _guildBossGradeText);
     VIEW(engine::Label, _guildBossPurifyText);
     VIEW(engine::Button, _changeStateBtn);
+    VIEW(engine::Button, _guildBossBtn);
+    VIEW(engine::Button, tBtn_CashBoss);
+    static void OnClickGuildBossBtn();
+    static void AfterGuildBoss();
+    static void onClickBtnCashBoss();
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;

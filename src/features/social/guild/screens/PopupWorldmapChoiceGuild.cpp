@@ -1,6 +1,7 @@
 #include "features/social/guild/screens/PopupWorldmapChoiceGuild.h"
 
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -39,7 +40,7 @@ void ObjWorldmapGuildBtn::SetUIObjEnum(GuildType kind) {
 void ObjWorldmapGuildBtn::UpdateUIObjEnum() {
     int tickets = 0;
     if (guildType == GuildType::masonry) {
-        // TODO(guild-boss): GuildCashBossDataSet::GetGuildCashBossTicket; none held until the cash boss is built.
+        tickets = GuildCashBossDataSet::GetGuildCashBossTicket();
         tUIObjEnum->SetEnumValueText(tickets, 1);
     } else if (guildType == GuildType::ordinary) {
         auto mine = GuildBossDataSet::GetPlayerGuildBoss();
@@ -57,7 +58,7 @@ void ObjWorldmapGuildBtn::UpdateButtonState(int tickets) {
 void ObjWorldmapGuildBtn::OnClick() {
     // A tap without tickets still opens the page, which tells what is missing.
     if (guildType == GuildType::ordinary) GuildBossLogic::Page(guildBossStep());
-    // TODO(guild-boss): GuildBossLogic::CashPage, then the cash boss page behind the loading cover.
+    if (guildType == GuildType::masonry) GuildBossLogic::CashPage([] { openPage(UI::Type::GuildBossMasonry); });
 }
 
 void PopupWorldmapChoiceGuild::start() {

@@ -5,8 +5,10 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
@@ -80,14 +82,20 @@ std::string GuildBossLogic::FailText(const Response& res) {
 void GuildBossLogic::reset() {
     _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
     _battleUpdateCb = _battleEndCb = nullptr;
+    _battleUpdateRefused = false;
     _pageCb = _refreshCb = _torchCb = _memberInfoCb = _changePartyMember = nullptr;
     _getBattleMemberCb = nullptr;
     _getMemberGuildBossCb = nullptr;
+    _cashPageCb = _cashRefreshCb = _cashBattleJoinCb = _cashBattleJoinFailCb = nullptr;
+    _cashBattleUpdateCb = _cashBattleEndCb = nullptr;
+    _cashBattleUpdateFailCb = _cashBattleEndFailCb = nullptr;
+    _cashBattleUpdateRefused = false;
 }
 
 void GuildBossLogic::BattleJoin(int grade, Action cb, Action failCb) {
     _battleJoinCb = std::move(cb);
     _battleJoinFailCb = std::move(failCb);
+    _battleUpdateRefused = false;
     ServerOverlay::send("guild_boss/battle_join", &GuildBossLogic::AfterBattleJoin,
                         &GuildBossLogic::AfterBattleJoinFail, {{"grade", grade}});
 }
@@ -133,8 +141,11 @@ void GuildBossLogic::AfterBattleUpdate(Response& res) {
 void GuildBossLogic::AfterBattleUpdateFail(Response& res) {
     // Only the servers' word that the player is no longer in the fight stops it; any other lost report is
     // made good by the next one.
-    if (res.message.value_or("") == "guild_boss_not_join_battle")
+    if (res.message.value_or("") == "guild_boss_not_join_battle" && !_battleUpdateRefused) {
+        // One popup leads back to the page; the reports already under way are refused in silence.
+        _battleUpdateRefused = true;
         UIManager::showSystemPopup(FailText(res), _battleUpdateFailCb);
+    }
     ServerOverlay::hide();
 }
 
@@ -273,6 +284,150 @@ void GuildBossLogic::AfterGetMemberGuildBoss(Response& res) {
     });
     for (size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].first;
     if (_getMemberGuildBossCb) _getMemberGuildBossCb(std::move(list));
+}
+
+// ---- the guild cash boss
+
+namespace {
+
+/// What every cash boss fight reply carries: the guild's standing, the boss, the player's tickets, the fights.
+void storeCashFight(const Json& r) {
+    GuildCashBossDataSet::SetGuildCashBoss(key(r, GuildCashBoss::Key));
+    GuildCashBossDataSet::SetGuildCashBossMonster(key(r, GuildCashBossMonster::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBoss(key(r, PlayerGuildCashBoss::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfo(key(r, PlayerGuildCashBossBattleInfo::Key));
+}
+
+}  // namespace
+
+void GuildBossLogic::CashPage(Action cb, Action failed) {
+    _cashPageCb = std::move(cb);
+    if (failed)
+        ServerOverlay::sendThenOnFailure("guild_cash_boss/page", &GuildBossLogic::AfterCashPage, std::move(failed));
+    else
+        ServerOverlay::send("guild_cash_boss/page", &GuildBossLogic::AfterCashPage);
+}
+
+void GuildBossLogic::AfterCashPage(Response& res) {
+    const Json& r = res.json;
+    GuildCashBossDataSet::SetPlayerGuildCashBoss(key(r, PlayerGuildCashBoss::Key));
+    GuildCashBossDataSet::SetGuildCashBossSeason(key(r, GuildCashBossSeason::Key));
+    GuildCashBossDataSet::SetGuildCashBossMonster(key(r, GuildCashBossMonster::Key));
+    GuildCashBossDataSet::SetGuildCashBoss(key(r, GuildCashBoss::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfo(key(r, PlayerGuildCashBossBattleInfo::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfoJoin(key(r, PlayerGuildCashBossBattleInfoJoin::KEY));
+    if (_cashPageCb) _cashPageCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::CashRefresh(Action cb) {
+    _cashRefreshCb = std::move(cb);
+    ServerOverlay::send("guild_cash_boss/refresh", &GuildBossLogic::AfterCashRefresh);
+}
+
+void GuildBossLogic::AfterCashRefresh(Response& res) {
+    const Json& r = res.json;
+    GuildCashBossDataSet::SetGuildCashBossSeason(key(r, GuildCashBossSeason::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBoss(key(r, PlayerGuildCashBoss::Key));
+    GuildCashBossDataSet::SetGuildCashBoss(key(r, GuildCashBoss::Key));
+    GuildCashBossDataSet::SetGuildCashBossMonster(key(r, GuildCashBossMonster::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfo(key(r, PlayerGuildCashBossBattleInfo::Key));
+    GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfoJoin(key(r, PlayerGuildCashBossBattleInfoJoin::KEY));
+    GuildDataSet::initGuild(r);
+    if (_cashRefreshCb) _cashRefreshCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::CashBossBattleJoin(int grade, Action cb, Action failCb) {
+    _cashBattleJoinCb = std::move(cb);
+    _cashBattleJoinFailCb = std::move(failCb);
+    _cashBattleUpdateRefused = false;
+    ServerOverlay::send("guild_cash_boss/battle_join", &GuildBossLogic::AfterCashBattleJoin,
+                        &GuildBossLogic::AfterCashBattleJoinFail, {{"grade", grade}});
+}
+
+void GuildBossLogic::AfterCashBattleJoin(Response& res) {
+    const Json& r = res.json;
+    storeCashFight(r);
+    Json id = key(r, "battle_id");
+    if (!id.isAbsent() && !id.isNull()) GuildCashBossDataSet::SetBattleId(id.asText());
+    // A new fight starts without lines: a fight that ends before its first report must not show the last one's.
+    GuildCashBossDataSet::BattleRewardList.reset();
+    if (_cashBattleJoinCb) _cashBattleJoinCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::AfterCashBattleJoinFail(Response& res) {
+    UIManager::playToast(FailText(res));
+    if (_cashBattleJoinFailCb) _cashBattleJoinFailCb();
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb) {
+    _cashBattleUpdateCb = std::move(cb);
+    _cashBattleUpdateFailCb = std::move(failCb);
+    Comm::request(CommType::main, "guild_cash_boss/battle_update", &GuildBossLogic::AfterCashBattleUpdate,
+                  &GuildBossLogic::AfterCashBattleUpdateFail, {{"purify_count", purifyCount}});
+}
+
+void GuildBossLogic::AfterCashBattleUpdate(Response& res) {
+    storeCashFight(res.json);
+    GuildCashBossDataSet::BattleRewardList = ResultItemUtil::setResultItemList(res.json);
+    if (_cashBattleUpdateCb) _cashBattleUpdateCb(boolOf(res.json, "is_complete"));
+}
+
+void GuildBossLogic::AfterCashBattleUpdateFail(Response& res) {
+    if (res.message.value_or("") == "guild_cash_boss_not_join_battle") {
+        // One popup leads back to the page; the reports already under way are refused in silence.
+        if (!_cashBattleUpdateRefused) {
+            _cashBattleUpdateRefused = true;
+            UIManager::showSystemPopup(FailText(res), _cashBattleUpdateFailCb);
+        }
+        return;
+    }
+    if (_cashBattleUpdateFailCb) _cashBattleUpdateFailCb();
+}
+
+void GuildBossLogic::CashBossBattleEnd(const BBNumber& totalDamage, const BBNumber& remainHp, bool isKillBoss,
+                                       BoolAction cb, Action failCb) {
+    _cashBattleEndCb = std::move(cb);
+    _cashBattleEndFailCb = std::move(failCb);
+    std::string battleId = GuildCashBossDataSet::GetBattleId().value_or("");
+    foundation::Log::i("[GuildBossLogic] cash boss battle end", battleId, totalDamage.ToString(), remainHp.ToString(),
+                       isKillBoss);
+    ServerOverlay::send("guild_cash_boss/battle_end", &GuildBossLogic::AfterCashBattleEnd,
+                        &GuildBossLogic::AfterCashBattleEndFail,
+                        {{"battle_id", battleId},
+                         {"remain_hp", remainHp.ToString()},
+                         {"total_damage", totalDamage.ToString()},
+                         {"is_kill_boss", isKillBoss ? "True" : "False"}});
+}
+
+void GuildBossLogic::AfterCashBattleEnd(Response& res) {
+    storeCashFight(res.json);
+    GuildDataSet::initGuild(res.json);
+    ServerOverlay::hide();
+    if (_cashBattleEndCb) _cashBattleEndCb(boolOf(res.json, "is_clear"));
+}
+
+void GuildBossLogic::AfterCashBattleEndFail(Response& res) {
+    UIManager::showSystemPopup(res.message.value_or("DATA_PARSE_ERROR"), _cashBattleEndFailCb);
+    ServerOverlay::hide();
+}
+
+void GuildBossLogic::ChangeCashBossParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId,
+                                         Action cb) {
+    _changePartyMember = std::move(cb);
+    ServerOverlay::send(
+        "guild_cash_boss/change_party", &GuildBossLogic::AfterChangeCashBossParty,
+        {{"hero_id_arr", joinIds(heroIdArr)}, {"captain_preset_id", captainPresetId}, {"familiar_id", familiarId}});
+}
+
+void GuildBossLogic::AfterChangeCashBossParty(Response& res) {
+    PartyDataSet::AfterChangePartyMember(key(res.json, "party"), key(res.json, "hero_list"),
+                                         key(res.json, "facility_list"));
+    if (_changePartyMember) _changePartyMember();
+    ServerOverlay::hide();
 }
 
 }  // namespace features

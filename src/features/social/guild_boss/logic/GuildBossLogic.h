@@ -22,6 +22,8 @@ public:
     /// A progress report, without the server overlay.
     static void BattleUpdate(int purifyCount, BoolAction cb, Action failCb);
     static void BattleEnd(int purifyCount, BoolAction cb, Action failCb);
+    /// Whether a progress report of this fight was refused with the servers' word that the player is out of it.
+    static bool BattleUpdateRefused() { return _battleUpdateRefused; }
     /// `failed`, when given, runs after the transport's error popup of a refused page.
     static void Page(Action cb, Action failed = nullptr);
     static void Refresh(Action cb);
@@ -31,6 +33,20 @@ public:
     static void ChangeParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId, Action cb);
     static void GetBattleMember(int grade, std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> cb);
     static void GetMemberGuildBoss(std::function<void(std::vector<Ref<PlayerGuildBoss>>)> cb);
+
+    // The guild cash boss.
+    /// `failed`, when given, runs after the transport's error popup of a refused page.
+    static void CashPage(Action cb, Action failed = nullptr);
+    static void CashRefresh(Action cb);
+    static void CashBossBattleJoin(int grade, Action cb, Action failCb);
+    /// A progress report, without the server overlay; the callback hears whether the level fell.
+    static void CashBossBattleUpdate(int purifyCount, BoolAction cb, Action failCb);
+    /// Whether a progress report of this cash boss fight was refused for the player being out of it.
+    static bool CashBattleUpdateRefused() { return _cashBattleUpdateRefused; }
+    /// The end report of the battle joined last; the callback hears whether the servers count the level cleared.
+    static void CashBossBattleEnd(const BBNumber& totalDamage, const BBNumber& remainHp, bool isKillBoss, BoolAction cb,
+                                  Action failCb);
+    static void ChangeCashBossParty(const std::vector<int>& heroIdArr, int captainPresetId, int familiarId, Action cb);
 
     static void AfterBattleJoin(foundation::Response& res);
     static void AfterBattleJoinFail(foundation::Response& res);
@@ -45,6 +61,15 @@ public:
     static void AfterChangeParty(foundation::Response& res);
     static void AfterGetBattleMember(foundation::Response& res);
     static void AfterGetMemberGuildBoss(foundation::Response& res);
+    static void AfterCashPage(foundation::Response& res);
+    static void AfterCashRefresh(foundation::Response& res);
+    static void AfterCashBattleJoin(foundation::Response& res);
+    static void AfterCashBattleJoinFail(foundation::Response& res);
+    static void AfterCashBattleUpdate(foundation::Response& res);
+    static void AfterCashBattleUpdateFail(foundation::Response& res);
+    static void AfterCashBattleEnd(foundation::Response& res);
+    static void AfterCashBattleEndFail(foundation::Response& res);
+    static void AfterChangeCashBossParty(foundation::Response& res);
 
     /// The text of a failure's "SERVER_" key, or the key itself when it has none.
     static std::string FailText(const foundation::Response& res);
@@ -54,11 +79,16 @@ private:
     static inline Action _battleJoinCb, _battleJoinFailCb;
     static inline BoolAction _battleUpdateCb;
     static inline Action _battleUpdateFailCb;
+    static inline bool _battleUpdateRefused = false;
     static inline BoolAction _battleEndCb;
     static inline Action _battleEndFailCb;
     static inline Action _pageCb, _refreshCb, _torchCb, _memberInfoCb, _changePartyMember;
     static inline std::function<void(std::vector<Ref<PlayerGuildBossBattleInfo>>)> _getBattleMemberCb;
     static inline std::function<void(std::vector<Ref<PlayerGuildBoss>>)> _getMemberGuildBossCb;
+    static inline Action _cashPageCb, _cashRefreshCb, _cashBattleJoinCb, _cashBattleJoinFailCb;
+    static inline BoolAction _cashBattleUpdateCb, _cashBattleEndCb;
+    static inline Action _cashBattleUpdateFailCb, _cashBattleEndFailCb;
+    static inline bool _cashBattleUpdateRefused = false;
 };
 
 }  // namespace features

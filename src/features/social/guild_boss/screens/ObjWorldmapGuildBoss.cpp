@@ -2,6 +2,7 @@
 
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -41,8 +42,9 @@ void ObjWorldmapGuildBoss::BuildTicket() {
         _ticketText->setText(ZUtil::commaNotation(mine ? mine->ticket : 0) + " / " +
                              ZUtil::commaNotation(c ? c->max_ticket : 0));
     }
-    // TODO(guild-boss): GuildCashBossDataSet::GetGuildCashBossTicket; 0 until the cash boss is held.
-    if (_ticketText2) _ticketText2->setText(Locale::format("{0} / {1}", {"0", "1"}));
+    if (_ticketText2)
+        _ticketText2->setText(
+            Locale::format("{0} / {1}", {ZUtil::commaNotation(GuildCashBossDataSet::GetGuildCashBossTicket()), "1"}));
 }
 
 void ObjWorldmapGuildBoss::OnClickBtn() {

@@ -4,6 +4,7 @@
 #include "engine/widgets/Tween.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -86,7 +87,7 @@ void SlotGuildBossMemberRanking::OnActivate(const UIParam& param) {
 void SlotGuildBossMemberRanking::Build(const std::string& userName, int rank, int purifyCount, int totalPurifyCount) {
     _rankingText->setText(ZUtil::commaNotation(rank));
     _rankingType->active(rank <= 3 ? std::max(0, rank - 1) : 3);
-    _nameText->setText(userName);
+    _nameText->setText(GuildScreenUtil::Plain(userName));
     BuildPurifyCount(purifyCount, totalPurifyCount);
     _mySliderType->active(userName == myName());
     gameObject().setActive(true);
@@ -100,7 +101,7 @@ void SlotGuildBossMemberRanking::BuildPurifyCount(int purifyCount, int totalPuri
 
 void SlotGuildBossMemberRanking::BuildMyInfo(int purifyCount, int purifyMaxCount) {
     _rankingType->active(4);
-    _nameText->setText(myName());
+    _nameText->setText(GuildScreenUtil::Plain(myName()));
     BuildPurifyCount(purifyCount, purifyMaxCount);
     gameObject().setActive(true);
 }

@@ -1,5 +1,7 @@
 #include "features/social/mail/logic/MailLogic.h"
 
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/sdk/AmbriskManager.h"
@@ -43,8 +45,8 @@ int meteorIdOfRow(const engine::Json& row) {
             int id = foundation::Bean::GetJsonInt(row[key], 0);
             if (id > 0) return id;
         }
-    // TODO(islands): IslandsRewardRules infers the id from the row's bean; until then such a row gives none.
-    return 0;
+    // A row without an id names its kind through the wallet it carries.
+    return row["bean"].isObject() ? IslandsRewardRules::InferMeteorStoneRewardId(row["bean"]) : 0;
 }
 
 /// Lines and rows side by side: a line without its meteor-stone id takes its row's.
@@ -273,8 +275,9 @@ MailRewardLines MailLogic::BuildReceiveAllRewardList(const engine::Json& reply) 
 
 void MailLogic::MergeIslandsWalletIfAny(const engine::Json& reply) {
     if (!reply.isObject() || !reply["player_islands_wallet"].isObject()) return;
-    // TODO(islands): IslandsDataSet::MergeWallet with the reply's "player_islands_wallet", then IslandsWalletChanged;
-    // until the islands hold a wallet there is nothing to merge it into.
+    // A mail patches the islands wallet key by key.
+    IslandsDataSet::MergeWallet(reply["player_islands_wallet"]);
+    MM::pub(MMKey::IslandsWalletChanged);
 }
 
 }  // namespace features

@@ -361,8 +361,8 @@ void SlotRaidAssist::OnClickThisBtn() {
     if (_cb) _cb(idx, _raidBattleInfo);
 }
 
-std::vector<Ref<RaidBattleInfo>> PopupRaidAssist::SortingRaidList(const std::vector<Ref<RaidBattleInfo>>& raids,
-                                                                  SortType sort, bool reverse) {
+std::vector<Ref<RaidBattleInfo>> PopupRaidAssist::GetSortingRaidList(const std::vector<Ref<RaidBattleInfo>>& raids,
+                                                                     SortType sort, bool reverse) {
     auto me = PlayerDataSet::getPlayer();
     int myId = me ? me->id : 0;
     std::vector<Ref<RaidBattleInfo>> open, spent;
@@ -395,9 +395,7 @@ void PopupRaidAssist::onCreate() {
     _sortBtn->onClick.add(*this, [this] { OnClickSortBtn(); });
     _sortToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSortToggle(on); });
     _list.Create(*_scroll, *_tempSlot, 10);
-    _enterTimer.setTickCallback([this] {
-        _enterTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _enterTimer.end_time()));
-    });
+    _enterTimer.setTickCallback([this] { OnTickEnterTimer(); });
 }
 
 void PopupRaidAssist::onActivate(const ParamRef& param) {
@@ -439,6 +437,10 @@ void PopupRaidAssist::BuildEnter() {
     int limit = c ? c->other_battle_limit_count : 0, used = p ? p->other_battle_count : 0;
     _enterCountText->setText(ZUtil::commaNotation(limit - used) + " / " + ZUtil::commaNotation(limit));
     _enterTimer.setTime(p ? p->refresh_at : 0);
+    OnTickEnterTimer();
+}
+
+void PopupRaidAssist::OnTickEnterTimer() {
     _enterTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _enterTimer.end_time()));
 }
 
@@ -457,7 +459,7 @@ void PopupRaidAssist::BuildScroll(bool) {
     std::vector<ParamRef> rows;
     int selected = -1;
     auto self = handle<PopupRaidAssist>();
-    for (auto& raid : SortingRaidList(RaidDataSet::GetOtherRaidBattleInfoList(), _sortType, _sortToggle->isOn())) {
+    for (auto& raid : GetSortingRaidList(RaidDataSet::GetOtherRaidBattleInfoList(), _sortType, _sortToggle->isOn())) {
         if (_currentRaidBattleInfo && raid->battle_id == _currentRaidBattleInfo->battle_id)
             selected = static_cast<int>(rows.size());
         rows.push_back(SlotRaidAssist::MakeParam(raid, [self](int idx, const Ref<RaidBattleInfo>& r) {

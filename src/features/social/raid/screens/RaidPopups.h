@@ -337,13 +337,14 @@ public:
     /// Runs `cb` at once while the player confirmed less than a day ago not to be asked; otherwise asks first.
     static void AssistCannotReward(std::function<void()> cb);
     /// The rows: others' raids still running, sorted, then those without fights left in the order received.
-    static std::vector<Ref<RaidBattleInfo>> SortingRaidList(const std::vector<Ref<RaidBattleInfo>>& raids,
-                                                            SortType sort, bool reverse);
+    static std::vector<Ref<RaidBattleInfo>> GetSortingRaidList(const std::vector<Ref<RaidBattleInfo>>& raids,
+                                                               SortType sort, bool reverse);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void AfterActivate() override;
     void onDeactivate() override;
     void BuildEnter();
+    void OnTickEnterTimer();
     void BuildSweep();
     void BuildSortText();
     void BuildScroll(bool isRefresh);

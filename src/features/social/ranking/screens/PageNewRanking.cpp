@@ -1,5 +1,7 @@
 #include "features/social/ranking/screens/PageNewRanking.h"
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -45,11 +47,25 @@ void PageNewRanking::onCreate() {
     _rightBtn->onClick.add(*this, [this] { OnClickRightBtn(); });
     _searchBtn->onClick.add(*this, [this] { OnClickGuildSearchBtn(); });
     _newbieInfoBtn->onClick.add(*this, [this] { OnClickNewbieInfoBtn(); });
-    panelNewbieRanking->onCreate(*this);
-    panelPlayerRanking->onCreate(*this);
-    panelGuildRanking->onCreate(*this);
-    panelContentsRanking->onCreate(*this);
-    panelAbyssRanking->onCreate(*this);
+}
+
+template <class Panel>
+Panel* PageNewRanking::PanelOf(engine::Handle<Panel>& held, const char* layout) {
+    if (auto* panel = held.tryGet()) return panel;
+    auto* panel = engine::Layouts::open<Panel>(layout, &*_panelRoot);
+    if (!panel) return nullptr;
+    if (auto* rt = panel->gameObject().template getComponent<engine::RectTransform>()) {
+        rt->setIgnoreLayout(true);
+        rt->stretch();
+    }
+    held = panel->template handle<Panel>();
+    panel->onCreate(*this);
+    return panel;
+}
+
+template <class Panel>
+void PageNewRanking::Hide(engine::Handle<Panel>& held) {
+    if (auto* panel = held.tryGet()) panel->gameObject().setActive(false);
 }
 
 void PageNewRanking::onActivate(const ParamRef& param) {
@@ -72,12 +88,12 @@ void PageNewRanking::Build() {
     bool player = _curPageState == PageState::Player, guild = _curPageState == PageState::Guild,
          contents = _curPageState == PageState::Contents, abyss = _curPageState == PageState::Abyss;
     _newbieInfoBtn->gameObject().setActive(player && NewbieRankingOpen());
-    panelNewbieRanking->gameObject().setActive(false);
+    Hide(panelNewbieRanking);
     _confirmNewbieBtn->gameObject().setActive(false);
-    panelPlayerRanking->gameObject().setActive(player);
-    panelGuildRanking->gameObject().setActive(guild);
-    panelContentsRanking->gameObject().setActive(contents);
-    panelAbyssRanking->gameObject().setActive(abyss);
+    if (!player) Hide(panelPlayerRanking);
+    if (!guild) Hide(panelGuildRanking);
+    if (!contents) Hide(panelContentsRanking);
+    if (!abyss) Hide(panelAbyssRanking);
     // TODO(guild): the guild search; its button shows once its screen is built.
     _searchBtn->gameObject().setActive(guild && ranking_panel::canOpen(UI::Type::GuildSearch));
     _confirmContentsBtn->gameObject().setActive(contents);
@@ -86,19 +102,31 @@ void PageNewRanking::Build() {
     switch (_curPageState) {
         case PageState::Player:
             _titleTabText->setText(Locale::get("RANKING_USER_TAB"));
-            panelPlayerRanking->onActivate(panelParam<PanelPlayerRanking>(_curPlayerState));
+            if (auto* panel = PanelOf(panelPlayerRanking, "ranking/Panel-PlayerRanking")) {
+                panel->gameObject().setActive(true);
+                panel->onActivate(panelParam<PanelPlayerRanking>(_curPlayerState));
+            }
             break;
         case PageState::Guild:
             _titleTabText->setText(Locale::get("GUILD.TAB_RANKING"));
-            panelGuildRanking->onActivate(panelParam<PanelGuildRanking>(_curGuildState));
+            if (auto* panel = PanelOf(panelGuildRanking, "ranking/Panel-GuildRanking")) {
+                panel->gameObject().setActive(true);
+                panel->onActivate(panelParam<PanelGuildRanking>(_curGuildState));
+            }
             break;
         case PageState::Contents:
             _titleTabText->setText(Locale::get("RANKING_CONTENTS_TAB"));
-            panelContentsRanking->onActivate(panelParam<PanelContentsRanking>(_curContentsState));
+            if (auto* panel = PanelOf(panelContentsRanking, "ranking/Panel-ContentsRanking")) {
+                panel->gameObject().setActive(true);
+                panel->onActivate(panelParam<PanelContentsRanking>(_curContentsState));
+            }
             break;
         case PageState::Abyss:
             _titleTabText->setText(Locale::get("RANKING.ABYSS"));
-            panelAbyssRanking->onActivate();
+            if (auto* panel = PanelOf(panelAbyssRanking, "Abyss/Panel-AbyssRanking")) {
+                panel->gameObject().setActive(true);
+                panel->onActivate();
+            }
             break;
     }
 }
@@ -142,11 +170,11 @@ void PageNewRanking::OnClickLeftBtn() {
 void PageNewRanking::onDeactivate() {
     MM::unsub(MMKey::CaptainChangeSkin, this, &PageNewRanking::OnCaptainChangeSkin);
     UIBase::onDeactivate();
-    panelNewbieRanking->onDeactivate();
-    panelPlayerRanking->onDeactivate();
-    panelGuildRanking->onDeactivate();
-    panelContentsRanking->onDeactivate();
-    panelAbyssRanking->onDeactivate();
+    if (auto* p = panelNewbieRanking.tryGet()) p->onDeactivate();
+    if (auto* p = panelPlayerRanking.tryGet()) p->onDeactivate();
+    if (auto* p = panelGuildRanking.tryGet()) p->onDeactivate();
+    if (auto* p = panelContentsRanking.tryGet()) p->onDeactivate();
+    if (auto* p = panelAbyssRanking.tryGet()) p->onDeactivate();
 }
 
 void PageNewRanking::OnClickGuildSearchBtn() { UIManager::show(UI::Type::GuildSearch, nullptr, false); }
@@ -158,20 +186,22 @@ bool PageNewRanking::NewbieRankingOpen() {
 }
 
 void PageNewRanking::OnClickNewbieInfoBtn() {
-    panelPlayerRanking->gameObject().setActive(false);
+    Hide(panelPlayerRanking);
     _newbieInfoBtn->gameObject().setActive(false);
-    panelNewbieRanking->gameObject().setActive(true);
     _confirmNewbieBtn->gameObject().setActive(true);
-    panelNewbieRanking->onActivate(panelParam<PanelNewbieRanking>(_curPlayerState));
+    if (auto* panel = PanelOf(panelNewbieRanking, "ranking/Panel-NewbieRanking")) {
+        panel->gameObject().setActive(true);
+        panel->onActivate(panelParam<PanelNewbieRanking>(_curPlayerState));
+    }
 }
 
 void PageNewRanking::OnClickArenaSeasonRewardBtn() { UIManager::show(UI::Type::ArenaSeasonRewardInfo, nullptr, false); }
 
 void PageNewRanking::OnCaptainChangeSkin() {
-    panelPlayerRanking->RefreshMyCaptainSD();
-    panelContentsRanking->RefreshMyCaptainSD();
-    panelNewbieRanking->RefreshMyCaptainSD();
-    panelAbyssRanking->RefreshMyCaptainSD();
+    if (auto* p = panelPlayerRanking.tryGet()) p->RefreshMyCaptainSD();
+    if (auto* p = panelContentsRanking.tryGet()) p->RefreshMyCaptainSD();
+    if (auto* p = panelNewbieRanking.tryGet()) p->RefreshMyCaptainSD();
+    if (auto* p = panelAbyssRanking.tryGet()) p->RefreshMyCaptainSD();
 }
 
 }  // namespace features

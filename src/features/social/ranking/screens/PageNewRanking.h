@@ -36,11 +36,14 @@ public:
     VIEW(engine::Button, _confirmContentsBtn);
     VIEW(engine::Button, _confirmGuildBtn);
     VIEW(engine::Button, _confirmAbyssBtn);
-    VIEW(PanelPlayerRanking, panelPlayerRanking);
-    VIEW(PanelGuildRanking, panelGuildRanking);
-    VIEW(PanelContentsRanking, panelContentsRanking);
-    VIEW(PanelNewbieRanking, panelNewbieRanking);
-    VIEW(PanelAbyssRanking, panelAbyssRanking);
+    /// Where the panels go. Each is made the first time the page shows it, so that opening the hub builds only
+    /// the panel it shows.
+    VIEW(engine::GameObject, _panelRoot);
+    engine::Handle<PanelPlayerRanking> panelPlayerRanking;
+    engine::Handle<PanelGuildRanking> panelGuildRanking;
+    engine::Handle<PanelContentsRanking> panelContentsRanking;
+    engine::Handle<PanelNewbieRanking> panelNewbieRanking;
+    engine::Handle<PanelAbyssRanking> panelAbyssRanking;
 
     /// {"page_state", "player_state", "contents_state", "guild_state"}; a None ranking is the panel's default.
     static ParamRef makeParam(PageState pageState, RankingState playerState, RankingState contentsState,
@@ -73,6 +76,13 @@ public:
     GuildRankingState guildState() const { return _curGuildState; }
 
 private:
+    /// The panel, made from its layout and set up when the page first needs it; null when its layout fails.
+    template <class Panel>
+    Panel* PanelOf(engine::Handle<Panel>& held, const char* layout);
+    /// Hides a panel if it has been made.
+    template <class Panel>
+    static void Hide(engine::Handle<Panel>& held);
+
     PageState _curPageState = PageState::Player;
     RankingState _curPlayerState = RankingState::Promote;
     RankingState _curContentsState = RankingState::Arena;

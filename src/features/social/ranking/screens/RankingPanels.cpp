@@ -76,16 +76,23 @@ public:
                            &D::myRankingStage) {}
 };
 
+// ---- the panels of channel rankings
+
+void ChannelRankingPanel::CreateChannelPanel(PageNewRanking& page, std::vector<std::shared_ptr<State>> states) {
+    _seasonRewardBtn->onClick.add(*this, [this] { OnClickArenaSeasonRewardBtn(); });
+    _fsmSystem.AddState(std::make_shared<UIRankingInitState<PlayerRankingPanel>>(*this));
+    for (auto& state : states) _fsmSystem.AddState(std::move(state));
+    _fsmSystem.ChangeState(RankingState::None);
+    CreateBase(page.handle<PageNewRanking>());
+}
+
+void ChannelRankingPanel::OnClickArenaSeasonRewardBtn() { openWithoutHistory(UI::Type::ArenaSeasonRewardInfo); }
+
 void PanelPlayerRanking::onCreate(PageNewRanking& page) {
     BindToggle(*_promoteToggle, RankingState::Promote);
     BindToggle(*_stageToggle, RankingState::Stage);
-    _seasonRewardBtn->onClick.add(*this, [this] { OnClickArenaSeasonRewardBtn(); });
-    auto& self = *this;
-    _fsmSystem.AddState(std::make_shared<UIRankingInitState<PlayerRankingPanel>>(self));
-    _fsmSystem.AddState(std::make_shared<UIPlayerRankingPromoteState>(self));
-    _fsmSystem.AddState(std::make_shared<UIPlayerRankingStageState>(self));
-    _fsmSystem.ChangeState(RankingState::None);
-    CreateBase(page.handle<PageNewRanking>());
+    CreateChannelPanel(page, {std::make_shared<UIPlayerRankingPromoteState>(*this),
+                              std::make_shared<UIPlayerRankingStageState>(*this)});
 }
 
 void PanelPlayerRanking::onActivate(const ParamRef& param) {
@@ -96,18 +103,7 @@ void PanelPlayerRanking::onActivate(const ParamRef& param) {
         openWithoutHistory(UI::Type::NewbieRankingEnd);
 }
 
-void PanelPlayerRanking::onDeactivate() { _fsmSystem.ChangeState(RankingState::None); }
-
-bool PanelPlayerRanking::isChannelRank() const {
-    auto s = rankingState();
-    return s == RankingState::Promote || s == RankingState::Stage;
-}
-
-void PanelPlayerRanking::OnClickArenaSeasonRewardBtn() { openWithoutHistory(UI::Type::ArenaSeasonRewardInfo); }
-
-void PanelPlayerRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {
-    _mySlotRanking->BuildMyRanking(state, std::move(row));
-}
+bool PanelPlayerRanking::IsChannelState(Enum s) const { return s == RankingState::Promote || s == RankingState::Stage; }
 
 void PanelPlayerRanking::TellPage(Enum state) {
     if (auto* page = pageRanking.tryGet()) page->changePlayerState(state);
@@ -163,30 +159,14 @@ void PanelContentsRanking::onCreate(PageNewRanking& page) {
     BindToggle(*_arenaToggle, RankingState::Arena);
     BindToggle(*_levelTowerToggle, RankingState::LevelTower);
     BindToggle(*_wastelandToggle, RankingState::Wasteland);
-    _seasonRewardBtn->onClick.add(*this, [this] { OnClickArenaSeasonRewardBtn(); });
-    auto& self = *this;
-    _fsmSystem.AddState(std::make_shared<UIRankingInitState<PlayerRankingPanel>>(self));
-    _fsmSystem.AddState(std::make_shared<UIContentsRankingWastelandState>(self));
-    _fsmSystem.AddState(std::make_shared<UIContentsRankingArenaState>(self));
-    _fsmSystem.AddState(std::make_shared<UIContentsRankingLevelTowerState>(self));
-    _fsmSystem.AddState(std::make_shared<UIContentsRankingTowerState>(self));
-    _fsmSystem.ChangeState(RankingState::None);
-    CreateBase(page.handle<PageNewRanking>());
+    CreateChannelPanel(page, {std::make_shared<UIContentsRankingWastelandState>(*this),
+                              std::make_shared<UIContentsRankingArenaState>(*this),
+                              std::make_shared<UIContentsRankingLevelTowerState>(*this),
+                              std::make_shared<UIContentsRankingTowerState>(*this)});
 }
 
-void PanelContentsRanking::onActivate(const ParamRef& param) { ActivateBase(param, RankingState::Arena); }
-
-void PanelContentsRanking::onDeactivate() { _fsmSystem.ChangeState(RankingState::None); }
-
-bool PanelContentsRanking::isChannelRank() const {
-    auto s = rankingState();
+bool PanelContentsRanking::IsChannelState(Enum s) const {
     return s == RankingState::Tower || s == RankingState::Arena || s == RankingState::Wasteland;
-}
-
-void PanelContentsRanking::OnClickArenaSeasonRewardBtn() { openWithoutHistory(UI::Type::ArenaSeasonRewardInfo); }
-
-void PanelContentsRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {
-    _mySlotRanking->BuildMyRanking(state, std::move(row));
 }
 
 void PanelContentsRanking::TellPage(Enum state) {
@@ -352,10 +332,6 @@ void PanelNewbieRanking::afterClickRewardGet() { openWithoutHistory(UI::Type::Ne
 void PanelNewbieRanking::OnClickRewardInfoBtn() {
     auto type = rankingState() == RankingState::Promote ? NewbieRankingType::Hero : NewbieRankingType::Stage;
     openWithoutHistory(UI::Type::NewbieRankingRewardInfo, PopupNewbieRankingRewardInfo::MakeParam(type));
-}
-
-void PanelNewbieRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {
-    _mySlotRanking->BuildMyRanking(state, std::move(row));
 }
 
 void PanelNewbieRanking::TellPage(Enum state) {

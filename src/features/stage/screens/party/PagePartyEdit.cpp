@@ -36,6 +36,7 @@
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/stage/logic/PartyLogic.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
@@ -300,6 +301,31 @@ public:
         showButton(outer->_enhanceBtn.get(), false);
         outer->_titleText->setText(Locale::get("FORMATION.TITLE_OCCUPY"));
         outer->_descText->setText(Locale::get("FORMATION.DESC_OCCUPY"));
+    }
+};
+
+/// The guild cash boss's party: the same rule with the cash boss's own heroes that fought, saved by its request.
+class PagePartyEditGuildCashBossState : public PagePartyEditGuildBossState {
+public:
+    explicit PagePartyEditGuildCashBossState(PagePartyEdit& p) : PagePartyEditGuildBossState(p) {
+        partyType = PartyType::GuildCashBoss;
+    }
+    bool CanSet(int heroId) override {
+        auto mine = features::GuildCashBossDataSet::GetPlayerGuildCashBoss();
+        return !mine || std::find(mine->battleHeroList.begin(), mine->battleHeroList.end(), heroId) ==
+                            mine->battleHeroList.end();
+    }
+    void Save() override {
+        int preset = Party ? Party->captain_preset_id : 1, familiar = Party ? Party->familiar_id : 0;
+        if (PartyUtil::IsEqual(BeforePartyMember, preset, familiar) && !PartyUtil::CheckPartyChanged()) {
+            outer->onBack();
+            return;
+        }
+        auto handle = outer->handle<PagePartyEdit>();
+        features::GuildBossLogic::ChangeCashBossParty(PartyUtil::heroList(), PartyUtil::captainPresetId,
+                                                      PartyUtil::familiarId, [handle] {
+                                                          if (auto* p = handle.tryGet()) p->AfterChange();
+                                                      });
     }
 };
 
@@ -617,7 +643,8 @@ void ObjPartyEditList::BuildScroll(bool refresh) {
         if (auto model = HeroDataSet::getHeroModel(hero->hero_id)) _models.push_back(model);
     // The tutorial's button places the list's second hero, not its first.
     _firstHeroId = _heroes.size() >= 2 ? _heroes[1]->hero_id : 0;
-    if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0);
+    // The tutorial's placing belongs to the party page, not to another content's list.
+    if (_tutorialPartySetBtn) _tutorialPartySetBtn->gameObject().setActive(_firstHeroId != 0 && _pagePartyEdit);
     if (refresh)
         _scroll->refresh(static_cast<int>(_heroes.size()));
     else
@@ -766,9 +793,9 @@ void PagePartyEdit::onCreate() {
         _states[t] = std::make_unique<PagePartyEditFlyIslandState>(*this, t);
     _states[PartyType::GuildBoss] = std::make_unique<PagePartyEditGuildBossState>(*this);
     _states[PartyType::IslandsBattle] = std::make_unique<PagePartyEditIslandsState>(*this);
+    _states[PartyType::GuildCashBoss] = std::make_unique<PagePartyEditGuildCashBossState>(*this);
     // TODO(abyss): the abyss dungeon's rules, its barred heroes first and never placed, announcing the abyss party's
-    // change. TODO(guild-boss): the cash boss's rules, the heroes that already fought first and barred, saved by its
-    // own request.
+    // change.
     _current = _states[PartyType::None].get();
 }
 

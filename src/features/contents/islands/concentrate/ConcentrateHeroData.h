@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/json/Json.h"
+#include "foundation/core/Bean.h"
+
+namespace features {
+
+using engine::Ref;
+using foundation::Bean;
+
+/// The server's record of the values that open a hero's stages, kept so that a value the client cannot see still
+/// counts.
+struct IslandsConcentrateUnlockSnapshot : Bean {
+    int grade = 0, reveal_level = 0, equip_count = 0, next_stage_id = 0;
+    BEAN_FIELDS(grade, reveal_level, equip_count, next_stage_id)
+    bool can_open_next = false;
+    void setdata(const engine::Json& json) override;
+};
+
+/// One star of a hero's mark.
+struct IslandsConcentrateStarProgress : Bean {
+    int star_id = 0, star_index = 0, belong_stage_id = 0, level = 0, max_level = 0;
+    BEAN_FIELDS(star_id, star_index, belong_stage_id, level, max_level)
+    bool IsMax() const { return max_level >= 1 && level >= max_level; }
+};
+
+/// One hero's mark as the server last described it.
+struct IslandsConcentrateHeroData : Bean {
+    int hero_id = 0, concentrate_type_id = 0, concentrate_stage_id = 0, opened_stage = 0;
+    BEAN_FIELDS(hero_id, concentrate_type_id, concentrate_stage_id, opened_stage)
+    bool has_unlock_snapshot = false;
+    Ref<IslandsConcentrateUnlockSnapshot> unlock_snapshot = engine::makeRef<IslandsConcentrateUnlockSnapshot>();
+    std::vector<Ref<IslandsConcentrateStarProgress>> star_progress;
+    void setdata(const engine::Json& json) override;
+    int GetStarLevel(int starId) const;
+};
+
+/// The short form of one hero's mark, for the swap picker.
+struct IslandsConcentrateSummary : Bean {
+    int hero_id = 0, opened_stage = 0, concentrate_type_id = 0, concentrate_stage_id = 0;
+    BEAN_FIELDS(hero_id, opened_stage, concentrate_type_id, concentrate_stage_id)
+};
+
+}  // namespace features

@@ -1,0 +1,577 @@
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/battle/screens/BattleInfoTypes.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/corvane/data/CorvaneDataSet.h"
+#include "features/home/screens/UIBottomMenu.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/player/logic/ContentsLogic.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+#include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerLoadingLateResponsePolicy.h"
+#include "foundation/session/SoundManager.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::CSave;
+using foundation::LoadingManager;
+using foundation::LoadingType;
+using foundation::Log;
+using foundation::SoundManager;
+using foundation::SoundType;
+
+namespace {
+
+void applySpeed(bool fast) {
+    if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
+}
+
+CombatCameraManager* cameraOf(CombatMain& main) { return main.stageCameraManager.tryGet(); }
+
+GuildRaidFieldObject* crowd() { return GuildRaidFieldObject::current.tryGet(); }
+
+/// Behind the cover, the ended fight gives way to the stage and the world map.
+void leaveForWorldmap(CombatMain& root) {
+    auto* main = &root;
+    LoadingManager::startLoading(LoadingType::Common, [main] {
+        main->changeFSMState(GameMode::Stage);
+        UIManager::hide(UI::Type::GuildBossBattleResult);
+        LoadingManager::endLoading(LoadingType::Common);
+        ContentsLogic::worldmapPage(
+            [] {
+                UIManager::show(UI::Type::Worldmap);
+                UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
+                UIManager::show(UI::Type::EnumInfo);
+            },
+            true);
+    });
+}
+
+}  // namespace
+
+// ---- the preparation ----
+
+void CombatGuildBossReadyState::OnBegin(const foundation::FSMParam* param) {
+    SoundManager::SetStageMuteState(true);
+    platform::PluginManager::LogEvent("log_game_mode_guildboss_ready", false);
+    SoundManager::playEffectSound("sound/fx/entry/bossappear_1.wav");
+    CombatState::OnBegin(param);
+    LoadingManager::startLoading(LoadingType::GuildBoss, [this] { AfterLoading(); });
+}
+
+void CombatGuildBossReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatGuildBossReadyState::ReadyRoutine(CombatGuildBossReadyState* self) {
+    co_await engine::endOfFrame();
+    auto* main = self->combatMain;
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid_Start_01, 0);
+    co_await main->loadBgObject(GUILD_RAID_BG_KEY);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::GuildBoss, true);
+    co_await engine::nextFrame();
+    main->m_enemyGroup.ResetCombatGroup();
+    SoundManager::stop(SoundType::BGM);
+    main->changeFSMState(GameMode::GuildBoss);
+}
+
+// ---- the fight ----
+
+GuildBossUnit* CombatGuildBossState::curBossUnit() const {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    return units.empty() ? nullptr : dynamic_cast<GuildBossUnit*>(units.front().tryGet());
+}
+
+int CombatGuildBossState::PurifyCount() const {
+    auto* boss = curBossUnit();
+    return boss ? boss->curLevel - 1 : 0;
+}
+
+void CombatGuildBossState::OnBegin(const foundation::FSMParam* param) {
+    isEndProc = false;
+    isTorchActive = false;
+    _leaving = false;
+    playerBattleInfo = nullptr;
+    platform::PluginManager::LogEvent("log_game_mode_guildboss_combat", false);
+    CombatState::OnBegin(param);
+    combatMain->StartContentsReadyState(EntryRoutine(this));
+}
+
+engine::Routine CombatGuildBossState::EntryRoutine(CombatGuildBossState* self) {
+    auto* main = self->combatMain;
+    UIManager::hide(UI::Type::GuildBoss);
+    GuildBossDataSet::battleLevel = 0;
+    if (auto* layer = main->m_mapObjectLayer.tryGet()) {
+        auto& field = GuildRaidFieldObject::Ensure(*layer);
+        field.gameObject().setActive(true);
+    }
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
+    main->UpdateEnemyGroup(GuildBossDataSet::MakeGuildBossInfo(), GroupType::enemy_monster);
+    co_await engine::nextFrame();
+
+    auto* boss = self->curBossUnit();
+    if (!boss) {
+        // Without the grade's monster there is nothing to fight: back to the page, as a refused report would.
+        Log::e("[CombatGuildBossState] the guild boss tables name no monster for the current grade");
+        LoadingManager::endLoading(LoadingType::GuildBoss);
+        self->ServerErrorCallback();
+        co_return;
+    }
+    boss->InitBossAnim();
+    if (boss->bossAnimController) boss->bossAnimController->ResetBoss();
+    if (auto* c = crowd()) c->StartDummy();
+    SoundManager::playRealSound(SoundType::BGM, "bgm_guild_boss_battle");
+    LoadingManager::endLoading(LoadingType::GuildBoss);
+    co_await engine::seconds(1);
+
+    SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_guild_boss_start_planting.wav");
+    co_await engine::seconds(1);
+
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid_Start_02, 2);
+    co_await engine::seconds(1);
+
+    auto row = GuildBossDataSet::GetCurrentBossModel();
+    if ((boss = self->curBossUnit()) && row) {
+        boss->SetBossBaseStat(row->maxHp, row->atk);
+        if (boss->bossAnimController) boss->bossAnimController->PlayInit();
+    }
+    co_await engine::seconds(1);
+
+    if (auto* cam = cameraOf(*main)) cam->ShakeCamera(1, 1);
+    co_await engine::seconds(1);
+
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid, 1);
+    if (auto shared =
+            main->m_enemyGroup.GetAllUnitList().empty()
+                ? nullptr
+                : std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared()))
+        UIManager::show(UI::Type::GuildBossBattleMain,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared),
+                                                        row ? GuildBossDataSet::GetGuildBossName(row->monster_id) : "",
+                                                        2, 1, true));
+    UIManager::show(UI::Type::GuildBossBattleInfo);
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    co_await engine::seconds(3);
+
+    if ((boss = self->curBossUnit())) boss->ChangeState(CombatUnitState::idle);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::GuildBoss);
+    self->SetFastMode(useFastMode);
+    if (auto* info = self->playerBattleInfo) info->SetBattleInfoUpdate(true);
+    self->StartReports();
+    if (auto* c = crowd()) c->PlayAttack();
+    if ((boss = self->curBossUnit())) boss->SetSkillCooltime();
+    self->CheckTorchState();
+}
+
+void CombatGuildBossState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+void CombatGuildBossState::StartReports() {
+    _reports.stop();
+    _reports = combatMain->startRoutine(ReportRoutine(this));
+}
+
+void CombatGuildBossState::StopReports() {
+    _reports.stop();
+    _reports = {};
+}
+
+engine::Routine CombatGuildBossState::ReportRoutine(CombatGuildBossState* self) {
+    co_await engine::seconds(FIRST_REPORT_DELAY);
+    // A refusal that leads back to the page sends no more reports: each would stack one more popup.
+    while (CombatMain::gameMode() == GameMode::GuildBoss && CombatMain::isPlaying() && !self->_leaving &&
+           !GuildBossLogic::BattleUpdateRefused()) {
+        GuildBossLogic::BattleUpdate(
+            self->PurifyCount(), [self](bool complete) { self->AfterBattleUpdate(complete); },
+            [self] { self->ServerErrorCallback(); });
+        co_await engine::seconds(REPORT_INTERVAL);
+    }
+}
+
+void CombatGuildBossState::AfterBattleUpdate(bool isComplete) {
+    if (isComplete) return;
+    CheckTorchState();
+    auto boss = GuildBossDataSet::GetGuildBoss();
+    if (!boss) {
+        Log::w("GuildBossDataSet.GetGuildBoss() is null!!");
+        return;
+    }
+    std::vector<int> ids;
+    for (auto& m : boss->joinMemberList)
+        if (m && m->player_id != 0) ids.push_back(m->player_id);
+    if (auto* c = crowd()) c->UpdateEntryPlayer(ids);
+}
+
+void CombatGuildBossState::CheckTorchState() {
+    bool on = GuildBossDataSet::IsTorchActive();
+    if (on == isTorchActive) return;
+    if (on) {
+        UIManager::PlayGuildBossToast(foundation::Locale::get("GUILDBOSS.BOARD_MSG_TORCH_EFFECT"));
+        SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_guild_boss_torch_active.ogg");
+    }
+    isTorchActive = on;
+}
+
+void CombatGuildBossState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildRaidEndProc(true);
+}
+
+void CombatGuildBossState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildRaidEndProc(false);
+}
+
+void CombatGuildBossState::GuildRaidEndProc(bool isClear) {
+    if (isEndProc) {
+        Log::w("GuildRaidEndProc::End Processing - returned");
+        return;
+    }
+    if (isClear) {
+        if (auto* cam = cameraOf(*combatMain)) cam->SetCamMode(CamMode::Boss_GuildRaid_Clear_01, 3);
+        if (auto* boss = curBossUnit()) boss->PlayDieAnim();
+    }
+    isEndProc = true;
+    CombatMain::ChangePlayState(false);
+    if (auto* c = crowd()) c->PlayIdleAnimation();
+    GuildBossLogic::BattleEnd(
+        PurifyCount(), [this](bool complete) { AfterEnd(complete); }, [this] { ServerErrorCallback(); });
+}
+
+void CombatGuildBossState::AfterEnd(bool isComplete) {
+    // A reply that came after its overlay gave up may open no result popup: the fight would never leave. It leaves
+    // the way a refused report does, once the late reply has been handled.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
+        combatMain->startRoutine(Deferred(this));
+        return;
+    }
+    combatMain->startRoutine(EndRoutine(this, isComplete));
+}
+
+engine::Routine CombatGuildBossState::Deferred(CombatGuildBossState* self) {
+    co_await engine::nextFrame();
+    self->ServerErrorCallback();
+}
+
+engine::Routine CombatGuildBossState::EndRoutine(CombatGuildBossState* self, bool isComplete) {
+    bool win = false;
+    if (isComplete) {
+        co_await engine::whileTrue([self] {
+            auto* boss = self->curBossUnit();
+            return boss && boss->isDieProc;
+        });
+        if (auto* c = crowd()) c->PlayWinningAnimation();
+        co_await engine::seconds(3);
+        win = true;
+    }
+    UIManager::show(UI::Type::GuildBossBattleResult, UIBattleResultBase::makeParam(win));
+    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
+    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
+}
+
+void CombatGuildBossState::ServerErrorCallback() {
+    if (_leaving) return;
+    _leaving = true;
+    StopReports();
+    GuildBossLogic::Page([this] { AfterPage(); }, [this] { AfterPageFailed(); });
+}
+
+void CombatGuildBossState::AfterPage() {
+    auto* main = combatMain;
+    LoadingManager::startLoading(LoadingType::Common, [main] {
+        main->changeFSMState(GameMode::Stage);
+        UIManager::show(UI::Type::GuildBoss);
+        UIManager::hide(UI::Type::GuildBossBattleResult);
+        LoadingManager::endLoading(LoadingType::Common);
+    });
+}
+
+void CombatGuildBossState::AfterPageFailed() {
+    // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
+    leaveForWorldmap(*combatMain);
+}
+
+void CombatGuildBossState::OnEnd() {
+    StopReports();
+    CombatState::OnEnd();
+    if (auto* c = crowd()) {
+        c->EndDummy(true);
+        c->gameObject().setActive(false);
+    }
+    UIManager::hide(UI::Type::GuildBossBattleMain);
+    UIManager::hide(UI::Type::GuildBossBattleInfo);
+    playerBattleInfo = nullptr;
+    SoundManager::SetStageMuteState(false);
+}
+
+// ---- the cash boss ----
+
+void CombatGuildCashBossReadyState::OnBegin(const foundation::FSMParam* param) {
+    SoundManager::SetStageMuteState(true);
+    platform::PluginManager::LogEvent("log_game_mode_guild_cash_boss_ready", false);
+    SoundManager::playEffectSound("sound/fx/entry/bossappear_1.wav");
+    CombatState::OnBegin(param);
+    LoadingManager::startLoading(LoadingType::GuildBoss, [this] { AfterLoading(); });
+}
+
+void CombatGuildCashBossReadyState::AfterLoading() {
+    CombatState::AfterLoading();
+    combatMain->StartContentsReadyState(ReadyRoutine(this));
+}
+
+engine::Routine CombatGuildCashBossReadyState::ReadyRoutine(CombatGuildCashBossReadyState* self) {
+    co_await engine::endOfFrame();
+    auto* main = self->combatMain;
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Stage, 1);
+    co_await main->loadBgObject(GUILD_CASH_BOSS_BG_KEY);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0);
+    co_await main->loadFieldObject(CorvaneDataSet::GetCurrentCorvanePrefab());
+    main->UpdateHeroGroup(PartyType::GuildCashBoss, true);
+    co_await engine::nextFrame();
+    main->m_enemyGroup.ResetCombatGroup();
+    SoundManager::stop(SoundType::BGM);
+    main->changeFSMState(GameMode::GuildCashBoss);
+}
+
+GuildCashBossUnit* CombatGuildCashBossState::curBossUnit() const {
+    const auto& units = combatMain->m_enemyGroup.GetAllUnitList();
+    return units.empty() ? nullptr : dynamic_cast<GuildCashBossUnit*>(units.front().tryGet());
+}
+
+void CombatGuildCashBossState::OnBegin(const foundation::FSMParam* param) {
+    isEndProc = false;
+    _leaving = false;
+    platform::PluginManager::LogEvent("log_game_mode_guild_cash_boss_combat", false);
+    CombatState::OnBegin(param);
+    combatMain->StartContentsReadyState(StartRoutine(this));
+}
+
+engine::Routine CombatGuildCashBossState::StartRoutine(CombatGuildCashBossState* self) {
+    auto* main = self->combatMain;
+    UIManager::hide(UI::Type::GuildBossMasonry);
+    useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    if (auto* cam = cameraOf(*main)) cam->SetCamMode(CamMode::Boss_GuildRaid, 0);
+    if (auto* bg = main->m_combatBg.tryGet()) bg->SetBgFlow(0.1f);
+    auto enemies = GuildCashBossDataSet::MakeGuildCashBossInfo();
+    if (enemies.empty()) {
+        Log::e("[CombatGuildCashBossState] no cash boss to fight: back to the page");
+        LoadingManager::endLoading(LoadingType::GuildBoss);
+        self->ServerErrorCallback();
+        co_return;
+    }
+    main->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
+    co_await engine::nextFrame();
+
+    auto* boss = self->curBossUnit();
+    if (boss) {
+        boss->InitBossAnim();
+        if (boss->bossAnimController) boss->bossAnimController->ResetBoss();
+    }
+    SoundManager::playRealSound(SoundType::BGM, "bgm_guild_boss_battle");
+    bool hidden = false;
+    LoadingManager::endLoading(LoadingType::GuildBoss, [&hidden] { hidden = true; });
+    co_await engine::until([&hidden] { return hidden || !LoadingManager::GetNowLoading(LoadingType::GuildBoss); });
+
+    BBNumber full = GuildCashBossDataSet::GetCurrentLevelHp(), atk = GuildCashBossDataSet::GetCurrentLevelAttack();
+    BBNumber current = full;
+    auto monster = GuildCashBossDataSet::GetGuildCashBossMonster();
+    if (monster && !monster->current_boss_hp.empty()) {
+        try {
+            current = BBNumber(monster->current_boss_hp);
+        } catch (const BBNumberFormatError&) {
+            current = full;  // an unreadable rest starts the level afresh
+        }
+    }
+    if ((boss = self->curBossUnit())) {
+        boss->SetBossBaseStatWithCurrentHp(full, current, atk);
+        if (boss->bossAnimController) boss->bossAnimController->PlayInit();
+    }
+    auto model = GuildCashBossDataSet::GetMonsterModel();
+    if (auto shared =
+            main->m_enemyGroup.GetAllUnitList().empty()
+                ? nullptr
+                : std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared()))
+        UIManager::show(UI::Type::GuildBossBattleMain,
+                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(shared),
+                                                        model ? model->GetName() : "", 2, 1, true));
+    UIManager::show(
+        UI::Type::BattleInfo,
+        UIBattleInfo::MakeParam(BattleInfoType::GuildCashBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1));
+    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    co_await engine::seconds(3);
+
+    if ((boss = self->curBossUnit())) boss->ChangeState(CombatUnitState::idle);
+    main->CombatBegin();
+    main->SetStagePlay(StageType::GuildBoss);
+    self->SetFastMode(useFastMode);
+    if (auto* info = self->playerBattleInfo) info->SetBattleInfoUpdate(true);
+    self->_reports.stop();
+    self->_reports = main->startRoutine(ReportRoutine(self));
+    if ((boss = self->curBossUnit())) boss->SetSkillCooltime();
+}
+
+void CombatGuildCashBossState::SetFastMode(bool isFastMode) {
+    useFastMode = isFastMode;
+    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
+    applySpeed(isFastMode);
+}
+
+void CombatGuildCashBossState::StopReports() {
+    _reports.stop();
+    _reports = {};
+}
+
+engine::Routine CombatGuildCashBossState::ReportRoutine(CombatGuildCashBossState* self) {
+    co_await engine::seconds(CombatGuildBossState::FIRST_REPORT_DELAY);
+    while (CombatMain::gameMode() == GameMode::GuildCashBoss && CombatMain::isPlaying() && !self->_leaving &&
+           !GuildBossLogic::CashBattleUpdateRefused()) {
+        auto* boss = self->curBossUnit();
+        GuildBossLogic::CashBossBattleUpdate(
+            boss ? boss->curLevel - 1 : 0, [self](bool complete) { self->AfterBattleUpdate(complete); },
+            [self] { self->ServerErrorCallback(); });
+        co_await engine::seconds(CombatGuildBossState::REPORT_INTERVAL);
+    }
+}
+
+void CombatGuildCashBossState::AfterBattleUpdate(bool isComplete) {
+    if (isComplete) Log::i("[CombatGuildCashBossState] the servers count the level felled");
+}
+
+void CombatGuildCashBossState::clear(bool isTestCombatMode) {
+    CombatState::clear(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildCashBossEndProc(true);
+}
+
+void CombatGuildCashBossState::defeat(bool isTestCombatMode) {
+    CombatState::defeat(isTestCombatMode);
+    StopReports();
+    if (!isTestCombatMode) GuildCashBossEndProc(false);
+}
+
+void CombatGuildCashBossState::GuildCashBossEndProc(bool isKill) {
+    if (isEndProc) {
+        Log::w("GuildCashBossEndProc::End Processing - returned");
+        return;
+    }
+    StopReports();
+    auto* boss = curBossUnit();
+    if (isKill && boss) boss->PlayDieAnim();
+    isEndProc = true;
+    CombatMain::ChangePlayState(false);
+    BBNumber total = boss ? boss->GetBattleDamage() : BBNumber::Zero;
+    BBNumber remain = isKill || !boss ? BBNumber::Zero : boss->GetCurLeftHp();
+    _lastTotalDamage = total;
+    _lastRemainHp = remain;
+    GuildBossLogic::CashBossBattleEnd(
+        total, remain, isKill, [this](bool clear) { AfterEnd(clear); }, [this] { ServerErrorCallback(); });
+}
+
+void CombatGuildCashBossState::AfterEnd(bool isClear) {
+    // A late reply may open no result: the fight leaves for the page as a refused report would.
+    if (foundation::ServerLoadingLateResponsePolicy::Shared().ShouldSkipCustomResultPresentation()) {
+        combatMain->startRoutine(Deferred(this));
+        return;
+    }
+    combatMain->startRoutine(ResultRoutine(this, isClear));
+}
+
+engine::Routine CombatGuildCashBossState::Deferred(CombatGuildCashBossState* self) {
+    co_await engine::nextFrame();
+    self->ServerErrorCallback();
+}
+
+engine::Routine CombatGuildCashBossState::ResultRoutine(CombatGuildCashBossState* self, bool isClear) {
+    co_await engine::nextFrame();
+    UIManager::show(UI::Type::GuildBossBattleResult,
+                    PopupBattleResultGuildBoss::MakeCashParam(isClear, self->_lastTotalDamage, self->_lastRemainHp,
+                                                              isClear, GuildCashBossDataSet::GetCurrentLevelHp()));
+    if (UIManager::isActive(UI::Type::UserInfoPopup)) UIManager::hide(UI::Type::UserInfoPopup);
+    if (UIManager::isActive(UI::Type::Chat)) UIManager::hide(UI::Type::Chat);
+}
+
+void CombatGuildCashBossState::ServerErrorCallback() {
+    if (_leaving) return;
+    _leaving = true;
+    StopReports();
+    GuildBossLogic::CashPage([this] { AfterPage(); }, [this] { AfterPageFailed(); });
+}
+
+void CombatGuildCashBossState::AfterPageFailed() {
+    // The page itself was refused: the fight still ends, on the world map, as the page's back would leave.
+    leaveForWorldmap(*combatMain);
+}
+
+void CombatGuildCashBossState::AfterPage() {
+    auto* main = combatMain;
+    LoadingManager::startLoading(LoadingType::Common, [main] {
+        main->changeFSMState(GameMode::Stage);
+        UIManager::hide(UI::Type::GuildBossBattleResult);
+        UIManager::show(UI::Type::GuildBossMasonry);
+        LoadingManager::endLoading(LoadingType::Common);
+    });
+}
+
+void CombatGuildCashBossState::OnEnd() {
+    CombatState::OnEnd();
+    StopReports();
+    UIManager::hide(UI::Type::GuildBossBattleMain);
+    UIManager::hide(UI::Type::BattleInfo);
+    UIManager::hide(UI::Type::GuildBossBattleResult);
+    playerBattleInfo = nullptr;
+    SoundManager::SetStageMuteState(false);
+}
+
+void installGuildBossBattle() {
+    CombatUnitView::ControllerMakers[CombatUnitType::guildraid_boss] =
+        [](engine::GameObject& spine) -> TarrantAnimController& { return spine.addComponent<GuildBossController>(); };
+    CombatMain::RegisterState(GameMode::GuildBossReady, [](CombatMain& root) {
+        return std::make_shared<CombatGuildBossReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::GuildBoss, [](CombatMain& root) {
+        return std::make_shared<CombatGuildBossState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+    CombatUnitView::ControllerMakers[CombatUnitType::guildraid_cash_boss] =
+        [](engine::GameObject& spine) -> TarrantAnimController& { return spine.addComponent<GuildBossController>(); };
+    CombatMain::RegisterState(GameMode::GuildCashBossReady, [](CombatMain& root) {
+        return std::make_shared<CombatGuildCashBossReadyState>(root, CombatStateType::Ready, CombatType::CorvaneBattle);
+    });
+    CombatMain::RegisterState(GameMode::GuildCashBoss, [](CombatMain& root) {
+        return std::make_shared<CombatGuildCashBossState>(root, CombatStateType::Combat, CombatType::CorvaneBattle);
+    });
+}
+
+}  // namespace features

@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/battle/view/TarrantAnimController.h"
+
+namespace engine {
+class SkeletonData;
+}
+
+namespace features {
+
+/// The guild boss's figure: it idles, swings and casts on its own clips, rises with "init" when the fight opens, and
+/// after its fall turns into its purified self.
+class GuildBossController : public TarrantAnimController {
+    COMPONENT(GuildBossController)
+public:
+    /// The boss's skeleton before and after its purification; the purified one falls back to the first.
+    std::shared_ptr<const engine::SkeletonData> orgBossAsset, purifyBossAsset;
+
+    bool IsIdle() const override;
+    bool IsAttack() const override;
+    void Idle() override;
+    void Attack() override;
+    void Skill() override;
+    /// Puts the boss's own skeleton back on the figure, as at the start of a fight.
+    void ResetBoss();
+    void PlayInit();
+    void PlayPurify();
+
+private:
+    void rebuild(const std::shared_ptr<const engine::SkeletonData>& data);
+    float attackSpeed() const;
+};
+
+/// The guild boss in the fight. Damage never empties it: each time the damage fills a level the boss is purified
+/// once more and climbs to the next level. It falls when this fight's purifications, with the guild's, reach the
+/// grade's need.
+class GuildBossUnit : public LevelingBossUnit {
+public:
+    static constexpr float SKILL_COOLTIME = 5;
+
+    int bossGrade = 0;
+    GuildBossController* bossAnimController = nullptr;
+    double nextSkillUseTime = 0;
+    /// From the start of the fall until the purification begins.
+    bool isDieProc = false;
+
+    GuildBossUnit();
+    void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
+    void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
+    void InitBossAnim();
+    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
+    /// Climbs as many levels as the damage covers, then lets the boss fall once the grade's need is met.
+    void UpdateLevel();
+    bool CheckSkillUse() override;
+    void SetSkillCooltime();
+    void DoSkill() override;
+    void DoNormalAttack() override;
+    void SetDir(CombatUnit* target) override;
+    engine::Vec3 GetFxPos(EffectPos posType) const override;
+    void DoDie() override;
+    /// The fall at a clear: white flash at its blast, then the purification.
+    void PlayDieAnim();
+    void StartWhiteOut();
+    void StartPurify();
+};
+
+/// The guild cash boss in the fight. It never climbs a level within a fight: the fight takes up the health the guild
+/// left in the level, and the boss falls when the damage on the level reaches its full health.
+class GuildCashBossUnit : public LevelingBossUnit {
+public:
+    static constexpr float SKILL_COOLTIME = 5;
+
+    int bossLevel = 0;
+    GuildBossController* bossAnimController = nullptr;
+    double nextSkillUseTime = 0;
+    bool isDieProc = false;
+
+    GuildCashBossUnit();
+    void SetUnitInfo(CombatGroup* group, UnitInfoRef info) override;
+    /// The level's full health, what is left of it and its attack.
+    void SetBossBaseStatWithCurrentHp(const BBNumber& fullHp, const BBNumber& currentHp, const BBNumber& atk);
+    void SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) override;
+    /// All damage on the level so far, earlier members' fights included.
+    BBNumber GetBattleDamage() const { return totalDmg; }
+    void InitBossAnim();
+    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
+    bool CheckSkillUse() override;
+    void SetSkillCooltime();
+    void DoSkill() override;
+    void DoNormalAttack() override;
+    void SetDir(CombatUnit* target) override;
+    engine::Vec3 GetFxPos(EffectPos posType) const override;
+    void DoDie() override;
+    void PlayDieAnim();
+    void OnDieAnimEnd() { isDieProc = false; }
+};
+
+}  // namespace features

@@ -1,0 +1,171 @@
+#include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+
+#include <algorithm>
+
+#include "features/battle/data/SkillDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/Log.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Log;
+using foundation::StatType;
+
+namespace {
+
+template <class T>
+Ref<T> beanOrNone(const Json& json) {
+    return json.isObject() ? Bean::makeBean<T>(json) : nullptr;
+}
+
+template <class T>
+std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
+    return set.isObject() && set[key].isArray() ? Bean::makeBeanList<T>(set[key]) : std::vector<Ref<T>>{};
+}
+
+/// The cash boss as the battle takes it in, at the given level.
+UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->cellIdx = 0;
+    info->m_unitName = row.GetName();
+    info->m_level = level;
+    info->m_unitGrade = 1;
+    info->m_unitRole = foundation::Role::MeleeDealer;
+    info->m_unitType = CombatUnitType::guildraid_cash_boss;
+    info->m_unitAttribute = row.attribute;
+    if (auto resource = row.GetResourceModel()) {
+        info->m_prefabKey = resource->prefab_key;
+        info->m_skeletonKey = resource->skeleton_key;
+    }
+    info->m_scale = 1;
+    info->m_unitModelId = row.monster_id;
+    info->m_atkCooltime = row.atk_cooltime;
+    auto& s = info->m_baseStat;
+    s[StatType::Atk] = row.base_atk;
+    s[StatType::Def] = BBNumber(row.base_def);
+    s[StatType::MaxHp] = row.base_life;
+    s[StatType::Penetration] = BBNumber(row.base_penetration);
+    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
+    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
+    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
+    s[StatType::CritRes] = BBNumber(row.base_crit_res);
+    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+    s[StatType::Threat] = BBNumber::One;
+    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
+    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
+    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
+    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
+    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
+    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
+    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    if (row.base_skill_id)
+        info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.base_skill_id, CombatSkillType::Normal);
+    return info;
+}
+
+}  // namespace
+
+void GuildCashBossDataSet::InitModel(const Json& json) {
+    Json set = json.isObject() ? json["guild_cash_boss_model_set"] : Json();
+    _constModel = set.isObject() ? beanOrNone<GuildCashBossConstModel>(set["const"]) : nullptr;
+    auto monsters = rowsOf<GuildCashBossMonsterModel>(set, "monster");
+    _monsterModel = monsters.empty() ? nullptr : monsters.front();
+    _levelModelDic = {};
+    for (auto& r : rowsOf<GuildCashBossLevelModel>(set, "level")) _levelModelDic.set(r->level, r);
+    _rewardModelDic = {};
+    for (auto& r : rowsOf<GuildCashBossRewardModel>(set, "reward")) _rewardModelDic.set(r->level, r);
+    _rewardContentDic = {};
+    for (auto& r : rowsOf<GuildCashBossRewardContentModel>(set, "reward_content")) _rewardContentDic.set(r->id, r);
+    resetState();
+}
+
+void GuildCashBossDataSet::resetState() {
+    _playerGuildCashBoss = nullptr;
+    _guildCashBossSeason = nullptr;
+    _guildCashBossMonster = nullptr;
+    _guildCashBoss = nullptr;
+    _playerGuildCashBossBattleInfo.clear();
+    _playerGuildCashBossBattleInfoJoin = {};
+    BattleRewardList.reset();
+    _battleId.reset();
+}
+
+void GuildCashBossDataSet::clear() {
+    _constModel = nullptr;
+    _monsterModel = nullptr;
+    _levelModelDic = {};
+    _rewardModelDic = {};
+    _rewardContentDic = {};
+    resetState();
+}
+
+Ref<GuildCashBossMonsterModel> GuildCashBossDataSet::GetCurrentCashBossModel() {
+    if (!_monsterModel) Log::e("GuildCashBossDataSet :: monsterModel is null!");
+    return _monsterModel;
+}
+
+std::vector<Ref<GuildCashBossRewardModel>> GuildCashBossDataSet::GetAllRewardModels() {
+    auto rows = _rewardModelDic.values();
+    std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a->level < b->level; });  // levels are keys
+    return rows;
+}
+
+int GuildCashBossDataSet::GetMaxLevel() {
+    int best = 0;
+    for (int level : _levelModelDic.keys()) best = std::max(best, level);
+    return best;
+}
+
+void GuildCashBossDataSet::SetPlayerGuildCashBoss(const Json& json) {
+    _playerGuildCashBoss = beanOrNone<PlayerGuildCashBoss>(json);
+}
+void GuildCashBossDataSet::SetGuildCashBossSeason(const Json& json) {
+    _guildCashBossSeason = beanOrNone<GuildCashBossSeason>(json);
+}
+void GuildCashBossDataSet::SetGuildCashBossMonster(const Json& json) {
+    _guildCashBossMonster = beanOrNone<GuildCashBossMonster>(json);
+}
+void GuildCashBossDataSet::SetGuildCashBoss(const Json& json) { _guildCashBoss = beanOrNone<GuildCashBoss>(json); }
+
+void GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfo(const Json& array) {
+    _playerGuildCashBossBattleInfo.clear();
+    if (array.isArray()) _playerGuildCashBossBattleInfo = Bean::makeBeanList<PlayerGuildCashBossBattleInfo>(array);
+}
+
+void GuildCashBossDataSet::SetPlayerGuildCashBossBattleInfoJoin(const Json& array) {
+    _playerGuildCashBossBattleInfoJoin = {};
+    if (!array.isArray()) return;
+    for (auto& r : Bean::makeBeanList<PlayerGuildCashBossBattleInfoJoin>(array))
+        _playerGuildCashBossBattleInfoJoin.set(r->player_id, r);
+}
+
+int GuildCashBossDataSet::GetGuildCashBossTicket() { return _playerGuildCashBoss ? _playerGuildCashBoss->ticket : 0; }
+
+BBNumber GuildCashBossDataSet::GetCurrentLevelAttack() {
+    auto row = _guildCashBossMonster ? GetLevelModel(_guildCashBossMonster->current_grade) : nullptr;
+    return row ? row->attack : BBNumber::Zero;
+}
+
+BBNumber GuildCashBossDataSet::GetCurrentLevelHp() {
+    auto row = _guildCashBossMonster ? GetLevelModel(_guildCashBossMonster->current_grade) : nullptr;
+    return row ? row->hp : BBNumber::Zero;
+}
+
+Ref<GuildCashBossRewardModel> GuildCashBossDataSet::GetCurrentLevelReward() {
+    return _guildCashBossMonster ? GetRewardModel(_guildCashBossMonster->current_grade) : nullptr;
+}
+
+std::vector<UnitInfoRef> GuildCashBossDataSet::MakeGuildCashBossInfo() {
+    if (!_guildCashBossMonster) {
+        Log::e("GuildCashBossDataSet :: guildCashBossMonster is null!");
+        return {};
+    }
+    if (!_monsterModel) {
+        Log::e("GuildCashBossDataSet :: the cash boss tables hold no monster row; load the tables first");
+        return {};
+    }
+    return {bossInfo(*_monsterModel, _guildCashBossMonster->current_grade)};
+}
+
+}  // namespace features

@@ -1,0 +1,104 @@
+#include "features/social/guild_boss/data/GuildCashBossTables.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "features/stage/data/PartyDataSet.h"
+#include "features/stage/data/StageTables.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::ZUtil;
+
+namespace {
+
+/// A big number written as a text or a number, a comma read as the decimal point; absent reads as zero.
+BBNumber bigOf(const Json& json, const char* key) {
+    Json value = json.isObject() ? json[key] : Json();
+    if (value.isAbsent() || value.isNull()) return BBNumber::Zero;
+    std::string text = value.asText();
+    std::replace(text.begin(), text.end(), ',', '.');
+    return BBNumber(text);
+}
+
+/// The pieces of a text between single blanks, each as it stands.
+std::vector<std::string_view> pieces(const std::string& text) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        out.emplace_back(text.data() + start, end - start);
+        start = end + 1;
+    }
+    return out;
+}
+
+std::optional<int> integerOf(std::string_view piece) {
+    int v = 0;
+    auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+    if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::vector<int> ParseBattleHeroes(const std::string& text) {
+    std::vector<int> ids;
+    for (auto piece : pieces(text))
+        if (auto id = integerOf(piece)) ids.push_back(*id);
+    return ids;
+}
+
+void PlayerGuildCashBoss::setdata(const Json& json) {
+    Bean::setdata(json);
+    battleHeroList = ParseBattleHeroes(GetJsonText(json, "battle_hero").value_or(""));
+}
+
+bool PlayerGuildCashBoss::IsContainsBattleHero(const Party& party) const {
+    for (int id : party.heroIdList())
+        if (id != 0 && std::find(battleHeroList.begin(), battleHeroList.end(), id) != battleHeroList.end()) return true;
+    return false;
+}
+
+void GuildCashBossLevelModel::setdata(const Json& json) {
+    Bean::setdata(json);
+    attack = bigOf(json, "attack");
+    hp = bigOf(json, "hp");
+}
+
+void GuildCashBossMonsterModel::setdata(const Json& json) {
+    Bean::setdata(json);
+    attribute = ZUtil::parseEnum<foundation::Attribute>(GetJsonText(json, "attribute").value_or(""))
+                    .value_or(foundation::Attribute::Normal);
+    if (attribute == foundation::Attribute::NONE) attribute = foundation::Attribute::Normal;
+    base_atk = bigOf(json, "base_atk");
+    base_life = bigOf(json, "base_life");
+}
+
+Ref<MonsterResourceModel> GuildCashBossMonsterModel::GetResourceModel() {
+    if (!_resourceModel) _resourceModel = StageDataSet::GetMonsterResourceModel(monster_id);
+    return _resourceModel;
+}
+
+std::string GuildCashBossMonsterModel::GetName() {
+    auto resource = GetResourceModel();
+    return foundation::Locale::get(resource ? resource->monster_name : std::string("GUILD_CASH_BOSS_NAME_DEFAULT"),
+                                   "GUILD_CASH_BOSS_NAME_DEFAULT");
+}
+
+std::vector<int> GuildCashBossRewardModel::GetRewardIdList() const {
+    std::vector<int> ids;
+    if (reward_list.empty()) return ids;
+    for (auto piece : pieces(reward_list)) ids.push_back(integerOf(piece).value_or(0));
+    return ids;
+}
+
+foundation::ResultItem::Target GuildCashBossRewardContentModel::GetRewardTarget() const {
+    return ZUtil::parseEnum<foundation::ResultItem::Target>(reward_type).value_or(foundation::ResultItem::Target::None);
+}
+
+}  // namespace features

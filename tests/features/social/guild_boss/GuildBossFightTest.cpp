@@ -1,0 +1,221 @@
+// The guild boss fight's rules: how damage climbs the boss's levels and when the guild's purifications let it fall,
+// the crowd of other members' ships, the member slots under the fight, the live ranking and the cash boss's share
+// of health on the result.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "features/battle/view/DummyShipObject.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
+#include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+/// One grade whose boss has 100 health a level at levels 1 to 4.
+const char* kTables = R"({"guild_boss_model_set":{"const":{"battle_time":60},
+  "model":[{"id":1,"monster_grade_id":5}],
+  "monster_grade":[{"id":5,"grade":1,"monster_id":11,"need_purify":10}],
+  "monster":[{"id":11,"monster_id":201,"atk":"10","max_hp":"100"}],
+  "reward":[],"season_reward":[]}})";
+
+class GuildBossUnitTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GuildBossDataSet::InitModel(Json::parse(kTables));
+        GuildBossDataSet::SetGuildBossSeason(Json::parse(R"({"id":1,"guild_boss_id":1})"));
+    }
+    void TearDown() override { GuildBossDataSet::clear(); }
+    /// The guild has `guild` purifications of the grade, the player `mine` of them already reported.
+    void counts(int guild, int mine) {
+        GuildBossDataSet::SetGuildBossMonster(
+            Json::parse(R"({"grade":1,"purify_count":)" + std::to_string(guild) + "}"));
+        GuildBossDataSet::SetPlayerGuildBossBattleInfo(
+            Json::parse(R"({"player_id":7,"grade":1,"current_purify_count":)" + std::to_string(mine) + "}"));
+    }
+    static void boss(GuildBossUnit& b) {
+        b.bossGrade = 1;
+        b.bossBaseHp = BBNumber(100);
+        b.nextLevelDmg = GuildBossDataSet::GetGuildBossHp(b.bossBaseHp, 1, 1);
+        b.ChangeState(CombatUnitState::idle);
+    }
+};
+
+TEST_F(GuildBossUnitTest, DamageClimbsALevelOnlyPastTheFullHealthOfTheLevel) {
+    counts(0, 0);
+    struct Case {
+        double damage;
+        int level;
+        double left;
+    };
+    for (auto c : {Case{100, 1, 0}, Case{101, 2, 99}, Case{350, 4, 50}}) {
+        GuildBossUnit b;
+        boss(b);
+        b.totalDmg = BBNumber(c.damage);
+        b.UpdateLevel();
+        EXPECT_EQ(b.curLevel, c.level) << c.damage;
+        EXPECT_NEAR(b.GetCurLeftHp().toDouble(), c.left, 1e-9) << c.damage;
+        EXPECT_EQ(GuildBossDataSet::battleLevel, c.level - 1) << c.damage;
+        EXPECT_TRUE(b.IsAlive()) << c.damage;
+    }
+}
+
+TEST_F(GuildBossUnitTest, TheBossFallsWhenTheGuildsAndThisFightsPurificationsMeetTheNeed) {
+    // The guild holds 7 of the 10, 2 of them the player's own: the boss falls on reaching level 6, not at 5.
+    counts(7, 2);
+    GuildBossUnit b;
+    boss(b);
+    b.totalDmg = BBNumber(401);  // level 5
+    b.UpdateLevel();
+    EXPECT_EQ(b.curLevel, 5);
+    EXPECT_TRUE(b.IsAlive());
+    b.totalDmg += b.nextLevelDmg;  // into level 6
+    b.UpdateLevel();
+    EXPECT_EQ(b.curLevel, 6);
+    EXPECT_FALSE(b.IsAlive());
+
+    // A guild that met the need before the fight: the first counted blow ends it.
+    counts(10, 0);
+    GuildBossUnit done;
+    boss(done);
+    done.totalDmg = BBNumber(1);
+    done.UpdateLevel();
+    EXPECT_FALSE(done.IsAlive());
+}
+
+TEST_F(GuildBossUnitTest, ABlowOutsideThePlayChangesNothing) {
+    counts(0, 0);
+    GuildBossUnit b;
+    boss(b);
+    EXPECT_FALSE(b.TakeDmgAndCheckDie(nullptr, BBNumber(500), true));
+    EXPECT_TRUE(b.totalDmg == BBNumber::Zero);
+    EXPECT_EQ(b.curLevel, 1);
+}
+
+TEST(GuildBossMemberSlots, MembersKeepTheirSlotsAndNewcomersFillTheLowestFreeOne) {
+    std::array<int, 4> slots{};
+    UIBattleInfoGuildBoss::PlaceMembers(slots, {2, 3, 4, 5, 6});
+    EXPECT_EQ(slots, (std::array<int, 4>{2, 3, 4, 5}));
+    // The member of slot 1 leaves: the waiting one takes that slot, the others stay.
+    UIBattleInfoGuildBoss::PlaceMembers(slots, {2, 4, 5, 6});
+    EXPECT_EQ(slots, (std::array<int, 4>{2, 6, 4, 5}));
+    UIBattleInfoGuildBoss::PlaceMembers(slots, {});
+    EXPECT_EQ(slots, (std::array<int, 4>{}));
+}
+
+TEST(GuildBossLiveRanking, ThePlayersOwnCountRunsAheadWithTheLevelsNotYetCounted) {
+    auto infos = [](std::vector<std::pair<int, int>> rows) {
+        std::string text = "[";
+        for (auto& [id, total] : rows)
+            text += (text.size() > 1 ? "," : "") + std::string(R"({"player_id":)") + std::to_string(id) +
+                    R"(,"total_purify_count":)" + std::to_string(total) + "}";
+        return Bean::makeBeanList<PlayerGuildBossBattleInfo>(Json::parse(text + "]"));
+    };
+    auto rows = UIBossMain_GuildBoss::RankingOf(infos({{1, 10}, {2, 7}, {7, 6}}), 7, 2);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].first->player_id, 1);
+    EXPECT_EQ(rows[1].first->player_id, 7);
+    EXPECT_EQ(rows[1].second, 8);
+    EXPECT_EQ(rows[2].first->player_id, 2);
+    // Passing the leader puts the player first; equal counts keep their order.
+    rows = UIBossMain_GuildBoss::RankingOf(infos({{1, 10}, {2, 10}, {7, 6}}), 7, 5);
+    EXPECT_EQ(rows[0].first->player_id, 7);
+    EXPECT_EQ(rows[1].first->player_id, 1);
+    EXPECT_EQ(rows[2].first->player_id, 2);
+}
+
+TEST(GuildCashBossResult, TheHealthLeftIsABarAndAPercentRoundedHalfToEven) {
+    struct Case {
+        double remain, max;
+        float bar;
+        int percent;
+    };
+    for (auto c : {Case{1.25e9, 5e9, 0.25f, 25}, Case{1, 8, 0.125f, 12}, Case{3, 8, 0.375f, 38}, Case{9, 8, 1, 100},
+                   Case{5, 0, 0, 0}}) {
+        auto [bar, percent] = PopupBattleResultGuildBoss::HpShare(BBNumber(c.remain), BBNumber(c.max));
+        EXPECT_FLOAT_EQ(bar, c.bar) << c.remain << "/" << c.max;
+        EXPECT_EQ(percent, c.percent) << c.remain << "/" << c.max;
+    }
+}
+
+class GuildRaidCrowdTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":7}})"));
+        host = engine::GameObject::create("field_layer");
+        crowd = &GuildRaidFieldObject::Ensure(*host);
+        frames(1);
+    }
+    void TearDown() override {
+        host.reset();
+        frames(1);
+        EngineTest::TearDown();
+    }
+    /// Who stands at each place, in place order; 0 for nobody.
+    std::vector<int> shown() const {
+        std::vector<int> out;
+        for (auto& p : crowd->dummyShipList) {
+            int id = 0;
+            for (auto& [player, place] : crowd->usingDummyDict)
+                if (place == p.tryGet()) id = player;
+            out.push_back(id);
+        }
+        return out;
+    }
+    std::shared_ptr<engine::GameObject> host;
+    GuildRaidFieldObject* crowd = nullptr;
+};
+
+TEST_F(GuildRaidCrowdTest, MembersTakeFreePlacesInOrderAndALeaverHandsItsPlaceOn) {
+    crowd->StartDummy();
+    ASSERT_EQ(crowd->dummyShipEntry.size(), 4u);
+    // The player's own id is never placed; four others fill the four places, the fifth and sixth wait.
+    crowd->UpdateEntryPlayer({7, 1, 2, 3, 4, 5, 6});
+    crowd->UpdateDummyPlayers();
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+    // The same list again changes nothing; member 2 leaving frees its place for the first who waits.
+    crowd->UpdateEntryPlayer({7, 1, 2, 3, 4, 5, 6});
+    EXPECT_FALSE(crowd->needUpdate);
+    crowd->UpdateEntryPlayer({7, 1, 3, 4, 5, 6});
+    crowd->UpdateDummyPlayers();
+    EXPECT_EQ(crowd->usingDummyDict.count(2), 0u);
+    EXPECT_EQ(crowd->usingDummyDict.count(5), 1u);
+    EXPECT_EQ(crowd->usingDummyDict.size(), 4u);
+    // A second fight starts with every place free exactly once.
+    crowd->EndDummy(true);
+    crowd->StartDummy();
+    EXPECT_EQ(crowd->dummyShipEntry.size(), 4u);
+    EXPECT_TRUE(crowd->usingDummyDict.empty());
+}
+
+TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {
+    struct Case {
+        const char *current, *max;
+        double left;
+        float bar;
+    };
+    for (auto c : {Case{"", "8", 8, 1}, Case{"3", "8", 3, 0.375f}, Case{"5", "", 5, 1}, Case{"x", "8", 0, 0},
+                   Case{"", "", 0, 0}}) {
+        auto [left, bar] = PageGuildBossMasonry::HealthOf(c.current, c.max);
+        EXPECT_NEAR(left.toDouble(), c.left, 1e-9) << c.current << "/" << c.max;
+        EXPECT_FLOAT_EQ(bar, c.bar) << c.current << "/" << c.max;
+    }
+    auto rows = Bean::makeBeanList<PlayerGuildCashBossBattleInfo>(Json::parse(
+        R"([{"player_id":1,"battle_time":100},{"player_id":2,"battle_time":300},{"player_id":3,"battle_time":200},
+            {"player_id":4,"battle_time":300}])"));
+    std::vector<int> order;
+    for (auto& r : PopupCashBossRanking::Ordered(rows)) order.push_back(r->player_id);
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 3, 1})) << "newest first, ties in the reply's order";
+}
+
+}  // namespace

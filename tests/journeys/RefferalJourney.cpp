@@ -1,0 +1,149 @@
+// Referrals as the veteran meets them: the quick menu's referral entry with its dot, the second tier claimed with
+// its reward list, a search that lists other captains, one of them named as the referrer after a confirmation, and
+// after a restart the popup shows that referrer in place of the search.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/social/referral/data/RefferalDataSet.h"
+#include "features/social/referral/screens/RefferalScreens.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using features::PopupRefferal;
+using features::RefferalDataSet;
+using namespace testing_support;
+
+namespace {
+
+bool signIn(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
+                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
+         ++i)
+        driver.wait(0.1);
+    driver.wait(1);
+    driver.closeDayPopups();
+    closePopups(driver);
+    return features::PlayerDataSet::getPlayer() != nullptr;
+}
+
+bool openReferrals(Driver& driver, std::string* why) {
+    if (auto r = tapPast(driver, "_menuBtn"); !r.ok) return *why = "menu: " + r.output, false;
+    if (!driver.until("QuickMenu").ok) return *why = "no quick menu", false;
+    driver.wait(0.5);
+    if (auto r = driver.tap("_recommendBtn"); !r.ok) return *why = "referral entry: " + r.output, false;
+    if (!driver.until("Refferal").ok) return *why = "no referral popup", false;
+    driver.wait(0.8);
+    return true;
+}
+
+}  // namespace
+
+TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
+    TempFolder dir("refferal-journey");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
+        ASSERT_TRUE(driver.until("QuickMenu").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_recommendReddot")) << "the second tier waits: the entry is lit";
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(driver.tap("_recommendBtn").ok);
+        ASSERT_TRUE(driver.until("Refferal").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/page"), 1);
+        EXPECT_EQ(textOf(driver, "_rewardCountText"), "4/10");
+        auto* popup = UIManager::get<PopupRefferal>(UI::Type::Refferal);
+        ASSERT_NE(popup, nullptr);
+        std::vector<int> looks;
+        for (auto* tier : popup->_refferalRewardList.all()) looks.push_back(tier->curState);
+        EXPECT_EQ(looks, (std::vector<int>{0, 2, 3, 3})) << "taken, claimable, then locked behind the second";
+        shot(driver, "refferal-tiers");
+
+        ASSERT_TRUE(tapIn(driver, "_getRewardBtn", "Popup-Refferal").ok) << "the only claim button is tier two's";
+        ASSERT_TRUE(driver.until("RewardList", 5).ok);
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/refferal_reward"), 1);
+        EXPECT_EQ(RefferalDataSet::TierState(2), 0);
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        EXPECT_FALSE(driver.find("Popup-Refferal/_getRewardBtn")) << "nothing else to claim";
+
+        // One letter is too short to search by: no request.
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        ASSERT_TRUE(driver.type("M").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 0);
+        EXPECT_TRUE(confirmYes(driver));
+        ASSERT_TRUE(tapIn(driver, "_searchInput", "Popup-Refferal").ok);
+        ASSERT_TRUE(driver.type("ira").ok);
+        ASSERT_TRUE(tapIn(driver, "_searchBtn", "Popup-Refferal").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/search"), 1);
+        ASSERT_FALSE(popup->searchList().empty());
+        EXPECT_TRUE(driver.find("_nameText")) << "the results are listed";
+        shot(driver, "refferal-search");
+
+        ASSERT_TRUE(tapIn(driver, "_refferalBtn", "_refferalScroll").ok);
+        ASSERT_TRUE(driver.until("RefferalConfirm").ok);
+        driver.wait(0.5);
+        shot(driver, "refferal-confirm");
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "Popup-RefferalConfirm").ok);
+        ASSERT_TRUE(driver.until("RewardList", 5).ok) << "the naming's reward";
+        EXPECT_EQ(takeRequestsOf(driver, "refferal/refferal_player"), 1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::RefferalConfirm));
+        ASSERT_TRUE(closeRewards(driver));
+        driver.wait(0.5);
+        auto mine = RefferalDataSet::getMyRefferalView();
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(textOf(driver, "_myRefferalSlot/_nameText"), mine->player_name) << "the search gave way";
+        EXPECT_FALSE(driver.find("Popup-Refferal/_searchBtn"));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(openReferrals(driver, &why)) << why;
+        auto mine = RefferalDataSet::getMyRefferalView();
+        ASSERT_TRUE(mine) << "the referrer is kept";
+        EXPECT_EQ(textOf(driver, "_myRefferalSlot/_nameText"), mine->player_name);
+        EXPECT_EQ(RefferalDataSet::TierState(2), 0) << "and the claimed tier";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// The community pages: no screen of the game leads to them, so the popup is opened by name. A first visit to a page
+// earns its reward once; a page already rewarded only opens.
+TEST(RefferalJourney, ACommunityPageEarnsItsRewardOnTheFirstVisitOnly) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(driver.open("CommunityFollow").ok);
+    driver.wait(0.5);
+    shot(driver, "community-follow");
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapIn(driver, "_taptapBtn", "Popup-CommunityFollow").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 0) << "rewarded before";
+    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-CommunityFollow").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 1);
+    EXPECT_TRUE(features::VersionHotNewsDataSet::IsCommunityRewarded(3));
+    ASSERT_TRUE(tapIn(driver, "_wechatBtn", "Popup-CommunityFollow").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(takeRequestsOf(driver, "version_hot_news/check_community_follow_reward"), 0) << "once";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}

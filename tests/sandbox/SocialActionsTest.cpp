@@ -1,0 +1,115 @@
+// The social actions of the servers act only on what the caller holds: their own mails, friends and requests, the
+// channel they are in, stamps they own, players they blocked, and a referral they may still make or claim. A
+// refusal changes nothing.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+class SocialSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        auto opts = options();
+        opts.account = "veteran";
+        open(opts);
+        signIn();
+    }
+    /// The id of the first mail whose reward target is `target` ("" for a notice).
+    int64_t mailWith(const std::string& target) {
+        auto account = stored();
+        for (auto& m : account.at("_sandbox").as_object().at("mailbox").as_array())
+            if (textAt(m.as_object(), "reward_target") == target) return intAt(m.as_object(), "id");
+        ADD_FAILURE() << "no mail with " << target;
+        return 0;
+    }
+    int64_t playerId() { return intAt(stored().at("player").as_object(), "id"); }
+    object referral() { return stored().at("player_refferal").as_object(); }
+};
+
+TEST_F(SocialSandboxTest, MailsAreOnlyTheCallersAndKeepTheirKind) {
+    auto cash = std::to_string(mailWith("Cash"));
+    auto notice = std::to_string(mailWith(""));
+    EXPECT_EQ(post("/game/mail/receive", {{"mail_id", "99999"}, {"type", "Reward"}}).status, 406) << "not held";
+    EXPECT_EQ(post("/game/mail/receive", {{"mail_id", cash}, {"type", "Notice"}}).status, 406) << "not of that kind";
+    EXPECT_EQ(post("/game/mail/read", {{"mail_id", "99999"}, {"type", "Notice"}, {"language", "en"}}).status, 406);
+    EXPECT_EQ(post("/game/mail/delete", {{"mail_id", cash}}).status, 406) << "a reward mail is not deleted";
+    EXPECT_EQ(
+        post("/game/mail/receive_pick", {{"mail_id", cash}, {"type", "Reward"}, {"pick_id", "1"}, {"language", "en"}})
+            .status,
+        406)
+        << "only a pick box is picked from";
+    EXPECT_EQ(post("/game/mail/delete", {{"mail_id", notice}}).status, 200);
+    EXPECT_EQ(post("/game/mail/delete", {{"mail_id", notice}}).status, 406) << "once";
+    EXPECT_EQ(post("/game/mail/receive", {{"mail_id", cash}, {"type", "Reward"}}).status, 200);
+}
+
+TEST_F(SocialSandboxTest, FriendActionsNeedTheFriendOrTheRequestOfTheCaller) {
+    struct Case {
+        const char* action;
+        sandbox::Pairs fields;
+    } refused[] = {
+        {"friend/send_gift", {{"friend_id", "5010"}}},              // not a friend
+        {"friend/delete_friend", {{"friend_id", "5010"}}},          // not a friend
+        {"friend/apply_friend", {{"target_id", "5010"}}},           // never asked
+        {"friend/cancel_send_request", {{"request_id", "2"}}},      // received, not sent
+        {"friend/reject_received_request", {{"request_id", "1"}}},  // sent, not received
+        {"friend/send_request", {{"target_id", "5001"}}},           // already a friend
+        {"friend/send_request", {{"target_id", "99"}}},             // nobody
+        {"friend/send_request", {{"target_id", "5006"}}},           // already asked
+    };
+    auto before = stored();
+    for (auto& c : refused) EXPECT_EQ(post(std::string("/game/") + c.action, c.fields).status, 406) << c.action;
+    auto after = stored();
+    for (const char* key : {"friend", "send_friend_request", "receive_friend_request", "player_friend"})
+        EXPECT_EQ(before.at(key), after.at(key)) << key << " unchanged";
+    EXPECT_EQ(post("/game/friend/apply_friend", {{"target_id", "5007"}}).status, 200) << "the one who asked";
+}
+
+TEST_F(SocialSandboxTest, ChatSpeaksOnTheCallersChannelWithOwnedStampsAndUnblocksOnlyTheBlocked) {
+    auto channel = std::to_string(intAt(stored(), "chat_channel"));
+    EXPECT_EQ(post("/game/chat/send_chat", {{"chat_channel_id", "77"}, {"msg", "hi"}}).status, 406) << "not in it";
+    EXPECT_EQ(post("/game/chat/send_chat_stamp", {{"chat_channel_id", channel}, {"stamp_id", "99"}}).status, 406)
+        << "a stamp not owned";
+    EXPECT_EQ(post("/game/chat/unblock", {{"unblocked_player_id", "7001"}}).status, 406) << "not blocked";
+    EXPECT_EQ(post("/game/chat/block", {{"blocked_player_id", "424242"}}).status, 406) << "nobody";
+    EXPECT_EQ(post("/game/chat/change_chat_channel", {{"change_channel_id", "0"}}).status, 406);
+    EXPECT_EQ(post("/game/chat/send_chat", {{"chat_channel_id", channel}, {"msg", "hi"}}).status, 200);
+    EXPECT_EQ(post("/game/chat/send_chat_stamp", {{"chat_channel_id", channel}, {"stamp_id", "2"}}).status, 200);
+}
+
+TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReached) {
+    auto me = std::to_string(playerId());
+    EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", me}}).status, 406) << "not oneself";
+    EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", "99"}}).status, 406) << "nobody";
+    EXPECT_EQ(intAt(referral(), "refferal_id"), 0);
+    auto named = post("/game/refferal/refferal_player", {{"refferal_id", "5003"}});
+    ASSERT_EQ(named.status, 200);
+    EXPECT_EQ(intAt(named.at("player_refferal"), "refferal_id"), 5003);
+    EXPECT_EQ(intAt(named.at("refferal_view"), "info_id"), 5003);
+    EXPECT_TRUE(named.response().contains("result")) << "the naming pays";
+    EXPECT_EQ(post("/game/refferal/refferal_player", {{"refferal_id", "5004"}}).status, 406) << "once";
+
+    // Four players named the veteran, who took the first tier: the second is due, the third not reached.
+    EXPECT_EQ(post("/game/refferal/refferal_reward", {{"slot", "5"}}).status, 400);
+    EXPECT_EQ(post("/game/refferal/refferal_reward", {{"slot", "1"}}).status, 406) << "taken";
+    EXPECT_EQ(post("/game/refferal/refferal_reward", {{"slot", "3"}}).status, 406) << "not reached";
+    auto claimed = post("/game/refferal/refferal_reward", {{"slot", "2"}});
+    ASSERT_EQ(claimed.status, 200);
+    EXPECT_TRUE(claimed.at("player_refferal").at("reward_recv2").as_bool());
+    EXPECT_EQ(post("/game/refferal/refferal_reward", {{"slot", "2"}}).status, 406) << "once";
+
+    auto page = post("/game/refferal/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("refferal_view"), "info_id"), 5003) << "the referrer stays";
+    auto found = post("/game/refferal/search", {{"name", "mi"}});
+    ASSERT_EQ(found.status, 200);
+    EXPECT_FALSE(found.response().at("refferal_view_list").as_array().empty());
+    EXPECT_EQ(post("/game/refferal/search", {{"name", "m"}}).status, 406) << "too short";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
