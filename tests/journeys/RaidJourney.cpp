@@ -254,6 +254,7 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         ASSERT_TRUE(driver.until("RaidSearchResult", 30).ok);
         driver.wait(0.5);
         ASSERT_TAP(tapOnScreen(driver, "RaidSearchResult", "_closeBtn"));
+        ASSERT_TRUE(passStampCard(driver)) << "the advert search stamps the card";
         driver.wait(1);
 
         // The records of every raid taken part in, with a ranking, and the rewards of raids.
