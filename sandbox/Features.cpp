@@ -44,6 +44,7 @@ void installGiftShop(Server& server);
 void installRookieKing(Server& server);
 void installBingo(Server& server);
 void installAdvContents(Server& server);
+void installAttendance(Server& server);
 void installArena(Server& server);
 void installRaid(Server& server);
 void installRelics(Server& server);
@@ -77,6 +78,7 @@ void installFeatures(Server& server) {
     installRookieKing(server);
     installBingo(server);
     installAdvContents(server);
+    installAttendance(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

@@ -23,6 +23,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -99,7 +100,7 @@ void installModelInitializers() {
     t.set("shop", [](J j) { features::ShopDataSet::InitModel(j); });
     t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });
     t.set("random_item", [](J j) { features::RandomItemDataSet::InitModel(j); });
-    t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
+    t.set("attendance", [](J j) { features::AttendanceDataSet::InitModel(j); });
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
     t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });

@@ -20,8 +20,10 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -363,8 +365,12 @@ void installPlayerMainRows() {
                         platform::AmbriskManager::SetEventTracking(
                             StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));
                     }});
-    // TODO(daily): AttendanceDataSet::SetPlayerNewbie
-    rows.push_back({"player_attendance_newbie", [](J) {}});
+    rows.push_back({"player_attendance_newbie", [](J r) {
+                        // A login starts the attendance afresh: asked for again at the first home check.
+                        features::AttendanceDataSet::ResetPlayer();
+                        features::AttendanceLogic::clear();
+                        features::AttendanceDataSet::SetPlayerNewbie(r["player_attendance_newbie"]);
+                    }});
     rows.push_back({"none", [](J) { foundation::Lock::end(foundation::LockKey::start_flow); }});
     rows.push_back({"none", [](J) {
                         if (foundation::Setting::buildType == foundation::BuildType::ambrisk)

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
+#include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
 #include "features/events/daily/screens/help/PopupHelp.h"
 
@@ -23,6 +24,12 @@ void installDaily() {
     ComponentRegistry::add<PopupHelp>();
     ComponentRegistry::add<SlotHelpList>();
     ComponentRegistry::add<SlotHelp>();
+    ComponentRegistry::add<PopupAttendanceNew>();
+    ComponentRegistry::add<PopupAttendanceNewbie>();
+    ComponentRegistry::add<PopupAttendance>();
+    ComponentRegistry::add<PopupAttendanceEvent>();
+    ComponentRegistry::add<SlotAttendanceReward>();
+    ComponentRegistry::add<SlotAttendanceNewbie>();
 }
 
 }  // namespace features

@@ -1,5 +1,7 @@
 #include "features/home/screens/PageQuickMenu.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/logic/AdvContentsLogic.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include "engine/core/Log.h"
@@ -17,6 +19,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -56,7 +59,6 @@ void PageQuickMenu::onCreate() {
     _recommendBtn->onClick.add(*this, [this] { OnClickRecommendBtn(); });
     _helpBtn->onClick.add(*this, [this] { OnClickHelpBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _attendanceBtn->gameObject().setActive(false);
     // The store entry has nothing behind it, so it is not offered.
     _storeBtn->gameObject().setActive(false);
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
@@ -107,8 +109,13 @@ void PageQuickMenu::OnClickSoulConvertBtn() {
 void PageQuickMenu::AfterOnClickSoulConvertBtn() { UIManager::show(UI::Type::SoulConversion); }
 
 void PageQuickMenu::OnClickAttendanceBtn() {
-    // TODO(daily): attendancePage when the first home entry has run (UIManager::isFirstInPageChk false) and
-    // refreshAt is not of this game day; otherwise loadPage, then showAttendancePopup.
+    // A new game day since the last check is counted first; its own queue shows what it counted.
+    auto checkedAt = features::AttendanceDataSet::refreshAt;
+    if (!UIManager::isFirstInPageChk && (checkedAt < 1 || !foundation::TimeControl::isTodayByGame(checkedAt))) {
+        features::AttendanceLogic::attendancePage(nullptr);
+        return;
+    }
+    features::AttendanceLogic::loadPage([] { features::AttendanceLogic::showAttendancePopup(); });
 }
 
 void PageQuickMenu::OnClickIntroRewardBtn() {
