@@ -140,6 +140,8 @@ void PopupAttendanceNew::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
     _isReward = param && param->getOr<bool>("is_reward", false);
+    // Opened without a calendar, it shows the player's everyday one.
+    if (!_model) _model = D::getAttendanceModel(D::normalAttendanceModelIdx);
     if (!_model) {
         ServerOverlay::hide();
         return;
@@ -326,6 +328,13 @@ void PopupAttendanceNewbie::onCreate() {
 void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _attendanceId = param ? param->getOr<int>("attendanceId", 0) : 0;
+    // Opened without a calendar, it shows the first one the player has a row of.
+    if (!D::GetNewbieModel(_attendanceId))
+        for (auto& model : D::GetNewbieModelList())
+            if (D::GetPlayerNewbie(model->id)) {
+                _attendanceId = model->id;
+                break;
+            }
     _titleText->setText(Locale::get(keyOf("ATTENDANCE_NEWBIE.TITLE_TEXT_{0}", _attendanceId)));
     _descText->setText(Locale::get(keyOf("ATTENDANCE_NEWBIE.DESC_TEXT_{0}", _attendanceId)));
     if (!_subscribed) {
@@ -387,6 +396,7 @@ void PopupAttendance::onCreate() {
 void PopupAttendance::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
+    if (!_model) _model = D::getAttendanceModel(D::normalAttendanceModelIdx);
     _isReward = param && param->getOr<bool>("is_reward", false);
     BuildCalendar();
     auto row = _model ? D::getPlayerAttendance(_model->id) : nullptr;
@@ -397,7 +407,6 @@ void PopupAttendance::onActivate(const ParamRef& param) {
 }
 
 void PopupAttendance::BuildCalendar() {
-    for (auto* slot : _slots) slot->gameObject().setActive(false);
     if (!_model) return;
     _lastRewardSlot->BuildInfo(
         *ResultItemUtil::MakeResultItem(_model->rewardType, _model->reward_id, _model->reward_value));
@@ -405,15 +414,14 @@ void PopupAttendance::BuildCalendar() {
     auto row = D::getPlayerAttendance(_model->id);
     _lastRewardCheckObj->setActive(row && row->cur_idx >= _model->period);
     auto days = D::getAttendanceItemModelList(_model->id);
-    for (size_t k = 0; k < days.size(); ++k) {
-        if (k >= _slots.size()) {
-            auto* copy = engine::Layouts::clone(_tempSlot->gameObject(), _grid.get());
-            auto* slot = copy ? copy->getComponent<SlotAttendanceReward>() : nullptr;
-            if (!slot) break;
-            _slots.push_back(slot);
-        }
-        _slots[k]->gameObject().setActive(true);
-        _slots[k]->OnActivate(*SlotAttendanceReward::makeParam(days[k], true, nullptr));
+    if (!_pool) _pool = std::make_unique<SlotPool<SlotAttendanceReward>>(*_grid, _tempSlot->gameObject(), 1);
+    for (auto* slot : _slots) _pool->returnObj(*slot);
+    _slots.clear();
+    for (auto& day : days) {
+        auto* slot = _pool->getObj();
+        if (!slot) break;
+        _slots.push_back(slot);
+        slot->OnActivate(*SlotAttendanceReward::makeParam(day, true, nullptr));
     }
 }
 
@@ -432,6 +440,13 @@ ParamRef PopupAttendanceEvent::MakeParam(const Ref<AttendanceModel>& model) {
 void PopupAttendanceEvent::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _model = param ? param->getOr<Ref<AttendanceModel>>("attendance_model", nullptr) : nullptr;
+    // Opened without a calendar, it shows the first event calendar the player has a row of.
+    if (!_model)
+        for (auto& row : D::getPlayerAttendanceList())
+            if (auto model = D::getAttendanceModel(row->attendance_id); model && model->type == AttendanceType::Event) {
+                _model = model;
+                break;
+            }
     _isReward = true;
     BuildCalendar();
     int id = _model ? _model->id : 0;

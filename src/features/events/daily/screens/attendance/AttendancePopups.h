@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -154,6 +155,7 @@ protected:
     Ref<AttendanceModel> _model;
     bool _isReward = false;
     std::vector<SlotAttendanceReward*> _slots;
+    std::unique_ptr<SlotPool<SlotAttendanceReward>> _pool;
 };
 
 /// The old themed calendar popup of an event, with the time left.
