@@ -212,9 +212,9 @@ void procNewbie(Call& call) {
 
 void installAttendance(Server& server) {
     server.table("attendance", attendanceTable);
-    // A newcomer's first days' calendar counts its first day after the prologue; the veteran has already been
-    // counted today, is a few days into the ordinary, the event's and a welcome-back calendar, and has days of the
-    // first days' calendar left to claim.
+    // A newcomer's first days' calendar counts its first day after the prologue; every other player has already
+    // been counted today; the veteran is a few days into the ordinary, the event's and a welcome-back calendar, and has
+    // days of the first days' calendar left to claim.
     server.sample([](json::object& account, SampleContext& s) {
         auto row = [&](int calendar, int cur, int64_t end) {
             return json::object{{"player_id", 0}, {"attendance_id", calendar}, {"cur_idx", cur}, {"attendance_at", 0},
@@ -225,6 +225,11 @@ void installAttendance(Server& server) {
                 json::array{row(kNormal, 6, 0), row(kEvent, 3, 0), row(kTarget, 2, s.now + 5 * ServerClock::kDay)};
             account["player_attendance_newbie"] =
                 json::array{json::object{{"attendance_id", kNewbieOpen}, {"cur_idx", 3}}};
+        } else if (!s.fresh()) {
+            // The other players signed in before today too.
+            account["player_attendance"] = json::array{row(kNormal, 1, 0)};
+            account["player_attendance_newbie"] =
+                json::array{json::object{{"attendance_id", kNewbieOpen}, {"cur_idx", 7}}};
         } else {
             account["player_attendance"] = json::array{row(kFirstDays, 0, 0)};
             account["player_attendance_newbie"] =

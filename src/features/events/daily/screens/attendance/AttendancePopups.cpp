@@ -248,6 +248,9 @@ void PopupAttendanceNew::OnClickLastReward() {
 void PopupAttendanceNew::onDeactivate() {
     UIBase::onDeactivate();
     Lock::end(LockKey::AttendanceFlow);
+    // Closed before today's mark ended, its rewards never showed: the overlay it kept goes with it, so the next
+    // popup of the queue can be used.
+    if (_isReward) ServerOverlay::hide();
     _refreshTimer.tickOff();
     _eventTimer.tickOff();
 }
@@ -335,8 +338,10 @@ void PopupAttendanceNewbie::onActivate(const ParamRef& param) {
                 _attendanceId = model->id;
                 break;
             }
-    _titleText->setText(Locale::get(keyOf("ATTENDANCE_NEWBIE.TITLE_TEXT_{0}", _attendanceId)));
-    _descText->setText(Locale::get(keyOf("ATTENDANCE_NEWBIE.DESC_TEXT_{0}", _attendanceId)));
+    bool known = D::GetNewbieModel(_attendanceId) != nullptr;
+    _titleText->setText(known ? Locale::get(keyOf("ATTENDANCE_NEWBIE.TITLE_TEXT_{0}", _attendanceId))
+                              : Locale::get("ATTENDANCE.POPUP_TITLE"));
+    _descText->setText(known ? Locale::get(keyOf("ATTENDANCE_NEWBIE.DESC_TEXT_{0}", _attendanceId)) : "");
     if (!_subscribed) {
         MM::sub(MMKey::AttendanceNewbieGetReward, this, &PopupAttendanceNewbie::Refresh);
         _subscribed = true;
@@ -363,6 +368,7 @@ int64_t PopupAttendanceNewbie::ClaimedTotal(int attendanceId) {
 }
 
 void PopupAttendanceNewbie::BuildTotal() {
+    if (!D::GetNewbieModel(_attendanceId)) return _getAmountText->setText("");
     _getAmountText->setText(Locale::getValue(keyOf("ATTENDANCE_NEWBIE.REWARD_AMOUNT_{0}", _attendanceId),
                                              ZUtil::commaNotation(ClaimedTotal(_attendanceId))));
 }
@@ -407,6 +413,9 @@ void PopupAttendance::onActivate(const ParamRef& param) {
 }
 
 void PopupAttendance::BuildCalendar() {
+    // Without a calendar (before the tables are here) only the frame shows.
+    _lastRewardSlot->gameObject().setActive(_model != nullptr);
+    _lastRewardName->setText("");
     if (!_model) return;
     _lastRewardSlot->BuildInfo(
         *ResultItemUtil::MakeResultItem(_model->rewardType, _model->reward_id, _model->reward_value));
