@@ -376,8 +376,8 @@ void installPlayerMainRows() {
                         if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
                             platform::AmbriskManager::Event(platform::AmbriskEventType::Login);
                     }});
-    // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews
     rows.push_back({"player_version_hot_news, player_community_follow", [](J r) {
+                        features::VersionHotNewsDataSet::SetPlayerVersionHotNews(r["player_version_hot_news"]);
                         features::VersionHotNewsDataSet::SetPlayerCommunityFollow(r["player_community_follow"]);
                     }});
     rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J r) {

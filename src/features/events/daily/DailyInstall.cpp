@@ -3,8 +3,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
+#include "features/events/daily/screens/banner/PopupBannerList.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
 #include "features/events/daily/screens/help/PopupHelp.h"
+#include "features/events/daily/screens/news/PageVersionHotNews.h"
 
 namespace features {
 
@@ -30,6 +32,10 @@ void installDaily() {
     ComponentRegistry::add<PopupAttendanceEvent>();
     ComponentRegistry::add<SlotAttendanceReward>();
     ComponentRegistry::add<SlotAttendanceNewbie>();
+    ComponentRegistry::add<PageVersionHotNews>();
+    ComponentRegistry::add<SlotVersionHotNews>();
+    ComponentRegistry::add<PopupBannerList>();
+    ComponentRegistry::add<SlotBanner>();
 }
 
 }  // namespace features
