@@ -43,6 +43,8 @@ void installRanking(Server& server);
 void installGiftShop(Server& server);
 void installRookieKing(Server& server);
 void installBingo(Server& server);
+void installAdvContents(Server& server);
+void installAttendance(Server& server);
 void installArena(Server& server);
 void installRaid(Server& server);
 void installRelics(Server& server);
@@ -77,6 +79,8 @@ void installFeatures(Server& server) {
     installGiftShop(server);
     installRookieKing(server);
     installBingo(server);
+    installAdvContents(server);
+    installAttendance(server);
     installGear(server);
     installPlatform(server);
     installMissionActions(server);

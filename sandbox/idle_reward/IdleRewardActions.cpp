@@ -69,7 +69,8 @@ void baseRewardAdv(Call& call) {
     idle["adv_count"] = intAt(idle, "adv_count") + 1;
     idle["adv_refresh_tick_at"] = call.now() + kAdvTick;
     call.reply["player_idle_reward_base"] = idle;
-    call.reply["player_adv"] = json::object{};
+    call.count("WatchAds");
+    call.reply["player_adv"] = call.state("player_adv");
 }
 
 void baseRewardItem(Call& call) {

@@ -155,7 +155,16 @@ json::object contentsTable() {
     }
     json::object set;
     set["model"] = std::move(rows);
-    set["help"] = json::array{};
+    // The manual's entries, with their related entries; the last one has its own banner.
+    json::array help;
+    const char* links[] = {"2 3", "1 4 5 6 7", "1", "", "2 6", ""};
+    for (int id = 1; id <= 6; ++id) {
+        json::object row{{"id", id},
+                         {"banner_img", id == 6 ? "02Resource/UI/loadImg/banner/ingame_help_banner_1.png" : ""}};
+        row["link_list"] = links[id - 1];
+        help.push_back(std::move(row));
+    }
+    set["help"] = std::move(help);
     addStoryTables(set);
     set["external_source"] =
         json::array{json::object{{"id", 1}, {"language", "chinesesimplified"}, {"link", "https://example.invalid/"}}};

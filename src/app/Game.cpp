@@ -26,11 +26,14 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/Kit.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/devtools/DevtoolsInstall.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -184,6 +187,12 @@ void Game::shutdown() {
     // The islands state and requests, with the automatic income claim that runs once per start.
     features::IslandsLogic::reset();
     features::IslandsDataSet::ClearPlayerSessionData();
+    // The level tower's requests and its claim of the chest's makeup, which also runs once per start.
+    features::LevelTowerLogic::reset();
+    // The event calendar is this start's: the next start loads its own at its first reply.
+    features::EventDataSet::forceReloadEventReady();
+    // A start closed inside a content's lobby had the stage's view turned off; the next start shows its stage.
+    features::CombatMain::stageViewEnable = true;
     // The service gateway's answers and the count towards its next check belong to this start too.
     foundation::ZVManager::reset();
     engine::HttpClient::install(nullptr);

@@ -22,6 +22,8 @@
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -100,13 +102,13 @@ void installModelInitializers() {
     t.set("shop", [](J j) { features::ShopDataSet::InitModel(j); });
     t.set("pick_item", [](J j) { features::PickItemDataSet::InitModel(j); });
     t.set("random_item", [](J j) { features::RandomItemDataSet::InitModel(j); });
-    t.set("attendance", [](J) {});  // TODO(daily): AttendanceDataSet::InitModel
+    t.set("attendance", [](J j) { features::AttendanceDataSet::InitModel(j); });
     t.set("idle_reward", [](J j) { features::IdleRewardDataSet::InitModel(j); });
     t.set("period_mission", [](J j) { features::PeriodMissionDataSet::InitModel(j); });
     t.set("pass", [](J j) { features::PassDataSet::InitModel(j); });
     t.set("refferal", [](J j) { features::RefferalDataSet::InitModel(j); });
     t.set("wasteland", [](J j) { features::WastelandDataSet::InitModel(j); });
-    t.set("adv_contents", [](J) {});  // TODO(daily): AdvContentsDataSet::InitModel
+    t.set("adv_contents", [](J j) { features::AdvContentsDataSet::InitModel(j); });
     t.set("holiday_event", [](J j) { features::HolidayEventDataSet::InitModel(j); });
     t.set("event", [](J j) { features::EventDataSet::InitModel(j); });
     t.set("starry_coast", [](J j) { features::StarryCoastDataSet::InitModel(j); });

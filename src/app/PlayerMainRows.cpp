@@ -20,8 +20,10 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/logic/GiftShopLogic.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/gear/data/AlchemyDataSet.h"
@@ -254,8 +256,8 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CorvaneParts,
                                                            r["corvane_parts_feature_data"]);
                     }});
-    // TODO(daily): AdvContentsDataSet::SetPlayerFortuneWheel
-    rows.push_back({"player_fortune_wheel", [](J) {}});
+    rows.push_back({"player_fortune_wheel",
+                    [](J r) { features::AdvContentsDataSet::SetPlayerFortuneWheel(r["player_fortune_wheel"]); }});
     rows.push_back({"player_holiday_event, player_holiday_event_shop", [](J r) {
                         features::HolidayEventDataSet::SetPlayer(r["player_holiday_event"]);
                         features::HolidayEventDataSet::SetPlayerShop(r["player_holiday_event_shop"]);
@@ -378,15 +380,19 @@ void installPlayerMainRows() {
                         platform::AmbriskManager::SetEventTracking(
                             StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));
                     }});
-    // TODO(daily): AttendanceDataSet::SetPlayerNewbie
-    rows.push_back({"player_attendance_newbie", [](J) {}});
+    rows.push_back({"player_attendance_newbie", [](J r) {
+                        // A login starts the attendance afresh: asked for again at the first home check.
+                        features::AttendanceDataSet::ResetPlayer();
+                        features::AttendanceLogic::clear();
+                        features::AttendanceDataSet::SetPlayerNewbie(r["player_attendance_newbie"]);
+                    }});
     rows.push_back({"none", [](J) { foundation::Lock::end(foundation::LockKey::start_flow); }});
     rows.push_back({"none", [](J) {
                         if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
                             platform::AmbriskManager::Event(platform::AmbriskEventType::Login);
                     }});
-    // TODO(daily): VersionHotNewsDataSet::SetPlayerVersionHotNews
     rows.push_back({"player_version_hot_news, player_community_follow", [](J r) {
+                        features::VersionHotNewsDataSet::SetPlayerVersionHotNews(r["player_version_hot_news"]);
                         features::VersionHotNewsDataSet::SetPlayerCommunityFollow(r["player_community_follow"]);
                     }});
     rows.push_back({"player_pet, player_pet_dungeon, player_pet_shop", [](J r) {

@@ -14,6 +14,7 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/framework/logic/EventRewards.h"
 #include "features/gear/logic/GearRewards.h"
 #include "features/heroes/logic/HeroRewards.h"
@@ -182,7 +183,16 @@ void installRewardReceivers() {
          [](ResultItem&, const engine::Json& bean) { features::PassDataSet::SetPlayerPassSeason(bean); }},
         {T::SkinTicket, PlayerRewards::resources},
         {T::RelationshipExp, PlayerRewards::resources},
-        // TODO(daily): AdsRemove and AdvRemovePeriod.
+        // The ad remover carries the player's whole ad state; a timed removal carries its period, which extends
+        // the removal by as many periods as the line's amount and names the line.
+        {T::AdsRemove, [](ResultItem&, const engine::Json& bean) { features::AdvContentsDataSet::SetPlayerAdv(bean); }},
+        {T::AdvRemovePeriod,
+         [](ResultItem& line, const engine::Json& bean) {
+             if (!bean.isObject()) return;
+             auto period = foundation::Bean::makeBean<features::AdvRemovePeriodModel>(bean);
+             line.reward_id = period->id;
+             features::AdvContentsDataSet::CalcRemoveAdv(*period, line.amount);
+         }},
         {T::Hero, HeroRewards::hero},
         {T::HeroSkin, HeroRewards::heroSkin},
         {T::Corvane,

@@ -113,6 +113,8 @@ TEST(DungeonsJourney, TicketsAreBoughtAndSweptAway) {
     ASSERT_TRUE(driver.until("RewardList", 10).ok);
     EXPECT_EQ(mine()->ticket, tickets + 2);
     ASSERT_TRUE(closeRewards(driver));
+    // The video stamped the card, which shows itself over the mine until it is put away.
+    ASSERT_TRUE(passStampCard(driver));
     shot(driver, "mine-pay");
     UIManager::hide(UI::Type::PayAdv);
     driver.wait(0.5);

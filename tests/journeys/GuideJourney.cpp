@@ -136,6 +136,12 @@ struct GuidedPlayer {
             driver.wait(0.5);
             return;
         }
+        // The first days' calendar, which the back key leaves open: closed with its button.
+        if (active(UI::Type::AttendanceNewbie) && tapOnScreen(driver, "AttendanceNewbie", "_closeBtn").ok) {
+            note("closed the first days' calendar");
+            driver.wait(0.5);
+            return;
+        }
         // A recruitment's reveal waits for a touch.
         if (active(UI::Type::Gacha) && !active(UI::Type::GachaResult) && tapped("_startBtn", "opened the reveal"))
             return;

@@ -88,6 +88,11 @@ TEST(PlayerJourney, AnAdvertRenewsABuffOnceACoolDownAndTheDayAndARestartKeepIt) 
         EXPECT_EQ(textOf(driver, "_atkSpeedBuffSlot", "_advText"), "2/3");
         endAt = PlayerDataSet::GetPlayerBuff(2)->end_at;
         EXPECT_GT(endAt, foundation::TimeControl::getCurrentServerTime());
+        // The advert stamped the card, which shows itself; the back key closes it.
+        ASSERT_TRUE(driver.until("EventStamp").ok);
+        driver.wait(0.5);
+        driver.back();
+        driver.wait(0.5);
 
         ASSERT_TRUE(driver.tap("_advBtn", 1).ok);
         driver.wait(0.5);

@@ -74,7 +74,10 @@ void fightToResult(Driver& driver, int64_t battleId, const BBNumber& hpBefore) {
     EXPECT_LT(raid->remainHp, hpBefore) << "the fight took some of the boss's health";
     auto* result = UIManager::get<PopupBattleResultRaid>(UI::Type::BattleResultRaid);
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->_hpText->plainText(), UIRaidBattleInfo::HpText(*raid)) << "the server's health and share";
+    // A fight that breaks one of the boss's hearts says so in place of the health left.
+    bool broke = D::BattleHeartState == 1 || D::BattleHeartState == 2;
+    EXPECT_EQ(result->_hpText->plainText(), broke ? "0 (0%)" : UIRaidBattleInfo::HpText(*raid))
+        << "the server's health and share";
     EXPECT_TRUE(result->_raidPointSlot->gameObject().activeSelf()) << "the raid points of the fight";
     ASSERT_TAP(driver.tap("_confirm"));
     ASSERT_TRUE(driver.until("Raid", 30).ok);
@@ -254,6 +257,7 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         ASSERT_TRUE(driver.until("RaidSearchResult", 30).ok);
         driver.wait(0.5);
         ASSERT_TAP(tapOnScreen(driver, "RaidSearchResult", "_closeBtn"));
+        ASSERT_TRUE(passStampCard(driver)) << "the advert search stamps the card";
         driver.wait(1);
 
         // The records of every raid taken part in, with a ranking, and the rewards of raids.

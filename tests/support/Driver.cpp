@@ -486,10 +486,30 @@ void Driver::closeDayPopups(double quiet) {
         bool runs = player && !player->name.empty() && player->level >= 2 && !UIManager::isTutorialReturnChk;
         return !runs || (UIManager::idleChecked && !UIManager::isProgressEventChk);
     };
+    // A popup that ignores the back key is closed with its own close button, as a player does.
+    auto closeButtonOfTop = [this]() -> int {
+        auto types = UIManager::shownTypes();
+        for (auto it = types.rbegin(); it != types.rend(); ++it) {
+            auto* row = UIMeta::find(*it);
+            if (!row || row->layer != UI::Layer::Popup) continue;
+            if (row->backButtonType != UI::BackType::None) return -1;
+            auto* screen = row->obj.tryGet();
+            if (!screen) return -1;
+            auto root = screen->path() + "/";
+            for (int n = 0; n < 16; ++n) {
+                auto* close = find("_closeBtn", n);
+                if (!close) break;
+                if (close->path().rfind(root, 0) == 0) return n;
+            }
+            return -1;
+        }
+        return -1;
+    };
     double still = 0;
     for (int i = 0; i < 30 * kFrameRate && still < quiet; i += 3) {
         if (popupShown()) {
-            back();
+            int close = closeButtonOfTop();
+            if (close < 0 || !tap("_closeBtn", close).ok) back();
             still = 0;
         } else {
             frames(3);

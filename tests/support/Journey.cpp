@@ -11,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/TimeControl.h"
@@ -272,6 +273,19 @@ bool closeRewards(Driver& driver) {
         driver.wait(0.3);
     }
     return tapIn(driver, "_closeBtn", "Popup-RewardList").ok;
+}
+
+bool passStampCard(Driver& driver) {
+    if (!driver.until("EventStamp", 10).ok) return false;
+    driver.wait(0.5);
+    auto* card = UIManager::get<features::PopupEventStamp>(UI::Type::EventStamp);
+    if (card && card->canReward()) {
+        if (!tapOnScreen(driver, "EventStamp", "_rewardBtn").ok || !closeRewards(driver)) return false;
+        driver.wait(0.5);
+    }
+    driver.back();
+    driver.wait(0.5);
+    return !UIManager::isActive(UI::Type::EventStamp);
 }
 
 DriverOptions veteranOnStage() {

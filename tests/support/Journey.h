@@ -100,6 +100,9 @@ bool closeErrorPopup(Driver& driver);
 void dismissSystemPopups(Driver& driver);
 /// Waits for the reward list, lets its slots come in and closes it with its button.
 bool closeRewards(Driver& driver);
+/// The stamp card that follows a reward paid with a video: claims a full card (and closes its rewards), then
+/// closes the card with the back key. False when no card came or it stays.
+bool passStampCard(Driver& driver);
 
 /// Opens the storehouse from the stage, turns to its free boxes and opens the last box there that gives `target`,
 /// through its quantity popup, up to the choice of what it gives (ResultItemSelect). False, saying why, at the step

@@ -1,4 +1,5 @@
 #include "features/startup/TitleMain.h"
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -250,7 +251,8 @@ void TitleMain::PreloadBanner() {
         if (!chain->banner_key.empty()) WebBannerManager::ImageLoad(chain->banner_key, nullptr);
     for (auto& season : features::PassDataSet::GetSeasonModelList())
         if (season && !season->banner_url.empty()) WebBannerManager::ImageLoad(season->getImgUrl(), nullptr);
-    // TODO(daily): every version-news row's banner_key, to WebBannerManager::ImageLoad without a callback.
+    for (auto& news : features::VersionHotNewsDataSet::GetModelList())
+        if (!news->banner_key.empty()) WebBannerManager::ImageLoad(news->banner_key, nullptr);
     if (auto constants = features::GachaDataSet::getGachaConstModel();
         constants && !constants->default_banner_image.empty())
         WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + constants->default_banner_image,

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/home/logic/HomeEntryChain.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -29,12 +30,15 @@ protected:
         PlayerDataSet::reset();
         features::ContentsDataSet::clearNewOpenContentsList();
         UIManager::reset();
+        // Today's attendance was asked for already.
+        features::AttendanceDataSet::refreshAt = kNow;
         // The publisher's notice board hands the chain straight back to it.
         UIManager::hooks().eventUpdateCheck = &HomeEntryChain::eventUpdateCheck;
     }
     void TearDown() override {
         UIManager::reset();
         PlayerDataSet::reset();
+        features::AttendanceDataSet::refreshAt = -1;
     }
     static void player(const char* json) { PlayerDataSet::setPlayer(Json::parse(json)); }
 };
@@ -77,6 +81,23 @@ TEST_F(HomeEntryChainTest, StepsRunOncePerRun) {
     TimeControl::setServerTime(kNow + 600);
     HomeEntryChain::eventUpdateCheck();
     EXPECT_EQ(CSave::GetLong(HomeEntryChain::LAST_LOGIN_KEY, 0), kNow) << "the notice step ran only once";
+}
+
+// Attendance comes first, once a game day: while it has not been asked for today the chain goes no further (its
+// reply runs the chain again).
+TEST_F(HomeEntryChainTest, AttendanceComesFirstOnceAGameDay) {
+    player(R"({"player":{"id":1,"name":"Aldric","level":5}})");
+    for (int64_t checkedAt : {int64_t{-1}, int64_t{0}, kNow - 86400}) {
+        UIManager::reset();
+        features::AttendanceDataSet::refreshAt = checkedAt;
+        HomeEntryChain::eventUpdateCheck();
+        EXPECT_FALSE(UIManager::noticeChecked) << checkedAt;
+        EXPECT_TRUE(UIManager::isProgressEventChk) << checkedAt;
+    }
+    UIManager::reset();
+    features::AttendanceDataSet::refreshAt = kNow - 60;
+    HomeEntryChain::eventUpdateCheck();
+    EXPECT_TRUE(UIManager::noticeChecked) << "asked for earlier today";
 }
 
 }  // namespace

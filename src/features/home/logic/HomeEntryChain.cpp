@@ -1,4 +1,6 @@
 #include "features/home/logic/HomeEntryChain.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/LaboratoryLogic.h"
@@ -90,8 +92,12 @@ void lastStep() {
 void HomeEntryChain::eventUpdateCheck() {
     if (!playerMayEnter()) return;
     UIManager::isProgressEventChk = true;
-    // TODO(daily): attendance first: when AttendanceDataSet's refreshAt is not of this game day,
-    // AttendanceLogic::attendancePage with UIManager::onAttendanceAfter, and stop.
+    // Attendance first, once a game day: its popups come before the others, which follow when they end.
+    auto checkedAt = features::AttendanceDataSet::refreshAt;
+    if (checkedAt <= 0 || !foundation::TimeControl::isTodayByGame(checkedAt)) {
+        features::AttendanceLogic::attendancePage([] { UIManager::onAttendanceAfter(); });
+        return;
+    }
     // The summary of the time away clears itself and runs the chain again when it closes.
     if (features::IdleRewardDataSet::offlineRewardData()) {
         UIManager::show(UI::Type::PopupIdleRewardOffline);

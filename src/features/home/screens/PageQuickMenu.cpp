@@ -1,4 +1,8 @@
 #include "features/home/screens/PageQuickMenu.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/logic/AdvContentsLogic.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
@@ -16,6 +20,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -56,16 +61,11 @@ void PageQuickMenu::onCreate() {
     _recommendBtn->onClick.add(*this, [this] { OnClickRecommendBtn(); });
     _helpBtn->onClick.add(*this, [this] { OnClickHelpBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _attendanceBtn->gameObject().setActive(false);
     // The store entry has nothing behind it, so it is not offered.
     _storeBtn->gameObject().setActive(false);
     // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
     // TODO(collections): the collection page.
     _collectionBtn->gameObject().setActive(false);
-    // TODO(daily): AdvContentsLogic::getPlayerAdv and the stamp card.
-    _stampBtn->gameObject().setActive(false);
-    // TODO(daily): the help popup.
-    _helpBtn->gameObject().setActive(false);
     BuildNoticeBtn();
 }
 
@@ -98,8 +98,8 @@ void PageQuickMenu::OnClickResetBtn() {
 void PageQuickMenu::OnClickStoryBtn() { UIManager::show(UI::Type::Story); }
 
 void PageQuickMenu::OnClickStampBtn() {
-    // TODO(daily): AdvContentsLogic::getPlayerAdv, then AfterOnClickStampBtn shows EventStamp with
-    // PopupEventStamp::MakeParam(true).
+    features::AdvContentsLogic::getPlayerAdv(
+        [] { UIManager::show(UI::Type::EventStamp, features::PopupEventStamp::MakeParam(true)); });
 }
 
 void PageQuickMenu::afterMissionPage() { UIManager::show(UI::Type::Mission); }
@@ -111,8 +111,13 @@ void PageQuickMenu::OnClickSoulConvertBtn() {
 void PageQuickMenu::AfterOnClickSoulConvertBtn() { UIManager::show(UI::Type::SoulConversion); }
 
 void PageQuickMenu::OnClickAttendanceBtn() {
-    // TODO(daily): attendancePage when the first home entry has run (UIManager::isFirstInPageChk false) and
-    // refreshAt is not of this game day; otherwise loadPage, then showAttendancePopup.
+    // A new game day since the last check is counted first; its own queue shows what it counted.
+    auto checkedAt = features::AttendanceDataSet::refreshAt;
+    if (!UIManager::isFirstInPageChk && (checkedAt < 1 || !foundation::TimeControl::isTodayByGame(checkedAt))) {
+        features::AttendanceLogic::attendancePage(nullptr);
+        return;
+    }
+    features::AttendanceLogic::loadPage([] { features::AttendanceLogic::showAttendancePopup(); });
 }
 
 void PageQuickMenu::OnClickIntroRewardBtn() {
@@ -129,9 +134,7 @@ void PageQuickMenu::OnClickRecommendBtn() {
     features::RefferalLogic::page([] { UIManager::show(UI::Type::Refferal); });
 }
 
-void PageQuickMenu::OnClickHelpBtn() {
-    // TODO(daily): show Help.
-}
+void PageQuickMenu::OnClickHelpBtn() { UIManager::show(UI::Type::Help); }
 
 void PageQuickMenu::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
 

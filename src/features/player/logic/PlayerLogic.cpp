@@ -1,6 +1,7 @@
 #include "features/player/logic/PlayerLogic.h"
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -132,7 +133,7 @@ void PlayerLogic::GetPlayerBuff(int buffId, std::function<void()> cb) {
 
 void PlayerLogic::AfterGetPlayerBuff(Response& res) {
     PlayerDataSet::SetPlayerBuff(res.json["player_buff"]);
-    // TODO(daily): the advert counters under "player_adv".
+    AdvContentsDataSet::SetPlayerAdv(res.json[PlayerAdv::KEY]);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_playerBuffCb) _playerBuffCb();
     ServerOverlay::hide();

@@ -1,4 +1,6 @@
 #include "features/player/screens/PlayerBuffSlots.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
+#include "foundation/ui/UIManager.h"
 
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -138,7 +140,7 @@ void SlotPlayerBuff::AfterGetPlayerBuff() {
     BuildInfo();
     BuildAdv();
     foundation::MM::pub(foundation::MMKey::PlayerBuffUpdate);
-    // TODO(daily): open the event-stamp popup.
+    UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false));
 }
 
 void SlotPioneerBuff::OnCreate() {

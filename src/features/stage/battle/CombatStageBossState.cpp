@@ -1,4 +1,6 @@
 #include "features/stage/battle/CombatStageBossState.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/screens/attendance/AttendancePopups.h"
 
 #include "engine/camera/CameraRig.h"
 #include "engine/scene/Time.h"
@@ -155,7 +157,13 @@ void CombatStageBossState::AfterLevelUpFinished() {
         } else {
             InAppLogic::checkViewPopup(nullptr);
         }
-        // TODO(daily): the newbie attendance row unlocked at this level.
+        // A calendar of the first days that this level opens shows itself.
+        for (auto& row : AttendanceDataSet::GetNewbieModelList())
+            if (row->unlockType == MissionObjective::PlayerLevelTotal && row->unlock_value == level &&
+                AttendanceDataSet::IsNewbiePassUnlock(row->id)) {
+                UIManager::show(UI::Type::AttendanceNewbie, PopupAttendanceNewbie::MakeParam(row->id));
+                break;
+            }
     });
 }
 

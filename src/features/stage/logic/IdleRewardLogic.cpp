@@ -1,5 +1,6 @@
 #include "features/stage/logic/IdleRewardLogic.h"
 
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -64,7 +65,7 @@ void IdleRewardLogic::BaseRewardAdv(std::function<void()> cb) {
 
 void IdleRewardLogic::AfterBaseRewardAdv(Response& res) {
     IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
-    // TODO(daily): AdvContentsDataSet::SetPlayerAdv with "player_adv".
+    AdvContentsDataSet::SetPlayerAdv(res.json[PlayerAdv::KEY]);
     applyCollection(res);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardAdvCb) _baseRewardAdvCb();

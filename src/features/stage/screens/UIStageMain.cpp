@@ -1,4 +1,8 @@
 #include "features/stage/screens/UIStageMain.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
+#include "features/events/daily/logic/VersionHotNewsLogic.h"
+#include "features/events/daily/screens/news/PageVersionHotNews.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/collections/logic/CollectionLogic.h"
 #include "features/social/friends/data/FriendDataSet.h"
@@ -25,6 +29,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
@@ -183,6 +188,8 @@ void UIStageMain::onCreate() {
     wire(tBtn_GiftShop, &UIStageMain::OnClickGiftShopBtn);
     if (_RookieKingBtn) wire(_RookieKingBtn, &UIStageMain::OnClickRookieKingBtn);
     if (_bingoButton) wire(_bingoButton, &UIStageMain::OnClickBingoBtn);
+    if (_versionHotNewsBtn) wire(_versionHotNewsBtn, &UIStageMain::OnClickVersionHotNewsBtn);
+    if (_fortuneWheelBtn) wire(_fortuneWheelBtn, &UIStageMain::OnClickFortuneWheelBtn);
     _uiObjChat->OnCreate();
     _monsterInfo->Init(*Text_Countdown);
     _uiMission->OnCreate();
@@ -197,8 +204,7 @@ void UIStageMain::onCreate() {
     if (Btn_Farm_harvestTips) wire(Btn_Farm_harvestTips, &UIStageMain::OnClickFarmHarvestTipsBtn);
     features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
     ApplyFarmHarvestTipsStateInternal();
-    // TODO(guild): the guild war pass and its dot. TODO(daily): the version news button with its dot,
-    // the fortune wheel and the second community link.
+    // TODO(guild): the guild war pass and its dot.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -217,6 +223,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildFriendReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
+    BuildFortuneWheelReddot();
     BuildRankingReddot();
     BuildFirstPurchase();
     BuildChainPackageBtn();
@@ -226,6 +233,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildHolidayEvent();
     BuildBingo();
     BuildBingoReddot();
+    BuildVersionHotNewsReddot();
     BuildPeriodMissionReddot();
     BuildBossReddot();
     BuildShareBtn();
@@ -310,9 +318,13 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::RefreshBingoReddot, this);
     sub(MMKey::BingoChange, &UIStageMain::RefreshBingoReddot, this);
+    sub(MMKey::AttendanceNewbieGetReward, &UIStageMain::BuildVersionHotNewsReddot, this);
     sub(MMKey::BingoNextStage, &UIStageMain::RefreshBingoReddot, this);
     sub(MMKey::BingoMissionClear, &UIStageMain::RefreshBingoReddot, this);
     sub(MMKey::BingoAchieveRewardUpdate, &UIStageMain::BuildBingo, this);
+    sub(MMKey::FortuneWheelCompleteRefresh, &UIStageMain::BuildFortuneWheelReddot, this);
+    sub(MMKey::FortuneWheelCompleteAdvRefresh, &UIStageMain::BuildFortuneWheelReddot, this);
+    sub(MMKey::FortuneWheelChange, &UIStageMain::BuildFortuneWheelReddot, this);
     sub(MMKey::PeriodMissionScoreReward, &UIStageMain::RefreshPeriodMissionReddot, this);
     sub(MMKey::EventUpdate, &UIStageMain::BuildEvent, this);
     sub(MMKey::EventMissionUpdate, &UIStageMain::BuildSeasonalEventReddot, this);
@@ -515,8 +527,25 @@ void UIStageMain::OnClickFeedbackBtn() { UIManager::show(UI::Type::PopupReview, 
 void UIStageMain::OnClickTaptapCommunityBtn() { platform::SdkInterface::openTaptapMoment(); }
 
 void UIStageMain::OnClickTaptap2Btn() {
-    // TODO(daily): the version-news row TAPTAP_2_NEWS_ID, an internal link in its time window, from its level, for
-    // the apps it names: its address goes to OpenWebAddress. Until version news is here the button stays hidden.
+    auto row = features::VersionHotNewsDataSet::GetModel(TAPTAP_2_NEWS_ID);
+    if (!row || row->callbackType != features::VersionHotNewsModel::CallbackType::InternalLink || row->data.empty() ||
+        !features::PageVersionHotNews::IsOpen(*row))
+        return;
+    platform::SdkInterface::gotoBrowser(row->data);
+}
+
+void UIStageMain::OnClickVersionHotNewsBtn() {
+    features::VersionHotNewsLogic::VersionHotNewsPage([] { AfterVersionHotNewsPage(); });
+}
+
+void UIStageMain::AfterVersionHotNewsPage() { UIManager::show(UI::Type::VersionHotNews); }
+
+void UIStageMain::BuildVersionHotNewsReddot() {
+    using features::AttendanceDataSet;
+    bool due = false;
+    for (auto& row : AttendanceDataSet::GetNewbieModelList())
+        due = due || (AttendanceDataSet::IsNewbiePassUnlock(row->id) && AttendanceDataSet::CanGetNewbie(row->id));
+    showIf(_versionHotNewsReddot, due);
 }
 
 void UIStageMain::OnClickOptionBtn() { UIManager::show(UI::Type::OptionChina); }
@@ -814,8 +843,7 @@ void UIStageMain::RefreshPeriodMissionReddot() {
 void UIStageMain::BuildShareBtn() {
     bool share = platform::AmbriskManager::IsShare();
     showIf(_taptapCommunityBtn, share);
-    // TODO(daily): the second community link needs the version-news rows; it stays hidden until they are here.
-    showIf(tBtn_Taptap_2, false);
+    showIf(tBtn_Taptap_2, share);
 }
 
 void UIStageMain::BuildFeedbackBtn() {
@@ -836,7 +864,7 @@ void UIStageMain::BuildFirstPurchase() {
     if (!on) return;
     auto first = InAppDataSet::PlayerFirstPurchase();
     showIf(_firstPurchaseReddot, (first && first->CanGetReward()) || InAppDataSet::CanGetRepeatPurchaseReward());
-    // TODO(daily): the version news dot.
+    BuildVersionHotNewsReddot();
 }
 
 void UIStageMain::BuildChainPackageBtn() {
@@ -924,6 +952,10 @@ void UIStageMain::RefreshBingoReddot() {
 
 void UIStageMain::OnClickBingoBtn() { UIManager::show(UI::Type::Bingo); }
 
+void UIStageMain::OnClickFortuneWheelBtn() { UIManager::show(UI::Type::FortuneWheel); }
+
+void UIStageMain::BuildFortuneWheelReddot() { showIf(_fortuneWheelReddot, features::AdvContentsDataSet::CanSpin()); }
+
 void UIStageMain::OnClickRookieKingBtn() {
     features::RookieKingLogic::Entry([] { UIManager::show(UI::Type::PageRookieKingEnter, nullptr, false); });
 }
@@ -984,7 +1016,7 @@ void UIStageMain::BuildDailyTimerComplete() {
     BuildEvent();
     BuildHolidayEvent();
     BuildUIMainMission();
-    // TODO(daily): the version news dot.
+    BuildVersionHotNewsReddot();
     RequestMoneySpentEntry();
     auto newbie = PlayerDataSet::playerNewbie();
     if (newbie && !newbie->is_end) features::PlayerLogic::refreshNewbieRanking(nullptr);

@@ -82,7 +82,12 @@ public:
     VIEW_OPTIONAL(engine::Button, _RookieKingBtn);
     /// The bingo board's entry, with its dot while something on the board or its missions waits.
     VIEW_OPTIONAL(engine::Button, _bingoButton);
+    /// The fortune wheel's entry, with its dot while a spin can be had.
+    VIEW_OPTIONAL(engine::Button, _fortuneWheelBtn);
+    VIEW_OPTIONAL(engine::GameObject, _fortuneWheelReddot);
     VIEW_OPTIONAL(engine::GameObject, _bingoReddot);
+    VIEW_OPTIONAL(engine::Button, _versionHotNewsBtn);
+    VIEW_OPTIONAL(engine::GameObject, _versionHotNewsReddot);
     VIEW_OPTIONAL(engine::GameObject, _rookieKingReddot);
     /// The recommended package's time left; nothing starts its countdown, so it keeps the layout's text.
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
@@ -203,6 +208,9 @@ public:
     /// The contest's hub, after a fresh entry.
     void OnClickRookieKingBtn();
     void OnClickBingoBtn();
+    void OnClickVersionHotNewsBtn();
+    static void AfterVersionHotNewsPage();
+    void OnClickFortuneWheelBtn();
     /// A shortcut that ends at the stage display: only the world map is one.
     void OnClickBtn(UI::Type type);
     /// The returning players' page.
@@ -268,6 +276,8 @@ public:
     /// The bingo entry: hidden once every line of the last board with steps is paid; unchanged without a board.
     void BuildBingo();
     void BuildBingoReddot();
+    void BuildVersionHotNewsReddot();
+    void BuildFortuneWheelReddot();
     /// The bingo dot, then the contest's dot that gathers it.
     void RefreshBingoReddot();
     void BuildRookieKingBtn();

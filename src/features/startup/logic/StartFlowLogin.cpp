@@ -1,4 +1,5 @@
 #include "features/startup/logic/StartFlowLogin.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
@@ -132,7 +133,7 @@ void StartFlowLogin::gameLoginLoaded(const engine::Json& reply) {
 }
 
 void StartFlowLogin::OnDayChange() {
-    // TODO(daily): AttendanceDataSet.refreshAt = 0.
+    features::AttendanceDataSet::refreshAt = 0;
     Log::i("[StartFlowLogin] a new game day");
     features::EventLogic::OnNewDay();
 }

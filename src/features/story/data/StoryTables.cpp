@@ -1,6 +1,7 @@
 #include "features/story/data/StoryTables.h"
 
 #include <charconv>
+#include <sstream>
 
 #include "engine/core/Random.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -94,6 +95,19 @@ engine::Ref<DialogueDirectionModel> DialogueModel::getExitDirectionModel() const
 void DialogueDirectionModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
     directionType = enumAt(json, "direction_type", DirectionType::NONE);
+}
+
+void HelpModel::setdata(const engine::Json& json) {
+    KeptRowBean::setdata(json);
+    linkList.clear();
+    if (!json["link_list"].isText()) return;
+    std::istringstream in{std::string(json["link_list"].text())};
+    std::string word;
+    while (in >> word) {
+        int value = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (ec == std::errc() && end == word.data() + word.size()) linkList.push_back(value);
+    }
 }
 
 std::string HelpModel::getBannerUrl() const {

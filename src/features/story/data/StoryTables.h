@@ -121,7 +121,10 @@ class HelpModel : public KeptRowBean {
 public:
     int id = 0;
     std::string banner_img;
+    /// The related entries, from the ids of "link_list" separated by blanks.
+    std::vector<int> linkList;
     BEAN_FIELDS(id, banner_img)
+    void setdata(const engine::Json& json) override;
     std::string getBannerUrl() const;
 };
 

@@ -137,6 +137,7 @@ void LevelTowerLogic::reset() {
         nullptr;
     magiciteChestPageRequesting = magiciteChestPageShowLoading = false;
     shopBuyRequesting = magiciteChestOpenRequesting = magiciteChestMakeupRequesting = false;
+    chestMakeupAutoClaimStarted = false;
     BattleId = BattleFloor = BattleDurationSeconds = 0;
     LastRewardList.clear();
 }

@@ -1,4 +1,5 @@
 #include "features/rewards/screens/recruit/PageGacha.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 
 #include <any>
 
@@ -255,7 +256,7 @@ void PageGacha::onDeactivate() {
     MM::unsub(MMKey::GachaSelect, this, &PageGacha::OnGachaSelect);
     MM::unsub(MMKey::GachaDirectionFinish, this, &PageGacha::AfterGachaDirectionFinish);
     MM::unsub(MMKey::GachaSkipToggleChange, this, &PageGacha::OnSkipToggleChange);
-    // TODO(daily): AttendanceLogic::attendanceNextDay.
+    AttendanceLogic::attendanceNextDay();
 }
 
 void PageGacha::onBack() {

@@ -1,4 +1,6 @@
 #include "features/rewards/screens/recruit/PageGachaResult.h"
+#include "features/events/daily/logic/AdvContentsLogic.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include "engine/animation/Tween.h"
 #include "engine/render/Canvas.h"
@@ -409,7 +411,8 @@ void PageGachaResult::onDeactivate() {
     _currentGachaResult = _gachaResultList.end();
     _closeCb = nullptr;
     if (_isAdv) {
-        // TODO(daily): refresh the advertisement state (AdvContentsLogic::getPlayerAdv), then the stamp popup.
+        AdvContentsLogic::getPlayerAdv(
+            [] { UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false)); });
     }
     foundation::SoundManager::SetGachaResultState(false);
     _isHundred = false;

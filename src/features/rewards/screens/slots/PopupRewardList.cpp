@@ -1,4 +1,5 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ void PopupRewardList::onDeactivate() {
     UIBase::onDeactivate();
     _closeBtn->gameObject().setActive(false);
     if (!_isLateResponse && _isAdv) {
-        // TODO(daily): the advertisement stamp popup (EventStamp, is_view false) opens here.
+        UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false));
     }
     _isAdv = false;
 }

@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "features/companions/data/FamiliarTables.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/platform/ads/AdsManager.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -405,7 +406,8 @@ void PageRaidSearchResult::onDeactivate() {
     UIBase::onDeactivate();
     if (auto* clips = _anim->getComponent<engine::ClipAnimation>()) clips->stop();
     _sequentialPlay->setChildActive(false);
-    // TODO(daily): after an advert search the advert stamp card (EventStamp, not yet viewed) opens here.
+    if (_isAdv) UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false));
+    _isAdv = false;
 }
 
 }  // namespace features

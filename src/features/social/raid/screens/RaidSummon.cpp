@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/daily/screens/adv/AdvContentsPopups.h"
 #include "features/platform/ads/AdsManager.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/raid/logic/RaidLogic.h"
@@ -423,7 +424,7 @@ void PopupRaidLevel::AfterAds() {
 void PopupRaidLevel::AfterAdvSummon() {
     int tier = CurrentTier(), level = CurrentLevel;
     UIManager::hide(*this);
-    // TODO(daily): the advert stamp card (EventStamp, not yet viewed) opens here.
+    UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false));
     MM::pub(MMKey::RaidSummon);
     if (auto p = PlayerRaid()) SaveSummonInfo(p->season_id, tier, level);
 }

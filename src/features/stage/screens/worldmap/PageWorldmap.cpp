@@ -1,4 +1,5 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
+#include "features/events/daily/logic/AttendanceLogic.h"
 
 #include <sstream>
 
@@ -106,7 +107,7 @@ void PageWorldmap::onDeactivate() {
     if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
     _cloudCoroutine = {};
     while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.size() - 1);
-    // TODO(daily): AttendanceLogic::attendanceNextDay opens a new day's attendance when one is due.
+    features::AttendanceLogic::attendanceNextDay();
     _contentPlay->gameObject().setActive(false);
 }
 

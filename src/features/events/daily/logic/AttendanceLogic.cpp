@@ -1,0 +1,159 @@
+#include "features/events/daily/logic/AttendanceLogic.h"
+
+#include <string>
+
+#include "engine/routines/Routine.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
+#include "features/events/daily/screens/attendance/AttendancePopups.h"
+#include "features/missions/data/MissionDataSet.h"
+#include "features/platform/sdk/PluginManager.h"
+#include "features/social/mail/data/MailDataSet.h"
+#include "features/startup/UIMain.h"
+#include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Lock;
+using foundation::LockKey;
+using foundation::Log;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+using foundation::TimeControl;
+
+namespace {
+
+void run(const std::function<void()>& cb) {
+    if (cb) cb();
+}
+
+engine::Routine waitForTheFlow() {
+    co_await engine::whileTrue([] { return Lock::onLock(LockKey::AttendanceFlow); });
+}
+
+/// The calendars the server has just counted, then the calendars of the first days with a day to claim.
+engine::Routine startUpQueue(std::function<void()> done) {
+    Log::i("[AttendanceLogic] attendance starts");
+    auto name =
+        AttendanceLogic::attendanceEventName(MissionDataSet::getMissionTotalCount(MissionObjective::Attendance));
+    if (!name.empty()) platform::PluginManager::LogEvent(name, false);
+    for (auto& row : AttendanceDataSet::getPlayerAttendanceList()) {
+        if (!row->is_processed) continue;
+        auto model = AttendanceDataSet::getAttendanceModel(row->attendance_id);
+        if (!model) continue;
+        Lock::start(LockKey::AttendanceFlow);
+        UIManager::show(UI::Type::AttendanceNew, PopupAttendanceNew::MakeParam(model, true));
+        co_await waitForTheFlow();
+    }
+    for (auto& model : AttendanceDataSet::GetNewbieModelList()) {
+        if (!AttendanceDataSet::IsNewbiePassUnlock(model->id) ||
+            !TimeControl::nowIsWithIn(model->start_at, model->end_at) || !AttendanceDataSet::CanGetNewbie(model->id))
+            continue;
+        Lock::start(LockKey::AttendanceFlow);
+        UIManager::show(UI::Type::AttendanceNewbie, PopupAttendanceNewbie::MakeParam(model->id));
+        co_await waitForTheFlow();
+    }
+    run(done);
+    ServerOverlay::hide();
+    Log::i("[AttendanceLogic] attendance ends");
+}
+
+bool shownInTheMenu(const AttendanceModel& model, const PlayerAttendance& row) {
+    switch (model.type) {
+        case AttendanceType::Newbie:
+            return AttendanceDataSet::IsPlayerNewbie();
+        case AttendanceType::Normal:
+            return !AttendanceDataSet::IsPlayerNewbie();
+        case AttendanceType::Event:
+            return TimeControl::getRemainTime(model.start_at) < 0 && TimeControl::getRemainTime(model.end_at) >= 1;
+        case AttendanceType::Target:
+            return TimeControl::getRemainTime(row.end_at) >= 1;
+    }
+    return false;
+}
+
+/// The player's current calendars, without their claim.
+engine::Routine menuQueue() {
+    for (auto& row : AttendanceDataSet::getPlayerAttendanceList()) {
+        auto model = AttendanceDataSet::getAttendanceModel(row->attendance_id);
+        if (model && shownInTheMenu(*model, *row)) {
+            Lock::start(LockKey::AttendanceFlow);
+            UIManager::show(UI::Type::AttendanceNew, PopupAttendanceNew::MakeParam(model, false));
+        }
+        co_await waitForTheFlow();
+    }
+    ServerOverlay::hide();
+}
+
+void startOnTheGame(engine::Routine routine) {
+    if (auto* game = startup::GameMain::instance) game->startRoutine(std::move(routine));
+}
+
+}  // namespace
+
+std::string AttendanceLogic::attendanceEventName(int64_t count) {
+    if ((count >= 1 && count <= 7) || count == 10 || count == 14) return "attendance_" + std::to_string(count);
+    return {};
+}
+
+void AttendanceLogic::attendancePage(std::function<void()> cb) {
+    pageCb = std::move(cb);
+    ServerOverlay::send("attendance/page", &AttendanceLogic::afterAttendancePageResponse);
+}
+
+void AttendanceLogic::afterAttendancePageResponse(Response& res) {
+    AttendanceDataSet::initAndUpdateAttendance(res.json);
+    ResultItemUtil::setResultItemList(res.json);
+    MissionDataSet::SetCanClearViewList(res, true);
+    MailDataSet::SetExistNewMail(res.json);
+    if (res.json["is_processed"].isBool() && res.json["is_processed"].asBool() && startup::GameMain::instance) {
+        checkAttendancePopup();
+        return;
+    }
+    run(pageCb);
+    ServerOverlay::hide();
+}
+
+void AttendanceLogic::loadPage(std::function<void()> cb) {
+    loadCb = std::move(cb);
+    ServerOverlay::send("attendance/load", &AttendanceLogic::afterLoadAttendancePageResponce);
+}
+
+void AttendanceLogic::afterLoadAttendancePageResponce(Response& res) {
+    AttendanceDataSet::initAndUpdateAttendance(res.json);
+    run(loadCb);
+    ServerOverlay::hide();
+}
+
+void AttendanceLogic::ProcNewbie(int attendanceId, std::function<void(const Lines&)> cb) {
+    _procNewbieCb = std::move(cb);
+    ServerOverlay::send("attendance/proc_newbie", &AttendanceLogic::AfterProcNewbie, {{"attendance_id", attendanceId}});
+}
+
+void AttendanceLogic::AfterProcNewbie(Response& res) {
+    AttendanceDataSet::SetPlayerNewbie(res.json["player_attendance_newbie"]);
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(Lines{});
+    auto merged = ResultItemUtil::MergeResultItemList(gained);
+    if (_procNewbieCb) _procNewbieCb(merged);
+    ServerOverlay::hide();
+}
+
+void AttendanceLogic::checkAttendancePopup() { startOnTheGame(startUpQueue(pageCb)); }
+
+void AttendanceLogic::showAttendancePopup() { startOnTheGame(menuQueue()); }
+
+void AttendanceLogic::attendanceNextDay() {
+    if (!UIManager::isFirstInPageChk && AttendanceDataSet::refreshAt < 1) attendancePage(nullptr);
+}
+
+void AttendanceLogic::clear() {
+    pageCb = nullptr;
+    loadCb = nullptr;
+    _procNewbieCb = nullptr;
+}
+
+}  // namespace features

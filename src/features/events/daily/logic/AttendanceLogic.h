@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "foundation/core/ResultItem.h"
+#include "foundation/session/Comm.h"
+
+namespace features {
+
+/// The attendance requests and the two queues of calendar popups: the one after the server has counted a new day,
+/// and the one behind the quick menu's button. Each queue shows one popup at a time.
+class AttendanceLogic {
+public:
+    using Lines = std::vector<foundation::ResultItemRef>;
+    /// Asks the server to count today; the reply's counted calendars open one after another, then `cb` runs.
+    static void attendancePage(std::function<void()> cb);
+    /// The player's rows, counting nothing.
+    static void loadPage(std::function<void()> cb);
+    /// Claims the next day of a calendar of the first days.
+    static void ProcNewbie(int attendanceId, std::function<void(const Lines&)> cb);
+    static void checkAttendancePopup();
+    static void showAttendancePopup();
+    /// After a new game day, once the home popups have run, the day's attendance is asked for again.
+    static void attendanceNextDay();
+
+    static void afterAttendancePageResponse(foundation::Response& res);
+    static void afterLoadAttendancePageResponce(foundation::Response& res);
+    static void AfterProcNewbie(foundation::Response& res);
+    /// The event logged for an attendance count, empty for counts that log nothing.
+    static std::string attendanceEventName(int64_t count);
+    static void clear();
+
+private:
+    static inline std::function<void()> pageCb, loadCb;
+    static inline std::function<void(const Lines&)> _procNewbieCb;
+};
+
+}  // namespace features

@@ -1,0 +1,57 @@
+// The daily contents on the servers: the wheel's free spins, then a video spin with its cooldown that stamps the
+// card, the full card's reward, and the bingo board's openings, lines and steps.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+class DailySandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        auto opts = options();
+        opts.account = "veteran";
+        open(opts);
+        signIn();
+    }
+};
+
+TEST_F(DailySandboxTest, WheelSpinsFreeThenByVideoAndEveryVideoStampsTheCard) {
+    auto main = post("/game/player/main");
+    ASSERT_EQ(main.status, 200);
+    ASSERT_TRUE(main.response().contains("player_fortune_wheel"));
+    EXPECT_EQ(intAt(main.at("player_adv"), "stamp_count"), 9);
+    EXPECT_EQ(post("/game/adv_contents/fortune_wheel", {{"type", "Adv"}}).status, 200) << "ad spins need no free one";
+    for (int spin = 0; spin < 2; ++spin)
+        ASSERT_EQ(post("/game/adv_contents/fortune_wheel", {{"type", "Free"}}).status, 200);
+    EXPECT_EQ(post("/game/adv_contents/fortune_wheel", {{"type", "Free"}}).status, 406) << "two free spins a day";
+    auto cooling = post("/game/adv_contents/fortune_wheel", {{"type", "Adv"}});
+    EXPECT_EQ(cooling.status, 406) << "the cooldown after a video spin";
+    auto account = stored();
+    EXPECT_EQ(intAt(account.at("player_adv").as_object(), "stamp_count"), 10);
+    auto reward = post("/game/adv_contents/get_reward");
+    ASSERT_EQ(reward.status, 200);
+    EXPECT_EQ(intAt(reward.at("player_adv"), "stamp_count"), 0);
+    EXPECT_EQ(post("/game/adv_contents/get_reward").status, 406) << "a card that is not full";
+}
+
+TEST_F(DailySandboxTest, BingoOpeningsPayLinesAndStepsAndTheNextBoardWaitsForEveryStep) {
+    // The veteran has cells 0, 1 and 5 open and three openings.
+    ASSERT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "1"}}).status, 406) << "an opened cell";
+    ASSERT_EQ(post("/game/bingo/bingo_achieve_open").status, 406) << "no line yet";
+    ASSERT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "2"}}).status, 200);
+    auto opened = post("/game/bingo/bingo_open", {{"obj_id", "3"}});
+    ASSERT_EQ(opened.status, 200);
+    EXPECT_EQ(textAt(opened.at("player_bingo"), "obj_opened"), "0 1 2 3 5");
+    EXPECT_EQ(intAt(opened.at("player_bingo"), "total_bingo"), 1);
+    ASSERT_EQ(post("/game/bingo/bingo_achieve_open").status, 200);
+    EXPECT_EQ(post("/game/bingo/next_stage").status, 406) << "nine steps still to claim";
+    ASSERT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "4"}}).status, 200);
+    EXPECT_EQ(post("/game/bingo/bingo_open", {{"obj_id", "6"}}).status, 406) << "no openings left";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
