@@ -561,6 +561,7 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
     driver.wait(0.5);
     EXPECT_TRUE(page->tFarmCrop_Bubble->IsHaveCropBubbleVisible());
     EXPECT_FALSE(page->tFarmCrop_Bubble->tBtn_shovel->gameObject().activeSelf()) << "no shovel on a friend's farm";
+    shot(driver, "farm-bubble");
     int used = FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0;
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
     driver.wait(1);

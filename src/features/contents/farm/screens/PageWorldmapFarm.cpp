@@ -467,8 +467,13 @@ void PageWorldmapFarm::RefreshFarmViewMode() {
     }
     if (hisGroup) hisGroup->setActive(_isVisitingOtherFarm);
     if (Btn_homeFarm) Btn_homeFarm->gameObject().setActive(_isVisitingOtherFarm);
+    // The privilege card and the seed bag over a land serve the own farm only.
+    if (Btn_farmPrivilege) Btn_farmPrivilege->gameObject().setActive(!_isVisitingOtherFarm);
     RefreshVisitOwnerProfileUI();
-    if (tFarmCrop_Bubble) tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
+    if (tFarmCrop_Bubble) {
+        tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
+        tFarmCrop_Bubble->Btn_warehouse->gameObject().setActive(!_isVisitingOtherFarm);
+    }
     for (auto* land : tFarmFarmlands) {
         land->SetMatureHarvestEnabled(!_isVisitingOtherFarm);
         land->SetMatureStealEnabled(_isVisitingOtherFarm);
@@ -728,6 +733,11 @@ void placeBubbleOver(engine::GameObject& bubble, engine::GameObject& land, float
     float bw = b->fixedWidth() > 0 ? b->fixedWidth() : b->rect().w;
     float bh = b->fixedHeight() > 0 ? b->fixedHeight() : b->rect().h;
     float halfW = bw / 2, halfH = bh / 2, w = parent->rect().w, h = parent->rect().h;
+    // A bubble that would leave the scenery on its side of the land opens on the other side instead.
+    if (y + halfH > h || y - halfH < 0) {
+        float mirrored = (landRect.y + landRect.h / 2 - area.y) / scale + offsetY;
+        if (mirrored + halfH <= h && mirrored - halfH >= 0) y = mirrored;
+    }
     x = w > 2 * halfW ? std::clamp(x, halfW, w - halfW) : w / 2;
     y = h > 2 * halfH ? std::clamp(y, halfH, h - halfH) : h / 2;
     b->setAnchors({0, 0}, {0, 0});
