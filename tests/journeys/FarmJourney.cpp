@@ -564,7 +564,15 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
     shot(driver, "farm-bubble");
     int used = FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0;
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
-    driver.wait(1);
+    auto* watered = page->tFarmFarmlands[static_cast<size_t>(growing - 1)];
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return watered->Obj_AssistAnims->gameObject().activeSelf(); }, 3))
+        << "the land shows the watering";
+    driver.wait(0.4);
+    shot(driver, "farm-water");
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return !watered->Obj_AssistAnims->gameObject().activeSelf(); }, 3))
+        << "and puts it away when it ends";
     ASSERT_NE(FarmDataSet::AssistDaily(), nullptr);
     EXPECT_EQ(FarmDataSet::AssistDaily()->help_water_used, used + 1) << "a watering as help is counted";
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);

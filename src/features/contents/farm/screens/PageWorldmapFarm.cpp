@@ -8,6 +8,7 @@
 #include <climits>
 #include <set>
 
+#include "engine/animation/SkeletonData.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
@@ -26,6 +27,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/friends/logic/FriendLogic.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -323,6 +325,11 @@ void PageWorldmapFarm::onCreate() {
                                [this] { OnClickWarehouseFromBubble(); });
         tFarmCrop_Bubble->gameObject().setActive(false);
     }
+    // Every land pours its help with the same figure.
+    auto assist = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(AssistFigureKey);
+    if (!assist) foundation::Log::w("[PageWorldmapFarm] no help figure ", AssistFigureKey);
+    for (auto* land : tFarmFarmlands)
+        if (assist && land->Obj_AssistAnims) land->Obj_AssistAnims->setSkeletonData(assist);
     for (size_t i = 0; i < tFarmFarmlands.size(); ++i)
         tFarmFarmlands[i]->Init(
             static_cast<int>(i), [this](FarmFarmland& l) { OnClickFarmland(l); },
