@@ -644,3 +644,26 @@ TEST(FarmJourney, ANewPlayerMeetsTheFarmLockedAndThenItsOwnSmallFarm) {
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
 }
+
+// The farm's atlas refused on the way in: the refusal is shown, the loading cover comes down, the farm stays shut
+// and the world map plays on; the next tap opens the farm.
+TEST(FarmJourney, ARefusedAtlasOnTheWayInLeavesTheWorldMapPlayable) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap", 10).ok);
+    driver.wait(0.5);
+    driver.fail("farm/atlas_page", 500);
+    ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+    driver.wait(2);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is shown";
+    driver.wait(1);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left over the game";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap));
+    ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+    EXPECT_TRUE(driver.until("PageWorldmapFarm", 20).ok) << "the farm opens at the next tap";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
