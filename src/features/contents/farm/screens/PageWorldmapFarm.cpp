@@ -337,7 +337,8 @@ void PageWorldmapFarm::onCreate() {
             [this](FarmFarmland& l) { OnStealFarmland(l); });
     RefreshFarmViewMode();
     RefreshFarmlandUnlockState();
-    for (auto* fill : {imgPlant_cd.get(), imgGain_cd.get(), imgManure_cd.get(), imgWater_cd.get(), imgThief_cd.get()})
+    for (auto* fill : {imgPlant_cd.get(), imgGain_cd.get(), imgManure_cd.get(), imgWater_cd.get(),
+                       imgThief_cd ? imgThief_cd.get() : nullptr})
         if (fill) fill->setFillAmount(0);
     _buffTimer = std::make_unique<foundation::RemainTimer>();
     _buffTimer->setTickCallback([this] {
@@ -1140,7 +1141,7 @@ void PageWorldmapFarm::OnClickStealAll() {
     if (owner < 1) return;
     auto lands = FarmStealUtil::BuildBatchStealLandIndexes(owner);
     if (lands.empty()) return;
-    StartBatchCooldown(_thiefCd, imgThief_cd.get());
+    StartBatchCooldown(_thiefCd, imgThief_cd ? imgThief_cd.get() : nullptr);
     FarmLogic::StealFruit(lands, owner, [this] {
         PlayStealSuccessEffects();
         RefreshFarmlandCropState();
