@@ -120,6 +120,23 @@ TEST(UniversalCollectionJourney, AShipRaisedToThreeStarsLendsAttackAndKeepsItOve
         ASSERT_NE(any, nullptr);
         EXPECT_EQ(any->GetSelectedLocalMode(), 2);
         shot(driver, "collection-privacy-module");
+        // A failed save keeps the popup and the setting, and tells no success.
+        auto held = D::GetPrivacyDetail();
+        auto savedShown = [&] {
+            std::string tree = driver.tree(), saved = foundation::Locale::get("UNIVERSAL_COLLECTION.PRIVACY_SAVED");
+            size_t n = 0;
+            for (size_t at = tree.find(saved); at != std::string::npos; at = tree.find(saved, at + 1)) ++n;
+            return n;
+        };
+        size_t savedBefore = savedShown();
+        driver.fail("universal_collection/privacy_set", 500);
+        ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "saveBtn").ok);
+        driver.wait(1);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::PopupCollectAnyPrivacy));
+        EXPECT_EQ(D::GetPrivacyDetail(), held);
+        EXPECT_EQ(savedShown(), savedBefore) << "no success shown for a failed save";
+        ASSERT_TRUE(closeErrorPopup(driver));
+        driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "PopupCollectAnyPrivacy", "saveBtn").ok);
         driver.wait(1);
         dismissSystemPopups(driver);
