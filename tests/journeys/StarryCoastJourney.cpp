@@ -153,8 +153,26 @@ TEST(StarryCoastJourney, TheVeteranDigsFindsAPieceFiresTheGunAndKeepsItAfterARes
         EXPECT_EQ(D::Player->coast_gun, 1);
         EXPECT_EQ(digsLeft(), digs) << "the gun spares the digs";
         EXPECT_TRUE(StarryCoastMain::Instance()->isCoastGunState) << "the gun stays aimed";
+
+        // A shot and a dig the servers drop: a popup each, nothing spent, and the board answers the next tap.
+        auto spare = plainTile();
+        ASSERT_TRUE(spare);
+        driver.fail("starry_coast/coast_gun", 500);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped shot is told";
+        EXPECT_FALSE(StarryCoastMain::Instance()->tileTouchLock) << "the board is free again";
+        EXPECT_EQ(D::Player->coast_gun, 1);
         ASSERT_TAP(driver.tap("_gunBtn"));
         EXPECT_FALSE(StarryCoastMain::Instance()->isCoastGunState);
+        int shovelsBefore = shovels();
+        driver.fail("starry_coast/select_tile", 500);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped dig is told";
+        EXPECT_FALSE(StarryCoastMain::Instance()->tileTouchLock);
+        EXPECT_EQ(shovels(), shovelsBefore);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        driver.wait(1.5);
+        EXPECT_EQ(shovels(), shovelsBefore - 1) << "the next tap digs";
         shovelsAfter = shovels();
         digsAfter = digsLeft();
         piecesAfter = piecesFound();
