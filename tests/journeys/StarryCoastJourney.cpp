@@ -10,6 +10,7 @@
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
 #include "features/contents/starry_coast/screens/StarryCoastScreens.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -152,8 +153,26 @@ TEST(StarryCoastJourney, TheVeteranDigsFindsAPieceFiresTheGunAndKeepsItAfterARes
         EXPECT_EQ(D::Player->coast_gun, 1);
         EXPECT_EQ(digsLeft(), digs) << "the gun spares the digs";
         EXPECT_TRUE(StarryCoastMain::Instance()->isCoastGunState) << "the gun stays aimed";
+
+        // A shot and a dig the servers drop: a popup each, nothing spent, and the board answers the next tap.
+        auto spare = plainTile();
+        ASSERT_TRUE(spare);
+        driver.fail("starry_coast/coast_gun", 500);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped shot is told";
+        EXPECT_FALSE(StarryCoastMain::Instance()->tileTouchLock) << "the board is free again";
+        EXPECT_EQ(D::Player->coast_gun, 1);
         ASSERT_TAP(driver.tap("_gunBtn"));
         EXPECT_FALSE(StarryCoastMain::Instance()->isCoastGunState);
+        int shovelsBefore = shovels();
+        driver.fail("starry_coast/select_tile", 500);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        EXPECT_TRUE(closeErrorPopup(driver)) << "the dropped dig is told";
+        EXPECT_FALSE(StarryCoastMain::Instance()->tileTouchLock);
+        EXPECT_EQ(shovels(), shovelsBefore);
+        ASSERT_TAP(driver.tap(tileName(*spare)));
+        driver.wait(1.5);
+        EXPECT_EQ(shovels(), shovelsBefore - 1) << "the next tap digs";
         shovelsAfter = shovels();
         digsAfter = digsLeft();
         piecesAfter = piecesFound();
@@ -248,5 +267,30 @@ TEST(StarryCoastJourney, AMapIsChangedDugOutAndFinishedWhichOpensTheNextMaps) {
     driver.wait(3);
     ASSERT_TAP(tapUnder(driver, "_closeBtn", "Popup-RewardList", 0, 0.4));
     ASSERT_TRUE(driver.until("StarryCoastLevel", 5).ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty());
+}
+
+TEST(StarryCoastJourney, ALockedCoastAsksForItsPageAndAnswersWithTheLockToast) {
+    TempFolder dir("coast-locked-journey");
+    auto options = returningAtTitle();
+    options.dataDir = dir.string();
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_TAP(driver.tap("_worldmapBtn"));
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast));
+    EXPECT_EQ(text(driver, "_starryCoast/_lockInfoText"), ContentsDataSet::GetLockMessage(ContentsType::StarryCoast));
+    int asked = driver.sent("game/starry_coast/page").count;
+    ASSERT_TAP(driver.tap("_starryCoast/_btn"));
+    driver.wait(0.5);
+    EXPECT_EQ(driver.sent("game/starry_coast/page").count, asked + 1) << "the page is asked for even while locked";
+    EXPECT_NE(driver.tree().find(ContentsDataSet::GetLockToastMessage(ContentsType::StarryCoast)), std::string::npos);
+    driver.wait(2);
+    EXPECT_EQ(StarryCoastMain::Instance(), nullptr) << "the coast stays closed";
+    EXPECT_TRUE(ContentsDataSet::IsWorldmapContentsAccess(ContentsType::StarryCoast)) << "the visit is recorded";
     EXPECT_TRUE(driver.unexpectedErrors().empty());
 }
