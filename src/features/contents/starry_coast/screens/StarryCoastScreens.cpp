@@ -8,6 +8,7 @@
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/contents/starry_coast/scene/StarryCoastMain.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
@@ -100,8 +101,8 @@ void ObjWorldmapStarryCoast::BuildTicket() {
 
 void ObjWorldmapStarryCoast::OnClickBtn() {
     ObjWorldmapContents::OnClickBtn();
-    // TODO(daily): AttendanceDataSet's refresh time back to 0, so the next new-day check asks for the attendance
-    // page again.
+    // The next new-day check after a visit to the coast asks for the attendance page again.
+    AttendanceDataSet::refreshAt = 0;
     StarryCoastLogic::Page([] { EnterStarryCoast(); });
 }
 
