@@ -49,6 +49,8 @@ void installArena(Server& server);
 void installRaid(Server& server);
 void installRelics(Server& server);
 void installStarryCoast(Server& server);
+void installCollections(Server& server);
+void installUniversalCollection(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -94,6 +96,8 @@ void installFeatures(Server& server) {
     installRaid(server);
     installRelics(server);
     installStarryCoast(server);
+    installCollections(server);
+    installUniversalCollection(server);
     installChat(server);
 }
 

@@ -367,7 +367,10 @@ void start(Call& call) {
     call.reply["target_training"] = json::array{};
     call.reply["target_captain_equipment"] = json::array{};
     call.reply["target_equipment_collection"] = json::array{};
-    call.reply["target_relic"] = json::array{};
+    // Every rival has restored one relic, whose share of health counts for its whole side.
+    json::object relic{{"relic_id", 201}, {"is_restore", true}};
+    for (int i = 1; i <= 5; ++i) relic["piece_" + std::to_string(i)] = true;
+    call.reply["target_relic"] = json::array{relic};
 }
 
 void end(Call& call) {

@@ -3,6 +3,7 @@
 // own lists.
 #include <algorithm>
 
+#include "guild/GuildRules.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -137,10 +138,16 @@ std::string textOf(Call& call, const char* field) {
     return text;
 }
 
-void sendStampLine(Call& call, int64_t channel) {
+/// The stamp the player sends, which must be one of theirs.
+int64_t ownedStamp(Call& call) {
     int64_t stamp = call.integer("stamp_id");
     auto owned = " " + textAt(call.state("player_chat_stamp"), "chat_stamp_list") + " ";
     if (owned.find(" " + std::to_string(stamp) + " ") == std::string::npos) call.refuse(406, "not_have_stamp");
+    return stamp;
+}
+
+void sendStampLine(Call& call, int64_t channel) {
+    int64_t stamp = ownedStamp(call);
     say(call, channel,
         json::object{{"message", ""}, {"action_type", "Stamp"}, {"target_name_1", std::to_string(stamp)}});
 }
@@ -154,6 +161,16 @@ void block(Call& call, int64_t id) {
     bool already = std::any_of(list.begin(), list.end(), [id](auto& v) { return intAt(v.as_object(), "id") == id; });
     if (!already) list.push_back(json::object{{"id", id}, {"name", rival->name}});
     call.reply["player_name_view_list"] = list;
+}
+
+// ---- the guild's chat: the board of the player's own guild, named by the guild and the member the session is
+
+json::object& myGuildBoardRecord(Call& call) {
+    if (call.integer("player_id") != intAt(call.state("player"), "id")) call.refuse(406, "not_guild_member");
+    json::object* record = myGuildRecord(call);
+    if (!record || call.integer("guild_id") != intAt(record->at("guild").as_object(), "id"))
+        call.refuse(406, "not_guild_member");
+    return *record;
 }
 
 }  // namespace
@@ -217,6 +234,21 @@ void installChat(Server& server) {
         } else {
             call.text("key");
         }
+    });
+    server.on("chat/guild_chat_list", [](Call& call) {
+        auto& record = myGuildBoardRecord(call);
+        call.flagOr("is_new", false);
+        call.reply["message_all"] = guildBoardOf(record);
+    });
+    server.on("chat/send_guild_chat", [](Call& call) {
+        auto& record = myGuildBoardRecord(call);
+        tellGuild(call, record, "Message", json::object{{"message", textOf(call, "msg")}});
+        call.reply["message_all"] = guildBoardOf(record);
+    });
+    server.on("chat/send_guild_chat_stamp", [](Call& call) {
+        auto& record = myGuildBoardRecord(call);
+        tellGuild(call, record, "Stamp", json::object{{"target_name_1", std::to_string(ownedStamp(call))}});
+        call.reply["message_all"] = guildBoardOf(record);
     });
     server.on("chat/block", [](Call& call) { block(call, call.integer("blocked_player_id")); });
     server.on("chat/unblock", [](Call& call) {

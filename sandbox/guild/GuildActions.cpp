@@ -78,6 +78,7 @@ void joinRecord(Call& call, json::object& record, const char* role) {
     me["attendance_at"] = 0;
     me["teamwork_count"] = kGuildTeamworkJoins;
     me["lobby_state_id"] = 0;
+    tellGuild(call, record, "Join", json::object{{"target_name_1", textAt(call.state("player"), "name")}});
     // Requests to other guilds end with the join.
     for (auto& g : arrayAt(call.notes(), "guild_world")) {
         auto& requests = g.as_object().at("requests").as_array();
@@ -532,6 +533,8 @@ void makeTeamwork(Call& call) {
                           {"data", std::to_string(intAt(me, "player_id")) + ",0,0"},
                           {"expire", false}};
     record.at("teamworks").as_array().push_back(teamwork);
+    tellGuild(call, record, "Teamwork",
+              json::object{{"target_name_1", textAt(me, "player_name")}, {"teamwork_id", id}});
     me["teamwork_create_at"] = call.now() + kGuildTeamworkWait;
     call.grant("GuildContribution", 0, Amount(30));
     replyGuild(call);

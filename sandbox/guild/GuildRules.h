@@ -38,6 +38,12 @@ json::object* myGuildRecord(Call& call);
 json::object& myMemberRow(Call& call);
 /// Copies the player's guild to the account keys that the client reads, or removes them without a guild.
 void publishGuild(Call& call);
+/// Adds a line by the player to the guild's chat board: a member's line or stamp, or a guild event. `fields` gives
+/// what the kind carries (message, target names, teamwork id); the board keeps its newest lines.
+void tellGuild(Call& call, json::object& record, const char* action, json::object fields);
+/// The guild's chat board, made empty for a guild that never had one.
+json::array& guildBoardOf(json::object& record);
+
 /// The reply keys of the player's guild: "guild", "player_guild", "guild_member_list", "guild_research".
 void replyGuild(Call& call);
 

@@ -255,6 +255,31 @@ json::object veteranGuild(int64_t vetId, int64_t now) {
     teamworks.push_back(teamworkRow(2, 100, vet, std::to_string(vetId) + "," + id(3) + ",0", now - 3000, false));
     teamworks.push_back(teamworkRow(3, 100, member(4), id(4) + "," + id(5) + "," + id(6), now - 5000, false));
     teamworks.push_back(teamworkRow(4, 100, member(7), id(7) + ",0,0", now - 6 * 3600, true));
+    // The guild's chat: events, members' lines and stamps, an open and an ended teamwork, the veteran's own line
+    // and a line whose markup must show as typed.
+    auto line = [&](int64_t n, const json::object& who, const char* action, json::object more) {
+        json::object out{{"chat_id", 5000 + n},
+                         {"player_id", who.at("player_id")},
+                         {"player_name", who.at("player_name")},
+                         {"tag_id", 0},
+                         {"message", ""},
+                         {"create_at", now - 3600 + 300 * n},
+                         {"target_name_1", ""},
+                         {"target_name_2", ""},
+                         {"teamwork_id", 0},
+                         {"action_type", action}};
+        for (auto& kv : more) out[kv.key()] = kv.value();
+        return out;
+    };
+    record["board"] = json::array{
+        line(1, member(8), "Join", {{"target_name_1", member(8).at("player_name")}}),
+        line(2, member(7), "Teamwork", {{"target_name_1", member(7).at("player_name")}, {"teamwork_id", 4}}),
+        line(3, member(2), "Message", {{"message", "Torch is lit, hit the boss now!"}}),
+        line(4, member(3), "Stamp", {{"target_name_1", "2"}}),
+        line(5, vet, "GuildBossWin", {{"target_name_1", "3"}}),
+        line(6, member(2), "Teamwork", {{"target_name_1", member(2).at("player_name")}, {"teamwork_id", 1}}),
+        line(7, member(5), "Message", {{"message", "<b>not bold</b>, just typed"}}),
+        line(8, vet, "Message", {{"message", "Good work everyone, two grades to go."}})};
     record["research"] = json::array{
         json::object{{"guild_id", 100}, {"research_id", 5}, {"level", 2}, {"exp", 40}},
         json::object{{"guild_id", 100}, {"research_id", 6}, {"level", 1}, {"exp", 0}},
@@ -385,6 +410,31 @@ void publishGuild(Call& call) {
     account["guild_research"] = record->at("research");
     player["guild_id"] = intAt(guild, "id");
     player["guild_name"] = textAt(guild, "name");
+}
+
+json::array& guildBoardOf(json::object& record) {
+    if (!record.contains("board")) record["board"] = json::array{};
+    return record.at("board").as_array();
+}
+
+void tellGuild(Call& call, json::object& record, const char* action, json::object fields) {
+    constexpr size_t kBoardLines = 50;
+    auto& board = guildBoardOf(record);
+    auto& player = call.state("player");
+    int64_t last = board.empty() ? 5000 : intAt(board.back().as_object(), "chat_id");
+    json::object line{{"chat_id", last + 1},
+                      {"player_id", intAt(player, "id")},
+                      {"player_name", textAt(player, "name")},
+                      {"tag_id", intAt(player, "tag_id", 1)},
+                      {"message", ""},
+                      {"create_at", call.now()},
+                      {"target_name_1", ""},
+                      {"target_name_2", ""},
+                      {"teamwork_id", 0},
+                      {"action_type", action}};
+    for (auto& kv : fields) line[kv.key()] = kv.value();
+    board.push_back(std::move(line));
+    while (board.size() > kBoardLines) board.erase(board.begin());
 }
 
 void replyGuild(Call& call) {

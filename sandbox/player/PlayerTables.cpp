@@ -117,6 +117,8 @@ constexpr Special kSpecial[] = {
     {"PartySlot6", "Stage", 228, true},
     // The level tower opens with the adventurer's level, which the veteran has long passed.
     {"LevelTower", "Level", 30},
+    // The universal collection opens with the adventurer's level, as the profile compares it; the veteran is past it.
+    {"Collection", "Level", 40, true},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "arena/ArenaRules.h"
 #include "companions/CompanionRules.h"
+#include "friends/OtherCaptains.h"
 #include "server/Sandbox.h"
 
 namespace sandbox {
@@ -273,6 +274,28 @@ void rivalRaids(Call& call) {
     }
 }
 
+/// A raid of the player's first friend, open to the player's help, when no friend has one running: the friends list
+/// has one to show and to join.
+void friendRaid(Call& call) {
+    auto& friends = call.list("friend");
+    if (friends.empty() || !friends.front().is_object()) return;
+    int64_t summoner = intAt(friends.front().as_object(), "friend_id");
+    for (auto& r : raids(call))
+        if (intAt(r.as_object(), "summon_player_id") == summoner && !ended(r.as_object(), call.now())) return;
+    auto& notes = call.notes();
+    int64_t round = intAt(notes, "raid_friend_round");
+    notes["raid_friend_round"] = round + 1;
+    auto raid = newRaid(kFirstRivalRaid + 5000 + round, summoner, 2, 8, 2, call.now() + 3600 * 8);
+    raid["can_assist"] = true;
+    raid["season_id"] = intAt(season(call.now()), "id");
+    Amount hp = big(raid["max_hp"]);
+    raid["remain_hp"] = Amount(hp.value() * 0.7).text();
+    raids(call).push_back(std::move(raid));
+    auto& e = makeEntry(call, summoner, raids(call).back().as_object());
+    e["remain_battle_count"] = 0;
+    e["damage"] = Amount(hp.value() * 0.3).text();
+}
+
 json::object memberView(Call& call, int64_t playerId) {
     if (playerId == myId(call)) {
         auto& me = call.state("player");
@@ -285,7 +308,7 @@ json::object memberView(Call& call, int64_t playerId) {
                             {"captain_view", look}};
     }
     return json::object{{"player_id", playerId},
-                        {"player_name", rivalName(playerId)},
+                        {"player_name", isOther(playerId) ? nameOf(playerId) : rivalName(playerId)},
                         {"player_level", rivalLevel(playerId)},
                         {"tag", playerId % 2},
                         {"captain_view", rivalLook(playerId)}};
@@ -707,6 +730,7 @@ void installRaid(Server& server) {
             call.reply["player_raid"] = raidState(call);
         } else if (action == "friend/friend_page") {
             // The raids the player's friends summoned, and the player's part in raids.
+            friendRaid(call);
             json::array theirs, mine;
             for (auto& r : raids(call)) {
                 int64_t summoner = intAt(r.as_object(), "summon_player_id");

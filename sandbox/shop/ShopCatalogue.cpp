@@ -188,6 +188,13 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("islands_pass_bundle", 8800);
     c.product(3014, "Pass", "inapp_pass_growth", "PassIslands", 668, 1);
     c.entry(668, "NONE", 3014, "islands_pass_bundle", 1, 9);
+    // The relationship pass's gold track of each content, sold from the relationship pass alone.
+    for (int content = 1; content <= 3; ++content) {
+        std::string key = "relationship_pass_" + std::to_string(content);
+        c.sell(key, 3000);
+        c.product(3014 + content, "Pass", "inapp_pass_growth", "PassRelationship", content, 1);
+        c.entry(662 + content, "NONE", 3014 + content, key, 1, 9 + content);
+    }
 
     // The limited tab: a personal window that opens with the player's counter, and one of its own.
     c.sell("offer_timed", 3000);

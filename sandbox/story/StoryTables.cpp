@@ -77,7 +77,7 @@ struct Step {
     int speaker, face;
 };
 
-constexpr int kTutorials[] = {1, 2, 3, 5, 6, 8, 9, 13, 15, 16, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28};
+constexpr int kTutorials[] = {1, 2, 3, 5, 6, 8, 9, 13, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28};
 
 constexpr Step kSteps[] = {
     {1, 1, "TopRight", false, false, 1001, 1},    {1, 2, "BottomLeft", true, true, 1001, 2},
@@ -92,7 +92,8 @@ constexpr Step kSteps[] = {
     {15, 2, "BottomLeft", true, false, 1001, 2},  {16, 1, "TopLeft", false, false, 1001, 1},
     {16, 2, "BottomRight", true, false, 1001, 2}, {17, 1, "TopRight", false, false, 1001, 1},
     {17, 2, "BottomLeft", true, false, 1001, 3},  {18, 1, "TopLeft", false, false, 1001, 1},
-    {18, 2, "BottomRight", true, false, 1001, 2}, {20, 1, "TopLeft", false, false, 1001, 1},
+    {18, 2, "BottomRight", true, false, 1001, 2}, {19, 1, "BottomLeft", false, false, 1001, 1},
+    {19, 2, "TopRight", true, false, 1001, 2},    {20, 1, "TopLeft", false, false, 1001, 1},
     {20, 2, "BottomRight", true, false, 1001, 2}, {21, 1, "TopRight", false, false, 1001, 1},
     {21, 2, "BottomLeft", true, false, 1001, 2},  {22, 1, "TopRight", false, false, 1001, 1},
     {22, 2, "BottomLeft", true, false, 1001, 2},  {24, 1, "TopLeft", false, false, 1001, 1},

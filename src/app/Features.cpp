@@ -23,6 +23,8 @@
 #include "features/shop/ShopInstall.h"
 #include "features/social/CommunityInstall.h"
 #include "features/social/arena/ArenaInstall.h"
+#include "features/social/collections/CollectionsInstall.h"
+#include "features/social/collections/universal/UniversalCollectionInstall.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild_boss/GuildBossInstall.h"
 #include "features/social/raid/RaidInstall.h"
@@ -68,6 +70,8 @@ constexpr Install kFeatures[] = {
     &features::installArena,
     &features::installRaid,
     &features::installStarryCoast,
+    &features::installCollections,
+    &features::installUniversalCollection,
 };
 // clang-format on
 }  // namespace

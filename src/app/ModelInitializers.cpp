@@ -47,6 +47,8 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -90,7 +92,7 @@ void installModelInitializers() {
     t.set("equipment", [](J j) { features::EquipmentDataSet::initModel(j); });
     t.set("alchemy", [](J j) { features::AlchemyDataSet::InitModel(j); });
     t.set("fly_island", [](J j) { features::FlyIslandDataSet::initModel(j); });
-    t.set("collection", [](J) {});  // TODO(collections): CollectionDataSet::initModel
+    t.set("collection", [](J j) { features::CollectionDataSet::initModel(j); });
     t.set("contents", [](J j) { features::ContentsDataSet::initModel(j); });
     t.set("soul_dungeon", [](J j) { features::SoulDungeonDataSet::initModel(j); });
     t.set("mission", [](J j) { features::MissionDataSet::InitModel(j); });
@@ -127,7 +129,7 @@ void installModelInitializers() {
     t.set("ambrisk", [](J json) { platform::AmbriskDataSet::InitModel(json); });
     t.set("privilege", [](J j) { features::PrivilegeDataSet::initModel(j); });
     t.set("gift_shop", [](J j) { features::GiftShopDataSet::InitModel(j); });
-    t.set("universal_collection", [](J) {});  // TODO(collections): UniversalCollectionDataSet::InitModel
+    t.set("universal_collection", [](J j) { features::UniversalCollectionDataSet::InitModel(j); });
     t.set("rookie_king", [](J j) { features::RookieKingDataSet::initModel(j); });
     t.set("islands", [](J j) { features::IslandsDataSet::InitModel(j); });
     t.set("money_spent", [](J j) { features::MoneySpentDataSet::InitModel(j); });

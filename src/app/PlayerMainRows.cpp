@@ -44,6 +44,9 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
+#include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
@@ -76,7 +79,10 @@ void installPlayerMainRows() {
     rows.push_back({"none", [](J) { features::GiftShopDataSet::ClearEntry(); }});
     // What the chat heard in the session before (its boards, notices and blocks) is not this login's.
     rows.push_back({"none", [](J) { features::ChatDataSet::clear(); }});
-    // TODO(collections): UniversalCollectionDataSet::ClearMain
+    rows.push_back({"none", [](J) {
+                        features::UniversalCollectionDataSet::ClearMain();
+                        features::UniversalCollectionLogic::reset();
+                    }});
     rows.push_back({"none", [](J) { features::FarmDataSet::ClearPlayerFarmPage(); }});
     rows.push_back({"none", [](J) { features::PickRandomItemDataSet::Init(); }});
     rows.push_back({"none", [](J) {
@@ -288,22 +294,31 @@ void installPlayerMainRows() {
                         features::HeroDataSet::SetPlayerSoulLink(r["player_soul_link"]);
                         features::HeroDataSet::SetPlayerSoulLinkMember(r["player_soul_link_member"]);
                     }});
-    // TODO(collections): CollectionDataSet::SetPlayerRelationship, SetPlayerRelationshipExp,
-    // SetPlayerRelationshipPassList, SetRelationshipPassIconVisible
     rows.push_back(
         {"player_relationship, player_relationship_exp, player_relationship_pass, relationship_pass_icon_visible",
-         [](J) {}});
-    // TODO(collections): CollectionDataSet::SetRelationshipPassClear; when the reply has no
-    // "has_relationship_pass_clear", then also RefreshRelationshipPassClearLocal
-    rows.push_back({"has_relationship_pass_clear", [](J) {}});
-    // TODO(collections): UniversalCollectionDataSet::ApplyPlayerMain
+         [](J r) {
+             features::CollectionDataSet::SetPlayerRelationshipLogin(r["player_relationship"]);
+             features::CollectionDataSet::SetPlayerRelationshipExp(r["player_relationship_exp"]);
+             features::CollectionDataSet::SetPlayerRelationshipPassList(r["player_relationship_pass"]);
+             if (r["relationship_pass_icon_visible"].isBool())
+                 features::CollectionDataSet::SetRelationshipPassIconVisible(
+                     r["relationship_pass_icon_visible"].asBool());
+         }});
+    rows.push_back({"has_relationship_pass_clear", [](J r) {
+                        if (r.contains("has_relationship_pass_clear"))
+                            features::CollectionDataSet::SetRelationshipPassClear(r);
+                        else
+                            features::CollectionDataSet::RefreshRelationshipPassClearLocal();
+                    }});
     rows.push_back(
         {"has_universal_collection_clear, has_universal_collection_box, has_universal_collection_achieve, "
          "universal_collection_module_list, universal_collection_main",
-         [](J) {}});
-    // TODO(collections): when ContentsDataSet::IsContentsUnlock(Collection),
-    // UniversalCollectionLogic::RefreshBonusDetail (sends "universal_collection/bonus_detail", not awaited)
-    rows.push_back({"none", [](J) {}});
+         [](J r) { features::UniversalCollectionDataSet::ApplyPlayerMain(r); }});
+    // The heroes' collection attack bonus comes in its own reply, not awaited.
+    rows.push_back({"none", [](J) {
+                        if (features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Collection))
+                            features::UniversalCollectionLogic::RefreshBonusDetail(nullptr);
+                    }});
     rows.push_back(
         {"player_captain_preset, player_captain_trait, player_captain_awaken_battle, "
          "player_captain_awaken_battle_stage",

@@ -21,6 +21,7 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/logic/PlayerRewards.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -65,6 +66,10 @@ void islandsWallet(ResultItem&, const engine::Json& bean) {
     if (!bean.isObject()) return;
     features::IslandsDataSet::MergeWallet(bean);
     if (bean["player_islands_wallet"].isObject()) features::IslandsDataSet::MergeWallet(bean["player_islands_wallet"]);
+}
+
+void universalCollection(ResultItem&, const engine::Json& bean) {
+    features::UniversalCollectionDataSet::ApplyMainPatch(bean);
 }
 
 }  // namespace
@@ -150,7 +155,10 @@ void installRewardReceivers() {
          }},
         {T::AbyssTicket,
          [](ResultItem&, const engine::Json& bean) { features::AbyssDungeonDataSet::SetPlayerAbyss(bean); }},
-        // TODO(collections): UniversePoints, CollectionValue, CollectorExperience.
+        // A collection line's bean is the collection's new state.
+        {T::UniversePoints, universalCollection},
+        {T::CollectionValue, universalCollection},
+        {T::CollectorExperience, universalCollection},
         // An islands currency line patches the islands wallet with its bean, then with the bean's nested wallet.
         {T::IslHealPill, islandsWallet},
         {T::IslUndyingItem, islandsWallet},

@@ -286,10 +286,16 @@ TEST(AbyssJourney, ARuneBoxHoldsBackItsLockedRuneAndHandsOverAnOpenOne) {
     });
     ASSERT_GE(open, 0);
     takeRequestsOf(driver, "storehouse/use_pick_item");
+    auto held = [] {
+        auto rune = AbyssDungeonDataSet::GetPlayerAbyssRune(2);
+        return rune ? rune->count : 0;
+    };
+    int before = held();
     ASSERT_TRUE(driver.tap("_thisBtn", open).ok);
     EXPECT_EQ(select->CurrentState()->CurrentId, 2);
     ASSERT_TRUE(driver.tap("Popup-ResultItemSelect/_selectBtn").ok);
     ASSERT_TRUE(closeRewards(driver)) << "the chosen rune comes in the reward list";
     EXPECT_EQ(takeRequestsOf(driver, "storehouse/use_pick_item"), 1);
+    EXPECT_GT(held(), before) << "the bag counts the chosen rune";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -561,9 +561,18 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
     driver.wait(0.5);
     EXPECT_TRUE(page->tFarmCrop_Bubble->IsHaveCropBubbleVisible());
     EXPECT_FALSE(page->tFarmCrop_Bubble->tBtn_shovel->gameObject().activeSelf()) << "no shovel on a friend's farm";
+    shot(driver, "farm-bubble");
     int used = FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0;
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
-    driver.wait(1);
+    auto* watered = page->tFarmFarmlands[static_cast<size_t>(growing - 1)];
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return watered->Obj_AssistAnims->gameObject().activeSelf(); }, 3))
+        << "the land shows the watering";
+    driver.wait(0.4);
+    shot(driver, "farm-water");
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return !watered->Obj_AssistAnims->gameObject().activeSelf(); }, 3))
+        << "and puts it away when it ends";
     ASSERT_NE(FarmDataSet::AssistDaily(), nullptr);
     EXPECT_EQ(FarmDataSet::AssistDaily()->help_water_used, used + 1) << "a watering as help is counted";
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);
@@ -634,4 +643,27 @@ TEST(FarmJourney, ANewPlayerMeetsTheFarmLockedAndThenItsOwnSmallFarm) {
         shot(driver, "farm-new");
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
+}
+
+// The farm's atlas refused on the way in: the refusal is shown, the loading cover comes down, the farm stays shut
+// and the world map plays on; the next tap opens the farm.
+TEST(FarmJourney, ARefusedAtlasOnTheWayInLeavesTheWorldMapPlayable) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap", 10).ok);
+    driver.wait(0.5);
+    driver.fail("farm/atlas_page", 500);
+    ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+    driver.wait(2);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is shown";
+    driver.wait(1);
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left over the game";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+    EXPECT_TRUE(UIManager::isActive(UI::Type::Worldmap));
+    ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+    EXPECT_TRUE(driver.until("PageWorldmapFarm", 20).ok) << "the farm opens at the next tap";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -106,6 +106,10 @@ TEST(GuildBossJourney, TheVeteranMeetsTheBossAndLightsTheTorch) {
         EXPECT_EQ(p->_needPurifyText->plainText(), " / 10");
         EXPECT_EQ(p->_ticketText->plainText(), "2 / 2");
         EXPECT_EQ(p->_torchTimeText->plainText(), "");
+        EXPECT_EQ(
+            p->_uiChat->_contentText->plainText(),
+            foundation::Locale::getValue("CHAT.STAGE_CHAT_MSG", "Aldric", "Good work everyone, two grades to go."))
+            << "the ticker shows the guild's newest line";
 
         // The boss's screens: the grades with the members' purifications, the rewards, the skills.
         ASSERT_TRUE(tapOnScreen(driver, "GuildBoss", "_bossInfoBtn").ok);
@@ -393,6 +397,26 @@ int percentShown(Driver& driver) {
 }
 
 }  // namespace
+
+// A cash boss end reply that comes while its lateness is being handled still leaves the fight for the page.
+TEST(GuildBossJourney, ALateCashBossEndReplyLeavesTheFightForThePage) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.delay("guild_cash_boss/battle_end", 20);
+    ASSERT_NO_FATAL_FAILURE(enterCashBoss(driver));
+    ASSERT_TRUE(tapOnScreen(driver, "GuildBossMasonry", "tBtn_Battle").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(driver.until("GuildBossBattleMain", 40).ok);
+    bool back = waitUntil(
+        driver,
+        [] { return UIManager::isActive(UI::Type::GuildBossMasonry) && !foundation::LoadingManager::GetNowLoading(); },
+        150);
+    EXPECT_TRUE(back) << "the page comes back";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::GuildBossBattleMain));
+    EXPECT_EQ(CombatMain::gameMode(), GameMode::Stage);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
 
 // The veteran's crystal giant stands at level 3 with 40 % of its health left while another member fights it. Its
 // popups tell the rule, the rewards of every level and the guild's fights. A fight takes up the 40 % and wears it

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/Label.h"
+#include "features/social/chat/screens/ChatRows.h"
+#include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/data/GuildMissionDataSet.h"
 #include "features/social/guild/screens/GuildLobby.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/PageGuildMain.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -56,6 +60,39 @@ bool lobbyEntered(Driver& driver) {
             return lobby && lobby->isEntered() && !foundation::LoadingManager::GetNowLoading();
         },
         20);
+}
+
+/// From the title to the guild page's chat tab, with the day's attendance closed if it is listed.
+bool toGuildChat(Driver& driver, std::string* why) {
+    if (!enterHome(driver, why)) return false;
+    if (!tapPast(driver, "_guildBtn").ok || !lobbyEntered(driver)) {
+        *why = "the guild page did not open";
+        return false;
+    }
+    closeRewards(driver);
+    takeRequestsOf(driver, "");
+    if (!driver.tap("toggleChat").ok) {
+        *why = "no chat tab";
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+PageChatGuild* guildChatPanel() {
+    auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+    return page ? &*page->_chatPanel : nullptr;
+}
+
+/// Whether a shown row of the guild's chat reads this text as the player sees it.
+bool rowReads(Driver& driver, const std::string& where, const std::string& text) {
+    for (int k = 0;; ++k) {
+        int at = nthIn(driver, "_contentText", where, k);
+        if (at < 0) return false;
+        auto* o = driver.find("_contentText", at);
+        auto* l = o ? o->getComponent<engine::Label>() : nullptr;
+        if (l && o->activeInHierarchy() && l->plainText() == text) return true;
+    }
 }
 
 PanelGuildMember* memberPanel() {
@@ -269,4 +306,70 @@ TEST(GuildJourney, TheMasterRunsTheGuildFromItsMainPage) {
     TAP(driver, "Page-GuildMain/_closeBtn");
     UNTIL(driver, "Home");
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+}
+
+// The guild's chat as the master meets it: the guild page's chat tab lists the members' lines, stamps and the
+// guild's events (an ended teamwork is not offered), a line goes out, the open teamwork's shortcut leads to the
+// teamwork tab; the chat page has a guild tab whose stamps go to the guild; after a restart the line is still there.
+TEST(GuildJourney, TheMasterTalksInTheGuildChat) {
+    TempFolder dir("guild-chat-journey");
+    auto options = veteranAtTitleIn(dir);
+    const std::string mine = "Ships ready at dawn <i>";
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(toGuildChat(driver, &why)) << why;
+        EXPECT_EQ(takeRequestsOf(driver, "chat/guild_chat_list"), 1) << "the tab loads the guild's lines";
+        auto* panel = guildChatPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->rows().size(), 7u) << "eight lines, the ended teamwork left out";
+        EXPECT_TRUE(rowReads(driver, "_chatPanel", "<b>not bold</b>, just typed")) << "a line shows as typed";
+        EXPECT_TRUE(
+            rowReads(driver, "_chatPanel", foundation::Locale::getValue("GUILDBOSS.BOARD_PURIFY_SUCCESS", "3")));
+        shot(driver, "guild-chat-panel");
+
+        TAP(driver, "_chatPanel/_inputField");
+        ASSERT_TRUE(driver.type(mine).ok);
+        TAP(driver, "_chatPanel/_chatBtn");
+        driver.wait(1);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/send_guild_chat"), 1);
+        ASSERT_FALSE(GuildDataSet::getGuildBoardList().empty());
+        EXPECT_EQ(GuildDataSet::getGuildBoardList().back()->message, mine);
+        EXPECT_TRUE(rowReads(driver, "_chatPanel", mine));
+        // One reload comes ten seconds after the tab opened, and no more.
+        driver.wait(25);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/guild_chat_list"), 1) << "one reload per opening";
+
+        int shortcut = nthWhere<SlotChatTeamwork>(driver, "_shortcutBtn", [](SlotChatTeamwork&) { return true; });
+        ASSERT_GE(shortcut, 0) << "the open teamwork is offered";
+        TAP(driver, "_shortcutBtn", shortcut);
+        driver.wait(1);
+        auto* page = dynamic_cast<PageGuildMain*>(UIManager::get(UI::Type::GuildMain));
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->toggleTeamworkBoard->isOn()) << "the shortcut leads to the teamworks";
+
+        TAP(driver, "Page-GuildMain/_closeBtn");
+        UNTIL(driver, "Home");
+        ASSERT_TRUE(tapPast(driver, "_chatBtn").ok);
+        UNTIL(driver, "Chat");
+        TAP(driver, "Page-Chat/_guildToggle");
+        driver.wait(1);
+        EXPECT_GE(takeRequestsOf(driver, "chat/guild_chat_list"), 1);
+        EXPECT_TRUE(rowReads(driver, "_guildObj", mine)) << "the chat page's guild tab shows the same lines";
+        TAP(driver, "_guildObj/_stampBtn");
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_thisBtn", "_guildObj").ok);
+        driver.wait(1);
+        EXPECT_EQ(takeRequestsOf(driver, "chat/send_guild_chat_stamp"), 1);
+        EXPECT_EQ(GuildDataSet::getGuildBoardList().back()->action_type, GuildBoard::ActionType::Stamp);
+        shot(driver, "guild-chat-tab");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(toGuildChat(driver, &why)) << why;
+        EXPECT_TRUE(rowReads(driver, "_chatPanel", mine)) << "the guild kept the line";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << e;
+    }
 }

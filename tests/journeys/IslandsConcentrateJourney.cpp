@@ -125,6 +125,29 @@ PageIslandConcentrateCollect* collection() {
     return UIManager::get<PageIslandConcentrateCollect>(UI::Type::PageIslandConcentrateCollect);
 }
 
+TEST(IslandsConcentrateJourney, TheFullUpgradeRaisesAStarAsFarAsTheStonesPayOneLevelAtATime) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+    ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
+    driver.wait(0.3);
+    ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
+    ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
+    driver.wait(0.5);
+    // Ten stones at two a level: five levels, from 4 to 9.
+    int stones = D::Wallet()->isl_meteor_stone_1;
+    ASSERT_EQ(stones, 10);
+    ASSERT_TRUE(tapIn(driver, "Btn_fullUp", "PopupIslandConcentrateDeTail").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(waitUntil(driver, [] { return D::GetConcentrateHero(kHero)->GetStarLevel(kStar) == 9; }, 10));
+    auto* popup = UIManager::get<PopupIslandConcentrateDetail>(UI::Type::PopupIslandConcentrateDetail);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(waitUntil(driver, [&] { return !popup->isUpgrading(); }, 5));
+    EXPECT_EQ(D::Wallet()->isl_meteor_stone_1, 0);
+    EXPECT_EQ(popup->remainingBatchCount(), 0);
+    EXPECT_EQ(levelText(), levelPair(9));
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
 TEST(IslandsConcentrateJourney, ACardIsClaimedFromTheCollectionAndKeepsItsLevelAfterARestart) {
     TempFolder dir("islands-journey-collect");
     auto options = veteranAtTitleIn(dir);

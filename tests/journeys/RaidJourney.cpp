@@ -273,6 +273,12 @@ TEST(RaidJourney, FightsSummonsCollectionsAssistsAndSearchesSurviveARestart) {
         driver.wait(0.5);
         ASSERT_TAP(tapOnScreen(driver, "RaidRewardInfo", "_closeBtn"));
         driver.wait(0.5);
+        // The familiar button opens the familiars of the raid party.
+        ASSERT_TAP(driver.tap("_familiarBtn/_thisBtn"));
+        ASSERT_TRUE(driver.until("FamiliarList").ok);
+        driver.wait(0.5);
+        ASSERT_TAP(tapUnder(driver, "_closeBtn", "Popup-FamiliarList", 0, 0.4));
+        driver.wait(0.5);
         stonesAfter = stones();
         pointsAfter = D::PlayerRaid->accumulate_raid_point;
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

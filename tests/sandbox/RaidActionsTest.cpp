@@ -100,5 +100,16 @@ TEST_F(RaidSandboxTest, CollectionsSearchesAndSweepsKeepTheirConditions) {
     EXPECT_EQ(intAt(raidState(), "other_battle_count"), 5) << "the day's last rewarded assist";
 }
 
+TEST_F(RaidSandboxTest, TheFriendsPageShowsTheFirstFriendsRaidOpenToHelpOnce) {
+    auto page = post("/game/friend/friend_page");
+    ASSERT_EQ(page.status, 200);
+    auto& raids = page.response().at("raid_battle_info_friend").as_array();
+    ASSERT_EQ(raids.size(), 1u);
+    EXPECT_EQ(intAt(raids[0].as_object(), "summon_player_id"), 5001) << "the veteran's first friend";
+    EXPECT_TRUE(raids[0].as_object().at("can_assist").as_bool());
+    auto again = post("/game/friend/friend_page");
+    EXPECT_EQ(again.response().at("raid_battle_info_friend").as_array().size(), 1u) << "one running raid, not two";
+}
+
 }  // namespace
 }  // namespace sandbox_testing

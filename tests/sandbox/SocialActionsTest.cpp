@@ -1,6 +1,6 @@
 // The social actions of the servers act only on what the caller holds: their own mails, friends and requests, the
-// channel they are in, stamps they own, players they blocked, and a referral they may still make or claim. A
-// refusal changes nothing.
+// channel they are in and their own guild's chat, stamps they own, players they blocked, and a referral they may
+// still make or claim. A refusal changes nothing.
 #include "SandboxFixture.h"
 
 namespace sandbox_testing {
@@ -79,6 +79,36 @@ TEST_F(SocialSandboxTest, ChatSpeaksOnTheCallersChannelWithOwnedStampsAndUnblock
     EXPECT_EQ(post("/game/chat/change_chat_channel", {{"change_channel_id", "0"}}).status, 406);
     EXPECT_EQ(post("/game/chat/send_chat", {{"chat_channel_id", channel}, {"msg", "hi"}}).status, 200);
     EXPECT_EQ(post("/game/chat/send_chat_stamp", {{"chat_channel_id", channel}, {"stamp_id", "2"}}).status, 200);
+}
+
+TEST_F(SocialSandboxTest, TheGuildChatIsOnlyTheCallersOwnGuildAsThemselves) {
+    auto me = std::to_string(playerId());
+    struct Case {
+        const char* guild;
+        std::string player;
+    } refused[] = {{"101", me}, {"100", "30002"}, {"0", me}};
+    for (auto& c : refused) {
+        EXPECT_EQ(post("/game/chat/guild_chat_list", {{"guild_id", c.guild}, {"player_id", c.player}}).status, 406)
+            << c.guild << " as " << c.player;
+        EXPECT_EQ(
+            post("/game/chat/send_guild_chat", {{"guild_id", c.guild}, {"player_id", c.player}, {"msg", "hi"}}).status,
+            406);
+    }
+    EXPECT_EQ(
+        post("/game/chat/send_guild_chat_stamp", {{"guild_id", "100"}, {"player_id", me}, {"stamp_id", "6"}}).status,
+        406)
+        << "a stamp not owned";
+    EXPECT_EQ(post("/game/chat/send_guild_chat", {{"guild_id", "100"}, {"player_id", me}, {"msg", "  "}}).status, 406)
+        << "nothing to say";
+    auto sent = post("/game/chat/send_guild_chat", {{"guild_id", "100"}, {"player_id", me}, {"msg", "hi all"}});
+    ASSERT_EQ(sent.status, 200);
+    auto& lines = sent.response().at("message_all").as_array();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(textAt(lines.back().as_object(), "message"), "hi all");
+    EXPECT_EQ(intAt(lines.back().as_object(), "player_id"), playerId());
+    auto listed = post("/game/chat/guild_chat_list", {{"guild_id", "100"}, {"player_id", me}, {"is_new", "False"}});
+    ASSERT_EQ(listed.status, 200);
+    EXPECT_EQ(listed.response().at("message_all").as_array().size(), lines.size()) << "the line was kept";
 }
 
 TEST_F(SocialSandboxTest, AReferrerIsNamedOnceAndTiersAreClaimedInTurnWhenReached) {

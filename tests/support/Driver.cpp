@@ -605,7 +605,7 @@ std::optional<engine::Vec2> pressPoint(GameObject& o, std::string& why) {
             why = o.name() + " lies off the screen";
             return std::nullopt;
         }
-        if (auto* hit = engine::EventSystem::hit(c)) {
+        if (auto* hit = engine::EventSystem::hit(c); hit && hit->getComponentInParent<engine::Canvas>()) {
             why = o.name() + " is covered by " + hit->path();
             return std::nullopt;
         }

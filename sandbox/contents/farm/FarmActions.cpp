@@ -490,7 +490,8 @@ void assist(Call& call, bool water) {
     int seconds = water ? kFarmWaterSeconds : kFarmFertilizeSeconds;
     json::array results, changed;
     json::object* f = own ? nullptr : &friendFarm(call, owner);
-    if (!own && !isFriend(call, owner) && owner % 2 == 0) call.refuse(406, "farm_not_friend");
+    // A friend's farm record is made before its lands are held: adding it may move them.
+    if (f) objectAt(*f, "farm");
     auto& list = own ? lands(call) : f->at("lands").as_array();
     auto& farm = own ? record(call) : objectAt(*f, "farm");
     int ok = 0;

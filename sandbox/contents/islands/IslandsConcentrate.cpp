@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "contents/islands/IslandsRules.h"
 #include "corvane/CorvaneRules.h"
@@ -397,8 +398,11 @@ void concentrateSwap(Call& call) {
 
 void concentrateCollectPage(Call& call) {
     requireOpen(call);
+    // The ids first: making a card's reply may add to the cards, which moves the ones being walked.
+    std::vector<int64_t> ids;
+    for (auto& [id, card] : cards(call)) ids.push_back(std::stoll(std::string(id)));
     json::array list;
-    for (auto& [id, card] : cards(call)) list.push_back(cardJson(call, std::stoll(std::string(id))));
+    for (int64_t id : ids) list.push_back(cardJson(call, id));
     call.reply["collect_list"] = std::move(list);
     call.reply["cash_reward"] = kCollectCash;
     call.reply["player_islands_concentrate_collect_atk"] = collectAtk(call);

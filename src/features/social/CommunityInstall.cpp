@@ -18,11 +18,13 @@ void installCommunity() {
     engine::ComponentRegistry::add<SlotChat>();
     engine::ComponentRegistry::add<SlotChatStamp>();
     engine::ComponentRegistry::add<SlotChatSystem>();
+    engine::ComponentRegistry::add<SlotChatTeamwork>();
     engine::ComponentRegistry::add<SlotChatNotice>();
     engine::ComponentRegistry::add<SlotChatStampSelect>();
     engine::ComponentRegistry::add<PageChatWorld>();
     engine::ComponentRegistry::add<PageChatLanguage>();
     engine::ComponentRegistry::add<PageChatSystem>();
+    engine::ComponentRegistry::add<PageChatGuild>();
     engine::ComponentRegistry::add<PageChat>();
     engine::ComponentRegistry::add<SlotChatBlockList>();
     engine::ComponentRegistry::add<PopupChatBlockList>();

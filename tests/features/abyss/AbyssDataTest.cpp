@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/player/data/PlayerBeans.h"
 
 using namespace features;
 using engine::Json;
@@ -111,6 +112,11 @@ TEST_F(AbyssDataTest, TheStockTakesOffTheAltarsRunesAndARecountKeepsEveryEntry) 
     EXPECT_EQ(D::GetPlayerAbyssRune(12)->count, 1) << "an empty altar slot takes nothing";
     D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":1}])"));
     EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 0) << "never below nothing";
+    // A rune a box grants comes with the servers' whole count: the altar's two copies are not in the bag either.
+    D::SetPlayerAbyssRune(foundation::Bean::makeBean<PlayerAbyssRune>(Json::parse(R"({"rune_id":11,"count":4})")));
+    EXPECT_EQ(D::GetPlayerAbyssRune(11)->count, 2);
+    D::SetPlayerAbyssRune(foundation::Bean::makeBean<PlayerAbyssRune>(Json::parse(R"({"rune_id":12,"count":2})")));
+    EXPECT_EQ(D::GetPlayerAbyssRune(12)->count, 2);
 
     D::SetAbyssDuckPanel(Json());
     D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":9},{"rune_id":13,"count":4}])"));
@@ -193,6 +199,28 @@ TEST_F(AbyssDataTest, BossReductionsSaturateAndTheAltarShowsRoundedPercents) {
     EXPECT_EQ(D::LogDuckAbyssCombatDamage(*panel, BBNumber(1000)), BBNumber(1000)) << "no abyss record, no gate open";
     D::SetPlayerAbyss(Json::parse(R"({"floor":1,"best_floor":1})"));
     EXPECT_NEAR(D::LogDuckAbyssCombatDamage(*panel, BBNumber(1000)).toDouble(), 1000 / std::pow(1.05, 4), 0.5);
+}
+
+TEST_F(AbyssDataTest, TheOwnProfileCarriesTheBestFloorTheHiddenRunesAndTheRunesByQuality) {
+    loadLayers("[]");
+    D::SetPlayerAbyss(Json::parse(R"({"floor":31,"best_floor":30})"));
+    D::SetPlayerAbyssAtk(Json::parse(R"({"hide_rune":1})"));
+    // Two epic kinds add up; a rune without a table row counts nowhere.
+    D::SetPlayerAbyssRuneList(Json::parse(R"([{"id":1,"rune_id":3,"count":2},{"id":2,"rune_id":6,"count":5},
+        {"id":3,"rune_id":1,"count":4},{"id":4,"rune_id":99,"count":7}])"));
+    PlayerInfo info;
+    info.CreatePlayerInfo(Player{});
+    EXPECT_EQ(info.abyss_max_floor, 30);
+    EXPECT_EQ(info.current_abyss_ranking, -1);
+    EXPECT_EQ(info.abyss_hide_rune, 1);
+    EXPECT_EQ(info.abyss_rune_quality_count, (std::map<std::string, int>{{"Common", 4}, {"Epic", 7}}));
+
+    D::reset();
+    PlayerInfo none;
+    none.CreatePlayerInfo(Player{});
+    EXPECT_EQ(none.abyss_max_floor, 0);
+    EXPECT_EQ(none.abyss_hide_rune, 0);
+    EXPECT_TRUE(none.abyss_rune_quality_count.empty());
 }
 
 }  // namespace

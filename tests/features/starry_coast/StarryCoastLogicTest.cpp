@@ -86,15 +86,31 @@ TEST_F(StarryCoastLogicTest, AShotKeepsTheBudgetAndTheUnlockedMapsAndANewMapDrop
     EXPECT_NE(D::GetPlayerTile({5, 5}), nullptr);
 }
 
-TEST_F(StarryCoastLogicTest, ARefusedDigCallsNoRevealButFreesTheBoard) {
+TEST_F(StarryCoastLogicTest, ARefusedOrLostDigOrShotCallsNoRevealButFreesTheBoard) {
     expectErrors();
-    replies["starry_coast/select_tile"] = {406, R"({"message":"lack_coast_shovel"})"};
-    bool revealed = false, freed = false;
-    StarryCoastLogic::onSelectTileFailed = [&] { freed = true; };
-    StarryCoastLogic::SelectTile(1, 1, [&](auto&, auto&, auto&) { revealed = true; });
-    settle();
-    EXPECT_FALSE(revealed);
-    EXPECT_TRUE(freed);
+    struct Case {
+        const char* action;
+        int status;
+        const char* body;
+        bool gun;
+    };
+    for (const Case& c : {Case{"starry_coast/select_tile", 406, R"({"message":"lack_coast_shovel"})", false},
+                          Case{"starry_coast/select_tile", 500, "{}", false},
+                          Case{"starry_coast/coast_gun", 406, R"({"message":"lack_coast_gun"})", true},
+                          Case{"starry_coast/coast_gun", 500, "{}", true}}) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.status));
+        replies[c.action] = {c.status, c.body};
+        bool revealed = false, freed = false;
+        StarryCoastLogic::onSelectTileFailed = [&] { freed = true; };
+        auto reveal = [&](auto&, auto&, auto&) { revealed = true; };
+        if (c.gun)
+            StarryCoastLogic::CoastGun(1, 1, reveal);
+        else
+            StarryCoastLogic::SelectTile(1, 1, reveal);
+        settle();
+        EXPECT_FALSE(revealed);
+        EXPECT_TRUE(freed);
+    }
 }
 
 }  // namespace

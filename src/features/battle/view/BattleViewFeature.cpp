@@ -62,7 +62,7 @@ void installBattleView() {
     // Back to front: the sky and its layers, big foes behind the crew, the crew and effects, what passes in front.
     engine::SortingLayers::define({"Default", "background", "field_ground", "field_back", "field_unit", "foreground"});
     // The lobby is a second scene with its own camera, which sees only its own layer.
-    engine::Layers::define({"Default", "UI", "Field", "CombatLobby", "GuildLobby"});
+    engine::Layers::define({"Default", "UI", "Field", "CombatLobby", "GuildLobby", "StarryCoast"});
     FigureProvider::install();
     CombatLobbyMain::registerScene();
     // A connection given up freezes the battle behind its popup.

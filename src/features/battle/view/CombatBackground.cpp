@@ -273,9 +273,13 @@ std::shared_ptr<engine::GameObject> CombatBgManager::MakeSkyBackground(const std
     // The wasteland's sky is the dusk's, over dunes of dust where the clouds would be.
     bool wasteland = key.find("wasteland") != std::string::npos;
     dusk = dusk || wasteland;
+    // The guild boss fights in a fog over a forest's green; the cash boss in the violet glow of its crystals.
+    bool fog = key.find("fogforest") != std::string::npos, crystal = key.find("guildCashBoss") != std::string::npos;
     bg.m_bgType = night ? BgType::Night : BgType::Day;
     engine::Color tint = night       ? engine::Color{0.42f, 0.48f, 0.78f, 1}
                          : wasteland ? engine::Color{0.93f, 0.74f, 0.52f, 1}
+                         : fog       ? engine::Color{0.68f, 0.80f, 0.72f, 1}
+                         : crystal   ? engine::Color{0.80f, 0.70f, 0.96f, 1}
                                      : engine::Color{1, 1, 1, 1};
     int back = engine::SortingLayers::index("background"), ground = engine::SortingLayers::index("field_ground"),
         front = engine::SortingLayers::index("foreground");

@@ -12,11 +12,13 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/ZUtil.h"
 
@@ -57,10 +59,12 @@ BBNumber levelBonus(int level) {
     return BBNumber::Pow(BBNumber(CombatValue::HERO_LEVEL_FACTOR()), static_cast<double>(level - 1));
 }
 
-// The account-wide sources that no feature supplies yet answer their neutral value:
-// TODO(collections): the relation bonus (the farm atlas's attack joins it).
-// TODO(abyss): the abyss runes' resistance in abyss battles.
-BBNumber none() { return BBNumber::Zero; }
+/// The relationships' bonus of a stat; the farm atlas's attack joins it as one fraction.
+BBNumber relation(foundation::StatType stat) {
+    float bonus = CollectionDataSet::GetRelationStatBonus(stat);
+    if (stat == foundation::StatType::Atk) bonus += FarmDataSet::GetAtlasAtkBonus();
+    return BBNumber(bonus);
+}
 
 }  // namespace
 
@@ -161,7 +165,7 @@ BBNumber CaptainCombatData::CalcBaseAtk(int level, const CombatUnitInfo* unit) c
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Atk),
                     carry(u, CarryType::familiar, S::Atk), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Atk),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Atk)), CombatUnitInfo::GetRelicStatBonus(u, S::Atk),
-                    BBNumber(FarmDataSet::GetAtlasAtkBonus()), FamiliarDataSet::getTranscendStatBonus(S::Atk),
+                    relation(S::Atk), FamiliarDataSet::getTranscendStatBonus(S::Atk),
                     PlayerDataSet::GetTagEffectBonus(S::Atk), PetDataSet::GetPetEffectBonus(S::Atk)});
 }
 
@@ -185,7 +189,7 @@ BBNumber CaptainCombatData::CalcBaseMaxHp(int level, const CombatUnitInfo* unit)
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::MaxHp),
                     carry(u, CarryType::familiar, S::MaxHp), CombatUnitInfo::GetEquipCollectionBonusStat(u, S::MaxHp),
                     BBNumber(HeroDataSet::getHeroRevealStatBonus(S::MaxHp)),
-                    CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp), none(),
+                    CombatUnitInfo::GetRelicStatBonus(u, S::MaxHp), relation(S::MaxHp),
                     FamiliarDataSet::getTranscendStatBonus(S::MaxHp), PlayerDataSet::GetTagEffectBonus(S::MaxHp),
                     PetDataSet::GetPetEffectBonus(S::MaxHp)});
 }
@@ -207,7 +211,7 @@ BBNumber CaptainCombatData::CalcBaseDef(const CombatUnitInfo* unit) const {
                            CaptainDataSet::GetCaptainCostumeStatBonus(S::Def),
                            CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Def),
                            CombatUnitInfo::GetEquipCollectionBonusStat(u, S::Def),
-                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), none(),
+                           BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Def)), relation(S::Def),
                            FamiliarDataSet::getTranscendStatBonus(S::Def), PetDataSet::GetPetEffectBonus(S::Def)});
 }
 
@@ -227,7 +231,7 @@ BBNumber CaptainCombatData::CalcBasePen(const CombatUnitInfo* unit) const {
            product({carry(u, CarryType::grade, S::Penetration), carry(u, CarryType::awaken, S::Penetration), ownBonus,
                     CaptainDataSet::GetCaptainCostumeStatBonus(S::Penetration),
                     CaptainSkinColorDataSet::GetCaptainSkinColorStatBonus(S::Penetration),
-                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), none(),
+                    BBNumber(HeroDataSet::getHeroRevealStatBonus(S::Penetration)), relation(S::Penetration),
                     FamiliarDataSet::getTranscendStatBonus(S::Penetration),
                     PlayerDataSet::GetTagEffectBonus(S::Penetration), PetDataSet::GetPetEffectBonus(S::Penetration)});
 }
@@ -317,7 +321,11 @@ BBNumber CaptainCombatData::CalcBaseResist(StatType type, const CombatUnitInfo* 
     BBNumber wear = BBNumber::Zero;
     if (!u.useIslandsBattleStat)
         for (auto& e : _wearEquipList) wear += e->GetEquipWearBonusStat(&u, type);
-    return BBNumber(row->getResistStat(type)) + wear;
+    // In the abyss the runes add their share of each element's resistance, as they do for the heroes.
+    BBNumber rune = type != StatType::ResistAll && CombatMain::IsAbyssMode()
+                        ? AbyssDungeonDataSet::GetAbyssRuneEffectBonus(type)
+                        : BBNumber::Zero;
+    return BBNumber(row->getResistStat(type)) + wear + rune;
 }
 
 BBNumber CaptainCombatData::CalcBaseBBCResist(StatType type, const CombatUnitInfo*) const {

@@ -6,7 +6,9 @@
 
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 
@@ -267,9 +269,41 @@ bool EquipmentDataSet::CanCollectionLevelUp() {
     return false;
 }
 
-bool EquipmentDataSet::CanCollectionLevelUpEquipPart(EquipPart) {
-    // TODO(collections): the part of each entry's collection row (CollectionDataSet::GetCollectionEquipmentEquipPart).
+bool EquipmentDataSet::CanCollectionLevelUpEquipPart(EquipPart part) {
+    for (auto& [id, entry] : _playerEquipmentCollectionDic)
+        if (CollectionDataSet::GetCollectionEquipmentEquipPart(entry->collection_id) == part && entry->isCanLevelUp())
+            return true;
     return false;
+}
+
+Ref<CollectionEquipmentDataModel> PlayerEquipmentCollection::model() const {
+    return CollectionDataSet::getEquipmentCollectionModel(collection_id);
+}
+
+StatType PlayerEquipmentCollection::statType() const {
+    auto row = model();
+    return row ? row->statType : StatType::None;
+}
+
+float PlayerEquipmentCollection::GetStatValue() const {
+    auto row = model();
+    if (!row) {
+        foundation::Log::w(std::to_string(collection_id) +
+                           " is not exist in CollectionEquipmentDataModel. Check this out");
+        return 0.0f;
+    }
+    return row->GetStatValue(level);
+}
+
+float PlayerEquipmentCollection::GetStatValue(StatType type) const {
+    auto row = model();
+    if (row && row->statType != type) return 0.0f;
+    return GetStatValue();
+}
+
+bool PlayerEquipmentCollection::isCanLevelUp() const {
+    auto row = model();
+    return row && count >= row->count_per_level * (level + 1);
 }
 
 Dict<StatType, float> EquipmentDataSet::GetHeroOwnBonusSums(int heroId) {

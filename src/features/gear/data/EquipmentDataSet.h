@@ -9,6 +9,8 @@
 
 namespace features {
 
+struct CollectionEquipmentDataModel;
+
 /// The smallest and largest value a crest stat can roll.
 struct CrestRangeData {
     float minValue = 10000;
@@ -23,10 +25,14 @@ struct PlayerEquipmentCollection : Bean {
     int level = 0;
     int count = 0;
     BEAN_FIELDS(player_id, collection_id, level, count)
-    // TODO(collections): the collection row's stat and value at this level, and whether it can level up.
-    StatType statType() const { return StatType::None; }
-    float GetStatValue() const { return 0.0f; }
-    bool isCanLevelUp() const { return false; }
+    /// The collection row of this entry; none when the tables lack it.
+    Ref<CollectionEquipmentDataModel> model() const;
+    StatType statType() const;
+    /// The row's bonus at this entry's level; 0 (and a warning) without a row.
+    float GetStatValue() const;
+    /// The same, but 0 when the row raises another stat.
+    float GetStatValue(StatType type) const;
+    bool isCanLevelUp() const;
 };
 
 /// The equipment tables and the player's pieces for the whole session: what every hero owns and wears, the crest

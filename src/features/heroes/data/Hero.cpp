@@ -206,8 +206,7 @@ BBNumber Hero::GetHeroRevealBaseStatBonus(StatType type) const {
 
 void HeroView::setdata(const engine::Json& json) {
     Bean::setdata(json);
-    auto list = json["player_relationship_list"];
-    hasRelationships = list.isArray() && list.size() > 0;
+    relationships = json["player_relationship_list"];
 }
 
 void HeroSkinView::setdata(const engine::Json& json) {

@@ -156,8 +156,8 @@ struct HeroView : Bean {
     int grade = 0;
     bool is_new = false;
     int stone = 0;
-    // TODO(collections): the relationships this hero opened, handed to the collection when it exists.
-    bool hasRelationships = false;
+    /// The relationships this hero opened ("player_relationship_list"), handed to the collection.
+    engine::Json relationships;
     BEAN_FIELDS(hero_id, grade, is_new, stone)
     void setdata(const engine::Json& json) override;
 };

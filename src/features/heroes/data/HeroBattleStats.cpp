@@ -10,6 +10,7 @@
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 
 namespace features {
 
@@ -41,8 +42,10 @@ StatTerms gather(const Hero& hero, StatType s, const CombatUnitInfo& info) {
     t.equipCollectionBonus = CombatUnitInfo::GetEquipCollectionBonusStat(info, s);
     t.revealBonusStat = CombatUnitInfo::GetHeroRevealLevelBonus(info, s);
     t.relicBonus = CombatUnitInfo::GetRelicStatBonus(info, s);
-    // TODO(collections): the relationship bonus, joined to the seed atlas's attack bonus as one fraction.
-    if (s == StatType::Atk) t.relationBonus = BBNumber(FarmDataSet::GetAtlasAtkBonus());
+    // The relationships' bonus; the seed atlas's attack bonus joins it as one fraction.
+    float relation = CollectionDataSet::GetRelationStatBonus(s);
+    if (s == StatType::Atk) relation += FarmDataSet::GetAtlasAtkBonus();
+    t.relationBonus = BBNumber(relation);
     t.familiarTranscendBonus = FamiliarDataSet::getTranscendStatBonus(s);
     t.petEffectBonus = PetDataSet::GetPetEffectBonus(ratio);
     t.heroSkinBonus = HeroDataSet::GetHeroSkinBonus(hero.hero_id, hero.skinList, s);

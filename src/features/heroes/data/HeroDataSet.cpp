@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -114,7 +115,7 @@ void HeroDataSet::initModel(const Json& json) {
 
     // A new login starts the player's side afresh; the red dots are refreshed as heroes arrive.
     _originalHeroList.clear();
-    // TODO(collections): ask the collection to rebuild its hero lists, which hands one back here.
+    CollectionDataSet::InitHeroListDic();
     heroDic.clear();
     _playerHeroConvert = engine::makeRef<PlayerHeroConvert>();
     heroRevealStatBonus.clear();
@@ -354,7 +355,8 @@ void HeroDataSet::updateHeroByHeroView(const Ref<HeroView>& view, bool isTargetH
             heroDic.set(view->hero_id, next);
         } else {
             heroDic.set(view->hero_id, engine::makeRef<Hero>(view->hero_id, view->grade, view->stone));
-            // TODO(collections): hand the view's relationships to the collection.
+            if (view->relationships.isArray() && view->relationships.size() > 0)
+                CollectionDataSet::SetPlayerRelationship(Bean::makeBeanList<PlayerRelationship>(view->relationships));
         }
     } else if (owned) {
         auto next = engine::makeRef<Hero>(*owned);
@@ -480,9 +482,8 @@ bool HeroDataSet::CanCollectionReward() {
 }
 
 bool HeroDataSet::CanCollectionRewardAttribute(foundation::Attribute attribute) {
-    // TODO(collections): the collection's own list of that attribute; until it exists, the list it handed back.
-    for (auto& row : _originalHeroList)
-        if (row && row->attribute == attribute && CanCollectionReward(row->id)) return true;
+    for (auto& row : CollectionDataSet::getHeroList(attribute))
+        if (CanCollectionReward(row->id)) return true;
     return false;
 }
 

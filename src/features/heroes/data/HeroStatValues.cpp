@@ -14,6 +14,8 @@
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 
 namespace features {
 
@@ -136,8 +138,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 13:
             return onePlus(CombatUnitInfo::GetRelicStatBonus(info, atk));
         case 14:
-            // TODO(collections): 1 + the relationship bonus, without the farm atlas.
-            return BBNumber::One;
+            return onePlus(BBNumber(CollectionDataSet::GetRelationStatBonus(atk)));
         case 15:
             return onePlus(FamiliarDataSet::getTranscendStatBonus(atk));
         case 16:
@@ -159,8 +160,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 23:
             return onePlus(BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()));
         case 24:
-            // TODO(collections): 1 + the universal collection attack bonus.
-            return BBNumber::One;
+            return onePlus(BBNumber(UniversalCollectionDataSet::GetHoldAtkBonus()));
         case 25:
             return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:

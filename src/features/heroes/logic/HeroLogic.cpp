@@ -8,6 +8,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Log.h"
@@ -107,7 +108,7 @@ void HeroLogic::afterPromote(Response& res) {
     if (key(r, "carrying_effect_feature_data").isObject())
         foundation::FeatureTypeManager::addFeatureData(foundation::FeatureListType::CarryingEffect,
                                                        key(r, "carrying_effect_feature_data"));
-    // TODO(collections): "player_relationship" to the collection.
+    if (key(r, "player_relationship").isArray()) CollectionDataSet::SetPlayerRelationship(r["player_relationship"]);
     MM::pub(MMKey::RelationshipReddot);
     if (promoteCb) promoteCb();
     ServerOverlay::hide();
@@ -125,7 +126,7 @@ void HeroLogic::AfterAwake(Response& res) {
     CaptainDataSet::SetPlayerPreset(key(r, "player_captain_preset"));
     ResultItemUtil::setResultItemList(r);
     HeroDataSet::updateHeroList(key(r, "hero"));
-    // TODO(collections): "player_relationship" to the collection.
+    if (key(r, "player_relationship").isArray()) CollectionDataSet::SetPlayerRelationship(r["player_relationship"]);
     missions(r);
     MM::pub(MMKey::RelationshipReddot);
     ServerOverlay::hide();

@@ -66,8 +66,18 @@ public:
         virtual void PlaySoundEffect(const std::string& clip) = 0;
     };
 
-    /// Run by the popup when it opens. TODO(collections): the star-up result popup is the owner.
+    /// Run by the popup when it opens; the popup is the owner.
     void Init(Owner* owner) { _owner = owner; }
+    /// The animation's cues, by name, with their sound clip.
+    bool onMessage(std::string_view message, const std::string& argument) override {
+        if (message == "PlayGradeGridSequential")
+            PlayGradeGridSequential(argument);
+        else if (message == "PlaySoundEffect")
+            PlaySoundEffect(argument);
+        else
+            return false;
+        return true;
+    }
     void PlayGradeGridSequential(const std::string& clip) {
         if (_owner) _owner->PlayGradeGridSequential(clip);
     }

@@ -15,6 +15,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/rewards/logic/GachaLogic.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/referral/logic/RefferalLogic.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
@@ -44,6 +45,7 @@ bool isWebAddress(const std::string& address) {
 void PageQuickMenu::onCreate() {
     UIBase::onCreate();
     _collectionBtn->onClick.add(*this, [this] { OnClickCollectionBtn(); });
+    _relationshipBtn->onClick.add(*this, [this] { OnClickRelationshipBtn(); });
     _missionBtn->onClick.add(*this, [this] { OnClickMissionBtn(); });
     _gachaBtn->onClick.add(*this, [this] { OnClickGachaBtn(); });
     _optionBtn->onClick.add(*this, [this] { OnClickOptionBtn(); });
@@ -134,9 +136,7 @@ void PageQuickMenu::OnClickRecommendBtn() {
 
 void PageQuickMenu::OnClickHelpBtn() { UIManager::show(UI::Type::Help); }
 
-void PageQuickMenu::OnClickRelationshipBtn() {
-    // TODO(collections): show Relationship.
-}
+void PageQuickMenu::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
 
 void PageQuickMenu::OnClickBrenlowRewardBtn() {
     if (foundation::ZVManager::getValue("coupon_web_view") == "1")
@@ -151,8 +151,7 @@ void PageQuickMenu::BuildCollectionReddot() {
 }
 
 void PageQuickMenu::BuildRelationshipReddot() {
-    // TODO(collections): CollectionDataSet::CanRewardRelationship.
-    _relationshipReddot->setActive(false);
+    _relationshipReddot->setActive(features::CollectionDataSet::CanRewardRelationship());
 }
 
 void PageQuickMenu::BuildRecommendReddot() {

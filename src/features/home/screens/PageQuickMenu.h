@@ -11,6 +11,7 @@ class PageQuickMenu : public UIBase {
     COMPONENT(PageQuickMenu)
 public:
     VIEW(engine::Button, _collectionBtn);
+    VIEW(engine::Button, _relationshipBtn);
     VIEW(engine::Button, _missionBtn);
     VIEW(engine::Button, _gachaBtn);
     VIEW(engine::Button, _resetBtn);

@@ -16,6 +16,7 @@
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/logic/ShopLogic.h"
 #include "features/shop/screens/token/PageShopToken.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -159,8 +160,8 @@ void UIHome::BuildMissionRedDot() {
 void UIHome::BuildRelicRedDot() { _relicRedDot->setActive(features::RelicDataSet::CanLevelUpRelic()); }
 
 void UIHome::BuildCaptainRedDot() {
-    // TODO(collections): or UniversalCollectionDataSet::HasUniversalCollectionRedDot.
-    _captainRedDotObj->setActive(features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::NONE));
+    _captainRedDotObj->setActive(features::CaptainDataSet::isExistCustomizeRedDot(features::CaptainGender::NONE) ||
+                                 features::UniversalCollectionDataSet::HasUniversalCollectionRedDot());
 }
 
 void UIHome::BuildGuildRedDot() {

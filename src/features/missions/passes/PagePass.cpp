@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
@@ -379,8 +381,10 @@ struct AbyssPassPrices {
     int64_t passeasonexp_buy_time = 0;
 };
 std::optional<AbyssPassPrices> abyssPassPrices() {
-    // TODO(abyss): the abyss constant row's passeasonexp_cash and passeasonexp_buy_time; without it nothing is sold.
-    return std::nullopt;
+    // Without the abyss's constants nothing is sold.
+    auto c = AbyssDungeonDataSet::GetConstModel();
+    if (!c) return std::nullopt;
+    return AbyssPassPrices{c->passeasonexp_cash, c->passeasonexp_buy_time};
 }
 int totalCash() {
     auto cash = PlayerDataSet::playerCash();
@@ -607,8 +611,11 @@ void PanelPassSeason::BuyPassSeasonExpLogic(int count) {
             return;
         }
     }
-    // TODO(abyss): AbyssLogic::BuyPassSeasonExp(count); its reply stores the season passes, publishes
-    // PassSeasonUpdate and hands its reward lines to AfterBuyPassSeasonExp.
+    // The reply stores the season passes and publishes their change; its reward lines come back here.
+    auto self = handle<PanelPassSeason>();
+    AbyssLogic::BuyPassSeasonExp(count, [self](const std::vector<foundation::ResultItemRef>& lines) {
+        if (auto* panel = self.tryGet()) panel->AfterBuyPassSeasonExp(lines);
+    });
 }
 
 void PanelPassSeason::AfterBuyPassSeasonExp(const std::vector<foundation::ResultItemRef>& lines) {
@@ -680,7 +687,8 @@ void PagePass::onDeactivate() {
     // The shown panel goes with the page, so that it holds no subscription while closed.
     if (auto* panel = panelOf(_currentType)) panel->OnDeactivate();
     _currentType = PanelType::NONE;
-    // TODO(abyss): over the abyss main page, AbyssLogic::Page and then PassSeasonUpdate.
+    // Back on the abyss's page, its record follows what the pass bought.
+    if (UIManager::isActive(UI::Type::PageAbyssInfinit)) AbyssLogic::Page([] { MM::pub(MMKey::PassSeasonUpdate); });
 }
 
 void PagePass::onBack() {

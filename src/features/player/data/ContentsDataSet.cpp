@@ -8,6 +8,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/CSVReader.h"
 #include "foundation/core/CSave.h"
@@ -37,10 +38,7 @@ Ref<T> find(const Map& m, const typename Map::key_type& k) {
 bool holds(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 /// The account's relationship level.
-int relationshipLevel() {
-    // TODO(collections): the account relationship level of the collection state (0 until it is built).
-    return 0;
-}
+int relationshipLevel() { return CollectionDataSet::GetRelationshipLevel(); }
 
 std::string grouped(int v) { return ZUtil::commaNotation(v); }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -97,9 +99,20 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
     current_arena_league = arena ? arena->league_id : 0;
     current_arena_ranking = arena ? arena->ranking : -1;
     current_tower_ranking = current_stage_ranking = current_hero_ranking = -1;
-    // TODO(abyss): best floor, hidden runes and rune counts by quality.
+    auto abyss = AbyssDungeonDataSet::GetPlayerAbyss();
+    abyss_max_floor = abyss ? abyss->best_floor : 0;
     current_abyss_ranking = -1;
-    // TODO(collections): collector level and experience.
+    // While another player's collection is loaded, the main record is theirs.
+    auto collection = UniversalCollectionDataSet::GetMain();
+    bool own = collection && UniversalCollectionDataSet::IsViewingSelf();
+    collector_level = own ? collection->collector_level : 0;
+    collector_exp = own ? collection->collector_exp : 0;
+    abyss_hide_rune = AbyssDungeonDataSet::IsHideAbyssRune() ? 1 : 0;
+    abyss_rune_quality_count.clear();
+    for (auto& rune : AbyssDungeonDataSet::GetPlayerAbyssRuneList()) {
+        auto row = rune ? AbyssDungeonDataSet::GetRuneModel(rune->rune_id) : nullptr;
+        if (row && !row->quality.empty()) abyss_rune_quality_count[row->quality] += rune->count;
+    }
 }
 
 void PlayerResource::setdata(const Json& json) {

@@ -16,6 +16,8 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/shop/data/PrivilegeDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
@@ -337,7 +339,8 @@ void PlayerDataSet::AfterSyncCallback(foundation::Response& res) {
     if (res.json.isObject())
         RaidDataSet::SetIsMyRaidFinished(res.json["is_my_raid_finished"].isBool() &&
                                          res.json["is_my_raid_finished"].asBool());
-    // TODO(collections): the relationship pass and the universal collection of the reply.
+    CollectionDataSet::SetRelationshipPassClear(res.json);
+    UniversalCollectionDataSet::ApplyPlayerMain(res.json);
     MM::pub(MMKey::RelationshipPassUpdate);
     if (_serverSaveSyncCb) _serverSaveSyncCb();
 }

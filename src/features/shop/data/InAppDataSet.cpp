@@ -7,6 +7,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
@@ -248,9 +249,8 @@ bool InAppDataSet::IsRemainBuyCount(const ShopInAppModel& entry) {
     if (!product) return false;
     if (product->productType == InAppProductType::Pass) {
         if (IsRelationshipPassShopId(entry.id)) {
-            // TODO(collections): CollectionDataSet::GetPlayerRelationshipPass of the content; without one it stays
-            // buyable.
-            return true;
+            auto record = CollectionDataSet::GetPlayerRelationshipPass(GetRelationshipPassContentIdByShopId(entry.id));
+            return !(record && record->is_gold);
         }
         // A gold track is bought once; without a pass state the pass stays buyable.
         if (product->rewardType == T::PassContents) {
@@ -326,9 +326,11 @@ bool InAppDataSet::IsRelationshipPassShopId(int shopId) { return shopId >= 1 + 6
 int InAppDataSet::GetRelationshipPassContentIdByShopId(int shopId) { return shopId - (1 + 662) + 1; }
 
 Ref<ShopInAppModel> InAppDataSet::GetRelationshipPassInAppModel(int contentId) {
-    // TODO(collections): the shop id that RelationshipPassPurchaseState::GetStage names for the content comes first.
     if (contentId < 1 || contentId > 3) return nullptr;
-    return GetInAppModel(contentId + 662);
+    // The offer may name its own shop entry for the content; otherwise the content's default entry sells it.
+    if (auto state = CollectionDataSet::GetRelationshipPassPurchaseState())
+        if (auto stage = state->GetStage(contentId); stage && stage->shop_id > 0) return GetInAppModel(stage->shop_id);
+    return GetInAppModel(CollectionDataSet::GetRelationshipPassShopId(contentId));
 }
 
 std::string InAppDataSet::GetShopInAppModelTitle(int id) {

@@ -12,6 +12,7 @@
 #include "features/shop/screens/inapp/PageShopInAppVer3.h"
 #include "features/shop/screens/inapp/PopupNewInAppInducePurchase.h"
 #include "features/shop/screens/inapp/PopupShopInAppPurchase.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "foundation/core/CSave.h"
@@ -179,7 +180,15 @@ void InAppLogic::ProcessBuyInApp(Response& res) {
         PassDataSet::SetPlayerPassContents(res.json["player_pass_contents"]);
         PassDataSet::SetPlayerPassSeason(res.json["player_pass_season"]);
         GVGDataSet::SetPlayerGVGPass(res.json[PlayerGVGPass::KEY]);
-        // TODO(collections): the relationship pass list, its purchase state and its reward flag.
+        if (InAppDataSet::IsRelationshipPassShopId(entry->id)) {
+            CollectionDataSet::SetPlayerRelationshipPassList(res.json["player_relationship_pass"]);
+            if (res.json["relationship_pass_purchase_state"].isObject())
+                CollectionDataSet::SetRelationshipPassPurchaseState(res.json["relationship_pass_purchase_state"]);
+            if (res.json.contains("has_relationship_pass_clear"))
+                CollectionDataSet::SetRelationshipPassClear(res.json);
+            else
+                CollectionDataSet::RefreshRelationshipPassClearLocal();
+        }
         if (res.json["player_islands_pass"].isObject())
             IslandsDataSet::ApplyPlayerIslandsPass(res.json["player_islands_pass"]);
         if (res.json["islands_pass_purchase_state"].isObject())

@@ -3,6 +3,8 @@
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/daily/logic/VersionHotNewsLogic.h"
 #include "features/events/daily/screens/news/PageVersionHotNews.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/logic/CollectionLogic.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/logic/FriendLogic.h"
 
@@ -160,6 +162,8 @@ void UIStageMain::onCreate() {
     wire(_playerBuffBtn, &UIStageMain::OnClickPlayerBuffBtn);
     wire(_friendBtn, &UIStageMain::OnClickFriendBtn);
     wire(_passContentsBtn, &UIStageMain::OnClickPassContentsBtn);
+    wire(_relationshipBtn, &UIStageMain::OnClickRelationshipBtn);
+    wire(_relationshipPassBtn, &UIStageMain::OnClickRelationshipPassBtn);
     wire(Btn_memoir, &UIStageMain::OnClickMemoirBtn);
     wire(Btn_battleInfo, &UIStageMain::OnClickBattleInfoBtn);
     wire(_comebackBtn, &UIStageMain::OnClickComebackBtn);
@@ -201,7 +205,6 @@ void UIStageMain::onCreate() {
     features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
     ApplyFarmHarvestTipsStateInternal();
     // TODO(guild): the guild war pass and its dot.
-    // TODO(collections): the relationship and relationship pass buttons.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -215,6 +218,8 @@ void UIStageMain::onActivate(const ParamRef& param) {
     _uiObjChat->OnActivate(features::ChatType::NONE, false);
     _uiMission->OnActivate();
     BuildPassReddot();
+    BuildRelationshipReddot();
+    BuildRelationshipPassBtn();
     BuildFriendReddot();
     BuildWorldmapReddot();
     BuildMenuReddot();
@@ -242,8 +247,8 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildRaidFinished();
     BuildRookieKingBtn();
     subscribe(true);
-    // TODO(collections): "abyss/relationship_pass_page".
     if (PlayerDataSet::getPlayer()) {  // the entry queries need a signed-in player
+        features::RelationshipPassLogic::Page(nullptr);
         auto self = handle<UIStageMain>();
         features::RookieKingLogic::Entry([self] {
             if (auto* hud = self.tryGet()) hud->RefreshRookieKingEntryVisibility();
@@ -296,6 +301,9 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::PlayerBuffUpdate, &UIStageMain::BuildBuffCountdown, this);
     sub(MMKey::DailyTimerComplete, &UIStageMain::BuildDailyTimerComplete, this);
     sub(MMKey::PassContentsUpdate, &UIStageMain::BuildPassReddot, this);
+    sub(MMKey::RelationshipReddot, &UIStageMain::BuildRelationshipReddot, this);
+    sub(MMKey::RelationshipLevelUp, &UIStageMain::BuildRelationshipReddot, this);
+    sub(MMKey::RelationshipPassUpdate, &UIStageMain::BuildRelationshipPassBtn, this);
     sub(MMKey::FriendChange, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::FriendChangeInfo, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::PassSeasonUpdate, &UIStageMain::BuildPassReddot, this);
@@ -636,6 +644,29 @@ bool UIStageMain::OpenWebAddress(const std::string& address) {
 // Which entries show, and which are lit.
 
 void UIStageMain::BuildPassReddot() { _passReddot->setActive(features::PassDataSet::CanGetRewardPass()); }
+
+void UIStageMain::BuildRelationshipReddot() {
+    _relationshipReddot->setActive(features::CollectionDataSet::CanRewardRelationship());
+}
+
+void UIStageMain::BuildRelationshipPassBtn() {
+    using features::CollectionDataSet;
+    auto records = CollectionDataSet::GetPlayerRelationshipPassList();
+    bool done = !records.empty();
+    for (auto& record : records) {
+        auto rows = CollectionDataSet::getRelationshipPassModelList(record->content_id);
+        int top = rows.empty() ? 0 : rows.back()->level;
+        done = done && record->is_gold && top > 0 && record->gold_level >= top;
+    }
+    _relationshipPassBtn->gameObject().setActive(!done);
+    _relationshipPassReddot->setActive(!done && CollectionDataSet::HasRelationshipPassClear());
+}
+
+void UIStageMain::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
+
+void UIStageMain::OnClickRelationshipPassBtn() {
+    features::RelationshipPassLogic::Page([] { UIManager::show(UI::Type::PopupRelationshipPass); });
+}
 
 void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::FriendDataSet::getReceivedReqCount() > 0); }
 

@@ -93,6 +93,11 @@ public:
     VIEW_OPTIONAL(engine::Label, m_recommendPeriodText);
     VIEW(engine::Button, _passContentsBtn);
     VIEW(engine::GameObject, _passReddot);
+    /// The hero relationships and their pass, each with its dot.
+    VIEW(engine::Button, _relationshipBtn);
+    VIEW(engine::GameObject, _relationshipReddot);
+    VIEW(engine::Button, _relationshipPassBtn);
+    VIEW(engine::GameObject, _relationshipPassReddot);
     VIEW(engine::Button, _friendBtn);
     VIEW(engine::GameObject, _friendReddot);
     VIEW(engine::Button, Btn_memoir);
@@ -216,6 +221,11 @@ public:
 
     // Which entries show, and which are lit.
     void BuildPassReddot();
+    void BuildRelationshipReddot();
+    /// The pass button hides once every content's gold track is bought and claimed to its last level.
+    void BuildRelationshipPassBtn();
+    void OnClickRelationshipBtn();
+    void OnClickRelationshipPassBtn();
     void BuildFriendReddot();
     void BuildWorldmapReddot();
     void BuildMenuReddot();

@@ -229,6 +229,13 @@ TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
     crop.SetState(3, 10103, true, false);
     crop.SetState(3, 10103, true, false);
     EXPECT_EQ(crop.flashCount(), 1);
+    auto* flash = crop.tFlash->getComponent<engine::ParticleSystem>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->isPlaying()) << "a new stage flashes";
+    crop.PlayCollectSuccessEffect();
+    auto* burst = crop.tParticleSystem->getComponent<engine::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->isPlaying()) << "a harvest bursts";
     EXPECT_TRUE(crop.bubble_mature->activeSelf());
     crop.SetState(7, 10103, false, true);
     EXPECT_EQ(crop.state(), 3) << "above 3 draws the ripe crop";

@@ -8,6 +8,8 @@
 #include "features/contents/islands/concentrate/ConcentrateRequestQueue.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
+#include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/Locale.h"
 #include "support/GameServerFixture.h"
@@ -394,6 +396,26 @@ TEST_F(IslandsConcentrateDataTest, ACollectionPageOlderThanAClaimIsDroppedButIts
     EXPECT_EQ(claimed, 1);
     EXPECT_FALSE(IslandsDataSet::IsConcentrateCollectPageLoaded()) << "the page was older than the claim";
     EXPECT_EQ(IslandsDataSet::GetConcentrateCollectCard(5)->level, 2);
+}
+
+TEST_F(IslandsConcentrateDataTest, TheMarkScreensColourNumbersAndReadThePreviousStar) {
+    EXPECT_EQ(PopupIslandConcentrateDetail::ColorizeNumbers("<size=20>ATK +1.5%</size> and -3", "00FF3C"),
+              "<size=20>ATK +<color=#00FF3C>1.5%</color></size> and <color=#00FF3C>-3</color>")
+        << "a tag's own digits stay";
+    EXPECT_EQ(PopupIslandConcentrateDetail::ColorizeNumbers("", "00FF3C"), "");
+    EXPECT_EQ(PageIslandConcentrate::FormatAttributeDesc("ATK +{0}", 0.2f), "ATK +20%");
+    EXPECT_EQ(PageIslandConcentrate::FormatAttributeDesc("", 0.2f), "");
+
+    // The second star of stage 1 needs the first full (maximum 2); a third place beyond the list is free.
+    auto stars = IslandsDataSet::GetConcentrateStars(1, 1);
+    hero(heroJson(5, 101, star(100011, 1)));
+    auto data = IslandsDataSet::GetConcentrateHero(5);
+    EXPECT_TRUE(PageIslandConcentrate::IsPreStarMaxed(stars, data.tryGet(), 0));
+    EXPECT_FALSE(PageIslandConcentrate::IsPreStarMaxed(stars, data.tryGet(), 1));
+    EXPECT_FALSE(PageIslandConcentrate::IsPreStarMaxed(stars, nullptr, 1)) << "no record";
+    EXPECT_TRUE(PageIslandConcentrate::IsPreStarMaxed(stars, nullptr, 5));
+    hero(heroJson(5, 101, star(100011, 2)));
+    EXPECT_TRUE(PageIslandConcentrate::IsPreStarMaxed(stars, IslandsDataSet::GetConcentrateHero(5).tryGet(), 1));
 }
 
 }  // namespace

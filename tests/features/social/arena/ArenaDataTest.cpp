@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/battle/battle/records/CombatUnitInfo.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/heroes/data/Hero.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
@@ -119,6 +120,11 @@ TEST_F(ArenaDataTest, TheSnapshotAnswersFromItsOwnListsAndLeavesOutWhatIsMissing
     EXPECT_EQ(e.GetHero(0)->hero_id, 0);
     EXPECT_EQ(e.GetHero(77)->hero_id, 0);
     EXPECT_TRUE(e.equipList.empty() && e.relicList.empty() && e.trainList.empty());
+    D::SetBattleEnemyInfo(startReply(R"(,"target_relic":[{"relic_id":201,"is_restore":true},{"relic_id":101}])"));
+    ASSERT_EQ(D::battleEnemyInfo.relicList.size(), 2u) << "the opponent's relics come as records";
+    EXPECT_TRUE(D::battleEnemyInfo.relicList[0]->is_restore);
+    EXPECT_FALSE(D::battleEnemyInfo.relicList[1]->is_restore);
+    D::SetBattleEnemyInfo(startReply());
     EXPECT_EQ(e.GetEquipCollectionBonusStat(foundation::StatType::Atk), 0.0f);
     EXPECT_EQ(D::battleEnemyTargetInfo.playerId, 50007) << "the candidate of the opponent is remembered";
     auto party = D::getEnemyPartyHeroList();

@@ -204,8 +204,9 @@ void CombatRoot::awake() {
     c.weatherController = MakeWeather(gameObject());
     auto field = GameObject::create("combat_field", &gameObject());
     c.m_combatField = field->addComponent<CombatFieldManager>().handle<CombatFieldManager>();
-    // The battle's view: the stage brain blends between the shots of the modes; the lobby's layer is its own.
-    auto everything = ~engine::Layers::mask({"CombatLobby"});
+    // The battle's view: the stage brain blends between the shots of the modes; the lobby's and the coast's
+    // layers are their own.
+    auto everything = ~engine::Layers::mask({"CombatLobby", "StarryCoast"});
     c.stageCameraManager =
         CombatCameraManager::MakeRig(gameObject(), false, everything, 0).handle<CombatCameraManager>();
     CombatShipObject::cameraManager = c.stageCameraManager;

@@ -18,6 +18,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Log.h"
 
@@ -137,8 +138,8 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
              collect = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetConcentrateCollectAtkBonus() : Z;
     // Held islands lend their attack bonus on the main stage's modes only.
     BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
-    // TODO(collections): the universal hold bonus.
-    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()), universal = Z;
+    BBNumber dressUp = BBNumber(FarmDataSet::GetDressUpHoldAtkBonus()),
+             universal = BBNumber(UniversalCollectionDataSet::GetHoldAtkBonus());
     return boosted(core(t) * (One + t.crestStat) * t.levelBonus, {t.equipOwnBonus,
                                                                   t.gradeCarryBonus,
                                                                   t.awakeCarryBonus,
@@ -381,8 +382,8 @@ BBNumber CombatUnitInfo::GetHeroRevealLevelBonus(const CombatUnitInfo& info, Sta
 BBNumber CombatUnitInfo::GetRelicStatBonus(const CombatUnitInfo& info, StatType type) {
     if (info.ShouldUsePlayerCombatData())
         return BBNumber(RelicDataSet::GetRelicBonusStat(RelicDataSet::GetPlayerRelic(), info, type));
-    // TODO(arena): the relics of the opponent's snapshot, once it carries them as relic records.
-    return Z;
+    auto* snapshot = arenaSnapshot(info);
+    return snapshot ? BBNumber(RelicDataSet::GetRelicBonusStat(snapshot->relicList, info, type)) : Z;
 }
 
 std::map<StatType, float> CombatUnitInfo::CalcHeroRevealStatBonus(const std::vector<engine::Ref<Hero>>& heroes) {

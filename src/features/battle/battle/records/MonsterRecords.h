@@ -17,11 +17,12 @@ public:
     /// record lacks.
     static UnitInfoRef LevelTowerFloorBoss(const LevelTowerFloor& floor);
     // The pet dungeon's boss is made by the pet dungeon's ready state.
-    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo). TODO(abyss): the
-    // abyss boss with its armour cut. The wasteland boss is made by its ready state. The magicite mine's crystals are
-    // made by its stage row. The farm boss is made by its ready state. The guild boss is made by the guild boss data
-    // set. The guild cash boss is made by the cash boss data set. TODO(event-contents): the event dungeon's floor boss.
-    // The raid boss, with the raid's remaining health, is made by the raid data set.
+    // The tower bosses are made from their own rows by the towers (TowerBossStats::MakeUnitInfo). The abyss boss, its
+    // health and armour cut by the runes, is made by the abyss record (PlayerAbyss::MakeAbyssEnemyInfo). The wasteland
+    // boss is made by its ready state. The magicite mine's crystals are made by its stage row. The farm boss is made by
+    // its ready state. The guild boss is made by the guild boss data set. The guild cash boss is made by the cash boss
+    // data set. TODO(event-contents): the event dungeon's floor boss. The raid boss, with the raid's remaining health,
+    // is made by the raid data set.
 };
 
 }  // namespace features

@@ -21,6 +21,9 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/collections/universal/data/UniversalCollectionDataSet.h"
+#include "features/social/collections/universal/logic/UniversalCollectionLogic.h"
+#include "features/social/collections/universal/screens/PageCollect.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/assets/ResourceManager.h"
@@ -120,6 +123,7 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
     MM::sub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
     MM::sub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
     MM::sub(MMKey::ChangeCaptainCostumeRedDot, this, &PopupUserInfo::BuildRedDot);
+    MM::sub(MMKey::UniversalCollectionUpdate, this, &PopupUserInfo::OnUniversalCollectionUpdate);
 }
 
 void PopupUserInfo::onDeactivate() {
@@ -127,6 +131,7 @@ void PopupUserInfo::onDeactivate() {
     MM::unsub(MMKey::change_name, this, &PopupUserInfo::AfterNameChange);
     MM::unsub(MMKey::change_tag, this, &PopupUserInfo::AfterNameChange);
     MM::unsub(MMKey::ChangeCaptainCostumeRedDot, this, &PopupUserInfo::BuildRedDot);
+    MM::unsub(MMKey::UniversalCollectionUpdate, this, &PopupUserInfo::OnUniversalCollectionUpdate);
     UIBase::onDeactivate();
 }
 
@@ -247,13 +252,30 @@ bool PopupUserInfo::IsTargetCollectionUnlocked() const {
 void PopupUserInfo::BuildCollectIcons() {
     if (!_playerInfo) return;
     int level = 1;
-    // TODO(collections): the own profile reads the collection's main model while it shows the player's own.
-    if (IsTargetCollectionUnlocked() && _playerInfo->collector_level >= 2) level = _playerInfo->collector_level;
+    if (IsTargetCollectionUnlocked()) {
+        int collector = _playerInfo->collector_level;
+        // The loaded collection is the player's own only until another player's is opened.
+        auto main = UniversalCollectionDataSet::GetMain();
+        if (_playerInfo->isMyPlayerInfo() && UniversalCollectionDataSet::IsViewingSelf() && main)
+            collector = main->collector_level;
+        if (collector >= 2) level = collector;
+    }
     _collectIcon->setSprite(::ResourceManager::getSpriteFromAtlas(
         "UIAtlas_Dynamic_Base_Point", fmt::format("icon_UniversalCollection_Lv_{}", level)));
-    // TODO(collections): the collector title of the achievement row of this level.
-    _collectorTagText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)));
-    _collectBtn->gameObject().setActive(!IsTargetCollectionUnlocked());
+    auto row = UniversalCollectionDataSet::GetAchieveModel(level);
+    _collectorTagText->setText(row ? row->name : std::string());
+    _collectBtn->gameObject().setActive(true);
+}
+
+void PopupUserInfo::OnUniversalCollectionUpdate() {
+    if (_playerInfo && _playerInfo->isMyPlayerInfo() && UniversalCollectionDataSet::IsViewingSelf()) {
+        if (auto main = UniversalCollectionDataSet::GetMain()) {
+            _playerInfo->collector_level = main->collector_level;
+            _playerInfo->collector_exp = main->collector_exp;
+        }
+        BuildCollectIcons();
+    }
+    BuildRedDot();
 }
 
 void PopupUserInfo::OnClickCollect() {
@@ -264,9 +286,22 @@ void PopupUserInfo::OnClickCollect() {
                              ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))));
         return;
     }
-    // TODO(collections): the collection page of this player (PageCollect); another player's first passes the
-    // access check, whose refusal is the toast "UNIVERSAL_COLLECTION_PLAYER_HIDE_ALL". Until then the button only
-    // shows while it can tell the level the collection opens at.
+    auto info = _playerInfo;
+    bool isEdit = _isEdit;
+    auto open = [info, isEdit](int targetPlayerId) {
+        UIManager::show(UI::Type::PageCollect, PageCollect::MakeParam(targetPlayerId, info, isEdit), true);
+    };
+    if (info->isMyPlayerInfo()) {
+        open(0);
+        return;
+    }
+    int target = info->player_id;
+    UniversalCollectionLogic::CheckVisitorAccess(target, [open, target](bool blocked) {
+        if (blocked)
+            UIManager::playToast(Locale::get("UNIVERSAL_COLLECTION_PLAYER_HIDE_ALL"));
+        else
+            open(target);
+    });
 }
 
 void PopupUserInfo::UpdatePlayerFrame() {
@@ -281,8 +316,9 @@ void PopupUserInfo::UpdatePlayerFrame() {
 
 void PopupUserInfo::BuildRedDot() {
     _editRedDot->setActive(CaptainDataSet::isExistCustomizeRedDot(CaptainGender::NONE));
-    // TODO(collections): the own profile's dot of UniversalCollectionDataSet::HasUniversalCollectionRedDot.
-    _collectRedDot->setActive(false);
+    _collectRedDot->setActive(_playerInfo && _playerInfo->isMyPlayerInfo() &&
+                              UniversalCollectionDataSet::HasUniversalCollectionRedDot() &&
+                              IsTargetCollectionUnlocked());
 }
 
 void PopupUserInfo::AfterCustomChange() {

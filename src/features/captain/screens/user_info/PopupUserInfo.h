@@ -71,6 +71,7 @@ private:
     void BuildFootPrints();
     void BuildPartyInfo(int partyType);
     void BuildRedDot();
+    void OnUniversalCollectionUpdate();
     void BuildFriend();
     void BuildCollectIcons();
     void OnClickAddFriend();

@@ -327,20 +327,27 @@ void AbyssDungeonDataSet::SetPlayerAbyssShop(const Ref<PlayerAbyssShop>& record)
 
 void AbyssDungeonDataSet::SetPlayerAbyssRuneList(const Json& array) {
     _playerAbyssRuneDict = {};
-    if (array.isArray()) {
-        for (auto& rune : Bean::makeBeanList<PlayerAbyssRune>(array)) _playerAbyssRuneDict.set(rune->rune_id, rune);
-        // Runes held by the altar are not in the bag.
-        if (_abyssDuckPanel)
-            for (auto& slot : _abyssDuckPanel->slots) {
-                if (!slot || slot->rune_instance_id <= 0 || slot->rune_id <= 0) continue;
-                if (auto rune = GetPlayerAbyssRune(slot->rune_id); rune && rune->count > 0) rune->count -= 1;
-            }
-    }
+    if (array.isArray())
+        for (auto& rune : Bean::makeBeanList<PlayerAbyssRune>(array)) {
+            _playerAbyssRuneDict.set(rune->rune_id, rune);
+            TakeOffAltarCopies(*rune);
+        }
     MM::pub(MMKey::AbyssRuneListChange);
 }
 
+void AbyssDungeonDataSet::TakeOffAltarCopies(PlayerAbyssRune& rune) {
+    // The servers count a rune the altar holds with the rest; it is not in the bag.
+    if (!_abyssDuckPanel) return;
+    for (auto& slot : _abyssDuckPanel->slots) {
+        if (!slot || slot->rune_instance_id <= 0 || slot->rune_id != rune.rune_id) continue;
+        if (rune.count > 0) rune.count -= 1;
+    }
+}
+
 void AbyssDungeonDataSet::SetPlayerAbyssRune(const Ref<PlayerAbyssRune>& rune) {
-    if (rune) _playerAbyssRuneDict.set(rune->rune_id, rune);
+    if (!rune) return;
+    _playerAbyssRuneDict.set(rune->rune_id, rune);
+    TakeOffAltarCopies(*rune);
 }
 
 void AbyssDungeonDataSet::SetRuneCount(int runeId, int count) {

@@ -102,7 +102,9 @@ public:
 
     // ---- runes ----
     static void SetPlayerAbyssRuneList(const engine::Json& array);
+    /// One rune's count from a reward or cost line, which counts the altar's copies too, as the list does.
     static void SetPlayerAbyssRune(const Ref<PlayerAbyssRune>& rune);
+    static void TakeOffAltarCopies(PlayerAbyssRune& rune);
     static Ref<PlayerAbyssRune> GetPlayerAbyssRune(int runeId) { return find(_playerAbyssRuneDict, runeId); }
     static std::vector<Ref<PlayerAbyssRune>> GetPlayerAbyssRuneList() { return _playerAbyssRuneDict.values(); }
     static bool HasPlayerAbyssRuneData() { return !_playerAbyssRuneDict.empty(); }

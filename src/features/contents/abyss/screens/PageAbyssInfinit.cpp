@@ -20,6 +20,7 @@
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
@@ -49,10 +50,9 @@ using T = foundation::ResultItemTarget;
 namespace {
 void toast(const std::string& key) { UIManager::playToast(Locale::get(key)); }
 
-// TODO(collections): the hero-relationship locks of abyss pages and floors; until then nothing is held back.
-bool pageRelationshipLocked(int) { return false; }
-bool floorRelationshipLocked(int) { return false; }
-int requiredRelationshipLevel(int) { return 0; }
+bool pageRelationshipLocked(int firstFloor) { return CollectionDataSet::IsAbyssPageRelationshipLocked(firstFloor); }
+bool floorRelationshipLocked(int floor) { return CollectionDataSet::IsAbyssFloorRelationshipLocked(floor); }
+int requiredRelationshipLevel(int floor) { return CollectionDataSet::GetRequiredRelationshipLevelForAbyssFloor(floor); }
 
 const MMKey kPartyKeys[] = {MMKey::AbyssPartyChange, MMKey::PartyFamiliarChange, MMKey::PartyEditClose};
 const MMKey kPassKeys[] = {MMKey::PassContentsUpdate, MMKey::PassSeasonUpdate};

@@ -61,13 +61,33 @@ void FarmFarmlandCrop::SetState(int state, int seedId, bool showMatureBubble, bo
     if (protectCover) protectCover->setActive(showProtectCover && _state == 3);
     if (_state != previous) {
         ++_flashCount;
-        if (tFlash) tFlash->play();
+        if (auto* flash = burstOn(tFlash ? tFlash.get() : nullptr, 0xfff3b0, 8, 50)) flash->play();
         ApplyCropAnimatorForCurrentStage();
     }
 }
 
+engine::ParticleSystem* FarmFarmlandCrop::burstOn(engine::GameObject* node, uint32_t colour, int count, float speed) {
+    if (!node) return nullptr;
+    if (auto* made = node->getComponent<engine::ParticleSystem>()) return made;
+    auto& sparks = node->getOrAddComponent<engine::ParticleSystem>();
+    sparks.playOnAwake = false;
+    sparks.loop = false;
+    sparks.duration = 0.2f;
+    sparks.rateOverTime = 0;
+    sparks.bursts = {{0, count}};
+    sparks.startLifetime = {0.4f, 0.8f};
+    sparks.startSpeed = {speed * 0.5f, speed};
+    sparks.startSize = {5, 10};
+    sparks.startColor = engine::Color::hex(colour);
+    sparks.colorTo = {1, 1, 1, 0};
+    sparks.coneAngle = 180;
+    sparks.maxParticles = 40;
+    sparks.raycastTarget = false;
+    return &sparks;
+}
+
 void FarmFarmlandCrop::PlayCollectSuccessEffect() {
-    if (tParticleSystem) tParticleSystem->play();
+    if (auto* burst = burstOn(tParticleSystem ? tParticleSystem.get() : nullptr, 0xffd65c, 24, 140)) burst->play();
 }
 
 void FarmFarmlandCrop::ApplyCropAnimatorForCurrentStage() {
@@ -168,7 +188,7 @@ void FarmSowCrop::Bind(int seedId, int seedCount, const std::string& icon, std::
     count->setText(ZUtil::commaNotation(seedCount));
     bool shown = seedId >= 1 && !icon.empty();
     gameObject().setActive(shown);
-    show(tbg_quality.get(), shown);
+    show(tbg_quality ? tbg_quality.get() : nullptr, shown);
     if (shown) {
         auto row = FarmDataSet::GetSeedModel(seedId);
         if (tbg_quality) setFarmSprite(*tbg_quality, fmt::format("icon_crop_qualit_{}", row ? row->quality : 1));
@@ -302,8 +322,8 @@ void FarmCropBubble::ClearCropRuntime() {
     _boundFertilizeReduceTotal = _boundWaterReduceTotal = _boundRemainingFruit = 0;
     crop_Slider_Power->setValueSilently(0);
     if (crop_Countdown) crop_Countdown->setText(TimeControl::getSecondsToStr(0));
-    show(crop_Countdown.get(), true);
-    show(fruit_Count.get(), false);
+    show(crop_Countdown ? crop_Countdown.get() : nullptr, true);
+    show(fruit_Count ? fruit_Count.get() : nullptr, false);
     water_count->setText("0");
     fertilize_count->setText("0");
     tBtn_water->interactable = false;
@@ -464,8 +484,8 @@ void FarmCropBubble::RefreshProgressToggleInteractable() {
 }
 
 void FarmCropBubble::SetCountdownAndFruitVisible(bool showCountdown, bool showFruit) {
-    show(crop_Countdown.get(), showCountdown);
-    show(fruit_Count.get(), showFruit);
+    show(crop_Countdown ? crop_Countdown.get() : nullptr, showCountdown);
+    show(fruit_Count ? fruit_Count.get() : nullptr, showFruit);
     if (showFruit && fruit_Count)
         fruit_Count->setText(fillFirst(Locale::get(LocaleRemainingFruit, "当前果实：{0}颗"),
                                        ZUtil::commaNotation(std::max(0, _boundRemainingFruit))));

@@ -30,8 +30,9 @@ public:
     VIEW_OPTIONAL(engine::GameObject, bubble_mature);
     VIEW_OPTIONAL(engine::Animator, crop_Animator);
     VIEW_OPTIONAL(engine::GameObject, protectCover);
-    VIEW_OPTIONAL(engine::ParticleSystem, tParticleSystem);
-    VIEW_OPTIONAL(engine::ParticleSystem, tFlash);
+    /// The nodes of the harvest burst and of the flash of a new stage; the crop dresses their particles itself.
+    VIEW_OPTIONAL(engine::GameObject, tParticleSystem);
+    VIEW_OPTIONAL(engine::GameObject, tFlash);
 
     /// The sprite of a growth stage (1..3) of a seed type.
     static std::string StageSpriteName(int stage, int typeKey);
@@ -49,6 +50,8 @@ protected:
     void onEnable() override { ApplyCropAnimatorForCurrentStage(); }
 
 private:
+    /// The burst on a node, made on first use: `count` sparks of `colour`, once.
+    static engine::ParticleSystem* burstOn(engine::GameObject* node, uint32_t colour, int count, float speed);
     int _state = 0;
     int _flashCount = 0;
 };

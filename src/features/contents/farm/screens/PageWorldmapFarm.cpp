@@ -8,6 +8,7 @@
 #include <climits>
 #include <set>
 
+#include "engine/animation/SkeletonData.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
@@ -26,6 +27,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/social/friends/logic/FriendLogic.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -323,6 +325,11 @@ void PageWorldmapFarm::onCreate() {
                                [this] { OnClickWarehouseFromBubble(); });
         tFarmCrop_Bubble->gameObject().setActive(false);
     }
+    // Every land pours its help with the same figure.
+    auto assist = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(AssistFigureKey);
+    if (!assist) foundation::Log::w("[PageWorldmapFarm] no help figure ", AssistFigureKey);
+    for (auto* land : tFarmFarmlands)
+        if (assist && land->Obj_AssistAnims) land->Obj_AssistAnims->setSkeletonData(assist);
     for (size_t i = 0; i < tFarmFarmlands.size(); ++i)
         tFarmFarmlands[i]->Init(
             static_cast<int>(i), [this](FarmFarmland& l) { OnClickFarmland(l); },
@@ -330,7 +337,8 @@ void PageWorldmapFarm::onCreate() {
             [this](FarmFarmland& l) { OnStealFarmland(l); });
     RefreshFarmViewMode();
     RefreshFarmlandUnlockState();
-    for (auto* fill : {imgPlant_cd.get(), imgGain_cd.get(), imgManure_cd.get(), imgWater_cd.get(), imgThief_cd.get()})
+    for (auto* fill : {imgPlant_cd.get(), imgGain_cd.get(), imgManure_cd.get(), imgWater_cd.get(),
+                       imgThief_cd ? imgThief_cd.get() : nullptr})
         if (fill) fill->setFillAmount(0);
     _buffTimer = std::make_unique<foundation::RemainTimer>();
     _buffTimer->setTickCallback([this] {
@@ -467,8 +475,13 @@ void PageWorldmapFarm::RefreshFarmViewMode() {
     }
     if (hisGroup) hisGroup->setActive(_isVisitingOtherFarm);
     if (Btn_homeFarm) Btn_homeFarm->gameObject().setActive(_isVisitingOtherFarm);
+    // The privilege card and the seed bag over a land serve the own farm only.
+    if (Btn_farmPrivilege) Btn_farmPrivilege->gameObject().setActive(!_isVisitingOtherFarm);
     RefreshVisitOwnerProfileUI();
-    if (tFarmCrop_Bubble) tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
+    if (tFarmCrop_Bubble) {
+        tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
+        tFarmCrop_Bubble->Btn_warehouse->gameObject().setActive(!_isVisitingOtherFarm);
+    }
     for (auto* land : tFarmFarmlands) {
         land->SetMatureHarvestEnabled(!_isVisitingOtherFarm);
         land->SetMatureStealEnabled(_isVisitingOtherFarm);
@@ -728,6 +741,11 @@ void placeBubbleOver(engine::GameObject& bubble, engine::GameObject& land, float
     float bw = b->fixedWidth() > 0 ? b->fixedWidth() : b->rect().w;
     float bh = b->fixedHeight() > 0 ? b->fixedHeight() : b->rect().h;
     float halfW = bw / 2, halfH = bh / 2, w = parent->rect().w, h = parent->rect().h;
+    // A bubble that would leave the scenery on its side of the land opens on the other side instead.
+    if (y + halfH > h || y - halfH < 0) {
+        float mirrored = (landRect.y + landRect.h / 2 - area.y) / scale + offsetY;
+        if (mirrored + halfH <= h && mirrored - halfH >= 0) y = mirrored;
+    }
     x = w > 2 * halfW ? std::clamp(x, halfW, w - halfW) : w / 2;
     y = h > 2 * halfH ? std::clamp(y, halfH, h - halfH) : h / 2;
     b->setAnchors({0, 0}, {0, 0});
@@ -1123,7 +1141,7 @@ void PageWorldmapFarm::OnClickStealAll() {
     if (owner < 1) return;
     auto lands = FarmStealUtil::BuildBatchStealLandIndexes(owner);
     if (lands.empty()) return;
-    StartBatchCooldown(_thiefCd, imgThief_cd.get());
+    StartBatchCooldown(_thiefCd, imgThief_cd ? imgThief_cd.get() : nullptr);
     FarmLogic::StealFruit(lands, owner, [this] {
         PlayStealSuccessEffects();
         RefreshFarmlandCropState();

@@ -37,6 +37,8 @@ public:
     static constexpr int FarmGiftPackageId = 922;
     static constexpr int FarmPrivilegedCardProductId = 305;
     static constexpr const char* VisitPlayerInfoKey = "visit_player_info";
+    /// The figure a land plays when it is watered or fertilised.
+    static constexpr const char* AssistFigureKey = "ui/skeleton/farm_assist_SkeletonData.asset";
 
     struct SeedPlantPlan {
         int SeedId = 0;

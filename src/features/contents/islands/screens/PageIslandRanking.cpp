@@ -96,10 +96,7 @@ void SlotIslandRanking::OnClickBtn() {
 
 void PageIslandRanking::onCreate() {
     UIBase::onCreate();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotIslandRanking>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     if (!_mySlotRanking->isInit) _mySlotRanking->OnCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _rewardBtn->onClick.add(*this, [this] {
@@ -194,21 +191,6 @@ void PageIslandRanking::BuildSeasonTime() {
     if (!_seasonTimer.is_tick() || _seasonTimer.end_time() != end) _seasonTimer.setTime(end);
     _seasonTimeText->setText(Locale::get("ISLANDS.RANKING_TIME_LEFT", "剩余时间：") +
                              TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
-}
-
-engine::GameObject* PageIslandRanking::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageIslandRanking::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotIslandRanking>(); row && _slotPool) _slotPool->returnObj(*row);
-}
-
-void PageIslandRanking::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotIslandRanking>();
-    if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 // ---- the reward popup ----

@@ -12,6 +12,7 @@
 #include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "features/social/ranking/screens/SlotRanking.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -54,7 +55,7 @@ private:
 
 /// The islands season's ranking, of the player's group or of everyone: the podium, the first hundred rows, the
 /// player's own row, the season's time left and the way to the rewards. It shows the last ranking the servers sent.
-class PageIslandRanking : public UIBase, public engine::SlotSource {
+class PageIslandRanking : public UIBase, public ParamSlotSource<SlotIslandRanking> {
     COMPONENT(PageIslandRanking)
 public:
     static constexpr int MAX_ROWS = 100;
@@ -79,10 +80,6 @@ public:
     bool isGroup() const { return _isGroup; }
     const std::vector<Ref<RankingItemIslands>>& rows() const { return _rankingItemList; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     void SyncTogglesToRankType();
     void Build();
@@ -90,9 +87,7 @@ private:
     void BuildAllRanking();
     void BuildSeasonTime();
     void OnToggle(bool group, bool on);
-    std::unique_ptr<SlotPool<SlotIslandRanking>> _slotPool;
     std::vector<Ref<RankingItemIslands>> _rankingItemList;
-    std::vector<ParamRef> _params;
     foundation::RemainTimer _seasonTimer;
     bool _isGroup = true, _suppressToggleChanged = false;
 };

@@ -117,10 +117,10 @@ void PopupIslandConcentrateDetail::Build() {
     BuildButtons(atMax);
 }
 
-std::string PopupIslandConcentrateDetail::ColorizeNumbers(const std::string& text) const {
+std::string PopupIslandConcentrateDetail::ColorizeNumbers(const std::string& text, const std::string& hex) {
     if (text.empty()) return text;
     static const std::regex pattern(R"(<[^>]*>|(-?\d+(?:\.\d+)?%?))");
-    std::string hex = ConcentrateHexOf(_valueColor), out;
+    std::string out;
     auto last = text.cbegin();
     for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
         auto& m = *it;

@@ -46,7 +46,11 @@ public:
     void onDeactivate() override;
 
     void Build();
-    std::string ColorizeNumbers(const std::string& text) const;
+    std::string ColorizeNumbers(const std::string& text) const {
+        return ColorizeNumbers(text, ConcentrateHexOf(_valueColor));
+    }
+    /// Every number (with its sign, decimals and percent) in that colour; markup tags stay as they are.
+    static std::string ColorizeNumbers(const std::string& text, const std::string& hex);
     void EnsureCostItemCount(int count);
     std::string BuildCostConditionText(const HeroConcentrateStarModel& star) const;
     static std::string BuildFullUpCostText(const HeroConcentrateStarModel& star, int count);

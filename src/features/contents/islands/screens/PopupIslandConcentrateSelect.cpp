@@ -26,11 +26,7 @@ void PopupIslandConcentrateSelect::onCreate() {
     UIBase::onCreate();
     if (Dim) Dim->onClick.add(*this, [this] { onBack(); });
     if (Btn_Red) Btn_Red->onClick.add(*this, [this] { OnClickMainButton(); });
-    tSlotHeroIslandRoster->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotHeroIslandRoster>>(content->gameObject(),
-                                                                     tSlotHeroIslandRoster->gameObject(), 18);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotHeroIslandRoster, 18);
 }
 
 void PopupIslandConcentrateSelect::onActivate(const ParamRef& param) {
@@ -104,28 +100,13 @@ std::vector<ParamRef> PopupIslandConcentrateSelect::MakeHeroParamList() {
 }
 
 void PopupIslandConcentrateSelect::BuildHeroList() {
-    _entries = MakeHeroParamList();
+    _params = MakeHeroParamList();
     if (_listBuilt) {
-        _scroll->refresh(static_cast<int>(_entries.size()));
+        _scroll->refresh(static_cast<int>(_params.size()));
         return;
     }
     _listBuilt = true;
-    _scroll->build(static_cast<int>(_entries.size()));
-}
-
-engine::GameObject* PopupIslandConcentrateSelect::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupIslandConcentrateSelect::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotHeroIslandRoster>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PopupIslandConcentrateSelect::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotHeroIslandRoster>();
-    if (!s || index < 0 || index >= static_cast<int>(_entries.size())) return;
-    s->OnActivate(*_entries[static_cast<size_t>(index)]);
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 void PopupIslandConcentrateSelect::OnClickHero(int, int heroId, IslandsRosterSlotState) {

@@ -8,7 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/screens/IslandsRoster.h"
-#include "foundation/ui/SlotPool.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -16,7 +16,7 @@ namespace features {
 
 /// The heroes that can carry an island mark: browsing them opens a hero's mark page; choosing one for a swap trades
 /// its mark with the mark page's hero, for cash and a few times a day.
-class PopupIslandConcentrateSelect : public UIBase, public engine::SlotSource {
+class PopupIslandConcentrateSelect : public UIBase, public ParamSlotSource<SlotHeroIslandRoster> {
     COMPONENT(PopupIslandConcentrateSelect)
 public:
     enum class SelectMode { Browse = 0, Swap = 1 };
@@ -49,10 +49,6 @@ public:
     int selectedHeroId() const { return _selectedHeroId; }
     const std::vector<int>& listedHeroIds() const { return _heroIds; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     void EnsureHeroDetail(int heroId, std::function<void()> success, std::function<void()> failure);
     void OnPrepareSwapFail();
@@ -62,9 +58,7 @@ private:
     SelectMode _mode = SelectMode::Browse;
     int _sourceHeroId = 0, _selectedHeroId = 0;
     bool _requesting = false, _listBuilt = false;
-    std::vector<ParamRef> _entries;
     std::vector<int> _heroIds;
-    std::unique_ptr<SlotPool<SlotHeroIslandRoster>> _slotPool;
 };
 
 }  // namespace features

@@ -166,8 +166,12 @@ void StarryCoastLogic::AfterSelectTileFailed(Response& res) {
 
 void StarryCoastLogic::CoastGun(float x, float y, DigCb cb) {
     _coastGunCb = std::move(cb);
-    ServerOverlay::send("starry_coast/coast_gun", &StarryCoastLogic::AfterCoastGun,
-                        {{"pos_x", coordinate(x)}, {"pos_y", coordinate(y)}});
+    // A refused or lost shot gets the common popup, then the board is freed as after a failed dig.
+    ServerOverlay::sendThenOnFailure("starry_coast/coast_gun", &StarryCoastLogic::AfterCoastGun,
+                                     [] {
+                                         if (onSelectTileFailed) onSelectTileFailed();
+                                     },
+                                     {{"pos_x", coordinate(x)}, {"pos_y", coordinate(y)}});
 }
 
 void StarryCoastLogic::AfterCoastGun(Response& res) {

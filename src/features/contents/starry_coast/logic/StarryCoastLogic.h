@@ -26,14 +26,14 @@ public:
 
     static void Page(Action cb);
     static void CreateMap(int mapId, Action cb);
-    /// A refused or lost dig calls nothing back: the board shows no reveal and stays usable.
+    /// A refused or lost dig or shot calls nothing back: the board shows no reveal and stays usable.
     static void SelectTile(float x, float y, DigCb cb);
     static void CoastGun(float x, float y, DigCb cb);
     static void BuyCoastShovel(BuyCb cb);
     static void ResearchLevelUp(int researchId, Action cb);
     static void Finish(Action cb);
     static void Sweep(SweepCb cb);
-    /// Called when a dig fails, after its popup: the map scene frees its board here.
+    /// Called when a dig or a shot fails, after its popup: the map scene frees its board here.
     static inline Action onSelectTileFailed;
 
     static void AfterPage(foundation::Response& res);

@@ -108,11 +108,7 @@ void SlotTowerInfiniteRanking::OnClickBtn() {
 
 void PageTowerInfiniteRanking::onCreate() {
     UIBase::onCreate();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool =
-            std::make_unique<SlotPool<SlotTowerInfiniteRanking>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     if (!_mySlotRanking->isInit) _mySlotRanking->OnCreate();
     _isLeague = true;
     leagueToggle->setOnSilently(true);
@@ -187,21 +183,6 @@ void PageTowerInfiniteRanking::BuildLeague() {
     int number = league ? league->league : 1;
     showSprite(*_leagueImage, D::GetLeagueIcon(number).name);
     _leagueText->setText(Locale::getValue("TOWER.INFINITE_LEAGUE_" + ZUtil::commaNotation(number), {}));
-}
-
-engine::GameObject* PageTowerInfiniteRanking::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageTowerInfiniteRanking::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotTowerInfiniteRanking>(); row && _slotPool) _slotPool->returnObj(*row);
-}
-
-void PageTowerInfiniteRanking::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotTowerInfiniteRanking>();
-    if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 // ---- one rank band ----

@@ -13,6 +13,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/ranking/data/RankingItems.h"
 #include "features/social/ranking/screens/SlotRanking.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -59,7 +60,7 @@ private:
 /// The endless tower's ranking: the player's league or all players, each with its podium, its first hundred rows
 /// and the player's own row, the player's league and a way to its rewards. It shows what the last tower reply
 /// ranked and asks the servers nothing.
-class PageTowerInfiniteRanking : public UIBase, public engine::SlotSource {
+class PageTowerInfiniteRanking : public UIBase, public ParamSlotSource<SlotTowerInfiniteRanking> {
     COMPONENT(PageTowerInfiniteRanking)
 public:
     static constexpr int MAX_ROWS = 100;
@@ -87,18 +88,12 @@ public:
     bool isLeague() const { return _isLeague; }
     const std::vector<Ref<RankingItemTowerInfinite>>& rows() const { return _rankingItemList; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     void Build();
     void BuildChampionRanking();
     void BuildAllRanking();
     void BuildLeague();
-    std::unique_ptr<SlotPool<SlotTowerInfiniteRanking>> _slotPool;
     std::vector<Ref<RankingItemTowerInfinite>> _rankingItemList;
-    std::vector<ParamRef> _params;
     bool _isLeague = true;
 };
 

@@ -4,6 +4,7 @@
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -113,7 +114,16 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
             for (auto& item : InAppDataSet::GetInAppPremiumItemModelList(product.id)) out.push_back({item, 1});
             break;
         case P::Pass:
-            // TODO(collections): a relationship pass lists its content's gold rewards (CollectionDataSet).
+            // A relationship pass lists its content's gold rewards, level by level.
+            if (InAppDataSet::IsRelationshipPassShopId(entry.id)) {
+                int contentId = InAppDataSet::GetRelationshipPassContentIdByShopId(entry.id);
+                for (auto& row : CollectionDataSet::getRelationshipPassModelList(contentId))
+                    for (auto& line : row->GetGoldRewardList())
+                        out.push_back({ShopInAppProductItemModel::makePassModel(row->level, line->target,
+                                                                                line->reward_id, line->amount),
+                                       2});
+                break;
+            }
             // An islands pass lists its levels' advanced column (666, 668) and premium column (667, 668).
             if (IslandsDataSet::IsIslandsPassShopId(entry.id)) {
                 for (auto& row : IslandsDataSet::GetIslandsPassList()) {

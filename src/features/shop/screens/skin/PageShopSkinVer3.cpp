@@ -13,6 +13,7 @@
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/shop/screens/skin/SlotSkinGroup.h"
 #include "features/shop/screens/token/PopupShopPurchase.h"
+#include "features/social/collections/universal/screens/PageCollectBook.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -281,8 +282,7 @@ void PageShopSkinVer3::onBack() {
     bool restore = _restoreCollectBookOnBack;
     _restoreCollectBookOnBack = false;
     UIBase::onBack();
-    // TODO(collections): PageCollectBook::SetVisibleForExternalNavigation(true) shows the collection book again.
-    (void)restore;
+    if (restore) PageCollectBook::SetVisibleForExternalNavigation(true);
 }
 
 void PageShopSkinVer3::onDeactivate() {

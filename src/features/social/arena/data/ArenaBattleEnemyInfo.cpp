@@ -3,6 +3,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/corvane/data/ResearchTables.h"
 #include "features/devtools/battle/CombatTest.h"
@@ -34,7 +35,7 @@ ArenaBattleEnemyInfo::ArenaBattleEnemyInfo(Ref<PlayerArena> arena, Ref<PlayerCap
                                            std::vector<Ref<PlayerTraining>> trains,
                                            std::vector<Ref<CaptainEquipment>> captainEquips,
                                            std::vector<Ref<PlayerEquipmentCollection>> collections,
-                                           std::vector<engine::Json> relics, std::vector<Ref<PlayerEmblem>> emblems)
+                                           std::vector<Ref<PlayerRelic>> relics, std::vector<Ref<PlayerEmblem>> emblems)
     : playerArena(std::move(arena)),
       playerCaptain(std::move(captain)),
       captainPreset(std::move(preset)),

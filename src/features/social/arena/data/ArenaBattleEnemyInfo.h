@@ -24,6 +24,7 @@ class PlayerEquipment;
 struct PlayerCarryingEffect;
 struct PlayerTraining;
 struct PlayerEquipmentCollection;
+struct PlayerRelic;
 class PlayerEmblem;
 struct CombatUnitInfo;
 class TestPlayerData;
@@ -39,7 +40,7 @@ public:
                          std::vector<Ref<PlayerCaptainTrait>> traits, Ref<Party> party, std::vector<Ref<Hero>> heroes,
                          std::vector<Ref<PlayerEquipment>> equips, std::vector<Ref<PlayerCarryingEffect>> effects,
                          std::vector<Ref<PlayerTraining>> trains, std::vector<Ref<CaptainEquipment>> captainEquips,
-                         std::vector<Ref<PlayerEquipmentCollection>> collections, std::vector<engine::Json> relics,
+                         std::vector<Ref<PlayerEquipmentCollection>> collections, std::vector<Ref<PlayerRelic>> relics,
                          std::vector<Ref<PlayerEmblem>> emblems);
     /// The developer test scenes' opponent: its captain with a default preset, its heroes and their sources.
     explicit ArenaBattleEnemyInfo(const TestPlayerData& test);
@@ -57,8 +58,8 @@ public:
     std::vector<Ref<PlayerEquipmentCollection>> equipCollectionList;
     std::map<foundation::StatType, float> equipCollectionStatBonus;
     std::map<foundation::StatType, float> heroRevealStatBonus;
-    // TODO(starry-coast): the relics as beans with their restoration state; until then kept as they came.
-    std::vector<engine::Json> relicList;
+    /// The opponent's relics with their restoration state: their bonuses count for the opponent's units.
+    std::vector<Ref<PlayerRelic>> relicList;
     std::vector<Ref<PlayerEmblem>> emblemList;
 
     bool empty() const { return !playerArena; }

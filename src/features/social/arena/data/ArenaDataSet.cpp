@@ -6,6 +6,7 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/PlayerCaptain.h"
+#include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/corvane/data/ResearchTables.h"
 #include "features/gear/data/EmblemDataSet.h"
 #include "features/gear/data/EquipmentDataSet.h"
@@ -85,9 +86,7 @@ void ArenaDataSet::SetBattleEnemyInfo(const Json& r) {
     auto party = required<Party>(r, "target_party");
     if (!present(r, "target_hero") || !r["target_hero"].isArray()) engine::fail("an arena start reply lacks heroes");
     auto heroes = Bean::makeBeanList<Hero>(r["target_hero"]);
-    std::vector<Json> relics;
-    if (present(r, "target_relic") && r["target_relic"].isArray())
-        for (Json relic : r["target_relic"].elements()) relics.push_back(relic);
+    auto relics = listOf<PlayerRelic>(r, "target_relic");
     battleEnemyInfo = ArenaBattleEnemyInfo(arena, captain, preset, std::move(traits), party, std::move(heroes),
                                            listOf<PlayerEquipment>(r, "target_player_equipment"),
                                            listOf<PlayerCarryingEffect>(r, "target_carrying_effect"),

@@ -2,6 +2,7 @@
 
 #include "engine/text/Markup.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/social/guild/data/GuildBeans.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -163,6 +164,42 @@ std::string ChatDataSet::GetContentText(const ChatBoard& line) {
             if (IsExistLanguageChat() && isLanguage) return Locale::getValue("CHAT.SYSTEM_ENTER", languageName());
             if (line.chat_channel_id == 0) return Locale::get("CHAT.SYSTEM_ENTER_NEWBIE");
             return Locale::getValue("CHAT.SYSTEM_ENTER", ZUtil::commaNotation(line.chat_channel_id));
+        default:
+            return "";
+    }
+}
+
+std::string ChatDataSet::GetContentText(const GuildBoard& line) {
+    using Action = GuildBoard::ActionType;
+    std::string first = engine::markup::escape(line.target_name_1);
+    std::string second = engine::markup::escape(line.target_name_2);
+    switch (line.action_type) {
+        case Action::Join:
+            return Locale::getValue("CHAT.GUILD_JOIN", first);
+        case Action::Attendance:
+            return Locale::getValue("CHAT.GUILD_ATTENDANCE", first);
+        case Action::Dismiss:
+            return Locale::getValue("CHAT.GUILD_DISMISS", first);
+        case Action::Deport:
+            return Locale::getValue("CHAT.GUILD_DEPORT", second);
+        case Action::Quit:
+            return Locale::getValue("CHAT.GUILD_QUIT", first);
+        case Action::Delegate:
+            return Locale::getValue("CHAT.GUILD_DELEGATE", first);
+        case Action::Promote:
+            return Locale::getValue("CHAT.GUILD_PROMOTE_VICE", first);
+        case Action::Demote:
+            return Locale::getValue("CHAT.GUILD_DEMOTE", first);
+        case Action::Teamwork:
+            return Locale::getValue("CHAT.GUILD_TEAMWORK_CREATE", first, second);
+        case Action::TeamworkJoin:
+            return Locale::getValue("CHAT.GUILD_TEAMWORK_JOIN", first, second);
+        case Action::Levelup:
+            return Locale::getValue("CHAT.GUILD_LEVELUP", first);
+        case Action::GuildBossWin:
+            return Locale::getValue("GUILDBOSS.BOARD_PURIFY_SUCCESS", first);
+        case Action::GuildBossTorch:
+            return Locale::get("GUILDBOSS.BOARD_TORCH_EFFECT");
         default:
             return "";
     }

@@ -13,6 +13,8 @@
 
 namespace features {
 
+class GuildBoard;
+
 /// The tabs of the chat page.
 ENUM(ChatType, int, NONE = 0, Language = 1, World = 2, Guild = 3, System = 4)
 
@@ -70,7 +72,8 @@ public:
     static engine::SpriteRef GetStampIcon(int stampId);
     /// The text of a line of what happened (raids, heroes, the channel entered); empty for a player's line.
     static std::string GetContentText(const ChatBoard& line);
-    // TODO(guild): GetContentText of a guild line (GuildBoard) once the guild's lines are on main.
+    /// The text of a guild event (joins, promotions, teamworks, the guild boss); empty for a member's line.
+    static std::string GetContentText(const GuildBoard& line);
     /// Only some client languages have a chat of their own; the client's language has none.
     static bool IsExistLanguageChat();
     /// The chat page polls every second while it is open, every ten seconds otherwise.

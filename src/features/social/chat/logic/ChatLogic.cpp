@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -50,6 +51,30 @@ void poll(const std::string& action, foundation::Params params, bool isNew, bool
             Log::i("FAIL RECEIVED CHAT - " + Locale::get(key, key));
             if (isNew && cb && *cb) (*cb)();
             if (isLoading) ServerOverlay::hide();
+        },
+        params);
+}
+
+/// Who asks for the guild's lines: the guild and the member as the guild data knows them.
+foundation::Params guildParams() {
+    auto mine = GuildDataSet::getPlayerGuild();
+    return {{"guild_id", mine ? mine->guild_id : 0}, {"player_id", mine ? mine->player_id : 0}};
+}
+
+void applyGuildReply(Response& res) {
+    if (res.json.isObject() && res.json.contains("message_all")) GuildDataSet::updateGuildBoardList(res.json);
+}
+
+/// A line or a stamp to the guild, under the overlay; the reply brings the guild's lines.
+void sendToGuild(const std::string& action, foundation::Param what, const ChatLogic::Callback* cb) {
+    auto params = guildParams();
+    params.push_back(std::move(what));
+    ServerOverlay::send(
+        action,
+        [cb](Response& res) {
+            applyGuildReply(res);
+            ServerOverlay::hide();
+            run(*cb);
         },
         params);
 }
@@ -136,6 +161,40 @@ void ChatLogic::sendLanguageChatStamp(int stampId, Callback cb) {
                             run(sendLanguageStampCallback);
                         },
                         {{"key", languageKey()}, {"stamp_id", stampId}, {"channel", serverChannel()}});
+}
+
+void ChatLogic::getGuildChatList(Callback cb, bool isNew, bool isLoading) {
+    listGuildCallback = std::move(cb);
+    auto params = guildParams();
+    params.push_back({"is_new", isNew});
+    auto after = [isLoading](Response& res) {
+        Log::i("RECEIVED FROM WEBSOCKET :: " + res.json.dump());
+        applyGuildReply(res);
+        // Only the overlay this call showed is ended: a quiet reload must not lift a send's guard.
+        if (isLoading) ServerOverlay::hide();
+        run(listGuildCallback);
+    };
+    if (isLoading) {
+        ServerOverlay::send("chat/guild_chat_list", after, params);
+        return;
+    }
+    Comm::request(
+        foundation::CommType::main, "chat/guild_chat_list", after,
+        [](Response& res) {
+            std::string key = "SERVER_" + res.message.value_or("");
+            Log::i("FAIL RECEIVED GUILD CHAT - " + Locale::get(key, key));
+        },
+        params);
+}
+
+void ChatLogic::sendGuildChat(const std::string& text, Callback cb) {
+    sendGuildCallback = std::move(cb);
+    sendToGuild("chat/send_guild_chat", {"msg", text}, &sendGuildCallback);
+}
+
+void ChatLogic::sendGuildChatStamp(int stampId, Callback cb) {
+    sendGuildStampCallback = std::move(cb);
+    sendToGuild("chat/send_guild_chat_stamp", {"stamp_id", stampId}, &sendGuildStampCallback);
 }
 
 void ChatLogic::Block(int playerId, Callback cb) {
@@ -273,7 +332,8 @@ void ChatLogic::procUrgentMessage() {
 
 void ChatLogic::reset() {
     listCallback = sendCallback = sendStampCallback = listLanguageCallback = sendLanguageCallback =
-        sendLanguageStampCallback = _blockCb = _unblockCb = _reportCb = _changeChannelCb = nullptr;
+        sendLanguageStampCallback = listGuildCallback = sendGuildCallback = sendGuildStampCallback = _blockCb =
+            _unblockCb = _reportCb = _changeChannelCb = nullptr;
     deactivateTime = 0;
     startUrgentTimer.reset();
     endUrgentTimer.reset();

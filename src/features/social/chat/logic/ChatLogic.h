@@ -25,8 +25,11 @@ public:
     static void getLanguageChatList(Callback cb, bool isNew, bool isLoading);
     static void sendLanguageChat(const std::string& text, Callback cb);
     static void sendLanguageChatStamp(int stampId, Callback cb);
-    // TODO(guild): getGuildChatList, sendGuildChat and sendGuildChatStamp once the guild's lines are on main; the
-    // guild list ends the overlay only when it started it.
+    /// The guild's lines, a full reload of the guild board. The overlay shows (and ends) only with isLoading; a
+    /// quiet poll that fails leaves a log line and nobody's overlay.
+    static void getGuildChatList(Callback cb, bool isNew, bool isLoading);
+    static void sendGuildChat(const std::string& text, Callback cb);
+    static void sendGuildChatStamp(int stampId, Callback cb);
 
     static void Block(int playerId, Callback cb);
     static void Unblock(int playerId, Callback cb);
@@ -50,7 +53,8 @@ private:
     static void AfterChatRefresh();
     static void applyReply(foundation::Response& res, bool language);
     static inline Callback listCallback, sendCallback, sendStampCallback, listLanguageCallback, sendLanguageCallback,
-        sendLanguageStampCallback, _blockCb, _unblockCb, _reportCb, _changeChannelCb;
+        sendLanguageStampCallback, listGuildCallback, sendGuildCallback, sendGuildStampCallback, _blockCb, _unblockCb,
+        _reportCb, _changeChannelCb;
     static inline std::unique_ptr<foundation::RemainTimer> startUrgentTimer, endUrgentTimer;
 };
 

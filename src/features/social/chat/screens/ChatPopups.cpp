@@ -7,6 +7,7 @@
 #include "features/social/chat/logic/ChatLogic.h"
 #include "features/social/chat/screens/ChatRows.h"
 #include "features/social/chat/screens/PageChat.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -181,13 +182,17 @@ void UIObjChat::Build() {
             worldPreview();
             break;
         case ChatType::Guild:
-            break;  // TODO(guild): the newest guild line (GuildDataSet::getGuildBoardList).
+            _contentText->setText(PreviewOf(GuildDataSet::getGuildBoardList()));
+            break;
         case ChatType::System:
             break;
     }
 }
 
-std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines) {
+namespace {
+/// The newest line worth a preview, world or guild: no blocked sender, no teamwork or notice row.
+template <class Line>
+std::string previewOf(const std::vector<engine::Ref<Line>>& lines) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         auto& line = **it;
         if (ChatDataSet::isBlocked(line.player_id)) continue;
@@ -202,6 +207,11 @@ std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines) {
     }
     return "";
 }
+}  // namespace
+
+std::string UIObjChat::PreviewOf(const std::vector<ChatBoardRef>& lines) { return previewOf(lines); }
+
+std::string UIObjChat::PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines) { return previewOf(lines); }
 
 void UIObjChat::afterChangeChatChannel() {
     _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;

@@ -81,6 +81,7 @@ public:
     void OnClickChatBtn();
     /// The preview text of the newest line of the list that is not a blocked player's; empty for none.
     static std::string PreviewOf(const std::vector<ChatBoardRef>& lines);
+    static std::string PreviewOf(const std::vector<engine::Ref<GuildBoard>>& lines);
 
 private:
     void showPreview(const std::vector<ChatBoardRef>& lines) { _contentText->setText(PreviewOf(lines)); }

@@ -5,6 +5,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/chat/logic/ChatLogic.h"
+#include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -54,10 +56,46 @@ ChatSlotType SlotChatBase::GetSlotType(const ChatBoard& line) {
     }
 }
 
+ParamRef SlotChatBase::MakeParam(const engine::Ref<GuildBoard>& line, PageType pageType) {
+    auto p = makeParam();
+    p->set("guild_board", line);
+    p->set("page_type", pageType);
+    return p;
+}
+
+ChatSlotType SlotChatBase::GetSlotType(const GuildBoard& line) {
+    using Action = GuildBoard::ActionType;
+    switch (line.action_type) {
+        case Action::Teamwork:
+            return SlotType::Teamwork;
+        case Action::WarSeasonStart:
+        case Action::Message:
+            return SlotType::Normal;
+        case Action::Stamp:
+            return SlotType::Stamp;
+        default:
+            // Every guild event up to the heroes' news is told as a line of what happened; anything newer is a
+            // member's line.
+            return static_cast<int>(line.action_type) < static_cast<int>(Action::Stamp) ? SlotType::System
+                                                                                        : SlotType::Normal;
+    }
+}
+
+void SlotChatBase::Build(const GuildBoard& line) {
+    chatId = line.chat_id;
+    slotType = GetSlotType(line);
+}
+
 void SlotChatBase::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     if (!isInit) OnCreate();
-    // TODO(guild): a "guild_board" line sets the page type from "page_type", leaves the manage mode and builds.
+    if (param.has("guild_board")) {
+        auto line = param.getOr<engine::Ref<GuildBoard>>("guild_board", nullptr);
+        pageType = param.getOr<PageType>("page_type", PageType::Chat);
+        isManage = false;
+        if (line) Build(*line);
+        return;
+    }
     if (!param.has("chat_board")) return;
     auto line = param.getOr<ChatBoardRef>("chat_board", nullptr);
     pageType = PageType::Chat;
@@ -83,15 +121,25 @@ void SlotChat::OnActivate(const UIParam& param) {
 
 void SlotChat::Build(const ChatBoard& line) {
     SlotChatBase::Build(line);
-    _playerId = line.player_id;
-    _tagText->setText(line.tag_id ? PlayerDataSet::GetTagName(line.tag_id) : "");
-    _name = line.player_name;
+    BuildSender(line.player_id, line.tag_id, line.player_name, line.message, line.create_at);
+}
+
+void SlotChat::Build(const GuildBoard& line) {
+    SlotChatBase::Build(line);
+    BuildSender(line.player_id, line.tag_id, line.player_name, line.message, line.create_at);
+}
+
+void SlotChat::BuildSender(int playerId, int tagId, const std::string& name, const std::string& message,
+                           int64_t createAt) {
+    _playerId = playerId;
+    _tagText->setText(tagId ? PlayerDataSet::GetTagName(tagId) : "");
+    _name = name;
     // What a player typed is shown as typed; the own name's colour is added after that.
     std::string shown = engine::markup::escape(_name);
     _nameText->setText(isMe(_playerId) ? "<color=#2882fc>" + shown + "</color>" : shown);
-    _content = line.message;
+    _content = message;
     if (_contentText) _contentText->setText(engine::markup::escape(_content));
-    _timeText->setText(TimeControl::getPassingTimeStr(line.create_at));
+    _timeText->setText(TimeControl::getPassingTimeStr(createAt));
 }
 
 void SlotChat::BuildManage() {
@@ -140,7 +188,16 @@ void SlotChatStamp::OnCreate() {
 
 void SlotChatStamp::Build(const ChatBoard& line) {
     SlotChat::Build(line);
-    stampIdStr = line.target_name_1;
+    BuildStamp(line.target_name_1);
+}
+
+void SlotChatStamp::Build(const GuildBoard& line) {
+    SlotChat::Build(line);
+    BuildStamp(line.target_name_1);
+}
+
+void SlotChatStamp::BuildStamp(const std::string& stampId) {
+    stampIdStr = stampId;
     int id = 0;
     try {
         id = std::stoi(stampIdStr);
@@ -170,6 +227,43 @@ void SlotChatSystem::Build(const ChatBoard& line) {
     _contentText->setText(ChatDataSet::GetContentText(line));
     _typeSetting->active(GetTypeSettingId());
     _timeText->setText(TimeControl::getPassingTimeStr(line.create_at));
+}
+
+void SlotChatSystem::Build(const GuildBoard& line) {
+    SlotChatBase::Build(line);
+    _contentText->setText(ChatDataSet::GetContentText(line));
+    _typeSetting->active(GetTypeSettingId());
+    _timeText->setText(TimeControl::getPassingTimeStr(line.create_at));
+}
+
+// ---- a teamwork of the guild
+
+void SlotChatTeamwork::OnCreate() {
+    SlotChatBase::OnCreate();
+    slotType = SlotType::Teamwork;
+    _shortcutBtn->onClick.add(*this, [this] { OnClickShortcut(); });
+}
+
+void SlotChatTeamwork::OnActivate(const UIParam& param) {
+    SlotChatBase::OnActivate(param);
+    _typeSetting->active(GetTypeSettingId());
+}
+
+void SlotChatTeamwork::Build(const GuildBoard& line) {
+    SlotChatBase::Build(line);
+    _contentText->setText(ChatDataSet::GetContentText(line));
+    // The teamwork's own age; a teamwork the guild no longer lists falls back to the line's.
+    auto teamwork = GuildDataSet::getGuildTeamwork(line.teamwork_id);
+    _timeText->setText(TimeControl::getPassingTimeStr(teamwork ? teamwork->create_at : line.create_at));
+}
+
+void SlotChatTeamwork::OnClickShortcut() {
+    if (pageType == PageType::Guild) {
+        MM::pub(MMKey::GuildMoveToPanelTeamwork);
+        return;
+    }
+    UIManager::hide(UI::Type::Chat);
+    UIGuildUtil::ShowGuildMainUI(GuildMainTab::Teamwork);
 }
 
 void SlotChatNotice::OnCreate() {
@@ -239,7 +333,8 @@ void SlotChatPool::Init(engine::GameObject& parent, const Templates& t, const st
                 assign(t.stamp);
                 break;
             case ChatSlotType::Teamwork:
-                break;  // TODO(guild): the teamwork rows of guild lines.
+                assign(t.teamwork);
+                break;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "features/social/guild/data/GuildBeans.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UITypeSetting.h"
 
@@ -27,10 +28,12 @@ public:
     bool isManage = false;
 
     static ParamRef MakeParam(const ChatBoardRef& line, bool isManage);
+    /// A guild line, in the chat page's guild tab or in the guild's own chat panel; never in the manage mode.
+    static ParamRef MakeParam(const engine::Ref<GuildBoard>& line, PageType pageType);
     static SlotType GetSlotType(const ChatBoard& line);
-    // TODO(guild): MakeParam and GetSlotType of a guild line (GuildBoard), and the teamwork row, once the guild's
-    // lines are on main.
+    static SlotType GetSlotType(const GuildBoard& line);
     void OnActivate(const UIParam& param) override;
+    virtual void Build(const GuildBoard& line);
     virtual void Build(const ChatBoard& line) { chatId = line.chat_id; }
     int GetTypeSettingId() const { return static_cast<int>(pageType); }
 };
@@ -52,6 +55,7 @@ public:
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
     void Build(const ChatBoard& line) override;
+    void Build(const GuildBoard& line) override;
     void BuildManage();
     void OnClickReport();
     void OnClickMute();
@@ -61,6 +65,7 @@ public:
 protected:
     /// What a report quotes of the line.
     virtual std::string reportedText() const;
+    void BuildSender(int playerId, int tagId, const std::string& name, const std::string& message, int64_t createAt);
     int _playerId = 0;
     /// The sender's name as typed, never read as markup.
     std::string _name;
@@ -74,10 +79,14 @@ public:
     VIEW(engine::Image, _stampIcon);
     void OnCreate() override;
     void Build(const ChatBoard& line) override;
+    void Build(const GuildBoard& line) override;
     std::string stampIdStr;
 
 protected:
     std::string reportedText() const override;
+
+private:
+    void BuildStamp(const std::string& stampId);
 };
 
 /// A line of what happened: raids, heroes, the channel entered.
@@ -90,6 +99,21 @@ public:
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
     void Build(const ChatBoard& line) override;
+    void Build(const GuildBoard& line) override;
+};
+
+/// A teamwork a member started: its text and age, with a shortcut to the guild's teamworks.
+class SlotChatTeamwork : public SlotChatBase {
+    COMPONENT(SlotChatTeamwork)
+public:
+    VIEW(engine::Label, _contentText);
+    VIEW(engine::Button, _shortcutBtn);
+    VIEW(UITypeSetting, _typeSetting);
+    VIEW(engine::Label, _timeText);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
+    void Build(const GuildBoard& line) override;
+    void OnClickShortcut();
 };
 
 /// The notice row: no line is of its kind, so it shows nothing of its own.
@@ -125,6 +149,7 @@ public:
         SlotChatSystem* system = nullptr;
         SlotChatNotice* notice = nullptr;
         SlotChatStamp* stamp = nullptr;
+        SlotChatTeamwork* teamwork = nullptr;
     };
     /// Makes a pool of ten for each kind of the list, once per kind.
     void Init(engine::GameObject& parent, const Templates& templates, const std::vector<ChatSlotType>& kinds);

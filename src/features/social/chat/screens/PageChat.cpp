@@ -7,6 +7,7 @@
 #include "engine/layout/RectTransform.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/logic/ChatLogic.h"
+#include "features/social/guild/data/GuildDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
@@ -71,6 +72,61 @@ std::string languageName() {
 
 }  // namespace
 
+// ---- what the tabs with lines share
+
+void ChatLinesTab::InitLists(SlotChatTeamwork* teamwork, const std::vector<ChatSlotType>& kinds) {
+    if (auto* content = _scroll->content())
+        _slotChatPool.Init(
+            content->gameObject(),
+            {&*_tempSlotChat, &*_tempSlotChatSystem, &*_tempSlotChatNotice, &*_tempSlotChatStamp, teamwork}, kinds);
+    float heights[5] = {heightOf(_tempSlotChat->gameObject()), heightOf(_tempSlotChatSystem->gameObject()),
+                        teamwork ? heightOf(teamwork->gameObject()) : 100.f,
+                        heightOf(_tempSlotChatNotice->gameObject()), heightOf(_tempSlotChatStamp->gameObject())};
+    _scroll->rowSize = [this, heights](int i) { return heights[static_cast<size_t>(kindAt(i))]; };
+    _scroll->setSource(this);
+    _tempStampSlot->gameObject().setActive(false);
+    _stampSlotPool = std::make_unique<SlotPool<SlotChatStampSelect>>(*_stampTr, _tempStampSlot->gameObject(), 10);
+}
+
+void ChatLinesTab::ClearStampList() {
+    for (auto* slot : _stampList) _stampSlotPool->returnObj(*slot);
+    _stampList.clear();
+}
+
+void ChatLinesTab::BuildStamp() {
+    ClearStampList();
+    auto owned = ChatDataSet::playerChatStamp;
+    auto self = handle<ChatLinesTab>();
+    for (auto& stamp : ChatDataSet::getChatStampModelList()) {
+        if (!stamp->isValid() || !owned || !owned->isHaveStamp(stamp->id)) continue;
+        auto* cell = _stampSlotPool->getObj();
+        if (!cell) break;
+        cell->OnActivate(*SlotChatStampSelect::MakeParam(stamp, [self](const engine::Ref<ChatStampModel>& s) {
+            if (auto* tab = self.tryGet()) tab->CallBackStamp(s);
+        }));
+        _stampList.push_back(cell);
+    }
+}
+
+engine::GameObject* ChatLinesTab::takeSlotAt(engine::RecyclingList&, int index) {
+    auto* slot = _slotChatPool.GetSlot(kindAt(index));
+    return slot ? &slot->gameObject() : nullptr;
+}
+
+bool ChatLinesTab::fitsSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatBase>();
+    return s && index >= 0 && index < static_cast<int>(_rows.size()) && kindAt(index) == s->slotType;
+}
+
+void ChatLinesTab::returnSlot(engine::GameObject& slot) { _slotChatPool.ReturnSlot(slot.getComponent<SlotChatBase>()); }
+
+void ChatLinesTab::fillSlot(engine::GameObject& slot, int index) {
+    auto* s = slot.getComponent<SlotChatBase>();
+    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
+    _rows[static_cast<size_t>(index)]->set("idx", index);
+    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+}
+
 // ---- the world tab
 
 void PageChatWorld::OnCreate() {
@@ -79,20 +135,7 @@ void PageChatWorld::OnCreate() {
     _chatBtn->onClick.add(*this, [this] { OnClickChatBtn(); });
     _stampBtn->onClick.add(*this, [this] { OnClickStampBtn(); });
     _stampCloseBtn->onClick.add(*this, [this] { CloseStamp(); });
-    if (auto* content = _scroll->content())
-        _slotChatPool.Init(content->gameObject(),
-                           {&*_tempSlotChat, &*_tempSlotChatSystem, &*_tempSlotChatNotice, &*_tempSlotChatStamp},
-                           {ChatSlotType::Normal, ChatSlotType::System, ChatSlotType::Notice, ChatSlotType::Stamp});
-    float heights[5] = {heightOf(_tempSlotChat->gameObject()), heightOf(_tempSlotChatSystem->gameObject()), 100,
-                        heightOf(_tempSlotChatNotice->gameObject()), heightOf(_tempSlotChatStamp->gameObject())};
-    _scroll->rowSize = [this, heights](int i) {
-        if (i < 0 || i >= static_cast<int>(_rows.size())) return heights[0];
-        auto line = _rows[static_cast<size_t>(i)]->get<ChatBoardRef>("chat_board");
-        return heights[static_cast<size_t>(SlotChatBase::GetSlotType(*line))];
-    };
-    _scroll->setSource(this);
-    _tempStampSlot->gameObject().setActive(false);
-    _stampSlotPool = std::make_unique<SlotPool<SlotChatStampSelect>>(*_stampTr, _tempStampSlot->gameObject(), 10);
+    InitLists(nullptr, {ChatSlotType::Normal, ChatSlotType::System, ChatSlotType::Notice, ChatSlotType::Stamp});
 }
 
 void PageChatWorld::OnActivate() {
@@ -191,28 +234,6 @@ void PageChatWorld::OnClickStampBtn() {
     BuildScroll(false, true);
 }
 
-void PageChatWorld::ClearStampList() {
-    for (auto* slot : _stampList) _stampSlotPool->returnObj(*slot);
-    _stampList.clear();
-}
-
-void PageChatWorld::BuildStamp() {
-    ClearStampList();
-    auto owned = ChatDataSet::playerChatStamp;
-    auto self = handle<PageChatWorld>();
-    std::vector<ParamRef> params;
-    for (auto& stamp : ChatDataSet::getChatStampModelList())
-        if (stamp->isValid() && owned && owned->isHaveStamp(stamp->id))
-            params.push_back(SlotChatStampSelect::MakeParam(stamp, [self](const engine::Ref<ChatStampModel>& s) {
-                if (auto* tab = self.tryGet()) tab->CallBackStamp(s);
-            }));
-    for (auto& p : params)
-        if (auto* slot = _stampSlotPool->getObj()) {
-            slot->OnActivate(*p);
-            _stampList.push_back(slot);
-        }
-}
-
 void PageChatWorld::CallBackStamp(const engine::Ref<ChatStampModel>& stamp) {
     if (!stamp) return;
     if (!_canChatSend) {
@@ -233,31 +254,10 @@ void PageChatWorld::CloseStamp() {
     BuildScroll(false, true);
 }
 
-engine::GameObject* PageChatWorld::takeSlotAt(engine::RecyclingList&, int index) {
-    auto kind = ChatSlotType::Normal;
-    if (index >= 0 && index < static_cast<int>(_rows.size()))
-        if (auto line = _rows[static_cast<size_t>(index)]->getOr<ChatBoardRef>("chat_board", nullptr))
-            kind = SlotChatBase::GetSlotType(*line);
-    auto* slot = _slotChatPool.GetSlot(kind);
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-bool PageChatWorld::fitsSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotChatBase>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return false;
+ChatSlotType PageChatWorld::kindAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(_rows.size())) return ChatSlotType::Normal;
     auto line = _rows[static_cast<size_t>(index)]->getOr<ChatBoardRef>("chat_board", nullptr);
-    return line && SlotChatBase::GetSlotType(*line) == s->slotType;
-}
-
-void PageChatWorld::returnSlot(engine::GameObject& slot) {
-    _slotChatPool.ReturnSlot(slot.getComponent<SlotChatBase>());
-}
-
-void PageChatWorld::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotChatBase>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
-    _rows[static_cast<size_t>(index)]->set("idx", index);
-    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+    return line ? SlotChatBase::GetSlotType(*line) : ChatSlotType::Normal;
 }
 
 void PageChatLanguage::send(const std::string& text) {
@@ -272,6 +272,135 @@ void PageChatLanguage::sendStamp(int stampId) {
     ChatLogic::sendLanguageChatStamp(stampId, [self] {
         if (auto* tab = self.tryGet()) tab->AfterSendChatStamp();
     });
+}
+
+// ---- the guild tab
+
+void PageChatGuild::OnCreate(ChatPageType pageType) {
+    _pageType = pageType;
+    _chatBtn->onClick.add(*this, [this] { OnClickChatBtn(); });
+    _stampBtn->onClick.add(*this, [this] { OnClickStampBtn(); });
+    _stampCloseBtn->onClick.add(*this, [this] { CloseStamp(); });
+    InitLists(&*_tempSlotChatTeamwork, {ChatSlotType::Normal, ChatSlotType::System, ChatSlotType::Notice,
+                                        ChatSlotType::Teamwork, ChatSlotType::Stamp});
+    _refreshTimer.setCompleteCallback([this] { OnCompleteRefreshTimer(); });
+}
+
+void PageChatGuild::OnActivate() {
+    _canChatStampSend = true;
+    _stampObj->setActive(false);
+    LoadChat();
+    gameObject().setActive(true);
+}
+
+void PageChatGuild::OnDeactivate() {
+    gameObject().setActive(false);
+    _refreshTimer.tickOff();
+}
+
+void PageChatGuild::LoadChat() {
+    // Before the sign-in there is no guild to ask: the tab shows what the guild data holds.
+    auto mine = GuildDataSet::getPlayerGuild();
+    if (!signedIn() || !mine || mine->guild_id <= 0) {
+        BuildScroll(false, true);
+        return;
+    }
+    auto self = handle<PageChatGuild>();
+    ChatLogic::getGuildChatList(
+        [self] {
+            if (auto* tab = self.tryGet()) tab->AfterLoadChat();
+        },
+        false, true);
+}
+
+void PageChatGuild::AfterLoadChat() {
+    BuildScroll(false, true);
+    BuildTimer();
+}
+
+void PageChatGuild::BuildTimer() {
+    _refreshTimer.setCount(static_cast<int>(ChatDataSet::ChatRefreshTime));
+    _refreshTimer.tickOn();
+}
+
+void PageChatGuild::OnCompleteRefreshTimer() {
+    auto self = handle<PageChatGuild>();
+    ChatLogic::getGuildChatList(
+        [self] {
+            if (auto* tab = self.tryGet()) tab->AfterGetGuildChatList();
+        },
+        false, false);
+}
+
+void PageChatGuild::AfterGetGuildChatList() {
+    if (!gameObject().activeSelf()) return;
+    float p = endPosition(*_scroll);
+    int n = static_cast<int>(_rows.size());
+    if (p <= 0.98f && n > std::max(1, _scroll->columns)) {
+        BuildScroll(true, false);
+        return;
+    }
+    if (p > 0.98f && n == static_cast<int>(GuildDataSet::getGuildBoardList().size())) return;
+    BuildScroll(false, true);
+}
+
+std::vector<ParamRef> PageChatGuild::MakeScrollParamList() const {
+    std::vector<ParamRef> rows;
+    for (auto& line : GuildDataSet::getGuildBoardList()) {
+        // A teamwork that is over or full is no longer offered.
+        if (line->action_type == GuildBoard::ActionType::Teamwork && !line->isViewTeamwork()) continue;
+        rows.push_back(SlotChatBase::MakeParam(line, _pageType));
+    }
+    return rows;
+}
+
+void PageChatGuild::BuildScroll(bool isRefresh, bool isLastPos) {
+    _rows = MakeScrollParamList();
+    buildList(*_scroll, static_cast<int>(_rows.size()), isRefresh, isLastPos);
+}
+
+void PageChatGuild::OnClickChatBtn() {
+    const std::string& text = _inputField->text();
+    if (text.empty() || blank(text)) return;
+    auto self = handle<PageChatGuild>();
+    ChatLogic::sendGuildChat(text, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChat();
+    });
+}
+
+void PageChatGuild::AfterSendChat() {
+    BuildScroll(false, true);
+    _inputField->setText("");
+}
+
+void PageChatGuild::OnClickStampBtn() {
+    BuildStamp();
+    _stampObj->setActive(true);
+    BuildScroll(false, true);
+}
+
+void PageChatGuild::CallBackStamp(const engine::Ref<ChatStampModel>& stamp) {
+    // One stamp at a time: a pick while one is on its way sends nothing.
+    if (!stamp || !_canChatStampSend) return;
+    _canChatStampSend = false;
+    auto self = handle<PageChatGuild>();
+    ChatLogic::sendGuildChatStamp(stamp->id, [self] {
+        if (auto* tab = self.tryGet()) tab->AfterSendChatStamp();
+    });
+}
+
+void PageChatGuild::AfterSendChatStamp() { CloseStamp(); }
+
+void PageChatGuild::CloseStamp() {
+    _stampObj->setActive(false);
+    BuildScroll(false, true);
+    _canChatStampSend = true;
+}
+
+ChatSlotType PageChatGuild::kindAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(_rows.size())) return ChatSlotType::Normal;
+    auto line = _rows[static_cast<size_t>(index)]->getOr<engine::Ref<GuildBoard>>("guild_board", nullptr);
+    return line ? SlotChatBase::GetSlotType(*line) : ChatSlotType::Normal;
 }
 
 // ---- the system tab
@@ -333,52 +462,64 @@ ParamRef PageChat::MakeParam(ChatType chatType, bool isGuildBoss) {
 
 void PageChat::onCreate() {
     UIBase::onCreate();
-    _languageToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) {
-            _languageObj->OnDeactivate();
-            return;
-        }
-        if (!signedIn()) {
-            _languageObj->OnActivate();
-            return;
-        }
-        auto self = handle<PageChat>();
-        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, true, [self] {
-            if (auto* page = self.tryGet()) page->_languageObj->OnActivate();
-        });
-    });
-    _worldToggle->onValueChanged.add(*this, [this](bool on) {
-        if (!on) {
-            _worldObj->OnDeactivate();
-            return;
-        }
-        if (!signedIn()) {
-            _worldObj->OnActivate();
-            return;
-        }
-        auto self = handle<PageChat>();
-        ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, false, [self] {
-            if (auto* page = self.tryGet()) page->_worldObj->OnActivate();
-        });
-    });
-    _systemToggle->onValueChanged.add(*this, [this](bool on) {
-        if (on)
-            _systemObj->OnActivate();
-        else
-            _systemObj->OnDeactivate();
-    });
-    _channelBtn->onClick.add(*this, [] { UIManager::show(UI::Type::ChatChannel); });
+    _languageToggle->onValueChanged.add(*this, [this](bool on) { OnChangeLanguageToggle(on); });
+    _worldToggle->onValueChanged.add(*this, [this](bool on) { OnChangeWorldToggle(on); });
+    _guildToggle->onValueChanged.add(*this, [this](bool on) { OnChangeGuildToggle(on); });
+    _systemToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSystemToggle(on); });
+    _channelBtn->onClick.add(*this, [this] { OnClickChannelChangeBtn(); });
     _communityBtn->onClick.add(*this, [this] { onClickCommunity(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _languageObj->OnCreate();
     _worldObj->OnCreate();
+    _guildObj->OnCreate(ChatPageType::Chat);
     _systemObj->OnCreate();
     _languageObj->gameObject().setActive(false);
     _worldObj->gameObject().setActive(false);
+    _guildObj->gameObject().setActive(false);
     _systemObj->gameObject().setActive(false);
-    startTimer.setCompleteCallback([this] { _noticeObj->setActive(true); });
-    endTimer.setCompleteCallback([this] { _noticeObj->setActive(false); });
+    startTimer.setCompleteCallback([this] { enableMessage(); });
+    endTimer.setCompleteCallback([this] { disableMsg(); });
 }
+
+void PageChat::OnChangeLanguageToggle(bool on) { ToggleChannelTab(*_languageObj, true, on); }
+
+void PageChat::OnChangeWorldToggle(bool on) { ToggleChannelTab(*_worldObj, false, on); }
+
+void PageChat::ToggleChannelTab(PageChatWorld& tab, bool isLanguage, bool on) {
+    if (!on) {
+        tab.OnDeactivate();
+        return;
+    }
+    // Choosing a channel's tab enters that channel first; before the sign-in there is none to enter.
+    if (!signedIn()) {
+        tab.OnActivate();
+        return;
+    }
+    auto handle = tab.handle<PageChatWorld>();
+    ChatLogic::ChangeChannel(ChatDataSet::curChatChannel, isLanguage, [handle] {
+        if (auto* t = handle.tryGet()) t->OnActivate();
+    });
+}
+
+void PageChat::OnChangeGuildToggle(bool on) {
+    if (on)
+        _guildObj->OnActivate();
+    else
+        _guildObj->OnDeactivate();
+}
+
+void PageChat::OnChangeSystemToggle(bool on) {
+    if (on)
+        _systemObj->OnActivate();
+    else
+        _systemObj->OnDeactivate();
+}
+
+void PageChat::OnClickChannelChangeBtn() { UIManager::show(UI::Type::ChatChannel); }
+
+void PageChat::enableMessage() { _noticeObj->setActive(true); }
+
+void PageChat::disableMsg() { _noticeObj->setActive(false); }
 
 void PageChat::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
@@ -409,8 +550,9 @@ void PageChat::BuildChannel() {
 void PageChat::BuildTab() {
     _languageToggle->gameObject().setActive(ChatDataSet::IsExistLanguageChat());
     _worldToggle->gameObject().setActive(true);
-    // TODO(guild): the guild tab (PageChatGuild) once the guild's lines are on main; without a guild there is none.
-    _guildToggle->gameObject().setActive(false);
+    // Without a guild there is no guild tab.
+    auto mine = GuildDataSet::getPlayerGuild();
+    _guildToggle->gameObject().setActive(mine && mine->guild_id > 0);
     _systemToggle->gameObject().setActive(true);
     if (_isGuildBoss) {
         _languageToggle->gameObject().setActive(false);
@@ -432,11 +574,14 @@ void PageChat::AfterActivate() {
         case ChatType::World:
             toggle = &*_worldToggle, panel = &*_worldObj;
             break;
+        case ChatType::Guild:
+            toggle = &*_guildToggle, panel = &*_guildObj;
+            break;
         case ChatType::System:
             toggle = &*_systemToggle, panel = &*_systemObj;
             break;
         default:
-            break;  // TODO(guild): the guild tab.
+            break;
     }
     if (!toggle) return;
     if (toggle->isOn())
@@ -513,6 +658,7 @@ void PageChat::onDeactivate() {
     if (auto* toasts = ToastManager::instance()) toasts->WithdrawToast(Locale::get("CHAT.WARNING_TOAST"));
     if (_languageToggle->isOn()) _languageObj->OnDeactivate();
     if (_worldToggle->isOn()) _worldObj->OnDeactivate();
+    if (_guildToggle->isOn()) _guildObj->OnDeactivate();
     if (_systemToggle->isOn()) _systemObj->OnDeactivate();
     ChatDataSet::SetChatPageActive(false);
     MM::unsub(MMKey::ChatChangeChannel, this, &PageChat::BuildChannel);

@@ -37,7 +37,8 @@ ParamRef PageGuildMain::MakeParam(PageGuildMainState state) {
 
 void PageGuildMain::onCreate() {
     UIBase::onCreate();
-    // TODO(chat): the guild chat panel (PageChatGuild::OnCreate in guild mode) and its tab.
+    _chatPanel->OnCreate(ChatPageType::Guild);
+    _chatPanel->gameObject().setActive(false);
     _lobbyPanel->OnCreate();
     _teamworkPanel->OnCreate();
     _memberPanel->OnCreate();
@@ -47,6 +48,12 @@ void PageGuildMain::onCreate() {
             _teamworkPanel->OnActivate();
         else
             _teamworkPanel->OnDeactivate();
+    });
+    toggleChat->onValueChanged.add(*this, [this](bool on) {
+        if (on)
+            _chatPanel->OnActivate();
+        else
+            _chatPanel->OnDeactivate();
     });
     toggleResearch->onValueChanged.add(*this, [this](bool on) {
         if (on)
@@ -103,7 +110,12 @@ void PageGuildMain::AfterActivate() {
             else
                 toggleTeamworkBoard->setOn(true);
             break;
-        // TODO(chat): the Chat tab opens the guild chat; until it is built the lobby opens in its place.
+        case PageGuildMainState::Chat:
+            if (toggleChat->isOn())
+                _chatPanel->OnActivate();
+            else
+                toggleChat->setOn(true);
+            break;
         default:
             if (toggleLobby->isOn())
                 OnLobbyTab(true);
@@ -122,6 +134,7 @@ void PageGuildMain::onDeactivate() {
     _teamworkPanel->OnDeactivate();
     _researchPanel->OnDeactivate();
     _memberPanel->OnDeactivate();
+    _chatPanel->OnDeactivate();
     MM::unsub(MMKey::guild_reload, this, &PageGuildMain::OnReload);
     MM::unsub(MMKey::guild_quit_confirm, this, &PageGuildMain::OnQuitConfirm);
     MM::unsub(MMKey::GuildInfoChange, this, &PageGuildMain::OnInfoChange);

@@ -7,6 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
@@ -45,6 +46,7 @@ public:
     VIEW(PanelGuildTeamwork, _teamworkPanel);
     VIEW(PanelGuildResearch, _researchPanel);
     VIEW(PanelGuildMember, _memberPanel);
+    VIEW(PageChatGuild, _chatPanel);
 
     static ParamRef MakeParam(PageGuildMainState state);
     void onCreate() override;

@@ -79,6 +79,11 @@ std::string GuildBossLogic::FailText(const Response& res) {
     return Locale::get(k);
 }
 
+bool GuildBossLogic::CanAsk() {
+    auto mine = GuildDataSet::getPlayerGuild();
+    return foundation::Comm::site(foundation::CommType::main) && mine && mine->guild_id > 0;
+}
+
 void GuildBossLogic::reset() {
     _battleJoinCb = _battleJoinFailCb = _battleUpdateFailCb = _battleEndFailCb = nullptr;
     _battleUpdateCb = _battleEndCb = nullptr;

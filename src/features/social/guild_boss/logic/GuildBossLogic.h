@@ -18,6 +18,10 @@ public:
     using Action = std::function<void()>;
     using BoolAction = std::function<void(bool)>;
 
+    /// Whether there is anyone to ask for: a signed-in guild member. Screens drawn before the sign-in show what
+    /// they hold.
+    static bool CanAsk();
+
     static void BattleJoin(int grade, Action cb, Action failCb);
     /// A progress report, without the server overlay.
     static void BattleUpdate(int purifyCount, BoolAction cb, Action failCb);

@@ -15,6 +15,7 @@
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossChat.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -71,11 +72,17 @@ void UIBattleInfoGuildBoss::onActivate(const ParamRef& param) {
         BuildCaptainSD();
     }
     BuildMyCaptainSD();
-    // TODO(chat): ChatLogic::getGuildChatList once a second on the scaled clock; the ticker shows what the chat
-    // already holds of the guild's lines.
-    _uiChat->OnActivate(ChatType::Guild, true);
+    // The guild's lines once, then every second of the fight's clock (twice a second at double speed).
+    auto self = handle<UIBattleInfoGuildBoss>();
+    guild_boss_chat::Fetch([self] {
+        if (auto* hud = self.tryGet()) hud->AfterGuildChat();
+    });
+    _chatCoroutine.stop();
+    _chatCoroutine = startRoutine(guild_boss_chat::Poll([] { return 1.f; }));
     MM::sub(MMKey::GuildBossBattleUpdate, this, &UIBattleInfoGuildBoss::AfterUpdate);
 }
+
+void UIBattleInfoGuildBoss::AfterGuildChat() { _uiChat->OnActivate(ChatType::Guild, true); }
 
 void UIBattleInfoGuildBoss::AfterActivate() {
     UIBase::AfterActivate();
@@ -85,6 +92,7 @@ void UIBattleInfoGuildBoss::AfterActivate() {
 void UIBattleInfoGuildBoss::onDeactivate() {
     UIBase::onDeactivate();
     _uiChat->OnDeactivate();
+    _chatCoroutine.stop();
     _torchTimer->tickOff();
     MM::unsub(MMKey::GuildBossBattleUpdate, this, &UIBattleInfoGuildBoss::AfterUpdate);
 }

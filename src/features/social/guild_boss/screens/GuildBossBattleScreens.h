@@ -59,6 +59,8 @@ public:
     void BuildCaptainSD();
     void BuildMemberName(int idx, bool isOn);
     void AfterUpdate();
+    /// The guild's lines are in: the ticker shows the newest.
+    void AfterGuildChat();
     /// The members who take the slots: the others in the fight, by when they joined; members keep their slot
     /// while they stay, a newcomer fills the lowest free one, and the rest wait for a slot to free.
     static void PlaceMembers(std::array<int, MEMBER_SLOTS>& slots, const std::vector<int>& candidates);
@@ -66,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<foundation::RemainTimer> _torchTimer = std::make_unique<foundation::RemainTimer>();
+    engine::RoutineHandle _chatCoroutine;
 };
 
 /// The bar over the guild boss: the levelling boss's, with the boss's element, the guild's purifications of the

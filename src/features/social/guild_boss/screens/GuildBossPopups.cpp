@@ -41,6 +41,19 @@ Ref<GuildBossMonsterModel> monsterOfGrade(const Ref<GuildBossModel>& boss, int g
     return row ? GuildBossDataSet::GetMonsterModel(row->monster_id) : nullptr;
 }
 
+/// The popups read the season that the page's reply brought. Opened without it (the page not visited since the
+/// sign-in), a popup asks for the guild boss's state first and builds when it comes; before the sign-in it shows
+/// what it has.
+template <class Popup>
+bool refreshSeasonThen(Popup& popup, std::function<void(Popup&)> build) {
+    if (seasonBoss() || !GuildBossLogic::CanAsk()) return false;
+    auto self = popup.template handle<Popup>();
+    GuildBossLogic::Refresh([self, build] {
+        if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) build(*p);
+    });
+    return true;
+}
+
 int needOf(int grade) {
     auto row = GuildBossDataSet::GetMonsterGradeModelBySeason(grade);
     return row ? row->need_purify : 0;
@@ -213,7 +226,9 @@ void PopupGuildBossInfo::onCreate() {
 
 void PopupGuildBossInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    _gradePanel->OnActivate(param ? param->getOr<int>("grade", 1) : 1);
+    int grade = param ? param->getOr<int>("grade", 1) : 1;
+    _gradePanel->OnActivate(grade);
+    refreshSeasonThen<PopupGuildBossInfo>(*this, [grade](PopupGuildBossInfo& p) { p._gradePanel->OnActivate(grade); });
     _memberPanel->gameObject().setActive(true);
     _memberPanel->OnActivate();
 }
@@ -255,9 +270,11 @@ void PopupGuildBossReward::onActivate(const ParamRef& param) {
     _grade = param ? param->getOr<int>("grade", 1) : 1;
     _guildBossModel = seasonBoss();
     Build();
+    refreshSeasonThen<PopupGuildBossReward>(*this, [](PopupGuildBossReward& p) { p.Build(); });
 }
 
 void PopupGuildBossReward::Build() {
+    if (!_guildBossModel) _guildBossModel = seasonBoss();
     _gradeText->setText(GuildBossDataSet::GetGradeStr(_grade));
     if (auto m = monsterOfGrade(_guildBossModel, _grade)) {
         showSprite(*_bossThumb, GuildBossDataSet::GetBossThumb(m->monster_id));
@@ -436,6 +453,7 @@ void PopupGuildBossSkill::onCreate() {
 void PopupGuildBossSkill::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     BuildSlotList();
+    refreshSeasonThen<PopupGuildBossSkill>(*this, [](PopupGuildBossSkill& p) { p.BuildSlotList(); });
 }
 
 void PopupGuildBossSkill::BuildSlotList() {

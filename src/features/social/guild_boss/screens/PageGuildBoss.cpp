@@ -14,6 +14,8 @@
 #include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossChat.h"
+#include "features/social/guild_boss/screens/GuildBossEntry.h"
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -146,6 +148,30 @@ Ref<GuildBossMonster> PageGuildBoss::BossMonster() { return GuildBossDataSet::Ge
 
 void PageGuildBoss::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
+    BuildPage();
+    // Opened without the page's reply (not through the world map): ask for it and build again when it comes.
+    if (!GuildBossDataSet::GetGuildBossSeason() && GuildBossLogic::CanAsk()) {
+        auto self = handle<PageGuildBoss>();
+        GuildBossLogic::Page([self] {
+            if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
+        });
+    }
+    guild_boss_chat::FetchThenShow(*_uiChat, true);
+    _chatCoroutine.stop();
+    _chatCoroutine = startRoutine(BuildChat());
+    _autoRefreshCoroutine.stop();
+    _autoRefreshCoroutine = startRoutine(AutoRefreshEnumerator(this));
+    if (!_subscribed) {
+        _subscribed = true;
+        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);
+        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBoss::BuildPartyInfo);
+        MM::sub(MMKey::GuildBossTorch, this, &PageGuildBoss::AfterTorchBtn);
+        MM::sub(MMKey::DailyTimerComplete, this, &PageGuildBoss::DailyRefresh);
+        MM::sub(MMKey::TutorialEnd, this, &PageGuildBoss::OnTutorialEnd);
+    }
+}
+
+void PageGuildBoss::BuildPage() {
     BuildSeason();
     BuildGuildInfo();
     BuildBossInfo();
@@ -158,19 +184,6 @@ void PageGuildBoss::onActivate(const ParamRef& param) {
     BuildSeasonEnd();
     BuildNextBoss();
     BuildSeasonHistory();
-    // TODO(chat): the guild chat's poll (ChatLogic::getGuildChatList every ChatDataSet::ChatRefreshTime seconds);
-    // until the guild's chat lines come, the ticker shows what the chat already holds.
-    _uiChat->OnActivate(ChatType::Guild, true);
-    _autoRefreshCoroutine.stop();
-    _autoRefreshCoroutine = startRoutine(AutoRefreshEnumerator(this));
-    if (!_subscribed) {
-        _subscribed = true;
-        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);
-        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBoss::BuildPartyInfo);
-        MM::sub(MMKey::GuildBossTorch, this, &PageGuildBoss::AfterTorchBtn);
-        MM::sub(MMKey::DailyTimerComplete, this, &PageGuildBoss::DailyRefresh);
-        MM::sub(MMKey::TutorialEnd, this, &PageGuildBoss::OnTutorialEnd);
-    }
 }
 
 void PageGuildBoss::AfterActivate() {
@@ -186,6 +199,7 @@ void PageGuildBoss::onDeactivate() {
     _rankingRows.clear();
     _rankingScroll->build(0);
     _autoRefreshCoroutine.stop();
+    _chatCoroutine.stop();
     if (_subscribed) {
         _subscribed = false;
         MM::unsub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);
@@ -389,6 +403,10 @@ void PageGuildBoss::DailyRefresh() {
     GuildBossLogic::Page([this] { AfterRefresh(); });
 }
 
+engine::Routine PageGuildBoss::BuildChat() {
+    return guild_boss_chat::Poll([] { return ChatDataSet::ChatRefreshTime; });
+}
+
 engine::Routine PageGuildBoss::AutoRefreshEnumerator(PageGuildBoss* self) {
     for (;;) {
         co_await foundation::GameTimeManager::WaitForSeconds(AUTO_REFRESH_TIME);
@@ -410,24 +428,9 @@ void PageGuildBoss::OnClickRankingBtn() {
 }
 
 void PageGuildBoss::OnClickBattleBtn() {
-    auto party = PartyDataSet::GetParty(PartyType::GuildBoss);
-    auto mine = GuildBossDataSet::GetPlayerGuildBoss();
-    if (party && mine && mine->IsContainsBattleHero(*party)) {
-        UIManager::playToast(Locale::get("SERVER_guild_boss_hero_already_battle"));
-        return;
-    }
-    if (!mine || mine->ticket < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        return;
-    }
-    auto confirm = [this] {
-        UIManager::showYesnoPopup(Locale::get("GUILDBOSS.ENTRY_NOTICE"), [this] { BattleJoin(); });
-    };
-    if (!party || party->IsEmptyHero()) {
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), confirm, [this] { AfterStartFail(); });
-        return;
-    }
-    confirm();
+    ConfirmGuildBossEntry(
+        PartyType::GuildBoss, GuildBossDataSet::GetPlayerGuildBoss().tryGet(), [this] { BattleJoin(); },
+        [this] { AfterStartFail(); });
 }
 
 void PageGuildBoss::BattleJoin() {

@@ -125,12 +125,17 @@ private:
     /// The entry popups wait while the page's own tutorial has not been seen.
     bool tutorialGuard();
     static engine::Routine AutoRefreshEnumerator(PageGuildBoss* self);
+    /// The guild chat's poll: every chat refresh time of game time (shorter while the chat page is open).
+    static engine::Routine BuildChat();
+    /// Everything the page shows, from the guild boss's data as it stands.
+    void BuildPage();
 
     foundation::RemainTimer _seasonTimer, _torchTimer, _ticketTimer;
     std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
     std::vector<ParamRef> _rankingRows;
     engine::RoutineHandle _autoRefreshCoroutine;
+    engine::RoutineHandle _chatCoroutine;
     bool _subscribed = false;
 };
 

@@ -19,6 +19,8 @@
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/GuildBossChat.h"
+#include "features/social/guild_boss/screens/GuildBossEntry.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -84,9 +86,24 @@ void PageGuildBossMasonry::onCreate() {
 
 void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
+    BuildPage();
+    // Opened without the page's reply (not through the world map or the guild): ask for it and build again.
+    if (!GuildCashBossDataSet::GetGuildCashBossMonster() && GuildBossLogic::CanAsk()) {
+        auto self = handle<PageGuildBossMasonry>();
+        GuildBossLogic::CashPage([self] {
+            if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
+        });
+    }
+    guild_boss_chat::FetchThenShow(*_uiChat, false);
+    if (!_subscribed) {
+        _subscribed = true;
+        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
+        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBossMasonry::BuildPartyInfo);
+    }
+}
+
+void PageGuildBossMasonry::BuildPage() {
     BuildSeason();
-    // TODO(chat): the guild chat's poll (ChatLogic::getGuildChatList); the ticker shows what the chat holds.
-    _uiChat->OnActivate(ChatType::Guild, false);
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
     _guildNameText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
@@ -95,11 +112,6 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     BuildTicket();
     auto monster = GuildCashBossDataSet::GetGuildCashBossMonster();
     tRemind_Battle->setActive(monster && monster->battle_player_id != 0);
-    if (!_subscribed) {
-        _subscribed = true;
-        MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
-        MM::sub(MMKey::GuildBossPartyChange, this, &PageGuildBossMasonry::BuildPartyInfo);
-    }
 }
 
 void PageGuildBossMasonry::AfterActivate() {
@@ -197,24 +209,9 @@ void PageGuildBossMasonry::OnClickBattleBtn() {
         UIManager::playToast(Locale::get("SERVER_guild_cash_is_all_kill"));
         return;
     }
-    auto party = PartyDataSet::GetParty(PartyType::GuildCashBoss);
-    auto mine = GuildCashBossDataSet::GetPlayerGuildCashBoss();
-    if (party && mine && mine->IsContainsBattleHero(*party)) {
-        UIManager::playToast(Locale::get("SERVER_guild_boss_hero_already_battle"));
-        return;
-    }
-    if (!mine || mine->ticket < 1) {
-        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
-        return;
-    }
-    auto confirm = [this] {
-        UIManager::showYesnoPopup(Locale::get("GUILDBOSS.ENTRY_NOTICE"), [this] { BattleJoin(); });
-    };
-    if (!party || party->IsEmptyHero()) {
-        UIManager::showYesnoPopup(Locale::get("FORMATION.EMPTY_NOTICE"), confirm, [this] { AfterStartFail(); });
-        return;
-    }
-    confirm();
+    ConfirmGuildBossEntry(
+        PartyType::GuildCashBoss, GuildCashBossDataSet::GetPlayerGuildCashBoss().tryGet(), [this] { BattleJoin(); },
+        [this] { AfterStartFail(); });
 }
 
 void PageGuildBossMasonry::BattleJoin() {

@@ -60,6 +60,8 @@ public:
     void onBack() override;
     void AfterStartFail() override;
 
+    /// Everything the page shows, from the cash boss's data as it stands.
+    void BuildPage();
     void BuildSeason();
     void BuildBoss();
     void BuildTicket();

@@ -1,6 +1,7 @@
 #include "features/social/raid/screens/PageRaid.h"
 
 #include "features/companions/screens/familiar/FamiliarWidgets.h"
+#include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
@@ -49,6 +50,9 @@ void PageRaid::onCreate() {
     PageWorldmapContents::onCreate();
     _worldmapHome = std::make_unique<UIWorldmapHome>(*this, true);
     _formationBtn->onClick.add(*this, [this] { OnClickFormationBtn(); });
+    if (_familiarBtn)
+        _familiarBtn->_thisBtn->onClick.add(
+            *this, [] { UIManager::show(UI::Type::FamiliarList, PopupFamiliarList::MakeParam(PartyType::Raid)); });
     _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _rewardInfoBtn->onClick.add(*this, [this] { OnClickRewardInfoBtn(); });
     _passBtn->onClick.add(*this, [this] { OnClickPassBtn(); });

@@ -481,7 +481,10 @@ public:
 class PageRaidSearchResult : public UIBase {
     COMPONENT(PageRaidSearchResult)
 public:
+    static constexpr const char* SEARCH_CLIP = "UI-Raid_Search";
     VIEW(UISequentialPlay, _sequentialPlay);
+    /// The searching glass that sweeps in over the prizes.
+    VIEW(engine::GameObject, _anim);
     VIEW(engine::Button, _skipBtn);
     VIEW(engine::Button, _closeBtn);
     std::vector<SlotFamiliarResult*> _slotList;

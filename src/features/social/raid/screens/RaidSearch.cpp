@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/json/Json.h"
 #include "features/companions/data/FamiliarTables.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
@@ -359,9 +361,22 @@ void PageRaidSearchResult::onActivate(const ParamRef& param) {
     _skipBtn->gameObject().setActive(true);
 }
 
+namespace {
+/// The glass swings over the prizes and settles.
+engine::ClipAnimation& searchClip(engine::GameObject& anim) {
+    auto& clips = anim.getOrAddComponent<engine::ClipAnimation>();
+    if (!clips.clip(PageRaidSearchResult::SEARCH_CLIP))
+        clips.clips.push_back(engine::AnimationClip::fromJson(engine::Json::parse(R"({"length": 0.9, "curves": [
+          {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 14], [0.6, -8], [0.9, 0]]}]})"),
+                                                              PageRaidSearchResult::SEARCH_CLIP));
+    return clips;
+}
+}  // namespace
+
 void PageRaidSearchResult::AfterActivate() {
     UIBase::AfterActivate();
     BuildList();
+    searchClip(*_anim).play(SEARCH_CLIP);
 }
 
 void PageRaidSearchResult::BuildList() {
@@ -389,6 +404,7 @@ void PageRaidSearchResult::onBack() {
 
 void PageRaidSearchResult::onDeactivate() {
     UIBase::onDeactivate();
+    if (auto* clips = _anim->getComponent<engine::ClipAnimation>()) clips->stop();
     _sequentialPlay->setChildActive(false);
     if (_isAdv) UIManager::show(UI::Type::EventStamp, PopupEventStamp::MakeParam(false));
     _isAdv = false;

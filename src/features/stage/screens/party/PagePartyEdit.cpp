@@ -18,6 +18,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarList.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
@@ -246,6 +247,36 @@ public:
                                               });
     }
     void AfterPartyChange() override { MM::pub(MMKey::GuildBossPartyChange); }
+};
+
+/// The abyss's party: heroes the abyss bars (for good, or for the season once their battles are spent) are listed
+/// first, marked, and never placed; a save announces the abyss party's change.
+class PagePartyEditAbyssDungeonState : public PagePartyEditBaseState {
+public:
+    explicit PagePartyEditAbyssDungeonState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::AbyssDungeon) {}
+    void InitHeroList() override {
+        auto blocked = features::AbyssDungeonDataSet::GetBlockHeroList();
+        std::vector<engine::Ref<Hero>> barred, free;
+        for (auto& h : features::HeroListManager::HaveHeroList())
+            (h && blocked.count(h->hero_id) ? barred : free).push_back(h);
+        barred.insert(barred.end(), free.begin(), free.end());
+        CurrentHeroList = std::move(barred);
+        SeperateHeroList();
+    }
+    bool CanSet(int heroId) override { return features::AbyssDungeonDataSet::GetBlockHeroList().count(heroId) == 0; }
+    void AutoSet() override {
+        std::vector<engine::Ref<Hero>> usable;
+        for (auto& h : CurrentHeroList)
+            if (h && CanSet(h->hero_id)) usable.push_back(h);
+        State::AutoSet(usable);
+    }
+    void AfterPartyChange() override { MM::pub(MMKey::AbyssPartyChange); }
+    void BuildInfo() override {
+        showButton(outer->_familiarBtn.get(), false);
+        showButton(outer->_enhanceBtn.get(), true);
+        outer->_titleText->setText(Locale::get("FORMATION.TITLE_ABYSS_DUNGEON"));
+        outer->_descText->setText(Locale::get("FORMATION.DESC_ABYSS_DUNGEON"));
+    }
 };
 
 /// An islands party slot: the season's roster heroes in roster order, in any place, each in one slot at a time and
@@ -766,7 +797,7 @@ void PagePartyEdit::onCreate() {
             }
             UIManager::show(UI::Type::PetInfo);
         });
-    // TODO(abyss): the spirit altar's button (PageAbyssDuck::Open), shown in the abyss's line-up.
+    if (_abyssDuck) _abyssDuck->onClick.add(*this, [] { features::PageAbyssDuck::Open(); });
     if (_battlePowerBtn) _battlePowerBtn->onClick.add(*this, [] {});
     for (auto [cover, button] : {std::pair{2, &_slot2}, {3, &_slot3}, {4, &_slot4}, {5, &_slot5}})
         if (*button) (*button)->onClick.add(*this, [this, cover] { OnClickSlotLock(cover); });
@@ -794,8 +825,7 @@ void PagePartyEdit::onCreate() {
     _states[PartyType::GuildBoss] = std::make_unique<PagePartyEditGuildBossState>(*this);
     _states[PartyType::IslandsBattle] = std::make_unique<PagePartyEditIslandsState>(*this);
     _states[PartyType::GuildCashBoss] = std::make_unique<PagePartyEditGuildCashBossState>(*this);
-    // TODO(abyss): the abyss dungeon's rules, its barred heroes first and never placed, announcing the abyss party's
-    // change.
+    _states[PartyType::AbyssDungeon] = std::make_unique<PagePartyEditAbyssDungeonState>(*this);
     _current = _states[PartyType::None].get();
 }
 
@@ -805,6 +835,8 @@ void PagePartyEdit::changeState(PartyType type) {
         foundation::Log::w("[PagePartyEdit] no edit rules for the party " + std::string(engine::enumName(type)));
         it = _states.find(PartyType::None);
     }
+    // The spirit altar is a step away only from the abyss's line-up.
+    showButton(_abyssDuck.get(), type == PartyType::AbyssDungeon);
     if (_current == it->second.get()) return;
     if (_current) _current->OnEnd();
     _current = it->second.get();

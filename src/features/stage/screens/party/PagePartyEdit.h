@@ -210,6 +210,8 @@ public:
     VIEW_OPTIONAL(engine::Image, _familiarImage);
     VIEW_OPTIONAL(engine::Button, _petBtn);
     VIEW_OPTIONAL(engine::Image, _petImage);
+    /// The abyss's spirit altar, in the abyss's line-up only.
+    VIEW_OPTIONAL(engine::Button, _abyssDuck);
     /// Where the pictures of an empty familiar or pet place are.
     static constexpr const char* NONE_ATLAS = "UIAtlas_Dynamic_TarrantThumb";
     void BuildCompanions();

@@ -5,6 +5,7 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -87,8 +88,7 @@ void SlotRookieKingRanking::Build() {
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
     _nameText->setText(engine::markup::escape(item.name));
     _stageText->setText(std::to_string(item.max_stage));
-    // TODO(collections): the relationship level of the row's experience; 0 until the collections are here.
-    _relationText->setText(std::to_string(0));
+    _relationText->setText(std::to_string(CollectionDataSet::GetRelationshipLevelByExp(item.relationship_exp)));
 }
 
 void SlotRookieKingRanking::OnClickThisBtn() {

@@ -1,0 +1,31 @@
+#pragma once
+#include "server/Json.h"
+
+namespace sandbox {
+
+class Call;
+
+// The shape of the sample collections: twelve relationships of two to four heroes, ten claimable levels each, an
+// account relationship ladder whose first twenty levels cap the abyss, and three pass contents of ten levels.
+constexpr int kRelationshipCount = 12;
+constexpr int kRelationshipMaxLevel = 10;
+constexpr int kAccountLevels = 30;
+constexpr int kRestrictedLevels = 20;
+constexpr int kPassContents = 3;
+constexpr int kPassLevels = 10;
+constexpr int kPassShopBase = 662;
+
+/// The experience at which an account relationship level is reached.
+inline int64_t accountLevelExp(int level) { return 100 * (level - 1); }
+/// The account relationship level a requirement of a pass row names.
+inline int passRequirement(int contentId, int level) { return (contentId - 1) * kPassLevels + level; }
+
+/// The level a relationship has reached with the player's heroes: twice the lowest grade among its members, none
+/// while one is missing.
+int reachableLevel(Call& call, int relationshipId);
+/// The account relationship state that an experience gives.
+json::object accountState(int64_t exp);
+/// Whether some reached pass level is still to be claimed.
+bool passClaimable(Call& call);
+
+}  // namespace sandbox
