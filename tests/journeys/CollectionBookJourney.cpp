@@ -163,14 +163,26 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         auto* fresh = driver.find("_levelUpBtn", none)->getComponentInParent<SlotCollectionEquipLevelUp>();
         EXPECT_EQ(fresh->_sliderText->plainText(), "0 / " + std::to_string(fresh->row()->count_per_level));
 
-        int ready = equipEntry(driver, [](SlotCollectionEquipLevelUp& e) { return e.canLevelUp(); });
-        ASSERT_GE(ready, 0) << "the veteran's weapon collection is ready";
-        auto* entry = driver.find("_levelUpBtn", ready)->getComponentInParent<SlotCollectionEquipLevelUp>();
-        gearId = entry->row()->id;
-        int level = EquipmentDataSet::GetPlayerEquipmentCollection(gearId)->level;
         auto bonus = EquipmentDataSet::GetCollectionBonusStatValue(StatType::Atk);
         std::string atkLine = page->_collectionEquipment->_atkStatType->_statValueText->plainText();
-        ASSERT_TRUE(driver.tap("_levelUpBtn", ready).ok);
+        // The ready collection is of a higher tier, further down the list: the player scrolls to it.
+        SlotCollectionEquipLevelUp* entry = nullptr;
+        int level = 0;
+        Driver::Result levelUp{false, "not found"};
+        for (int drag = 0; drag < 6 && !levelUp.ok; ++drag) {
+            int ready = equipEntry(driver, [](SlotCollectionEquipLevelUp& e) { return e.canLevelUp(); });
+            if (ready >= 0) {
+                entry = driver.find("_levelUpBtn", ready)->getComponentInParent<SlotCollectionEquipLevelUp>();
+                gearId = entry->row()->id;
+                level = EquipmentDataSet::GetPlayerEquipmentCollection(gearId)->level;
+                levelUp = driver.tap("_levelUpBtn", ready);
+            }
+            if (!levelUp.ok) {
+                ASSERT_TRUE(driver.drag("_equipListArea", 0, 420).ok);
+                driver.wait(0.5);
+            }
+        }
+        ASSERT_TRUE(levelUp.ok) << "the veteran's weapon collection is ready: " << levelUp.output;
         ASSERT_TRUE(waitUntil(
             driver, [&] { return EquipmentDataSet::GetPlayerEquipmentCollection(gearId)->level == level + 1; }, 5));
         driver.wait(0.3);
@@ -219,6 +231,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         // Reopened, the book starts again on the fire heroes.
         ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
         ASSERT_TRUE(driver.until("QuickMenu").ok);
+        driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_collectionBtn").ok);
         ASSERT_TRUE(driver.until("Collection").ok);
         driver.wait(0.8);

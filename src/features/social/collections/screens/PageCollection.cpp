@@ -106,7 +106,25 @@ void SlotCollectionHeroCard::OnClickCard(int heroId) {
     UIManager::show(UI::Type::HeroCollection, PageHeroCollection::MakeParam(heroId, _iUIHeroInfo), true);
 }
 
-// ---- a role group ----
+// ---- the groups ----
+
+void CollectionCardPool::make(engine::GameObject& parent, SlotCollectionHeroCard& templateCard) {
+    templateCard.gameObject().setActive(false);
+    _slotPool = std::make_unique<SlotPool<SlotCollectionHeroCard>>(parent, templateCard.gameObject(), kCardPool);
+}
+
+void CollectionCardPool::add(int heroId, PageHeroInfo::IUIHeroInfo* source) {
+    auto* card = _slotPool ? _slotPool->getObj() : nullptr;
+    if (!card) return;
+    card->OnActivate(*SlotCollectionHeroCard::makeParam(heroId, source));
+    _cards.push_back(card);
+}
+
+void CollectionCardPool::returnAll() {
+    if (_slotPool)
+        for (auto* card : _cards) _slotPool->returnObj(*card);
+    _cards.clear();
+}
 
 void CollectionGroupSlot::onCreate(Role role, PageHeroInfo::IUIHeroInfo* source) {
     _role = role;
@@ -117,60 +135,33 @@ void CollectionGroupSlot::onCreate(Role role, PageHeroInfo::IUIHeroInfo* source)
     if (!title) title = gameObject().find("Box_Title/Text_RoleName");
     if (auto* label = title ? title->getComponent<engine::Label>() : nullptr)
         label->setText(Locale::get("COMMON.ROLE_" + std::to_string(n)));
-    _tempSlot->gameObject().setActive(false);
-    _slotPool = std::make_unique<SlotPool<SlotCollectionHeroCard>>(cardParentOr(_cardParent.get(), *this),
-                                                                   _tempSlot->gameObject(), kCardPool);
+    _slotList.make(cardParentOr(_cardParent.get(), *this), *_tempSlot);
 }
 
 void CollectionGroupSlot::onActivate() {
     returnSlot();
-    if (!_iUIHeroInfo || !_slotPool) return;
-    for (auto& model : _iUIHeroInfo->CurrentHeroModelList()) {
-        if (model->role != _role) continue;
-        auto* card = _slotPool->getObj();
-        if (!card) continue;
-        card->OnActivate(*SlotCollectionHeroCard::makeParam(model->id, _iUIHeroInfo));
-        _slotList.push_back(card);
-    }
+    if (_iUIHeroInfo)
+        for (auto& model : _iUIHeroInfo->CurrentHeroModelList())
+            if (model->role == _role) _slotList.add(model->id, _iUIHeroInfo);
+    // A role without heroes of this element leaves no empty box behind.
     gameObject().setActive(!_slotList.empty());
 }
-
-void CollectionGroupSlot::returnSlot() {
-    if (_slotPool)
-        for (auto* card : _slotList) _slotPool->returnObj(*card);
-    _slotList.clear();
-}
-
-// ---- a collaboration group ----
 
 void CollectionGroupEventSlot::onCreate(int collaborationId, PageHeroInfo::IUIHeroInfo* source) {
     _collaborationId = collaborationId;
     _iUIHeroInfo = source;
     _groupText->setText(Locale::get("COLLECTION.EVENT_GROUP_TITLE_" + std::to_string(collaborationId)));
-    _tempSlot->gameObject().setActive(false);
-    _slotPool = std::make_unique<SlotPool<SlotCollectionHeroCard>>(cardParentOr(_cardParent.get(), *this),
-                                                                   _tempSlot->gameObject(), kCardPool);
+    _slotList.make(cardParentOr(_cardParent.get(), *this), *_tempSlot);
 }
 
 void CollectionGroupEventSlot::onActivate() {
     returnSlot();
-    if (!_slotPool) return;
     auto list = D::getCollaborationHeroList(_collaborationId).value_or(std::vector<Ref<HeroModel>>{});
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
     for (auto& model : list) {
         auto manage = HeroDataSet::getManageModel(model->id);
-        if (!manage || manage->is_collaboration != _collaborationId) continue;
-        auto* card = _slotPool->getObj();
-        if (!card) continue;
-        card->OnActivate(*SlotCollectionHeroCard::makeParam(model->id, _iUIHeroInfo));
-        _slotList.push_back(card);
+        if (manage && manage->is_collaboration == _collaborationId) _slotList.add(model->id, _iUIHeroInfo);
     }
-}
-
-void CollectionGroupEventSlot::returnSlot() {
-    if (_slotPool)
-        for (auto* card : _slotList) _slotPool->returnObj(*card);
-    _slotList.clear();
 }
 
 // ---- the hero tab ----

@@ -51,6 +51,21 @@ private:
     PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
 };
 
+/// The hero cards of one group of the book: a few made up front from the group's template, all given back to the
+/// pool before each build and taken again in the order the group lists its heroes.
+class CollectionCardPool {
+public:
+    void make(engine::GameObject& parent, SlotCollectionHeroCard& templateCard);
+    void add(int heroId, PageHeroInfo::IUIHeroInfo* source);
+    void returnAll();
+    const std::vector<SlotCollectionHeroCard*>& slots() const { return _cards; }
+    bool empty() const { return _cards.empty(); }
+
+private:
+    std::unique_ptr<SlotPool<SlotCollectionHeroCard>> _slotPool;
+    std::vector<SlotCollectionHeroCard*> _cards;
+};
+
 /// The cards of one role in the hero tab, taken from a pool of card objects each time the tab is built.
 class CollectionGroupSlot : public engine::Component {
     COMPONENT(CollectionGroupSlot)
@@ -60,14 +75,13 @@ public:
 
     void onCreate(foundation::Role role, PageHeroInfo::IUIHeroInfo* source);
     void onActivate();
-    void returnSlot();
+    void returnSlot() { _slotList.returnAll(); }
     foundation::Role role() const { return _role; }
-    const std::vector<SlotCollectionHeroCard*>& slots() const { return _slotList; }
+    const std::vector<SlotCollectionHeroCard*>& slots() const { return _slotList.slots(); }
 
 private:
     foundation::Role _role = foundation::Role::Tanker;
-    std::unique_ptr<SlotPool<SlotCollectionHeroCard>> _slotPool;
-    std::vector<SlotCollectionHeroCard*> _slotList;
+    CollectionCardPool _slotList;
     PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
 };
 
@@ -81,14 +95,13 @@ public:
 
     void onCreate(int collaborationId, PageHeroInfo::IUIHeroInfo* source);
     void onActivate();
-    void returnSlot();
+    void returnSlot() { _slotList.returnAll(); }
     int collaborationId() const { return _collaborationId; }
-    const std::vector<SlotCollectionHeroCard*>& slots() const { return _slotList; }
+    const std::vector<SlotCollectionHeroCard*>& slots() const { return _slotList.slots(); }
 
 private:
     int _collaborationId = 0;
-    std::unique_ptr<SlotPool<SlotCollectionHeroCard>> _slotPool;
-    std::vector<SlotCollectionHeroCard*> _slotList;
+    CollectionCardPool _slotList;
     PageHeroInfo::IUIHeroInfo* _iUIHeroInfo = nullptr;
 };
 
