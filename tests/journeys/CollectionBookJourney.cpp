@@ -217,8 +217,28 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         shot(driver, "collection-collaboration");
         for (auto& model : page->_collaboration->CurrentHeroModelList())
             EXPECT_GE(HeroDataSet::getManageModel(model->id)->is_collaboration, 1);
+        // Left on another element and another tab, the book opens again on the fire heroes.
+        ASSERT_TRUE(tapOnScreen(driver, "Collection", "_heroToggle").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "Collection", "_waterToggle").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page->_collectionBase->currentAttribute(), foundation::Attribute::Water);
+        ASSERT_TRUE(tapOnScreen(driver, "Collection", "_equipmentToggle").ok);
+        driver.wait(0.3);
         ASSERT_TRUE(tapOnScreen(driver, "Collection", "_closeBtn").ok);
         driver.wait(0.5);
+        if (!UIManager::isActive(UI::Type::QuickMenu)) ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
+        ASSERT_TRUE(driver.until("QuickMenu").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_collectionBtn").ok);
+        ASSERT_TRUE(driver.until("Collection").ok);
+        driver.wait(0.8);
+        page = UIManager::get<PageCollection>(UI::Type::Collection);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->_heroToggle->isOn());
+        EXPECT_FALSE(page->_equipmentToggle->isOn());
+        EXPECT_EQ(page->_collectionBase->currentAttribute(), foundation::Attribute::Fire);
+        EXPECT_TRUE(page->_collectionBase->_fireToggle->isOn());
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
