@@ -88,7 +88,7 @@ void ObjWorldmapLockedContents::OnCreate() {
 }
 
 void ObjWorldmapLockedContents::OnActivate() {
-    // TODO(starry-coast), TODO(event-contents), TODO(farm): each content's own button, with its looks, tickets
+    // TODO(starry-coast), TODO(farm): each content's own button, with its looks, tickets
     // and what it opens, takes this one's place; until then an open content leaves the map.
     bool open = IsUnlock();
     if (!open) {
