@@ -124,6 +124,7 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
         ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok) << "the boss's level bar";
         ASSERT_TRUE(driver.until("BattleInfo").ok);
+        for (int i = 0; i < 300 && !CombatMain::isPlaying(); ++i) driver.frames(1);
         // Fast mode on, whatever an earlier run left.
         if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) {
             bool wasFast = hud->useFastMode;
@@ -157,7 +158,7 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_EQ(dungeon()->dungeon_ticket, 2);
         EXPECT_TRUE(CombatEventDungeonState::useFastMode);
         CombatEventDungeonState::useFastMode = false;  // the restart reads it back from the device
-        EXPECT_TRUE(driver.unexpectedErrors().empty());
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
     {
         Driver driver(options);

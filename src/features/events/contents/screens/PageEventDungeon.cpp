@@ -139,7 +139,7 @@ void SlotEventDungeonBattleStage::OnActivate(const UIParam& param) {
     _floor = param.getOr<int>("floor", 0);
     _isSelected = param.getOr<bool>("is_selected", false);
     _clickCb = param.getOr<std::function<void(int)>>("click_cb", nullptr);
-    _nameText->setText(Locale::getValue("EVENTDUNGEON.STAGE_{0}_{1}", std::to_string(_id), std::to_string(_floor)));
+    _nameText->setText(Locale::get(fmt::format("EVENTDUNGEON.STAGE_{}_{}", _id, _floor)));
     Build();
 }
 
