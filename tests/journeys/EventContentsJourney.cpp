@@ -112,6 +112,14 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_EQ(page->currentFloor(), 1);
         EXPECT_FALSE(page->_clearObj->activeSelf());
 
+        // The floor's bonus heroes, each with the dungeon bonus its grade gives.
+        ASSERT_TRUE(driver.tap("_bonusInfoBtn").ok);
+        ASSERT_TRUE(driver.until("PopupEventDungeonHeroBonus").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_normalText") != nullptr);
+        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+
         // A sweep of an uncleared floor is refused without a request.
         takeRequestsOf(driver, "");
         ASSERT_TRUE(driver.tap("_sweepBtn").ok);
