@@ -420,8 +420,12 @@ void SlotEventGrowthDiary::Build(bool isSeasonal, int heroId) {
     auto value = [&](int row, int index) {
         return ZUtil::commaNotationPercent(EventDataSet::GetBuffValue(isSeasonal, row, index) * 100, 2);
     };
-    _normalText->setText(EventDataSet::getEventBuffLocale(isSeasonal, normalRow, value(normalRow, grade)));
-    _awakenText->setText(EventDataSet::getEventBuffLocale(isSeasonal, awakenRow, value(awakenRow, awake)));
+    // Without a running event there is no bonus row, and nothing to say.
+    auto line = [&](int row, int index) {
+        return row ? EventDataSet::getEventBuffLocale(isSeasonal, row, value(row, index)) : std::string();
+    };
+    _normalText->setText(line(normalRow, grade));
+    _awakenText->setText(line(awakenRow, awake));
 }
 
 void SlotEventGrowthDiary::OnClickShortcut() {
