@@ -9,10 +9,8 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/chat/screens/PageChat.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -26,18 +24,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int kRex = 7001;
-
-bool signIn(Driver& driver, std::string* why) {
-    if (!tapThroughTitle(driver, why)) return false;
-    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
-                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
-         ++i)
-        driver.wait(0.1);
-    driver.wait(1);
-    driver.closeDayPopups();
-    closePopups(driver);
-    return features::PlayerDataSet::getPlayer() != nullptr;
-}
 
 std::string plain(Driver& driver, const std::string& path) {
     auto* o = driver.find(path);
@@ -70,7 +56,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_EQ(ChatDataSet::curChatChannel, 3) << "the player's channel";
         toRexsTurn(driver);
         // A touch keeps the chat polling.
@@ -165,7 +151,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_TRUE(ChatDataSet::isBlocked(kRex)) << "Rex is still blocked";
         EXPECT_EQ(ChatDataSet::curChatChannel, 12) << "and the channel kept";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;

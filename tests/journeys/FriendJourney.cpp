@@ -8,9 +8,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/screens/FriendScreens.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/CSave.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -24,18 +22,6 @@ using features::SlotFriend;
 using namespace testing_support;
 
 namespace {
-
-bool signIn(Driver& driver, std::string* why) {
-    if (!tapThroughTitle(driver, why)) return false;
-    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
-                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
-         ++i)
-        driver.wait(0.1);
-    driver.wait(1);
-    driver.closeDayPopups();
-    closePopups(driver);
-    return features::PlayerDataSet::getPlayer() != nullptr;
-}
 
 std::vector<int> rowIds(PageFriend& page) {
     std::vector<int> out;
@@ -52,7 +38,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_TRUE(driver.find("_friendReddot")) << "two requests wait";
         takeRequestsOf(driver, "");
         ASSERT_TRUE(tapPast(driver, "_friendBtn").ok);
@@ -146,7 +132,7 @@ TEST(FriendJourney, GiftsRequestsAndTheProfileFrame) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_EQ(FriendDataSet::getFriendList().size(), 6u) << "the new friend is kept";
         EXPECT_TRUE(FriendDataSet::isSendRequestPlayer(asked)) << "and the request sent";
         EXPECT_EQ(foundation::CSave::GetString("playerFrame", ""), "SkinGrade_2");

@@ -5,11 +5,8 @@
 
 #include <string>
 
-#include "features/player/data/PlayerDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
 #include "features/social/mail/screens/MailScreens.h"
-#include "features/startup/UIMain.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -22,18 +19,6 @@ using features::SlotMail;
 using namespace testing_support;
 
 namespace {
-
-bool signIn(Driver& driver, std::string* why) {
-    if (!tapThroughTitle(driver, why)) return false;
-    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
-                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
-         ++i)
-        driver.wait(0.1);
-    driver.wait(1);
-    driver.closeDayPopups();
-    closePopups(driver);
-    return features::PlayerDataSet::getPlayer() != nullptr;
-}
 
 bool shows(Driver& driver, const std::string& text) { return driver.tree().find(text) != std::string::npos; }
 
@@ -92,7 +77,7 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_TRUE(MailDataSet::ExistNewMail) << "the veteran's mails light the dot at sign-in";
         ASSERT_TRUE(mailFromFriends(driver, &why)) << why;
         auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
@@ -137,7 +122,7 @@ TEST(MailJourney, ANoticeIsReadAGiftReceivedAndAfterARestartItIsAmongTheReceived
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         ASSERT_TRUE(openMailbox(driver, &why)) << why;
         auto* box = UIManager::get<PopupMail>(UI::Type::Mail);
         ASSERT_TRUE(box);

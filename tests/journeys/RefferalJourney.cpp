@@ -6,12 +6,9 @@
 #include <string>
 
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
-#include "features/player/data/PlayerDataSet.h"
 #include "features/social/referral/data/RefferalDataSet.h"
 #include "features/social/referral/screens/RefferalScreens.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
-#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -23,18 +20,6 @@ using features::RefferalDataSet;
 using namespace testing_support;
 
 namespace {
-
-bool signIn(Driver& driver, std::string* why) {
-    if (!tapThroughTitle(driver, why)) return false;
-    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
-                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
-         ++i)
-        driver.wait(0.1);
-    driver.wait(1);
-    driver.closeDayPopups();
-    closePopups(driver);
-    return features::PlayerDataSet::getPlayer() != nullptr;
-}
 
 bool openReferrals(Driver& driver, std::string* why) {
     if (auto r = tapPast(driver, "_menuBtn"); !r.ok) return *why = "menu: " + r.output, false;
@@ -54,7 +39,7 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
         ASSERT_TRUE(driver.until("QuickMenu").ok);
         driver.wait(0.5);
@@ -115,7 +100,7 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signIn(driver, &why)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         ASSERT_TRUE(openReferrals(driver, &why)) << why;
         auto mine = RefferalDataSet::getMyRefferalView();
         ASSERT_TRUE(mine) << "the referrer is kept";
@@ -130,7 +115,7 @@ TEST(RefferalJourney, ATierClaimedAReferrerNamedAndBothKeptAfterARestart) {
 TEST(RefferalJourney, ACommunityPageEarnsItsRewardOnTheFirstVisitOnly) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
     ASSERT_TRUE(driver.open("CommunityFollow").ok);
     driver.wait(0.5);
     shot(driver, "community-follow");

@@ -3,6 +3,9 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/World.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "features/startup/UIMain.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -36,6 +39,22 @@ bool signInThroughTitle(Driver& driver, std::string* why) {
         return false;
     }
     return waitForTheStartFade(driver, why);
+}
+
+bool signInToQuietHome(Driver& driver, std::string* why) {
+    if (!tapThroughTitle(driver, why)) return false;
+    for (int i = 0; i < 600 && (!features::PlayerDataSet::getPlayer() || !startup::GameMain::instance ||
+                                foundation::LoadingManager::GetNowLoading(foundation::LoadingType::GameStart));
+         ++i)
+        driver.wait(0.1);
+    driver.wait(1);
+    driver.closeDayPopups();
+    closePopups(driver);
+    if (!features::PlayerDataSet::getPlayer()) {
+        if (why) *why = "the player's record did not arrive";
+        return false;
+    }
+    return true;
 }
 
 bool signInForHeroes(Driver& driver, std::string* why, double settle) {
