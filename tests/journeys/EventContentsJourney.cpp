@@ -75,8 +75,6 @@ Ref<PlayerEventDungeon> dungeon() { return EventDataSet::_playerEventDungeon; }
 
 /// From the main stage to the dungeon event's floor page through the world map's button.
 bool openDungeon(Driver& driver, std::string* why) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
     auto map = tapPast(driver, "_worldmapBtn");
     if (!map.ok || !driver.until("Worldmap").ok) {
         *why = "no world map: " + map.output;
@@ -103,7 +101,7 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         ASSERT_TRUE(openDungeon(driver, &why)) << why;
         ASSERT_TRUE(dungeon());
         EXPECT_EQ(dungeon()->dungeon_ticket, 5);
@@ -171,7 +169,7 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
     {
         Driver driver(options);
         std::string why;
-        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         ASSERT_TRUE(openDungeon(driver, &why)) << why;
         EXPECT_EQ(dungeon()->dungeon_ticket, 2);
         auto* page = UIManager::get<PageEventDungeon>(UI::Type::EventDungeon);
