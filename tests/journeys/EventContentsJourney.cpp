@@ -7,6 +7,7 @@
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -184,4 +185,44 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         EXPECT_TRUE(CombatEventDungeonState::useFastMode);
         EXPECT_FLOAT_EQ(engine::Time::timeScale, 2.0f);
     }
+}
+
+// The event bonuses from the main stage: the boosts running now with their time left, the seasonal event's growth
+// diary (its heroes' grade and awakening bonuses) when the seasonal event is in view, and the hot time, whose
+// claim the veteran has already taken.
+TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage) {
+    TempFolder dir("event-bonus-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+
+    ASSERT_TRUE(tapPast(driver, "_eventBoostBtn").ok);
+    ASSERT_TRUE(driver.until("EventBoost").ok);
+    driver.wait(0.5);
+    auto* boost = UIManager::get<PopupEventBoost>(UI::Type::EventBoost);
+    ASSERT_NE(boost, nullptr);
+    EXPECT_FALSE(boost->boosts().empty()) << "the veteran's calendar runs boosts";
+    ASSERT_TRUE(tapOnScreen(driver, "EventBoost", "_closeBtn").ok);
+    driver.wait(0.5);
+
+    if (EventDataSet::IsEventView(GameEventType::SeasonalEvent)) {
+        ASSERT_TRUE(tapPast(driver, "_eventGrowthDiaryBtn").ok);
+        ASSERT_TRUE(driver.until("EventGrowthDiary").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_normalText") != nullptr);
+        ASSERT_TRUE(tapOnScreen(driver, "EventGrowthDiary", "_closeBtn").ok);
+        driver.wait(0.5);
+    }
+
+    ASSERT_TRUE(tapPast(driver, "_hotTimeEventButton").ok);
+    ASSERT_TRUE(driver.until("HotTime").ok);
+    driver.wait(0.5);
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(driver.tap("_claimBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(takeRequestsOf(driver, "event/hot_time_get"), 0) << "a claimed hot time asks nothing";
+    ASSERT_TRUE(tapOnScreen(driver, "HotTime", "_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HotTime));
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }

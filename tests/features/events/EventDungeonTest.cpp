@@ -1,12 +1,13 @@
 // The dungeon event's floor boss and floor list: the boss climbs one level per full share of the floor's health
 // (strictly beyond it, several in one hit, never past the clear level, where it dies once), its bar reads the share
 // still to deal (0, not a division by zero, for a floor without health), and the floor list opens on the chosen
-// floor as far as its end allows.
+// floor as far as its end allows; the hot time's banner is named for the interface language.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 
 using namespace features;
@@ -93,6 +94,27 @@ TEST(EventDungeonFloors, TheListOpensOnTheChosenFloorAsFarAsItsEndAllows) {
         EXPECT_EQ(start, c.start) << c.current << " of " << c.floors;
         EXPECT_EQ(atEnd, c.atEnd) << c.current << " of " << c.floors;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventHotTime, TheBannerNameCarriesTheInterfaceLanguage) {
+    using L = foundation::Language;
+    struct Case {
+        L language;
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {L::ChineseSimplified, "hot_1.png", "hot_1_ChineseSimplified.png"},
+        {L::Japanese, "hot_1.png", "hot_1_Japanese.png"},
+        {L::Korean, "hot_1.png", "hot_1.png"},  // Korean keeps the key
+        {L::English, "hot_1.png", "hot_1_English.png"},
+        {L::French, "abc", "abc"},  // no extension to split off
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PopupHotTime::LocalisedBanner(c.key, c.language), c.name) << engine::enumName(c.language);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
@@ -23,11 +24,18 @@ void installEventContents() {
     engine::ComponentRegistry::add<PopupEventDungeonHeroBonus>();
     engine::ComponentRegistry::add<PopupMultiPayEventDungeon>();
     engine::ComponentRegistry::add<PopupBattleResultEventDungeon>();
+    engine::ComponentRegistry::add<SlotEventBoost>();
+    engine::ComponentRegistry::add<PopupEventBoost>();
+    engine::ComponentRegistry::add<PopupEventGrowthDiary>();
+    engine::ComponentRegistry::add<PopupHotTime>();
     installEventDungeonBattle();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();
     samples.set(Type::BattleResultEventDungeon, [] { return PopupBattleResultEventDungeon::makeParam(true, 1); });
+    samples.set(Type::EventGrowthDiary, [] {
+        return PopupEventGrowthDiary::MakeParam(EventDataSet::IsEventView(GameEventType::SeasonalEvent));
+    });
     samples.set(Type::PopupMultiPayEventDungeon, [] { return PopupMultiPayEventDungeon::MakeParam(1); });
     samples.set(Type::PopupEventDungeonHeroBonus, [] {
         auto state = EventDataSet::_playerEventDungeon;
