@@ -188,8 +188,8 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
 }
 
 // The event bonuses from the main stage: the boosts running now with their time left, the seasonal event's growth
-// diary (its heroes' grade and awakening bonuses) when the seasonal event is in view, and the hot time, whose
-// claim the veteran has already taken.
+// diary (its heroes' grade and awakening bonuses) when the seasonal event is in view, the hot time, whose claim
+// the veteran has already taken, and the boost's line on the return's confirmation.
 TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage) {
     TempFolder dir("event-bonus-journey");
     Driver driver(veteranAtTitleIn(dir.path()));
@@ -224,5 +224,15 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     ASSERT_TRUE(tapOnScreen(driver, "HotTime", "_closeBtn").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HotTime));
+
+    // The return's confirmation names the running return-magicite boost.
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    driver.wait(0.5);
+    auto* boostLine = driver.find("_eventBuffText");
+    ASSERT_NE(boostLine, nullptr) << "the boost's line shows while the boost runs";
+    EXPECT_EQ(boostLine->getComponent<engine::Label>()->plainText(), "+50%");
+    driver.back();
+    driver.wait(0.5);
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }
