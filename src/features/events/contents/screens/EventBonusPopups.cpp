@@ -7,6 +7,7 @@
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/data/InAppTables.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -182,26 +183,9 @@ void PopupHotTime::onDeactivate() {
 }
 
 std::string PopupHotTime::LocalisedBanner(const std::string& key, foundation::Language language) {
-    using L = foundation::Language;
-    if (language == L::Korean || key.size() < 4) return key;
-    std::string stem = key.substr(0, key.size() - 4), extension = key.substr(key.size() - 4);
-    switch (language) {
-        case L::French:
-        case L::German:
-        case L::Indonesian:
-        case L::Italian:
-        case L::Japanese:
-        case L::Portuguese:
-        case L::Russian:
-        case L::Spanish:
-        case L::Thai:
-        case L::Vietnamese:
-        case L::ChineseSimplified:
-        case L::ChineseTraditional:
-            return stem + "_" + engine::enumName(language) + extension;
-        default:
-            return stem + "_English" + extension;
-    }
+    // The extension is the key's own last four characters.
+    if (key.size() < 4) return key;
+    return ShopInAppProductModel::localisedName(key, key.substr(key.size() - 4).c_str(), language);
 }
 
 std::string PopupHotTime::new_banner_link_global() const {
