@@ -10,6 +10,8 @@ constexpr int kMaxGrade = 5;
 constexpr int kMaxAwake = 5;
 constexpr int kRevealChances = 100;
 constexpr int kInactiveHero = 58, kGuildHero = 21, kArenaHero = 22, kCollaborationHero = 23;
+/// The one hero whose island mark has no stage.
+constexpr int kNoMarkHero = 16;
 
 int soulsForNextGrade(int grade);
 /// The chance in percent of a reveal attempt at a level.

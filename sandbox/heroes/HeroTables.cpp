@@ -93,8 +93,9 @@ json::object heroRow(int id) {
                         {"base_resist_debuff", 0.0},
                         {"base_resist_cc", 0.0},
                         {"reveal_id", 1 + i % 3},
-                        {"concentrate_type_id", 0},
-                        {"concentrate_stage_id", 0}};
+                        // Three island mark types in turn, each hero reaching the third stage; one hero has none.
+                        {"concentrate_type_id", 1 + i % 3},
+                        {"concentrate_stage_id", id == kNoMarkHero ? 0 : (1 + i % 3) * 100 + 3}};
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
@@ -13,10 +14,13 @@
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -56,6 +60,38 @@ bool enterBossPage(Driver& driver, std::string* why) {
 }
 
 PageWorldmapFarmBattle* bossPage() { return UIManager::get<PageWorldmapFarmBattle>(UI::Type::PageWorldmapFarmBattle); }
+
+PageWorldmapFarm* farmPage() { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); }
+
+/// Signs in and taps the farm on the world map, which opens the own farm.
+bool openFarm(Driver& driver, std::string* why) {
+    if (!signInForHeroes(driver, why, 4)) return false;
+    UIManager::HideAllPopup();
+    auto tap = driver.tap("_worldmapBtn");
+    if (!tap.ok || !driver.until("Worldmap", 10).ok) {
+        *why = "the world map did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(0.5);
+    tap = driver.tap("tBtn_Farm/_btn");
+    if (!tap.ok || !driver.until("PageWorldmapFarm", 20).ok) {
+        *why = "the farm did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+/// Taps one of the farm page's buttons and waits for the screen it opens.
+bool tapThrough(Driver& driver, const std::string& button, const std::string& screen, std::string* why) {
+    auto tap = tapOnScreen(driver, "PageWorldmapFarm", button);
+    if (!tap.ok || !driver.until(screen, 15).ok) {
+        *why = button + " did not open " + screen + ": " + tap.output;
+        return false;
+    }
+    driver.wait(0.8);
+    return true;
+}
 
 }  // namespace
 
@@ -158,25 +194,12 @@ int tokens() {
 
 /// Signs in and loads the farm and its warehouse as the farm's sell button does.
 bool loadWarehouse(Driver& driver, std::string* why) {
-    if (!signInForHeroes(driver, why, 4)) return false;
-    UIManager::HideAllPopup();
-    bool loaded = false;
-    FarmLogic::Page([&] {
-        // The farm page lifts the cover the farm comes in under; without the page, the journey does.
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
-        FarmLogic::WarehousePage([&] { loaded = true; });
-    });
-    if (!waitUntil(driver, [&] { return loaded; }, 10)) {
-        *why = "the farm and its warehouse did not load";
-        return false;
-    }
-    return true;
+    return openFarm(driver, why) && tapThrough(driver, "tBtn_Sell", "PopupSellFarmReinforce", why);
 }
 
 }  // namespace
 
-// The warehouse has no button of its own yet (the farm page that holds it is still to come), so the journey opens
-// it as that button would and plays everything inside with real taps.
+// The warehouse from the farm's button, everything inside played with real taps.
 TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
     TempFolder dir("farm-warehouse-journey");
     auto options = veteranAtTitleIn(dir.path());
@@ -185,9 +208,6 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
         std::string why;
         ASSERT_TRUE(loadWarehouse(driver, &why)) << why;
         ASSERT_EQ(fruitIn(1), 24);
-        UIManager::show(UI::Type::PopupSellFarmReinforce);
-        ASSERT_TRUE(driver.until("PopupSellFarmReinforce").ok);
-        driver.wait(0.5);
         auto* warehouse = UIManager::get<PopupSellFarmReinforce>(UI::Type::PopupSellFarmReinforce);
         ASSERT_NE(warehouse, nullptr);
         ASSERT_FALSE(warehouse->cells().empty());
@@ -239,22 +259,17 @@ TEST(FarmJourney, AFruitSoldFromTheWarehousePaysTokensAndARestartKeepsTheRest) {
     }
 }
 
-// Like the warehouse, the looks have no button of their own until the farm page comes; the journey opens them as
-// that button would, and a look is worn with real taps and kept across a restart.
+// The looks from the farm's button: a look is worn with real taps and kept across a restart.
 TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
     TempFolder dir("farm-looks-journey");
     auto options = veteranAtTitleIn(dir.path());
     auto openLooks = [](Driver& driver) -> PopupFarmDressup* {
-        UIManager::show(UI::Type::PopupFarmDressup);
-        if (!driver.until("PopupFarmDressup").ok) return nullptr;
-        driver.wait(1);
+        std::string why;
+        if (!openFarm(driver, &why) || !tapThrough(driver, "Btn_Dress", "PopupFarmDressup", &why)) return nullptr;
         return UIManager::get<PopupFarmDressup>(UI::Type::PopupFarmDressup);
     };
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        UIManager::HideAllPopup();
         auto* looks = openLooks(driver);
         ASSERT_NE(looks, nullptr);
         EXPECT_EQ(looks->selectedPartIndex(), 0) << "the windmills first";
@@ -272,9 +287,6 @@ TEST(FarmJourney, AnOwnedLookIsWornAndARestartKeepsIt) {
     }
     {
         Driver driver(options);
-        std::string why;
-        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-        UIManager::HideAllPopup();
         auto* looks = openLooks(driver);
         ASSERT_NE(looks, nullptr);
         EXPECT_EQ(looks->currentDressId(), 101) << "the look worn is kept";
@@ -292,24 +304,13 @@ int seedsOf(int seedId) {
 
 }  // namespace
 
-// The seed bag is opened, like the warehouse, as the farm's bag button would, after the seed list: three carrots
-// of the first quality become one of the second for farm tokens, and a restart keeps the bag as it was left.
+// The seed bag from the farm's button: three carrots of the first quality become one of the second for farm
+// tokens, and a restart keeps the bag as it was left.
 TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
     TempFolder dir("farm-bag-journey");
     auto options = veteranAtTitleIn(dir.path());
     auto openBag = [](Driver& driver, std::string* why) -> PopupFarmReinforce* {
-        if (!signInForHeroes(driver, why, 4)) return nullptr;
-        UIManager::HideAllPopup();
-        bool loaded = false;
-        FarmLogic::Page([&] {
-            // The farm page lifts the cover the farm comes in under; without the page, the journey does.
-            foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
-            FarmLogic::SeedList([&] { loaded = true; });
-        });
-        if (!waitUntil(driver, [&] { return loaded; }, 10)) return nullptr;
-        UIManager::show(UI::Type::PopupFarmReinforce, PopupFarmReinforce::MakeCompoundParam(nullptr));
-        if (!driver.until("PopupFarmReinforce").ok) return nullptr;
-        driver.wait(0.8);
+        if (!openFarm(driver, why) || !tapThrough(driver, "tBtn_knapsack", "PopupFarmReinforce", why)) return nullptr;
         return UIManager::get<PopupFarmReinforce>(UI::Type::PopupFarmReinforce);
     };
     {
@@ -350,23 +351,14 @@ TEST(FarmJourney, SeedsCombinedInTheBagAreKeptAcrossARestart) {
     }
 }
 
-// The visit records, opened as the farm's visitors button would: the visitors first, their profiles filling in one
-// at a time, then the player's own visits, and a visitor's profile from its record.
+// The visit records from the farm's visitors button: the visitors first, their profiles filling in one at a time,
+// then the player's own visits, and a visitor's profile from its record.
 TEST(FarmJourney, TheVisitRecordsFillInTheirPlayersAndOpenAProfile) {
     Driver driver(veteranAtTitle());
     std::string why;
-    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    UIManager::HideAllPopup();
-    bool loaded = false;
-    FarmLogic::Page([&] {
-        // The farm page lifts the cover the farm comes in under; without the page, the journey does.
-        foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
-        loaded = true;
-    });
-    ASSERT_TRUE(waitUntil(driver, [&] { return loaded; }, 10));
+    ASSERT_TRUE(openFarm(driver, &why)) << why;
     ASSERT_FALSE(FarmDataSet::VisitLogList().empty());
-    UIManager::show(UI::Type::PopupFarmFriendVistor);
-    ASSERT_TRUE(driver.until("PopupFarmFriendVistor").ok);
+    ASSERT_TRUE(tapThrough(driver, "tBtn_FriendVistor", "PopupFarmFriendVistor", &why)) << why;
     auto* visits = UIManager::get<PopupFarmFriendVistor>(UI::Type::PopupFarmFriendVistor);
     ASSERT_NE(visits, nullptr);
     driver.wait(2);
@@ -443,4 +435,203 @@ TEST(FarmJourney, ARefusedAutoContinueLeadsBackToTheBossPage) {
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "no cover is left up";
     EXPECT_EQ(tickets(), 2) << "the refused start took nothing";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+namespace {
+
+Ref<PlayerFarmLand> landAt(int index) {
+    for (auto& l : FarmDataSet::LandList())
+        if (l && l->land_index == index) return l;
+    return nullptr;
+}
+
+std::string fillFirst(std::string text, const std::string& value) {
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+int firstRipeLand() {
+    int best = 0;
+    for (auto& l : FarmDataSet::LandList())
+        if (l && PageWorldmapFarm::GetFarmlandSeedState(l.tryGet()) == 3 && (best == 0 || l->land_index < best))
+            best = l->land_index;
+    return best;
+}
+
+}  // namespace
+
+// The own farm from the world map: a ripe land harvested from its bubble, then sown again from the bubble over the
+// emptied land; the farm's boss button leads to the boss page and back to the farm; a restart finds the crop growing.
+TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGrowing) {
+    TempFolder dir("farm-page-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    int land = 0, sown = 0;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why)) << why;
+        auto* page = farmPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->isVisiting());
+        EXPECT_EQ(page->tFarmFarmlands.size(), 9u);
+        land = firstRipeLand();
+        ASSERT_GT(land, 0) << "the veteran has a ripe land";
+        int exp = FarmDataSet::PlayerFarm()->exp;
+        shot(driver, "farm-page");
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBubble_mature").ok);
+        driver.wait(1);
+        ASSERT_NE(landAt(land), nullptr);
+        EXPECT_LT(landAt(land)->seed_id, 1) << "the harvest empties the land";
+        EXPECT_GT(FarmDataSet::PlayerFarm()->exp, exp) << "a harvest gives farm experience";
+        // The emptied land offers the seeds held; the first is sown there.
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland", land - 1).ok);
+        driver.wait(0.5);
+        ASSERT_NE(page->tFarmCrop_Bubble, nullptr);
+        EXPECT_TRUE(page->tFarmCrop_Bubble->IsNotCropBubbleVisible());
+        shot(driver, "farm-sow");
+        auto seeds = PageWorldmapFarm::GetSortedBubbleSeeds();
+        ASSERT_FALSE(seeds.empty());
+        sown = seeds.front()->seed_id;
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_sowCrop").ok);
+        driver.wait(1);
+        EXPECT_EQ(landAt(land)->seed_id, sown);
+        EXPECT_EQ(PageWorldmapFarm::GetFarmlandSeedState(landAt(land).tryGet()), 1) << "a new crop starts at stage 1";
+        EXPECT_FALSE(page->tFarmCrop_Bubble->gameObject().activeSelf()) << "the sowing closes the bubble";
+
+        // The atlas and the shop open from their buttons and close back onto the farm.
+        ASSERT_TRUE(tapThrough(driver, "tBtn_Atlas", "PageRelationshipFarmSeed", &why)) << why;
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.8);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageRelationshipFarmSeed));
+        EXPECT_TRUE(page->tPageWorldmapFarmStage->IsInputEnabled()) << "closing the atlas gives the farm its input";
+        ASSERT_TRUE(tapThrough(driver, "tBtn_Shop", "PopupFarmTokenShop", &why)) << why;
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.8);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupFarmTokenShop));
+
+        // The boss button leaves for the boss page, whose back leads to the farm again.
+        ASSERT_TRUE(tapThrough(driver, "tBtn_Relic", "PageWorldmapFarmBattle", &why)) << why;
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarmBattle", "_closeBtn").ok);
+        ASSERT_TRUE(driver.until("PageWorldmapFarm", 15).ok) << "back from the boss page is the farm";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(openFarm(driver, &why)) << why;
+        ASSERT_NE(landAt(land), nullptr);
+        EXPECT_EQ(landAt(land)->seed_id, sown) << "the crop sown still grows";
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+// A friend's farm from the friends' page: the visit's owner and refresh countdown, a watering as help, and the way
+// home to the own farm.
+TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(openFarm(driver, &why)) << why;
+    ASSERT_TRUE(tapThrough(driver, "tBtn_Buddy", "Friend", &why)) << why;
+    auto tap = driver.tap("Btn_visitFarm");
+    ASSERT_TRUE(tap.ok) << tap.output;
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return farmPage() && farmPage()->isVisiting(); }, 15))
+        << "the friend's farm opens";
+    driver.wait(1);
+    auto* page = farmPage();
+    EXPECT_TRUE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+    EXPECT_FALSE(UIManager::isActive(UI::Type::Friend));
+    ASSERT_TRUE(page->Text_Countdown);
+    auto countdown = page->Text_Countdown->plainText();
+    auto digits = countdown.substr(countdown.find_first_of("0123456789"));
+    int seconds = std::atoi(digits.c_str());
+    EXPECT_TRUE(seconds >= 13 && seconds <= 15) << "the visit refreshes every 15 s: " << countdown;
+    EXPECT_EQ(countdown, fillFirst(foundation::Locale::get(PageWorldmapFarm::LocaleVisitFarmRefreshCountdown),
+                                   std::to_string(seconds)));
+    EXPECT_FALSE(page->_nameText->plainText().empty()) << "the owner's name";
+    shot(driver, "farm-visit");
+    // The first growing land is watered as help.
+    int growing = 0;
+    for (auto& l : FarmDataSet::LandList())
+        if (l && l->seed_id > 0 && PageWorldmapFarm::GetFarmlandSeedState(l.tryGet()) != 3 &&
+            (growing == 0 || l->land_index < growing))
+            growing = l->land_index;
+    ASSERT_GT(growing, 0);
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland", growing - 1).ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(page->tFarmCrop_Bubble->IsHaveCropBubbleVisible());
+    EXPECT_FALSE(page->tFarmCrop_Bubble->tBtn_shovel->gameObject().activeSelf()) << "no shovel on a friend's farm";
+    int used = FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0;
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
+    driver.wait(1);
+    ASSERT_NE(FarmDataSet::AssistDaily(), nullptr);
+    EXPECT_EQ(FarmDataSet::AssistDaily()->help_water_used, used + 1) << "a watering as help is counted";
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);
+    ASSERT_TRUE(waitUntil(
+        driver, [] { return farmPage() && !farmPage()->isVisiting() && farmPage()->isActive; }, 15))
+        << "the way home opens the own farm";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A new player meets the farm locked on the world map; once the servers count it open, the world map opens the
+// player's own small farm, whose empty land offers the starter seed.
+TEST(FarmJourney, ANewPlayerMeetsTheFarmLockedAndThenItsOwnSmallFarm) {
+    TempFolder dir("farm-new-journey");
+    DriverOptions options;
+    options.account = "new";
+    options.dataDir = dir.string();
+    int farmId = 0;
+    auto toWorldmap = [](Driver& driver) {
+        closePopups(driver);
+        return tapPast(driver, "_worldmapBtn").ok && driver.until("Worldmap", 10).ok;
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_FALSE(ContentsDataSet::IsContentsUnlock(ContentsType::Farm));
+        auto row = ContentsDataSet::GetContentsModel(ContentsType::Farm);
+        ASSERT_TRUE(row);
+        farmId = row->id;
+        ASSERT_TRUE(toWorldmap(driver));
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+        driver.wait(0.3);
+        EXPECT_NE(driver.tree().find(ContentsDataSet::GetLockToastMessage(ContentsType::Farm)), std::string::npos)
+            << "the locked farm says how it opens";
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapFarm));
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    // The servers open the farm for the account, as its progress would.
+    options.beforeBoot = [farmId](sandbox::Sandbox& sandbox) {
+        auto account = sandbox.storedAccount(sandbox.accountName());
+        if (!account) return;
+        auto& contents = (*account)["player_contents"];
+        if (!contents.is_object()) contents = boost::json::object{};
+        auto& list = contents.as_object()["contents_list"];
+        std::string ids = list.is_string() ? std::string(list.as_string()) : std::string();
+        list = ids + (ids.empty() ? "" : " ") + std::to_string(farmId);
+        sandbox.saveAccount(sandbox.accountName(), *account);
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_TRUE(ContentsDataSet::IsContentsUnlock(ContentsType::Farm));
+        ASSERT_TRUE(toWorldmap(driver));
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("tBtn_Farm/_btn").ok);
+        ASSERT_TRUE(driver.until("PageWorldmapFarm", 20).ok);
+        driver.wait(1);
+        EXPECT_EQ(FarmDataSet::GetEffectiveUnlockLandCount(), 3) << "a new farm has three lands";
+        ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland").ok);
+        driver.wait(0.5);
+        auto* page = farmPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->tFarmCrop_Bubble->IsNotCropBubbleVisible()) << "the empty land offers seeds";
+        EXPECT_FALSE(PageWorldmapFarm::GetSortedBubbleSeeds().empty()) << "the starter seed";
+        shot(driver, "farm-new");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
 }

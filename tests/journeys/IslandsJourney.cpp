@@ -13,6 +13,7 @@
 #include "foundation/core/CSave.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -23,26 +24,6 @@ using D = IslandsDataSet;
 
 namespace {
 
-void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    std::string shown;
-    for (auto& s : driver.screens()) shown += s + " ";
-    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
-}
-
-/// From the stage through the world map's islands marker to the islands map.
-void openIslands(Driver& driver) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Islands/_btn"));
-    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
-    driver.wait(1);
-}
-
-/// Taps the map's cell of that small island.
 void tapIsland(Driver& driver, int smallIslandsId) {
     for (int n = 0; n < 40; ++n) {
         auto* button = driver.find("_thisButton", n);

@@ -16,6 +16,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
+#include "support/IslandsSteps.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
@@ -27,30 +28,6 @@ using foundation::Locale;
 
 namespace {
 
-void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
-    auto r = driver.tap(name, nth);
-    std::string shown;
-    for (auto& s : driver.screens()) shown += s + " ";
-    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
-}
-
-void openIslands(Driver& driver) {
-    UIManager::HideAllPopup();
-    driver.wait(0.5);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
-    ASSERT_TRUE(driver.until("Worldmap").ok);
-    driver.wait(1);
-    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Islands/_btn"));
-    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
-    driver.wait(1);
-}
-
-void signInToIslands(Driver& driver) {
-    std::string why;
-    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
-    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
-}
-
 /// The stock text of the shop's good of that id, as its row shows it.
 std::string stockOf(int shopId) {
     auto* popup = UIManager::get<PopupIslandShop>(UI::Type::PopupIslandShop);
@@ -59,17 +36,6 @@ std::string stockOf(int shopId) {
         if (slot->gameObject().activeInHierarchy() && slot->model() && slot->model()->id == shopId)
             return slot->_buyCountText->text();
     return "no row";
-}
-
-/// Taps the roster row of that hero.
-void tapRosterHero(Driver& driver, int heroId) {
-    for (int n = 0; n < 30; ++n) {
-        auto* button = driver.find("thisBtn", n);
-        if (!button) break;
-        auto* row = button->parent() ? button->parent()->getComponent<SlotHeroIslandRoster>() : nullptr;
-        if (row && row->HeroId() == heroId) return tapOrFail(driver, "thisBtn", n);
-    }
-    FAIL() << "no roster row of hero " << heroId;
 }
 
 }  // namespace

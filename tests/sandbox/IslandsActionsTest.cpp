@@ -173,5 +173,52 @@ TEST_F(IslandsSandboxTest, AnAttackSpendsATicketAndItsEndIsTakenOnceWithItsToken
     EXPECT_EQ(intAt(map.response().at("islands_map").as_array()[4].as_object(), "status"), 1) << "the next one opens";
 }
 
+TEST_F(IslandsSandboxTest, MarksOpenRiseAndSwapWithTheirRefusals) {
+    start("veteran");
+    auto page = post("/game/islands/concentrate_page", {{"hero_id", "2"}});
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.response(), "opened_stage"), 202);
+    EXPECT_EQ(intAt(page.response(), "concentrate_swap_remain"), 2);
+    struct Case {
+        const char *action, *hero, *field, *value, *code;
+    } refusals[] = {
+        {"concentrate_star_up", "2", "star_id", "200023", "islands_concentrate_pre_star_not_max"},
+        {"concentrate_star_up", "2", "star_id", "200021", "islands_concentrate_star_max"},
+        {"concentrate_star_up", "2", "star_id", "200031", "islands_concentrate_stage_not_opened"},
+        {"concentrate_star_up", "2", "star_id", "100011", "islands_concentrate_star_not_found"},
+        {"concentrate_stage_up", "7", "stage_id", "101", "islands_concentrate_stage_locked"},
+        {"concentrate_stage_up", "3", "stage_id", "302", "islands_concentrate_stage_locked"},
+    };
+    for (auto& c : refusals) {
+        auto r = post(std::string("/game/islands/") + c.action, {{"hero_id", c.hero}, {c.field, c.value}});
+        EXPECT_EQ(r.status, 406) << c.value;
+        EXPECT_EQ(textAt(r.response(), "message"), c.code) << c.value;
+    }
+    auto up = post("/game/islands/concentrate_star_up", {{"hero_id", "2"}, {"star_id", "200022"}});
+    ASSERT_EQ(up.status, 200);
+    EXPECT_EQ(walletOf(up, "isl_meteor_stone_1"), 8);
+    auto open = post("/game/islands/concentrate_stage_up", {{"hero_id", "3"}, {"stage_id", "301"}});
+    ASSERT_EQ(open.status, 200);
+    EXPECT_EQ(intAt(open.response(), "opened_stage"), 301);
+    EXPECT_EQ(walletOf(open, "isl_conc_crystal"), 25);
+    // Hero 3 (one stage) and hero 2 (two) trade their ladders; hero 3 has the stars for the second stage.
+    auto swap = post("/game/islands/concentrate_swap", {{"hero_id_a", "3"}, {"hero_id_b", "2"}});
+    ASSERT_EQ(swap.status, 200) << textAt(swap.response(), "message");
+    EXPECT_EQ(intAt(swap.at("hero_a"), "opened_stage"), 302);
+    EXPECT_EQ(intAt(swap.at("hero_b"), "opened_stage"), 201);
+    EXPECT_EQ(intAt(swap.at("collect_a"), "level"), 20) << "the cards go with the marks";
+    EXPECT_EQ(intAt(swap.response(), "concentrate_swap_used"), 2);
+
+    auto cards = post("/game/islands/concentrate_collect_page", {{"type_id", "0"}});
+    ASSERT_EQ(cards.response().at("collect_list").as_array().size(), 4u) << "hero 2 has the empty card now";
+    auto claim = post("/game/islands/concentrate_collect", {{"hero_id", "3"}});
+    ASSERT_EQ(claim.status, 200) << textAt(claim.response(), "message");
+    EXPECT_FALSE(claim.at("collect_card").at("can_collect").as_bool());
+    EXPECT_EQ(textAt(post("/game/islands/concentrate_collect", {{"hero_id", "3"}}).response(), "message"),
+              "cannot_collect");
+    EXPECT_EQ(textAt(post("/game/islands/concentrate_collect", {{"hero_id", "5"}}).response(), "message"),
+              "already_max");
+}
+
 }  // namespace
 }  // namespace sandbox_testing

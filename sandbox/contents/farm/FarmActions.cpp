@@ -1228,6 +1228,11 @@ void installFarm(Server& server) {
                                               if (d.whole() > 0) giveLook(call, id);
                                           },
                                       .bean = [](Call&, int) -> std::optional<json::value> { return std::nullopt; }});
+    // The friends' page tells which friends have a farm to visit and to send seeds to.
+    server.afterAction([](Call& call) {
+        if (call.action() == "friend/friend_page" && contentOpen(call, "Farm"))
+            call.reply["friend_farm_status"] = friendFarmStatus(call);
+    });
     server.on("farm/page", page);
     server.on("farm/battle_page", battlePage);
     server.on("farm/battle_start", battleStart);

@@ -116,7 +116,7 @@ json::object farmTables() {
         row(turn, "FarmToken", 1, "FarmSeed", farmSeedId(turn, 2, 1), 2, 30, 5, "", 0);
         row(turn, "FarmToken", 2, "FarmWater", 0, 3, 20, 10, "", 0);
         row(turn, "FarmToken", 3, "FarmFertilize", 0, 2, 25, 10, "", 0);
-        row(turn, "FarmToken", 4, "FarmDressUpWindmill", 102, 1, 200, 1, "", 0);
+        row(turn, "FarmToken", 4, "FarmDressUpMailbox", 102, 1, 200, 1, "", 0);
         row(turn, "FarmToken", 5, "FarmSeed", farmSeedId(3, 3, 1), 1, 60, 3, "StageClearBest", 100000);
         row(turn, "Cash", 1, "FarmTicket", 0, 1, 50, 5, "", 0);
         row(turn, "Cash", 2, "FarmToken", 0, 100, 100, 5, "", 0);

@@ -413,12 +413,6 @@ void rosterReset(Call& call) {
     call.reply["party_unlock_count"] = openTeams(call);
 }
 
-void concentrateCollectPage(Call& call) {
-    call.reply["collect_list"] = json::array{};
-    call.reply["cash_reward"] = 0;
-    call.reply["player_islands_concentrate_collect_atk"] = call.state("player_islands_concentrate_collect_atk");
-}
-
 void heal(Call& call) {
     requireOpen(call);
     auto* h = heroState(call, call.integer("hero_id"));
@@ -916,6 +910,7 @@ void battleLogList(Call& call) {
 }  // namespace
 
 void installIslandsTables(Server& server);
+void installIslandsConcentrate(Server& server);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Attacks
@@ -1119,6 +1114,7 @@ void attackEnd(Call& call) {
 
 void installIslands(Server& server) {
     installIslandsTables(server);
+    installIslandsConcentrate(server);
     // The ten islands currencies live in the islands wallet; a line's bean is the whole wallet.
     auto field = [](const std::string& target, int id) -> std::string {
         if (target == "IslMeteorStone") return "isl_meteor_stone_" + std::to_string(std::clamp(id, 1, 3));
@@ -1170,7 +1166,6 @@ void installIslands(Server& server) {
     server.on("islands/roster_set", rosterSet);
     server.on("islands/roster_confirm", rosterConfirm);
     server.on("islands/roster_reset", rosterReset);
-    server.on("islands/concentrate_collect_page", concentrateCollectPage);
     server.on("islands/heal", heal);
     server.on("islands/undying", undying);
     server.on("islands/party_free_heal", partyFreeHeal);

@@ -21,5 +21,8 @@ json::object& islandsState(Call& call);
 /// The stage row of an island, or null.
 const json::object* islandsStage(Call& call, int64_t islandId);
 int islandsLayerOf(int64_t islandId);
+/// The island mark rows of the islands table, and the mark state of a sample account.
+void addIslandsConcentrateTables(json::object& set);
+void makeIslandsConcentrate(json::object& state, bool veteran);
 
 }  // namespace sandbox

@@ -46,6 +46,9 @@ json::array constants() {
     add("reset_hero_used_each", "2");
     add("free_heal_daily_max_times", std::to_string(kIslandsFreeHealsPerDay));
     add("immune_to_the_same_type_of_control", "3");
+    add("swap_daily_max_times", "3");
+    add("swap_cost_cash", "500");
+    add("hero_concentrate_collect_cash_reward", "50");
     return rows;
 }
 
@@ -205,19 +208,21 @@ json::object islandsTables() {
     // One hero fights the islands with a row of its own: sturdier than elsewhere.
     json::object islandHero = heroRow(31);
     islandHero["base_life"] = intOf(islandHero["base_life"]) * 2;
-    return json::object{{"islands_model_set", json::object{{"const", constants()},
-                                                           {"pve_stage", std::move(stages)},
-                                                           {"pve_stage_reward", std::move(rewards)},
-                                                           {"pve_stage_reward_content", std::move(contents)},
-                                                           {"pve_stage_atk", std::move(atk)},
-                                                           {"pve_stage_equipment", std::move(equipment)},
-                                                           {"pve_captain", std::move(captains)},
-                                                           {"pve_stage_retreat", std::move(retreat)},
-                                                           {"shop", std::move(shopRows)},
-                                                           {"ban", std::move(ban)},
-                                                           {"pass", std::move(pass)},
-                                                           {"mission", std::move(missions)},
-                                                           {"hero", json::array{std::move(islandHero)}}}}};
+    json::object set{{"const", constants()},
+                     {"pve_stage", std::move(stages)},
+                     {"pve_stage_reward", std::move(rewards)},
+                     {"pve_stage_reward_content", std::move(contents)},
+                     {"pve_stage_atk", std::move(atk)},
+                     {"pve_stage_equipment", std::move(equipment)},
+                     {"pve_captain", std::move(captains)},
+                     {"pve_stage_retreat", std::move(retreat)},
+                     {"shop", std::move(shopRows)},
+                     {"ban", std::move(ban)},
+                     {"pass", std::move(pass)},
+                     {"mission", std::move(missions)},
+                     {"hero", json::array{std::move(islandHero)}}};
+    addIslandsConcentrateTables(set);
+    return json::object{{"islands_model_set", std::move(set)}};
 }
 
 json::object& islandsState(Call& call) { return objectAt(call.account(), "_islands"); }
@@ -324,6 +329,7 @@ void makeIslands(json::object& account, SampleContext& s) {
                                         {"battle_at", s.now - 3600 * (k + 1)}});
         }
     state["logs"] = std::move(logs);
+    makeIslandsConcentrate(state, vet);
     account["_islands"] = std::move(state);
     account["player_islands_wallet"] = json::object{{"player_id", 0},
                                                     {"isl_heal_pill", vet ? 5 : 0},

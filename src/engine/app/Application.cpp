@@ -95,6 +95,21 @@ void pump() {
             case SDL_MOUSEMOTION:
                 Input::queue({Raw::Kind::PointerMove, designAt(e.motion.x, e.motion.y)});
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions come as fractions of the window.
+                int w = 0, h = 0;
+                if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+                Raw r{e.type == SDL_FINGERDOWN ? Raw::Kind::TouchDown
+                      : e.type == SDL_FINGERUP ? Raw::Kind::TouchUp
+                                               : Raw::Kind::TouchMove,
+                      designAt(static_cast<int>(e.tfinger.x * static_cast<float>(w)),
+                               static_cast<int>(e.tfinger.y * static_cast<float>(h)))};
+                r.fingerId = static_cast<int>(e.tfinger.fingerId);
+                Input::queue(r);
+                break;
+            }
             case SDL_MOUSEWHEEL:
                 Input::queue({Raw::Kind::Wheel, {}, e.wheel.preciseY * kWheelStep});
                 break;

@@ -17,6 +17,8 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{}, keyPressed{}, keyReleased{};
     std::string typed, composition;
     bool textInput = false;
+    std::vector<Touch> touches;
+    bool touchSeen = false, multiTouch = true;
 };
 InputState& I() {
     static InputState s;
@@ -31,6 +33,10 @@ bool Input::pointerPressed() { return I().pressed; }
 bool Input::pointerReleased() { return I().released; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return I().events; }
 float Input::wheelDelta() { return I().wheel; }
+const std::vector<Touch>& Input::touches() { return I().touches; }
+bool Input::touchSupported() { return I().touchSeen || (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumTouchDevices() > 0); }
+bool Input::multiTouchEnabled() { return I().multiTouch; }
+void Input::setMultiTouchEnabled(bool on) { I().multiTouch = on; }
 bool Input::keyHeld(Key key) { return I().keyHeld[slot(key)]; }
 bool Input::keyPressed(Key key) { return I().keyPressed[slot(key)]; }
 bool Input::keyReleased(Key key) { return I().keyReleased[slot(key)]; }
@@ -63,6 +69,21 @@ void Input::injectPointerDown(Vec2 p) { queue({Raw::Kind::PointerDown, p}); }
 void Input::injectPointerMove(Vec2 p) { queue({Raw::Kind::PointerMove, p}); }
 void Input::injectPointerUp(Vec2 p) { queue({Raw::Kind::PointerUp, p}); }
 void Input::injectWheel(float delta) { queue({Raw::Kind::Wheel, {}, delta}); }
+void Input::injectTouchDown(int fingerId, Vec2 p) {
+    Raw r{Raw::Kind::TouchDown, p};
+    r.fingerId = fingerId;
+    queue(r);
+}
+void Input::injectTouchMove(int fingerId, Vec2 p) {
+    Raw r{Raw::Kind::TouchMove, p};
+    r.fingerId = fingerId;
+    queue(r);
+}
+void Input::injectTouchUp(int fingerId, Vec2 p, bool canceled) {
+    Raw r{canceled ? Raw::Kind::TouchCancel : Raw::Kind::TouchUp, p};
+    r.fingerId = fingerId;
+    queue(r);
+}
 void Input::injectKey(Key key, bool down) { queue({down ? Raw::Kind::KeyDown : Raw::Kind::KeyUp, {}, 0, key}); }
 void Input::injectText(std::string_view utf8) { queue({Raw::Kind::Text, {}, 0, Key::None, std::string(utf8)}); }
 void Input::injectComposition(std::string_view utf8) {
@@ -77,8 +98,20 @@ void Input::beginFrame() {
     s.keyPressed.fill(false);
     s.keyReleased.fill(false);
     s.typed.clear();
+    // Fingers that left last frame go; the others stand still until an event of this frame moves them.
+    std::erase_if(s.touches,
+                  [](const Touch& t) { return t.phase == Touch::Phase::Ended || t.phase == Touch::Phase::Canceled; });
+    for (auto& t : s.touches) {
+        t.phase = Touch::Phase::Stationary;
+        t.deltaPosition = {};
+    }
     auto queued = std::move(s.queue);
     s.queue.clear();
+    auto finger = [&s](int id) -> Touch* {
+        for (auto& t : s.touches)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
     for (const Raw& e : queued) {
         switch (e.kind) {
             case Raw::Kind::PointerDown:
@@ -117,6 +150,27 @@ void Input::beginFrame() {
                 break;
             case Raw::Kind::Composition:
                 s.composition = e.text;
+                break;
+            case Raw::Kind::TouchDown:
+                s.touchSeen = true;
+                if (finger(e.fingerId) || (!s.multiTouch && !s.touches.empty())) break;
+                s.touches.push_back({e.fingerId, e.position, {}, Touch::Phase::Began});
+                break;
+            case Raw::Kind::TouchMove:
+                if (auto* t = finger(e.fingerId);
+                    t && t->phase != Touch::Phase::Ended && t->phase != Touch::Phase::Canceled) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    if (t->phase != Touch::Phase::Began) t->phase = Touch::Phase::Moved;
+                }
+                break;
+            case Raw::Kind::TouchUp:
+            case Raw::Kind::TouchCancel:
+                if (auto* t = finger(e.fingerId)) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    t->phase = e.kind == Raw::Kind::TouchUp ? Touch::Phase::Ended : Touch::Phase::Canceled;
+                }
                 break;
         }
     }

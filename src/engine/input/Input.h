@@ -50,6 +50,14 @@ struct PointerEvent {
     bool pressed = false;
 };
 
+/// One finger on a touch screen this frame, in design units.
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended, Canceled };
+    int fingerId = 0;
+    Vec2 position, deltaPosition;
+    Phase phase = Phase::Began;
+};
+
 /// The input of the current frame. Platform events (and injected ones) queue up between frames and are taken in
 /// at the start of each frame, in order, so a press and a release inside one frame are both seen.
 class Input {
@@ -64,6 +72,16 @@ public:
     static const std::vector<PointerEvent>& pointerEvents();
     /// The wheel's scroll this frame, in design units; positive scrolls the content up (towards its start).
     static float wheelDelta();
+
+    // Touches (fingers on a touch screen), in the order they began. An ended or cancelled finger shows for the
+    // frame it left in, then goes.
+    static const std::vector<Touch>& touches();
+    static int touchCount() { return static_cast<int>(touches().size()); }
+    /// Whether the device has a touch screen (or touches were injected).
+    static bool touchSupported();
+    /// With multi-touch off only the first finger down is followed.
+    static bool multiTouchEnabled();
+    static void setMultiTouchEnabled(bool on);
 
     // Keys.
     static bool keyHeld(Key key);
@@ -89,6 +107,9 @@ public:
     static void injectPointerMove(Vec2 design);
     static void injectPointerUp(Vec2 design);
     static void injectWheel(float delta);
+    static void injectTouchDown(int fingerId, Vec2 design);
+    static void injectTouchMove(int fingerId, Vec2 design);
+    static void injectTouchUp(int fingerId, Vec2 design, bool canceled = false);
     static void injectKey(Key key, bool down);
     static void injectText(std::string_view utf8);
     static void injectComposition(std::string_view utf8);
@@ -105,12 +126,26 @@ public:
 
 /// The queued form of one event.
 struct Input::Raw {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text, Composition };
+    enum class Kind {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        Composition,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel
+    };
     Kind kind = Kind::PointerMove;
     Vec2 position;
     float amount = 0;  // the wheel's scroll; for a key, 1 when it repeats
     Key key = Key::None;
     std::string text;
+    int fingerId = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmLandViews.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
@@ -49,6 +51,13 @@ void installFarm() {
     ComponentRegistry::add<PopupFarmReinforce>();
     ComponentRegistry::add<SlotFarmVistorTrack>();
     ComponentRegistry::add<PopupFarmFriendVistor>();
+    ComponentRegistry::add<FarmFarmlandCrop>();
+    ComponentRegistry::add<FarmFarmland>();
+    ComponentRegistry::add<FarmSowCrop>();
+    ComponentRegistry::add<FarmCropBubble>();
+    ComponentRegistry::add<PageWorldmapFarmStage>();
+    ComponentRegistry::add<PageWorldmapFarm>();
+    ComponentRegistry::add<ObjWorldmapFarm>();
     installFarmBattle();
 
     using Type = UI::Type;

@@ -179,7 +179,7 @@ LevelingBossUnit* LevelBossFightState::FrontBoss() const {
 }
 
 void LevelBossFightState::OnBegin(const foundation::FSMParam* param) {
-    platform::PluginManager::LogEvent("log_game_mode_wasteland_combat", false);
+    platform::PluginManager::LogEvent(TrackingEvent(), false);
     CombatState::OnBegin(param);
     _reported = false;
     foundation::SoundManager::playRealSound(foundation::SoundType::BGM, FightMusic());
@@ -191,8 +191,9 @@ engine::Routine LevelBossFightState::FightRoutine(LevelBossFightState* self) {
     self->ShowFightScreens();
     LoadingManager::endLoading(LoadingType::Common);
     co_await engine::seconds(3);
+    self->BeforeCombatBegin();
     self->combatMain->CombatBegin();
-    self->combatMain->SetStagePlay(self->TimeLimitStage());
+    self->combatMain->SetStagePlay(self->PlayStageType());
     self->SetFastMode(fast);
     self->AfterBegin();
 }
@@ -201,8 +202,11 @@ void LevelBossFightState::ShowBossBar(const std::string& title) {
     const auto& enemies = combatMain->m_enemyGroup.GetAllUnitList();
     if (enemies.empty()) return;
     if (auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(enemies.front().shared()))
-        UIManager::show(UI::Type::BossMain_Wasteland,
-                        UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), title, 2, 1, true));
+        UIManager::show(BossBarType(), BossBarParam(engine::Ref<LevelingBossUnit>(boss), title));
+}
+
+ParamRef LevelBossFightState::BossBarParam(engine::Ref<LevelingBossUnit> boss, const std::string& title) const {
+    return UIBossMain_Wasteland::MakeParam(std::move(boss), title, 2, 1, true);
 }
 
 void LevelBossFightState::StoreSpeed(const char* key, bool fast) {
@@ -228,7 +232,7 @@ void LevelBossFightState::defeat(bool isTestCombatMode) {
 
 void LevelBossFightState::OnEnd() {
     CombatState::OnEnd();
-    UIManager::hide(UI::Type::BossMain_Wasteland);
+    UIManager::hide(BossBarType());
     UIManager::hide(UI::Type::BattleInfo);
 }
 

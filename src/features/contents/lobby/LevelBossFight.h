@@ -8,6 +8,8 @@
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/ui/UI.h"
+#include "foundation/ui/UIParam.h"
 
 namespace features {
 
@@ -137,12 +139,19 @@ protected:
     virtual void ShowFightScreens() = 0;
     /// The speed saved for this content.
     virtual bool SavedFastMode() const = 0;
-    /// The stage type whose time limit the fight runs on.
-    virtual StageType TimeLimitStage() const { return StageType::Wasteland; }
     /// The music of the fight.
     virtual std::string FightMusic() const { return "bgm_flyisland_battle"; }
+    /// Just before the units start to fight (the boss's wake-up, for instance).
+    virtual void BeforeCombatBegin() {}
     /// After the fight has begun.
     virtual void AfterBegin() {}
+    /// The tracking event that marks the fight's start.
+    virtual const char* TrackingEvent() const { return "log_game_mode_wasteland_combat"; }
+    /// The stage type the fight plays as (and so its time limit).
+    virtual StageType PlayStageType() const { return StageType::Wasteland; }
+    /// The boss bar's screen and its parameter for `boss`, titled `title`.
+    virtual UI::Type BossBarType() const { return UI::Type::BossMain_Wasteland; }
+    virtual ParamRef BossBarParam(engine::Ref<LevelingBossUnit> boss, const std::string& title) const;
     /// Sends the fight's report; called once per fight.
     virtual void Report() = 0;
     /// The boss bar over the fight, titled `title`.

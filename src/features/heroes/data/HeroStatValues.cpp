@@ -164,8 +164,7 @@ BBNumber Hero::GetAtkStatValue(int idx) const {
         case 25:
             return onePlus(AbyssDungeonDataSet::GetDuckMainWorldAtkBonus());
         case 26:
-            // TODO(islands): 1 + the concentrate collect attack bonus.
-            return BBNumber::One;
+            return onePlus(IslandsDataSet::GetConcentrateCollectAtkBonus());
         case 27:
             return BBNumber::One + IslandsDataSet::GetPveStageHoldBonus(foundation::StatType::Atk);
         default:

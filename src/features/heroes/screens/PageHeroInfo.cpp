@@ -10,6 +10,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsRoster.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
@@ -85,7 +86,6 @@ void PageHeroInfo::onCreate() {
     _favoriteBtn->onClick.add(*this, [this] { OnClickFavoriteBtn(); });
     _mainSDBtn->onClick.add(*this, [this] { OnClickMainSDBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    // TODO(islands): the concentrate and collect pages open from these buttons; the layout leaves them out.
     if (Btn_concentrate) Btn_concentrate->onClick.add(*this, [this] { OnClickConcentrateBtn(); });
     if (Btn_collect) Btn_collect->onClick.add(*this, [this] { OnClickCollectBtn(); });
     auto* effParent = _levelUpEff->gameObject().parent();
@@ -302,14 +302,13 @@ void PageHeroInfo::AfterPlayHeroSkeletonAnim() {
 }
 
 void PageHeroInfo::BuildConcentrateLock() {
-    // TODO(islands): shown when IslandsDataSet::CanConcentrate holds, covered while the islands are locked.
-    if (Btn_concentrate) Btn_concentrate->gameObject().setActive(false);
+    if (Btn_concentrate)
+        Btn_concentrate->gameObject().setActive(_heroModel && IslandsDataSet::CanConcentrate(_heroModel->id));
     if (Bg_ash) Bg_ash->setActive(!ContentsDataSet::IsContentsUnlock(ContentsType::Islands));
 }
 
 void PageHeroInfo::RefreshCollectRewardTip() {
-    // TODO(islands): IslandsDataSet::HasConcentrateCollectReward.
-    if (_collectRewardTip) _collectRewardTip->setActive(false);
+    if (_collectRewardTip) _collectRewardTip->setActive(IslandsDataSet::HasConcentrateCollectReward());
 }
 
 void PageHeroInfo::OnClickConcentrateBtn() {
@@ -317,7 +316,9 @@ void PageHeroInfo::OnClickConcentrateBtn() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Islands));
         return;
     }
-    // TODO(islands): PageIslandConcentrate with the hero and this list, saving the previous screen.
+    if (!_heroModel) return;
+    UIManager::show(UI::Type::PageIslandConcentrate, PageIslandConcentrate::MakeParam(_heroModel->id, _iUIHeroInfo),
+                    true);
 }
 
 void PageHeroInfo::OnClickCollectBtn() {
@@ -325,7 +326,8 @@ void PageHeroInfo::OnClickCollectBtn() {
         UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Islands));
         return;
     }
-    // TODO(islands): IslandsLogic::ConcentrateCollectPage, then the collect page.
+    IslandsLogic::ConcentrateCollectPage(
+        0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, true); }, nullptr);
 }
 
 void PageHeroInfo::SendFavorite() {

@@ -18,6 +18,8 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/logic/AbyssLogic.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
@@ -56,6 +58,7 @@
 #include "features/stage/data/StageTables.h"
 #include "features/stage/logic/DefeatTipManager.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
+#include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/logic/MemoirLogic.h"
 #include "foundation/core/Locale.h"
@@ -63,6 +66,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 
@@ -185,8 +189,9 @@ void UIStageMain::onCreate() {
     _buffCountdownTimer.setCompleteCallback([this] { OnCompleteBuffCountdownTimer(); });
     for (auto& [id, entry] : _periodMissionDic.items()) entry->OnCreate();
     if (_stageSkipToast) _stageSkipToast->gameObject().setActive(false);
-    // TODO(farm): UIStageMain::ApplyFarmHarvestTipsState, the harvest tips button while the farm is ripe, which
-    // opens the farm over the world map.
+    if (Btn_Farm_harvestTips) wire(Btn_Farm_harvestTips, &UIStageMain::OnClickFarmHarvestTipsBtn);
+    features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
+    ApplyFarmHarvestTipsStateInternal();
     // TODO(guild): the guild war pass and its dot. TODO(daily): the version news button with its dot,
     // the fortune wheel and the second community link.
     // TODO(collections): the relationship and relationship pass buttons.
@@ -317,6 +322,60 @@ void UIStageMain::subscribe(bool on) {
 void UIStageMain::OnClickBattleInfoBtn() { UIManager::show(UI::Type::PopupStageRecordInfo); }
 
 void UIStageMain::OnClickMenuBtn() { UIManager::show(UI::Type::QuickMenu); }
+
+void UIStageMain::ApplyFarmHarvestTipsState() {
+    if (auto* hud = UIManager::get<UIStageMain>(UI::Type::StageMain)) hud->ApplyFarmHarvestTipsStateInternal();
+}
+
+void UIStageMain::ApplyFarmHarvestTipsStateInternal() {
+    if (Btn_Farm_harvestTips)
+        Btn_Farm_harvestTips->gameObject().setActive(features::FarmDataSet::ShouldShowFarmHarvestTips());
+}
+
+namespace {
+/// The world map loaded out of sight, the farm asked for and opened over it, all behind one loading cover: the
+/// farm page leaves the cover to this routine, which lifts it however the way in ends (a refused farm too).
+engine::Routine enterWorldmapAndFarmCombined() {
+    using features::FarmLogic;
+    struct Finally {
+        ~Finally() {
+            FarmLogic::SetSuppressTransitionLoading(false);
+            foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
+        }
+    } finally;
+    auto state = std::make_shared<int>(0);  // 0 waiting, 1 shown, -1 refused
+    FarmLogic::SetSuppressTransitionLoading(true);
+    PageWorldmap::EnsureLoadedSilently();
+    ContentsDataSet::UpdateWorldmapContentsAccess(ContentsType::Farm);
+    FarmLogic::Page(
+        [state] {
+            FarmLogic::AtlasPage(
+                [state] {
+                    UIManager::show(UI::Type::PageWorldmapFarm);
+                    *state = 1;
+                },
+                [state] { *state = -1; });
+        },
+        [state] { *state = -1; });
+    co_await engine::whileTrue([state] { return *state == 0; });
+    if (*state < 0) co_return;
+    co_await engine::whileTrue([] { return !UIManager::isActive(UI::Type::PageWorldmapFarm); });
+    features::FarmDataSet::ConsumeFarmHarvestTips();
+}
+}  // namespace
+
+void UIStageMain::OnClickFarmHarvestTipsBtn() {
+    if (!ContentsDataSet::IsContentsUnlock(ContentsType::Farm)) {
+        UIManager::playToast(ContentsDataSet::GetLockToastMessage(ContentsType::Farm));
+        return;
+    }
+    features::ContentsLogic::worldmapPage(
+        [] {
+            foundation::LoadingManager::startLoading(foundation::LoadingType::Common,
+                                                     [] { UIManager::run(enterWorldmapAndFarmCombined()); });
+        },
+        true);
+}
 
 void UIStageMain::OnClickWorldmapBtn() {
     features::ContentsLogic::worldmapPage([] { UIManager::showWorldmapPage(); }, true);

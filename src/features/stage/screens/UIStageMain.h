@@ -59,6 +59,7 @@ public:
     VIEW_EVENT(onClickBossBtn);
     VIEW(engine::Button, _menuBtn);
     VIEW(engine::Button, _worldmapBtn);
+    VIEW_OPTIONAL(engine::Button, Btn_Farm_harvestTips);
     VIEW(engine::Button, _inventoryBtn);
     VIEW(engine::Button, _playerBuffBtn);
     /// The stage's live figures and its recorded battles.
@@ -156,6 +157,11 @@ public:
     void OnClickMenuBtn();
     /// The world map, after its data.
     void OnClickWorldmapBtn();
+    /// The world map and, over it, the own farm, from the reminder that the farm is ripe.
+    void OnClickFarmHarvestTipsBtn();
+    /// Shows the farm's ripe reminder while the farm is ripe and the reminder was not used.
+    static void ApplyFarmHarvestTipsState();
+    void ApplyFarmHarvestTipsStateInternal();
     void callOpenWorldmap();
     void OnClickInventoryBtn();
     void OnClickPlayerBuffBtn();

@@ -66,11 +66,14 @@ BBNumber coreRevealFirst(const StatTerms& t) {
            t.equipStat;
 }
 
-// Terms of contents that are not built yet, each at its neutral value.
-// TODO(islands): the concentrate bonus of the record and the collected islands bonus.
-BBNumber islandsConcentrate(const CombatUnitInfo&, StatType) { return Z; }
+BBNumber islandsConcentrate(const CombatUnitInfo& info, StatType type) {
+    return IslandsDataSet::GetIslandsConcentrateBonus(&info, type);
+}
 // The collected bonus counts for the player's own islands units only, not for guards.
-BBNumber islandsCollect(const CombatUnitInfo&, StatType) { return Z; }
+BBNumber islandsCollect(const CombatUnitInfo& info, StatType type) {
+    if (!IslandsConcentrateRules::ShouldApplyIslandCollectBonus(info.useIslandsBattleStat, info.isIslandsNpc)) return Z;
+    return IslandsDataSet::GetConcentrateCollectIslandBonus(type);
+}
 BBNumber abyssRune(StatType s) { return AbyssDungeonDataSet::GetAbyssRuneEffectBonus(s); }
 BBNumber abyssDuck(StatType s) { return AbyssDungeonDataSet::GetDuckAbyssBonus(s); }
 
@@ -128,9 +131,10 @@ BBNumber CombatUnitInfo::CalcBaseAtk(StatTerms t) const {
         case Rule::General:
             break;
     }
-    // TODO(islands): the collected attack bonus, on the main stage's modes only.
+    // The island mark collection's attack bonus counts on the main stage's modes only.
     BBNumber abyss = AbyssDungeonDataSet::GetAbyssBonus(StatType::Atk),
-             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(), collect = Z;
+             duck = AbyssDungeonDataSet::GetDuckMainWorldAtkBonus(),
+             collect = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetConcentrateCollectAtkBonus() : Z;
     // Held islands lend their attack bonus on the main stage's modes only.
     BBNumber hold = CombatMain::IsStageBonusMode() ? IslandsDataSet::GetPveStageHoldBonus(StatType::Atk) : Z;
     // TODO(collections): the universal hold bonus.

@@ -1,4 +1,6 @@
 #include "features/captain/screens/user_info/PopupUserInfo.h"
+#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 
 #include "features/missions/data/MissionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
@@ -27,6 +29,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -71,7 +74,7 @@ void PopupUserInfo::onCreate() {
     _frameBtn->onClick.add(*this, [this] {
         if (_canEdit) UIManager::show(UI::Type::PlayerGuildEmblemEdit);
     });
-    // TODO(farm): the visit (FarmLogic::VisitPage, then the visited farm's page); its button stays hidden.
+    _visitFarmBtn->onClick.add(*this, [this] { OnClickVisitFarm(); });
     _collectBtn->onClick.add(*this, [this] { OnClickCollect(); });
     _partyPowerBtn->onClick.add(*this, [this] {
         if (_curPartyView)
@@ -206,8 +209,19 @@ void PopupUserInfo::BuildFriend() {
     // A stranger who is no friend yet can be asked.
     _addFriendBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo() &&
                                           !FriendDataSet::isFriend(_playerInfo->player_id));
-    // TODO(farm): another player's profile gets the farm visit.
-    _visitFarmBtn->gameObject().setActive(false);
+    _visitFarmBtn->gameObject().setActive(_playerInfo && !_playerInfo->isMyPlayerInfo());
+}
+
+void PopupUserInfo::OnClickVisitFarm() {
+    auto info = _playerInfo;
+    if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
+    onBack();
+    UIManager::hide(UI::Type::TowerInfiniteRanking);
+    FarmLogic::VisitPage(info->player_id, [info] {
+        foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
+            UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
+        });
+    });
 }
 
 void PopupUserInfo::OnClickAddFriend() {

@@ -74,6 +74,8 @@ private:
     void BuildFriend();
     void BuildCollectIcons();
     void OnClickAddFriend();
+    /// Leaves the profile for the player's farm.
+    void OnClickVisitFarm();
     void OnClickCollect();
     void AfterCustomChange();
     void AfterNameChange();

@@ -5,14 +5,12 @@
 #include <fmt/format.h>
 #include <algorithm>
 
-#include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
-#include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/FarmBossUnit.h"
@@ -21,23 +19,17 @@
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "features/contents/lobby/ContentLobby.h"
-#include "features/corvane/data/CorvaneDataSet.h"
-#include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/session/LoadingManager.h"
-#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
 
 using foundation::CSave;
-using foundation::LoadingManager;
-using foundation::LoadingType;
 using foundation::Log;
 using foundation::StatType;
 
@@ -124,58 +116,58 @@ FarmBossUnit* CombatFarmState::boss() const {
 }
 
 void CombatFarmState::OnBegin(const foundation::FSMParam* param) {
-    platform::PluginManager::LogEvent("log_game_mode_farm_combat", false);
-    CombatState::OnBegin(param);
-    _reported = false;
     curBossUnit = nullptr;
     playerBattleInfo = nullptr;
-    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
-    combatMain->startRoutine(FightRoutine(this));
+    _won = true;
+    LevelBossFightState::OnBegin(param);
 }
 
-engine::Routine CombatFarmState::FightRoutine(CombatFarmState* self) {
-    auto* main = self->combatMain;
+bool CombatFarmState::SavedFastMode() const {
     useFastMode = CSave::GetBool(USE_FASTMODE_STATE, false);
+    return useFastMode;
+}
+
+void CombatFarmState::ShowFightScreens() {
+    auto* main = combatMain;
     if (auto* cameras = main->stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 0);
     if (main->m_combatBg) main->m_combatBg->SetBgFlow(0.1f);
     UIManager::show(
         UI::Type::BattleInfo,
         UIBattleInfo::MakeParam(BattleInfoType::FarmBoss, PlayerDataSet::getPlayer(), &main->m_playerGroup, 2, 1),
         true);
-    self->playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
-    self->curBossUnit = self->boss();
-    if (self->curBossUnit) {
-        if (self->curBossUnit->bossAnimController) self->curBossUnit->bossAnimController->PlayInit();
-        auto boss = std::dynamic_pointer_cast<LevelingBossUnit>(main->m_enemyGroup.GetAllUnitList().front().shared());
-        UIManager::show(
-            UI::Type::UIBossMainFame,
-            UIBossMainFame::MakeParam(
-                engine::Ref<LevelingBossUnit>(boss),
-                self->curBossUnit->unit_info ? self->curBossUnit->unit_info->m_unitName : std::string(), 2, 1));
-    }
-    LoadingManager::endLoading(LoadingType::Common);
-    co_await engine::seconds(3);
-    if (auto* b = self->boss()) b->ChangeState(CombatUnitState::idle);
-    main->CombatBegin();
-    main->SetStagePlay(StageType::FarmBoss);
-    self->SetFastMode(useFastMode);
+    playerBattleInfo = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo);
+    curBossUnit = boss();
+    if (!curBossUnit) return;
+    if (curBossUnit->bossAnimController) curBossUnit->bossAnimController->PlayInit();
+    ShowBossBar(curBossUnit->unit_info ? curBossUnit->unit_info->m_unitName : std::string());
+}
+
+ParamRef CombatFarmState::BossBarParam(engine::Ref<LevelingBossUnit> bossUnit, const std::string& title) const {
+    return UIBossMainFame::MakeParam(std::move(bossUnit), title, 2, 1);
+}
+
+// The boss sleeps through the count-in and wakes as the fight starts.
+void CombatFarmState::BeforeCombatBegin() {
+    if (auto* b = boss()) b->ChangeState(CombatUnitState::idle);
+}
+
+void CombatFarmState::AfterBegin() {
     if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) hud->SetBattleInfoUpdate(true);
 }
 
 void CombatFarmState::SetFastMode(bool isFastMode) {
     useFastMode = isFastMode;
-    CSave::SetBool(USE_FASTMODE_STATE, isFastMode);
-    if (CombatMain::isPlaying()) engine::Time::timeScale = isFastMode ? 2.0f : 1.0f;
+    StoreSpeed(USE_FASTMODE_STATE, isFastMode);
 }
 
 void CombatFarmState::clear(bool isTestCombatMode) {
-    CombatState::clear(isTestCombatMode);
-    if (!isTestCombatMode) BattleEnd(true);
+    _won = true;
+    LevelBossFightState::clear(isTestCombatMode);
 }
 
 void CombatFarmState::defeat(bool isTestCombatMode) {
-    CombatState::defeat(isTestCombatMode);
-    if (!isTestCombatMode) BattleEnd(false);
+    _won = false;
+    LevelBossFightState::defeat(isTestCombatMode);
 }
 
 int CombatFarmState::ReportedAttackLevel() const {
@@ -189,8 +181,6 @@ float CombatFarmState::ReportedClearTime() const {
 }
 
 void CombatFarmState::BattleEnd(bool isWin) {
-    if (_reported) return;
-    _reported = true;
     if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
     auto stage = FarmDataSet::BattleStage();
     int stageId = stage ? stage->id : 1;
@@ -213,10 +203,8 @@ void CombatFarmState::ReturnToLobby() {
 }
 
 void CombatFarmState::OnEnd() {
-    CombatState::OnEnd();
+    LevelBossFightState::OnEnd();
     FarmDataSet::SetFarmBossBattleMode(false);
-    UIManager::hide(UI::Type::UIBossMainFame);
-    UIManager::hide(UI::Type::BattleInfo);
     curBossUnit = nullptr;
     playerBattleInfo = nullptr;
 }

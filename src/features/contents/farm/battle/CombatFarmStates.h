@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
@@ -36,7 +37,7 @@ protected:
 
 /// The timed fight against the farm boss. However it ends, the servers hear the level the boss reached and how long
 /// the fight took; the result popup follows their answer, and a refused report leads back to the boss page.
-class CombatFarmState : public CombatState {
+class CombatFarmState : public LevelBossFightState {
 public:
     static constexpr const char* USE_FASTMODE_STATE = "farm_fastmode_state";
     static inline bool useFastMode = false;
@@ -44,13 +45,13 @@ public:
     FarmBossUnit* curBossUnit = nullptr;
 
     CombatFarmState(CombatMain& root, StateType stateType, CombatType combatType)
-        : CombatState(root, GameMode::Farm, stateType, combatType) {}
+        : LevelBossFightState(root, GameMode::Farm, stateType, combatType) {}
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;
     void clear(bool isTestCombatMode) override;
     void defeat(bool isTestCombatMode) override;
     void SetFastMode(bool isFastMode) override;
-    /// Sends the end report once per fight.
+    /// Sends the end report (the shared fight calls it once per fight).
     void BattleEnd(bool isWin);
     /// The attack level the report names: the boss's level, at least 1.
     int ReportedAttackLevel() const;
@@ -59,10 +60,20 @@ public:
     /// Back to the boss page in the lobby, the battle's screens closed (after a refused report or a missing boss).
     static void ReturnToLobby();
 
+protected:
+    void ShowFightScreens() override;
+    bool SavedFastMode() const override;
+    void BeforeCombatBegin() override;
+    void AfterBegin() override;
+    void Report() override { BattleEnd(_won); }
+    const char* TrackingEvent() const override { return "log_game_mode_farm_combat"; }
+    StageType PlayStageType() const override { return StageType::FarmBoss; }
+    UI::Type BossBarType() const override { return UI::Type::UIBossMainFame; }
+    ParamRef BossBarParam(engine::Ref<LevelingBossUnit> boss, const std::string& title) const override;
+
 private:
-    static engine::Routine FightRoutine(CombatFarmState* self);
     FarmBossUnit* boss() const;
-    bool _reported = false;
+    bool _won = true;
 };
 
 void installFarmBattle();

@@ -242,9 +242,10 @@ std::vector<int> FarmLogic::ExtractFarmSeedIdsFromResult(const Json& reply) {
 // ---------------------------------------------------------------------------------------------------------------
 // The farm page and visits
 
-void FarmLogic::Page(Action cb) {
+void FarmLogic::Page(Action cb, Action onFail) {
     _pageCb = std::move(cb);
-    ServerOverlay::send("farm/page", &FarmLogic::AfterPage);
+    if (!onFail) return ServerOverlay::send("farm/page", &FarmLogic::AfterPage);
+    ServerOverlay::sendThenOnFailure("farm/page", &FarmLogic::AfterPage, std::move(onFail));
 }
 
 void FarmLogic::AfterPage(Response& res) {
@@ -367,7 +368,12 @@ void FarmLogic::SeedSynthesize(int fromSeedId, int count, Action cb) {
     RequestFarmApi("farm/seed_synthesize", std::move(cb), {{"from_seed_id", fromSeedId}, {"count", count}}, true);
 }
 
-void FarmLogic::AtlasPage(Action cb) { RequestFarmApi("farm/atlas_page", std::move(cb), {}, true); }
+void FarmLogic::AtlasPage(Action cb, Action onFail) {
+    if (!onFail) return RequestFarmApi("farm/atlas_page", std::move(cb), {}, true);
+    ServerOverlay::sendThenOnFailure(
+        "farm/atlas_page", [cb = std::move(cb)](Response& res) { AfterFarmApi("farm/atlas_page", res.json, cb, true); },
+        std::move(onFail));
+}
 
 void FarmLogic::AtlasUnlock(int seedId, int state, Action cb) {
     _atlasUnlockRequestSeedId = seedId;

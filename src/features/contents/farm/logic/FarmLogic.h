@@ -23,7 +23,8 @@ public:
     static void reset();
 
     // ----- the farm page and visits -----
-    static void Page(Action cb);
+    /// The own farm; `onFail` runs after the transport has shown a refusal.
+    static void Page(Action cb, Action onFail = nullptr);
     static void VisitPage(int ownerPlayerId, Action cb, bool showLoading = true);
     static void SetSuppressTransitionLoading(bool on) { _suppressTransitionLoading = on; }
     static bool IsSuppressTransitionLoading() { return _suppressTransitionLoading; }
@@ -46,7 +47,7 @@ public:
     // ----- seeds, atlas, shop, warehouse -----
     static void SeedList(Action cb);
     static void SeedSynthesize(int fromSeedId, int count, Action cb);
-    static void AtlasPage(Action cb);
+    static void AtlasPage(Action cb, Action onFail = nullptr);
     static void AtlasUnlock(int seedId, int state, Action cb);
     static void ShopPage(Action cb);
     static void ShopBuy(const std::string& shopType, int shopId, int count, LinesAction cb, int pickId = 0);

@@ -221,9 +221,11 @@ void PageWorldmapFarmBattle::onBack() {
     if (_returnToColorful) return ReturnToColorful();
     SoundManager::SetStageMuteState(false);
     s_returnToColorful = false;
-    // TODO(farm): the farm page (PageWorldmapFarm in the lobby of the farm mode) is not built yet; until it is, the
-    // page goes back to the world map.
+    // Back on the farm: the stage returns from the lobby as for any content page, and the farm page opens over the
+    // world map.
     PageWorldmapContents::onBack();
+    UIManager::hide(*this);
+    UIManager::show(UI::Type::PageWorldmapFarm);
 }
 
 void PageWorldmapFarmBattle::ReturnToColorful() {

@@ -11,6 +11,8 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -18,6 +20,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -73,9 +76,6 @@ void SlotFarmVistorTrack::OnCreate() {
     CustomSlotInterface::OnCreate();
     _thisBtn->onClick.add(*this, [this] { OnClickBtn(); });
     Btn_Following->onClick.add(*this, [this] { OnClickFollowingBtn(); });
-    // TODO(farm): the visit opens the visited player's farm page, which is still to come; until then the button
-    // stays hidden.
-    Btn_Following->gameObject().setActive(false);
 }
 
 void SlotFarmVistorTrack::OnActivate(const UIParam& param) {
@@ -138,7 +138,18 @@ void SlotFarmVistorTrack::OnClickBtn() {
 }
 
 void SlotFarmVistorTrack::OnClickFollowingBtn() {
-    // TODO(farm): after the profile, FarmLogic::VisitPage and the farm page of that player (its button is hidden).
+    if (_targetPlayerId < 1) return;
+    PlayerLogic::GetPlayerInfoEach(_targetPlayerId, [](const Ref<PlayerInfo>& info) {
+        if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
+        FarmLogic::VisitPage(info->player_id, [info] {
+            foundation::MM::pub(foundation::MMKey::FarmStageInputEnable);
+            UIManager::hide(UI::Type::PopupFarmFriendVistor);
+            foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
+                UIManager::hide(UI::Type::PageWorldmapFarm);
+                UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
+            });
+        });
+    });
 }
 
 // ---- the records ----

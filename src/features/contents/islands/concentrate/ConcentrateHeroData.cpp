@@ -30,4 +30,30 @@ int IslandsConcentrateHeroData::GetStarLevel(int starId) const {
     return 0;
 }
 
+void IslandsConcentrateCollectCard::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    hero_id = Bean::GetJsonInt(json, "hero_id", 0);
+    concentrate_type_id = Bean::GetJsonInt(json, "concentrate_type_id", 0);
+    max_level = Bean::GetJsonInt(json, "max_level", 0);
+    level = Bean::GetJsonInt(json, "level", 0);
+    available_level = Bean::GetJsonInt(json, "available_level", 0);
+    auto bonus = Bean::GetJsonText(json, "hero_atk_bonus");
+    hero_atk_bonus = bonus && !bonus->empty() ? BBNumber(*bonus) : BBNumber::Zero;
+    auto next = json.isObject() ? json["next_atk_value"] : engine::Json();
+    next_atk_value = next.isNumber() ? next.asFloat() : 0.f;
+}
+
+void IslandsConcentrateCollectClaimResult::setdata(const engine::Json& json) {
+    Bean::setdata(json);
+    auto opt = [&]<class T>(const char* key, Ref<T>& out) {
+        auto o = islands_json::object(json, key);
+        out = o.isObject() ? Bean::makeBean<T>(o) : nullptr;
+    };
+    opt("player_islands_concentrate_collect", progress);
+    opt("collect_card", collectCard);
+    opt(PlayerIslandsConcentrateCollectAtk::KEY, collectAtk);
+    hasHeroList = json.isObject() && json["hero"].isArray();
+    hasPlayerCaptain = json.isObject() && json["player_captain"].isObject();
+}
+
 }  // namespace features

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "foundation/core/Bean.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
 
 namespace features {
@@ -67,6 +69,8 @@ struct HeroConcentrateStarModel : Bean {
     std::string GetDesc(int level) const;
     /// The battle effects of the level; none below level 1.
     std::vector<std::shared_ptr<CombatEffectData>> MakeCombatEffectData(int level) const;
+    /// The level's fractions of one stat, summed by the key of the units they reach.
+    std::map<std::string, float> GetStatBonusByTarget(int level, foundation::StatType stat) const;
 };
 
 /// One cost line of a star level.

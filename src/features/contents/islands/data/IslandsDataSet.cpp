@@ -246,11 +246,14 @@ bool IslandsDataSet::TryConsumeMapPrefetch() {
 void IslandsDataSet::ApplyConcentrateCollectPage(const Json& payload) {
     if (!payload.isObject()) return;
     _concentrateCollectInfo = Bean::makeBean<IslandsConcentrateCollectInfo>(payload);
+    _concentrateCollectList = islands_json::beans<IslandsConcentrateCollectCard>(_concentrateCollectInfo->collectList);
     if (_concentrateCollectInfo->collectAtk) _concentrateCollectAtk = _concentrateCollectInfo->collectAtk;
     _concentrateCollectPageLoaded = true;
 }
 
 void IslandsDataSet::ClearConcentratePlayerSessionData() {
+    _concentrateHeroDic.clear();
+    _concentrateSummaryList.clear();
     _concentrateSwapUsed.reset();
     _concentrateSwapRemain.reset();
     _concentrateSwapDailyMaxTimes.reset();
@@ -263,6 +266,7 @@ void IslandsDataSet::ClearConcentratePlayerSessionData() {
 
 void IslandsDataSet::ClearConcentrateCollectSessionData() {
     _concentrateCollectInfo = engine::makeRef<IslandsConcentrateCollectInfo>();
+    _concentrateCollectList.clear();
     _concentrateCollectAtk = engine::makeRef<PlayerIslandsConcentrateCollectAtk>();
     _concentrateCollectPageLoaded = false;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "features/battle/data/BattleEnums.h"
+#include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/ConcentrateTables.h"
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "foundation/core/BBNumber.h"
@@ -292,6 +293,68 @@ public:
     static bool ApplyMedicineResponse(const engine::Json& json, int expectedHeroId);
     static void ApplyPartyFreeHealResponse(const engine::Json& json);
 
+    // ----- island mark: the player's progress -----
+    static Ref<IslandsConcentrateHeroData> GetConcentrateHero(int heroId);
+    static const std::vector<Ref<IslandsConcentrateSummary>>& GetConcentrateSummaryList() {
+        return _concentrateSummaryList;
+    }
+    static int GetConcentrateSwapUsed();
+    static int GetConcentrateSwapDailyMaxTimes();
+    static int GetConcentrateSwapRemain();
+    static int GetConcentrateSwapCostCash();
+    static int GetConcentrateTotalLevel(int heroId);
+    struct ConcentrateUnlockProgress {
+        int star = 0, equipCount = 0, revealLevel = 0;
+    };
+    static ConcentrateUnlockProgress GetConcentrateUnlockProgress(int heroId);
+    static int GetHeroEquipCollectCount(int heroId);
+    static bool IsConcentrateStageOpened(int heroId, int stageId);
+    static bool IsConcentrateStageMaxed(int heroId, int stageId);
+    static bool IsConcentratePreviousStarMaxed(int heroId, const HeroConcentrateStarModel* star);
+    static ConcentrateStageEligibility GetConcentrateStageEligibility(int heroId, int typeId, int stageIndex);
+    static ConcentrateStarEligibility GetConcentrateStarEligibility(int heroId, const HeroConcentrateStarModel* star);
+    static int GetConcentrateStarUpgradeableCount(int heroId, const HeroConcentrateStarModel* star);
+    struct ConcentrateSwapState {
+        int typeId = 0, openedStageIndex = 0, maxStageIndex = 0;
+    };
+    static ConcentrateSwapState GetConcentrateSwapState(int heroId);
+    static bool CanReceiveConcentrateSwapProgress(int heroId, int typeId, int currentIndex, int incomingIndex,
+                                                  int maxIndex);
+    static bool CanSwapConcentrate(int sourceHeroId, int targetHeroId);
+    static void ApplyConcentratePage(const engine::Json& payload);
+    static void ApplyConcentrateSwapMeta(const engine::Json& payload);
+    static void UpsertConcentrateHero(const engine::Json& heroObj);
+    static void UpsertConcentrateSummary(const IslandsConcentrateHeroData& hero);
+    static void ApplyConcentrateSwapResponse(const engine::Json& payload);
+
+    // ----- island mark: battle bonuses and the page's totals -----
+    static BBNumber GetIslandsConcentrateBonus(const CombatUnitInfo* unit, foundation::StatType stat);
+    static BBNumber GetNpcConcentrateBonus(const CombatUnitInfo* unit, foundation::StatType stat);
+    static std::vector<int> CollectConcentrateSourceHeroIds(const CombatUnitInfo* unit);
+    static void CollectStarBonusByStage(std::map<int, std::vector<float>>* byStage,
+                                        const HeroConcentrateStarModel* star, int level, foundation::StatType stat,
+                                        int ownerHeroId, const CombatUnitInfo* unit);
+    static bool MatchConcentrateTarget(const std::string& targetKey, int ownerHeroId, const CombatUnitInfo* unit);
+    static float GetConcentrateStageEffectBonus(int heroId, int typeId, int stageIndex, int effectIndex);
+    static float GetConcentrateTotalEffectBonus(int heroId, int typeId, int effectIndex);
+
+    // ----- island mark: the collection -----
+    static const std::vector<Ref<IslandsConcentrateCollectCard>>& GetConcentrateCollectList() {
+        return _concentrateCollectList;
+    }
+    static bool HasConcentrateCollectHero(int heroId);
+    static std::vector<Ref<IslandsConcentrateCollectCard>> GetConcentrateCollectRenderList();
+    static bool HasConcentrateCollectReward();
+    static Ref<IslandsConcentrateCollectInfo> GetConcentrateCollectInfo() { return _concentrateCollectInfo; }
+    static Ref<PlayerIslandsConcentrateCollectAtk> GetConcentrateCollectAtk() { return _concentrateCollectAtk; }
+    static Ref<IslandsConcentrateCollectCard> GetConcentrateCollectCard(int heroId);
+    static BBNumber GetConcentrateCollectAtkBonus();
+    static BBNumber GetConcentrateCollectHeroIslandBonus(const IslandsConcentrateCollectCard* card,
+                                                         foundation::StatType stat);
+    static BBNumber GetConcentrateCollectIslandBonus(foundation::StatType stat);
+    static void ApplyConcentrateCollectClaim(const engine::Json& payload);
+    static void ApplyConcentrateCollectPatch(const engine::Json& patch);
+
     // ----- island mark state kept and cleared here -----
     static bool IsConcentrateCollectPageLoaded() { return _concentrateCollectPageLoaded; }
     static void ApplyConcentrateCollectPage(const engine::Json& payload);
@@ -429,6 +492,9 @@ private:
     static inline Ref<IslandsRewardInfoResponse> _rewardInfoResponse = engine::makeRef<IslandsRewardInfoResponse>();
     static inline Ref<IslandsBattleLogInfo> _battleLogInfo = engine::makeRef<IslandsBattleLogInfo>();
 
+    static inline std::map<int, Ref<IslandsConcentrateHeroData>> _concentrateHeroDic;
+    static inline std::vector<Ref<IslandsConcentrateSummary>> _concentrateSummaryList;
+    static inline std::vector<Ref<IslandsConcentrateCollectCard>> _concentrateCollectList;
     static inline bool _concentrateCollectPageLoaded = false;
     static inline Ref<IslandsConcentrateCollectInfo> _concentrateCollectInfo =
         engine::makeRef<IslandsConcentrateCollectInfo>();

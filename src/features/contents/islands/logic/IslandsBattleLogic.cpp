@@ -1,7 +1,12 @@
 // The requests of an attack: the island's guards, the start with its refusals, and the end report.
+#include <algorithm>
+#include <memory>
+
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/heroes/data/HeroTables.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "features/stage/data/PartyDataSet.h"
@@ -112,14 +117,48 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
         }
         run(success);
     };
-    auto sendIt = [islandId, partySlot, ok, fail] {
-        // TODO(islands): each hero with an island mark has its mark page loaded first; none needs it until then.
-        send("islands/attack_start", ok, fail, {{"small_islands_id", islandId}, {"party_slot", partySlot}});
+    auto sendIt = [islandId, partySlot, ok, fail, heroes, failure] {
+        PreloadBattleConcentrate(
+            heroes,
+            [islandId, partySlot, ok, fail] {
+                send("islands/attack_start", ok, fail, {{"small_islands_id", islandId}, {"party_slot", partySlot}});
+            },
+            failure);
     };
     if (!IslandsDataSet::IsConcentrateCollectPageLoaded())
         EnsureConcentrateCollectData(false, sendIt, failure);
     else
         sendIt();
+}
+
+namespace {
+
+/// The mark pages of the heroes from `i` on, one after another; each must bring its hero's record.
+void preloadConcentrateStep(std::shared_ptr<const std::vector<int>> ids, size_t i, IslandsLogic::Action success,
+                            IslandsLogic::Action failure) {
+    if (i >= ids->size()) return run(success);
+    int id = (*ids)[i];
+    IslandsLogic::ConcentratePage(
+        id,
+        [ids, i, id, success, failure] {
+            if (IslandsDataSet::GetConcentrateHero(id)) return preloadConcentrateStep(ids, i + 1, success, failure);
+            UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
+            run(failure);
+        },
+        failure);
+}
+
+}  // namespace
+
+void IslandsLogic::PreloadBattleConcentrate(const std::vector<UnitInfoRef>& units, Action success, Action failure) {
+    auto ids = std::make_shared<std::vector<int>>();
+    for (auto& unit : units) {
+        int id = unit ? unit->m_unitModelId : 0;
+        auto row = id > 0 ? IslandsDataSet::GetHeroModel(id) : nullptr;
+        if (row && row->concentrate_type_id > 0 && std::find(ids->begin(), ids->end(), id) == ids->end())
+            ids->push_back(id);
+    }
+    preloadConcentrateStep(ids, 0, std::move(success), std::move(failure));
 }
 
 void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,

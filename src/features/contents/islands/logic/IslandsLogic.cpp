@@ -69,6 +69,8 @@ void IslandsLogic::reset() {
     _collectPageSilent = true;
     _collectPageWaiters.clear();
     _collectPageFailWaiters.clear();
+    _concentrateRequestTracker.InvalidateSession();
+    _concentrateRequestQueue.InvalidateSession();
     _incomeAutoClaimStarted = false;
 }
 
@@ -93,7 +95,8 @@ void IslandsLogic::InvalidateSession() {
 }
 
 void IslandsLogic::InvalidateConcentrateSession() {
-    // TODO(islands): the island mark request tracker and queue start a new session here.
+    _concentrateRequestTracker.InvalidateSession();
+    _concentrateRequestQueue.InvalidateSession();
     ResetConcentrateCollectPageCache();
 }
 
@@ -355,28 +358,23 @@ void IslandsLogic::FinishCollectPage(Response& res, int64_t version) {
     if (!hasPayload(res)) return FailCollectPage(withoutCode(res));
     if (_collectPageShowLoading) ServerOverlay::hide();
     _collectPageShowLoading = false;
-    _collectPageInFlight = false;
-    _collectPageSilent = true;
+    FinishCollectPageRequest();
     if (version == _collectPageVersion)
         IslandsDataSet::ApplyConcentrateCollectPage(res.json);
     else
-        foundation::Log::i("[IslandsLogic] a collection page older than the last claim is dropped");
+        foundation::Log::i("[IslandsLogic] 碧屿印记收集整表回包已过期（期间发生领取），本次数据丢弃");
     _collectPageFailWaiters.clear();
-    auto waiters = std::exchange(_collectPageWaiters, {});
-    for (auto& w : waiters) run(w);
+    FlushCollectPageWaiters();
 }
 
 void IslandsLogic::FailCollectPage(Response& res) {
     if (_collectPageShowLoading) ServerOverlay::hide();
     _collectPageShowLoading = false;
     bool silent = _collectPageSilent;
-    _collectPageInFlight = false;
-    _collectPageSilent = true;
+    FinishCollectPageRequest();
     _collectPageWaiters.clear();
     auto waiters = std::exchange(_collectPageFailWaiters, {});
-    std::string code = codeOf(res);
-    // TODO(islands): the island mark's own failure text for the code.
-    if (!silent && !code.empty()) UIManager::playToast(Locale::get("SERVER_" + code));
+    if (!silent) PlayConcentrateCollectFailToast(&res);
     for (auto& w : waiters) run(w);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "features/contents/islands/concentrate/ConcentrateRequestQueue.h"
 #include "foundation/core/ParamValue.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
@@ -12,6 +14,7 @@
 namespace features {
 
 enum class IslandsMedicineMode : int;
+struct CombatUnitInfo;
 struct IslandsBattleLogHero;
 
 /// Every islands action of the game server and what its reply does to the islands data set. Each request shows
@@ -59,6 +62,28 @@ public:
     static void PartyGet(int syncSlot, Action success, Action failure);
     static void PartySet(int slot, const std::vector<int>& heroIds, Action success, Action failure);
 
+    // ----- island marks (one request in flight at a time, for all heroes) -----
+    static void ConcentratePage(int heroId, Action success, Action failure);
+    static void ConcentrateStageUp(int heroId, int stageId, LinesAction success, Action failure);
+    static void ConcentrateStarUp(int heroId, int starId, LinesAction success, Action failure);
+    static void ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure);
+    static void PlayConcentrateFailToast(const foundation::Response* res);
+    static std::string GetConcentrateErrorText(const std::string& code);
+    /// Ends the overlay; whether the reply is still the latest of its hero in this session.
+    static bool EndConcentrateLoadingAndValidate(const ConcentrateRequestToken& token);
+    static void CompleteStaleConcentrateRequest(int heroId, int sessionVersion, const ConcentrateRequestToken& token,
+                                                const Action& failure);
+    static ConcentrateRequestQueue& ConcentrateQueue() { return _concentrateRequestQueue; }
+    static ConcentrateRequestVersionTracker& ConcentrateTracker() { return _concentrateRequestTracker; }
+
+    // ----- island mark collection (neither queued nor bound to the session) -----
+    static void ConcentrateCollectPage(int typeId, Action success, Action failure);
+    static void ConcentrateCollect(int heroId, LinesAction success, Action failure);
+    static void FinishCollectPageRequest();
+    static void FlushCollectPageWaiters();
+    static void PlayConcentrateCollectFailToast(const foundation::Response* res);
+    static std::string GetConcentrateCollectErrorText(const std::string& code);
+
     // ----- shop and tickets -----
     static void ShopPage(Action success, Action failure);
     static void ShopBuy(const std::string& shopType, int shopId, int buyCount, int pickId, LinesAction success,
@@ -100,6 +125,9 @@ public:
     static void BattleEnd(int islandId, bool won, const BattleStats& attacker, const BattleStats& defender,
                           LinesAction result, Action failure);
     static void ClearInfoCallbacks();
+    /// The mark page of each distinct hero of the units that has a mark type, one after another.
+    static void PreloadBattleConcentrate(const std::vector<std::shared_ptr<CombatUnitInfo>>& units, Action success,
+                                         Action failure);
 
     // ----- medicine and free heal -----
     static void Heal(int heroId, Action success, CodeAction failure, bool silentFailToast);
@@ -151,6 +179,13 @@ private:
     static inline int64_t _collectPageVersion = 0;
     static inline std::vector<Action> _collectPageWaiters, _collectPageFailWaiters;
     static inline bool _incomeAutoClaimStarted = false;
+    static inline ConcentrateRequestQueue _concentrateRequestQueue;
+    static inline ConcentrateRequestVersionTracker _concentrateRequestTracker;
+    /// Sends one queued mark request for `heroId`. `apply` takes the reply once it is the latest of its hero and
+    /// gives what runs after the queue has moved on.
+    static void SendConcentrate(const std::string& action, int heroId, const foundation::Params& params,
+                                std::function<bool(const engine::Json&)> matches,
+                                std::function<Action(const engine::Json&)> apply, Action failure);
 
 public:
     /// A collect claim advances the version, so that a page load in flight is dropped.

@@ -170,6 +170,14 @@ void PageWorldmapIsland::onCreate() {
     _rankBtn->onClick.add(
         *this, [] { IslandsLogic::RankList("group", [] { showKeep(UI::Type::PageIslandRanking); }, nullptr); });
     Btn_Formation->onClick.add(*this, [] { showKeep(UI::Type::PopupPartyEditIsland); });
+    if (Btn_concentrate)
+        Btn_concentrate->onClick.add(
+            *this, [] { IslandsLogic::RosterGet([] { showKeep(UI::Type::PopupIslandConcentrateSelect); }, nullptr); });
+    if (_collectBtn)
+        _collectBtn->onClick.add(*this, [] {
+            IslandsLogic::ConcentrateCollectPage(
+                0, [] { UIManager::show(UI::Type::PageIslandConcentrateCollect, nullptr, false); }, nullptr);
+        });
     Btn_Gift->onClick.add(*this, [] {
         UIManager::show(UI::Type::ShopInAppChain, PopupChainPackage::MakeParam(IslandsGiftPackageId), false);
     });
@@ -435,8 +443,7 @@ void PageWorldmapIsland::BuildPassRedDot() {
 }
 
 void PageWorldmapIsland::BuildCollectRedDot() {
-    // TODO(islands): the island mark collection's red dot; none until its rewards exist.
-    if (_collectRedDot) _collectRedDot->setActive(false);
+    if (_collectRedDot) _collectRedDot->setActive(IslandsDataSet::HasConcentrateCollectReward());
 }
 
 void PageWorldmapIsland::BuildDifficultyText() {

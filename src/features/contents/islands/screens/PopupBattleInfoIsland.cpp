@@ -10,6 +10,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/IslandsTicketPurchase.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "features/contents/islands/screens/PopupPartyEditIsland.h"
 #include "features/heroes/data/Hero.h"
 #include "features/heroes/data/HeroDataSet.h"
@@ -388,9 +389,10 @@ void PopupBattleInfoIsland::OnClickSelfHeroSlot(int position) {
 }
 
 void PopupBattleInfoIsland::OpenConcentrateForHero(int heroId) {
-    // TODO(islands): the hero's island mark page opens here (with this popup reopened on its back); nothing until
-    // the island marks exist.
-    (void)heroId;
+    IslandsDataSet::PendingReopenBattleInfoIsland = true;
+    IslandsDataSet::PendingReopenBattleInfoIslandId = _islandId;
+    onBack();
+    UIManager::show(UI::Type::PageIslandConcentrate, PageIslandConcentrate::MakeParam(heroId, nullptr), true);
 }
 
 void PopupBattleInfoIsland::OpenSelectHeroForSlot() {

@@ -62,7 +62,7 @@ protected:
     bool SavedFastMode() const override;
     void AfterBegin() override;
     void Report() override;
-    StageType TimeLimitStage() const override { return StageType::Island; }
+    StageType PlayStageType() const override { return StageType::Island; }
     std::string FightMusic() const override;
 
 private:

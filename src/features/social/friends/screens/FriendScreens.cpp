@@ -9,6 +9,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/user_info/PopupUserInfo.h"
 #include "features/contents/farm/logic/FarmLogic.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -18,6 +19,7 @@
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/PageRaid.h"
+#include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
@@ -25,6 +27,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -245,8 +248,19 @@ void SlotFriend::OnClickRaid() {
 }
 
 void SlotFriend::OnClickVisitFarm() {
-    // TODO(farm): the friend's profile, then FarmLogic::VisitPage and the farm page of that player; the visit button
-    // shows only for a friend with a farm, which no friend has until the farm is here.
+    if (friendId <= 0) return;
+    PlayerLogic::GetPlayerInfoEach(friendId, [](const Ref<PlayerInfo>& info) {
+        if (!info || info->isMyPlayerInfo() || info->player_id <= 0) return;
+        FarmLogic::VisitPage(info->player_id, [info] {
+            foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
+                UIManager::hide(UI::Type::Friend);
+                UIManager::hide(UI::Type::PageWorldmapFarm);
+                UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
+                PageWorldmap::EnsureLoadedSilently();
+                ContentsLogic::worldmapPage(nullptr, false);
+            });
+        });
+    });
 }
 
 // ---- the page

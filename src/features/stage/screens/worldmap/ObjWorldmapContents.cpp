@@ -88,8 +88,8 @@ void ObjWorldmapLockedContents::OnCreate() {
 }
 
 void ObjWorldmapLockedContents::OnActivate() {
-    // TODO(starry-coast), TODO(farm): each content's own button, with its looks, tickets
-    // and what it opens, takes this one's place; until then an open content leaves the map.
+    // TODO(starry-coast): each content's own button, with its looks, tickets and what it opens, takes this one's
+    // place; until then an open content leaves the map.
     bool open = IsUnlock();
     if (!open) {
         BuildLock();

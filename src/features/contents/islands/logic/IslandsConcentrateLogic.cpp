@@ -1,0 +1,247 @@
+// The island mark requests: the page of one hero, opening a stage, raising a star, swapping two heroes' marks (all
+// four through one queue, so that one is in flight at a time and a reply that is no longer the latest of its hero
+// changes nothing), and the collection's page and claim.
+#include <memory>
+#include <utility>
+
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/logic/IslandsLogic.h"
+#include "foundation/core/Bean.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
+#include "foundation/session/ServerOverlay.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using engine::Json;
+using foundation::Bean;
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::Params;
+using foundation::Response;
+using foundation::ResultItemUtil;
+using foundation::ServerOverlay;
+
+namespace {
+
+void run(const IslandsLogic::Action& a) {
+    if (a) a();
+}
+
+IslandsLogic::Lines resultLines(const Json& payload) {
+    auto lines = ResultItemUtil::setResultItemList(payload);
+    return lines ? *lines : IslandsLogic::Lines{};
+}
+
+int heroIdOf(const Json& obj) { return obj.isObject() ? Bean::GetJsonInt(obj, "hero_id", 0) : 0; }
+
+/// The toast text of a code by its own key, with the default the code has.
+std::string textOfCode(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> defaults) {
+    for (auto& [c, text] : defaults)
+        if (code == c) return Locale::get(code, text);
+    return Locale::get(code, code);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Queued mark requests
+
+void IslandsLogic::SendConcentrate(const std::string& action, int heroId, const Params& params,
+                                   std::function<bool(const Json&)> matches, std::function<Action(const Json&)> apply,
+                                   Action failure) {
+    int session = _concentrateRequestQueue.SessionVersion();
+    _concentrateRequestQueue.Enqueue(heroId, [=] {
+        auto token = _concentrateRequestTracker.Begin(heroId);
+        auto fail = [=](Response& res) {
+            if (!EndConcentrateLoadingAndValidate(token))
+                return CompleteStaleConcentrateRequest(heroId, session, token, failure);
+            _concentrateRequestQueue.Complete(heroId, session);
+            PlayConcentrateFailToast(&res);
+            run(failure);
+        };
+        auto ok = [=](Response& res) {
+            // A success that cannot be used carries the transport's status text, never a refusal code: the
+            // generic failure text tells of it.
+            if (!res.json.isObject() || !matches(res.json)) {
+                res.message.reset();
+                return fail(res);
+            }
+            if (!EndConcentrateLoadingAndValidate(token))
+                return CompleteStaleConcentrateRequest(heroId, session, token, failure);
+            Action afterwards;
+            try {
+                afterwards = apply(res.json);
+            } catch (...) {
+                _concentrateRequestQueue.Complete(heroId, session);
+                throw;
+            }
+            _concentrateRequestQueue.Complete(heroId, session);
+            run(afterwards);
+        };
+        ServerOverlay::show();
+        foundation::Comm::request(foundation::CommType::main, action, ok, fail, params);
+    });
+}
+
+void IslandsLogic::ConcentratePage(int heroId, Action success, Action failure) {
+    auto matches = [heroId](const Json& json) { return heroId <= 0 || heroIdOf(json) == heroId; };
+    auto apply = [success](const Json& json) {
+        IslandsDataSet::ApplyConcentratePage(json);
+        return success;
+    };
+    SendConcentrate("islands/concentrate_page", heroId, {{"hero_id", heroId}}, matches, apply, std::move(failure));
+}
+
+void IslandsLogic::ConcentrateStageUp(int heroId, int stageId, LinesAction success, Action failure) {
+    auto matches = [heroId](const Json& json) { return heroIdOf(json) == heroId; };
+    auto apply = [success](const Json& json) {
+        IslandsDataSet::ApplyConcentratePage(json);
+        return Action([success, lines = resultLines(json)] {
+            MM::pub(MMKey::IslandsConcentrateChanged);
+            if (success) success(lines);
+        });
+    };
+    SendConcentrate("islands/concentrate_stage_up", heroId, {{"hero_id", heroId}, {"stage_id", stageId}}, matches,
+                    apply, std::move(failure));
+}
+
+void IslandsLogic::ConcentrateStarUp(int heroId, int starId, LinesAction success, Action failure) {
+    auto matches = [heroId](const Json& json) { return heroIdOf(json) == heroId; };
+    auto apply = [success](const Json& json) {
+        IslandsDataSet::ApplyConcentratePage(json);
+        return Action([success, json, lines = resultLines(json)] {
+            ApplyMissionRedDotResponse(json);
+            MM::pub(MMKey::IslandsConcentrateChanged);
+            if (success) success(lines);
+        });
+    };
+    SendConcentrate("islands/concentrate_star_up", heroId, {{"hero_id", heroId}, {"star_id", starId}}, matches, apply,
+                    std::move(failure));
+}
+
+void IslandsLogic::ConcentrateSwap(int heroIdA, int heroIdB, Action success, Action failure) {
+    if (heroIdA <= 0 || heroIdB <= 0 || heroIdA == heroIdB) {
+        UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_SWAP_SELECT_REQUIRED", "请选择置换Tarrant"));
+        return run(failure);
+    }
+    auto matches = [heroIdA, heroIdB](const Json& json) {
+        return heroIdOf(islands_json::object(json, "hero_a")) == heroIdA &&
+               heroIdOf(islands_json::object(json, "hero_b")) == heroIdB;
+    };
+    auto apply = [success](const Json& json) {
+        IslandsDataSet::ApplyConcentrateSwapResponse(json);
+        resultLines(json);
+        return Action([success] {
+            MM::pub(MMKey::IslandsConcentrateChanged);
+            MM::pub(MMKey::IslandsConcentrateCollectChanged);
+            run(success);
+        });
+    };
+    SendConcentrate("islands/concentrate_swap", heroIdB, {{"hero_id_a", heroIdA}, {"hero_id_b", heroIdB}}, matches,
+                    apply, std::move(failure));
+}
+
+bool IslandsLogic::EndConcentrateLoadingAndValidate(const ConcentrateRequestToken& token) {
+    ServerOverlay::hide();
+    return _concentrateRequestTracker.IsCurrent(token);
+}
+
+void IslandsLogic::CompleteStaleConcentrateRequest(int heroId, int sessionVersion, const ConcentrateRequestToken& token,
+                                                   const Action& failure) {
+    _concentrateRequestQueue.Complete(heroId, sessionVersion);
+    if (_concentrateRequestTracker.IsSameSession(token)) run(failure);
+}
+
+void IslandsLogic::PlayConcentrateFailToast(const Response* res) {
+    std::string code = res ? res->message.value_or("") : "";
+    if (code.empty())
+        UIManager::playToast(Locale::get("ISLANDS.CONCENTRATE_REQUEST_FAIL", "操作失败"));
+    else
+        UIManager::playToast(GetConcentrateErrorText(code));
+}
+
+std::string IslandsLogic::GetConcentrateErrorText(const std::string& code) {
+    return textOfCode(code, {{"islands_concentrate_stage_cap", "对方碧屿印记进度超过该Tarrant的开放上限"},
+                             {"islands_concentrate_hero_not_found", "该Tarrant没有凝神类型"},
+                             {"islands.concentrate_hero_not_found", "该Tarrant没有凝神类型"},
+                             {"islands_concentrate_pre_stage", "置换后的前阶碧屿印记条件未满足"},
+                             {"islands_concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
+                             {"islands.concentrate_stage_not_found", "凝神阶配置不存在或属性不匹配"},
+                             {"invalid_hero", "Tarrant无效"},
+                             {"islands_concentrate_unlock_equip", "Tarrant装备收集未达到置换后的碧屿印记条件"},
+                             {"islands_concentrate_star_cost_not_found", "命星升级材料配置不存在"},
+                             {"islands_concentrate_unlock_star", "Tarrant星级未达到置换后的碧屿印记条件"},
+                             {"islands_concentrate_star_not_found", "命星配置不存在或属性不匹配"},
+                             {"islands_concentrate_cost_invalid", "海明珠不足"},
+                             {"islands_concentrate_stage_locked", "凝神开阶条件未满足"},
+                             {"islands.concentrate_stage_locked", "凝神开阶条件未满足"},
+                             {"contents_not_open_islands", "dado未解锁"},
+                             {"lack_cash", "钻石不足"},
+                             {"islands_concentrate_unlock_reveal", "Tarrant发现效果未达到置换后的碧屿印记条件"},
+                             {"islands_concentrate_star_max", "该命星已满级"},
+                             {"islands_season_not_running", "dado赛季未开放"},
+                             {"islands_concentrate_stage_not_opened", "请先开启命星所属重天"},
+                             {"islands_concentrate_swap_limit", "今日碧屿印记置换次数已用尽"},
+                             {"islands_concentrate_pre_star_not_max", "请先将上一颗命星升至满级"}});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The collection
+
+void IslandsLogic::ConcentrateCollectPage(int /*typeId*/, Action success, Action failure) {
+    EnsureConcentrateCollectData(false, std::move(success), std::move(failure));
+}
+
+void IslandsLogic::ConcentrateCollect(int heroId, LinesAction success, Action failure) {
+    auto fail = [failure](Response& res) {
+        ServerOverlay::hide();
+        PlayConcentrateCollectFailToast(&res);
+        run(failure);
+    };
+    auto ok = [success, fail](Response& res) {
+        if (!res.json.isObject()) {
+            res.message.reset();
+            return fail(res);
+        }
+        ServerOverlay::hide();
+        IslandsDataSet::ApplyConcentrateCollectClaim(res.json);
+        AdvanceCollectPageVersion();
+        auto lines = resultLines(res.json);
+        MM::pub(MMKey::IslandsConcentrateCollectChanged);
+        if (success) success(lines);
+    };
+    ServerOverlay::show();
+    foundation::Comm::request(foundation::CommType::main, "islands/concentrate_collect", ok, fail,
+                              {{"hero_id", heroId}});
+}
+
+void IslandsLogic::FinishCollectPageRequest() {
+    _collectPageInFlight = false;
+    _collectPageSilent = true;
+}
+
+void IslandsLogic::FlushCollectPageWaiters() {
+    if (_collectPageWaiters.empty()) return;
+    auto waiters = std::exchange(_collectPageWaiters, {});
+    for (auto& w : waiters) run(w);
+}
+
+void IslandsLogic::PlayConcentrateCollectFailToast(const Response* res) {
+    std::string code = res ? res->message.value_or("") : "";
+    if (code.empty()) return;
+    UIManager::playToast(GetConcentrateCollectErrorText(code));
+}
+
+std::string IslandsLogic::GetConcentrateCollectErrorText(const std::string& code) {
+    return textOfCode(code, {{"invalid_state", "Tarrant状态异常，无法领取"},
+                             {"cannot_collect", "命星未满级或未按顺序，暂时无法领取"},
+                             {"already_max", "该Tarrant碧屿印记收集已全部领取"},
+                             {"contents_not_open_islands", "dado未解锁"},
+                             {"islands_season_not_running", "dado赛季未开放"}});
+}
+
+}  // namespace features

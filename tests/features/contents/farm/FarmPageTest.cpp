@@ -1,0 +1,373 @@
+// The farm page's rules: how a land's picture is chosen from its record, the order of the seeds offered, the plan of
+// sowing every empty land, the assist limits, when a crop is ripe, the client's stage windows, the durations shown,
+// and the land views and crop bubble built from their layouts.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
+#include "features/contents/farm/FarmInstall.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmLandViews.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
+#include "support/EngineFixture.h"
+
+using namespace features;
+using engine::Json;
+
+namespace {
+
+constexpr int64_t kNow = 1767218390;
+
+/// Type 1 at quality 1 grows 100 + 200 + 300 s; type 2 at quality 2 has stage times 600, 600, 2400 (3600 s in
+/// all); type 3 at quality 1 has an inactive first stage.
+const char* kTables = R"({"farm_model_set":{
+  "const":[{"field":"assist_in_watering","value":"4"},{"field":"assist_in_fertilizing","value":"6"},
+           {"field":"self_water_count","value":"1"},{"field":"friend_water_count","value":"2"},
+           {"field":"friend_max_count","value":"5"},{"field":"water_reduce_time","value":"3661"}],
+  "boss_monster":[],"boss_stage":[],"boss_seed_drop":[],
+  "seed":[{"id":10101,"state":1,"quality":1,"stage_time":100,"is_active":1},
+          {"id":10102,"state":2,"quality":1,"stage_time":200,"is_active":1},
+          {"id":10103,"state":3,"quality":1,"stage_time":300,"is_active":1},
+          {"id":20201,"state":1,"quality":2,"stage_time":600,"is_active":1},
+          {"id":20202,"state":2,"quality":2,"stage_time":600,"is_active":1},
+          {"id":20203,"state":3,"quality":2,"stage_time":2400,"is_active":1},
+          {"id":30101,"state":1,"quality":1,"stage_time":100,"is_active":0},
+          {"id":40301,"state":1,"quality":3,"stage_time":100,"is_active":1}],
+  "fruit":[],"steal_seed":[],"weight_factor":[],"seed_synthesize":[],
+  "level":[{"id":1,"unlock_land_count":3}],"level_exp":[],"shop":[],
+  "boss_mileage_reward":[],"boss_monthly_reward":[],"boss_reward_content":[]}})";
+
+class FarmPageTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        foundation::TimeControl::setServerTime(kNow);
+        FarmDataSet::InitModel(Json::parse(kTables));
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
+        FarmLandStageWindowCache::ByLandIndex.clear();
+    }
+    void TearDown() override {
+        FarmDataSet::ClearPlayerFarmPage();
+        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+        FarmLandStageWindowCache::ByLandIndex.clear();
+        EngineTest::TearDown();
+    }
+    static void apply(const std::string& json) { FarmDataSet::ApplyFarmResponse(Json::parse(json), false); }
+    static Ref<PlayerFarmLand> land(const std::string& json) {
+        return foundation::Bean::makeBean<PlayerFarmLand>(Json::parse(json));
+    }
+};
+
+TEST_F(FarmPageTest, ReduceDurationsNameOnlyTheUnitsTheyHave) {
+    const std::pair<int, const char*> cases[] = {{0, "0秒"},         {-5, "0秒"},          {59, "59秒"},
+                                                 {60, "1分钟"},      {61, "1分钟1秒"},     {3600, "1小时"},
+                                                 {3601, "1小时1秒"}, {3660, "1小时1分钟"}, {3661, "1小时1分钟1秒"}};
+    for (auto& [seconds, text] : cases)
+        EXPECT_EQ(PageWorldmapFarm::FormatFarmReduceDurationSeconds(seconds), text) << seconds;
+}
+
+TEST_F(FarmPageTest, ALandsPictureFollowsItsRecordInOrder) {
+    struct Case {
+        const char* land;
+        int state;
+        const char* why;
+    };
+    // Stage times of 20201..20203: 600, 600, 2400; planted long enough ago only where said.
+    const Case cases[] = {
+        {R"({"land_index":1})", 0, "no seed"},
+        {R"({"land_index":1,"seed_id":20201,"harvested":1})", 0, "harvested"},
+        {R"({"land_index":1,"seed_id":20200,"plant_at":1767214790})", 3, "the whole growth has passed"},
+        {R"({"land_index":1,"seed_id":20200,"plant_at":1767218000,"status":"  RiPe "})", 3, "a ripe status"},
+        {R"({"land_index":1,"seed_id":20202,"plant_at":1767218000})", 2, "the seed's own stage digit"},
+        {R"({"land_index":1,"seed_id":20200,"stage_begin_at":0,"stage_end_at":0})", 1, "no window at all"},
+        {R"({"land_index":1,"seed_id":20200,"stage_begin_at":1767217000,"stage_end_at":1767217600})", 2,
+         "a window of stage 1's length that ended more than 3 s ago"},
+        {R"({"land_index":1,"seed_id":20200,"stage_begin_at":1767217800,"stage_end_at":1767218389})", 1,
+         "a window of stage 1's length that ends within 3 s"},
+        {R"({"land_index":1,"seed_id":20200,"stage_begin_at":1767216000,"stage_end_at":1767218400})", 3,
+         "a window of stage 3's length"},
+    };
+    for (auto& c : cases) EXPECT_EQ(PageWorldmapFarm::GetFarmlandSeedState(land(c.land).get()), c.state) << c.why;
+}
+
+TEST_F(FarmPageTest, TheClosestStagePrefersTheLowerOnATieAndSkipsAShortFirstStage) {
+    // Type 1, quality 1: 100, 200, 300. 150 s lies as near to 100 as to 200.
+    EXPECT_EQ(PageWorldmapFarm::BestStageByClosestDuration(1, 1, 150, 1, 3), 1);
+    EXPECT_EQ(PageWorldmapFarm::BestStageByClosestDuration(1, 1, 260, 1, 3), 3);
+    EXPECT_EQ(PageWorldmapFarm::BestStageByClosestDuration(1, 1, 260, 3, 1), 3) << "from past to: from, kept in 1..3";
+    EXPECT_EQ(PageWorldmapFarm::BestStageByClosestDuration(9, 9, 260, 2, 3), 2) << "no rows: the first stage";
+    // A 120 s window is nearest to stage 1, but stage 1 (100 s) is shorter than it: stage 2 is inferred.
+    auto l = land(R"({"seed_id":10100,"stage_begin_at":1000,"stage_end_at":1120})");
+    EXPECT_EQ(PageWorldmapFarm::InferGrowthPhaseFromServerSegmentDuration(l.get()), 2);
+}
+
+TEST_F(FarmPageTest, TheBubbleOffersLockedAtlasLinesFirstAndPlantAllFillsTheEmptyLandsInThatOrder) {
+    // Line 101 has an unlocked atlas page; lines 202 and 403 have none. 30101 is inactive, 10102 is no first stage.
+    apply(R"({"atlas_list_all":[{"chain_id":10101,"stage_list":[{"seed_id":10101,"state":1,"is_unlocked":1}]}],
+      "seed_list":[{"seed_id":10101,"count":4},{"seed_id":20201,"count":2},{"seed_id":30101,"count":9},
+                   {"seed_id":10102,"count":3},{"seed_id":40301,"count":0},{"seed_id":40301,"count":5}],
+      "land_list":[{"land_index":1},{"land_index":2,"seed_id":10101},{"land_index":3},{"land_index":4}],
+      "player_farm":{"player_id":100,"level":1}})");
+    std::vector<int> order;
+    for (auto& s : PageWorldmapFarm::GetSortedBubbleSeeds()) order.push_back(s->seed_id);
+    EXPECT_EQ(order, (std::vector<int>{40301, 20201, 10101})) << "locked lines by quality, then the unlocked one";
+    EXPECT_EQ(PageWorldmapFarm::GetPlantableEmptyLandIndexes(), (std::vector<int>{1, 3}))
+        << "land 4 is past the three unlocked lands";
+    auto plan = PageWorldmapFarm::BuildPlantAllPlan();
+    ASSERT_EQ(plan.size(), 1u) << "the first seed covers both empty lands";
+    EXPECT_EQ(plan[0].SeedId, 40301);
+    EXPECT_EQ(plan[0].LandIndexes, (std::vector<int>{1, 3}));
+}
+
+TEST_F(FarmPageTest, PlantAllSplitsTheLandsBetweenSeedsByCount) {
+    apply(R"({"seed_list":[{"seed_id":20201,"count":2},{"seed_id":10101,"count":5}],
+      "land_list":[{"land_index":1},{"land_index":2},{"land_index":3}],"player_farm":{"player_id":100,"level":1}})");
+    auto plan = PageWorldmapFarm::BuildPlantAllPlan();
+    ASSERT_EQ(plan.size(), 2u);
+    EXPECT_EQ(plan[0].SeedId, 20201);
+    EXPECT_EQ(plan[0].LandIndexes, (std::vector<int>{1, 2}));
+    EXPECT_EQ(plan[1].SeedId, 10101);
+    EXPECT_EQ(plan[1].LandIndexes, (std::vector<int>{3}));
+}
+
+TEST_F(FarmPageTest, AssistLimitsFallBackFromTheRecordToTheConstants) {
+    EXPECT_EQ(PageWorldmapFarm::AssistDailyLimit(true), 4) << "no record: the constant";
+    apply(R"({"assist_limit":{"assist_in_watering":7,"assist_in_fertilizing":0,"assist_in_fertilization":3},
+              "assist_daily":{"help_water_used":9,"help_fertilize_used":1}})");
+    EXPECT_EQ(PageWorldmapFarm::AssistDailyLimit(true), 7);
+    EXPECT_EQ(PageWorldmapFarm::AssistDailyLimit(false), 3) << "the other spelling of the record";
+    EXPECT_EQ(PageWorldmapFarm::GetMyAssistRemainCount(true), 0) << "never negative";
+    EXPECT_EQ(PageWorldmapFarm::GetMyAssistRemainCount(false), 2);
+    apply(R"({"assist_limit":{"assist_in_watering":0,"assist_in_fertilizing":0,"assist_in_fertilization":0}})");
+    EXPECT_EQ(PageWorldmapFarm::AssistDailyLimit(false), 6) << "both record values 0: the constant";
+}
+
+TEST_F(FarmPageTest, ACropRipensWhenItsGrowthLessItsReductionsHasPassed) {
+    // 20200's line grows 3600 s; 600 s watered and 600 s fertilised away leave 2400 s.
+    auto at = [&](int64_t ago, int water, int fertilize) {
+        return land(
+            fmt::format(R"({{"seed_id":20200,"plant_at":{},"water_reduce_total":{},"fertilize_reduce_total":{}}})",
+                        kNow - ago, water, fertilize));
+    };
+    EXPECT_FALSE(FarmCropBubble::IsLandTotalGrowRemainingZero(at(2399, 600, 600).get()));
+    EXPECT_TRUE(FarmCropBubble::IsLandTotalGrowRemainingZero(at(2400, 600, 600).get()));
+    EXPECT_TRUE(FarmCropBubble::IsLandTotalGrowRemainingZero(at(1, 5000, 0).get())) << "reductions past the total";
+    EXPECT_FALSE(FarmCropBubble::IsLandTotalGrowRemainingZero(at(0, 5000, 0).get())) << "at least one second";
+    EXPECT_EQ(
+        FarmCropBubble::GetRemainingFruitFromLand(land(R"({"remaining_fruit":-1,"pending_fruit_count":5})").get()), 5);
+    EXPECT_EQ(FarmCropBubble::GetRemainingFruitFromLand(land(R"({"remaining_fruit":2,"pending_fruit_count":5})").get()),
+              2);
+}
+
+TEST_F(FarmPageTest, AClientStageWindowIsKeptUntilThreeSecondsAfterItsEnd) {
+    auto l = land(R"({"land_index":2,"seed_id":20200,"growth_id":7,"stage_begin_at":10,"stage_end_at":20})");
+    FarmLandStageWindowCache::SetSynthetic(2, 7, 20200, 1, kNow - 600, kNow - 2, 10, 20);
+    int64_t begin = 0, end = 0;
+    EXPECT_TRUE(FarmLandStageWindowCache::TryGetSynthetic(l.get(), 1, begin, end)) << "ended 2 s ago";
+    EXPECT_EQ(end, kNow - 2);
+    EXPECT_FALSE(FarmLandStageWindowCache::TryGetSynthetic(l.get(), 2, begin, end)) << "another stage";
+    FarmLandStageWindowCache::SetSynthetic(2, 7, 20200, 1, kNow - 600, kNow - 4, 10, 20);
+    EXPECT_FALSE(FarmLandStageWindowCache::TryGetSynthetic(l.get(), 1, begin, end)) << "ended 4 s ago";
+    FarmLandStageWindowCache::SetSynthetic(2, 7, 20200, 1, kNow, kNow + 60, 10, 20);
+    auto moved = land(R"({"land_index":2,"seed_id":20200,"growth_id":7,"stage_begin_at":10,"stage_end_at":30})");
+    EXPECT_FALSE(FarmLandStageWindowCache::TryGetSynthetic(moved.get(), 1, begin, end)) << "a new server window";
+}
+
+/// The land views and the bubble from their layouts.
+class FarmPageViewsTest : public FarmPageTest {
+protected:
+    void SetUp() override {
+        FarmPageTest::SetUp();
+        installKit();
+        installFarm();
+        ui = engine::GameObject::create("UI");
+        ui->addComponent<engine::RectTransform>().stretch();
+        ui->addComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        ui.reset();
+        FarmPageTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(FarmPageViewsTest, ALandCallsBackByItsLockAndRipeness) {
+    auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
+    ASSERT_TRUE(view);
+    std::vector<std::string> calls;
+    auto note = [&](const char* what) { return [&calls, what](FarmFarmland&) { calls.push_back(what); }; };
+    view->Init(3, note("click"), note("harvest"), note("lock"), note("steal"));
+    view->SetSeedState(3, 10103, true, false);
+    EXPECT_TRUE(view->tBubble_mature->gameObject().activeSelf());
+    view->SetLock(true);
+    view->OnClickMatureBubble();
+    view->SetLock(false);
+    view->OnClickMatureBubble();
+    view->SetMatureHarvestEnabled(false);
+    view->SetMatureStealEnabled(true);
+    view->OnClickMatureBubble();
+    view->SetMatureStealEnabled(false);
+    view->OnClickMatureBubble();
+    view->SetSeedState(2, 10103, true, false);
+    EXPECT_FALSE(view->tBubble_mature->gameObject().activeSelf()) << "only a ripe crop shows the bubble";
+    view->OnClickMatureBubble();
+    EXPECT_EQ(calls, (std::vector<std::string>{"lock", "harvest", "steal", "click", "click"}));
+    EXPECT_TRUE(view->tImg_Select->gameObject().activeSelf());
+    view->SetLock(true);
+    EXPECT_FALSE(view->tImg_Select->gameObject().activeSelf()) << "locking drops the selection";
+}
+
+TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
+    auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
+    ASSERT_TRUE(view);
+    auto& crop = *view->tFarm_Crops;
+    crop.SetState(3, 10103, true, false);
+    crop.SetState(3, 10103, true, false);
+    EXPECT_EQ(crop.flashCount(), 1);
+    EXPECT_TRUE(crop.bubble_mature->activeSelf());
+    crop.SetState(7, 10103, false, true);
+    EXPECT_EQ(crop.state(), 3) << "above 3 draws the ripe crop";
+    EXPECT_TRUE(crop.protectCover->activeSelf());
+    crop.Harvest();
+    EXPECT_EQ(crop.flashCount(), 2);
+    for (auto* image : crop.crops.all()) EXPECT_FALSE(image->gameObject().activeSelf());
+    EXPECT_FALSE(crop.protectCover->activeSelf());
+    crop.SetState(-1, 0, false, false);
+    EXPECT_EQ(crop.state(), 0);
+}
+
+TEST_F(FarmPageViewsTest, TheBubbleCountsTheWholeGrowthFirstAndKeepsTheStageCountdownOnceChosen) {
+    foundation::Locale::localeDataSet(
+        "FARM.SEED_GROWTH_TOTAL_TIME||total {0}\nFARM.SEED_GROWTH_STAGE_TIME||stage {0}\n"
+        "FARM.CURRENT_REMAINING_FRUIT||fruit {0}");
+    apply(R"({"player_farm":{"player_id":100,"level":1,"water_count":10,"fertilize_count":0}})");
+    auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", ui.get());
+    ASSERT_TRUE(bubble);
+    bubble->Init(nullptr, nullptr, nullptr, nullptr);
+    bubble->ShowHaveCropBubble();
+    // Stage 1 of 20200 (600 s), its server window over ten minutes ago, planted 700 s ago, watered once.
+    auto l = land(R"({"land_index":2,"seed_id":20200,"growth_id":3,"plant_at":1767217690,"water_self_used":1,
+                      "stage_begin_at":1767216000,"stage_end_at":1767217790})");
+    bubble->BindCropRuntime(l.get(), "", 1, true);
+    EXPECT_TRUE(bubble->showsTotalProgress());
+    EXPECT_EQ(bubble->stageEndAt() - bubble->stageBeginAt(), 600) << "a client window of the stage's length";
+    EXPECT_EQ(bubble->crop_Countdown->text(), "total " + foundation::TimeControl::getSecondsToStr(2900));
+    EXPECT_EQ(bubble->water_count->text(), "0") << "one own watering of one allowed on this land";
+    EXPECT_FALSE(bubble->tBtn_water->interactable);
+    bubble->OnClickToggleProgressMode();
+    EXPECT_EQ(bubble->crop_Countdown->text(), "stage " + foundation::TimeControl::getSecondsToStr(600));
+    bubble->BindCropRuntime(l.get(), "", 1, false);
+    EXPECT_FALSE(bubble->showsTotalProgress()) << "a refresh keeps the stage countdown";
+    EXPECT_EQ(FarmLandStageWindowCache::ByLandIndex.count(2), 1u);
+    bubble->BindCropRuntime(l.get(), "", 2, false);
+    EXPECT_TRUE(bubble->showsTotalProgress()) << "stage 2 always counts the whole growth";
+    bubble->OnClickToggleProgressMode();
+    EXPECT_TRUE(bubble->showsTotalProgress());
+    EXPECT_FALSE(bubble->tBtn_change->interactable);
+    auto ripe = land(R"({"land_index":2,"seed_id":20200,"remaining_fruit":-1,"pending_fruit_count":5})");
+    bubble->BindCropRuntime(ripe.get(), "", 3, false);
+    EXPECT_FALSE(bubble->crop_Countdown->gameObject().activeSelf());
+    EXPECT_EQ(bubble->fruit_Count->text(), "fruit 5");
+}
+
+TEST_F(FarmPageViewsTest, SowSlotsShowOnlyRealSeedsAndIgnoreSlotsPastTheEnd) {
+    auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", ui.get());
+    ASSERT_TRUE(bubble);
+    bubble->Init(nullptr, nullptr, nullptr, nullptr);
+    int sown = 0;
+    bubble->BindSowCrop(0, 10101, 3, "icon_resultitem_2810_0_1", [&](int id) { sown = id; });
+    bubble->BindSowCrop(1, 0, 3, "icon_resultitem_2810_0_1", [&](int id) { sown = id; });
+    bubble->BindSowCrop(7, 10101, 3, "icon_resultitem_2810_0_1", [&](int) { sown = -1; });
+    bubble->HideUnusedSowSlots(2);
+    EXPECT_TRUE(bubble->farmSowCrops[0].gameObject().activeSelf());
+    EXPECT_FALSE(bubble->farmSowCrops[1].gameObject().activeSelf()) << "seed 0";
+    EXPECT_FALSE(bubble->farmSowCrops[4].gameObject().activeSelf());
+    bubble->farmSowCrops[1].OnClickSowCrop();
+    EXPECT_EQ(sown, 0);
+    bubble->farmSowCrops[0].OnClickSowCrop();
+    EXPECT_EQ(sown, 10101);
+}
+
+}  // namespace
+
+namespace {
+
+/// The farm's scenery from the page's layout, laid out on the screen and created as the page creates it.
+class FarmStageViewTest : public FarmPageViewsTest {
+protected:
+    void SetUp() override {
+        FarmPageViewsTest::SetUp();
+        openScreen();
+        page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-WorldmapFarm", ui.get());
+        ASSERT_TRUE(page);
+        stage = page->tPageWorldmapFarmStage.get();
+        stage->onCreate();
+        frames(2);
+        centre = stage->_totalRect->worldRect().center();
+    }
+    PageWorldmapFarm* page = nullptr;
+    PageWorldmapFarmStage* stage = nullptr;
+    engine::Vec2 centre{};
+};
+
+TEST_F(FarmStageViewTest, TheWheelAndTwoFingersZoomWithinTheBounds) {
+    stage->ApplyScaleDelta(0.95f);
+    engine::Input::injectWheel(60);  // one notch
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->scale(), 2.0f) << "1.95 and one notch stop at the largest zoom";
+    stage->ResetView();
+    EXPECT_FLOAT_EQ(stage->scale(), 1.0f);
+    // Two fingers 100 apart, then 200: only the growth after the first frame counts.
+    engine::Input::injectTouchDown(1, centre);
+    engine::Input::injectTouchDown(2, {centre.x + 100, centre.y});
+    frames(1);
+    EXPECT_TRUE(stage->isPinching());
+    EXPECT_FLOAT_EQ(stage->scale(), 1.0f);
+    engine::Input::injectTouchMove(2, {centre.x + 200, centre.y});
+    frames(1);
+    EXPECT_NEAR(stage->scale(), 1.3f, 1e-4);
+    engine::Input::injectTouchUp(2, {centre.x + 200, centre.y});
+    engine::Input::injectTouchUp(1, centre);
+    frames(2);
+    EXPECT_FALSE(stage->isPinching());
+}
+
+TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
+    auto start = stage->_totalRect->anchoredPosition();
+    stage->PanBy({2000, 0});
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, 1000) << "the bounds hold the content";
+    stage->_dragBoundsMin = {1000, 1000};
+    stage->_dragBoundsMax = {-1000, -1000};
+    stage->PanBy({-5000, 0});
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, -1000) << "swapped bounds still hold";
+    stage->ResetView();
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x);
+    // One finger on the scenery drags it; turning the input off stops the drag for good.
+    engine::Input::injectTouchDown(1, centre);
+    frames(1);
+    EXPECT_TRUE(stage->isDragging());
+    engine::Input::injectTouchMove(1, {centre.x + 40, centre.y});
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x + 40);
+    stage->SetInputEnabled(false);
+    EXPECT_FALSE(stage->isDragging());
+    stage->SetInputEnabled(true);
+    engine::Input::injectTouchMove(1, {centre.x + 90, centre.y});
+    frames(1);
+    EXPECT_FLOAT_EQ(stage->_totalRect->anchoredPosition().x, start.x + 40) << "re-enabling does not resume";
+    engine::Input::injectTouchUp(1, {centre.x + 90, centre.y});
+    frames(2);
+    // A finger that lands outside the scenery moves nothing.
+    engine::Input::injectTouchDown(3, {-50, -50});
+    frames(1);
+    EXPECT_FALSE(stage->isDragging());
+    engine::Input::injectTouchUp(3, {-50, -50});
+    frames(1);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// A hero's island mark with real taps from the hero's page: the mark page with the hero's total level, a star's
+// detail, one level up paid in meteor stones, and the level kept after a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
+#include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
+#include "features/contents/islands/screens/PageIslandConcentrateCollect.h"
+#include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
+#include "features/contents/islands/screens/PopupIslandConcentrateSelect.h"
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/IslandsSteps.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+using D = IslandsDataSet;
+using foundation::Locale;
+
+namespace {
+
+/// Hero 2's mark: its first stage full, its second open with stars at 10, 4 and 0.
+constexpr int kHero = 2, kStar = 200022;
+
+/// From the sign-in through the heroes page to the favourite hero's page.
+void openHeroPage(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 1)) << why;
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    auto card = tapIn(driver, "_thisBtn", "Page-HeroList", 0);
+    ASSERT_TRUE(card.ok) << card.output;
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+}
+
+/// The favourite hero's island mark.
+void openMarkPage(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    auto tapped = tapIn(driver, "Btn_concentrate", "Page-HeroInfo");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("PageIslandConcentrate").ok);
+    ASSERT_TRUE(waitUntil(driver, [] { return D::GetConcentrateHero(kHero) != nullptr; }, 5));
+    driver.wait(0.5);
+}
+
+std::string titleOf(int level) {
+    return IslandsConcentrateRules::FormatConcentrateHeroTitle(HeroDataSet::GetName(kHero), level);
+}
+
+PageIslandConcentrate* page() { return UIManager::get<PageIslandConcentrate>(UI::Type::PageIslandConcentrate); }
+
+std::string levelText() {
+    auto* popup = UIManager::get<PopupIslandConcentrateDetail>(UI::Type::PopupIslandConcentrateDetail);
+    return popup ? popup->_textLevel->text() : "no popup";
+}
+
+std::string levelPair(int level) {
+    auto* popup = UIManager::get<PopupIslandConcentrateDetail>(UI::Type::PopupIslandConcentrateDetail);
+    return popup ? popup->ColorizeNumbers(Locale::format(Locale::get("ISLANDS.CONCENTRATE_STAR_LEVEL_PAIR"),
+                                                         {std::to_string(level), std::to_string(level + 1)}))
+                 : "no popup";
+}
+
+}  // namespace
+
+TEST(IslandsConcentrateJourney, AStarIsRaisedOneLevelFromItsDetailAndKeepsItAfterARestart) {
+    TempFolder dir("islands-journey-concentrate");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+        int total = D::GetConcentrateTotalLevel(kHero);
+        EXPECT_EQ(total, 44);
+        EXPECT_EQ(page()->Text_Title->text(), titleOf(total));
+        // The second stage, then its second star.
+        ASSERT_TRUE(tapIn(driver, "Btn_Right", "PageIslandConcentrate").ok);
+        driver.wait(0.3);
+        auto* mark = page();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->currentStageIndex(), 2);
+        ASSERT_TRUE(tapIn(driver, "Button", "PageIslandConcentrate", 1).ok);
+        ASSERT_TRUE(driver.until("PopupIslandConcentrateDetail").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(levelText(), levelPair(4));
+        int stones = D::Wallet()->isl_meteor_stone_1;
+        ASSERT_TRUE(tapIn(driver, "Btn_oneUp", "PopupIslandConcentrateDeTail").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return D::GetConcentrateHero(kHero)->GetStarLevel(kStar) == 5; }, 5));
+        driver.wait(0.5);
+        EXPECT_EQ(levelText(), levelPair(5));
+        EXPECT_EQ(D::Wallet()->isl_meteor_stone_1, stones - 2);
+        EXPECT_EQ(D::GetConcentrateTotalLevel(kHero), total + 1);
+        EXPECT_EQ(mark->Text_Title->text(), titleOf(total + 1)) << "the page behind follows";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+        EXPECT_EQ(D::GetConcentrateHero(kHero)->GetStarLevel(kStar), 5);
+        EXPECT_EQ(page()->Text_Title->text(), titleOf(45));
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+/// The collection from the hero's page, on the water tab where hero 2's card is.
+void openCollection(Driver& driver) {
+    ASSERT_NO_FATAL_FAILURE(openHeroPage(driver));
+    auto tapped = tapIn(driver, "Btn_collect", "Page-HeroInfo");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("PageIslandConcentrateCollect").ok);
+    driver.wait(0.5);
+}
+
+PageIslandConcentrateCollect* collection() {
+    return UIManager::get<PageIslandConcentrateCollect>(UI::Type::PageIslandConcentrateCollect);
+}
+
+TEST(IslandsConcentrateJourney, ACardIsClaimedFromTheCollectionAndKeepsItsLevelAfterARestart) {
+    TempFolder dir("islands-journey-collect");
+    auto options = veteranAtTitleIn(dir);
+    {
+        Driver driver(options);
+        ASSERT_NO_FATAL_FAILURE(openCollection(driver));
+        auto* page = collection();
+        ASSERT_NE(page, nullptr);
+        // Hero 2 is of water, the fourth tab.
+        ASSERT_TRUE(tapIn(driver, "_waterTab", "PageIslandConcentrateCollect").ok);
+        driver.wait(0.3);
+        EXPECT_EQ(page->filterIndex(), 3);
+        // Only the cards with something to claim.
+        ASSERT_TRUE(tapIn(driver, "_filterBtn", "PageIslandConcentrateCollect").ok);
+        ASSERT_TRUE(driver.until("PopupIslandConcentrateCollectFilter").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(tapIn(driver, "_filterCanCollect", "PopupIslandConcentrateCollectFilter").ok);
+        ASSERT_TRUE(tapIn(driver, "_confirmBtn", "PopupIslandConcentrateCollectFilter").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page->filterType(), PageIslandConcentrateCollect::FilterType::CanCollect);
+        ASSERT_EQ(page->shownHeroIds(), std::vector<int>{kHero});
+        auto card = D::GetConcentrateCollectCard(kHero);
+        ASSERT_TRUE(card && card->can_collect);
+        int level = card->available_level;
+        auto cash = PlayerDataSet::playerCash()->totalCash();
+        auto atkBefore = D::GetConcentrateCollectAtkBonus();
+        std::string atkText = page->_atkText->text();
+        ASSERT_TRUE(tapIn(driver, "Btn_Collect", "PageIslandConcentrateCollect", 0).ok);
+        ASSERT_TRUE(waitUntil(driver, [&] { return !D::GetConcentrateCollectCard(kHero)->can_collect; }, 5));
+        driver.wait(0.5);
+        EXPECT_EQ(D::GetConcentrateCollectCard(kHero)->level, level);
+        EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(),
+                  cash + D::GetConstModel()->hero_concentrate_collect_cash_reward);
+        EXPECT_GT(D::GetConcentrateCollectAtkBonus(), atkBefore);
+        EXPECT_NE(page->_atkText->text(), atkText) << "the main stages' attack text follows";
+        EXPECT_EQ(nthIn(driver, "Btn_Collect", "PageIslandConcentrateCollect", 0), -1) << "nothing left to claim here";
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+    {
+        Driver driver(options);
+        ASSERT_NO_FATAL_FAILURE(openCollection(driver));
+        auto card = D::GetConcentrateCollectCard(kHero);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->can_collect);
+        EXPECT_EQ(card->level, 21);
+        EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+    }
+}
+
+TEST(IslandsConcentrateJourney, TheMarkHeroesOpenFromTheMapAndTheirListComesBackOnTheMarksBack) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "Btn_concentrate"));
+    ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+    driver.wait(0.5);
+    auto* select = UIManager::get<PopupIslandConcentrateSelect>(UI::Type::PopupIslandConcentrateSelect);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->mode(), PopupIslandConcentrateSelect::SelectMode::Browse);
+    ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, kHero));
+    ASSERT_TRUE(driver.until("PageIslandConcentrate").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(page()->heroId(), kHero);
+    ASSERT_TRUE(tapIn(driver, "Btn_Back", "PageIslandConcentrate").ok);
+    ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+TEST(IslandsConcentrateJourney, TwoHeroesSwapTheirMarksForCash) {
+    Driver driver(veteranAtTitle());
+    ASSERT_NO_FATAL_FAILURE(openMarkPage(driver));
+    ASSERT_TRUE(tapIn(driver, "Btn_swap", "PageIslandConcentrate").ok);
+    ASSERT_TRUE(driver.until("PopupIslandConcentrateSelect").ok);
+    driver.wait(0.5);
+    auto* select = UIManager::get<PopupIslandConcentrateSelect>(UI::Type::PopupIslandConcentrateSelect);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->mode(), PopupIslandConcentrateSelect::SelectMode::Swap);
+    auto& listed = select->listedHeroIds();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), kHero), 0) << "never the source hero";
+    ASSERT_NE(std::count(listed.begin(), listed.end(), 3), 0);
+    int remain = D::GetConcentrateSwapRemain();
+    auto cash = PlayerDataSet::playerCash()->totalCash();
+    ASSERT_NO_FATAL_FAILURE(tapRosterHero(driver, 3));
+    EXPECT_EQ(select->selectedHeroId(), 3);
+    ASSERT_TRUE(tapIn(driver, "Btn_Red", "PopupIslandConcentrateSelect").ok);
+    ASSERT_TRUE(confirmYes(driver));
+    ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::PopupIslandConcentrateSelect); }, 5));
+    driver.wait(0.5);
+    EXPECT_EQ(D::GetConcentrateTotalLevel(3), 44);
+    EXPECT_EQ(D::GetConcentrateTotalLevel(kHero), 0);
+    EXPECT_EQ(D::GetConcentrateSwapRemain(), remain - 1);
+    EXPECT_EQ(PlayerDataSet::playerCash()->totalCash(), cash - D::GetConcentrateSwapCostCash());
+    EXPECT_EQ(page()->Text_Title->text(), titleOf(0)) << "the mark page follows";
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}
+
+TEST(IslandsConcentrateJourney, ANewAccountIsToldTheIslandsAreLocked) {
+    DriverOptions fresh;
+    Driver driver(fresh);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(driver.open("HeroListPage").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    auto card = tapIn(driver, "_thisBtn", "Page-HeroList", 0);
+    ASSERT_TRUE(card.ok) << card.output;
+    ASSERT_TRUE(driver.until("HeroInfo").ok);
+    driver.wait(0.5);
+    passTutorial(driver, 0, 0.5);
+    auto tapped = tapIn(driver, "Btn_concentrate", "Page-HeroInfo");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::PageIslandConcentrate));
+    EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
+}

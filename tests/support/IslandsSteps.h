@@ -1,0 +1,51 @@
+#pragma once
+// The steps the islands journeys share: a tap that tells what was on screen when it missed, and the way from the
+// stage through the world map to the islands map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "features/contents/islands/screens/IslandsRoster.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/TitleSignIn.h"
+
+namespace testing_support {
+
+inline void tapOrFail(Driver& driver, const std::string& name, int nth = 0) {
+    auto r = driver.tap(name, nth);
+    std::string shown;
+    for (auto& s : driver.screens()) shown += s + " ";
+    ASSERT_TRUE(r.ok) << name << ": " << r.output << " on " << shown;
+}
+
+/// From the stage through the world map's islands marker to the islands map.
+inline void openIslands(Driver& driver) {
+    UIManager::HideAllPopup();
+    driver.wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_worldmapBtn"));
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "tBtn_Islands/_btn"));
+    ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+    driver.wait(1);
+}
+
+inline void signInToIslands(Driver& driver) {
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    ASSERT_NO_FATAL_FAILURE(openIslands(driver));
+}
+
+/// Taps the roster row of that hero.
+inline void tapRosterHero(Driver& driver, int heroId) {
+    for (int n = 0; n < 60; ++n) {
+        auto* button = driver.find("thisBtn", n);
+        if (!button) break;
+        auto* row = button->parent() ? button->parent()->getComponent<features::SlotHeroIslandRoster>() : nullptr;
+        if (row && row->HeroId() == heroId) return tapOrFail(driver, "thisBtn", n);
+    }
+    FAIL() << "no roster row of hero " << heroId;
+}
+
+}  // namespace testing_support
