@@ -432,9 +432,18 @@ void SlotEventGrowthDiary::OnClickShortcut() {
     auto hero = HeroDataSet::getHero(_heroId);
     if (!hero || hero->grade <= 0) return UIManager::playToast(Locale::get("EVENT.GROWTH_DIARY_NO_HERO"));
     bool pageShowing = UIManager::current(UI::Layer::Page) != nullptr;
+    // The hero page keeps its source while it is open, and closing the popups may let this slot go: the page gets
+    // a copy of the list that lives on.
+    struct KeptHeroes : PageHeroInfo::IUIHeroInfo {
+        std::vector<Ref<HeroModel>> list;
+        const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
+    };
+    static KeptHeroes kept;
+    kept.list = _heroModelList;
+    int heroId = _heroId;
     UIManager::HideAllPopup();
     UIManager::show(UI::Type::HeroInfo,
-                    PageHeroInfo::MakeParam(_heroId, this, false, 1, PageHeroInfo::PanelType::LevelUp), pageShowing);
+                    PageHeroInfo::MakeParam(heroId, &kept, false, 1, PageHeroInfo::PanelType::LevelUp), pageShowing);
 }
 
 // ---- the hero bonus popup ----
