@@ -163,11 +163,13 @@ json::object eventTables() {
         for (auto& r : shopRows("dungeon_event_id", id, true, "DungeonEventTokenA", "DungeonEventTokenB"))
             dungeonShop.push_back(r);
         dungeonShop.back().as_object()["cost_type"] = "Cash";
+        // Each floor is guarded by one of the stage bosses.
+        constexpr int kFloorBosses[] = {201, 202, 204, 203, 205};
         for (int floor = 1; floor <= 5; ++floor) {
             int64_t scale = floor * floor;
             floors.push_back(json::object{{"id", id},
                                           {"floor", floor},
-                                          {"monster_id", floor},
+                                          {"monster_id", kFloorBosses[floor - 1]},
                                           {"level", 5 * floor},
                                           {"boss_atk", std::to_string(800 * scale)},
                                           {"boss_hp", std::to_string(20000 * scale)},
