@@ -97,7 +97,7 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     auto holiday = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
     ASSERT_NE(holiday, nullptr) << "the veteran's calendar runs a holiday";
     int id = holiday->content_id;
-    int points = HolidayEventDataSet::GetPlayer(id)->point;
+    int points = HolidayEventDataSet::GetPlayer(id)->point, earned = HolidayEventDataSet::GetPlayer(id)->daily_point;
 
     ASSERT_TRUE(tapPast(driver, "_holidayEventShopBtn").ok);
     ASSERT_TRUE(driver.until("HolidayEventShop").ok);
@@ -112,7 +112,10 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     driver.wait(0.5);
     ASSERT_TRUE(driver.tap("_buyBtn").ok);
     ASSERT_TRUE(closeRewards(driver));
-    EXPECT_LT(HolidayEventDataSet::GetPlayer(id)->point, points) << "the points paid for it";
+    // The stage goes on meanwhile, and its elite wins earn points.
+    auto after = HolidayEventDataSet::GetPlayer(id);
+    EXPECT_EQ(after->point, points - HolidayEventDataSet::GetShopModel(id, 1)->cost + (after->daily_point - earned))
+        << "the points paid for it";
     auto shop = HolidayEventDataSet::GetPlayerShop(id, 1);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->buy_count, 1);

@@ -184,20 +184,20 @@ void SlotEventShopToken::OpenConfirm() {
     ShopPurchaseGoods goods{_good.rewardType, _good.rewardId, _good.rewardAmount, _good.costType, _good.cost, _eventId};
     auto handle = gameObject().handle();
     UIManager::show(UI::Type::ShopPurchase, ConfirmParam(goods, [this, handle] {
-                        if (!handle.tryGet()) return;
-                        Buy(1, 1, [this, handle](const Lines& lines) {
-                            if (handle.tryGet()) AfterBuy(lines);
-                        });
+                        if (handle.tryGet()) OnClickBuyItem();
                     }));
+}
+
+void SlotEventShopToken::OnClickBuyItem() {
+    auto handle = gameObject().handle();
+    Buy(1, 1, [this, handle](const Lines& lines) {
+        if (handle.tryGet()) AfterBuy(lines);
+    });
 }
 
 // seasonal
 
-ParamRef SlotSeasonalEventShopToken::MakeParam(const Ref<EventSeasonalShopModel>& row) {
-    auto p = makeParam();
-    p->set("shopModel", row);
-    return p;
-}
+ParamRef SlotSeasonalEventShopToken::MakeParam(const Ref<EventSeasonalShopModel>& row) { return ShopModelParam(row); }
 
 bool SlotSeasonalEventShopToken::ReadGood(const UIParam& param, ContentShopGood& good) {
     _shopModel = param.getOr<Ref<EventSeasonalShopModel>>("shopModel", nullptr);
@@ -232,11 +232,7 @@ void SlotSeasonalEventShopToken::OpenSeveral() {
 
 // dungeon
 
-ParamRef SlotDungeonEventShopToken::MakeParam(const Ref<EventDungeonShopModel>& row) {
-    auto p = makeParam();
-    p->set("shopModel", row);
-    return p;
-}
+ParamRef SlotDungeonEventShopToken::MakeParam(const Ref<EventDungeonShopModel>& row) { return ShopModelParam(row); }
 
 BBNumber SlotDungeonEventShopToken::GetCostResource(T cost) {
     auto state = EventDataSet::_playerEventDungeon;
@@ -273,11 +269,7 @@ void SlotDungeonEventShopToken::OpenSeveral() {
 
 // short
 
-ParamRef SlotShortEventShopToken::MakeParam(const Ref<EventShortShopModel>& row) {
-    auto p = makeParam();
-    p->set("shopModel", row);
-    return p;
-}
+ParamRef SlotShortEventShopToken::MakeParam(const Ref<EventShortShopModel>& row) { return ShopModelParam(row); }
 
 bool SlotShortEventShopToken::ReadGood(const UIParam& param, ContentShopGood& good) {
     _shopModel = param.getOr<Ref<EventShortShopModel>>("shopModel", nullptr);
@@ -311,11 +303,7 @@ ParamRef SlotShortEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, s
 }
 
 void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done) {
-    EventLogic::ShortBuy(_eventId, _good.shopId, pickId, count, [done](ResultItemRef line) {
-        Lines lines;
-        if (line) lines.push_back(line);
-        if (done) done(lines);
-    });
+    EventLogic::ShortBuy(_eventId, _good.shopId, pickId, count, OneLineAsList(std::move(done)));
 }
 
 void SlotShortEventShopToken::OpenSeveral() {

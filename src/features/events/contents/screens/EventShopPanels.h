@@ -112,6 +112,8 @@ protected:
     /// The kind's purchase confirmation for one good.
     virtual ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const = 0;
     void OpenConfirm() override;
+    /// The confirmation's buy: one of the good, without a choice.
+    void OnClickBuyItem();
     /// Fills what every event shop row has in common.
     template <class Row>
     void ReadCommon(const Row& row, const Ref<PlayerEventShop>& bought, ContentShopGood& good);

@@ -101,11 +101,7 @@ void SlotHolidayEvent::OnDeactivate() { gameObject().setActive(false); }
 
 // ---- an item ----
 
-ParamRef SlotHolidayEventShop::MakeParam(const Ref<HolidayEventShopModel>& row) {
-    auto p = makeParam();
-    p->set("shopModel", row);
-    return p;
-}
+ParamRef SlotHolidayEventShop::MakeParam(const Ref<HolidayEventShopModel>& row) { return ShopModelParam(row); }
 
 bool SlotHolidayEventShop::ReadGood(const UIParam& param, ContentShopGood& good) {
     _shopModel = param.getOr<Ref<HolidayEventShopModel>>("shopModel", nullptr);
@@ -132,11 +128,7 @@ SlotContentShop::Route SlotHolidayEventShop::RouteOf() const {
 BBNumber SlotHolidayEventShop::owned() const { return BBNumber(_playerHolidayEvent ? _playerHolidayEvent->point : 0); }
 
 void SlotHolidayEventShop::Buy(int pickId, int count, RewardLinesCallback done) {
-    HolidayEventLogic::Buy(_shopModel->holiday_event_id, _good.shopId, pickId, count, [done](ResultItemRef line) {
-        Lines lines;
-        if (line) lines.push_back(line);
-        if (done) done(lines);
-    });
+    HolidayEventLogic::Buy(_shopModel->holiday_event_id, _good.shopId, pickId, count, OneLineAsList(std::move(done)));
 }
 
 void SlotHolidayEventShop::OpenSeveral() {

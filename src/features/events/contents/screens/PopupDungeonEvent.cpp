@@ -43,6 +43,8 @@ void PopupDungeonEvent::onCreate() {
                                        row ? static_cast<int>(row->miniGameType) : 0, false);
     _tokenBUIObjEnum->OnCreate(Target::DungeonEventTokenB, eventId, false);
     _tokenAUIObjEnum->OnCreate(Target::DungeonEventTokenA, eventId, false);
+    _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
+    // At the end the text turns to the end's.
     _remainTimer.setCompleteCallback([this] { BuildRemainTimer(); });
 }
 
@@ -77,7 +79,10 @@ void PopupDungeonEvent::Subscribe(bool on) {
 
 void PopupDungeonEvent::Build() {
     auto state = EventDataSet::_playerEventDungeon;
-    _titleText->setText(Locale::get("EVENT.DUNGEON_TITLE_" + std::to_string(state ? state->contents_id : 0)));
+    auto event = HostEvent();
+    int id = state ? state->contents_id : event ? event->content_id : 0;
+    // A dungeon without a title of its own is named by its kind.
+    _titleText->setText(Locale::get("EVENT.DUNGEON_TITLE_" + std::to_string(id), Locale::get("STAGE.DUNGEON_EVENT")));
     BuildPassReddot();
     BuildMiniGameTicketEnum();
     BuildTokenEnum();
@@ -97,7 +102,11 @@ void PopupDungeonEvent::BuildTokenEnum() {
     _tokenBUIObjEnum->BuildValue(BBNumber(state ? state->token2 : 0));
 }
 
-void PopupDungeonEvent::BuildRemainTimer() { BuildRemainTime(*_remainTimeText, _remainTimer, HostEvent()); }
+void PopupDungeonEvent::BuildRemainTimer() {
+    if (StartRemainTimer(*_remainTimeText, _remainTimer, HostEvent())) OnTickRemainTimer();
+}
+
+void PopupDungeonEvent::OnTickRemainTimer() { DrawRemainTime(*_remainTimeText, _remainTimer); }
 
 void PopupDungeonEvent::OnClickInfoBtn() {
     UIManager::show(UI::Type::CommonPopupTitle,
@@ -107,10 +116,12 @@ void PopupDungeonEvent::OnClickInfoBtn() {
 
 void PopupDungeonEvent::OnClickPassBtn() {
     if (!CanLeave(true)) return;
-    PassLogic::SeasonPage([] {
-        UIManager::HideAllPopup();
-        UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, kDungeonSeasonPassId), true);
-    });
+    PassLogic::SeasonPage(&PopupDungeonEvent::AfterOnClickPassBtn);
+}
+
+void PopupDungeonEvent::AfterOnClickPassBtn() {
+    UIManager::HideAllPopup();
+    UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, kDungeonSeasonPassId), true);
 }
 
 }  // namespace features

@@ -41,6 +41,9 @@ public:
     void BuildMiniGameTicketEnum();
     void BuildTokenEnum();
     void BuildRemainTimer();
+    void OnTickRemainTimer();
+    /// The pass's page, once the server has sent it: the popups close and the page opens over what was shown.
+    static void AfterOnClickPassBtn();
     PanelType currentTab() const { return static_cast<PanelType>(_currentType); }
 
 protected:

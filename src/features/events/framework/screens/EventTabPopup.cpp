@@ -4,6 +4,7 @@
 #include "features/missions/logic/MissionLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -27,10 +28,12 @@ void EventTabPopup::onCreate() {
 void EventTabPopup::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isTransition = false;
+    _shown = true;
 }
 
 void EventTabPopup::onDeactivate() {
     // The shown panel lets go of what it listens to; the others were let go when their tab was left.
+    _shown = false;
     if (auto* panel = currentPanel()) panel->OnDeactivate();
     UIBase::onDeactivate();
 }
@@ -101,7 +104,7 @@ void EventTabPopup::OnChangeToggle(bool isOn, int panelType) {
         auto life = lifetimeToken();
         OpenMission([this, life, panelType] {
             // The reply may come after the player moved on to another tab or closed the popup.
-            if (life.expired() || !isActive || _currentType != panelType) return;
+            if (life.expired() || !_shown || _currentType != panelType) return;
             if (auto* p = PanelOf(panelType)) p->OnActivate();
         });
         return;
@@ -109,29 +112,32 @@ void EventTabPopup::OnChangeToggle(bool isOn, int panelType) {
     panel->OnActivate();
 }
 
-void EventTabPopup::OpenMission(std::function<void()> then) { MissionLogic::EventPage(std::move(then)); }
+void EventTabPopup::OpenMission(std::function<void()> then) {
+    // Before sign-in there is no server to ask: the panel shows what it has.
+    if (!foundation::Comm::site(foundation::CommType::main)) return then();
+    MissionLogic::EventPage(std::move(then));
+}
 
 bool EventTabPopup::IsEnded() const {
     auto event = HostEvent();
     return event && TimeControl::nowIsAfter(event->end_at);
 }
 
-void EventTabPopup::BuildRemainTime(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event) {
-    if (!event) return;
+bool EventTabPopup::StartRemainTimer(engine::Label& label, foundation::RemainTimer& timer,
+                                     const Ref<GameEvent>& event) {
+    if (!event) return false;
     if (TimeControl::nowIsAfter(event->end_at)) {
         timer.tickOff();
         label.setText(Locale::get("EVENT.ALERT_END_2"));
-        return;
+        return false;
     }
-    auto target = label.handle<engine::Label>();
-    int64_t end = event->end_at;
-    auto draw = [target, end] {
-        if (auto* text = target.tryGet())
-            text->setText(Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end)));
-    };
-    timer.setTickCallback(draw);
-    timer.setTime(end);
-    draw();
+    timer.setTime(event->end_at);
+    return true;
+}
+
+void EventTabPopup::DrawRemainTime(engine::Label& label, const foundation::RemainTimer& timer) {
+    label.setText(
+        Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, timer.end_time())));
 }
 
 }  // namespace features

@@ -32,9 +32,11 @@ public:
     int currentType() const { return _currentType; }
     UIPanel* currentPanel() const { return PanelOf(_currentType); }
 
-    /// The remaining time of an event into a label: "EVENT.ALERT_END_2" once its active window is over, else the
-    /// countdown "EVENT.TIMER" to its end, drawn at once and on every tick. Nothing without an event.
-    static void BuildRemainTime(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event);
+    /// The countdown to the end of an event's active window: false, with "EVENT.ALERT_END_2" in the label and the
+    /// countdown stopped, once it is over; false without an event; else the countdown runs to its end.
+    static bool StartRemainTimer(engine::Label& label, foundation::RemainTimer& timer, const Ref<GameEvent>& event);
+    /// "EVENT.TIMER" with the time left to the countdown's end, in days and clock.
+    static void DrawRemainTime(engine::Label& label, const foundation::RemainTimer& timer);
 
 protected:
     virtual std::vector<int> Tabs() const = 0;
@@ -53,6 +55,8 @@ protected:
 
     bool _isTransition = false;
     int _currentType = 0;
+    /// Between the activation and the close: a late reply for a closed popup opens no panel.
+    bool _shown = false;
 };
 
 }  // namespace features

@@ -76,6 +76,23 @@ struct ContentShop {
     static BBNumber Holding(foundation::ResultItemTarget cost);
 };
 
+/// The parameters of a good that its slot reads from one table row, kept under "shopModel".
+template <class Row>
+ParamRef ShopModelParam(const engine::Ref<Row>& row) {
+    auto p = makeParam();
+    p->set("shopModel", row);
+    return p;
+}
+
+/// A purchase whose reply names the one line gained, handed on as the list a shop's slot takes.
+inline std::function<void(foundation::ResultItemRef)> OneLineAsList(RewardLinesCallback done) {
+    return [done = std::move(done)](foundation::ResultItemRef line) {
+        std::vector<foundation::ResultItemRef> lines;
+        if (line) lines.push_back(std::move(line));
+        if (done) done(lines);
+    };
+}
+
 /// One good in a content shop's list: name, reward, purchases left, price and its stock look. A content's slot
 /// fills the good and names its refusals and its purchase; the shared part draws it and runs the buy flow.
 class SlotContentShop : public CustomSlotInterface {
