@@ -40,7 +40,7 @@ void EventTabPopup::onDeactivate() {
 
 void EventTabPopup::AfterActivate() {
     UIBase::AfterActivate();
-    int first = IsEnded() ? ShopTokenTab() : MissionTab();
+    int first = FirstTab();
     auto* toggle = ToggleOf(first);
     if (!toggle || !PanelOf(first)) {
         // The layout lacks that tab: the first one it has opens instead.

@@ -45,6 +45,8 @@ protected:
     virtual int MissionTab() const = 0;
     virtual int MiniGameTab() const = 0;
     virtual int ShopTokenTab() const = 0;
+    /// The tab an opening starts on: the token shop once the event's active window is over, else the missions.
+    virtual int FirstTab() const { return IsEnded() ? ShopTokenTab() : MissionTab(); }
     /// The host's event, or null when the calendar has none of its kind.
     virtual Ref<GameEvent> HostEvent() const = 0;
     /// The missions tab asks the server for the event's missions first; the panel shows on the reply.
