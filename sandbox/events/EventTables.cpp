@@ -130,7 +130,7 @@ json::object eventTables() {
                                         {"target_hero_id", "2 3 4 8"},
                                         {"normal_growth_buff_id", 1},
                                         {"awaken_growth_buff_id", 2},
-                                        {"shop_product_id", ""}});
+                                        {"shop_product_id", "9301 9201"}});
         for (auto& r : shopRows("seasonal_event_id", id, true, nullptr, nullptr)) seasonalShop.push_back(r);
     }
     set["seasonal_model"] = std::move(seasonal);
@@ -154,7 +154,7 @@ json::object eventTables() {
                                        {"mini_game_mission_id", 2},
                                        {"normal_growth_buff_id", 1},
                                        {"awaken_growth_buff_id", 2},
-                                       {"shop_product_id", ""},
+                                       {"shop_product_id", "9201 9211 9212"},
                                        {"cutscene_id", id == 1 ? 1 : 0},
                                        {"lobby_bg_key", "bg_event_dungeon"},
                                        {"lobby_bgm_key", "bgm_event_dungeon"},
@@ -163,11 +163,13 @@ json::object eventTables() {
         for (auto& r : shopRows("dungeon_event_id", id, true, "DungeonEventTokenA", "DungeonEventTokenB"))
             dungeonShop.push_back(r);
         dungeonShop.back().as_object()["cost_type"] = "Cash";
+        // Each floor is guarded by one of the stage bosses.
+        constexpr int kFloorBosses[] = {201, 202, 204, 203, 205};
         for (int floor = 1; floor <= 5; ++floor) {
             int64_t scale = floor * floor;
             floors.push_back(json::object{{"id", id},
                                           {"floor", floor},
-                                          {"monster_id", floor},
+                                          {"monster_id", kFloorBosses[floor - 1]},
                                           {"level", 5 * floor},
                                           {"boss_atk", std::to_string(800 * scale)},
                                           {"boss_hp", std::to_string(20000 * scale)},

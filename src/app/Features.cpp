@@ -10,6 +10,7 @@
 #include "features/contents/towers/TowersInstall.h"
 #include "features/corvane/CorvaneInstall.h"
 #include "features/events/campaigns/CampaignsInstall.h"
+#include "features/events/contents/ContentsInstall.h"
 #include "features/events/daily/DailyInstall.h"
 #include "features/events/framework/EventsInstall.h"
 #include "features/gear/GearInstall.h"
@@ -72,6 +73,7 @@ constexpr Install kFeatures[] = {
     &features::installStarryCoast,
     &features::installCollections,
     &features::installUniversalCollection,
+    &features::installEventContents,
 };
 // clang-format on
 }  // namespace

@@ -13,6 +13,7 @@
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/player/data/PlayerBeans.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/social/guild_boss/battle/CombatGuildBossStates.h"
@@ -42,8 +43,7 @@ struct HudRow {
     UI::Type enemyHud;
 };
 
-// The double-speed flag each content battle keeps for itself; until a content exists its battles start at normal
-// speed. TODO(event-contents)
+// The double-speed flag each content battle keeps for itself.
 bool contentFastMode(B type) {
     switch (type) {
         case B::Arena:
@@ -54,6 +54,8 @@ bool contentFastMode(B type) {
             return CombatCaptainAwakeBattleState::useFastMode;
         case B::PetDungeon:
             return CombatPetDungeonState::useFastMode;
+        case B::EventBoss:
+            return CombatEventDungeonState::useFastMode;
         case B::GuildCashBoss:
             return CombatGuildCashBossState::useFastMode;
         case B::WastelandBoss:

@@ -3,10 +3,17 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/units/UnitFigure.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/CombatCameraManager.h"
+#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
+#include "features/battle/view/CombatUnitView.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/TarrantAnimController.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
+#include "features/stage/screens/StageResourceToast.h"
 #include "foundation/core/CSave.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
@@ -36,6 +43,104 @@ void DamageClimbBossUnit::DoNormalAttack() {
     LevelAttackInfo(*this, *t, LevelBlow()).ExecAction();
 }
 
+namespace {
+
+CombatUnitView* viewOf(CombatUnit& unit) {
+    return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
+}
+
+}  // namespace
+
+ClearLevelBossUnit::ClearLevelBossUnit() {
+    curLevel = 1;
+    prevTotalDmg = BBNumber::Zero;
+}
+
+void ClearLevelBossUnit::SetClearLevelBossStat(const BBNumber& atk, const BBNumber& hp, int level) {
+    bossBaseAtk = atk;
+    bossBaseHp = hp;
+    nextLevelDmg = hp;
+    curLevel = 1;
+    clearLevel = level;
+    SetBossHp(GetCurLeftHp());
+}
+
+BBNumber ClearLevelBossUnit::GetStat(foundation::StatType type) {
+    if (type == foundation::StatType::MaxHp) return nextLevelDmg;
+    if (type == foundation::StatType::Atk) return bossBaseAtk;
+    return LevelingBossUnit::GetStat(type);
+}
+
+float ClearLevelBossUnit::GetCurHpRatio() {
+    if (nextLevelDmg <= BBNumber::Zero) return 0;
+    return 1 - static_cast<float>((totalDmg - prevTotalDmg) / nextLevelDmg);
+}
+
+void ClearLevelBossUnit::UpdateLevel() {
+    if (!IsAlive()) return;
+    int level = curLevel;
+    while (totalDmg > prevTotalDmg + nextLevelDmg) {
+        prevTotalDmg += nextLevelDmg;
+        level += 1;
+        if (level >= clearLevel) break;
+        nextLevelDmg = bossBaseHp;
+        if (nextLevelDmg <= BBNumber::Zero) break;  // a level without health would climb for ever
+    }
+    curLevel = level;
+    if (curLevel >= clearLevel) DoDie();
+}
+
+void ClearLevelBossUnit::DoDie() {
+    if (_dying) return;
+    _dying = true;
+    CombatUnit::DoDie();
+    CombatMain::ChangePlayState(false);
+    std::weak_ptr<CombatUnit> weak = shared_from_this();
+    auto boss = [weak] { return std::static_pointer_cast<ClearLevelBossUnit>(weak.lock()); };
+    auto* view = viewOf(*this);
+    if (auto* controller = view ? view->controller() : nullptr) {
+        controller->RegisterBossDeadBombEvent([boss] {
+            if (auto b = boss()) b->PlayBomb();
+        });
+        controller->RegisterBossDeadEndEvent([boss] {
+            if (auto b = boss()) b->DeadEnd();
+        });
+    }
+    if (view) view->PlayAnim("boss_dead");
+    // The figure's fall reports its end too; whichever comes first ends the boss, once.
+    auto done = [boss] {
+        if (auto b = boss()) b->DeadEnd();
+    };
+    if (unitView)
+        unitView->PlayDie(done);
+    else
+        done();
+}
+
+void ClearLevelBossUnit::PlayBomb() {
+    auto* view = viewOf(*this);
+    if (!view) return;
+    auto p = view->GetHitPos();
+    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
+}
+
+void ClearLevelBossUnit::DeadEnd() {
+    if (_deadEnded) return;
+    _deadEnded = true;
+    if (auto* view = viewOf(*this)) {
+        auto p = view->GetCenterPos();
+        StageResourceToast::SetPosition(p);
+        CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_MONSTER_DIE_FX_01, p.x, p.y, p.z, 1);
+        view->PlayDie(false);
+    }
+    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
+        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
+    CombatMain::ChangePlayState(true);
+    if (unit_group) unit_group->ProcUnitDie(*this);
+}
+
 void LevelBossReadyState::OnBegin(const foundation::FSMParam* param) {
     CombatState::OnBegin(param);
     LoadingManager::startLoading(LoadingType::Common, [this] { AfterLoading(); });
@@ -59,7 +164,8 @@ engine::Routine LevelBossReadyState::ReadyRoutine(LevelBossReadyState* self) {
         self->LeaveWithoutBoss();
         co_return;
     }
-    main->changeFSMState(self->FightMode());
+    foundation::FSMParam fightParam;
+    main->changeFSMState(self->FightMode(), self->MakeFightParam(fightParam) ? &fightParam : nullptr);
 }
 
 void LevelBossReadyState::OnEnd() {
@@ -76,7 +182,7 @@ void LevelBossFightState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent(TrackingEvent(), false);
     CombatState::OnBegin(param);
     _reported = false;
-    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, "bgm_flyisland_battle");
+    foundation::SoundManager::playRealSound(foundation::SoundType::BGM, FightMusic());
     combatMain->startRoutine(FightRoutine(this));
 }
 

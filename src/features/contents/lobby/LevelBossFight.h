@@ -48,6 +48,32 @@ protected:
     virtual BBNumber LevelBlow() const = 0;
 };
 
+/// A levelling boss beaten at a clear level: every level takes the same damage, its blows keep the base attack, and
+/// the hit that completes the level before the clear level starts its death. The fight stands still while the
+/// death plays; its end hides the figure and reports the death, which ends the fight as cleared.
+class ClearLevelBossUnit : public DamageClimbBossUnit {
+public:
+    int clearLevel = 0;
+    ClearLevelBossUnit();
+    /// The fight's attack, the damage each level takes and the level at which the boss is beaten.
+    void SetClearLevelBossStat(const BBNumber& atk, const BBNumber& hp, int level);
+    BBNumber GetStat(foundation::StatType type) override;
+    /// The share of the current level still to deal; 0 for a level that takes no damage.
+    float GetCurHpRatio() override;
+    bool IsAlive() const override { return curLevel < clearLevel; }
+    /// Completes the levels the damage covers, stopping at the clear level, where the boss dies.
+    void UpdateLevel() override;
+    void DoDie() override;
+    void PlayBomb();
+    void DeadEnd();
+
+protected:
+    BBNumber LevelBlow() const override { return bossBaseAtk; }
+
+private:
+    bool _dying = false, _deadEnded = false;
+};
+
 /// Prepares a fight against a levelling boss: the background, the ship, the content's party and the boss, then the
 /// fight mode. A boss its tables lack starts nothing and leaves by the content's own way back.
 class LevelBossReadyState : public CombatState {
@@ -67,6 +93,8 @@ protected:
     virtual bool PlaceBoss(CombatMain& main) = 0;
     /// Where the player goes when there is no boss to fight.
     virtual void LeaveWithoutBoss() = 0;
+    /// What the fight state is begun with; false: nothing.
+    virtual bool MakeFightParam(foundation::FSMParam&) { return false; }
 
 private:
     static engine::Routine ReadyRoutine(LevelBossReadyState* self);
@@ -89,6 +117,8 @@ protected:
     virtual void ShowFightScreens() = 0;
     /// The speed saved for this content.
     virtual bool SavedFastMode() const = 0;
+    /// The music of the fight.
+    virtual std::string FightMusic() const { return "bgm_flyisland_battle"; }
     /// Just before the units start to fight (the boss's wake-up, for instance).
     virtual void BeforeCombatBegin() {}
     /// After the fight has begun.

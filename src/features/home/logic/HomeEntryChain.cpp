@@ -5,6 +5,8 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/logic/LaboratoryLogic.h"
 #include "features/corvane/screens/research/SlotCorvaneFacilityResearch.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/sdk/SdkInterface.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -116,7 +118,12 @@ void HomeEntryChain::eventUpdateCheck() {
     }
     if (!UIManager::hotTimeChecked) {
         UIManager::hotTimeChecked = true;
-        // TODO(event-contents): PopupHotTime with UIManager::onHottimeAfter while the hot time runs unclaimed.
+        // The hot time asks for its claim while it runs unclaimed; its close takes the chain on.
+        auto state = features::EventDataSet::_playerEventHotTime;
+        if (features::EventDataSet::IsEventActive(features::GameEventType::HotTime) && state && !state->is_reward) {
+            UIManager::show(UI::Type::HotTime, features::PopupHotTime::makeParam(UIManager::onHottimeAfter));
+            return;
+        }
     }
     if (!UIManager::researchChecked) {
         UIManager::researchChecked = true;

@@ -163,7 +163,7 @@ void SlotPeriodMissionScore::OnClickGetReward() {
 // ----- Panel ----------------------------------------------------------------------------------------------------
 
 void PanelPeriodMission::OnCreate() {
-    UIPanel::OnCreate();
+    PanelPageEvent::OnCreate();
     _clearAllBtn->onClick.add(*this, [this] { OnClickClearAll(); });
     _detailScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotPeriodMissionDetail>();
@@ -188,13 +188,12 @@ void PanelPeriodMission::OnCreate() {
         _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
     });
     _remainTimer.setCompleteCallback([this] {
-        if (_gameEvent) OnActivate(_gameEvent);
+        if (auto event = gameEvent) OnActivate(event);
     });
     for (int d = 1; d <= D::MAX_DAY; ++d) _canClearDayDic.set(d, false);
 }
 
 void PanelPeriodMission::OnActivate(const Ref<GameEvent>& event) {
-    _gameEvent = event;
     _model = event ? D::GetModel(event->content_id) : nullptr;
     _playerPeriodMission = _model ? D::GetPlayerMission(_model->id) : nullptr;
     for (int d = 1; d <= D::MAX_DAY; ++d) RecomputeDay(d);
@@ -208,14 +207,7 @@ void PanelPeriodMission::OnActivate(const Ref<GameEvent>& event) {
         MM::sub(MMKey::PeriodMissionScoreReward, this, &PanelPeriodMission::OnScoreReward);
         _subscribed = true;
     }
-    UIPanel::OnActivate();
-    if (_after.valid() && !_after.done()) _after.stop();
-    _after = startRoutine(afterActivateNextFrame());
-}
-
-engine::Routine PanelPeriodMission::afterActivateNextFrame() {
-    co_await engine::endOfFrame();
-    AfterActivate();
+    PanelPageEvent::OnActivate(event);
 }
 
 void PanelPeriodMission::AfterActivate() {
@@ -230,7 +222,7 @@ void PanelPeriodMission::AfterActivate() {
 }
 
 void PanelPeriodMission::OnDeactivate() {
-    UIPanel::OnDeactivate();
+    PanelPageEvent::OnDeactivate();
     _remainTimer.tickOff();
     if (_subscribed) {
         MM::unsub(MMKey::PeriodMissionDetailClear, this, &PanelPeriodMission::RefreshAfterClear);

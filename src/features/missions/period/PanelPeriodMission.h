@@ -7,6 +7,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/screens/PanelPageEvent.h"
 #include "features/missions/period/PeriodMissionTables.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
@@ -79,7 +80,7 @@ private:
 
 /// The content of a seven-day period mission event: title and time left, the score track, seven day tabs and the
 /// chosen day's details with their claims.
-class PanelPeriodMission : public UIPanel {
+class PanelPeriodMission : public PanelPageEvent {
     COMPONENT(PanelPeriodMission)
 public:
     VIEW(engine::Label, _titleText);
@@ -98,10 +99,10 @@ public:
     VIEW(engine::Button, _clearAllBtn);
 
     void OnCreate() override;
-    void OnActivate(const Ref<GameEvent>& event);
-    using UIPanel::OnActivate;
+    void OnActivate(const Ref<GameEvent>& event) override;
+    using PanelPageEvent::OnActivate;
     void OnDeactivate() override;
-    void AfterActivate();
+    void AfterActivate() override;
     void BuildDetail();
     int currentDay() const { return _currentDay; }
     const std::vector<Ref<PeriodMissionDetailModel>>& detailRows() const { return _rows; }
@@ -118,16 +119,13 @@ private:
     void OnScoreReward();
     void OnClickClearAll();
     bool CanClearDay(int day) const;
-    engine::Routine afterActivateNextFrame();
 
-    Ref<GameEvent> _gameEvent;
     Ref<PeriodMissionModel> _model;
     Ref<PlayerPeriodMission> _playerPeriodMission;
     int _currentDay = 1;
     foundation::RemainTimer _remainTimer;
     engine::Dict<int, bool> _canClearDayDic;
     std::vector<Ref<PeriodMissionDetailModel>> _rows;
-    engine::RoutineHandle _after;
     bool _subscribed = false;
 };
 

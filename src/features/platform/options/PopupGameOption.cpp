@@ -121,12 +121,7 @@ void Std::PopupGameOptionService::OnCreate() {
     };
     _serviceLoungeBtn->onClick.add(*this, lounge);
     _noticeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::OptionFAQ); });
-    _communityBtn->onClick.add(*this, [lounge] {
-        if (foundation::Setting::buildType == foundation::BuildType::china)
-            openConfiguredAddress("community_invite_china_url", "https://community.example.com/invite-cn");
-        else
-            lounge();
-    });
+    _communityBtn->onClick.add(*this, [] { openCommunityPage(); });
     for (auto* b : {&*_askBtn, &*_termsBtn, &*_policyBtn, &*_moreGameBtn}) b->gameObject().setActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/SettingInfo.h"
@@ -30,6 +31,15 @@ void openConfiguredAddress(const char* key, const char* fallback) {
     auto address = foundation::BuildConfig::get(key, fallback);
     if (address.empty()) return;
     startup::openAddress(address);
+}
+
+void openCommunityPage() {
+    if (foundation::Setting::buildType == foundation::BuildType::china)
+        openConfiguredAddress("community_invite_china_url", "https://community.example.com/invite-cn");
+    else if (foundation::Locale::getCurLocaleLang() == foundation::Language::Korean)
+        openConfiguredAddress("community_lounge_url", "https://community.example.com/lounge");
+    else
+        openConfiguredAddress("community_invite_url", "https://community.example.com/invite");
 }
 
 // ---- the frame

@@ -89,5 +89,7 @@ private:
 
 /// Opens an address of the configuration in the browser; an empty one opens nothing.
 void openConfiguredAddress(const char* key, const char* fallback);
+/// Opens the game's community page: the build for China has its own, Korean players the lounge, others the invite.
+void openCommunityPage();
 
 }  // namespace platform

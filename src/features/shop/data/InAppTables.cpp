@@ -209,9 +209,13 @@ void ShopInAppProductModel::setdata(const engine::Json& json) {
 }
 
 std::string ShopInAppProductModel::localisedName(const std::string& key, const char* extension) {
+    return localisedName(key, extension, foundation::Locale::getCurLocaleLang());
+}
+
+std::string ShopInAppProductModel::localisedName(const std::string& key, const char* extension,
+                                                 foundation::Language lang) {
     using L = foundation::Language;
     if (key.size() < 4) return key.empty() ? std::string() : key;
-    L lang = foundation::Locale::getCurLocaleLang();
     std::string stem = key.substr(0, key.size() - 4);
     switch (lang) {
         case L::Korean:

@@ -6,6 +6,7 @@
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
 #include "foundation/core/Bean.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ResultItem.h"
 
 namespace features {
@@ -150,6 +151,8 @@ struct ShopInAppProductModel : Bean {
 
     /// A banner file name in the current language: the key's stem, "_", the language's name and the extension.
     static std::string localisedName(const std::string& key, const char* extension);
+    /// The same in a given interface language.
+    static std::string localisedName(const std::string& key, const char* extension, foundation::Language lang);
 
 private:
     std::vector<foundation::ResultItemRef> _rewardList;

@@ -29,6 +29,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/contents/screens/PageEvent.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -116,8 +117,6 @@ void UIStageMain::UIPeriodMission::OnCreate() {
 void UIStageMain::UIPeriodMission::OnActivate(const engine::Ref<features::GameEvent>& event) {
     _gameEvent = event;
     auto mission = event ? features::PeriodMissionDataSet::GetPlayerMission(event->content_id) : nullptr;
-    // TODO(event-contents): the event page that shows the period mission's panel; until it is here the entry
-    // stays hidden.
     bool open = CanOpen(UI::Type::Event);
     _thisBtn->gameObject().setActive(open && mission && event->CanView() && mission->CanView());
 }

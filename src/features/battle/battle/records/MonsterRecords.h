@@ -21,8 +21,8 @@ public:
     // health and armour cut by the runes, is made by the abyss record (PlayerAbyss::MakeAbyssEnemyInfo). The wasteland
     // boss is made by its ready state. The magicite mine's crystals are made by its stage row. The farm boss is made by
     // its ready state. The guild boss is made by the guild boss data set. The guild cash boss is made by the cash boss
-    // data set. TODO(event-contents): the event dungeon's floor boss. The raid boss, with the raid's remaining health,
-    // is made by the raid data set.
+    // data set. The event dungeon's floor boss is made by the event data set. The raid boss, with the raid's remaining
+    // health, is made by the raid data set.
 };
 
 }  // namespace features

@@ -7,6 +7,7 @@
 #include "features/contents/dungeons/battle/CombatWastelandStates.h"
 #include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
+#include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
@@ -31,7 +32,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<MagiciteCrystal>());
         case T::wasteland_boss:
             return UnitRef(std::make_shared<WastelandBossUnit>());
-        // TODO(event-contents): the event dungeon boss.
+        case T::event_boss:
+            return UnitRef(std::make_shared<EventDungeonBossUnit>());
         case T::guildraid_boss:
             return UnitRef(std::make_shared<GuildBossUnit>());
         case T::guildraid_cash_boss:

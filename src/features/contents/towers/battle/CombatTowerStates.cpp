@@ -14,18 +14,15 @@
 #include "features/battle/screens/UIBossMain_Wasteland.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
-#include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
-#include "features/battle/view/TarrantAnimController.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PopupBattleResultTower.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/platform/sdk/PluginManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
-#include "features/stage/screens/StageResourceToast.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
@@ -41,17 +38,6 @@ using foundation::Log;
 using foundation::StatType;
 
 namespace {
-
-/// A boss blow of a fixed amount rather than the damage formula's.
-class FixedAttackInfo : public CombatAttackInfo {
-public:
-    FixedAttackInfo(CombatUnit& a, CombatUnit& t, const BBNumber& amount)
-        : CombatAttackInfo(a, t, SkillEffectType::Attack, BBNumber(1), false), _amount(amount) {}
-    void CalcActionAmount() override { actionAmount = _amount; }
-
-private:
-    BBNumber _amount;
-};
 
 void applySpeed(bool fast) {
     if (CombatMain::isPlaying()) engine::Time::timeScale = fast ? 2.0f : 1.0f;
@@ -72,10 +58,6 @@ void logParams(const foundation::FSMParam* param) {
 
 void setBossCamera(CombatMain& root) {
     if (auto* cameras = root.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Boss, 1);
-}
-
-CombatUnitView* viewOf(CombatUnit& unit) {
-    return unit.unitView ? FigureProvider::ViewOf(unit.unitView.get()) : nullptr;
 }
 
 }  // namespace
@@ -105,110 +87,6 @@ void EnterTowerLobby(bool infinite, std::function<void()> after) {
                                        infinite ? PartyType::TowerInfinite : PartyType::Tower,
                                        infinite ? UI::Type::TowerInfinite : UI::Type::Tower, nullptr),
         std::move(after));
-}
-
-// ---- the infinite tower's boss ----
-
-TowerInfiniteBossUnit::TowerInfiniteBossUnit() {
-    curLevel = 1;
-    prevTotalDmg = BBNumber::Zero;
-}
-
-void TowerInfiniteBossUnit::SetTowerInfiniteBossStat(const BBNumber& atk, const BBNumber& hp, int level) {
-    bossBaseAtk = atk;
-    bossBaseHp = hp;
-    nextLevelDmg = hp;
-    curLevel = 1;
-    clearLevel = level;
-    SetBossHp(GetCurLeftHp());
-}
-
-BBNumber TowerInfiniteBossUnit::GetStat(StatType type) {
-    if (type == StatType::MaxHp) return nextLevelDmg;
-    if (type == StatType::Atk) return bossBaseAtk;
-    return LevelingBossUnit::GetStat(type);
-}
-
-float TowerInfiniteBossUnit::GetCurHpRatio() {
-    if (nextLevelDmg <= BBNumber::Zero) return 0;
-    return 1 - static_cast<float>((totalDmg - prevTotalDmg) / nextLevelDmg);
-}
-
-bool TowerInfiniteBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage, bool addHitCount) {
-    if (!CombatMain::isPlaying() || !IsAlive()) return false;
-    if (addHitCount) AddHitCount(1);
-    if (damage > maximumDmg) maximumDmg = damage;
-    totalDmg += damage;
-    while (totalDmg > prevTotalDmg + nextLevelDmg) {
-        prevTotalDmg += nextLevelDmg;
-        curLevel += 1;
-        if (curLevel >= clearLevel) break;
-        nextLevelDmg = bossBaseHp;
-        if (nextLevelDmg <= BBNumber::Zero) break;  // a row without health would climb for ever
-    }
-    SetBossHp(GetCurLeftHp());
-    if (curLevel >= clearLevel) DoDie();
-    return false;
-}
-
-void TowerInfiniteBossUnit::DoNormalAttack() {
-    CombatUnit* t = target_unit.tryGet();
-    if (!CheckAttackAvailable(t)) return;
-    auto keep = shared_from_this();
-    SetDir(t);
-    AddAtkCount(1);
-    FixedAttackInfo(*this, *t, bossBaseAtk).ExecAction();
-}
-
-void TowerInfiniteBossUnit::DoDie() {
-    if (_dying) return;
-    _dying = true;
-    CombatUnit::DoDie();
-    CombatMain::ChangePlayState(false);
-    std::weak_ptr<CombatUnit> weak = shared_from_this();
-    auto boss = [weak] { return std::static_pointer_cast<TowerInfiniteBossUnit>(weak.lock()); };
-    auto* view = viewOf(*this);
-    if (auto* controller = view ? view->controller() : nullptr) {
-        controller->RegisterBossDeadBombEvent([boss] {
-            if (auto b = boss()) b->PlayBomb();
-        });
-        controller->RegisterBossDeadEndEvent([boss] {
-            if (auto b = boss()) b->DeadEnd();
-        });
-    }
-    if (view) view->PlayAnim("boss_dead");
-    // The figure's fall reports its end too; whichever comes first ends the boss, once.
-    auto done = [boss] {
-        if (auto b = boss()) b->DeadEnd();
-    };
-    if (unitView)
-        unitView->PlayDie(done);
-    else
-        done();
-}
-
-void TowerInfiniteBossUnit::PlayBomb() {
-    auto* view = viewOf(*this);
-    if (!view) return;
-    auto p = view->GetHitPos();
-    CombatEffectManager::PlayFx(CombatEffectManager::DEFAULT_BOSS_BOOM_FX, p.x, p.y, p.z, 5);
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_01.wav");
-}
-
-void TowerInfiniteBossUnit::DeadEnd() {
-    if (_deadEnded) return;
-    _deadEnded = true;
-    if (auto* view = viewOf(*this)) {
-        auto p = view->GetCenterPos();
-        StageResourceToast::SetPosition(p);
-        CombatEffectManager::PlayFx("fx_prefab/fx_raid_die_immediate.prefab", p.x, p.y, p.z, 1);
-        view->PlayDie(false);
-    }
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
-    if (auto* root = CombatMain::instance(); root && root->stageCameraManager)
-        root->stageCameraManager->SetCamMode(CamMode::Stage, 1);
-    CombatMain::ChangePlayState(true);
-    if (unit_group) unit_group->ProcUnitDie(*this);
 }
 
 // ---- the sky tower ----

@@ -5,6 +5,7 @@
 #include "engine/routines/Routine.h"
 #include "features/battle/battle/engine/CombatState.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
+#include "features/contents/lobby/LevelBossFight.h"
 #include "features/contents/towers/data/TowerTables.h"
 #include "features/contents/towers/logic/TowerLogic.h"
 
@@ -14,22 +15,11 @@ class UIBattleInfo;
 
 /// The boss of an infinite floor. Every level absorbs the row's base health; it dies on reaching its clear level,
 /// and its blows keep the base attack at every level.
-class TowerInfiniteBossUnit : public LevelingBossUnit {
+class TowerInfiniteBossUnit : public ClearLevelBossUnit {
 public:
-    int clearLevel = 0;
-    TowerInfiniteBossUnit();
-    void SetTowerInfiniteBossStat(const BBNumber& atk, const BBNumber& hp, int level);
-    BBNumber GetStat(foundation::StatType type) override;
-    float GetCurHpRatio() override;
-    bool IsAlive() const override { return curLevel < clearLevel; }
-    bool TakeDmgAndCheckDie(CombatUnit* attacker, const BBNumber& damage, bool addHitCount) override;
-    void DoNormalAttack() override;
-    void DoDie() override;
-
-private:
-    void PlayBomb();
-    void DeadEnd();
-    bool _dying = false, _deadEnded = false;
+    void SetTowerInfiniteBossStat(const BBNumber& atk, const BBNumber& hp, int level) {
+        SetClearLevelBossStat(atk, hp, level);
+    }
 };
 
 /// Carries the sky-tower party from the lobby into the fight: the tower's entry animation, then the white cover.

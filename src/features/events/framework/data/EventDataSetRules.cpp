@@ -276,6 +276,8 @@ std::vector<std::shared_ptr<CombatUnitInfo>> EventDataSet::MakeEventBossInfo(int
     auto i = std::make_shared<CombatUnitInfo>();
     // The floor row makes the boss strong; its monster row gives the figure and the fighting manner.
     i->m_unitName = "NEED_BOSS_NAME_DATA";
+    // The boss stands on the first cell of its side.
+    i->cellIdx = 0;
     i->m_level = row->level;
     i->m_unitGrade = 1;
     i->m_unitRole = foundation::Role::MeleeDealer;

@@ -199,9 +199,10 @@ void EventLogic::AfterShortEventPage(Response& res) {
 
 // ---- the dungeon ----
 
-void EventLogic::DungeonBattleStart(int floor, Action cb) {
+void EventLogic::DungeonBattleStart(int floor, Action cb, Action failed) {
     _dungeonBattleCb = std::move(cb);
-    ServerOverlay::send("event/dungeon_battle_start", &EventLogic::AfterDungeonBattleStart, {{"floor", floor}});
+    ServerOverlay::sendThenOnFailure("event/dungeon_battle_start", &EventLogic::AfterDungeonBattleStart,
+                                     [failed] { run(failed); }, {{"floor", floor}});
 }
 
 void EventLogic::AfterDungeonBattleStart(Response& res) {
@@ -210,10 +211,10 @@ void EventLogic::AfterDungeonBattleStart(Response& res) {
     run(_dungeonBattleCb);
 }
 
-void EventLogic::DungeonBattleEnd(int battleId, int level, Action cb) {
+void EventLogic::DungeonBattleEnd(int battleId, int level, Action cb, Action failed) {
     _dungeonBattleCb = std::move(cb);
-    ServerOverlay::send("event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd,
-                        {{"battle_id", battleId}, {"level", level}});
+    ServerOverlay::sendThenOnFailure("event/dungeon_battle_end", &EventLogic::AfterDungeonBattleEnd,
+                                     [failed] { run(failed); }, {{"battle_id", battleId}, {"level", level}});
 }
 
 void EventLogic::AfterDungeonBattleEnd(Response& res) {
@@ -579,10 +580,10 @@ void HolidayEventLogic::AfterBuy(Response& res) {
     ServerOverlay::hide();
 }
 
-void HolidayEventLogic::ViewPopup(int holidayId, Action cb) {
+void HolidayEventLogic::ViewPopup(int holidayId, Action cb, Action failed) {
     _viewCb = std::move(cb);
-    ServerOverlay::send("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup,
-                        {{"holiday_event_id", holidayId}});
+    ServerOverlay::sendThenOnFailure("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup,
+                                     [failed] { run(failed); }, {{"holiday_event_id", holidayId}});
 }
 
 void HolidayEventLogic::AfterViewPopup(Response& res) {

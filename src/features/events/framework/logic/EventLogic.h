@@ -51,9 +51,11 @@ public:
     static void AfterShortEventPage(foundation::Response& res);
 
     // ---- the dungeon ----
-    static void DungeonBattleStart(int floor, Action cb);
+    /// `failed` runs when the servers refuse the start (after their popup).
+    static void DungeonBattleStart(int floor, Action cb, Action failed = nullptr);
     static void AfterDungeonBattleStart(foundation::Response& res);
-    static void DungeonBattleEnd(int battleId, int level, Action cb);
+    /// `failed` runs when the servers do not take the report (after their popup).
+    static void DungeonBattleEnd(int battleId, int level, Action cb, Action failed = nullptr);
     static void AfterDungeonBattleEnd(foundation::Response& res);
     static void DungeonSweep(int floor, int count, Action cb);
     static void AfterDungeonSweep(foundation::Response& res);
@@ -150,7 +152,8 @@ public:
     using LineCallback = std::function<void(foundation::ResultItemRef)>;
     static void Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb);
     static void AfterBuy(foundation::Response& res);
-    static void ViewPopup(int holidayId, Action cb);
+    /// `failed` runs after the common failure handling, for a flow that waits on the reply.
+    static void ViewPopup(int holidayId, Action cb, Action failed = nullptr);
     static void AfterViewPopup(foundation::Response& res);
     static void reset() {
         _buyCb = nullptr;

@@ -6,6 +6,7 @@
 #include "features/captain/logic/CaptainLogic.h"
 #include "features/corvane/data/LaboratoryDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/home/screens/UIHome.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -124,9 +125,19 @@ void PopupReturnToggleConfirm::onActivate(const ParamRef& param) {
         if (auto* label = bonusLabel(i, "_bonusCostText"))
             label->setText(ResultItemUtil::getAmountStr(ResultItemTarget::Cash, static_cast<int64_t>(cashOf(i)), true));
     _startStageText->setText(startStageText(privileged));
-    // TODO(event-contents): the return-magicite boost event's and the growth diary's blocks while they run.
-    _eventBuffObj->setActive(false);
-    _growthBuffObj->setActive(false);
+    // The return-magicite boost's line while it runs, the seasonal growth diary's while its event is in view.
+    using features::EventDataSet;
+    auto boost = EventDataSet::GetEventBoostEvent(features::EventBoostType::ReturnMagiciteBonus);
+    auto boostRow = boost ? EventDataSet::GetEventBoostModel(boost->content_id) : nullptr;
+    _eventBuffObj->setActive(boostRow != nullptr);
+    if (boostRow) _eventBuffText->setText("+" + ZUtil::commaNotationPercent(boostRow->getDisplayValue(), 2));
+    bool growth = EventDataSet::IsEventView(features::GameEventType::SeasonalEvent);
+    _growthBuffObj->setActive(growth);
+    if (growth)
+        _growthBuffText->setText(
+            "+" +
+            ZUtil::commaNotationPercent(
+                EventDataSet::GetSeasonalTotalBuffValue(features::EventSeasonalBuffType::ReturnMagicite) * 100, 2));
     _cashText->setText(ZUtil::commaNotation(totalCash()));
     BuildCoolTime();
     _successReturn = false;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
+#include "features/events/contents/screens/PageEvent.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -66,7 +67,7 @@ void PageRookieKingEnter::onActivate(const ParamRef& param) {
     _bottomRText->setText(Locale::get("ROOKIEKING_CHAIN_PACKAGE", "新人连锁"));
     _bottomLText->setText(Locale::get("ROOKIEKING_BOTTOM_LEFT", "特惠充值"));
     // The seven-day missions open on the event page, the quiz board on its own screen: a button whose screen the
-    // game lacks stays hidden. TODO(event-contents): the event page that shows the seven-day missions.
+    // game lacks stays hidden.
     showIf(&_leftBtn1->gameObject(), canOpen(UI::Type::Event));
     showIf(&_leftBtn2->gameObject(), canOpen(UI::Type::Bingo));
     BuildRedDots();
@@ -222,11 +223,7 @@ void PageRookieKingEnter::OnClickRanking() {
 void PageRookieKingEnter::OnClickPeriodMission() {
     auto event = EventDataSet::GetEventByType(GameEventType::PeriodMission);
     if (!event) return Log::w("OnClickPeriodMission: no PeriodMission event available");
-    PeriodMissionLogic::Page([event] {
-        auto param = ::makeParam();
-        param->set("periodMissionEvent", event);
-        UIManager::show(UI::Type::Event, param, true);
-    });
+    PeriodMissionLogic::Page([event] { UIManager::show(UI::Type::Event, PageEvent::MakeParam(event), true); });
 }
 
 void PageRookieKingEnter::OnClickBingo() { UIManager::show(UI::Type::Bingo, nullptr, false); }

@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+
+#include "features/battle/screens/UIBattleResultBase.h"
+#include "features/contents/lobby/LevelBossFight.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
+
+namespace features {
+
+class UIBattleInfo;
+struct EventDungeonModel;
+
+/// The boss of a dungeon event floor. It has no health to lose: each full share of the floor's boss health dealt
+/// raises its level, and at the floor's clear level it dies and the floor is won.
+class EventDungeonBossUnit : public ClearLevelBossUnit {
+public:
+    void SetEventBossStat(const BBNumber& atk, const BBNumber& hp, int level) { SetClearLevelBossStat(atk, hp, level); }
+};
+
+/// Takes the floor from the floor page and sets the fight up: the dungeon's background, the ship, the dungeon
+/// party and the floor's boss.
+class CombatEventDungeonReadyState : public LevelBossReadyState {
+public:
+    CombatEventDungeonReadyState(CombatMain& root, StateType stateType, CombatType combatType)
+        : LevelBossReadyState(root, GameMode::EventDungeonReady, stateType, combatType) {}
+    void OnBegin(const foundation::FSMParam* param) override;
+    int currentFloor() const { return _currentFloor; }
+
+protected:
+    const char* BackgroundKey() const override { return _backgroundKey.c_str(); }
+    PartyType Party() const override { return PartyType::EventDungeon; }
+    GameMode FightMode() const override { return GameMode::EventDungeon; }
+    bool PlaceBoss(CombatMain& main) override;
+    void LeaveWithoutBoss() override;
+    bool MakeFightParam(foundation::FSMParam& param) override;
+
+private:
+    int _currentFloor = 0;
+    std::string _backgroundKey;
+};
+
+/// The timed fight against a floor's boss. However it ends (the boss beaten, the time out, the party fallen) it
+/// reports the level the boss reached, then shows the result.
+class CombatEventDungeonState : public LevelBossFightState {
+public:
+    static constexpr const char* USE_FASTMODE_STATE = "eventdungeon_fastmode_state";
+    static inline bool useFastMode = false;
+    EventDungeonBossUnit* bossUnit = nullptr;
+    UIBattleInfo* playerBattleInfo = nullptr;
+
+    CombatEventDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
+        : LevelBossFightState(root, GameMode::EventDungeon, stateType, combatType) {}
+    static foundation::FSMParam makeParam(int battleId, int eventId, int floor);
+    void OnBegin(const foundation::FSMParam* param) override;
+    void OnEnd() override;
+    void SetFastMode(bool isFastMode) override;
+    int battleId() const { return _battleId; }
+    int floor() const { return _floor; }
+
+protected:
+    void ShowFightScreens() override;
+    bool SavedFastMode() const override;
+    void AfterBegin() override;
+    void Report() override;
+    StageType PlayStageType() const override { return StageType::Island; }
+    std::string FightMusic() const override;
+
+private:
+    EventDungeonBossUnit* boss() const;
+    int _battleId = 0, _eventId = 0, _floor = 0;
+};
+
+/// The end of a floor's fight: on a win the event tokens in one slot and anything else in the other; the confirm
+/// leads back to the dungeon's lobby, and after a win to the floor's cutscene the player has not seen.
+class PopupBattleResultEventDungeon : public UIBattleResultBase {
+    COMPONENT(PopupBattleResultEventDungeon)
+public:
+    VIEW(engine::Button, _confirm);
+    VIEW(SlotResultRewardAnim, _cashSlot);
+    VIEW(engine::Label, _resultText);
+
+    static ParamRef makeParam(bool isWin, int floor);
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void BuildResultItem() override;
+    void OnClickConfirmBtn() override;
+    void PlayCutscene();
+    int floor() const { return _floor; }
+
+private:
+    int _floor = 0;
+    bool _leaving = false;
+};
+
+/// Enters the dungeon event's lobby, with the floor page over it; `after` runs once the lobby is loaded.
+void EnterEventDungeonLobby(std::function<void()> after = nullptr);
+
+void installEventDungeonBattle();
+
+}  // namespace features

@@ -1,0 +1,238 @@
+// The event contents with real taps: the seven-day missions button opens the event page on the running mission's
+// panel, and its back key leaves it; the dungeon event's floors are fought, swept and remembered.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Time.h"
+#include "engine/text/Label.h"
+#include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/screens/UIBattleInfo.h"
+#include "features/events/contents/battle/CombatEventDungeonStates.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
+#include "features/events/contents/screens/PageEvent.h"
+#include "features/events/contents/screens/PageEventDungeon.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/missions/period/PanelPeriodMission.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+/// Opens the event page as the veteran does: the newcomer contest's hub stands in for the main stage's
+/// period-mission button while the contest runs, and its seven-day missions button opens the page.
+bool openEventPage(Driver& driver, std::string* why) {
+    auto tap = tapPast(driver, "_RookieKingBtn");
+    if (tap.ok && driver.until("PageRookieKingEnter").ok) {
+        driver.wait(1);
+        tap = tapOnScreen(driver, "PageRookieKingEnter", "_leftBtn1");
+    } else {
+        tap = tapOnScreen(driver, "StageMain", "_thisBtn");
+    }
+    if (!tap.ok || !driver.until("Event").ok) {
+        *why = "the event page did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+}  // namespace
+
+TEST(EventContentsJourney, TheSevenDayMissionsOpenTheEventPageAcrossARestart) {
+    TempFolder dir("event-contents-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    int day = 0;
+    for (int run = 0; run < 2; ++run) {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+        ASSERT_TRUE(openEventPage(driver, &why)) << why;
+        auto* page = UIManager::get<PageEvent>(UI::Type::Event);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->_panelPeriodMission);
+        auto* panel = page->_panelPeriodMission.get();
+        ASSERT_NE(panel->gameEvent, nullptr) << "the page shows the mission the button stands for";
+        EXPECT_TRUE(panel->gameObject().activeInHierarchy());
+        EXPECT_FALSE(panel->detailRows().empty()) << "the day's missions are listed";
+        if (run == 0)
+            day = panel->currentDay();
+        else
+            EXPECT_EQ(panel->currentDay(), day);
+        ASSERT_TRUE(driver.tap("_backBtn").ok);
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::Event));
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
+
+namespace {
+
+Ref<PlayerEventDungeon> dungeon() { return EventDataSet::_playerEventDungeon; }
+
+/// From the main stage to the dungeon event's floor page through the world map's button.
+bool openDungeon(Driver& driver, std::string* why) {
+    auto map = tapPast(driver, "_worldmapBtn");
+    if (!map.ok || !driver.until("Worldmap").ok) {
+        *why = "no world map: " + map.output;
+        return false;
+    }
+    driver.wait(1);
+    auto enter = driver.tap("_eventDungeon/_btn");
+    if (!enter.ok || !driver.until("EventDungeon", 20).ok) {
+        *why = "the dungeon's floor page did not open: " + enter.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+}  // namespace
+
+// The dungeon event: from the world map to the floor page (five tickets), the first floor's fight with the boss's
+// level bar to a clear, the result, back to the floors, a sweep of two, fast mode on. After a restart the floor is
+// marked cleared, two tickets are left and the next fight runs at double speed.
+TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
+    TempFolder dir("event-dungeon-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openDungeon(driver, &why)) << why;
+        ASSERT_TRUE(dungeon());
+        EXPECT_EQ(dungeon()->dungeon_ticket, 5);
+        auto* page = UIManager::get<PageEventDungeon>(UI::Type::EventDungeon);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->currentFloor(), 1);
+        EXPECT_FALSE(page->_clearObj->activeSelf());
+
+        // The floor's bonus heroes, each with the dungeon bonus its grade gives.
+        ASSERT_TRUE(driver.tap("_bonusInfoBtn").ok);
+        ASSERT_TRUE(driver.until("PopupEventDungeonHeroBonus").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_normalText") != nullptr);
+        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        driver.wait(0.5);
+
+        // A sweep of an uncleared floor is refused without a request.
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(driver.tap("_sweepBtn").ok);
+        driver.wait(0.5);
+        EXPECT_EQ(takeRequestsOf(driver, "event/dungeon_sweep"), 0);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupMultiPayEventDungeon));
+
+        ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        driver.wait(0.5);
+        if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok) << "the boss's level bar";
+        ASSERT_TRUE(driver.until("BattleInfo").ok);
+        for (int i = 0; i < 300 && !CombatMain::isPlaying(); ++i) driver.frames(1);
+        // Fast mode on, whatever an earlier run left.
+        if (auto* hud = UIManager::get<UIBattleInfo>(UI::Type::BattleInfo)) {
+            bool wasFast = hud->useFastMode;
+            ASSERT_TRUE(driver.tap("spdModeBtn").ok);
+            if (wasFast) ASSERT_TRUE(driver.tap("spdModeBtn").ok);
+        }
+        auto* bar = driver.find("_levelText");
+        if (bar) EXPECT_NE(bar->getComponent<engine::Label>()->plainText().find("Lv."), std::string::npos);
+        ASSERT_TRUE(driver.until("BattleResultEventDungeon", 90).ok);
+        auto* result = UIManager::get<PopupBattleResultEventDungeon>(UI::Type::BattleResultEventDungeon);
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(result->_isWin) << "the veteran clears the first floor";
+        EXPECT_TRUE(dungeon()->isCanSweep(1));
+        EXPECT_EQ(dungeon()->dungeon_ticket, 4);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_confirm").ok);
+        ASSERT_TRUE(driver.until("EventDungeon", 30).ok);
+        driver.wait(2);
+        UIManager::HideAllPopup();  // the floor's first cutscene, if it plays, is not this journey's
+        driver.wait(0.5);
+
+        // Two sweeps of the cleared floor.
+        ASSERT_TRUE(driver.tap("_sweepBtn").ok);
+        ASSERT_TRUE(driver.until("PopupMultiPayEventDungeon").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_plusBtn").ok);
+        driver.wait(0.2);
+        ASSERT_TRUE(driver.tap("_sweepBtn", 1).ok || driver.tap("_sweepBtn").ok);
+        ASSERT_TRUE(driver.until("RewardList").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(dungeon()->dungeon_ticket, 2);
+        EXPECT_TRUE(CombatEventDungeonState::useFastMode);
+        CombatEventDungeonState::useFastMode = false;  // the restart reads it back from the device
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openDungeon(driver, &why)) << why;
+        EXPECT_EQ(dungeon()->dungeon_ticket, 2);
+        auto* page = UIManager::get<PageEventDungeon>(UI::Type::EventDungeon);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->_clearObj->activeSelf()) << "the first floor is marked cleared";
+        ASSERT_TRUE(driver.tap("_battleBtn").ok);
+        driver.wait(0.5);
+        if (driver.find("_yesBtn")) ASSERT_TRUE(driver.tap("_yesBtn").ok);
+        ASSERT_TRUE(driver.until("BossMain_Wasteland", 30).ok);
+        for (int i = 0; i < 300 && !CombatMain::isPlaying(); ++i) driver.frames(1);
+        driver.frames(2);
+        EXPECT_TRUE(CombatEventDungeonState::useFastMode);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, 2.0f);
+    }
+}
+
+// The event bonuses from the main stage: the boosts running now with their time left, the seasonal event's growth
+// diary (its heroes' grade and awakening bonuses) when the seasonal event is in view, the hot time, whose claim
+// the veteran has already taken, and the boost's line on the return's confirmation.
+TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage) {
+    TempFolder dir("event-bonus-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+
+    ASSERT_TRUE(tapPast(driver, "_eventBoostBtn").ok);
+    ASSERT_TRUE(driver.until("EventBoost").ok);
+    driver.wait(0.5);
+    auto* boost = UIManager::get<PopupEventBoost>(UI::Type::EventBoost);
+    ASSERT_NE(boost, nullptr);
+    EXPECT_FALSE(boost->boosts().empty()) << "the veteran's calendar runs boosts";
+    ASSERT_TRUE(tapOnScreen(driver, "EventBoost", "_closeBtn").ok);
+    driver.wait(0.5);
+
+    if (EventDataSet::IsEventView(GameEventType::SeasonalEvent)) {
+        ASSERT_TRUE(tapPast(driver, "_eventGrowthDiaryBtn").ok);
+        ASSERT_TRUE(driver.until("EventGrowthDiary").ok);
+        driver.wait(0.5);
+        EXPECT_TRUE(driver.find("_normalText") != nullptr);
+        ASSERT_TRUE(tapOnScreen(driver, "EventGrowthDiary", "_closeBtn").ok);
+        driver.wait(0.5);
+    }
+
+    ASSERT_TRUE(tapPast(driver, "_hotTimeEventButton").ok);
+    ASSERT_TRUE(driver.until("HotTime").ok);
+    driver.wait(0.5);
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(driver.tap("_claimBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(takeRequestsOf(driver, "event/hot_time_get"), 0) << "a claimed hot time asks nothing";
+    ASSERT_TRUE(tapOnScreen(driver, "HotTime", "_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HotTime));
+
+    // The return's confirmation names the running return-magicite boost.
+    ASSERT_TRUE(driver.tap("_returnBtn").ok);
+    ASSERT_TRUE(driver.until("ReturnConfirm").ok);
+    driver.wait(0.5);
+    auto* boostLine = driver.find("_eventBuffText");
+    ASSERT_NE(boostLine, nullptr) << "the boost's line shows while the boost runs";
+    EXPECT_EQ(boostLine->getComponent<engine::Label>()->plainText(), "+50%");
+    driver.back();
+    driver.wait(0.5);
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
