@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "EventTestSet.h"
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
@@ -142,40 +143,13 @@ protected:
         for (int slot = 1; slot <= 8; ++slot)
             cells += std::string(slot > 1 ? "," : "") + R"({"id":1,"slot_id":)" + std::to_string(slot) +
                      R"(,"weight":10,"reward_type":"Cash","reward_id":0,"reward_value":)" + std::to_string(slot) + "}";
-        std::string set = R"({"event":{"seasonal_score_model":{},"dungeon_score_model":{},)"
-                          R"("miniGame_const_model":{"id":1,"oven_small_count":3,"oven_max_count":10},)"
-                          R"("seasonal_model":[{"id":1,"mini_game_type":")" +
-                          std::string(game) +
-                          R"(","mini_game_content_id":1,"mini_game_mission_id":1}],)"
-                          R"("miniGame_roulette_model":[)" +
-                          cells +
-                          R"(],"miniGame_oven_reward_model":[{"id":1,"reward_type":"Cash","reward_value":500}]}})";
-        const char* others[] = {"achieve_reward",
-                                "seasonal_shop_model",
-                                "seasonal_buff_model",
-                                "seasonal_daily_ranking_reward_model",
-                                "seasonal_all_ranking_reward_model",
-                                "dungeon_model",
-                                "dungeon_shop_model",
-                                "dungeon_floor_model",
-                                "dungeon_buff_model",
-                                "miniGame_oven_model",
-                                "miniGame_starmachine_model",
-                                "miniGame_bluemarble_model",
-                                "miniGame_bluemarble_reward_model",
-                                "miniGame_mooncake_model",
-                                "boost_model",
-                                "hot_time_model",
-                                "hot_time_reward_model",
-                                "short_model",
-                                "short_shop_model",
-                                "short_floor_model",
-                                "short_miniGame_reward_normal_model",
-                                "short_miniGame_reward_special_model",
-                                "short_score_model",
-                                "short_miniGame_trading_model",
-                                "short_bingo_model"};
-        for (const char* key : others) set.insert(set.size() - 2, ",\"" + std::string(key) + "\":[]");
+        std::string seasonalRow = R"([{"id":1,"mini_game_type":")" + std::string(game) +
+                                  R"(","mini_game_content_id":1,"mini_game_mission_id":1}])";
+        std::string set = event_testing::eventSet(
+            {{"seasonal_model", seasonalRow},
+             {"miniGame_roulette_model", "[" + cells + "]"},
+             {"miniGame_oven_reward_model", R"([{"id":1,"reward_type":"Cash","reward_value":500}])"}},
+            "", R"({"id":1,"oven_small_count":3,"oven_max_count":10})");
         EventDataSet::InitModel(Json::parse(set));
         foundation::Response res;
         res.json = Json::parse(R"({"event":[{"id":801,"type":"SeasonalEvent","event_target_type":"Everyone",)"

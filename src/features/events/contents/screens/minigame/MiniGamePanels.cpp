@@ -8,6 +8,7 @@
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -41,13 +42,27 @@ void SlotMiniGame::OnActivate(bool isSeasonal, int contentId) {
 
 void SlotMiniGame::OnDeactivate() { gameObject().setActive(false); }
 
-int SlotMiniGame::GetMiniGameTicketValue() const {
-    if (_isSeasonal) {
+namespace {
+
+/// A field of the player's state in the seasonal or the dungeon event; 0 without a state.
+template <class Field>
+int stateField(bool isSeasonal, Field field) {
+    if (isSeasonal) {
         auto state = EventDataSet::_playerEventSeasonal;
-        return state ? state->mini_game_ticket : 0;
+        return state ? field(*state) : 0;
     }
     auto state = EventDataSet::_playerEventDungeon;
-    return state ? state->mini_game_ticket : 0;
+    return state ? field(*state) : 0;
+}
+
+}  // namespace
+
+int SlotMiniGame::GetMiniGameTicketValue() const {
+    return stateField(_isSeasonal, [](const auto& s) { return s.mini_game_ticket; });
+}
+
+int SlotMiniGame::GetMiniGameValue() const {
+    return stateField(_isSeasonal, [](const auto& s) { return s.mini_game_value; });
 }
 
 RT SlotMiniGame::ticketTarget() const {
@@ -93,6 +108,49 @@ void SlotMiniGame::ShowRate(MiniGameType type) const {
     param->set("mini_game_type", type);
     param->set("id", _contentId);
     ShowIfBuilt(UI::Type::EventMiniGameRate, param);
+}
+
+// ---- the automatic mode ----
+
+void SlotMiniGameAuto::OnClickAutoBtn() {
+    if (_isAuto) return StopAuto();
+    if (refuseWhilePlaying() || refuseLackOfTickets(1)) return;
+    StartAuto();
+}
+
+void SlotMiniGameAuto::StartAuto() {
+    _isAuto = true;
+    BuildButton();
+    RequestAuto();
+}
+
+void SlotMiniGameAuto::StopAuto() {
+    _isAuto = false;
+    BuildButton();
+}
+
+void SlotMiniGameAuto::ContinueAuto() {
+    if (GetMiniGameTicketValue() < 1) return StopAuto();
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    host->startRoutine(Auto(handle<SlotMiniGameAuto>()));
+}
+
+engine::Routine SlotMiniGameAuto::Auto(engine::Handle<SlotMiniGameAuto> self) {
+    co_await engine::until([self] {
+        auto* game = self.tryGet();
+        return !game || !game->_isPlaying;
+    });
+    auto* game = self.tryGet();
+    if (!game) co_return;
+    if (!game->_isAuto) {
+        game->BuildButton();
+        co_return;
+    }
+    co_await engine::seconds(kResultSeconds);
+    if (!(game = self.tryGet())) co_return;
+    UIManager::hide(UI::Type::RewardList);
+    if (game->_isAuto) game->StartAuto();
 }
 
 // ---- the mission strip ----

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -29,6 +30,8 @@ public:
 
     /// The tickets of the event this game plays for.
     int GetMiniGameTicketValue() const;
+    /// The game's own value in the player's event state: the oven's fill level, the piece's cell on the board.
+    int GetMiniGameValue() const;
     bool isSeasonal() const { return _isSeasonal; }
     int contentId() const { return _contentId; }
     int eventContentsId() const { return _eventContentsId; }
@@ -52,6 +55,31 @@ protected:
     int _eventContentsId = 0;
     int _contentId = 0;
     bool _isPlaying = false;
+};
+
+/// A game that can also play on its own, one play after another, each result shown a second before the next, until
+/// the tickets run out or the player stops it. It counts as playing for as long as the automatic mode is on.
+class SlotMiniGameAuto : public SlotMiniGame {
+public:
+    static constexpr float kResultSeconds = 1.f;
+
+    bool getIsPlaying() const override { return _isPlaying || _isAuto; }
+    VIEW_EVENT(OnClickAutoBtn);
+    void StartAuto();
+    void StopAuto();
+    virtual void BuildButton() = 0;
+    bool isAuto() const { return _isAuto; }
+
+protected:
+    /// Sends one play of the automatic mode.
+    virtual void RequestAuto() = 0;
+    /// Once a play of the automatic mode shows its result: the next play after it, or the end at the last ticket
+    /// (the play that has begun still plays out).
+    void ContinueAuto();
+    bool _isAuto = false;
+
+private:
+    static engine::Routine Auto(engine::Handle<SlotMiniGameAuto> self);
 };
 
 /// One step of a mini-game's mission ladder as the strip shows it: its row and the count it asks for.

@@ -125,14 +125,7 @@ void SlotMiniGameOven::OnActivate(bool isSeasonal, int contentId) {
     Build();
 }
 
-int SlotMiniGameOven::current() const {
-    if (_isSeasonal) {
-        auto state = EventDataSet::_playerEventSeasonal;
-        return state ? state->mini_game_value : 0;
-    }
-    auto state = EventDataSet::_playerEventDungeon;
-    return state ? state->mini_game_value : 0;
-}
+int SlotMiniGameOven::current() const { return GetMiniGameValue(); }
 
 int SlotMiniGameOven::max() const {
     auto c = EventDataSet::_miniGameConstModel;

@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/SoundManager.h"
@@ -85,32 +84,13 @@ void SlotMiniGameWheel::AfterPlay(int cellIndex) {
     MM::pub(MMKey::EventMiniGameUpdate);
 }
 
-void SlotMiniGameWheel::OnClickAutoBtn() {
-    if (_isAuto) return StopAuto();
-    if (refuseWhilePlaying() || refuseLackOfTickets(1)) return;
-    StartAuto();
-}
-
-void SlotMiniGameWheel::StartAuto() {
-    _isAuto = true;
-    BuildButton();
-    send(false, &SlotMiniGameWheel::AfterAuto);
-}
-
-void SlotMiniGameWheel::StopAuto() {
-    _isAuto = false;
-    BuildButton();
-}
+void SlotMiniGameWheel::RequestAuto() { send(false, &SlotMiniGameWheel::AfterAuto); }
 
 void SlotMiniGameWheel::AfterAuto(int cellIndex) {
     _rewardId = cellIndex;
     WheelDirection();
     MM::pub(MMKey::EventMiniGameUpdate);
-    // The spin that has begun still ends and shows its rewards.
-    if (GetMiniGameTicketValue() < 1) return StopAuto();
-    engine::Component* host = startup::UIMain::instance;
-    if (!host) host = this;
-    host->startRoutine(Auto(handle<SlotMiniGameWheel>()));
+    ContinueAuto();
 }
 
 void SlotMiniGameWheel::WheelDirection() {
@@ -133,24 +113,6 @@ void SlotMiniGameWheel::WheelDirectionFinish() {
 }
 
 void SlotMiniGameWheel::OnClickRateBtn() { ShowRate(gameType()); }
-
-engine::Routine SlotMiniGameWheel::Auto(engine::Handle<SlotMiniGameWheel> self) {
-    co_await engine::until([self] {
-        auto* wheel = self.tryGet();
-        return !wheel || !wheel->_isPlaying;
-    });
-    auto* wheel = self.tryGet();
-    if (!wheel) co_return;
-    if (!wheel->_isAuto) {
-        wheel->BuildButton();
-        co_return;
-    }
-    co_await engine::seconds(kResultSeconds);
-    wheel = self.tryGet();
-    if (!wheel) co_return;
-    UIManager::hide(UI::Type::RewardList);
-    if (wheel->_isAuto) wheel->StartAuto();
-}
 
 // ---- the two wheels ----
 

@@ -24,12 +24,11 @@ namespace features {
 /// A prize wheel of eight cells. x1 and x10 show their rewards at once; the automatic mode plays one x1 after
 /// another, spinning the wheel onto each drawn cell and showing the rewards a second before the next, until the
 /// tickets run out or the player stops it. The two wheels differ in their rows, their request and their looks.
-class SlotMiniGameWheel : public SlotMiniGame {
+class SlotMiniGameWheel : public SlotMiniGameAuto {
 public:
     static constexpr float kTurnSeconds = 0.15f;
     static constexpr int kFastTurns = 2;
     static constexpr float kLandSeconds = 1.f;
-    static constexpr float kResultSeconds = 1.f;
 
     VIEW(engine::GameObject, _wheelTransform);
     VIEW(UIButtonUtil, _onceBtn);
@@ -43,21 +42,16 @@ public:
     SlotMiniGameWheel();
     void OnCreate() override;
     void OnActivate(bool isSeasonal, int contentId) override;
-    bool getIsPlaying() const override { return _isPlaying || _isAuto; }
 
     void BuildSlot();
-    void BuildButton();
+    void BuildButton() override;
     void OnClickOnceBtn();
     void OnClickMultiBtn();
-    VIEW_EVENT(OnClickAutoBtn);
     void OnClickRateBtn();
-    void StartAuto();
-    void StopAuto();
     void AfterAuto(int cellIndex);
     void WheelDirection();
     void WheelDirectionFinish();
 
-    bool isAuto() const { return _isAuto; }
     int rewardId() const { return _rewardId; }
     const engine::Dict<int, AngleData>& angleDataDic() const { return _angleDataDic; }
 
@@ -76,13 +70,13 @@ protected:
     /// The wheel's own after-handler of x1 and x10.
     virtual void AfterResult(int cellIndex) = 0;
 
+    void RequestAuto() override;
+
     int _rewardId = 0;
     std::shared_ptr<engine::Tween> _wheelSequence;
-    bool _isAuto = false;
     engine::Dict<int, AngleData> _angleDataDic;
 
 private:
-    static engine::Routine Auto(engine::Handle<SlotMiniGameWheel> self);
     void send(bool useMulti, void (SlotMiniGameWheel::*after)(int));
 };
 

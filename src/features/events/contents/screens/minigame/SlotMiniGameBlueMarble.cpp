@@ -10,7 +10,6 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIObjEnum.h"
 
 namespace features {
 
@@ -29,12 +28,6 @@ int randomFace() {
 }  // namespace
 
 // ---- a cell ----
-
-void SlotMiniGameBlueMarbleSpace::OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount) {
-    gameObject().setActive(true);
-    showSprite(*_iconImage, foundation::ResultItemUtil::getResultItemSprite(target, id).name);
-    _amountText->setText(foundation::ResultItemUtil::getAmountStr(target, amount, false));
-}
 
 void SlotMiniGameBlueMarbleSpace::BuildType(int look) {
     _look = look;
@@ -75,20 +68,11 @@ void SlotMiniGameBlueMarble::OnCreate() {
     sparks.raycastTarget = false;
 }
 
-int SlotMiniGameBlueMarble::storedPosition() const {
-    if (_isSeasonal) {
-        auto state = EventDataSet::_playerEventSeasonal;
-        return state ? state->mini_game_value : 0;
-    }
-    auto state = EventDataSet::_playerEventDungeon;
-    return state ? state->mini_game_value : 0;
-}
-
 void SlotMiniGameBlueMarble::OnActivate(bool isSeasonal, int contentId) {
     SlotMiniGame::OnActivate(isSeasonal, contentId);
     showTicketIcon(*_onceImg, MiniGameType::BlueMarble);
     _currentEyes = randomFace();
-    _currentPos = storedPosition();
+    _currentPos = GetMiniGameValue();
     _diceTweenManager->DORewind();
     _diceTweenManager->DOPause();
     _diceTweenManager->gameObject().setLocalEulerAngles({0, 0, 0});
@@ -200,49 +184,15 @@ engine::Routine SlotMiniGameBlueMarble::MovePiece(engine::Handle<SlotMiniGameBlu
     if (!(board = self.tryGet())) co_return;
     ShowRewardList();
     board->_isPlaying = false;
-    board->_currentPos = board->storedPosition();
+    board->_currentPos = board->GetMiniGameValue();
     MM::pub(MMKey::EventMiniGameUpdate);
 }
 
-void SlotMiniGameBlueMarble::OnClickAutoBtn() {
-    if (_isAuto) return StopAuto();
-    if (refuseWhilePlaying() || refuseLackOfTickets(1)) return;
-    StartAuto();
-}
-
-void SlotMiniGameBlueMarble::StartAuto() {
-    _isAuto = true;
-    BuildButton();
-    send(&SlotMiniGameBlueMarble::AfterAuto);
-}
-
-void SlotMiniGameBlueMarble::StopAuto() {
-    _isAuto = false;
-    BuildButton();
-}
+void SlotMiniGameBlueMarble::RequestAuto() { send(&SlotMiniGameBlueMarble::AfterAuto); }
 
 void SlotMiniGameBlueMarble::AfterAuto(int face) {
     PlayDice(face);
-    // The throw that has begun still plays out.
-    if (GetMiniGameTicketValue() < 1) return StopAuto();
-    rootHost().startRoutine(Auto(handle<SlotMiniGameBlueMarble>()));
-}
-
-engine::Routine SlotMiniGameBlueMarble::Auto(engine::Handle<SlotMiniGameBlueMarble> self) {
-    co_await engine::until([self] {
-        auto* board = self.tryGet();
-        return !board || !board->_isPlaying;
-    });
-    auto* board = self.tryGet();
-    if (!board) co_return;
-    if (!board->_isAuto) {
-        board->BuildButton();
-        co_return;
-    }
-    co_await engine::seconds(1.f);
-    if (!(board = self.tryGet())) co_return;
-    UIManager::hide(UI::Type::RewardList);
-    if (board->_isAuto) board->StartAuto();
+    ContinueAuto();
 }
 
 void SlotMiniGameBlueMarble::OnClickRewardBtn() {

@@ -6,22 +6,20 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
 #include "features/events/contents/screens/minigame/MiniGamePanels.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
 
-/// One cell of the board: its reward and whether the piece passes or stands on it.
-class SlotMiniGameBlueMarbleSpace : public engine::Component {
+/// One cell of the board: a reward cell that also shows whether the piece passes or stands on it.
+class SlotMiniGameBlueMarbleSpace : public SlotMiniGameRouletteReward {
     COMPONENT(SlotMiniGameBlueMarbleSpace)
 public:
     enum Look { Plain = 0, Passing = 1, Standing = 2 };
     VIEW(UITypeSetting, _uiTypeSetting);
-    VIEW(engine::Image, _iconImage);
-    VIEW(engine::Label, _amountText);
 
-    void OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount);
     void BuildType(int look);
     int look() const { return _look; }
 
@@ -32,7 +30,7 @@ private:
 /// The board: a ring of reward cells and one piece. The server throws the die and moves the piece; the board
 /// tumbles the die onto the thrown face and walks the piece there cell by cell, then shows the rewards. The
 /// automatic mode throws again until the tickets run out or the player stops it.
-class SlotMiniGameBlueMarble : public SlotMiniGame {
+class SlotMiniGameBlueMarble : public SlotMiniGameAuto {
     COMPONENT(SlotMiniGameBlueMarble)
 public:
     static constexpr float DICE_ANIMATION_TIME = 0.05f;
@@ -53,16 +51,12 @@ public:
 
     void OnCreate() override;
     void OnActivate(bool isSeasonal, int contentId) override;
-    bool getIsPlaying() const override { return _isPlaying || _isAuto; }
 
     void BuildSlot();
-    void BuildButton();
+    void BuildButton() override;
     void OnClickOnceBtn();
-    void OnClickAutoBtn();
     void OnClickRewardBtn();
     void PlayDice(int face);
-    void StartAuto();
-    void StopAuto();
     void AfterAuto(int face);
     /// The cell index of a cell number counted on from the first cell, wrapping past the last.
     int GetPiecePosition(int cell) const;
@@ -70,23 +64,22 @@ public:
     /// Eight tumbling faces, none the same as the one before it (the first not the face shown).
     static std::vector<int> TumblingFaces(int shownFace);
 
-    bool isAuto() const { return _isAuto; }
     int currentEyes() const { return _currentEyes; }
     int currentPos() const { return _currentPos; }
 
+protected:
+    void RequestAuto() override;
+
 private:
-    int storedPosition() const;
     void ShowFace(int face);
     void send(void (SlotMiniGameBlueMarble::*after)(int));
     engine::Component& rootHost();
     static engine::Routine ChangeDiceEyes(engine::Handle<SlotMiniGameBlueMarble> self, std::vector<int> faces,
                                           int face);
     static engine::Routine MovePiece(engine::Handle<SlotMiniGameBlueMarble> self, int steps);
-    static engine::Routine Auto(engine::Handle<SlotMiniGameBlueMarble> self);
 
     int _currentEyes = 0;
     int _currentPos = 0;
-    bool _isAuto = false;
 };
 
 }  // namespace features
