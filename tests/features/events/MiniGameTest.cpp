@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "EventTestSet.h"
+#include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
@@ -119,6 +121,7 @@ protected:
         installMissions();
         installEvents();
         installEventContents();
+        app::installRewardReceivers();
         engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
         MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"event_minigame_model":[
             {"id":1,"slot_id":1,"objective_value":3,"reward_type":"Cash","reward_id":0,"reward_amount":"30"},
@@ -160,6 +163,11 @@ protected:
         EventDataSet::EventLoaded(res);
         EventDataSet::SetPlayerSeasonal(Json::parse(state(tickets, value)));
     }
+    /// A reply whose ticket line carries the player's new state, as the servers answer a play.
+    static std::string played(int spent, int tickets, int value, int count, const std::string& more = "") {
+        return R"({"result":[{"type":"Consume","target":"SeasonalEventMiniGameTicket","reward_id":1,"amount":)" +
+               std::to_string(spent) + R"(,"bean":)" + state(tickets, value, count) + "}]" + more + "}";
+    }
     static std::string state(int tickets, int value, int count = 0) {
         return R"({"contents_id":1,"mini_game_ticket":)" + std::to_string(tickets) + R"(,"mini_game_value":)" +
                std::to_string(value) + R"(,"mini_game_mission_count":)" + std::to_string(count) +
@@ -192,7 +200,7 @@ TEST_F(MiniGameScreensTest, AnAutomaticSpinLandsTheDrawnCellUnderThePointerAndHo
     EXPECT_EQ(tab->_slotMiniGameMission->_descText->text(), "spin 3");
 
     // The last ticket: one automatic spin, onto the fourth cell.
-    replies["event/roulette"] = {200, R"({"roulette_slot_id":4,"player_event_seasonal":)" + state(0, 0, 1) + "}"};
+    replies["event/roulette"] = {200, played(1, 0, 0, 1, R"(,"roulette_slot_id":4)")};
     wheel->OnClickAutoBtn();
     settle();
     EXPECT_EQ(count("event/roulette"), 1);
@@ -210,12 +218,14 @@ TEST_F(MiniGameScreensTest, AnAutomaticSpinLandsTheDrawnCellUnderThePointerAndHo
     EXPECT_GE(angle, 205.f + 360.f - 0.5f);
     EXPECT_LE(angle, 245.f + 360.f + 0.5f);
     // The drawn cell stands highest on the wheel, under the pointer.
-    auto& cells = wheel->_rewardSlotList;
-    auto height = [](SlotMiniGameRouletteReward& cell) {
-        return cell.gameObject().getComponent<engine::RectTransform>()->worldRect().center().y;
+    constexpr float kRadians = 3.14159265f / 180.f;
+    auto height = [&](SlotMiniGameRouletteReward& cell) {
+        auto at = cell.gameObject().getComponent<engine::RectTransform>()->anchoredPosition();
+        return std::sin(angle * kRadians) * at.x + std::cos(angle * kRadians) * at.y;
     };
+    auto& cells = wheel->_rewardSlotList;
     for (size_t i = 0; i < cells.size(); ++i)
-        if (i != 3) EXPECT_GT(height(cells[3]), height(cells[static_cast<long long>(i)])) << i;
+        if (i != 3) EXPECT_GT(height(cells[3]), height(cells[static_cast<long long>(i)]) + 1.f) << i;
     EXPECT_EQ(wheel->_autoText->text(), "auto");
 
     wheel->OnClickOnceBtn();
@@ -236,6 +246,7 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     oven->OnClickCookBtn();
     EXPECT_EQ(count("event/oven_complete"), 0) << "a cook below full is refused here";
 
+    expectErrors();
     replies["event/oven_stack"] = {406, R"({"message":"oven_full"})"};
     oven->OnClickMultiBtn();
     settle();
@@ -243,7 +254,7 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     EXPECT_FALSE(oven->getIsPlaying()) << "a refused stack must not hold the popup";
     EXPECT_TRUE(tab->CanOnBack());
 
-    replies["event/oven_stack"] = {200, R"({"player_event_seasonal":)" + state(0, 10, 6) + "}"};
+    replies["event/oven_stack"] = {200, played(5, 0, 10, 6)};
     oven->OnClickMultiBtn();
     settle();
     EXPECT_EQ(count("event/oven_stack"), 2);

@@ -170,6 +170,7 @@ void SlotMiniGameOven::BuildSlot() {
     bool full = isMax();
     _slotBtn->gameObject().setActive(!full);
     _slotResultRewardBtn->gameObject().setActive(full);
+    if (_fullObj) _fullObj->setActive(full);
 }
 
 void SlotMiniGameOven::BuildButton() {

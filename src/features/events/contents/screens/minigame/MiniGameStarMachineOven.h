@@ -52,6 +52,8 @@ public:
     VIEW(engine::GameObject, _largeParticleSystem);
     VIEW(engine::GameObject, _glowParticleSystem);
     VIEW(SlotResultRewardBtn, _slotResultRewardBtn);
+    /// The full-oven prize with its title.
+    VIEW_OPTIONAL(engine::GameObject, _fullObj);
     VIEW(UIButtonUtil, _slotBtn);
     VIEW(engine::Label, _descText);
     VIEW(engine::Slider, _slider);

@@ -41,15 +41,15 @@ void SlotMiniGameBlueMarble::OnCreate() {
     _onceBtn->onClick().add(*this, [this] { OnClickOnceBtn(); });
     _autoBtn->onClick.add(*this, [this] { OnClickAutoBtn(); });
     // The die's tumble: two quick turns with a hop, played again at every throw.
-    auto& die = _diceTweenManager->gameObject();
-    auto target = die.handle();
-    auto tumble = engine::tween::value(die, 0.f, 1.f, DICE_ANIMATION_TIME * kTumblingFaces, [target](float t) {
-        auto* o = target.tryGet();
-        if (!o) return;
-        o->setLocalEulerAngles({0, 0, 720.f * t});
-        float hop = 1.f + 0.25f * std::sin(3.14159265f * t);
-        o->setLocalScale({hop, hop, 1});
-    });
+    auto target = _dice->handle();
+    auto tumble = engine::tween::value(_diceTweenManager->gameObject(), 0.f, 1.f, DICE_ANIMATION_TIME * kTumblingFaces,
+                                       [target](float t) {
+                                           auto* o = target.tryGet();
+                                           if (!o) return;
+                                           o->setLocalEulerAngles({0, 0, 720.f * t});
+                                           float hop = 1.f + 0.25f * std::sin(3.14159265f * t);
+                                           o->setLocalScale({hop, hop, 1});
+                                       });
     tumble->easing = engine::Ease::OutSine;
     tumble->pause();
     auto& sparks = _diceParticleSystem->getOrAddComponent<engine::ParticleSystem>();
@@ -75,8 +75,8 @@ void SlotMiniGameBlueMarble::OnActivate(bool isSeasonal, int contentId) {
     _currentPos = GetMiniGameValue();
     _diceTweenManager->DORewind();
     _diceTweenManager->DOPause();
-    _diceTweenManager->gameObject().setLocalEulerAngles({0, 0, 0});
-    _diceTweenManager->gameObject().setLocalScale({1, 1, 1});
+    _dice->setLocalEulerAngles({0, 0, 0});
+    _dice->setLocalScale({1, 1, 1});
     BuildSlot();
     BuildButton();
     ShowFace(_currentEyes);

@@ -42,6 +42,8 @@ public:
     VIEW_LIST(SlotMiniGameBlueMarbleSpace, _spaceList);
     VIEW(UITypeSetting, _diceTypeSetting);
     VIEW(DoTweenAnimationManager, _diceTweenManager);
+    /// The die itself, which the tumbling tween turns.
+    VIEW(engine::GameObject, _dice);
     VIEW(engine::GameObject, _diceParticleSystem);
     VIEW(UIButtonUtil, _onceBtn);
     VIEW(engine::Image, _onceImg);
