@@ -113,6 +113,26 @@ Game gameOf(Call& call, const char* type) {
     return g;
 }
 
+/// The step of a mini-game's ladder after `claimed` claims, and the plays it asks for in all: the one-time steps in
+/// slot order, then the last slot again and again, each time asking its own count more.
+struct LadderStep {
+    const json::object* row = nullptr;
+    int64_t target = 0;
+};
+LadderStep miniGameStep(Call& call, int64_t ladder, int64_t claimed) {
+    std::vector<const json::object*> rows;
+    for (auto& v : call.table("mission").at("mission_model_set").at("event_minigame_model").as_array())
+        if (intAt(v.as_object(), "id") == ladder) rows.push_back(&v.as_object());
+    std::sort(rows.begin(), rows.end(),
+              [](const json::object* a, const json::object* b) { return intAt(*a, "slot_id") < intAt(*b, "slot_id"); });
+    auto n = static_cast<int64_t>(rows.size());
+    if (n == 0) return {};
+    if (claimed + 1 < n)
+        return {rows[static_cast<size_t>(claimed)], intAt(*rows[static_cast<size_t>(claimed)], "objective_value")};
+    int64_t before = n > 1 ? intAt(*rows[static_cast<size_t>(n - 2)], "objective_value") : 0;
+    return {rows.back(), before + intAt(*rows.back(), "objective_value") * (claimed - n + 2)};
+}
+
 void played(Call& call, Game& g, int64_t plays) {
     (*g.state)["mini_game_mission_count"] = intAt(*g.state, "mini_game_mission_count") + plays;
     call.count(g.stateKey == std::string(kSeasonal) ? "SSEventMinigameCount" : "DGEventMinigameCount", plays);
@@ -392,11 +412,14 @@ void installEventPlay(Server& server) {
     auto miniGameMission = [](const char* key) {
         return [key](Call& call) {
             auto& state = requireState(call, key);
-            // One step every ten plays.
-            int64_t steps = intAt(state, "mini_game_mission_count") / 10;
-            if (intAt(state, "mini_game_reward_count") >= steps) call.refuse(406, "not_achieved");
+            auto* row = contentRow(call, key);
+            if (!row) call.refuse(406, "event_end");
+            auto step = miniGameStep(call, intAt(*row, "mini_game_mission_id"), intAt(state, "mini_game_reward_count"));
+            if (!step.row) call.refuse(500, "no_rows");
+            if (intAt(state, "mini_game_mission_count") < step.target) call.refuse(406, "not_achieved");
             state["mini_game_reward_count"] = intAt(state, "mini_game_reward_count") + 1;
-            call.grant("GachaTicket", 0, Amount(1));
+            call.grant(textAt(*step.row, "reward_type"), static_cast<int>(intAt(*step.row, "reward_id")),
+                       Amount::parse(textAt(*step.row, "reward_amount")).value_or(Amount(0)));
             call.reply[key] = state;
         };
     };

@@ -141,14 +141,23 @@ json::object missionTable() {
                                       {"reward_value", 1}});
     }
     set["event_model"] = std::move(events);
+    // The mini-game ladders: the seasonal events' (1) and the dungeon events' (2). The last step of each repeats.
     json::array minigame;
-    for (int slot = 1; slot <= 3; ++slot)
-        minigame.push_back(json::object{{"id", 1},
-                                        {"slot_id", slot},
-                                        {"objective_value", 100 * slot},
-                                        {"reward_type", "Cash"},
+    struct Step {
+        int id, slot, objective;
+        const char* reward;
+        int amount;
+    };
+    constexpr Step kLadder[] = {{1, 1, 3, "Cash", 30},        {1, 2, 10, "GachaTicket", 1}, {1, 3, 20, "Cash", 80},
+                                {1, 4, 15, "Magicite", 5000}, {2, 1, 3, "Cash", 30},        {2, 2, 8, "GachaTicket", 1},
+                                {2, 3, 10, "Magicite", 5000}};
+    for (const auto& step : kLadder)
+        minigame.push_back(json::object{{"id", step.id},
+                                        {"slot_id", step.slot},
+                                        {"objective_value", step.objective},
+                                        {"reward_type", step.reward},
                                         {"reward_id", 0},
-                                        {"reward_amount", std::to_string(20 * slot)}});
+                                        {"reward_amount", std::to_string(step.amount)}});
     set["event_minigame_model"] = std::move(minigame);
     json::array bingo;
     constexpr const char* kBingo[] = {"Attendance",      "GachaCount",          "StageClearCount",

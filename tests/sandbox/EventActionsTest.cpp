@@ -1,5 +1,6 @@
 // The event calendar of the stand-in servers and a few of its actions: every kind runs, the checksum turns with the
-// day, a dungeon floor costs a ticket and clears, and shop refusals change nothing.
+// day, a dungeon floor costs a ticket and clears, shop refusals change nothing, and a mini-game's ladder pays a
+// step once its plays are reached.
 #include <set>
 
 #include "SandboxFixture.h"
@@ -96,6 +97,33 @@ TEST_F(SandboxTest, ShopRefusalsChangeNothing) {
         EXPECT_EQ(r.status, c.status) << c.shop;
     }
     EXPECT_EQ(token(), before - 40) << "only the one purchase was paid";
+}
+
+TEST_F(SandboxTest, AMiniGameLadderStepIsPaidOnceItsPlaysAreReached) {
+    open();
+    signIn();
+    ASSERT_EQ(post("/game/event/check_event_start").status, 200);
+    auto page = post("/game/event/seasonal_event_page");
+    ASSERT_EQ(page.status, 200);
+    int64_t content = intAt(page.at("player_event_seasonal"), "contents_id");
+    // The running seasonal event's game, played once.
+    auto playOnce = [&] {
+        std::string id = std::to_string(content);
+        if (content == 1) return post("/game/event/roulette", {{"is_seasonal", "True"}, {"id", id}}).status;
+        if (content == 2) return post("/game/event/oven_stack", {{"is_seasonal", "True"}, {"id", id}}).status;
+        return post("/game/event/starmachine", {{"is_seasonal", "True"}, {"id", id}}).status;
+    };
+    auto claim = [&] { return post("/game/event/seasonal_miniGame_mission_clear"); };
+    EXPECT_EQ(claim().status, 406) << "nothing played yet";
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(playOnce(), 200) << i;
+    auto paid = claim();
+    ASSERT_EQ(paid.status, 200);
+    EXPECT_EQ(intAt(paid.at("player_event_seasonal"), "mini_game_reward_count"), 1);
+    bool cash = false;
+    for (auto& v : paid.response().at("result").as_array())
+        cash = cash || (textAt(v.as_object(), "target") == "Cash" && intAt(v.as_object(), "amount") == 30);
+    EXPECT_TRUE(cash) << "the first step's own reward";
+    EXPECT_EQ(claim().status, 406) << "the second step asks for ten plays";
 }
 
 }  // namespace

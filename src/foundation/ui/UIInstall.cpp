@@ -13,6 +13,7 @@
 #include "foundation/ui/SlotStat.h"
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/TouchEffectMain.h"
+#include "foundation/ui/TweenAnimationManager.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIDirection.h"
 #include "foundation/ui/UIManager.h"
@@ -54,6 +55,7 @@ void install() {
     ComponentRegistry::add<PointerListener>();
     ComponentRegistry::add<DoTweenAnimationManager>();
     ComponentRegistry::add<DOTweenSwitchBtn>();
+    ComponentRegistry::add<TweenAnimationManager>();
     ComponentRegistry::add<UIDirectionManager>();
     ComponentRegistry::add<UISliderDirection>();
     ComponentRegistry::add<UIRollingEffect>();

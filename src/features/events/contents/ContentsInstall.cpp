@@ -9,6 +9,10 @@
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/PopupDungeonEvent.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
+#include "features/events/contents/screens/minigame/MiniGamePanels.h"
+#include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
+#include "features/events/contents/screens/minigame/MiniGameWheels.h"
+#include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/screens/SlotEventBanner.h"
 #include "foundation/ui/UIManager.h"
@@ -20,6 +24,16 @@ void installEventContents() {
     engine::ComponentRegistry::add<UIStageMainEventBanner>();
     engine::ComponentRegistry::add<SlotEventBanner>();
     engine::ComponentRegistry::add<SlotMiniGameRouletteReward>();
+    engine::ComponentRegistry::add<SlotMiniGameMooncakeReward>();
+    engine::ComponentRegistry::add<SlotMiniGameRoulette>();
+    engine::ComponentRegistry::add<SlotMiniGameMooncake>();
+    engine::ComponentRegistry::add<SlotMiniGameStarMachine>();
+    engine::ComponentRegistry::add<SlotMiniGameOven>();
+    engine::ComponentRegistry::add<SlotMiniGameBlueMarbleSpace>();
+    engine::ComponentRegistry::add<SlotMiniGameBlueMarble>();
+    engine::ComponentRegistry::add<SlotMiniGameMission>();
+    engine::ComponentRegistry::add<PanelSeasonalEventMiniGame>();
+    engine::ComponentRegistry::add<PanelDungeonEventMiniGame>();
     engine::ComponentRegistry::add<ObjWorldmapEventDungeon>();
     engine::ComponentRegistry::add<PageEventDungeon>();
     engine::ComponentRegistry::add<SlotEventDungeonBattleStage>();

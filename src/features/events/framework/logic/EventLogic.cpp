@@ -340,15 +340,16 @@ void EventLogic::roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti
                         {{"is_seasonal", isSeasonal}, {"id", id}, {"use_multi", useMulti}});
 }
 
-void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb) {
+void EventLogic::ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed) {
     _ovenCb = std::move(cb);
-    ServerOverlay::send("event/oven_stack", &EventLogic::AfterOven,
-                        {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
+    ServerOverlay::sendThenOnFailure("event/oven_stack", &EventLogic::AfterOven, [failed] { run(failed); },
+                                     {{"is_seasonal", isSeasonal}, {"id", id}, {"is_max", isMax}});
 }
 
-void EventLogic::ovenComplete(bool isSeasonal, int id, Action cb) {
+void EventLogic::ovenComplete(bool isSeasonal, int id, Action cb, Action failed) {
     _ovenCb = std::move(cb);
-    ServerOverlay::send("event/oven_complete", &EventLogic::AfterOven, {{"is_seasonal", isSeasonal}, {"id", id}});
+    ServerOverlay::sendThenOnFailure("event/oven_complete", &EventLogic::AfterOven, [failed] { run(failed); },
+                                     {{"is_seasonal", isSeasonal}, {"id", id}});
 }
 
 void EventLogic::starMachine(bool isSeasonal, int id, bool useMulti, Action cb) {

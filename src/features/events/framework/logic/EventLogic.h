@@ -74,8 +74,8 @@ public:
     // ---- mini-games ----
     /// The callback gets the cell's index from 0.
     static void roulette(bool isSeasonal, int id, IntCallback cb, bool useMulti);
-    static void ovenStack(bool isSeasonal, int id, bool isMax, Action cb);
-    static void ovenComplete(bool isSeasonal, int id, Action cb);
+    static void ovenStack(bool isSeasonal, int id, bool isMax, Action cb, Action failed = nullptr);
+    static void ovenComplete(bool isSeasonal, int id, Action cb, Action failed = nullptr);
     static void starMachine(bool isSeasonal, int id, bool useMulti, Action cb);
     /// The callback gets the die's face from 0.
     static void blueMarble(bool isSeasonal, int id, IntCallback cb);

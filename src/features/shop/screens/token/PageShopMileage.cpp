@@ -111,12 +111,6 @@ void PageShopMileage::Refresh() {
     for (auto* slot : _slotList) slot->Refresh();
 }
 
-AngleData PopupMileageRoulette::AngleOf(int slotIndex) {
-    int i = std::clamp(slotIndex, 0, 7);
-    float centre = 360.f - 45.f * static_cast<float>(i);
-    return {centre - 20.f, centre + 20.f};
-}
-
 int PopupMileageRoulette::_rouletteCount() const {
     auto state = ShopDataSet::GetPlayerShopMileageRoulette();
     return state ? state->count : 0;
@@ -221,23 +215,16 @@ void PopupMileageRoulette::AfterMileageRoulette(const std::vector<ResultItemRef>
     foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);
     // A fast full turn four times over, then the landing on the server's slot.
     _spinsLeft = 4;
-    auto spin = engine::tween::value(*_wheelTransform, 0.f, 360.f, 0.5f,
-                                     [this](float v) { _wheelTransform->setLocalEulerAngles({0, 0, v}); });
-    spin->easing = engine::Ease::Linear;
-    spin->loops = 4;
+    auto spin = PrizeWheel::MakeSpin(*_wheelTransform, 4, 0.5f);
     spin->onComplete.add(*this, [this] { Land(); });
+    spin->play();
     MM::pub(MMKey::ShopTokenRefresh);
     MM::pub(MMKey::ShopInAppRefresh);
 }
 
 void PopupMileageRoulette::Land() {
-    auto range = AngleOf(_rewardId);
-    float t = engine::Random::stream("mileage_roulette").value();
-    float target = range.minValue + (range.maxValue - range.minValue) * t + 360.f;
-    float from = _wheelTransform->localEulerAngles().z;
-    auto landing = engine::tween::value(*_wheelTransform, from, target, 2.f,
-                                        [this](float v) { _wheelTransform->setLocalEulerAngles({0, 0, v}); });
-    landing->easing = engine::Ease::OutSine;
+    float share = engine::Random::stream("mileage_roulette").value();
+    auto landing = PrizeWheel::Land(*_wheelTransform, PrizeWheel::LandingAngle(_rewardId, share), 2.f);
     landing->onComplete.add(*this, [this] { Landed(); });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/ScrollView.h"
+#include "features/events/contents/screens/PrizeWheel.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
 #include "features/shop/screens/token/PageShopToken.h"
 #include "foundation/ui/UIBase.h"
@@ -59,11 +60,6 @@ private:
     std::vector<SlotShopTokenGroupVer3*> _slotList;
 };
 
-/// Where the wheel may stop for a slot: a range of its final rotation in degrees.
-struct AngleData {
-    float minValue = 0, maxValue = 0;
-};
-
 /// The mileage roulette: one spin or ten for mileage points, a limited number a period. The server draws; the wheel
 /// turns to the slot it names, then the rewards show.
 class PopupMileageRoulette : public UIBase {
@@ -91,7 +87,7 @@ public:
     bool isDirection() const { return _isDirection; }
     int rewardId() const { return _rewardId; }
     /// The range of the wheel's final rotation for a slot index; the last slot's for an index out of range.
-    static AngleData AngleOf(int slotIndex);
+    static AngleData AngleOf(int slotIndex) { return PrizeWheel::AngleOf(slotIndex); }
 
 private:
     void Land();

@@ -1,0 +1,53 @@
+#pragma once
+// A whole event table set for the event tests: every table empty unless given, the three single rows present.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace event_testing {
+
+inline const char* const kTables[] = {"achieve_reward",
+                                      "seasonal_model",
+                                      "seasonal_shop_model",
+                                      "seasonal_buff_model",
+                                      "seasonal_daily_ranking_reward_model",
+                                      "seasonal_all_ranking_reward_model",
+                                      "dungeon_model",
+                                      "dungeon_shop_model",
+                                      "dungeon_floor_model",
+                                      "dungeon_buff_model",
+                                      "miniGame_roulette_model",
+                                      "miniGame_oven_model",
+                                      "miniGame_oven_reward_model",
+                                      "miniGame_starmachine_model",
+                                      "miniGame_bluemarble_model",
+                                      "miniGame_bluemarble_reward_model",
+                                      "miniGame_mooncake_model",
+                                      "boost_model",
+                                      "hot_time_model",
+                                      "hot_time_reward_model",
+                                      "short_model",
+                                      "short_shop_model",
+                                      "short_floor_model",
+                                      "short_miniGame_reward_normal_model",
+                                      "short_miniGame_reward_special_model",
+                                      "short_score_model",
+                                      "short_miniGame_trading_model",
+                                      "short_bingo_model"};
+
+/// The set with the given tables (key and rows), `skip` left out, and the given constants row.
+inline std::string eventSet(std::initializer_list<std::pair<const char*, std::string>> tables, const char* skip = "",
+                            const char* constants = R"({"id":1})") {
+    std::string out = R"({"event":{"seasonal_score_model":{},"dungeon_score_model":{},"miniGame_const_model":)" +
+                      std::string(constants);
+    for (const char* key : kTables) {
+        if (std::string(key) == skip) continue;
+        std::string rows = "[]";
+        for (auto& [k, v] : tables)
+            if (std::string(k) == key) rows = v;
+        out += ",\"" + std::string(key) + "\":" + rows;
+    }
+    return out + "}}";
+}
+
+}  // namespace event_testing
