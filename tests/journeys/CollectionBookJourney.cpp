@@ -2,7 +2,7 @@
 // from its card, the hero's collection page with its awakened look and its arrows, an equipment collection levelled
 // while another one below its count only says so, the list of the pieces a collection counts, and all of it kept
 // over a restart; the recruitment page's portraits open the same hero page, and a new account claims its first
-// hero's grade.
+// hero's grade once a refused claim has changed nothing.
 #include <gtest/gtest.h>
 
 #include "features/gear/data/EquipmentDataSet.h"
@@ -324,6 +324,14 @@ TEST(CollectionBookJourney, ANewAccountClaimsItsFirstHerosGrade) {
     int heroId = slot->heroId();
     int before = collectionGrade(heroId);
     int64_t cashBefore = cash();
+    // A refused claim is told and changes nothing; the next tap claims.
+    driver.fail("collection/collection_hero", 500);
+    ASSERT_TRUE(driver.tap("_rewardBtn", card).ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    EXPECT_EQ(collectionGrade(heroId), before);
+    EXPECT_EQ(cash(), cashBefore);
+    EXPECT_EQ(slot->state(), SlotCollectionHeroCard::CanClaim) << "the card stays as it was";
     ASSERT_TRUE(driver.tap("_rewardBtn", card).ok);
     ASSERT_TRUE(waitUntil(driver, [&] { return collectionGrade(heroId) == before + 1; }, 5));
     EXPECT_GT(cash(), cashBefore);
