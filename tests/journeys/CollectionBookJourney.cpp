@@ -1,7 +1,8 @@
 // The collection book as the veteran meets it: the quick menu's entry with its dot, a hero's grade reward claimed
 // from its card, the hero's collection page with its awakened look and its arrows, an equipment collection levelled
 // while another one below its count only says so, the list of the pieces a collection counts, and all of it kept
-// over a restart; the recruitment page's portraits open the same hero page.
+// over a restart; the recruitment page's portraits open the same hero page, and a new account claims its first
+// hero's grade once a refused claim has changed nothing.
 #include <gtest/gtest.h>
 
 #include "features/gear/data/EquipmentDataSet.h"
@@ -293,5 +294,46 @@ TEST(CollectionBookJourney, ARecruitmentPortraitOpensTheHeroPageOverItsBanner) {
     }
     ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_closeBtn").ok);
     EXPECT_TRUE(driver.until("Gacha").ok);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+TEST(CollectionBookJourney, ANewAccountClaimsItsFirstHerosGrade) {
+    DriverOptions fresh;
+    Driver driver(fresh);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(1);
+    passTutorial(driver, 0, 0.5);
+    ASSERT_TRUE(tapPast(driver, "_menuBtn").ok);
+    ASSERT_TRUE(driver.until("QuickMenu").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "QuickMenu", "_collectionBtn").ok);
+    ASSERT_TRUE(driver.until("Collection").ok);
+    driver.wait(0.8);
+    passTutorial(driver, 0, 0.5);
+    // Its heroes' first grades are waiting, wherever their element lies.
+    int card = -1;
+    for (const char* element : {"_fireToggle", "_waterToggle", "_earthToggle", "_windToggle"}) {
+        ASSERT_TRUE(tapOnScreen(driver, "Collection", element).ok);
+        driver.wait(0.5);
+        card = claimableCard(driver);
+        if (card >= 0) break;
+    }
+    ASSERT_GE(card, 0) << "a new account's hero shows its first grade to claim";
+    auto* slot = driver.find("_rewardBtn", card)->getComponentInParent<SlotCollectionHeroCard>();
+    int heroId = slot->heroId();
+    int before = collectionGrade(heroId);
+    int64_t cashBefore = cash();
+    // A refused claim is told and changes nothing; the next tap claims.
+    driver.fail("collection/collection_hero", 500);
+    ASSERT_TRUE(driver.tap("_rewardBtn", card).ok);
+    driver.wait(1);
+    EXPECT_TRUE(closeErrorPopup(driver)) << "the refusal is told";
+    EXPECT_EQ(collectionGrade(heroId), before);
+    EXPECT_EQ(cash(), cashBefore);
+    EXPECT_EQ(slot->state(), SlotCollectionHeroCard::CanClaim) << "the card stays as it was";
+    ASSERT_TRUE(driver.tap("_rewardBtn", card).ok);
+    ASSERT_TRUE(waitUntil(driver, [&] { return collectionGrade(heroId) == before + 1; }, 5));
+    EXPECT_GT(cash(), cashBefore);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
