@@ -142,13 +142,15 @@ json::object missionTable() {
     }
     set["event_model"] = std::move(events);
     json::array minigame;
-    for (int slot = 1; slot <= 3; ++slot)
-        minigame.push_back(json::object{{"id", 1},
-                                        {"slot_id", slot},
-                                        {"objective_value", 100 * slot},
-                                        {"reward_type", "Cash"},
-                                        {"reward_id", 0},
-                                        {"reward_amount", std::to_string(20 * slot)}});
+    // Group 1 is the seasonal event's ladder, group 2 the dungeon event's; the last step of each repeats.
+    for (int group = 1; group <= 2; ++group)
+        for (int slot = 1; slot <= 3; ++slot)
+            minigame.push_back(json::object{{"id", group},
+                                            {"slot_id", slot},
+                                            {"objective_value", (group == 1 ? 100 : 50) * slot},
+                                            {"reward_type", group == 1 ? "Cash" : "GachaTicket"},
+                                            {"reward_id", 0},
+                                            {"reward_amount", std::to_string(group == 1 ? 20 * slot : slot)}});
     set["event_minigame_model"] = std::move(minigame);
     json::array bingo;
     constexpr const char* kBingo[] = {"Attendance",      "GachaCount",          "StageClearCount",

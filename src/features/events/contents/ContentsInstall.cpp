@@ -3,8 +3,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
+#include "features/events/contents/screens/EventMissionPanels.h"
+#include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
+#include "features/events/contents/screens/PopupSeasonalEvent.h"
+#include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/screens/SlotEventBanner.h"
@@ -28,6 +32,22 @@ void installEventContents() {
     engine::ComponentRegistry::add<PopupEventBoost>();
     engine::ComponentRegistry::add<PopupEventGrowthDiary>();
     engine::ComponentRegistry::add<PopupHotTime>();
+    engine::ComponentRegistry::add<SlotEventMiniGameReward>();
+    engine::ComponentRegistry::add<PopupEventMiniGameReward>();
+    engine::ComponentRegistry::add<PopupToastInfoBlueMarbleReward>();
+    engine::ComponentRegistry::add<PopupToastInfoMiniGame>();
+    engine::ComponentRegistry::add<SlotEventRanking>();
+    engine::ComponentRegistry::add<PopupSeasonalEventRanking>();
+    engine::ComponentRegistry::add<PopupToastInfoEventRankingInfo>();
+    engine::ComponentRegistry::add<PopupSeasonalEventReward>();
+    engine::ComponentRegistry::add<SlotEventAchieveRewardPoint>();
+    engine::ComponentRegistry::add<SlotEventAchieveReward>();
+    engine::ComponentRegistry::add<SlotEventMission>();
+    engine::ComponentRegistry::add<PanelSeasonalEventMission>();
+    engine::ComponentRegistry::add<PanelDungeonEventMission>();
+    engine::ComponentRegistry::add<SlotShortEventMission>();
+    engine::ComponentRegistry::add<PanelShortEventMission>();
+    engine::ComponentRegistry::add<PopupSeasonalEvent>();
     installEventDungeonBattle();
 
     using Type = UI::Type;
@@ -36,6 +56,15 @@ void installEventContents() {
     samples.set(Type::EventGrowthDiary, [] {
         return PopupEventGrowthDiary::MakeParam(EventDataSet::IsEventView(GameEventType::SeasonalEvent));
     });
+    samples.set(Type::EventMiniGameReward, [] {
+        auto row = EventDataSet::getNowSeasonalModel();
+        return PopupEventMiniGameReward::MakeParam(static_cast<int>(row ? row->miniGameType : MiniGameType::Roulette),
+                                                   row ? row->mini_game_mission_id : 1);
+    });
+    samples.set(Type::PopupToastInfoMiniGame, [] { return PopupToastInfoMiniGame::MakeParam(MiniGameType::Oven, 2); });
+    samples.set(Type::PopupToastInfoBlueMarbleReward, [] { return PopupToastInfoBlueMarbleReward::MakeParam(4); });
+    samples.set(Type::EventRankingToastInfo, [] { return PopupToastInfoEventRankingInfo::MakeParam(true); });
+    samples.set(Type::PopupSesonalEventRankingRewardInfo, [] { return PopupSeasonalEventReward::MakeParam(true); });
     samples.set(Type::PopupMultiPayEventDungeon, [] { return PopupMultiPayEventDungeon::MakeParam(1); });
     samples.set(Type::PopupEventDungeonHeroBonus, [] {
         auto state = EventDataSet::_playerEventDungeon;
