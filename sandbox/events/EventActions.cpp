@@ -116,31 +116,6 @@ void installEvents(Server& server) {
     server.sample([](json::object& account, SampleContext& sample) {
         account["player_event_seasonal_shop"] = json::array{};
         account["player_event_dungeon_shop"] = json::array{};
-        // The veteran has played the running seasonal event and yesterday's daily ranking has paid them.
-        auto seasonal = runningEvent(sample.now, "SeasonalEvent");
-        if (sample.veteran() && seasonal.running()) {
-            auto state = freshState("player_event_seasonal", seasonal);
-            state["score"] = 120;
-            state["daily_score"] = 40;
-            state["available_receive_reward"] = true;
-            account["player_event_seasonal"] = std::move(state);
-            constexpr int64_t kRank = 5;
-            objectAt(account, "_sandbox")["seasonal_reward_rank"] = kRank;
-            for (auto& v : eventTables().at("seasonal_daily_ranking_reward_model").as_array()) {
-                const auto& row = v.as_object();
-                if (intAt(row, "seasonal_event_id") != seasonal.contentId || intAt(row, "max_rank") > kRank ||
-                    intAt(row, "min_rank") < kRank)
-                    continue;
-                for (const char* k : {"1", "2", "3"})
-                    putMail(account, sample.now,
-                            {.title = "Event daily ranking",
-                             .content = "Your reward for yesterday's event ranking.",
-                             .target = textAt(row, std::string("reward_target_") + k),
-                             .rewardId = intAt(row, std::string("reward_id_") + k),
-                             .amount = Amount(intAt(row, std::string("reward_amount_") + k)),
-                             .expireAt = sample.now + 7 * 86400});
-            }
-        }
         // The hot time is already taken, so that no popup waits for a screen still to come.
         auto hotTime = runningEvent(sample.now, "HotTime");
         account["player_event_hot_time"] = json::object{{"player_id", 0},
@@ -163,6 +138,32 @@ void installEvents(Server& server) {
         for (const char* key : {"player_event_seasonal", "player_event_dungeon"}) {
             auto event = runningEvent(sample.now, kindOf(key));
             if (event.running()) account[key] = freshState(key, event);
+        }
+        // The veteran has played the running seasonal event and yesterday's daily ranking has paid them.
+        auto seasonal = runningEvent(sample.now, "SeasonalEvent");
+        if (sample.veteran() && seasonal.running()) {
+            auto state = freshState("player_event_seasonal", seasonal);
+            state["score"] = 120;
+            state["daily_score"] = 40;
+            state["available_receive_reward"] = true;
+            account["player_event_seasonal"] = std::move(state);
+            constexpr int64_t kRank = 5;
+            objectAt(account, "_sandbox")["seasonal_reward_rank"] = kRank;
+            auto tables = eventTables();
+            for (auto& v : tables.at("event").as_object().at("seasonal_daily_ranking_reward_model").as_array()) {
+                const auto& row = v.as_object();
+                if (intAt(row, "seasonal_event_id") != seasonal.contentId || intAt(row, "max_rank") > kRank ||
+                    intAt(row, "min_rank") < kRank)
+                    continue;
+                for (const char* k : {"1", "2", "3"})
+                    putMail(account, sample.now,
+                            {.title = "Event daily ranking",
+                             .content = "Your reward for yesterday's event ranking.",
+                             .target = textAt(row, std::string("reward_target_") + k),
+                             .rewardId = intAt(row, std::string("reward_id_") + k),
+                             .amount = Amount(intAt(row, std::string("reward_amount_") + k)),
+                             .expireAt = sample.now + 7 * 86400});
+            }
         }
     });
 }

@@ -48,7 +48,7 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         ASSERT_TRUE(openSeasonal(driver, &why)) << why;
         auto* popup = UIManager::get<PopupSeasonalEvent>(UI::Type::SesonalEvent);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->currentType(), PopupSeasonalEvent::PanelType::Mission);
+        EXPECT_EQ(popup->currentTab(), PopupSeasonalEvent::PanelType::Mission);
         EXPECT_GT(driver.sent("game/mission/event_page").count, 0) << "the mission tab asks for its page";
         int before = seasonalScore();
 

@@ -27,11 +27,13 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "support/EventTableSet.h"
 #include "support/GameServerFixture.h"
 
 using namespace features;
 using engine::Json;
 using foundation::TimeControl;
+using testing_support::eventSet;
 
 namespace {
 
@@ -145,11 +147,11 @@ TEST_F(EventRankingScreensTest, TheMiniGameLadderNamesOnlyItsLastStepAsRepeating
 }
 
 TEST_F(EventRankingScreensTest, ThePrizeToastListsOvensAndStarMachinesOnly) {
-    EventDataSet::InitModel(Json::parse(R"({"event":{
-        "miniGame_oven_model":[{"id":2,"slot_id":1,"weight":1,"reward_type":"Cash","reward_id":0,"reward_value":5},
-                               {"id":2,"slot_id":2,"weight":1,"reward_type":"Cash","reward_id":0,"reward_value":9}],
-        "miniGame_starmachine_model":[{"id":3,"slot_id":1,"weight":1,"reward_type":"Cash","reward_id":0,"reward_value":1}],
-        "miniGame_roulette_model":[{"id":2,"slot_id":1,"weight":1,"reward_type":"Cash","reward_id":0,"reward_value":1}]}})"));
+    EventDataSet::InitModel(Json::parse(eventSet(
+        {{"miniGame_oven_model", R"([{"id":2,"slot_id":1,"weight":1,"reward_type":"Cash","reward_value":5},
+                                     {"id":2,"slot_id":2,"weight":1,"reward_type":"Cash","reward_value":9}])"},
+         {"miniGame_starmachine_model", R"([{"id":3,"slot_id":1,"weight":1,"reward_type":"Cash","reward_value":1}])"},
+         {"miniGame_roulette_model", R"([{"id":2,"slot_id":1,"weight":1,"reward_type":"Cash","reward_value":1}])"}})));
     auto* toast = open<PopupToastInfoMiniGame>("Common/Popup-ToastInfoMiniGame");
     ASSERT_TRUE(toast);
     struct Case {
@@ -195,18 +197,19 @@ TEST_F(EventRankingScreensTest, RankingRowsTakeThePodiumLooksAndHideWithoutAScor
 TEST_F(EventRankingScreensTest, AGrantedDailyRankShowsOnceAndTheTabsRebuildFromStoredRows) {
     expectErrors();  // the captain figures load from the package, which this test does not open
     calendar(kNow - 100, kNow + 86400);
-    EventDataSet::InitModel(Json::parse(R"({"event":{"seasonal_daily_ranking_reward_model":[
+    EventDataSet::InitModel(Json::parse(eventSet({{"seasonal_daily_ranking_reward_model", R"([
         {"seasonal_event_id":1,"id":11,"max_rank":1,"min_rank":3,"reward_target_1":"Cash","reward_amount_1":5},
-        {"seasonal_event_id":1,"id":12,"max_rank":4,"min_rank":10,"reward_target_1":"Cash","reward_amount_1":3}]}})"));
+        {"seasonal_event_id":1,"id":12,"max_rank":4,"min_rank":10,"reward_target_1":"Cash","reward_amount_1":3}])"}})));
     RankingDataSet::setRankingEventSeasonalDailyList(Json::parse(R"([{"player_id":2,"rank":1,"score":50},
                                                                      {"player_id":3,"rank":2,"score":40}])"));
     RankingDataSet::setRankingEventSeasonalList(Json::parse(R"([{"player_id":2,"rank":1,"score":900}])"));
     RankingDataSet::setMyRankingEventSeasonalDaily(Json::parse(R"({"player_id":7,"rank":0,"score":12})"));
     auto* popup = open<PopupSeasonalEventRanking>("Event/Popup-SeasonalEventRanking");
     ASSERT_TRUE(popup);
+    // A rank the table holds opens the reward list (the journey sees it); one it lacks still resets the rank.
     struct Case {
         int rank, after;
-    } cases[] = {{5, -1}, {40, -1}, {0, 0}};
+    } cases[] = {{40, -1}, {0, 0}};
     for (auto& c : cases) {
         EventDataSet::setRewardSeasonalRank(c.rank);
         popup->onActivate(nullptr);
@@ -231,13 +234,13 @@ TEST_F(EventRankingScreensTest, AGrantedDailyRankShowsOnceAndTheTabsRebuildFromS
 
 TEST_F(EventRankingScreensTest, TheRewardTableOpensOnTheAskedTabWithItsRows) {
     calendar(kNow - 100, kNow + 86400);
-    EventDataSet::InitModel(Json::parse(R"({"event":{
-        "seasonal_daily_ranking_reward_model":[{"seasonal_event_id":1,"id":11,"max_rank":1,"min_rank":1,
+    EventDataSet::InitModel(Json::parse(
+        eventSet({{"seasonal_daily_ranking_reward_model", R"([{"seasonal_event_id":1,"id":11,"max_rank":1,"min_rank":1,
             "reward_target_1":"Cash","reward_amount_1":5,"reward_target_2":"Cash","reward_amount_2":2,
-            "reward_target_3":"Cash","reward_amount_3":0}],
-        "seasonal_all_ranking_reward_model":[{"seasonal_event_id":1,"id":11,"max_rank":1,"min_rank":1,
+            "reward_target_3":"Cash","reward_amount_3":0}])"},
+                  {"seasonal_all_ranking_reward_model", R"([{"seasonal_event_id":1,"id":11,"max_rank":1,"min_rank":1,
             "skin_reward":"","tag_reward":"","dia_reward":300},{"seasonal_event_id":1,"id":12,"max_rank":2,
-            "min_rank":5,"skin_reward":"","tag_reward":"","dia_reward":0}]}})"));
+            "min_rank":5,"skin_reward":"","tag_reward":"","dia_reward":0}])"}})));
     AbyssDungeonDataSet::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
         "ranking_daily_reward":[{"id":1,"min_rank":4,"max_rank":10,"reward_target1":"Cash","reward_amount1":100,
             "reward_target2":"Cash","reward_amount2":0,"reward_target3":"Mana","reward_amount3":5}],
@@ -283,6 +286,8 @@ TEST_F(EventRankingScreensTest, TheRewardTableOpensOnTheAskedTabWithItsRows) {
 }
 
 TEST_F(EventRankingScreensTest, MissionsSortByStateAndRepeatTargetsGrowWithClaims) {
+    calendar(kNow - 100, kNow + 86400);
+    EventDataSet::InitModel(Json::parse(eventSet({{"seasonal_model", R"([{"id":1,"mission_id":1}])"}})));
     MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"event_model":[
         {"id":1,"mission_id":101,"mission_type":"Daily","objective":"Attendance","objective_value":1},
         {"id":1,"mission_id":102,"mission_type":"Repeat","objective":"GachaCount","objective_value":10},
@@ -319,8 +324,9 @@ TEST_F(EventRankingScreensTest, TheAchievementBarListsAllButTheLastPointWhichSta
     for (int s = 1; s <= 5; ++s)
         rows += (s > 1 ? "," : "") + std::string(R"({"id":1,"slot_id":)") + std::to_string(s) + R"(,"achieve_count":)" +
                 std::to_string(10 * s) + R"(,"reward_type":"Cash","reward_value":1})";
-    EventDataSet::InitModel(Json::parse(R"({"event":{"achieve_reward":[)" + rows +
-                                        R"(],"seasonal_model":[{"id":1,"achieve_reward_id":1,"mission_id":1}]}})"));
+    rows = "[" + rows + "]";
+    EventDataSet::InitModel(Json::parse(eventSet(
+        {{"achieve_reward", rows.c_str()}, {"seasonal_model", R"([{"id":1,"achieve_reward_id":1,"mission_id":1}])"}})));
     EventDataSet::SetPlayerSeasonal(
         Json::parse(R"({"contents_id":1,"mission_achieve_count":35,"achieve_reward_count":1})"));
     auto* bar = engine::Layouts::open<SlotEventAchieveReward>("Event/Slot-EventAchieveReward", ui.get());
@@ -347,7 +353,8 @@ TEST_F(EventRankingScreensTest, ThePopupKeepsAPlayingMiniGameAndRefusesMissionsA
   <row name="_tokenUIObjEnum" class="UIObjEnum"><label name="_enumValueText"/></row>
   <button name="_infoBtn" plain="i"/><button name="_passBtn" plain="p"/><button name="_rankingBtn" plain="r"/>
   <button name="_closeBtn" plain="x"/><box name="_passReddot"/><box name="_rankingReddot"/>
-  <tabs name="_toggleDic"><tab key="Mission" plain="m"/><tab key="MiniGame" plain="g"/><tab key="ShopToken" plain="t"/></tabs>
+  <tabs name="_toggleDic"><tab key="Mission" plain="m"/><tab key="MiniGame" plain="g"/><tab key="ShopPackage" plain="s"/>
+    <tab key="ShopToken" plain="t"/></tabs>
   <box name="_panelDic">
     <box key="Mission" class="HeldPanel" active="0"/><box key="MiniGame" class="HeldPanel" active="0"/>
     <box key="ShopToken" class="HeldPanel" active="0"/>
@@ -367,15 +374,15 @@ TEST_F(EventRankingScreensTest, ThePopupKeepsAPlayingMiniGameAndRefusesMissionsA
     popup->onActivate(nullptr);
     popup->AfterActivate();
     settle();
-    EXPECT_EQ(popup->currentType(), P::Mission);
+    EXPECT_EQ(popup->currentTab(), P::Mission);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "mission/event_page"), 1) << "the mission tab asks first";
 
     popup->_toggleDic[P::MiniGame].setOn(true);
-    EXPECT_EQ(popup->currentType(), P::MiniGame);
+    EXPECT_EQ(popup->currentTab(), P::MiniGame);
     EXPECT_EQ(game->activations, 1);
     game->playing = true;
     popup->_toggleDic[P::ShopToken].setOn(true);
-    EXPECT_EQ(popup->currentType(), P::MiniGame) << "a playing mini-game keeps its tab";
+    EXPECT_EQ(popup->currentTab(), P::MiniGame) << "a playing mini-game keeps its tab";
     EXPECT_TRUE(popup->_toggleDic[P::MiniGame].isOn());
     EXPECT_EQ(shop->activations, 0);
     size_t before = sent.size();
@@ -388,13 +395,13 @@ TEST_F(EventRankingScreensTest, ThePopupKeepsAPlayingMiniGameAndRefusesMissionsA
     clock->setWallMillis((kNow + 2 * 86400 - 100) * 1000);
     popup->onActivate(nullptr);
     popup->AfterActivate();
-    EXPECT_EQ(popup->currentType(), P::ShopToken);
+    EXPECT_EQ(popup->currentTab(), P::ShopToken);
     EXPECT_EQ(popup->_remainTimeText->text(), "EVENT.ALERT_END_2");
     popup->_toggleDic[P::Mission].setOn(true);
-    EXPECT_EQ(popup->currentType(), P::ShopToken);
+    EXPECT_EQ(popup->currentTab(), P::ShopToken);
     EXPECT_TRUE(popup->_toggleDic[P::ShopToken].isOn()) << "the tab goes back";
     popup->_toggleDic[P::MiniGame].setOn(true);
-    EXPECT_EQ(popup->currentType(), P::MiniGame) << "the other tabs still open";
+    EXPECT_EQ(popup->currentTab(), P::MiniGame) << "the other tabs still open";
     popup->onDeactivate();
 }
 

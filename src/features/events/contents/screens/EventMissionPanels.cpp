@@ -190,7 +190,7 @@ void SlotEventMission::Build() {
     _titleText->setText(_isSeasonal ? MissionDataSet::GetSeasonalEventMissionName(_missionId)
                                     : MissionDataSet::GetDungeonEventMissionName(_missionId));
     auto state = eventMissionState(_isSeasonal, _missionId);
-    _state = stateOrReady(state.get());
+    _state = stateOrReady(state.tryGet());
     _rewardBtn->BuildInfo(row->reward_type, row->reward_id, BBNumber(static_cast<double>(row->reward_value)));
     auto counter = MissionDataSet::GetMissionCount(row->objective);
     if (_missionType == MissionType::Daily) {
@@ -222,7 +222,7 @@ std::vector<engine::Ref<MissionEventModel>> PanelEventMissionBase::SortedMission
     auto rows = MissionDataSet::GetEventModelList(missionSetId);
     std::vector<engine::Ref<MissionEventModel>> out(rows.begin(), rows.end());
     auto rank = [isSeasonal](const engine::Ref<MissionEventModel>& row) {
-        return static_cast<int>(stateOrReady(row ? eventMissionState(isSeasonal, row->mission_id).get() : nullptr));
+        return static_cast<int>(stateOrReady(row ? eventMissionState(isSeasonal, row->mission_id).tryGet() : nullptr));
     };
     stableSort(out, [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
     return out;

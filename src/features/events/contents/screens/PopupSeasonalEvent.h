@@ -49,7 +49,7 @@ public:
     void BuildRemainTimer();
     void OnTickRemainTimer();
 
-    PanelType currentType() const { return _currentType; }
+    PanelType currentTab() const { return _currentType; }
     /// The current seasonal event, none when no seasonal event is in the calendar.
     static engine::Ref<GameEvent> seasonalEvent();
     /// The seasonal event's end has passed while it is still in view.

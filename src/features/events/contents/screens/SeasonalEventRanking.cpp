@@ -194,9 +194,9 @@ void PopupToastInfoEventRankingInfo::onCreate() {
 void PopupToastInfoEventRankingInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _isSeasonal = param ? param->getOr<bool>("isSeasonal", true) : true;
-    const EventScoreModel* scores = _isSeasonal
-                                        ? static_cast<const EventScoreModel*>(EventDataSet::_seasonalScoreModel.get())
-                                        : EventDataSet::_dungeonScoreModel.get();
+    const EventScoreModel* scores =
+        _isSeasonal ? static_cast<const EventScoreModel*>(EventDataSet::_seasonalScoreModel.tryGet())
+                    : EventDataSet::_dungeonScoreModel.tryGet();
     auto value = [&](int i) { return ZUtil::commaNotation(scores ? scores->GetValue(i) : 0); };
     auto row = EventDataSet::getNowSeasonalModel();
     std::string token = ResultItemUtil::GetName(ResultItemTarget::SeasonalEventToken, row ? row->id : 0);
