@@ -77,6 +77,7 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         EXPECT_EQ(ranking->state(), PopupSeasonalEventRanking::EventRankingState::Daily);
         EXPECT_GT(ranking->rowCount(), 0);
         EXPECT_TRUE(ranking->_mySlotRanking->isRanked()) << "the day's claim gave the player a score";
+        shot(driver, "seasonal-ranking");
         ASSERT_TRUE(driver.tap("_allToggle").ok);
         driver.wait(0.5);
         EXPECT_EQ(ranking->state(), PopupSeasonalEventRanking::EventRankingState::All);
@@ -84,6 +85,7 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         ASSERT_TRUE(driver.tap("_InfoBtn").ok);
         ASSERT_TRUE(driver.until("EventRankingToastInfo").ok);
         driver.wait(0.5);
+        shot(driver, "seasonal-ranking-info");
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
 
@@ -95,6 +97,7 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         ASSERT_NE(table, nullptr);
         EXPECT_FALSE(table->isDaily());
         EXPECT_GT(table->rowCount(), 0);
+        shot(driver, "seasonal-reward-total");
         ASSERT_TRUE(tapOnScreen(driver, "PopupSesonalEventRankingRewardInfo", "_dailyToggle").ok);
         driver.wait(0.5);
         EXPECT_TRUE(table->isDaily());
