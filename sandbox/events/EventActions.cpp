@@ -1,7 +1,6 @@
 // The event calendar's actions: the list itself, the day's roll-over and start check, and the player's state in
 // each running event, which starts afresh when the event of its kind changes.
 #include "events/EventRules.h"
-#include "mail/Mailbox.h"
 #include "server/Server.h"
 
 namespace sandbox {
@@ -139,7 +138,7 @@ void installEvents(Server& server) {
             auto event = runningEvent(sample.now, kindOf(key));
             if (event.running()) account[key] = freshState(key, event);
         }
-        // The veteran has played the running seasonal event and yesterday's daily ranking has paid them.
+        // The veteran has played the running seasonal event and yesterday's daily ranking is settled.
         auto seasonal = runningEvent(sample.now, "SeasonalEvent");
         if (sample.veteran() && seasonal.running()) {
             auto state = freshState("player_event_seasonal", seasonal);
@@ -149,21 +148,6 @@ void installEvents(Server& server) {
             account["player_event_seasonal"] = std::move(state);
             constexpr int64_t kRank = 5;
             objectAt(account, "_sandbox")["seasonal_reward_rank"] = kRank;
-            auto tables = eventTables();
-            for (auto& v : tables.at("event").as_object().at("seasonal_daily_ranking_reward_model").as_array()) {
-                const auto& row = v.as_object();
-                if (intAt(row, "seasonal_event_id") != seasonal.contentId || intAt(row, "max_rank") > kRank ||
-                    intAt(row, "min_rank") < kRank)
-                    continue;
-                for (const char* k : {"1", "2", "3"})
-                    putMail(account, sample.now,
-                            {.title = "Event daily ranking",
-                             .content = "Your reward for yesterday's event ranking.",
-                             .target = textAt(row, std::string("reward_target_") + k),
-                             .rewardId = intAt(row, std::string("reward_id_") + k),
-                             .amount = Amount(intAt(row, std::string("reward_amount_") + k)),
-                             .expireAt = sample.now + 7 * 86400});
-            }
         }
     });
 }

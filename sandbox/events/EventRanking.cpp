@@ -1,6 +1,6 @@
 // The seasonal ranking: the player's score grows with the event's tokens, mini-game plays and mission claims; the
-// player stands among generated rivals by that score; a day with a score pays its daily band by mail at the next
-// day, and the next ranking look tells the rank once.
+// player stands among generated rivals by that score; a day with a score is settled at the next day, and the next
+// ranking look pays its daily band by mail and tells the rank once.
 #include "events/EventRules.h"
 #include "mail/Mailbox.h"
 #include "server/Server.h"
@@ -59,32 +59,33 @@ json::object ownRow(Call& call, int64_t score) {
                         {"score_change_at", call.now()}};
 }
 
-/// Pays yesterday's daily band by mail and keeps the rank for the next look.
+/// Mails the daily band that holds a rank.
+void mailDailyBand(Call& call, int64_t contentId, int64_t rank) {
+    for (auto* row : eventRows(call, "seasonal_daily_ranking_reward_model", {{"seasonal_event_id", contentId}})) {
+        int64_t best = intAt(*row, "max_rank"), worst = intAt(*row, "min_rank");
+        if (rank < best || (worst >= 0 && rank > worst)) continue;
+        for (int k = 1; k <= 3; ++k) {
+            auto n = std::to_string(k);
+            if (intAt(*row, "reward_amount_" + n) <= 0) continue;
+            sendMail(call, {.title = "Event daily ranking",
+                            .content = "Your reward for yesterday's event ranking.",
+                            .target = textAt(*row, "reward_target_" + n),
+                            .rewardId = intAt(*row, "reward_id_" + n),
+                            .amount = Amount(intAt(*row, "reward_amount_" + n)),
+                            .expireAt = call.now() + 7 * 86400});
+        }
+        return;
+    }
+}
+
+/// Settles yesterday's daily ranking: the rank is kept for the next look, which pays it.
 void settleDay(Call& call) {
     auto* state = eventState(call, kSeasonal);
     if (!state) return;
     int64_t daily = intAt(*state, "daily_score");
     (*state)["daily_score"] = 0;
     if (daily <= 0) return;
-    int64_t rank = rankOf(daily);
-    for (auto* row : eventRows(call, "seasonal_daily_ranking_reward_model",
-                               {{"seasonal_event_id", intAt(*state, "contents_id")}})) {
-        int64_t best = intAt(*row, "max_rank"), worst = intAt(*row, "min_rank");
-        if (rank < best || (worst >= 0 && rank > worst)) continue;
-        for (int k = 1; k <= 3; ++k) {
-            auto n = std::to_string(k);
-            if (intAt(*row, "reward_amount_" + n) <= 0) continue;
-            putMail(call.account(), call.now(),
-                    {.title = "Event daily ranking",
-                     .content = "Your reward for yesterday's event ranking.",
-                     .target = textAt(*row, "reward_target_" + n),
-                     .rewardId = intAt(*row, "reward_id_" + n),
-                     .amount = Amount(intAt(*row, "reward_amount_" + n)),
-                     .expireAt = call.now() + 7 * 86400});
-        }
-        break;
-    }
-    call.notes()["seasonal_reward_rank"] = rank;
+    call.notes()["seasonal_reward_rank"] = rankOf(daily);
     (*state)["available_receive_reward"] = true;
 }
 
@@ -101,9 +102,9 @@ void ranking(Call& call) {
         granted = intAt(call.notes(), "seasonal_reward_rank");
         (*state)["available_receive_reward"] = false;
         call.notes()["seasonal_reward_rank"] = 0;
+        if (granted > 0) mailDailyBand(call, intAt(*state, "contents_id"), granted);
     }
     call.reply["reward_rank"] = granted;
-    call.reply["mail_is_exist"] = granted > 0;
     call.reply[kSeasonal] = *state;
 }
 

@@ -104,7 +104,10 @@ void PopupSeasonalEvent::AfterActivate() {
 
 void PopupSeasonalEvent::Build() {
     auto state = EventDataSet::_playerEventSeasonal;
-    _titleText->setText(Locale::get(fmt::format("EVENT.SEASONAL_TITLE_{}", state ? state->contents_id : 0)));
+    // Before the page's reply (the screen opened for a look) the running event names itself.
+    auto event = seasonalEvent();
+    int contentId = state ? state->contents_id : (event ? event->content_id : 0);
+    _titleText->setText(contentId > 0 ? Locale::get(fmt::format("EVENT.SEASONAL_TITLE_{}", contentId)) : std::string());
     BuildPassReddot();
     BuildRankingReddot();
     BuildTicketEnum();
