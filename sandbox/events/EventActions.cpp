@@ -89,6 +89,7 @@ json::object* eventState(Call& call, std::string_view key) {
 }
 
 void installEventPlay(Server& server);
+void installEventRanking(Server& server);
 
 void installEvents(Server& server) {
     server.table("event", [] { return eventTables(); });
@@ -109,6 +110,7 @@ void installEvents(Server& server) {
     // A new day's first action already sees the day's events.
     server.onNewDay([](Call& call) { renewAll(call, nullptr); });
     installEventPlay(server);
+    installEventRanking(server);
 
     server.sample([](json::object& account, SampleContext& sample) {
         account["player_event_seasonal_shop"] = json::array{};
@@ -135,6 +137,17 @@ void installEvents(Server& server) {
         for (const char* key : {"player_event_seasonal", "player_event_dungeon"}) {
             auto event = runningEvent(sample.now, kindOf(key));
             if (event.running()) account[key] = freshState(key, event);
+        }
+        // The veteran has played the running seasonal event and yesterday's daily ranking is settled.
+        auto seasonal = runningEvent(sample.now, "SeasonalEvent");
+        if (sample.veteran() && seasonal.running()) {
+            auto state = freshState("player_event_seasonal", seasonal);
+            state["score"] = 120;
+            state["daily_score"] = 40;
+            state["available_receive_reward"] = true;
+            account["player_event_seasonal"] = std::move(state);
+            constexpr int64_t kRank = 5;
+            objectAt(account, "_sandbox")["seasonal_reward_rank"] = kRank;
         }
     });
 }

@@ -135,6 +135,7 @@ LadderStep miniGameStep(Call& call, int64_t ladder, int64_t claimed) {
 
 void played(Call& call, Game& g, int64_t plays) {
     (*g.state)["mini_game_mission_count"] = intAt(*g.state, "mini_game_mission_count") + plays;
+    if (g.stateKey == std::string(kSeasonal)) addSeasonalScore(call, "minigame_score", plays);
     call.count(g.stateKey == std::string(kSeasonal) ? "SSEventMinigameCount" : "DGEventMinigameCount", plays);
 }
 
@@ -277,7 +278,13 @@ void clearAll(Call& call, const char* stateKey, const char* missionsKey) {
 
 void installEventPlay(Server& server) {
     auto& wallet = server.wallet();
-    wallet.define("SeasonalEventToken", stateField(kSeasonal, "token"));
+    // Tokens gained in the seasonal event count for its ranking.
+    auto seasonalToken = stateField(kSeasonal, "token");
+    seasonalToken.change = [plain = seasonalToken.change](Call& call, int id, Amount delta) {
+        plain(call, id, delta);
+        if (delta.whole() > 0) addSeasonalScore(call, "token_score", delta.whole());
+    };
+    wallet.define("SeasonalEventToken", seasonalToken);
     wallet.define("SeasonalEventMiniGameTicket", stateField(kSeasonal, "mini_game_ticket"));
     wallet.define("DungeonEventTokenA", stateField(kDungeon, "token1"));
     wallet.define("DungeonEventTokenB", stateField(kDungeon, "token2"));
@@ -609,40 +616,6 @@ void installEventPlay(Server& server) {
     });
     server.on("event/short_buy", [](Call& call) {
         buy(call, "short_shop_model", "short_event_id", kShort, "player_event_short_shop", nullptr);
-    });
-
-    // ---- the seasonal ranking: the player among generated rivals ----
-    server.on("event/ranking_event_seasonal", [](Call& call) {
-        auto& state = requireState(call, kSeasonal);
-        auto table = [&](const char* scoreKey) {
-            json::array rows;
-            int64_t mine = intAt(state, scoreKey);
-            for (int rank = 1; rank <= 20; ++rank)
-                rows.push_back(json::object{{"player_id", 50000 + rank},
-                                            {"name", "Rival " + std::to_string(rank)},
-                                            {"guild_name", ""},
-                                            {"level", 100 - rank},
-                                            {"rank", rank},
-                                            {"tag", 0},
-                                            {"player_frame", 0},
-                                            {"score", (mine + 1000) * (21 - rank) / 10},
-                                            {"score_change_at", call.now() - 60 * rank}});
-            return rows;
-        };
-        auto me = [&](const char* scoreKey) {
-            return json::object{{"player_id", intAt(call.state("player"), "id")},
-                                {"name", textAt(call.state("player"), "name")},
-                                {"rank", 21},
-                                {"score", intAt(state, scoreKey)},
-                                {"score_change_at", call.now()}};
-        };
-        call.reply["rank_event_seasonal_all"] = table("score");
-        call.reply["rank_event_seasonal_daily"] = table("daily_score");
-        call.reply["rank_event_seasonal_player"] = me("score");
-        call.reply["rank_event_seasonal_daily_player"] = me("daily_score");
-        call.reply["reward_rank"] = 0;
-        call.reply["mail_is_exist"] = false;
-        call.reply[kSeasonal] = state;
     });
 
     // ---- hot time ----

@@ -37,4 +37,8 @@ std::vector<const json::object*> eventRows(Call& call, std::string_view table,
 /// "player_event_short"), made fresh when it belongs to an earlier event; null when none runs.
 json::object* eventState(Call& call, std::string_view key);
 
+/// Adds to the seasonal score of the day and of the event: `times` the points of one score source of the event's
+/// score table ("token_score", "minigame_score", "repeat_mission_score", "daily_mission_score").
+void addSeasonalScore(Call& call, const char* kind, int64_t times);
+
 }  // namespace sandbox

@@ -441,7 +441,7 @@ void makeMissionState(json::object& account, SampleContext& s) {
                                         {"content_id", setId},
                                         {"clear_count", 0},
                                         {"mission_type", n == 1 ? "Daily" : "Repeat"},
-                                        {"state", "Ready"}});
+                                        {"state", vet && n == 1 ? "CanClear" : "Ready"}});
     account["mission_event_seasonal_list"] = std::move(seasonal);
     account["mission_event_dungeon_list"] = std::move(dungeon);
     json::array bingo;

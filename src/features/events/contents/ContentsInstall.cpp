@@ -8,6 +8,10 @@
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/PopupDungeonEvent.h"
+#include "features/events/contents/screens/EventMissionPanels.h"
+#include "features/events/contents/screens/MiniGameRewardPopups.h"
+#include "features/events/contents/screens/PopupSeasonalEvent.h"
+#include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
 #include "features/events/contents/screens/minigame/MiniGamePanels.h"
 #include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
@@ -60,6 +64,22 @@ void installEventContents() {
     engine::ComponentRegistry::add<SlotHolidayEventShop>();
     engine::ComponentRegistry::add<PageHolidayEventShop>();
     engine::ComponentRegistry::add<PopupEventInAppPackage>();
+    engine::ComponentRegistry::add<SlotEventMiniGameReward>();
+    engine::ComponentRegistry::add<PopupEventMiniGameReward>();
+    engine::ComponentRegistry::add<PopupToastInfoBlueMarbleReward>();
+    engine::ComponentRegistry::add<PopupToastInfoMiniGame>();
+    engine::ComponentRegistry::add<SlotEventRanking>();
+    engine::ComponentRegistry::add<PopupSeasonalEventRanking>();
+    engine::ComponentRegistry::add<PopupToastInfoEventRankingInfo>();
+    engine::ComponentRegistry::add<PopupSeasonalEventReward>();
+    engine::ComponentRegistry::add<SlotEventAchieveRewardPoint>();
+    engine::ComponentRegistry::add<SlotEventAchieveReward>();
+    engine::ComponentRegistry::add<SlotEventMission>();
+    engine::ComponentRegistry::add<PanelSeasonalEventMission>();
+    engine::ComponentRegistry::add<PanelDungeonEventMission>();
+    engine::ComponentRegistry::add<SlotShortEventMission>();
+    engine::ComponentRegistry::add<PanelShortEventMission>();
+    engine::ComponentRegistry::add<PopupSeasonalEvent>();
     installEventDungeonBattle();
 
     using Type = UI::Type;
@@ -72,6 +92,14 @@ void installEventContents() {
         auto event = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
         return PopupEventInAppPackage::MakeParam(event ? event->content_id : 1, nullptr);
     });
+    samples.set(Type::EventMiniGameReward, [] {
+        auto row = EventDataSet::getNowSeasonalModel();
+        return PopupEventMiniGameReward::MakeParam(static_cast<int>(row ? row->miniGameType : MiniGameType::Roulette),
+                                                   row ? row->mini_game_mission_id : 1);
+    samples.set(Type::PopupToastInfoMiniGame, [] { return PopupToastInfoMiniGame::MakeParam(MiniGameType::Oven, 2); });
+    samples.set(Type::PopupToastInfoBlueMarbleReward, [] { return PopupToastInfoBlueMarbleReward::MakeParam(4); });
+    samples.set(Type::EventRankingToastInfo, [] { return PopupToastInfoEventRankingInfo::MakeParam(true); });
+    samples.set(Type::PopupSesonalEventRankingRewardInfo, [] { return PopupSeasonalEventReward::MakeParam(true); });
     samples.set(Type::PopupMultiPayEventDungeon, [] { return PopupMultiPayEventDungeon::MakeParam(1); });
     samples.set(Type::PopupEventDungeonHeroBonus, [] {
         auto state = EventDataSet::_playerEventDungeon;

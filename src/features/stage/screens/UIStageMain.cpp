@@ -30,6 +30,7 @@
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/events/campaigns/logic/RookieKingLogic.h"
 #include "features/events/contents/screens/PageEvent.h"
+#include "features/events/contents/screens/PopupSeasonalEvent.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -553,7 +554,8 @@ void UIStageMain::OnClickNoticeBtn() { platform::SdkInterface::callNoticeDialog(
 
 void UIStageMain::OnClickSeasonalEventBtn() {
     if (!EventDataSet::GetEventByType(GameEventType::SeasonalEvent)) return;
-    features::EventLogic::SeasonalEventPage([] { UIManager::show(UI::Type::SesonalEvent, ::makeParam()); });
+    features::EventLogic::SeasonalEventPage(
+        [] { UIManager::show(UI::Type::SesonalEvent, features::PopupSeasonalEvent::MakeParam()); });
 }
 
 void UIStageMain::OnClickDungeonEventBtn() {

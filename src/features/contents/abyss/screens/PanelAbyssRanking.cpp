@@ -1,6 +1,7 @@
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/social/ranking/data/RankingDataSet.h"
 #include "features/social/ranking/logic/RankingLogic.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
@@ -64,13 +65,11 @@ void PanelAbyssRanking::RequestRankingForState(Enum state) {
 }
 
 void PanelAbyssRanking::OnClickReward() {
-    // TODO(event-contents): PopupSeasonalEventReward's abyss tables (MakeParamAbyssDaily, MakeParamAbyssSeason);
-    // the button shows once that popup is built.
-    if (!ranking_panel::canOpen(UI::Type::PopupSesonalEventRankingRewardInfo)) return;
-    auto p = ::makeParam();
-    p->set("isAbyss", true);
-    p->set("isDaily", _currentAbyssMode == RankingState::AbyssDaily);
-    UIManager::show(UI::Type::PopupSesonalEventRankingRewardInfo, p);
+    bool daily = _currentAbyssMode == RankingState::AbyssDaily;
+    PopupSeasonalEventReward::currentDailyState = daily;
+    UIManager::show(
+        UI::Type::PopupSesonalEventRankingRewardInfo,
+        daily ? PopupSeasonalEventReward::MakeParamAbyssDaily() : PopupSeasonalEventReward::MakeParamAbyssSeason());
 }
 
 void PanelAbyssRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {

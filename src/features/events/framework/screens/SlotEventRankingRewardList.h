@@ -9,6 +9,11 @@
 
 namespace features {
 
+struct AbyssRankingDailyRewardModel;
+struct AbyssRankingRewardBase;
+struct AbyssRankingRewardModel;
+struct EventSeasonalAllRewardModel;
+struct EventSeasonalDailyRewardModel;
 struct IslandsRankingRewardModel;
 struct RookieKingRewardListModel;
 
@@ -30,6 +35,15 @@ public:
         int64_t amount = 0;
     };
 
+    /// {"seasonDailyModel"}: a daily band of the seasonal ranking.
+    static ParamRef MakeParam(const engine::Ref<EventSeasonalDailyRewardModel>& row);
+    /// {"seasonAllModel"}: a band of the whole seasonal ranking.
+    static ParamRef MakeParam(const engine::Ref<EventSeasonalAllRewardModel>& row);
+    /// {"abyssRankingDailyModel"}: a daily band of the abyss ranking.
+    static ParamRef MakeParam(const engine::Ref<AbyssRankingDailyRewardModel>& row);
+    /// {"abyssRankingModel"}: a season band of the abyss ranking.
+    static ParamRef MakeParam(const engine::Ref<AbyssRankingRewardModel>& row);
+    /// {"islandsRewardModel"}: a band of the islands' ranking.
     static ParamRef MakeParam(const engine::Ref<IslandsRankingRewardModel>& row);
     /// {"rookieModel"}: a band of the newcomer contest.
     static ParamRef MakeParam(const engine::Ref<RookieKingRewardListModel>& row);
@@ -38,10 +52,17 @@ public:
 
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
+    void buildSeasonalDaily(const EventSeasonalDailyRewardModel& row);
+    void buildSeasonalAll(const EventSeasonalAllRewardModel& row);
+    void buildAbyss(const AbyssRankingRewardModel& row);
+    void buildAbyss(const AbyssRankingDailyRewardModel& row);
     void buildIslands(const IslandsRankingRewardModel& row);
     void buildRookie(const RookieKingRewardListModel& row);
+    /// The reward slots in their order.
+    std::array<SlotResultRewardBtn*, 4> rewardSlots();
 
 private:
+    static std::array<Reward, 4> RewardsOf(const AbyssRankingRewardBase& row);
     /// A row of a rank range: the range, then each reward with an amount.
     void buildRange(int minRank, int maxRank, const std::array<Reward, 4>& rewards);
 };
