@@ -9,6 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Kit.h"
+#include "features/player/data/PlayerDataSet.h"
+#include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
 
 namespace testing_support {
@@ -27,6 +29,11 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     engine::World::reset();
+    // Each test is a session of its own: what the game forgets of a player when a session ends (the player, their
+    // bonuses, the islands and ship states) goes here too, so no test meets the player of the one before.
+    features::PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+    // A test's transport hooks may hold the test (its fixture or its locals): none outlives it.
+    foundation::Comm::hooks() = {};
     engine::Log::unlisten(_listener);
     if (!_errorsExpected)
         for (auto& e : _errors) ADD_FAILURE() << "unexpected error line: " << e;

@@ -451,6 +451,12 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
         Log::w("[UIManager] {} cannot open: its screen class {} is not built", nameOf(type), row->script_class);
         return;
     }
+    // Before the screen manager is up, or once it has gone with its scene (a reply that lands as the game shuts
+    // down), there is nothing to open a screen on: the caller goes on as when the screen is not built.
+    if (!S().mb.tryGet()) {
+        Log::w("[UIManager] {} cannot open: the screen manager is not running", nameOf(type));
+        return;
+    }
     bool late = hooks().isHandlingLateResponse && hooks().isHandlingLateResponse();
     if (late && type != UI::Type::RewardList) {
         Log::i("[UIManager] Ignore late server response UI : {}", nameOf(type));

@@ -94,6 +94,7 @@ TEST_F(GuildShipSlotTest, RequestsWaitTheirTurnAndTheLastReservationEnters) {
     slot->SetDummyPlayer(7, 1);
     frames(60);
     EXPECT_EQ(slot->shipId, 1) << "ship 0 shows ship 1";
+    ASSERT_FALSE(made.empty()) << "the ship was made through the instantiator";
     EXPECT_EQ(made.back(), "corvane/corvane_side_1.prefab");
     slot->SetDummyPlayer(7, 1);
     EXPECT_EQ(slot->reservedPlayerId, 0) << "the member already here is ignored";

@@ -74,6 +74,8 @@ protected:
         PlayerStageInfo::SyncStop = false;
         MM::reset();
         Comm::reset();
+        // The hooks hold this fixture: the next test must not reach a freed one.
+        Comm::hooks() = {};
         EngineTest::TearDown();
     }
     void say(const std::string& action, int status, std::string body) {

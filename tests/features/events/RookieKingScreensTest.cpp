@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -386,9 +387,15 @@ TEST_F(RookieKingScreensTest, PacksClaimFreeAtOnceRefuseShortDiamondsAndBuyStore
     frames(8);  // the claim's entry and pack page follow
     sent.clear();
     show(R"({"order":2,"is_buy":0,"product_price":100,"unlocked":true,"can_claim":true})");
-    // The shortfall's system popup needs the screen manager, which this test has not: its absence shows the
-    // popup was asked for, and nothing was sent.
-    EXPECT_THROW(pack->onYes(), std::exception);
+    // The shortfall's system popup needs the screen manager, which this test has not: the line that says it could
+    // not open shows the popup was asked for, and nothing was sent.
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    pack->onYes();
+    engine::Log::unlisten(listener);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("the screen manager is not running") != l.npos;
+    })) << "the shortfall's popup is asked for";
     frames(2);
     EXPECT_TRUE(sent.empty()) << "50 diamonds do not pay 100";
 

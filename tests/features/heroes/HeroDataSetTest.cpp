@@ -170,6 +170,12 @@ TEST_F(HeroDataSetTest, CarryingEffectsSumOnlyTheirKindAndTargets) {
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(waterUnit, C::grade, StatType::Atk), 0.06f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.12f, 1e-6);
     EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
+    // A whole list (another account's sign-in) replaces the rows held; a single row joins them.
+    CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"([{"carrying_effect_id":3,"count":1}])"));
+    EXPECT_EQ(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.f);
+    CarryingEffectDataSet::SetPlayerCarryingEffect(Json::parse(R"({"carrying_effect_id":1,"count":1})"));
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::grade, StatType::Atk), 0.02f, 1e-6);
+    EXPECT_NEAR(CarryingEffectDataSet::GetCarryingEffectStat(fireUnit, C::awaken, StatType::Atk), 0.5f, 1e-6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Setting.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 
@@ -28,6 +29,8 @@ protected:
         TimeControl::reset();
         TimeControl::setServerTime(kNow);
         PlayerDataSet::reset();
+        // No server settings yet (an earlier sign-in's would open the purchase suggestions' step).
+        foundation::Setting::reset();
         features::ContentsDataSet::clearNewOpenContentsList();
         UIManager::reset();
         // Today's attendance was asked for already.

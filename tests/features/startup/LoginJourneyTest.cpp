@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/ContentSetup.h"
+#include "app/Features.h"
 #include "app/StartupTables.h"
 #include "engine/input/Input.h"
 #include "engine/layout/LayoutGroup.h"
@@ -17,6 +18,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/startup/StartupInstall.h"
 #include "features/startup/TitleMain.h"
@@ -87,6 +89,10 @@ protected:
         app::installModelInitializers();
         app::installPlayerMainRows();
         startup::install();
+        // Every screen class, as the game registers them before its start: the login's screens then make whole
+        // whatever an earlier test left registered.
+        features::installBattleView();
+        app::installFeatures();
         servers->takeRequests();
         engine::World::loadSceneSingle("Start");
     }

@@ -49,6 +49,8 @@ std::vector<Ref<PlayerCarryingEffect>> CarryingEffectDataSet::GetPlayerCarryingE
 void CarryingEffectDataSet::SetPlayerCarryingEffect(const Json& json) {
     if (json.isAbsent() || json.isNull()) return;
     if (json.isArray()) {
+        // Every row (the sign-in's list): it replaces what was held, so no effect of an earlier account stays.
+        _playerCarryingEffectDic = {};
         for (auto& row : Bean::makeBeanList<PlayerCarryingEffect>(json)) SetPlayerCarryingEffect(row);
         return;
     }

@@ -28,6 +28,7 @@ protected:
         EngineTest::SetUp();
         foundation::TimeControl::setServerTime(1767218390);
         FarmDataSet::InitModel(Json::parse(kTables));
+        FarmDataSet::SetPlayerFarmDressOwn(Json());  // none owned, as a sign-in without looks leaves it
     }
     void TearDown() override {
         FarmDataSet::ClearPlayerFarmPage();
