@@ -16,7 +16,8 @@ namespace features {
 class CombatMain;
 
 /// The fight record of a content boss from its table row: level 1 of the row on the first enemy cell, with the
-/// row's figure and base stats. Rows of every such boss carry the same base columns.
+/// row's figure and base stats. Rows of every such boss carry the same base columns; a row without the skill and
+/// resistance columns fights without them, and a row that names its monster instead of an id of its own uses it.
 template <class Row>
 UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     using foundation::StatType;
@@ -28,7 +29,10 @@ UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     info->m_unitRole = foundation::Role::MeleeDealer;
     info->m_unitType = type;
     info->m_unitAttribute = row.attribute;
-    info->m_unitModelId = row.id;
+    if constexpr (requires { row.id; })
+        info->m_unitModelId = row.id;
+    else
+        info->m_unitModelId = row.monster_id;
     if (auto resource = row.GetResourceModel()) {
         info->m_prefabKey = resource->prefab_key;
         info->m_skeletonKey = resource->skeleton_key;
@@ -44,15 +48,17 @@ UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     s[StatType::CritProb] = BBNumber(row.base_crit_prob);
     s[StatType::CritMag] = BBNumber(row.base_crit_mag);
     s[StatType::CritRes] = BBNumber(row.base_crit_res);
-    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
     s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    if constexpr (requires { row.base_skill_prob; }) {
+        s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+        s[StatType::ResistAll] = BBNumber(row.base_resist_all);
+        s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
+        s[StatType::ResistWater] = BBNumber(row.base_resist_water);
+        s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
+        s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
+        s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
+        s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
+    }
     return info;
 }
 

@@ -48,6 +48,13 @@ void GVGLogic::AfterPage(Response& res) {
     ServerOverlay::hide();
 }
 
+bool GVGLogic::LoadPageFor(Action rebuild) {
+    if (GVGDataSet::PlayerGVG() || !GVGDataSet::GetConstModel() || !foundation::Comm::site(foundation::CommType::main))
+        return false;
+    Page(std::move(rebuild));
+    return true;
+}
+
 void GVGLogic::BattleStart(int floor, Action cb, Action failCb) {
     _battleStartCb = std::move(cb);
     _battleStartFailCb = std::move(failCb);

@@ -18,6 +18,9 @@ public:
     using LineAction = std::function<void(const foundation::ResultItemRef&)>;
 
     static void Page(Action cb);
+    /// A screen of the war opened before the war's page came (not from the world map): asks for the page once and
+    /// builds again on its reply. False, asking nothing, when the page is there or nobody is signed in.
+    static bool LoadPageFor(Action rebuild);
     static void BattleStart(int floor, Action cb, Action failCb);
     static void BattleEnd(int battleId, int battleFloor, int level, const BBNumber& damage, Action cb,
                           Action failCb = nullptr);

@@ -156,6 +156,10 @@ void PageGVGPass::onActivate(const ParamRef& param) {
     BuildScore();
     BuildScroll(false);
     BuildRemainTimer();
+    auto life = lifetimeToken();
+    GVGLogic::LoadPageFor([this, life] {
+        if (!life.expired()) AfterUpdate();
+    });
     if (!_subscribed) {
         MM::sub(MMKey::GVGPassUpdated, this, &PageGVGPass::AfterUpdate);
         MM::sub(MMKey::ShopInAppRefresh, this, &PageGVGPass::AfterUpdate);
@@ -294,6 +298,14 @@ void PageGVGShop::onActivate(const ParamRef& param) {
     _durationText->setText(Locale::getValue(
         "COMMON.EVENT_END", TimeControl::GetTimeStr(TimeStrType::YYYY_MM_DD_HH_mm_ss, c ? c->view_end_at : 0)));
     PopupContentShop::onActivate(param);
+}
+
+void PageGVGShop::Load() {
+    auto life = lifetimeToken();
+    if (!GVGLogic::LoadPageFor([this, life] {
+            if (!life.expired()) BuildAll();
+        }))
+        BuildAll();
 }
 
 void PageGVGShop::BuildToken() {

@@ -129,6 +129,8 @@ protected:
     std::vector<ParamRef> MakeScrollParamList() override;
     int64_t SeasonEnd() const override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GVGShopBuy; }
+    /// Draws at once, or on the war's page when the shop opened before it came.
+    void Load() override;
 };
 
 /// The buy-several popup for a good of the guild war's shop: bounded by what is left of it (at most 100), priced

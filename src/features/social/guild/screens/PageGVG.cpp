@@ -134,6 +134,18 @@ void PageGVG::onCreate() {
 void PageGVG::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     if (_familiarBtn) _familiarBtn->onActivate();
+    Build();
+    if (!_subscribed) {
+        MM::sub(MMKey::GVGPassUpdated, this, &PageGVG::BuildRedDot);
+        _subscribed = true;
+    }
+    auto life = lifetimeToken();
+    GVGLogic::LoadPageFor([this, life] {
+        if (!life.expired() && isActive) Build();
+    });
+}
+
+void PageGVG::Build() {
     _currentFloor = StartFloor();
     _selectedIdx = _currentFloor - 1;
     BuildPlayerFloor();
@@ -141,10 +153,6 @@ void PageGVG::onActivate(const ParamRef& param) {
     BuildTicket();
     BuildCurrentFloorInfo();
     BuildRedDot();
-    if (!_subscribed) {
-        MM::sub(MMKey::GVGPassUpdated, this, &PageGVG::BuildRedDot);
-        _subscribed = true;
-    }
 }
 
 void PageGVG::AfterActivate() {

@@ -88,6 +88,8 @@ public:
     void AfterActivate() override;
     void onDeactivate() override;
     void OnClickStartBtn() override;
+    /// Everything the page shows, from the war's data, on the highest cleared floor.
+    void Build();
     void BuildPlayerFloor();
     void BuildFloorScroll(bool refresh);
     void BuildTicket();
