@@ -118,14 +118,16 @@ void battleEnd(Call& call) {
     (*record)["level"] = std::max(intAt(*record, "level"), level);
     auto best = Amount::parse(textAt(*record, "damage", "0"));
     if (!best || damage.whole() > best->whole()) (*record)["damage"] = std::to_string(damage.whole());
-    call.grant("GVGEventToken", 0, Amount(intAt(*row, "level_reward")));
+    // The records change before the rewards are paid, so that the war every line carries is the new one.
+    bool firstClear = level >= 2 && !flagAt(*record, "is_first_clear");
     if (level >= 2) {
-        if (!flagAt(*record, "is_first_clear")) {
-            (*record)["is_first_clear"] = true;
-            call.grant("Cash", 0, Amount(intAt(*row, "first_cash")));
-            call.grant("Essence", 0, Amount(intAt(*row, "first_essence")));
-        }
+        (*record)["is_first_clear"] = true;
         g["floor"] = std::max(intAt(g, "floor"), floor);
+    }
+    call.grant("GVGEventToken", 0, Amount(intAt(*row, "level_reward")));
+    if (firstClear) {
+        call.grant("Cash", 0, Amount(intAt(*row, "first_cash")));
+        call.grant("Essence", 0, Amount(intAt(*row, "first_essence")));
     }
     call.reply["player_gvg"] = g;
     call.reply["player_gvg_floor"] = *record;

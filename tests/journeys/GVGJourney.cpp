@@ -5,6 +5,7 @@
 
 #include "engine/text/Label.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
@@ -64,7 +65,7 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->currentFloor(), 3) << "the highest cleared floor";
         EXPECT_EQ(textOf(driver, "_ticketText"), "2 / 5");
-        EXPECT_TRUE(driver.find("_reddot")->activeInHierarchy()) << "pass level 2 waits";
+        EXPECT_TRUE(page()->_reddot->activeSelf()) << "pass level 2 waits";
 
         // The shop: a hundred of the good with 150 left, for tokens.
         int tokens = GVGDataSet::PlayerGVG()->token;
@@ -91,13 +92,15 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_TRUE(driver.until("GVGPass").ok);
         driver.wait(0.8);
         EXPECT_EQ(textOf(driver, "_tokenText"), "50 / 100");
-        ASSERT_TRUE(tapOnScreen(driver, "GVGPass", "_baseRewardBtn", 1).ok);
+        int level2 = nthWhere<SlotPassGVG>(driver, "_baseRewardBtn", [](SlotPassGVG& s) { return s.level() == 2; });
+        ASSERT_GE(level2, 0) << "the list opens at the level reached";
+        ASSERT_TRUE(driver.tap("_baseRewardBtn", level2).ok);
         ASSERT_TRUE(closeRewards(driver));
         EXPECT_EQ(GVGDataSet::PlayerGVGPass()->base_level, 2);
         ASSERT_TRUE(tapOnScreen(driver, "GVGPass", "_backBtn").ok);
         ASSERT_TRUE(driver.until("GVG").ok);
         driver.wait(0.6);
-        EXPECT_FALSE(driver.find("_reddot")->activeInHierarchy());
+        EXPECT_FALSE(page()->_reddot->activeSelf());
 
         ASSERT_TRUE(tapOnScreen(driver, "GVG", "_rewardInfoBtn").ok);
         ASSERT_TRUE(driver.until("GVGRewardList").ok);
@@ -143,8 +146,8 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
         ASSERT_TRUE(driver.start(&why)) << why;
         ASSERT_NO_FATAL_FAILURE(enterWar(driver, "1 / 5"));
         EXPECT_EQ(page()->currentFloor(), 4);
-        EXPECT_FALSE(driver.find("_reddot")->activeInHierarchy());
         EXPECT_EQ(GVGDataSet::PlayerGVGPass()->base_level, 2);
+        EXPECT_TRUE(page()->_reddot->activeSelf()) << "the fight's and the sweep's tokens reach level 3";
         EXPECT_EQ(GVGDataSet::GetPlayerShop(4)->buy_count, 1);
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
@@ -157,7 +160,7 @@ TEST(GVGJourney, ARefusedReportLeadsBackToTheFloors) {
     ASSERT_NO_FATAL_FAILURE(enterWar(driver, "2 / 5"));
     driver.fail("gvg/battle_end", 406);
     ASSERT_NO_FATAL_FAILURE(fight(driver));
-    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::CommonPopup); }, 120));
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 120));
     ASSERT_TRUE(closeErrorPopup(driver));
     ASSERT_TRUE(driver.until("GVG", 30).ok);
     driver.wait(1);
