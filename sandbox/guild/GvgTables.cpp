@@ -108,6 +108,12 @@ void installGvgTables(Server& server) {
             shop.push_back(json::object{{"shop_id", 2}, {"buy_count", 1}});
             shop.push_back(json::object{{"shop_id", 3}, {"buy_count", 2}});
         }
+        // The veteran, three floors up, has seen the war's opening scene.
+        if (vet) {
+            auto& contents = objectAt(account, "player_contents");
+            std::string seen = textAt(contents, "cutscene_list");
+            contents["cutscene_list"] = seen.empty() ? "20001" : seen + " 20001";
+        }
         auto& notes = objectAt(account, "_sandbox");
         notes["gvg"] =
             json::object{{"player_gvg", gvg},

@@ -232,7 +232,15 @@ void PageGVG::OnCompleteTicketTimer() {
 void PageGVG::BuildCurrentFloorInfo() {
     auto row = FloorModel();
     _bossNameText->setText(row ? row->getBossName() : std::string());
-    if (row) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, row->GetResourceModel(), true, nullptr);
+    _bossSD->gameObject().setActive(false);
+    if (row) {
+        auto life = lifetimeToken();
+        SDManager::SetMonsterSkeletonGraphic(&*_bossSD, row->GetResourceModel(), true, [this, life] {
+            if (life.expired()) return;
+            _bossSD->gameObject().setActive(true);
+            _bossSD->state().setAnimation(0, "idle", true);
+        });
+    }
     _tokenReward->BuildInfo(Target::GVGEventToken, 0, big(row ? row->level_reward : 0));
     auto gvg = GVGDataSet::PlayerGVG();
     _battleBtn->EnableSettingActive(gvg && gvg->CanPlayFloor(_currentFloor));
