@@ -11,6 +11,8 @@ constexpr int kGvgFloors = 20;
 constexpr int kGvgMaxTicket = 5;
 constexpr int kGvgPassLevels = 10;
 constexpr int kGvgLevelScore = 100;
+/// The floors' bosses, in turn.
+constexpr int kGvgBosses[] = {201, 202, 203, 204, 205};
 
 json::object gvgTables() {
     json::array floors, shop, passLevels;
@@ -20,13 +22,13 @@ json::object gvgTables() {
                                       {"first_cash", 20 + 5 * f},
                                       {"first_essence", 10 * f},
                                       {"level_reward", 15 + 5 * f},
-                                      {"monster_id", 101 + (f - 1) % 8},
+                                      {"monster_id", kGvgBosses[(f - 1) % 5]},
                                       {"attribute", attributes[(f - 1) % 5]},
-                                      {"base_atk", std::to_string(2 + f) + "E3"},
+                                      {"base_atk", std::to_string(30 + 10 * f)},
                                       {"base_def", 10.0 * f},
-                                      {"base_life", std::to_string(1 + f % 9) + "E6"},
+                                      {"base_life", std::to_string(2000 * f)},
                                       {"base_penetration", 0.0},
-                                      {"base_atkspd", 1.0},
+                                      {"base_atkspd", 100.0},
                                       {"atk_cooltime", 2.5},
                                       {"base_crit_prob", 0.05},
                                       {"base_crit_mag", 1.5},
@@ -49,6 +51,12 @@ json::object gvgTables() {
                                 {"reward_value", 100},
                                 {"cost", 30},
                                 {"max_buy_count", 5}});
+    shop.push_back(json::object{{"shop_id", 4},
+                                {"reward_type", "AwakenStone"},
+                                {"reward_id", 0},
+                                {"reward_value", 1},
+                                {"cost", 1},
+                                {"max_buy_count", 150}});
     for (int l = 1; l <= kGvgPassLevels; ++l)
         passLevels.push_back(json::object{{"pass_id", 1},
                                           {"level", l},
@@ -77,8 +85,11 @@ json::object& gvgOf(Call& call) { return objectAt(objectAt(call.notes(), "gvg"),
 
 }  // namespace
 
+void installGvgActions(Server& server);
+
 void installGvgTables(Server& server) {
     server.table("gvg", gvgTables);
+    installGvgActions(server);
     server.sample([](json::object& account, SampleContext& s) {
         bool vet = s.veteran();
         json::object gvg{{"floor", vet ? 3 : 0},
@@ -96,6 +107,12 @@ void installGvgTables(Server& server) {
         if (vet) {
             shop.push_back(json::object{{"shop_id", 2}, {"buy_count", 1}});
             shop.push_back(json::object{{"shop_id", 3}, {"buy_count", 2}});
+        }
+        // The veteran, three floors up, has seen the war's opening scene.
+        if (vet) {
+            auto& contents = objectAt(account, "player_contents");
+            std::string seen = textAt(contents, "cutscene_list");
+            contents["cutscene_list"] = seen.empty() ? "20001" : seen + " 20001";
         }
         auto& notes = objectAt(account, "_sandbox");
         notes["gvg"] =

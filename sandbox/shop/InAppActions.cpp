@@ -227,6 +227,12 @@ void buyPurchaseToken(Call& call) {
                 call.reply[list] = state;
             }
         }
+        // The guild war's pass lives with the war, in the servers' notes.
+        if (target == "PassGVG") {
+            auto& gvgPass = objectAt(objectAt(call.notes(), "gvg"), "player_gvg_pass");
+            gvgPass["is_gold"] = true;
+            call.reply["player_gvg_pass"] = gvgPass;
+        }
         grantShopLine(call, target, static_cast<int>(passId), 1);
     } else {
         grantItems(call, catalogue, intAt(*product, "id"));

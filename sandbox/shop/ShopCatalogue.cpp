@@ -188,6 +188,10 @@ json::object inAppCatalogue(int64_t now) {
     c.sell("islands_pass_bundle", 8800);
     c.product(3014, "Pass", "inapp_pass_growth", "PassIslands", 668, 1);
     c.entry(668, "NONE", 3014, "islands_pass_bundle", 1, 9);
+    // The guild war pass's gold track, sold from the guild war pass page alone.
+    c.sell("gvg_pass", 3000);
+    c.product(3030, "Pass", "inapp_pass_growth", "PassGVG", 1, 1);
+    c.entry(669, "NONE", 3030, "gvg_pass", 1, 13);
     // The relationship pass's gold track of each content, sold from the relationship pass alone.
     for (int content = 1; content <= 3; ++content) {
         std::string key = "relationship_pass_" + std::to_string(content);

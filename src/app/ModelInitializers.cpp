@@ -116,7 +116,11 @@ void installModelInitializers() {
     t.set("guild_boss", [](J j) { features::GuildBossDataSet::InitModel(j); });
     t.set("guild_cash_boss", [](J j) { features::GuildCashBossDataSet::InitModel(j); });
     t.set("guild_mission", [](J j) { features::GuildMissionDataSet::InitModel(j); });
-    t.set("gvg", [](J j) { features::GVGDataSet::InitModel(j); });
+    // A sign-in starts the war from its tables alone: the last session's records go with it.
+    t.set("gvg", [](J j) {
+        features::GVGDataSet::clear();
+        features::GVGDataSet::InitModel(j);
+    });
     t.set("abyss_dungeon", [](J j) { features::AbyssDungeonDataSet::initModel(j); });
     t.set("magicite_mine", [](J j) { features::MagiciteMineDataSet::InitModel(j); });
     t.set("chat", [](J j) { features::ChatDataSet::InitModel(j); });

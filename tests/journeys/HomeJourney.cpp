@@ -78,7 +78,12 @@ TEST(HomeJourney, TheTabsSwitchTheScreenUnderTheMenu) {
     ASSERT_TRUE(driver.tap("_closeBtn").ok);
     ASSERT_TRUE(driver.until("RewardList", 5).ok);
     driver.wait(2);
-    ASSERT_TRUE(driver.tap("_closeBtn").ok);
+    // The guild war's presentation comes with the collected voyage; the player closes it first.
+    if (UIManager::isActive(UI::Type::GVGPackage)) {
+        ASSERT_TRUE(tapOnScreen(driver, "GVGPackage", "_dimBtn").ok);
+        driver.wait(0.6);
+    }
+    ASSERT_TRUE(tapOnScreen(driver, "RewardList", "_closeBtn").ok);
     driver.closeDayPopups();
     EXPECT_FALSE(UIManager::isProgressEventChk) << "the day's popups ran to their end";
     EXPECT_TRUE(UIManager::idleChecked) << "the idle reward was collected";

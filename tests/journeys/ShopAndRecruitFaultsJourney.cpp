@@ -95,6 +95,8 @@ TEST(ShopAndRecruitFaultsJourney, AFailedCatalogueReloadDoesNotStopTheSuggestion
     bool told = false;
     for (int i = 0; i < 300 && !told; ++i) {
         driver.wait(0.1);
+        // The guild war's presentation comes first in the home's chain; the suggestions follow its close.
+        if (UIManager::isActive(UI::Type::GVGPackage)) tapOnScreen(driver, "GVGPackage", "_dimBtn");
         told = UIManager::isActive(UI::Type::SystemPopup);
     }
     ASSERT_TRUE(told) << "the failed reload is told";

@@ -65,10 +65,12 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         std::string why;
         ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
 
-        // A suggestion opens on its own; its shop button opens the shop on the offer's page.
+        // A suggestion opens on its own, once the guild war's presentation before it is closed; its shop button
+        // opens the shop on the offer's page.
         bool shown = false;
         for (int i = 0; i < 600 && !shown; ++i) {
             driver.wait(0.1);
+            if (UIManager::isActive(UI::Type::GVGPackage)) tapOnScreen(driver, "GVGPackage", "_dimBtn");
             shown = UIManager::isActive(UI::Type::ShopInAppInducePurchase);
         }
         ASSERT_TRUE(shown) << "a purchase suggestion opens";

@@ -245,6 +245,7 @@ TEST_F(UnitViewTest, EachKindOfUnitHasItsLayerSortingAndStart) {
         {T::magicite_crystal, "monster_unit", "field_unit", false},
         {T::tower_infinite_boss, "boss_unit", "field_back", true},
         {T::pet_dungeon_boss, "wasteland_boss", "field_back", true},
+        {T::gvg_boss, "wasteland_boss", "field_back", true},
     };
     ASSERT_EQ(std::size(rows), engine::enumInfo<T>().values.size());
     for (const Row& r : rows) {

@@ -43,12 +43,13 @@ ENUM(GameMode, int, None = 0, Stage = 1, StageBoss = 2, Arena = 3, ArenaReady = 
      EventDungeonReady = 19, EventDungeon = 20, GuildBossReady = 21, GuildBoss = 22, GuildCashBossReady = 23,
      GuildCashBoss = 24, MagiciteReady = 25, MagiciteCombat = 26, CaptainAwakeReady = 27, CaptainAwakeBattle = 28,
      PetDungeonReady = 29, PetDungeon = 30, AbyssReady = 31, Abyss = 32, FarmReady = 33, Farm = 34, IslandsReady = 35,
-     Islands = 36, LevelTowerReady = 37, LevelTower = 38)
+     Islands = 36, LevelTowerReady = 37, LevelTower = 38, GVGReady = 39, GVG = 40)
 
 /// The kinds of fighter.
 ENUM(CombatUnitType, int, none = 0, player_captain = 1, enemy_captain = 2, hero = 3, monster = 4, boss = 5,
      wasteland_boss = 6, enemy_souldungeon = 7, enemy_hero = 8, enemy_promote = 9, event_boss = 10, guildraid_boss = 11,
-     guildraid_cash_boss = 12, farm_boss = 13, magicite_crystal = 14, tower_infinite_boss = 15, pet_dungeon_boss = 16)
+     guildraid_cash_boss = 12, farm_boss = 13, magicite_crystal = 14, tower_infinite_boss = 15, pet_dungeon_boss = 16,
+     gvg_boss = 17)
 
 ENUM(CombatUnitState, int, none = 0, init = 1, idle = 2, attack = 3, die = 4)
 ENUM(CombatUnitDir, int, left = -1, right = 1)

@@ -44,6 +44,7 @@ const std::unordered_map<CombatUnitType, std::string> CombatUnitView::_animatorL
     {T::wasteland_boss, "wasteland_boss"},
     {T::farm_boss, "wasteland_boss"},
     {T::pet_dungeon_boss, "wasteland_boss"},
+    {T::gvg_boss, "wasteland_boss"},
     {T::enemy_souldungeon, "souldungeon_enemy_unit"},
     {T::guildraid_boss, "guildboss_unit"},
     {T::guildraid_cash_boss, "guildboss_unit"},
@@ -57,19 +58,19 @@ std::optional<std::string> CombatUnitView::AnimatorLayer(CombatUnitType type) {
 
 std::string CombatUnitView::SortingLayerOf(CombatUnitType type) {
     return oneOf(type, {T::monster, T::boss, T::wasteland_boss, T::event_boss, T::guildraid_boss,
-                        T::guildraid_cash_boss, T::farm_boss, T::tower_infinite_boss, T::pet_dungeon_boss})
+                        T::guildraid_cash_boss, T::farm_boss, T::tower_infinite_boss, T::pet_dungeon_boss, T::gvg_boss})
                ? "field_back"
                : "field_unit";
 }
 
 bool CombatUnitView::EntersOnClipEvent(CombatUnitType type) {
     return oneOf(type, {T::monster, T::boss, T::enemy_souldungeon, T::event_boss, T::farm_boss, T::tower_infinite_boss,
-                        T::pet_dungeon_boss});
+                        T::pet_dungeon_boss, T::gvg_boss});
 }
 
 bool CombatUnitView::StartsWithInit(CombatUnitType type) {
     return oneOf(type, {T::monster, T::boss, T::enemy_souldungeon, T::event_boss, T::farm_boss, T::tower_infinite_boss,
-                        T::pet_dungeon_boss});
+                        T::pet_dungeon_boss, T::gvg_boss});
 }
 
 std::shared_ptr<engine::GameObject> CombatUnitView::Create(const std::string& resKey,

@@ -17,20 +17,24 @@ namespace features {
 class CombatMain;
 
 /// The fight record of a content boss from its table row: level 1 of the row on the first enemy cell, with the
-/// row's figure and base stats. Rows of every such boss carry the same base columns.
+/// row's figure and base stats. Rows of every such boss carry the same base columns; a row without the skill and
+/// resistance columns fights without them, and a row that names its monster instead of an id of its own uses it.
 template <class Row>
 UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     using foundation::StatType;
     auto info = LevelBossRecord(row, type);
     info->m_unitName = row.getName();
     info->m_unitAttribute = row.attribute;
-    info->m_unitModelId = row.id;
+    if constexpr (requires { row.id; })
+        info->m_unitModelId = row.id;
+    else
+        info->m_unitModelId = row.monster_id;
     auto& s = info->m_baseStat;
     s[StatType::Atk] = BBNumber(row.base_atk);
     s[StatType::Def] = BBNumber(row.base_def);
     s[StatType::MaxHp] = BBNumber(row.base_life);
     s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
+    if constexpr (requires { row.base_skill_prob; }) s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
     return info;
 }
 

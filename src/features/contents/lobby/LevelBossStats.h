@@ -31,15 +31,18 @@ std::shared_ptr<CombatUnitInfo> LevelBossRecord(Row& row, CombatUnitType type) {
         {StatType::CritProb, row.base_crit_prob},
         {StatType::CritMag, row.base_crit_mag},
         {StatType::CritRes, row.base_crit_res},
-        {StatType::ResistAll, row.base_resist_all},
-        {StatType::ResistFire, row.base_resist_fire},
-        {StatType::ResistWater, row.base_resist_water},
-        {StatType::ResistEarth, row.base_resist_earth},
-        {StatType::ResistWind, row.base_resist_wind},
-        {StatType::ResistDebuff, row.base_resist_debuff},
-        {StatType::ResistCC, row.base_resist_cc},
     };
     for (auto& [stat, value] : shared) s[stat] = BBNumber(value);
+    // A row without the resistance columns fights without resistances.
+    if constexpr (requires { row.base_resist_all; }) {
+        const std::pair<StatType, double> resists[] = {
+            {StatType::ResistAll, row.base_resist_all},     {StatType::ResistFire, row.base_resist_fire},
+            {StatType::ResistWater, row.base_resist_water}, {StatType::ResistEarth, row.base_resist_earth},
+            {StatType::ResistWind, row.base_resist_wind},   {StatType::ResistDebuff, row.base_resist_debuff},
+            {StatType::ResistCC, row.base_resist_cc},
+        };
+        for (auto& [stat, value] : resists) s[stat] = BBNumber(value);
+    }
     return info;
 }
 

@@ -13,6 +13,8 @@
 #include "features/player/screens/PopupContentsOpen.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
 #include "foundation/core/CSave.h"
@@ -107,9 +109,16 @@ void HomeEntryChain::eventUpdateCheck() {
     }
     if (noticeStep()) return;
     idleStep();
-    // TODO(guild): the guild-war package while a guild war runs and "PLAYER_GVG_CHECK" is unset: show GVGPackage
-    // with PopupGVGPackage::makeParam(UIManager::onGVGafter), store the key and stop. Otherwise the key is stored.
-    CSave::SetBool(GVG_CHECK_KEY, true);
+    // The guild war's presentation, once per stored flag, while a war runs for at least another second.
+    {
+        bool seen = CSave::GetBool(GVG_CHECK_KEY, false);
+        auto war = features::GVGDataSet::GetConstModel();
+        CSave::SetBool(GVG_CHECK_KEY, true);
+        if (!seen && war && foundation::TimeControl::getRemainTime(war->end_at) >= 1) {
+            UIManager::show(UI::Type::GVGPackage, features::PopupGVGPackage::makeParam(&UIManager::onGVGafter));
+            return;
+        }
+    }
     if (!UIManager::inAppChecked) {
         UIManager::inAppChecked = true;
         // The suggestions come first; their end takes the chain on (at once when the shop is closed).

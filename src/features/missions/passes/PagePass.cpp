@@ -41,24 +41,9 @@ void showRewards(const std::vector<foundation::ResultItemRef>& lines, bool isMai
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, isMail, false, false));
 }
 bool isChina() { return foundation::Setting::buildType == foundation::BuildType::china; }
-/// Opens the shop's purchase popup for the entry that sells a pass's gold track; the shop pays, stores the pass
-/// states of its reply and publishes the pass updates that rebuild the page. An entry at its limit only toasts.
-void buyGoldTrack(const Ref<ShopInAppModel>& entry) {
-    auto product = entry->shopInAppProductModel();
-    if (!product || product->productType != InAppProductType::Pass) {
-        foundation::Log::e("NOT PASS");
-        return;
-    }
-    auto bought = InAppDataSet::GetInappUser(entry->id);
-    if (bought && entry->buy_count > 0 && bought->buy_count >= entry->buy_count) {
-        UIManager::playToast(Locale::get("SERVER_lack_count"));
-        return;
-    }
-    InAppLogic::ShowPopupShopInAppPurchase(entry);
-}
 /// A contents pass's gold track: nothing happens when no entry sells it.
 void buyContentsGoldTrack(int passId) {
-    if (auto entry = InAppDataSet::GetPassInAppModel(passId, false)) buyGoldTrack(entry);
+    if (auto entry = InAppDataSet::GetPassInAppModel(passId, false)) BuyPassGoldTrack(entry);
 }
 void loadBanner(engine::Image& image, const std::string& url, std::function<bool()> stillWanted) {
     image.gameObject().setActive(false);
@@ -71,6 +56,20 @@ void loadBanner(engine::Image& image, const std::string& url, std::function<bool
     });
 }
 }  // namespace
+
+void BuyPassGoldTrack(const Ref<ShopInAppModel>& entry) {
+    auto product = entry->shopInAppProductModel();
+    if (!product || product->productType != InAppProductType::Pass) {
+        foundation::Log::e("NOT PASS");
+        return;
+    }
+    auto bought = InAppDataSet::GetInappUser(entry->id);
+    if (bought && entry->buy_count > 0 && bought->buy_count >= entry->buy_count) {
+        UIManager::playToast(Locale::get("SERVER_lack_count"));
+        return;
+    }
+    InAppLogic::ShowPopupShopInAppPurchase(entry);
+}
 
 // ----- Shared panel ---------------------------------------------------------------------------------------------
 
@@ -533,7 +532,7 @@ void PanelPassSeason::OnClickPurchaseBtn() {
         foundation::Log::e("NOT INAPP");
         return;
     }
-    buyGoldTrack(entry);
+    BuyPassGoldTrack(entry);
 }
 
 void PanelPassSeason::OnClickAllClearBtn() {

@@ -13,6 +13,12 @@
 
 namespace features {
 
+struct ShopInAppModel;
+
+/// Opens the shop's purchase popup for the entry that sells a pass's gold track; the shop pays, stores the pass
+/// states of its reply and publishes the pass updates that rebuild the pages. An entry at its limit only toasts.
+void BuyPassGoldTrack(const engine::Ref<ShopInAppModel>& entry);
+
 ENUM(PassPanelType, int, NONE = 0, Season = 1, Contents = 2)
 
 /// What the season and contents panels of the pass page share: texts, the gold track's purchase, the banner, the

@@ -5,7 +5,9 @@
 #include "features/battle/view/DummyShipObject.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/social/guild/battle/CombatGVGStates.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildInfoScreens.h"
@@ -15,6 +17,7 @@
 #include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild/screens/GuildTeamworkScreens.h"
 #include "features/social/guild/screens/ObjGuildEmblem.h"
+#include "features/social/guild/screens/PageGVG.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -125,6 +128,19 @@ void installGuild() {
     ComponentRegistry::add<GuildLobbyCaptainUnit>();
     ComponentRegistry::add<GuildLobbyBG>();
     ComponentRegistry::add<GuildLobbyMain>();
+    installGVGBattle();
+    samples.set(Type::BattleResultGVG, [] { return UIBattleResultBase::makeParam(true); });
+    samples.set(Type::GVGPackage, [] { return PopupGVGPackage::makeParam(nullptr); });
+    ComponentRegistry::add<SlotGVGFloor>();
+    ComponentRegistry::add<PageGVG>();
+    ComponentRegistry::add<PopupGVGRewardList>();
+    ComponentRegistry::add<ObjWorldmapGVG>();
+    ComponentRegistry::add<PopupBattleResultGVG>();
+    ComponentRegistry::add<SlotPassGVG>();
+    ComponentRegistry::add<PageGVGPass>();
+    ComponentRegistry::add<SlotGVGShop>();
+    ComponentRegistry::add<PageGVGShop>();
+    ComponentRegistry::add<PopupGVGPackage>();
 }
 
 }  // namespace features

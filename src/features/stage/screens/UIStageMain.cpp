@@ -57,6 +57,7 @@
 #include "features/shop/logic/InAppLogic.h"
 #include "features/shop/logic/MoneySpentLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/social/raid/logic/RaidLogic.h"
 #include "features/social/raid/screens/PageRaid.h"
@@ -204,7 +205,6 @@ void UIStageMain::onCreate() {
     if (Btn_Farm_harvestTips) wire(Btn_Farm_harvestTips, &UIStageMain::OnClickFarmHarvestTipsBtn);
     features::FarmDataSet::harvestTipsChanged = &UIStageMain::ApplyFarmHarvestTipsState;
     ApplyFarmHarvestTipsStateInternal();
-    // TODO(guild): the guild war pass and its dot.
 }
 
 void UIStageMain::onActivate(const ParamRef& param) {
@@ -222,6 +222,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildRelationshipPassBtn();
     BuildFriendReddot();
     BuildWorldmapReddot();
+    BuildGVGReddot();
     BuildMenuReddot();
     BuildFortuneWheelReddot();
     BuildRankingReddot();
@@ -305,6 +306,7 @@ void UIStageMain::subscribe(bool on) {
     sub(MMKey::RelationshipLevelUp, &UIStageMain::BuildRelationshipReddot, this);
     sub(MMKey::RelationshipPassUpdate, &UIStageMain::BuildRelationshipPassBtn, this);
     sub(MMKey::FriendChange, &UIStageMain::BuildFriendReddot, this);
+    sub(MMKey::GVGPassUpdated, &UIStageMain::BuildGVGReddot, this);
     sub(MMKey::FriendChangeInfo, &UIStageMain::BuildFriendReddot, this);
     sub(MMKey::PassSeasonUpdate, &UIStageMain::BuildPassReddot, this);
     sub(MMKey::MissionUpdateRedDot, &UIStageMain::BuildPassReddot, this);
@@ -670,6 +672,11 @@ void UIStageMain::OnClickRelationshipPassBtn() {
 }
 
 void UIStageMain::BuildFriendReddot() { _friendReddot->setActive(features::FriendDataSet::getReceivedReqCount() > 0); }
+
+void UIStageMain::BuildGVGReddot() {
+    auto pass = features::GVGDataSet::PlayerGVGPass();
+    showIf(_GVGReddot, pass && pass->CanGetReward());
+}
 
 void UIStageMain::BuildWorldmapReddot() { showIf(_worldmapReddot, ContentsDataSet::IsExistContentsNotAccess()); }
 

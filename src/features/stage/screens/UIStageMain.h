@@ -104,6 +104,8 @@ public:
     VIEW(engine::GameObject, Obj_memoirReddot);
     /// Red dots: a map content never visited, a collection reward in the menu, a boss ready to be fought.
     VIEW_OPTIONAL(engine::GameObject, _worldmapReddot);
+    /// The guild war pass has a level to claim.
+    VIEW_OPTIONAL(engine::GameObject, _GVGReddot);
     VIEW_OPTIONAL(engine::GameObject, _menuReddot);
     VIEW_OPTIONAL(engine::GameObject, _bossReddot);
     /// The attack buff's time left, over the buff button.
@@ -228,6 +230,9 @@ public:
     void OnClickRelationshipPassBtn();
     void BuildFriendReddot();
     void BuildWorldmapReddot();
+    void BuildGVGReddot();
+    /// Rebuilds the guild war's dot.
+    void BuildGVG() { BuildGVGReddot(); }
     void BuildMenuReddot();
     void BuildBossReddot();
     void BuildRankingReddot();

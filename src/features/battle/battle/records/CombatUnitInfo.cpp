@@ -28,6 +28,7 @@ bool CombatUnitInfo::isBossMonster() const {
         case CombatUnitType::farm_boss:
         case CombatUnitType::tower_infinite_boss:
         case CombatUnitType::pet_dungeon_boss:
+        case CombatUnitType::gvg_boss:
             return true;
         default:
             return false;

@@ -182,6 +182,7 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
         case UnitType::farm_boss:
         case UnitType::tower_infinite_boss:
         case UnitType::pet_dungeon_boss:
+        case UnitType::gvg_boss:
             // Ready when the figure's entrance ends (or the content sets it idle).
             unitView->PlayEntrance();
             break;

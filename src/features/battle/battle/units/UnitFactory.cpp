@@ -8,6 +8,7 @@
 #include "features/contents/farm/battle/FarmBossUnit.h"
 #include "features/contents/towers/battle/CombatTowerStates.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
+#include "features/social/guild/battle/CombatGVGStates.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/stage/battle/StageMonsterUnit.h"
 
@@ -44,6 +45,8 @@ UnitRef CombatUnit::MakeCombatUnit(const CombatUnitInfo& info) {
             return UnitRef(std::make_shared<TowerInfiniteBossUnit>());
         case T::pet_dungeon_boss:
             return UnitRef(std::make_shared<PetDungeonBossUnit>());
+        case T::gvg_boss:
+            return UnitRef(std::make_shared<GVGBossUnit>());
         // Until then they fight as monsters whose death plays out on their figure.
         default:
             return UnitRef(std::make_shared<StageMonsterUnit>());

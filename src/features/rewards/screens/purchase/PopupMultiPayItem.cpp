@@ -11,6 +11,7 @@
 #include "features/rewards/logic/ResultItemPopup.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -66,7 +67,7 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::EventSeasonal), std::make_unique<EventSeasonalState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
-    // TODO(guild): the guild-war shop state (GVG 3), bounded by its purchase limit alone, buying with gvg/buy_shop.
+    _fsmSystem.set(static_cast<int>(PayType::GVG), std::make_unique<PopupMultiPayItemGVGState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
                    std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));

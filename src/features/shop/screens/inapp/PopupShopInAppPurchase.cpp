@@ -5,6 +5,7 @@
 #include "features/platform/AmbriskManager.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/guild/data/GVGDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -138,8 +139,16 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
                 }
                 break;
             }
-            // TODO(guild): the guild-war pass lists its levels' gold rewards (GVGDataSet).
-            if (InAppDataSet::IsRelationshipPassShopId(entry.id) || product.rewardType == T::PassGVG) break;
+            if (InAppDataSet::IsRelationshipPassShopId(entry.id)) break;
+            // The guild war's pass lists each level's gold reward.
+            if (product.rewardType == T::PassGVG) {
+                for (auto& level : GVGDataSet::GetPassGVGLevelModelList())
+                    out.push_back(
+                        {ShopInAppProductItemModel::makePassModel(level->level, level->gold_reward_type,
+                                                                  level->gold_reward_id, level->gold_reward_value),
+                         2});
+                break;
+            }
             // A contents pass lists each level's gold reward; any other pass the player's season's levels.
             if (product.rewardType == T::PassContents) {
                 for (auto& level : PassDataSet::GetContentsLevelModelList(product.reward_id))

@@ -35,6 +35,8 @@ public:
     void setdata(const engine::Json& json) override;
     Ref<MonsterResourceModel> GetResourceModel() const;
     std::string getBossName() const;
+    /// The boss's name, as the battle names its units.
+    std::string getName() const { return getBossName(); }
 };
 
 /// One row of the guild war's token shop.

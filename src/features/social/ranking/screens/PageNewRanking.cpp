@@ -94,8 +94,7 @@ void PageNewRanking::Build() {
     if (!guild) Hide(panelGuildRanking);
     if (!contents) Hide(panelContentsRanking);
     if (!abyss) Hide(panelAbyssRanking);
-    // TODO(guild): the guild search; its button shows once its screen is built.
-    _searchBtn->gameObject().setActive(guild && ranking_panel::canOpen(UI::Type::GuildSearch));
+    _searchBtn->gameObject().setActive(guild);
     _confirmContentsBtn->gameObject().setActive(contents);
     _confirmGuildBtn->gameObject().setActive(guild);
     _confirmAbyssBtn->gameObject().setActive(abyss);

@@ -52,6 +52,7 @@ std::vector<ObjWorldmapContents*> PageWorldmap::contents() {
     list.push_back(_sanctuary.get());
     for (auto* button : {_eventDungeon.get(), tBtn_Farm.get(), tBtn_Islands.get()}) list.push_back(button);
     if (_petDungeon) list.push_back(_petDungeon.get());
+    if (_gvg) list.push_back(_gvg.get());
     return list;
 }
 

@@ -47,6 +47,7 @@ public:
     VIEW(ObjWorldmapSanctuary, _sanctuary);
     VIEW(ObjWorldmapContents, _eventDungeon);
     VIEW_OPTIONAL(ObjWorldmapContents, _petDungeon);
+    VIEW_OPTIONAL(ObjWorldmapContents, _gvg);
     VIEW(ObjWorldmapContents, tBtn_Farm);
     VIEW(ObjWorldmapContents, tBtn_Islands);
     VIEW(engine::Label, _refreshTimeText);

@@ -1,0 +1,174 @@
+// The guild war's requests against scripted replies (merged claims, the quiet battle start, the battle end's reward
+// lines, the page's purchases), the boss's level climb, and the rules of the war's screens: the opening floor, the
+// pass level reached and the world map's window.
+#include <gtest/gtest.h>
+
+#include "engine/core/Clock.h"
+#include "features/social/ScriptedGuildServer.h"
+#include "features/social/guild/battle/CombatGVGStates.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/logic/GVGLogic.h"
+#include "features/social/guild/screens/GVGScreens.h"
+#include "features/social/guild/screens/PageGVG.h"
+#include "foundation/core/TimeControl.h"
+#include "foundation/session/LoadingManager.h"
+
+using namespace features;
+using engine::Json;
+using foundation::ResultItemTarget;
+
+namespace {
+
+constexpr const char* kTables = R"({"gvg_model_set":{
+    "const":{"max_ticket":5,"max_ticket_buy":3,"ticket_cost":50,"ticket_tick":3600,"start_at":1799990000,
+             "end_at":1800010000,"view_end_at":1800010000},
+    "floor":[{"floor":1},{"floor":2},{"floor":3}],
+    "shop":[{"shop_id":1,"reward_type":"Cash","cost":10,"max_buy_count":150}],
+    "pass":[{"id":1,"level_score":100}],
+    "pass_level":[{"pass_id":1,"level":1},{"pass_id":1,"level":2},{"pass_id":1,"level":3}]}})";
+
+class GVGTest : public testing_support::ScriptedGuildServerTest {
+protected:
+    void SetUp() override {
+        ScriptedGuildServerTest::SetUp();
+        GVGLogic::reset();
+        GVGDataSet::clear();
+        GVGDataSet::InitModel(Json::parse(kTables));
+    }
+    void TearDown() override {
+        foundation::Comm::hooks().showSystemPopup = nullptr;
+        GVGLogic::reset();
+        GVGDataSet::clear();
+        ScriptedGuildServerTest::TearDown();
+    }
+    bool overlay() const { return foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server); }
+};
+
+TEST_F(GVGTest, AClaimMergesItsLinesAndASweepWithoutGainsCallsBackEmpty) {
+    replies["gvg/base_clear"] = {200, R"({"player_gvg_pass":{"base_level":2},"result":[
+        {"type":"Acquire","target":"Cash","amount":20},{"type":"Acquire","target":"Cash","amount":30}]})"};
+    std::vector<foundation::ResultItemRef> lines;
+    GVGLogic::ClearBase(2, [&](const auto& l) { lines = l; });
+    settle();
+    EXPECT_EQ(fields["level"], "2");
+    ASSERT_EQ(lines.size(), 1u) << "one line of the same reward";
+    EXPECT_EQ(lines[0]->amount, 50);
+    EXPECT_EQ(GVGDataSet::PlayerGVGPass()->base_level, 2);
+    EXPECT_FALSE(overlay());
+
+    replies["gvg/sweep"] = {200, R"({})"};
+    int calls = 0;
+    GVGLogic::Sweep(3, 2, [&](const auto& l) {
+        ++calls;
+        EXPECT_TRUE(l.empty());
+    });
+    settle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(forms.back(), "floor=3&count=2&");
+}
+
+TEST_F(GVGTest, ARefusedBattleStartShowsNoPopupAndCallsItsFailOnce) {
+    expectErrors();
+    int popups = 0, started = 0, failed = 0;
+    foundation::Comm::hooks().showSystemPopup = [&](const std::string&, std::function<void()>) { ++popups; };
+    replies["gvg/battle_start"] = {406, R"({"message":"lack_ticket"})"};
+    GVGLogic::BattleStart(2, [&] { ++started; }, [&] { ++failed; });
+    settle();
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(overlay());
+}
+
+TEST_F(GVGTest, TheBattleEndStoresItsRewardLinesAndARefusalLeavesByItsWayBack) {
+    replies["gvg/battle_end"] = {200, R"({"player_gvg":{"floor":2,"token":40},
+        "player_gvg_floor":{"floor":2,"level":3,"damage":"2.5E6","is_first_clear":true},"result":[
+        {"type":"Acquire","target":"Cash","amount":30},{"type":"Acquire","target":"Essence","amount":20},
+        {"type":"Acquire","target":"GVGEventToken","amount":25}]})"};
+    int done = 0;
+    GVGLogic::BattleEnd(7, 2, 3, BBNumber(2500000), [&] { ++done; });
+    settle();
+    EXPECT_EQ(fields["battle_id"], "7");
+    EXPECT_EQ(fields["battle_floor"], "2");
+    EXPECT_EQ(fields["level"], "3");
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(GVGDataSet::BattleRewardList().size(), 3u);
+    EXPECT_EQ(GVGDataSet::BattleRewardList()[2]->target, ResultItemTarget::GVGEventToken);
+    EXPECT_TRUE(GVGDataSet::GetPlayerFloor(2)->is_first_clear);
+
+    // A report the servers refuse keeps the last fight's records and goes back by the caller's way.
+    expectErrors();
+    foundation::Comm::hooks().showSystemPopup = [](const std::string&, std::function<void()> ok) {
+        if (ok) ok();
+    };
+    replies["gvg/battle_end"] = {406, R"({"message":"invalid_battle"})"};
+    int back = 0;
+    GVGLogic::BattleEnd(8, 2, 1, BBNumber(10), [&] { ++done; }, [&] { ++back; });
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(GVGDataSet::PlayerGVG()->floor, 2);
+    EXPECT_FALSE(overlay());
+}
+
+TEST_F(GVGTest, ThePageBringsThePurchasesSoASoldOutGoodStaysSoldOut) {
+    replies["gvg/page"] = {200, R"({"player_gvg":{"floor":1,"token":5},"player_gvg_floor":[{"floor":1,"level":2}],
+        "player_gvg_pass":{"base_level":0},"player_gvg_shop":[{"shop_id":1,"buy_count":150}]})"};
+    GVGLogic::Page(nullptr);
+    settle();
+    auto good = SlotGVGShop::GoodOf(*GVGDataSet::GetShopModel(1));
+    EXPECT_TRUE(good.soldOut());
+    EXPECT_EQ(GVGDataSet::GetPlayerFloor(1)->level, 2);
+}
+
+TEST_F(GVGTest, TheBossClimbsALevelForEachHealthItsDamageCovers) {
+    // The war's factors double the health of each level: 100, 200, 400 ...
+    EXPECT_EQ(GVGBossUnit::LevelHp(BBNumber(100), 1), BBNumber(100));
+    EXPECT_EQ(GVGBossUnit::LevelHp(BBNumber(100), 3), BBNumber(400));
+    GVGBossUnit boss;
+    boss.bossBaseHp = BBNumber(100);
+    boss.curLevel = 1;
+    boss.nextLevelDmg = BBNumber(100);
+    boss.totalDmg = BBNumber(299);
+    boss.UpdateLevel();
+    EXPECT_EQ(boss.curLevel, 2) << "299 covers level 1 only";
+    boss.totalDmg = BBNumber(700);
+    boss.UpdateLevel();
+    EXPECT_EQ(boss.curLevel, 4) << "100 + 200 + 400 covered";
+    // A boss without health never climbs (and never loops).
+    GVGBossUnit empty;
+    empty.curLevel = 1;
+    empty.totalDmg = BBNumber(5);
+    empty.UpdateLevel();
+    EXPECT_EQ(empty.curLevel, 1);
+}
+
+TEST_F(GVGTest, TheScreensOpenOnTheRightFloorLevelAndWindow) {
+    struct FloorCase {
+        const char* gvg;
+        int floor;
+    };
+    for (auto c : {FloorCase{R"({"floor":0})", 1}, FloorCase{R"({"floor":2})", 2}, FloorCase{R"({"floor":25})", 3}}) {
+        GVGDataSet::SetPlayerGVG(Json::parse(c.gvg));
+        EXPECT_EQ(PageGVG::StartFloor(), c.floor) << c.gvg;
+    }
+    GVGDataSet::SetPlayerGVG(Json::parse(R"({"accumulate_token":250})"));
+    EXPECT_EQ(PageGVGPass::ReachedLevel(), 0) << "no pass record reaches nothing";
+    EXPECT_FALSE(SlotPassGVG::Reached(3));
+    GVGDataSet::SetPlayerGVGPass(Json::parse(R"({"base_level":1})"));
+    EXPECT_EQ(PageGVGPass::ReachedLevel(), 2);
+    EXPECT_TRUE(SlotPassGVG::Reached(2));
+
+    // The world map's button: strictly after the start, up to and with the end.
+    struct WindowCase {
+        int64_t now;
+        bool shown;
+    };
+    for (auto c : {WindowCase{1799990000, false}, WindowCase{1799990001, true}, WindowCase{1800010000, true},
+                   WindowCase{1800010001, false}}) {
+        foundation::TimeControl::setServerTime(c.now);
+        EXPECT_EQ(ObjWorldmapGVG::IsInWindow(), c.shown) << c.now;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The guild war with real taps: the world map's button with its tickets, the floor page on the highest cleared
+// floor, the war's shop and pass, a fight that clears the next floor, a sweep and a ticket purchase, all of it kept
+// over a restart; and a report the servers refuse, which leads back to the floors.
+#include <gtest/gtest.h>
+
+#include "engine/text/Label.h"
+#include "features/social/guild/data/GVGDataSet.h"
+#include "features/social/guild/screens/GVGScreens.h"
+#include "features/social/guild/screens/PageGVG.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+PageGVG* page() { return UIManager::get<PageGVG>(UI::Type::GVG); }
+
+/// From the stage through the world map's guild war button to the floors, past the war's opening scene.
+void enterWar(Driver& driver, const std::string& tickets) {
+    ASSERT_TRUE(driver.tap("_worldmapBtn").ok);
+    ASSERT_TRUE(driver.until("Worldmap").ok);
+    driver.wait(1);
+    EXPECT_EQ(textOf(driver, "_gvg/_ticketText"), tickets);
+    auto tapped = driver.tap("_gvg/_btn");
+    ASSERT_TRUE(tapped.ok) << tapped.output;
+    ASSERT_TRUE(driver.until("GVG").ok);
+    driver.wait(1);
+    skipIntro(driver);
+    driver.wait(0.5);
+}
+
+/// Taps the floor's row in the list.
+Driver::Result tapFloor(Driver& driver, int floor) {
+    auto text = foundation::Locale::getValue("FLYISLAND.STAGE", std::to_string(floor));
+    for (int n = 0; n < 40; ++n) {
+        auto* o = driver.find("_floorText", n);
+        if (!o) break;
+        auto* label = o->getComponent<engine::Label>();
+        if (label && o->activeInHierarchy() && label->plainText() == text) return driver.tap("_floorText", n);
+    }
+    return {false, "no row of floor " + std::to_string(floor)};
+}
+
+/// The fight of the floor shown, through the party question when the war's party has an open place.
+void fight(Driver& driver) {
+    ASSERT_TRUE(tapOnScreen(driver, "GVG", "_battleBtn").ok);
+    driver.wait(0.8);
+    if (UIManager::isActive(UI::Type::CommonPopup)) ASSERT_TRUE(confirmYes(driver));
+}
+
+TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
+    TempFolder dir("gvg-journey");
+    auto options = veteranOnStage();
+    options.dataDir = dir.string();
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterWar(driver, "2 / 5"));
+        ASSERT_NE(page(), nullptr);
+        EXPECT_EQ(page()->currentFloor(), 3) << "the highest cleared floor";
+        EXPECT_EQ(textOf(driver, "_ticketText"), "2 / 5");
+        EXPECT_TRUE(page()->_reddot->activeSelf()) << "pass level 2 waits";
+
+        // The shop: a hundred of the good with 150 left, for tokens.
+        int tokens = GVGDataSet::PlayerGVG()->token;
+        ASSERT_TRUE(tapOnScreen(driver, "GVG", "_shopBtn").ok);
+        ASSERT_TRUE(driver.until("GVGShop").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(textOf(driver, "_enumValueText"), "300");
+        ASSERT_TRUE(tapOnScreen(driver, "GVGShop", "_buyBtnText", 1).ok) << "the sold-out good refuses";
+        driver.wait(0.6);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
+        ASSERT_TRUE(tapOnScreen(driver, "GVGShop", "_buyBtnText", 3).ok);
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "MultiPayItem", "_buyBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->token, tokens - 1);
+        EXPECT_EQ(GVGDataSet::GetPlayerShop(4)->buy_count, 1);
+        ASSERT_TRUE(tapOnScreen(driver, "GVGShop", "_backBtn").ok);
+        ASSERT_TRUE(driver.until("GVG").ok);
+        driver.wait(0.6);
+
+        // The pass: level 2's free reward, then the dot is off.
+        ASSERT_TRUE(tapOnScreen(driver, "GVG", "_passBtn").ok);
+        ASSERT_TRUE(driver.until("GVGPass").ok);
+        driver.wait(0.8);
+        EXPECT_EQ(textOf(driver, "_tokenText"), "50 / 100");
+        int level2 = nthWhere<SlotPassGVG>(driver, "_baseRewardBtn", [](SlotPassGVG& s) { return s.level() == 2; });
+        ASSERT_GE(level2, 0) << "the list opens at the level reached";
+        ASSERT_TRUE(driver.tap("_baseRewardBtn", level2).ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GVGDataSet::PlayerGVGPass()->base_level, 2);
+        ASSERT_TRUE(tapOnScreen(driver, "GVGPass", "_backBtn").ok);
+        ASSERT_TRUE(driver.until("GVG").ok);
+        driver.wait(0.6);
+        EXPECT_FALSE(page()->_reddot->activeSelf());
+
+        ASSERT_TRUE(tapOnScreen(driver, "GVG", "_rewardInfoBtn").ok);
+        ASSERT_TRUE(driver.until("GVGRewardList").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "GVGRewardList", "_closeBtn").ok);
+        driver.wait(0.6);
+
+        // The next floor: a fight whose boss climbs past its first level clears it.
+        ASSERT_TRUE(tapFloor(driver, 4).ok);
+        driver.wait(0.5);
+        EXPECT_EQ(page()->currentFloor(), 4);
+        ASSERT_NO_FATAL_FAILURE(fight(driver));
+        ASSERT_TRUE(driver.until("BattleResultGVG", 120).ok);
+        driver.wait(1);
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->floor, 4);
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, 1);
+        EXPECT_EQ(textOf(driver, "_titleText"), foundation::Locale::get("GVG.RESULT_CLEAR"));
+        ASSERT_TRUE(tapOnScreen(driver, "BattleResultGVG", "_confirm").ok);
+        ASSERT_TRUE(driver.until("GVG").ok);
+        driver.wait(1);
+        EXPECT_EQ(page()->currentFloor(), 4);
+
+        // A sweep of the cleared floor takes the last ticket; three more are bought.
+        ASSERT_TRUE(tapOnScreen(driver, "GVG", "_sweepBtn").ok);
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, 0);
+        ASSERT_TRUE(tapOnScreen(driver, "GVG", "_ticketBuyBtn").ok);
+        ASSERT_TRUE(driver.until("MultiPay").ok);
+        driver.wait(0.6);
+        ASSERT_TRUE(tapOnScreen(driver, "MultiPay", "_confirmBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, 1);
+        EXPECT_EQ(textOf(driver, "_ticketText"), "1 / 5");
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+    {
+        // After a restart the floor, the claim and the purchase are still there.
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(driver.start(&why)) << why;
+        ASSERT_NO_FATAL_FAILURE(enterWar(driver, "1 / 5"));
+        EXPECT_EQ(page()->currentFloor(), 4);
+        EXPECT_EQ(GVGDataSet::PlayerGVGPass()->base_level, 2);
+        EXPECT_TRUE(page()->_reddot->activeSelf()) << "the fight's and the sweep's tokens reach level 3";
+        EXPECT_EQ(GVGDataSet::GetPlayerShop(4)->buy_count, 1);
+        for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+    }
+}
+
+TEST(GVGJourney, ARefusedReportLeadsBackToTheFloors) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    ASSERT_NO_FATAL_FAILURE(enterWar(driver, "2 / 5"));
+    driver.fail("gvg/battle_end", 406);
+    ASSERT_NO_FATAL_FAILURE(fight(driver));
+    ASSERT_TRUE(waitUntil(driver, [] { return UIManager::isActive(UI::Type::SystemPopup); }, 120));
+    ASSERT_TRUE(closeErrorPopup(driver));
+    ASSERT_TRUE(driver.until("GVG", 30).ok);
+    driver.wait(1);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::BattleResultGVG));
+    EXPECT_EQ(GVGDataSet::PlayerGVG()->floor, 3) << "nothing cleared";
+    EXPECT_EQ(page()->currentFloor(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The guild war's actions of the servers: a fight's ticket and the report only its start may send, the first
+// clear paid once, sweeps of cleared floors, the shop's limit and the pass's claims one level at a time.
+#include "SandboxFixture.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+
+class GvgSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        auto opts = options();
+        opts.account = "veteran";
+        open(opts);
+        signIn();
+    }
+    object war() {
+        auto account = stored();
+        return account.at("_sandbox").as_object().at("gvg").as_object();
+    }
+    int64_t gvg(const char* key) { return intAt(war().at("player_gvg").as_object(), key); }
+    Reply start(int floor) { return post("/game/gvg/battle_start", {{"floor", std::to_string(floor)}}); }
+    Reply end(int64_t id, int floor, int level) {
+        return post("/game/gvg/battle_end", {{"battle_id", std::to_string(id)},
+                                             {"battle_floor", std::to_string(floor)},
+                                             {"level", std::to_string(level)},
+                                             {"damage", "2.500000E6"}});
+    }
+};
+
+TEST_F(GvgSandboxTest, AFightTakesATicketAndOnlyItsOwnReportEndsIt) {
+    auto page = post("/game/gvg/page");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(intAt(page.at("player_gvg"), "floor"), 3);
+    EXPECT_EQ(page.response().at("player_gvg_shop").as_array().size(), 2u) << "the purchases come with the page";
+    EXPECT_EQ(start(5).status, 406) << "two floors above the cleared one";
+    auto started = start(4);
+    ASSERT_EQ(started.status, 200);
+    int64_t id = intAt(started.at("player_gvg"), "battle_id");
+    EXPECT_EQ(gvg("ticket"), 1);
+    EXPECT_EQ(end(id + 1, 4, 3).status, 406) << "another battle";
+    EXPECT_EQ(end(id, 3, 3).status, 406) << "another floor";
+    int64_t tokens = gvg("token");
+    auto ended = end(id, 4, 3);
+    ASSERT_EQ(ended.status, 200);
+    EXPECT_EQ(intAt(ended.at("player_gvg"), "floor"), 4);
+    EXPECT_TRUE(ended.at("player_gvg_floor").at("is_first_clear").as_bool());
+    EXPECT_EQ(gvg("token"), tokens + 35) << "the floor's token reward";
+    EXPECT_EQ(end(id, 4, 3).status, 406) << "a report ends its fight once";
+    // The next fight of the floor pays its tokens, not the first clear again.
+    auto again = start(4);
+    ASSERT_EQ(again.status, 200);
+    auto second = end(intAt(again.at("player_gvg"), "battle_id"), 4, 2);
+    ASSERT_EQ(second.status, 200);
+    for (auto& line : second.response().at("result").as_array())
+        EXPECT_NE(line.as_object().at("target").as_string(), "Cash") << "the first clear is paid once";
+    EXPECT_EQ(start(4).status, 406) << "no tickets left";
+}
+
+TEST_F(GvgSandboxTest, SweepsTicketsAndTheShopKeepTheirLimits) {
+    EXPECT_EQ(post("/game/gvg/sweep", {{"floor", "4"}, {"count", "1"}}).status, 406) << "not cleared";
+    EXPECT_EQ(post("/game/gvg/sweep", {{"floor", "3"}, {"count", "3"}}).status, 406) << "two tickets";
+    ASSERT_EQ(post("/game/gvg/sweep", {{"floor", "3"}, {"count", "2"}}).status, 200);
+    EXPECT_EQ(gvg("ticket"), 0);
+    EXPECT_EQ(post("/game/gvg/buy_ticket", {{"count", "4"}}).status, 406) << "three a day";
+    ASSERT_EQ(post("/game/gvg/buy_ticket", {{"count", "3"}}).status, 200);
+    EXPECT_EQ(gvg("ticket"), 3);
+    EXPECT_EQ(gvg("ticket_buy"), 3);
+    int64_t tokens = gvg("token");
+    EXPECT_EQ(post("/game/gvg/buy_shop", {{"shop_id", "2"}, {"pick_id", "0"}, {"count", "1"}}).status, 406)
+        << "sold out";
+    EXPECT_EQ(post("/game/gvg/buy_shop", {{"shop_id", "1"}, {"pick_id", "0"}, {"count", "1"}}).status, 406)
+        << "a pick box needs its choice";
+    auto bought = post("/game/gvg/buy_shop", {{"shop_id", "3"}, {"pick_id", "0"}, {"count", "3"}});
+    ASSERT_EQ(bought.status, 200);
+    EXPECT_EQ(intAt(bought.at("player_gvg_shop"), "buy_count"), 5);
+    EXPECT_EQ(gvg("token"), tokens - 90);
+    EXPECT_EQ(post("/game/gvg/buy_shop", {{"shop_id", "3"}, {"pick_id", "0"}, {"count", "1"}}).status, 406);
+}
+
+TEST_F(GvgSandboxTest, ThePassIsClaimedOneReachedLevelAtATime) {
+    EXPECT_EQ(post("/game/gvg/base_clear", {{"level", "3"}}).status, 406) << "level 2 comes first";
+    EXPECT_EQ(post("/game/gvg/gold_clear", {{"level", "1"}}).status, 406) << "no gold track";
+    auto claimed = post("/game/gvg/base_clear", {{"level", "2"}});
+    ASSERT_EQ(claimed.status, 200);
+    EXPECT_EQ(intAt(claimed.at("player_gvg_pass"), "base_level"), 2);
+    EXPECT_EQ(post("/game/gvg/base_clear", {{"level", "3"}}).status, 406) << "250 tokens reach level 2";
+    EXPECT_EQ(post("/game/gvg/all_clear").status, 406) << "nothing left to claim";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
