@@ -3,13 +3,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
+#include "features/events/contents/screens/EventMissionPanels.h"
 #include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
+#include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/PopupDungeonEvent.h"
-#include "features/events/contents/screens/EventMissionPanels.h"
-#include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/contents/screens/PopupSeasonalEvent.h"
 #include "features/events/contents/screens/SeasonalEventRanking.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
@@ -96,6 +96,7 @@ void installEventContents() {
         auto row = EventDataSet::getNowSeasonalModel();
         return PopupEventMiniGameReward::MakeParam(static_cast<int>(row ? row->miniGameType : MiniGameType::Roulette),
                                                    row ? row->mini_game_mission_id : 1);
+    });
     samples.set(Type::PopupToastInfoMiniGame, [] { return PopupToastInfoMiniGame::MakeParam(MiniGameType::Oven, 2); });
     samples.set(Type::PopupToastInfoBlueMarbleReward, [] { return PopupToastInfoBlueMarbleReward::MakeParam(4); });
     samples.set(Type::EventRankingToastInfo, [] { return PopupToastInfoEventRankingInfo::MakeParam(true); });
