@@ -11,6 +11,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
@@ -100,17 +101,10 @@ protected:
             "EVENT.ALERT_END_2||ended\nEVENT.SHORT_SHOP_LIMIT_TIME||not on sale now\n"
             "EVENT.SEASONAL_SHOP_LIMIT_LEVEL||after {0}");
         installKit();
-        home::install();
-        installRewards();
-        installShop();
-        installMissions();
-        installEvents();
-        installEventContents();
+        testing_support::installEventScreens();
         engine::ComponentRegistry::add<ProbePanel>();
         engine::ComponentRegistry::add<ProbeDungeonPopup>();
-        ui = engine::GameObject::create("UI");
-        ui->addComponent<engine::RectTransform>().stretch();
-        ui->addComponent<engine::Canvas>();
+        ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
         ui.reset();
@@ -167,9 +161,7 @@ TEST_F(EventShopTabsTest, ARunningEventOpensOnItsMissionsAndAnEndedOneOnItsToken
 
     ui.reset();
     frames(1);
-    ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
+    ui = testing_support::makeScreenRoot();
     dungeonEvent(true);
     auto* ended = openPopup();
     ASSERT_NE(ended, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
 #include "features/events/framework/EventsInstall.h"
@@ -30,13 +31,8 @@ protected:
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         HolidayEventDataSet::clear();
         installKit();
-        home::install();
-        installRewards();
-        installEvents();
-        installEventContents();
-        ui = engine::GameObject::create("UI");
-        ui->addComponent<engine::RectTransform>().stretch();
-        ui->addComponent<engine::Canvas>();
+        testing_support::installEventScreens();
+        ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
         ui.reset();
