@@ -81,7 +81,16 @@ TEST(EventShopsJourney, TheDungeonEventsTokenShopSellsAndARestartRemembers) {
         std::string why;
         ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
         EXPECT_EQ(boughtOfDungeonShop(1), 1);
-        ASSERT_TRUE(openDungeonPopup(driver, &why)) << why;
+        // This time through the dungeon's floor page, whose event button opens the same popup.
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_eventDungeon/_btn").ok);
+        ASSERT_TRUE(driver.until("EventDungeon", 20).ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_eventBtn").ok);
+        ASSERT_TRUE(driver.until("DungeonEvent").ok);
+        driver.wait(1);
         ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
         driver.wait(0.5);
         EXPECT_NE(textOf(driver, "_buyCountText").find("19/20"), std::string::npos);

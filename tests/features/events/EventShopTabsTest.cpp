@@ -2,6 +2,7 @@
 // its end, refuses the missions then and holds a playing mini-game's tab; a package tab groups the event's banners
 // with a bought step replaced by the next; a token shop good shows and refuses in the shop's order; the holiday's
 // dates read at UTC + 9 from server time.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
@@ -99,17 +101,10 @@ protected:
             "EVENT.ALERT_END_2||ended\nEVENT.SHORT_SHOP_LIMIT_TIME||not on sale now\n"
             "EVENT.SEASONAL_SHOP_LIMIT_LEVEL||after {0}");
         installKit();
-        home::install();
-        installRewards();
-        installShop();
-        installMissions();
-        installEvents();
-        installEventContents();
+        testing_support::installEventScreens();
         engine::ComponentRegistry::add<ProbePanel>();
         engine::ComponentRegistry::add<ProbeDungeonPopup>();
-        ui = engine::GameObject::create("UI");
-        ui->addComponent<engine::RectTransform>().stretch();
-        ui->addComponent<engine::Canvas>();
+        ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
         ui.reset();
@@ -166,9 +161,7 @@ TEST_F(EventShopTabsTest, ARunningEventOpensOnItsMissionsAndAnEndedOneOnItsToken
 
     ui.reset();
     frames(1);
-    ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
+    ui = testing_support::makeScreenRoot();
     dungeonEvent(true);
     auto* ended = openPopup();
     ASSERT_NE(ended, nullptr);
@@ -275,6 +268,42 @@ TEST_F(EventShopTabsTest, ATokenShopGoodShowsItsStockAndRefusesInTheShopsOrder) 
         EXPECT_EQ(slot->_objectiveText->text(), c.lockText) << c.shopId;
         EXPECT_EQ(slot->Refusal(), c.refusal) << c.shopId;
     }
+}
+
+TEST_F(EventShopTabsTest, TheShortShopListsCashRowsFirstAndItsTokenTabOnlyForAMiningEvent) {
+    auto shopRow = [](int shopId, const char* cost) {
+        return fmt::format(
+            R"({{"short_event_id":{0},"shop_id":{1},"reward_type":"Magicite","reward_id":0,"reward_amount":10,)"
+            R"("cost_type":"{2}","cost":5,"max_buy_count":3,"objective":"NONE","objective_value":0,)"
+            R"("start_at":0,"end_at":9999999999}})",
+            shopId < 10 ? 1 : 2, shopId, cost);
+    };
+    std::string shop = "[" + shopRow(1, "Cash") + "," + shopRow(2, "ShortEventToken") + "," +
+                       shopRow(3, "ShortEventToken") + "," + shopRow(4, "Magicite") + "," + shopRow(11, "Cash") + "]";
+    std::string models = R"([{"id":1,"mini_game_type":"Mining"},{"id":2,"mini_game_type":"Trading"}])";
+    EventDataSet::InitModel(
+        Json::parse(testing_support::eventSet({{"short_model", models.c_str()}, {"short_shop_model", shop.c_str()}})));
+    expectErrors();  // the price icons are not packed here
+    auto* root = engine::Layouts::load("Event/Panel-ShortEventShopToken", ui.get());
+    auto* panel = root ? root->getComponent<PanelShortEventShopToken>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panel->OnCreate();
+
+    calendar(testing_support::event(15, "ShortEvent", 1, kNow - 100, kNow + 86400));
+    panel->OnActivate();
+    EXPECT_TRUE(panel->isCash());
+    EXPECT_TRUE(panel->_toggleGroup->activeSelf()) << "a mining event has a token tab";
+    EXPECT_EQ(panel->rowCount(), 1) << "the cash tab lists the rows paid in premium currency";
+    panel->_tokenToggle->setOn(true);
+    EXPECT_FALSE(panel->isCash());
+    EXPECT_EQ(panel->rowCount(), 2) << "the token tab the rows paid in tokens; other currencies in neither";
+    panel->OnDeactivate();
+
+    calendar(testing_support::event(16, "ShortEvent", 2, kNow - 100, kNow + 86400));
+    panel->OnActivate();
+    EXPECT_TRUE(panel->isCash()) << "each opening starts on the cash tab";
+    EXPECT_FALSE(panel->_toggleGroup->activeSelf()) << "other short events show the cash tab alone";
+    EXPECT_EQ(panel->rowCount(), 1);
 }
 
 TEST_F(EventShopTabsTest, TheHolidaysDatesReadAtUtcPlusNineFromServerTime) {
