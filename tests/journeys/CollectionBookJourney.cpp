@@ -117,6 +117,16 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         EXPECT_FALSE(hero->isAwaken());
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.tier, 1);
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.rarity, EquipRarity::Advanced);
+        // Two quick taps on the figure play one attack; once it ends, the figure idles again.
+        ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_mainSDBtn").ok);
+        EXPECT_TRUE(hero->isPlayingSDAnim());
+        auto* track = hero->_mainSD->state().current(0);
+        ASSERT_NE(track, nullptr);
+        const auto* attack = track->animation;
+        ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_mainSDBtn").ok);
+        EXPECT_EQ(hero->_mainSD->state().current(0), track) << "the second tap starts nothing";
+        EXPECT_EQ(track->animation, attack);
+        ASSERT_TRUE(waitUntil(driver, [&] { return !hero->isPlayingSDAnim(); }, 5));
         ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_awakenToggle").ok);
         driver.wait(0.8);
         EXPECT_TRUE(hero->isAwaken());
