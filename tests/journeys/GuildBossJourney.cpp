@@ -5,6 +5,8 @@
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/DummyShipObject.h"
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
@@ -234,6 +236,20 @@ TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
             12);
         EXPECT_TRUE(shipIn) << "a member's ship joins the field";
         shot(driver, "guild-boss-crowd");
+
+        // The purified boss falls in its own clip before the result.
+        bool falls = waitUntil(
+            driver,
+            [] {
+                auto* root = CombatMain::instance();
+                auto* state = root ? dynamic_cast<CombatGuildBossState*>(root->currentState()) : nullptr;
+                auto* boss = state ? state->curBossUnit() : nullptr;
+                auto* controller = boss ? boss->bossAnimController : nullptr;
+                return controller && controller->GetCurAnimName(0) == "boss_dead";
+            },
+            90);
+        EXPECT_TRUE(falls) << "the boss's fall plays its death clip";
+        shot(driver, "guild-boss-fall");
 
         ASSERT_TRUE(driver.until("GuildBossBattleResult", 90).ok);
         driver.wait(1);
