@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "EventTestSet.h"
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
 #include "features/events/framework/data/EventDataSet.h"
@@ -12,22 +11,18 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "support/EventTestData.h"
 
 using namespace features;
 using engine::Json;
-using event_testing::eventSet;
 using foundation::TimeControl;
 
 namespace {
 
 constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC, 08:00 in the server's zone
 
-std::string event(int id, const char* type, int content, int64_t start, int64_t end) {
-    return "{\"id\":" + std::to_string(id) + ",\"type\":\"" + type + "\",\"event_target_type\":\"Everyone\"," +
-           "\"event_show_type\":\"All\",\"content_id\":" + std::to_string(content) +
-           ",\"view_start_at\":" + std::to_string(start) + ",\"start_at\":" + std::to_string(start) +
-           ",\"end_at\":" + std::to_string(end) + ",\"view_end_at\":" + std::to_string(end) + ",\"banner_img\":\"\"}";
-}
+using testing_support::event;
+using testing_support::eventSet;
 
 class EventTablesTest : public ::testing::Test {
 protected:
