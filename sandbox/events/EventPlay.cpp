@@ -143,7 +143,6 @@ void played(Call& call, Game& g, int64_t plays) {
 void spin(Call& call, const char* type, const char* table, const char* slotKey) {
     auto g = gameOf(call, type);
     int64_t plays = call.flagOr("use_multi", false) ? 10 : 1;
-    call.spend(g.ticket, static_cast<int>(intAt(*g.row, "mini_game_content_id")), Amount(plays));
     auto rows = eventRows(call, table, {{"id", call.integer("id")}});
     int64_t first = 0;
     for (int64_t i = 0; i < plays; ++i) {
@@ -152,6 +151,8 @@ void spin(Call& call, const char* type, const char* table, const char* slotKey) 
         grantRow(call, *rows[static_cast<size_t>(pick)], "reward_value");
     }
     played(call, g, plays);
+    // Spent last, so that the ticket's line carries the state as the play left it.
+    call.spend(g.ticket, static_cast<int>(intAt(*g.row, "mini_game_content_id")), Amount(plays));
     if (slotKey) call.reply[slotKey] = first;
 }
 
@@ -447,12 +448,12 @@ void installEventPlay(Server& server) {
         int64_t value = intAt(*g.state, "mini_game_value");
         if (value >= max) call.refuse(406, "oven_full");
         int64_t stacks = call.flagOr("is_max", false) ? max - value : 1;
-        call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(stacks));
         auto rows = eventRows(call, "miniGame_oven_model", {{"id", call.integer("id")}});
         for (int64_t i = 0; i < stacks; ++i)
             grantRow(call, *rows[static_cast<size_t>(weightedPick(call, rows))], "reward_value");
         (*g.state)["mini_game_value"] = value + stacks;
         played(call, g, stacks);
+        call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(stacks));
     });
     server.on("event/oven_complete", [](Call& call) {
         auto g = gameOf(call, "Oven");
@@ -468,7 +469,6 @@ void installEventPlay(Server& server) {
     });
     server.on("event/bluemarble", [](Call& call) {
         auto g = gameOf(call, "BlueMarble");
-        call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(1));
         auto cells = eventRows(call, "miniGame_bluemarble_model", {{"id", call.integer("id")}});
         if (cells.empty()) call.refuse(500, "no_rows");
         int64_t eyes = call.chance().range(1, 6);
@@ -483,6 +483,7 @@ void installEventPlay(Server& server) {
         (*g.state)["mini_game_value"] = pos;
         grantRow(call, *cells[static_cast<size_t>(pos)], "reward_value");
         played(call, g, 1);
+        call.spend(g.ticket, static_cast<int>(call.integer("id")), Amount(1));
         call.reply["dice_result_eyes"] = eyes;
     });
 

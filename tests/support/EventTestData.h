@@ -35,9 +35,11 @@ inline const char* kEventTables[] = {"achieve_reward",
                                      "short_miniGame_trading_model",
                                      "short_bingo_model"};
 
-/// A whole set: every table empty unless given, the three single rows present.
-inline std::string eventSet(std::initializer_list<std::pair<const char*, const char*>> tables, const char* skip = "") {
-    std::string out = R"({"event":{"seasonal_score_model":{},"dungeon_score_model":{},"miniGame_const_model":{"id":1})";
+/// A whole set: every table empty unless given, the three single rows present (the mini-games' constants as given).
+inline std::string eventSet(std::initializer_list<std::pair<const char*, const char*>> tables, const char* skip = "",
+                            const char* constants = R"({"id":1})") {
+    std::string out = R"({"event":{"seasonal_score_model":{},"dungeon_score_model":{},"miniGame_const_model":)" +
+                      std::string(constants);
     for (const char* key : kEventTables) {
         if (std::string(key) == skip) continue;
         std::string rows = "[]";

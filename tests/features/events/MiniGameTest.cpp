@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "EventTestSet.h"
 #include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
 #include "engine/json/Json.h"
@@ -32,6 +31,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
+#include "support/EventTestData.h"
 #include "support/GameServerFixture.h"
 
 using namespace features;
@@ -148,9 +148,10 @@ protected:
                      R"(,"weight":10,"reward_type":"Cash","reward_id":0,"reward_value":)" + std::to_string(slot) + "}";
         std::string seasonalRow = R"([{"id":1,"mini_game_type":")" + std::string(game) +
                                   R"(","mini_game_content_id":1,"mini_game_mission_id":1}])";
-        std::string set = event_testing::eventSet(
-            {{"seasonal_model", seasonalRow},
-             {"miniGame_roulette_model", "[" + cells + "]"},
+        std::string rouletteRows = "[" + cells + "]";
+        std::string set = testing_support::eventSet(
+            {{"seasonal_model", seasonalRow.c_str()},
+             {"miniGame_roulette_model", rouletteRows.c_str()},
              {"miniGame_oven_reward_model", R"([{"id":1,"reward_type":"Cash","reward_value":500}])"}},
             "", R"({"id":1,"oven_small_count":3,"oven_max_count":10})");
         EventDataSet::InitModel(Json::parse(set));

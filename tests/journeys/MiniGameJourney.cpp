@@ -1,0 +1,171 @@
+// The event mini-games with real taps: the dungeon event's mooncake wheel plays once, then on its own until stopped,
+// holding the player on its tab meanwhile, and its tickets and mission count survive a restart; the dungeon event's
+// board throws the die and keeps the piece where the server put it.
+#include <gtest/gtest.h>
+
+#include "events/EventRules.h"
+#include "features/events/contents/screens/minigame/MiniGamePanels.h"
+#include "features/events/contents/screens/minigame/MiniGameWheels.h"
+#include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+/// Moves the servers' clock a day at a time until the dungeon event runs the content `content` (1 the board, 2 the
+/// mooncake wheel), not on the last day of its turn, so that a restart finds the same event.
+void toDungeonGame(sandbox::Sandbox& servers, int content) {
+    for (int day = 0; day < 40; ++day) {
+        auto dungeon = sandbox::runningEvent(servers.now(), "DungeonEvent");
+        if (dungeon.contentId == content && dungeon.end - servers.now() >= 86400) return;
+        servers.moveClock(86400);
+    }
+    FAIL() << "no dungeon event runs content " << content;
+}
+
+DriverOptions onDungeonGame(const std::filesystem::path& dir, int content) {
+    auto options = veteranAtTitleIn(dir);
+    options.beforeBoot = [content](sandbox::Sandbox& servers) { toDungeonGame(servers, content); };
+    return options;
+}
+
+/// From the main stage, through the event's button, to its popup's mini-game tab.
+bool openMiniGameTab(Driver& driver, const std::string& button, const std::string& screen, std::string* why) {
+    auto tap = tapPast(driver, button);
+    if (!tap.ok || !driver.until(screen).ok) {
+        *why = "the event popup did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    tap = tapOnScreen(driver, screen, "_miniGameTab");
+    if (!tap.ok) {
+        *why = "no mini-game tab: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+int dungeonTickets() {
+    auto state = EventDataSet::_playerEventDungeon;
+    return state ? state->mini_game_ticket : -1;
+}
+
+/// The game shown on the dungeon event popup's mini-game tab.
+template <class Game>
+Game* shownGame() {
+    auto* popup = UIManager::get<UIBase>(UI::Type::DungeonEvent);
+    auto* panel = popup ? popup->gameObject().getComponentInChildren<PanelDungeonEventMiniGame>() : nullptr;
+    return panel ? dynamic_cast<Game*>(panel->currentGame()) : nullptr;
+}
+
+}  // namespace
+
+TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTickets) {
+    TempFolder dir("minigame-wheel-journey");
+    auto options = onDungeonGame(dir.path(), 2);
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
+        ASSERT_TRUE(shownGame<SlotMiniGameMooncake>()) << "the mooncake wheel shows";
+        EXPECT_EQ(dungeonTickets(), 10);
+        EXPECT_EQ(textOf(driver, "_countText"), "0/3");
+        shot(driver, "minigame-mooncake");
+
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_onceBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(dungeonTickets(), 9);
+        EXPECT_EQ(textOf(driver, "_countText"), "1/3") << "the strip counts the play";
+
+        // On its own: the wheel turns, and the player stays on the tab until the automatic mode is stopped.
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_autoText").ok);
+        driver.wait(0.1);
+        EXPECT_TRUE(shownGame<SlotMiniGameMooncake>()->getIsPlaying());
+        driver.back();
+        driver.wait(0.2);
+        EXPECT_TRUE(UIManager::isActive(UI::Type::DungeonEvent)) << "back is refused while the wheel plays";
+        EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_minigame_playing")), std::string::npos);
+        driver.wait(3);
+        // Stopped while the wheel turns, not while a result's list covers it for its second.
+        ASSERT_TRUE(waitUntil(
+            driver,
+            [] {
+                auto* wheel = shownGame<SlotMiniGameMooncake>();
+                return wheel && !UIManager::isActive(UI::Type::RewardList) &&
+                       !UIManager::isActive(UI::Type::CommonPopup);
+            },
+            10));
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_autoText").ok) << "stop";
+        EXPECT_FALSE(shownGame<SlotMiniGameMooncake>()->isAuto());
+        ASSERT_TRUE(waitUntil(
+            driver,
+            [] {
+                auto* wheel = shownGame<SlotMiniGameMooncake>();
+                return wheel && !wheel->getIsPlaying();
+            },
+            10));
+        int left = dungeonTickets();
+        EXPECT_LT(left, 9) << "it played on its own";
+        EXPECT_GT(left, 0) << "and stopped when told";
+        shot(driver, "minigame-mooncake-stopped");
+        closePopups(driver);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::DungeonEvent)) << "stopped, the popup closes again";
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        int left = dungeonTickets();
+        EXPECT_GT(left, 0);
+        ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
+        EXPECT_EQ(textOf(driver, "_countText"), std::to_string(10 - left) + "/3") << "every play counted";
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
+
+TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
+    TempFolder dir("minigame-board-journey");
+    auto options = onDungeonGame(dir.path(), 1);
+    int cell = -1;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
+        ASSERT_TRUE(shownGame<SlotMiniGameBlueMarble>()) << "the board shows";
+        shot(driver, "minigame-board");
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_onceBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        auto state = EventDataSet::_playerEventDungeon;
+        ASSERT_TRUE(state);
+        cell = state->mini_game_value;
+        EXPECT_GT(cell, 0) << "the piece left the start";
+        EXPECT_LE(cell, 6);
+        EXPECT_EQ(state->mini_game_ticket, 9);
+        closePopups(driver);
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
+        auto* board = shownGame<SlotMiniGameBlueMarble>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->currentPos(), cell) << "the piece stands where it was left";
+        EXPECT_EQ(board->_spaceList[cell].look(), SlotMiniGameBlueMarbleSpace::Standing);
+        EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
