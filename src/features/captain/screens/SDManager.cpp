@@ -603,8 +603,11 @@ void SDManager::SetMonsterSkeletonGraphic(Graphic* graphic, const Ref<MonsterRes
                                           bool isAvailable, Callback cb) {
     if (!graphic || !resourceModel) return;
     graphic->gameObject().setActive(false);
+    // A monster's figure named without its folder lives with the monsters, as the battle finds it.
+    std::string key = resourceModel->skeleton_key;
+    if (!key.empty() && key.find('/') == std::string::npos) key = "unit_skeleton/monster/" + key + "_SkeletonData";
     loadFigure(
-        resourceModel->skeleton_key, graphic->handle<Graphic>(),
+        key, graphic->handle<Graphic>(),
         [isAvailable, cb](Graphic& g, SkeletonRef data) {
             if (!data) return;
             playIdle(g, std::move(data), isAvailable, "playHeroSkeletonGraphicAnim Exception. ");

@@ -17,8 +17,7 @@ namespace features {
 class CombatMain;
 
 /// The fight record of a content boss from its table row: level 1 of the row on the first enemy cell, with the
-/// row's figure and base stats. Rows of every such boss carry the same base columns; a row without the skill and
-/// resistance columns fights without them, and a row that names its monster instead of an id of its own uses it.
+/// row's figure and base stats. Rows of every such boss carry the same base columns.
 template <class Row>
 UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     using foundation::StatType;

@@ -25,7 +25,36 @@ using foundation::CSave;
 using foundation::Log;
 using T = foundation::ResultItemTarget;
 
-UnitInfoRef GVGBossUnitInfo(const GVGFloorModel& row) { return LevelBossUnitInfo(row, CombatUnitType::gvg_boss); }
+// A floor row has the base columns of the content bosses but no skill or resistance columns.
+UnitInfoRef GVGBossUnitInfo(const GVGFloorModel& row) {
+    auto info = std::make_shared<CombatUnitInfo>();
+    info->cellIdx = 0;
+    info->m_unitName = row.getBossName();
+    info->m_level = 1;
+    info->m_unitGrade = 1;
+    info->m_unitRole = foundation::Role::MeleeDealer;
+    info->m_unitType = CombatUnitType::gvg_boss;
+    info->m_unitAttribute = row.attribute;
+    info->m_unitModelId = row.monster_id;
+    if (auto resource = row.GetResourceModel()) {
+        info->m_prefabKey = resource->prefab_key;
+        info->m_skeletonKey = resource->skeleton_key;
+    }
+    info->m_scale = 1;
+    info->m_atkCooltime = row.atk_cooltime;
+    using foundation::StatType;
+    auto& s = info->m_baseStat;
+    s[StatType::Atk] = row.base_atk;
+    s[StatType::Def] = BBNumber(row.base_def);
+    s[StatType::MaxHp] = row.base_life;
+    s[StatType::Penetration] = BBNumber(row.base_penetration);
+    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
+    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
+    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
+    s[StatType::CritRes] = BBNumber(row.base_crit_res);
+    s[StatType::Threat] = BBNumber::One;
+    return info;
+}
 
 // ---- the boss ----
 
