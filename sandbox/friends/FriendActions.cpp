@@ -87,7 +87,9 @@ void search(Call& call) {
 
 void sendRequest(Call& call) {
     int64_t target = call.integer("target_id");
-    if (!isOther(target)) call.refuse(406, "not_found_player");
+    // Captains met in chat, rankings and raids carry ids past the listed pool: they may be asked too. Below the
+    // pool, and the caller, nobody is there.
+    if (target < kFirstOther || target == playerIdOf(call)) call.refuse(406, "not_found_player");
     if (findIn(friends(call), "friend_id", target)) call.refuse(406, "already_friend");
     auto& sent = call.list("send_friend_request");
     if (findIn(sent, "player_id", target)) call.refuse(406, "already_send_friend_request");

@@ -131,6 +131,12 @@ TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTi
         EXPECT_GT(left, 0);
         ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
         EXPECT_EQ(textOf(driver, "_countText"), std::to_string(10 - left) + "/3") << "every play counted";
+        // The strip's info button lists the ladder's rewards.
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_infoBtn").ok);
+        ASSERT_TRUE(driver.until("EventMiniGameReward").ok) << "the mission rewards open";
+        driver.back();
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::EventMiniGameReward));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }
@@ -166,6 +172,12 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->currentPos(), cell) << "the piece stands where it was left";
         EXPECT_EQ(board->_spaceList[cell].look(), SlotMiniGameBlueMarbleSpace::Standing);
+        // The gift button names the reward of a full lap; a tap anywhere closes it.
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_rewardBtn").ok);
+        ASSERT_TRUE(driver.until("PopupToastInfoBlueMarbleReward").ok) << "the lap reward shows";
+        ASSERT_TRUE(tapOnScreen(driver, "PopupToastInfoBlueMarbleReward", "_dimBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PopupToastInfoBlueMarbleReward));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
 }

@@ -67,6 +67,7 @@ TEST_F(SocialSandboxTest, FriendActionsNeedTheFriendOrTheRequestOfTheCaller) {
     for (const char* key : {"friend", "send_friend_request", "receive_friend_request", "player_friend"})
         EXPECT_EQ(before.at(key), after.at(key)) << key << " unchanged";
     EXPECT_EQ(post("/game/friend/apply_friend", {{"target_id", "5007"}}).status, 200) << "the one who asked";
+    EXPECT_EQ(post("/game/friend/send_request", {{"target_id", "7001"}}).status, 200) << "a captain met in chat";
 }
 
 TEST_F(SocialSandboxTest, ChatSpeaksOnTheCallersChannelWithOwnedStampsAndUnblocksOnlyTheBlocked) {

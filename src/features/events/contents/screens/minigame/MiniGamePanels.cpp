@@ -4,6 +4,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -224,12 +225,7 @@ void SlotMiniGameMission::BuildMission() {
 void SlotMiniGameMission::OnClickInfoBtn() {
     if (auto* game = _slotMiniGame.tryGet(); game && game->getIsPlaying())
         return UIManager::playToast(Locale::get("SERVER_minigame_playing"));
-    // TODO(event-contents): the mission reward list's own parameter maker once it is built; until then the tap only
-    // logs.
-    auto param = makeParam();
-    param->set("mini_game_id", _miniGameId);
-    param->set("mission_id", missionId());
-    SlotMiniGame::ShowIfBuilt(UI::Type::EventMiniGameReward, param);
+    UIManager::show(UI::Type::EventMiniGameReward, PopupEventMiniGameReward::MakeParam(_miniGameId, missionId()));
 }
 
 void SlotMiniGameMission::OnClickGetRewardBtn() {

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/startup/UIMain.h"
@@ -196,10 +197,7 @@ void SlotMiniGameBlueMarble::AfterAuto(int face) {
 }
 
 void SlotMiniGameBlueMarble::OnClickRewardBtn() {
-    // TODO(event-contents): the board reward toast's own parameters once it is built; until then the tap only logs.
-    auto param = makeParam();
-    param->set("id", _contentId);
-    ShowIfBuilt(UI::Type::PopupToastInfoBlueMarbleReward, param);
+    UIManager::show(UI::Type::PopupToastInfoBlueMarbleReward, PopupToastInfoBlueMarbleReward::MakeParam(_contentId));
 }
 
 }  // namespace features
