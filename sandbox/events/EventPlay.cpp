@@ -487,7 +487,10 @@ void installEventPlay(Server& server) {
         auto& state = shortOf(call, "Mining");
         int64_t floor = call.integer("floor");
         if (floor != intAt(state, "floor")) call.refuse(406, "wrong_floor");
-        if (!state["got_reward_4"].as_bool()) call.refuse(406, "portal_not_found");
+        // Any special find of the floor opens the way on.
+        bool found = false;
+        for (int idx = 1; idx <= 4; ++idx) found = found || state["got_reward_" + std::to_string(idx)].as_bool();
+        if (!found) call.refuse(406, "portal_not_found");
         int64_t content = shortContent(call);
         if (!eventRow(call, "short_floor_model", {{"id", content}, {"floor", floor + 1}}))
             call.refuse(406, "last_floor");

@@ -6,6 +6,7 @@
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/contents/screens/SlotMiniGameRouletteReward.h"
+#include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/screens/SlotEventBanner.h"
 #include "foundation/ui/UIManager.h"
@@ -29,6 +30,7 @@ void installEventContents() {
     engine::ComponentRegistry::add<PopupEventGrowthDiary>();
     engine::ComponentRegistry::add<PopupHotTime>();
     installEventDungeonBattle();
+    installShortEvents();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();

@@ -1,0 +1,111 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Dict.h"
+#include "engine/layout/View.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIObjEnum.h"
+#include "foundation/ui/UITypeSetting.h"
+
+namespace features {
+
+/// The base of the short event's three games: each reads the running event's row and the player's state, and is
+/// shown and hidden by the game tab.
+class SlotShortEventMiniGame : public engine::Component {
+public:
+    virtual void OnCreate() {}
+    virtual void OnActivate() { gameObject().setActive(true); }
+    virtual void OnDeactivate() { gameObject().setActive(false); }
+
+protected:
+    static Ref<PlayerEventShort> _playerEventShort() { return EventDataSet::_playerEventShort; }
+    static Ref<EventShortModel> _model() { return EventDataSet::getNowShortModel(); }
+};
+
+/// The game tab of the short event: it shows the slot of the running event's game and keeps the others hidden.
+class PanelShortEventMiniGame : public UIPanel {
+    COMPONENT(PanelShortEventMiniGame)
+public:
+    VIEW_MAP(ShortMiniGameType, engine::GameObject, _slotMiniGameDic);
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void Build();
+    /// The slot of a game, or null when the layout has none.
+    SlotShortEventMiniGame* slotOf(ShortMiniGameType type);
+
+private:
+    static Ref<EventShortModel> _model() { return EventDataSet::getNowShortModel(); }
+};
+
+/// The short event: its title, time left, token, ticket and premium counters, and four tabs (the game, the
+/// missions, the packages and the token shop), with the game's odds and floor rewards.
+class PopupShortEvent : public UIBase {
+    COMPONENT(PopupShortEvent)
+public:
+    ENUM_NESTED(PanelType, int, MiniGame = 0, Mission = 1, ShopPackage = 2, ShopToken = 3)
+
+    VIEW(engine::Label, _titleText);
+    VIEW(engine::Label, _remainTimeText);
+    VIEW(UIObjEnum, _tokenUIObjEnum);
+    VIEW(UIObjEnum, _miniGameTicketUIObjEnum);
+    VIEW(UIObjEnum, _cashUIObjEnum);
+    VIEW_MAP(PanelType, engine::Toggle, _toggleDic);
+    VIEW_MAP(PanelType, engine::GameObject, _panelDic);
+    VIEW(engine::Button, _dimBtn);
+    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _miniGameRewardRateBtn);
+    VIEW(engine::Button, _floorRewardBtn);
+    VIEW(UITypeSetting, _colorTypeSetting);
+
+    static ParamRef MakeParam();
+    void onCreate() override;
+    void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
+    void onDeactivate() override;
+    void Build();
+    void OnChangeToggle(bool isOn, PanelType type);
+    void OnClickMiniGameRewardRateBtn();
+    void OnClickFloorRewardBtn();
+
+    PanelType currentType() const { return _currentType; }
+    /// The tab a new opening starts on: the token shop once the event has ended, else the game.
+    static PanelType StartType();
+    /// Whether a tab's panel is built into this game (a tab without one keeps its toggle hidden).
+    bool HasPanel(PanelType type);
+
+private:
+    static Ref<PlayerEventShort> PlayerEventShort() { return EventDataSet::_playerEventShort; }
+    static Ref<GameEvent> shortEvent() { return EventDataSet::GetEventByType(GameEventType::ShortEvent); }
+    static bool HasEnded();
+    UIPanel* panelOf(PanelType type);
+    void ShowPanel(PanelType type);
+    void BuildTicket();
+    void BuildToken();
+    void BuildCash();
+    void BuildTokenAndCash();
+    void BuildRemainTime();
+    void BuildMissionReddot();
+    void BuildPackageReddot();
+    void BuildScoreReward();
+    void WriteRemainTime();
+    void SetReddot(PanelType type, bool on);
+    void Subscribe(bool on);
+
+    /// The two red dots of each tab: the nodes "_redDot1" and "_redDot2" inside its toggle.
+    engine::Dict<PanelType, engine::Handle<engine::GameObject>> _redDot1Dic, _redDot2Dic;
+    bool _isTransition = false, _subscribed = false;
+    PanelType _currentType = PanelType::MiniGame;
+    foundation::RemainTimer _remainTimer;
+};
+
+/// Registers the short event's screens and their sample parameters.
+void installShortEvents();
+
+}  // namespace features
