@@ -566,8 +566,16 @@ void installEventPlay(Server& server) {
         for (int line : after)
             if (std::find(before.begin(), before.end(), line) == before.end())
                 if (auto* row = eventRow(call, "short_bingo_model",
-                                         {{"id", shortContent(call)}, {"floor", floor}, {"idx", line}}))
+                                         {{"id", shortContent(call)}, {"floor", floor}, {"idx", line}})) {
+                    // A line's reward goes by mail, as the client's list of it says.
+                    sendMail(call, {.title = "Bingo line reward",
+                                    .content = "Your reward for a completed bingo line.",
+                                    .target = textAt(*row, "reward_type"),
+                                    .rewardId = intAt(*row, "reward_id"),
+                                    .amount = Amount(intAt(*row, "reward_amount")),
+                                    .expireAt = call.now() + 7 * 86400});
                     rewards.push_back(*row);
+                }
         state["obj_opened"] = joined(opened);
         // A full board moves to the next one, while there is one.
         if (opened.size() == 25 &&
