@@ -16,7 +16,6 @@ using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
 using foundation::TimeControl;
-using foundation::TimeStrType;
 using RT = foundation::ResultItem::Target;
 
 // ---- the game tab ----
@@ -91,7 +90,7 @@ void PopupShortEvent::onCreate() {
     _miniGameTicketUIObjEnum->OnCreate(RT::ShortEventMiniGameTicket, id, false);
     _tokenUIObjEnum->OnCreate(RT::ShortEventToken, id, false);
     _cashUIObjEnum->OnCreate(RT::Cash, 0, false);
-    _remainTimer.setTickCallback([this] { WriteRemainTime(); });
+    _remainTimer.setFrame("EVENT.TIMER");
     _miniGameRewardRateBtn->onClick.add(*this, [this] { OnClickMiniGameRewardRateBtn(); });
     _floorRewardBtn->onClick.add(*this, [this] { OnClickFloorRewardBtn(); });
 }
@@ -120,7 +119,7 @@ void PopupShortEvent::AfterActivate() {
 void PopupShortEvent::onDeactivate() {
     UIBase::onDeactivate();
     Subscribe(false);
-    _remainTimer.tickOff();
+    _remainTimer.stop();
     if (auto* panel = panelOf(_currentType)) panel->OnDeactivate();
 }
 
@@ -196,19 +195,11 @@ void PopupShortEvent::BuildRemainTime() {
     auto event = shortEvent();
     if (!event) return;
     if (TimeControl::nowIsAfter(event->end_at)) {
-        _remainTimer.tickOff();
+        _remainTimer.stop();
         _remainTimeText->setText(Locale::get("EVENT.ALERT_END_2"));
         return;
     }
-    _remainTimer.setTime(event->end_at);
-    WriteRemainTime();
-}
-
-void PopupShortEvent::WriteRemainTime() {
-    auto event = shortEvent();
-    if (!event) return;
-    _remainTimeText->setText(
-        Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, event->end_at)));
+    _remainTimer.start(*_remainTimeText, event->end_at);
 }
 
 void PopupShortEvent::SetReddot(PanelType type, bool on) {

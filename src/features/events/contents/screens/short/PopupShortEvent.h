@@ -7,7 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
-#include "foundation/core/TickGenerator.h"
+#include "foundation/ui/SeasonCountdown.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -94,7 +94,6 @@ private:
     void BuildMissionReddot();
     void BuildPackageReddot();
     void BuildScoreReward();
-    void WriteRemainTime();
     void SetReddot(PanelType type, bool on);
     void Subscribe(bool on);
 
@@ -102,7 +101,8 @@ private:
     engine::Dict<PanelType, engine::Handle<engine::GameObject>> _redDot1Dic, _redDot2Dic;
     bool _isTransition = false, _subscribed = false;
     PanelType _currentType = PanelType::MiniGame;
-    foundation::RemainTimer _remainTimer;
+    /// The countdown to the event's end.
+    foundation::SeasonCountdown _remainTimer;
 };
 
 /// Registers the short event's screens and their sample parameters.
