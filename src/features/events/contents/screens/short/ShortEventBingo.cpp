@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/events/framework/data/BingoLines.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "foundation/assets/ResourceManager.h"
@@ -66,20 +67,7 @@ void ObjShortEventBingo::AfterOpen() {
 
 std::array<bool, SlotShortEventMiniGameBingo::LineCount> SlotShortEventMiniGameBingo::LineMarks(
     const std::vector<int>& opened) {
-    int rows[BingoBoard::Size] = {}, columns[BingoBoard::Size] = {}, diagonal = 0;
-    for (int n : opened) {
-        if (n < 1 || n > BingoBoard::Cells) continue;
-        ++rows[BingoBoard::row(n)];
-        ++columns[BingoBoard::column(n)];
-        if (BingoBoard::onDiagonal(n)) ++diagonal;
-    }
-    std::array<bool, LineCount> marks{};
-    for (int i = 0; i < BingoBoard::Size; ++i) {
-        marks[static_cast<size_t>(i)] = rows[i] == BingoBoard::Size;
-        marks[static_cast<size_t>(BingoBoard::Size + i)] = columns[i] == BingoBoard::Size;
-    }
-    marks[LineCount - 1] = diagonal == BingoBoard::Size;
-    return marks;
+    return completedBingoLines<BingoBoard::Size, false>(opened, 1);
 }
 
 void SlotShortEventMiniGameBingo::OnCreate() {
