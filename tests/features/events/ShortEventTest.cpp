@@ -22,7 +22,6 @@ protected:
     void load(std::initializer_list<std::pair<const char*, const char*>> tables) {
         EventDataSet::InitModel(Json::parse(eventSet(tables)));
     }
-    void running(int64_t endsIn = 86400) { calendar(event(15, "ShortEvent", 1, kNow - 3600, kNow + endsIn)); }
     void state(const char* json) { EventDataSet::SetPlayerShort(Json::parse(json)); }
 };
 
@@ -78,13 +77,13 @@ TEST(ShortEventTrades, ATradedPlaceAddsTwoAndASpecialOneToItsLook) {
 
 TEST(ShortEventMiningOdds, SpecialFindsKeepTheirChanceAndNormalRewardsShareTheRest) {
     auto special = [](int viewWeight, RewardTarget target) {
-        auto row = std::make_shared<EventShortMiniGameRewardSpecialModel>();
+        auto row = Ref<EventShortMiniGameRewardSpecialModel>::make();
         row->view_weight = viewWeight;
         row->reward_type = target;
         return row;
     };
     auto normal = [](int weight) {
-        auto row = std::make_shared<EventShortMiniGameRewardNormalModel>();
+        auto row = Ref<EventShortMiniGameRewardNormalModel>::make();
         row->weight = weight;
         return row;
     };
@@ -107,12 +106,17 @@ TEST(ShortEventMiningOdds, SpecialFindsKeepTheirChanceAndNormalRewardsShareTheRe
     EXPECT_FLOAT_EQ(normals[0].percent, 0.0f) << "normal weights of nothing divide nothing";
 
     for (auto [value, text] : {std::pair{1.234f, "1.23"}, {12.5f, "12.5"}, {40.0f, "40"}})
-        EXPECT_NE(foundation::ZUtil::commaNotationPercent(value, 2).find(text), std::string::npos) << value;
+        EXPECT_EQ(foundation::ZUtil::commaNotation(value, 2), text) << "two decimals at most, no trailing zeros";
 }
 
 TEST_F(ShortEventTest, AnEndedEventOpensOnTheTokenShopAndARunningOneOnTheGame) {
     load({{"short_model", R"([{"id":1,"mini_game_type":"Mining","mini_game_content_id":1}])"}});
-    running();
+    // Shown for a day after its end.
+    calendar(R"({"id":15,"type":"ShortEvent","event_target_type":"Everyone","event_show_type":"All","content_id":1,)"
+             R"("view_start_at":)" +
+             std::to_string(kNow - 3600) + R"(,"start_at":)" + std::to_string(kNow - 3600) + R"(,"end_at":)" +
+             std::to_string(kNow + 86400) + R"(,"view_end_at":)" + std::to_string(kNow + 3 * 86400) +
+             R"(,"banner_img":""})");
     EXPECT_EQ(PopupShortEvent::StartType(), PopupShortEvent::PanelType::MiniGame);
     clock->setWallMillis((kNow + 2 * 86400) * 1000);
     EXPECT_EQ(PopupShortEvent::StartType(), PopupShortEvent::PanelType::ShopToken);
