@@ -462,7 +462,6 @@ void installEventPlay(Server& server) {
         int64_t tile = call.integer("obj_id");
         auto opened = numbers(textAt(state, "obj_opened"));
         if (tile < 1 || tile > 25 || holds(opened, tile)) call.refuse(406, "already_open");
-        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         opened.push_back(tile);
         state["obj_opened"] = joined(opened);
         int64_t content = shortContent(call), floor = intAt(state, "floor");
@@ -481,6 +480,8 @@ void installEventPlay(Server& server) {
             auto rows = eventRows(call, "short_miniGame_reward_normal_model", {{"id", content}});
             grantRow(call, *rows[static_cast<size_t>(weightedPick(call, rows))], "reward_value");
         }
+        // Paid last, so that the ticket's line carries the state with the tile open.
+        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         call.reply[kShort] = state;
     });
     server.on("event/short_mini_game_next_floor", [](Call& call) {
@@ -534,7 +535,6 @@ void installEventPlay(Server& server) {
         auto& mine = tradingRow(call, shortId, floor);
         std::string flag = "reward_" + std::to_string(idx);
         if (mine[flag].as_bool()) call.refuse(406, "already_get_reward");
-        call.spend("ShortEventToken", static_cast<int>(shortId), Amount(intAt(*offer, "cost")));
         std::string target = textAt(*offer, "reward_type");
         int rewardId = static_cast<int>(intAt(*offer, "reward_id"));
         if (target == "PickHero" && call.integer("pick_id") > 0) {
@@ -548,6 +548,8 @@ void installEventPlay(Server& server) {
             eventRow(call, "short_miniGame_trading_model",
                      {{"id", shortContent(call)}, {"floor", floor + 1}, {"idx", 1}}))
             state["floor"] = std::max(intAt(state, "floor"), floor + 1);
+        // Paid last, so that the token's line carries the state with the floor it opened.
+        call.spend("ShortEventToken", static_cast<int>(shortId), Amount(intAt(*offer, "cost")));
         call.reply["player_event_short_trading"] = mine;
     });
     server.on("event/short_bingo_open", [](Call& call) {
@@ -557,7 +559,6 @@ void installEventPlay(Server& server) {
         if (floor != intAt(state, "floor")) call.refuse(406, "wrong_floor");
         auto opened = numbers(textAt(state, "obj_opened"));
         if (cell < 1 || cell > 25 || holds(opened, cell)) call.refuse(406, "already_open");
-        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         std::vector<int> before, after;
         completedLines(opened, &before);
         opened.push_back(cell);
@@ -583,6 +584,8 @@ void installEventPlay(Server& server) {
             state["floor"] = floor + 1;
             state["obj_opened"] = "";
         }
+        // Paid last, so that the ticket's line carries the board as it now stands.
+        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         call.reply[kShort] = state;
         call.reply["short_bingo_model"] = std::move(rewards);
     });

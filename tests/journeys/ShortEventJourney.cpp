@@ -116,16 +116,18 @@ TEST(ShortEventJourney, TheMiningGridDigsShowsItsOddsDigsOnItsOwnAndKeepsItsTile
         driver.back();
         driver.wait(0.5);
 
-        // The auto dig opens the next closed tiles until its cover is tapped.
+        // The auto dig opens the next closed tile; a tap on its cover (once the find's popup is closed) ends the run
+        // at its next step.
         ASSERT_TRUE(driver.tap("_autoBtn").ok);
-        driver.wait(0.5);
+        driver.wait(0.3);
         EXPECT_TRUE(grid->isAuto());
-        driver.wait(2);
         EXPECT_TRUE(opened(2));
-        ASSERT_TRUE(tapPast(driver, "_autoStopDimBtn").ok);
-        driver.wait(4);
+        closeFind(driver);
+        ASSERT_TRUE(driver.tap("_autoStopDimBtn").ok);
+        driver.wait(2.5);
         EXPECT_FALSE(grid->isAuto());
         EXPECT_FALSE(grid->_autoStopDimBtn->gameObject().activeSelf());
+        EXPECT_FALSE(opened(3)) << "nothing more was dug";
         closeFind(driver);
 
         // A refused dig ends the run at once: the cover does not stay over the grid.
@@ -218,7 +220,7 @@ TEST(ShortEventJourney, TheBingoOpensACellAndShowsAnotherBoardForViewing) {
     driver.wait(1);
     EXPECT_TRUE(opened(1));
     EXPECT_EQ(state()->mini_game_ticket, tickets - 1);
-    EXPECT_FALSE(bingo->_objBingoDic.all().front()->canOpen());
+    EXPECT_TRUE(bingo->_objBingoDic.all().front()->isOpened());
     closeFind(driver);
 
     // The second board's sticker shows that board; its cells refuse to open and nothing is sent.

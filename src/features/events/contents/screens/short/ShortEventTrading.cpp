@@ -37,7 +37,7 @@ ParamRef SlotShortEventShopTokenTrading::MakeParam(int id, int floor, int idx, b
 
 void SlotShortEventShopTokenTrading::OnCreate() {
     CustomSlotInterface::OnCreate();
-    _tradeBtn->onClick().add(*this, [this] { OnClickTradeBtn(); });
+    _tradeBtn->onClick.add(*this, [this] { OnClickTradeBtn(); });
     if (!_slotReward->isInit) _slotReward->OnCreate();
 }
 
@@ -63,7 +63,9 @@ void SlotShortEventShopTokenTrading::BuildInfo() {
     _status = StatusOf(Traded(), _model->is_special);
     _statusType->active(_status);
     _costText->setText(ResultItemUtil::getAmountStr(RT::ShortEventToken, shortId(), _model->cost, true));
-    _tradeBtn->SetLackResourceColor(!_state || _state->token < _model->cost);
+    // A price the player cannot pay shows in the lacking colour.
+    _costText->color =
+        !_state || _state->token < _model->cost ? engine::Color::hex(0xff4d5e) : engine::Color::hex(0xf3f5fb);
 }
 
 void SlotShortEventShopTokenTrading::OnClickTradeBtn() {

@@ -22,7 +22,7 @@ class SlotShortEventShopTokenTrading : public CustomSlotInterface {
 public:
     VIEW(engine::Label, _nameText);
     VIEW(SlotResultRewardBtn, _slotReward);
-    VIEW(UIButtonUtil, _tradeBtn);
+    VIEW(engine::Button, _tradeBtn);
     VIEW(engine::Label, _costText);
     /// 0 normal, 1 special, 2 normal traded, 3 special traded.
     VIEW(UITypeSetting, _statusType);
