@@ -97,6 +97,7 @@ TEST(ShortEventJourney, TheMiningGridDigsShowsItsOddsDigsOnItsOwnAndKeepsItsTile
             << "the find is shown";
         closeFind(driver);
         EXPECT_TRUE(grid->_objDic[1].isOpened());
+        shot(driver, "short-event-mining");
 
         takeRequestsOf(driver, "");
         ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_objBtn").ok);
@@ -172,6 +173,7 @@ TEST(ShortEventJourney, TheTradingGameTradesAFloorsFirstOffer) {
     EXPECT_TRUE(trading->hasNextSpecial());
     EXPECT_FALSE(popup->_miniGameTicketUIObjEnum->gameObject().activeSelf()) << "trading shows no tickets";
     int tokens = state()->token;
+    shot(driver, "short-event-trading");
 
     ASSERT_TRUE(tapOnScreen(driver, "ShortEvent", "_tradeBtn").ok);
     ASSERT_TRUE(driver.until("ShopPurchase").ok);
@@ -222,6 +224,7 @@ TEST(ShortEventJourney, TheBingoOpensACellAndShowsAnotherBoardForViewing) {
     EXPECT_EQ(state()->mini_game_ticket, tickets - 1);
     EXPECT_TRUE(bingo->_objBingoDic.all().front()->isOpened());
     closeFind(driver);
+    shot(driver, "short-event-bingo");
 
     // The second board's sticker shows that board; its cells refuse to open and nothing is sent.
     int sticker = -1;

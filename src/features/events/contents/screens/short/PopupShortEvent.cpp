@@ -147,8 +147,10 @@ void PopupShortEvent::Subscribe(bool on) {
 
 void PopupShortEvent::Build() {
     auto state = PlayerEventShort();
-    _titleText->setText(Locale::get("EVENT.SHORT_TITLE_" + std::to_string(state ? state->contents_id : 0)));
     auto row = EventDataSet::getNowShortModel();
+    // Before the first page reply the running event's own row names it.
+    int contents = state ? state->contents_id : row ? row->id : 0;
+    _titleText->setText(contents > 0 ? Locale::get("EVENT.SHORT_TITLE_" + std::to_string(contents)) : std::string());
     if (row && row->shortMiniGameType != ShortMiniGameType::NONE)
         _colorTypeSetting->active(static_cast<int>(row->shortMiniGameType) - 1);
     BuildTicket();

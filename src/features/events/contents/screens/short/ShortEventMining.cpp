@@ -141,9 +141,11 @@ void SlotShortEventMiniGameMining::BuildReward() {
     SlotResultRewardBtn* slots[] = {&*_rewardSlot1, &*_rewardSlot2, &*_rewardSlot3};
     UITypeSetting* marks[] = {&*_rewardTypeSetting1, &*_rewardTypeSetting2, &*_rewardTypeSetting3};
     for (int idx = 1; idx <= 3; ++idx) {
-        if (auto special =
-                EventDataSet::GetEventShortMiniGameRewardSpecialModelList(row->mini_game_content_id, state->floor, idx))
+        if (auto special = EventDataSet::GetEventShortMiniGameRewardSpecialModelList(row->mini_game_content_id,
+                                                                                     state->floor, idx)) {
             slots[idx - 1]->BuildInfo(special->reward_type, special->reward_id, BBNumber(special->reward_value));
+            slots[idx - 1]->gameObject().setActive(true);
+        }
         marks[idx - 1]->active(state->gotReward(idx) ? 1 : 0);
     }
 }
