@@ -130,7 +130,7 @@ json::object eventTables() {
                                         {"target_hero_id", "2 3 4 8"},
                                         {"normal_growth_buff_id", 1},
                                         {"awaken_growth_buff_id", 2},
-                                        {"shop_product_id", ""}});
+                                        {"shop_product_id", "9301 9201"}});
         for (auto& r : shopRows("seasonal_event_id", id, true, nullptr, nullptr)) seasonalShop.push_back(r);
     }
     set["seasonal_model"] = std::move(seasonal);
@@ -154,7 +154,7 @@ json::object eventTables() {
                                        {"mini_game_mission_id", 2},
                                        {"normal_growth_buff_id", 1},
                                        {"awaken_growth_buff_id", 2},
-                                       {"shop_product_id", ""},
+                                       {"shop_product_id", "9201 9211 9212"},
                                        {"cutscene_id", id == 1 ? 1 : 0},
                                        {"lobby_bg_key", "bg_event_dungeon"},
                                        {"lobby_bgm_key", "bgm_event_dungeon"},

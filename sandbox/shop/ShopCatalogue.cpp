@@ -290,6 +290,45 @@ json::object inAppCatalogue(int64_t now) {
     c.item(kRookieBigPackProduct, "SkinTicket", 0, 2);
     c.entry(kRookieBigPackEntry, "NONE", kRookieBigPackProduct, "rookie_pack_big", 1, 7)["mileage"] = 68;
 
+    // The event popups' package tabs: each event row names its packages by entry id. The short events share a free
+    // package (its claim lights their red dot) and have one of their own; the dungeon event has a pack and a
+    // two-step offer whose second step replaces the first once that is bought; the seasonal event lists its own
+    // pack and the dungeon's.
+    auto eventPackage = [&c](int id, const char* type, const char* key, int priceHundredths, const char* banner,
+                             int limit, int order) -> json::object& {
+        if (priceHundredths > 0) c.sell(key, priceHundredths);
+        c.product(id, type, banner);
+        auto& e = c.entry(id, "NONE", id, key, limit, order);
+        e["tab_type"] = "Event";
+        e["is_banner"] = 1;
+        e["mileage"] = priceHundredths / 100;
+        return e;
+    };
+    eventPackage(9100, "Free", "event_pack_free", 0, "inapp_event_free", 1, 1)["refresh_type"] = "Daily";
+    c.item(9100, "GachaTicket", 0, 1);
+    for (int shortId = 1; shortId <= 3; ++shortId) {
+        int id = 9100 + shortId;
+        eventPackage(id, "Package", ("event_pack_short_" + std::to_string(shortId)).c_str(), 1200, "inapp_event_short",
+                     3, 1 + shortId);
+        c.item(id, "Cash", 0, 120);
+        c.item(id, "GachaTicket", 0, 3);
+    }
+    eventPackage(9201, "Package", "event_pack_dungeon", 3000, "inapp_event_dungeon", 2, 10);
+    c.item(9201, "Cash", 0, 300);
+    c.item(9201, "Magicite", 0, 20000);
+    for (int step = 1; step <= 2; ++step) {
+        int id = 9210 + step;
+        auto& e = eventPackage(id, "Package", ("event_pack_dungeon_step_" + std::to_string(step)).c_str(), 600 * step,
+                               "inapp_event_step", 1, 10 + step);
+        e["group_id"] = 9210;
+        e["step_up_id"] = step == 1 ? 0 : id - 1;
+        c.item(id, "Cash", 0, 60 * step);
+        c.item(id, "GachaTicket", 0, 2 * step);
+    }
+    eventPackage(9301, "Package", "event_pack_seasonal", 3000, "inapp_event_seasonal", 2, 20);
+    c.item(9301, "Cash", 0, 300);
+    c.item(9301, "SkinTicket", 0, 1);
+
     // The first-purchase bonus: three days of rewards.
     for (int day = 1; day <= 3; ++day) {
         c.firstDays.push_back(json::object{{"id", day * 10 + 1},

@@ -33,6 +33,7 @@
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/corvane/data/CorvaneComponentDataSet.h"
 #include "features/devtools/DevtoolsInstall.h"
+#include "features/events/contents/screens/PageEventDungeon.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -191,6 +192,8 @@ void Game::shutdown() {
     features::LevelTowerLogic::reset();
     // The event calendar is this start's: the next start loads its own at its first reply.
     features::EventDataSet::forceReloadEventReady();
+    // The hero list a growth bonus row handed its hero page came with this start's heroes.
+    features::SlotEventGrowthDiary::ForgetKeptHeroes();
     // A start closed inside a content's lobby had the stage's view turned off; the next start shows its stage.
     features::CombatMain::stageViewEnable = true;
     // The service gateway's answers and the count towards its next check belong to this start too.

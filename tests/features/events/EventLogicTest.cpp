@@ -73,6 +73,9 @@ protected:
         EventDataSet::clear();
         PlayerStageInfo::SyncStop = false;
         MM::reset();
+        // The hooks point into this test: a later test must not call them.
+        Comm::hooks().showSystemPopup = nullptr;
+        Comm::hooks().quit = nullptr;
         Comm::reset();
         EngineTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/storage/PreferenceStore.h"
+#include "features/events/EventScreens.h"
 #include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/PageEvent.h"
 #include "features/events/framework/EventsInstall.h"
@@ -56,14 +57,8 @@ protected:
         foundation::Locale::clear();
         foundation::Locale::localeDataSet("EVENT.END_TIME_AT||until {0}");
         installKit();
-        home::install();
-        installRewards();
-        installMissions();
-        installEvents();
-        installEventContents();
-        ui = engine::GameObject::create("UI");
-        ui->addComponent<engine::RectTransform>().stretch();
-        ui->addComponent<engine::Canvas>();
+        testing_support::installEventScreens();
+        ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
         ui.reset();

@@ -3,13 +3,17 @@
 // trading game's floors, header and next special trade.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/events/contents/screens/short/ShortEventBingo.h"
 #include "features/events/contents/screens/short/ShortEventMining.h"
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/contents/screens/short/ShortEventTrading.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "support/EventTableSet.h"
+#include "foundation/session/Comm.h"
+#include "support/EventTestData.h"
 
 using namespace features;
 using namespace testing_support;
@@ -17,12 +21,34 @@ using engine::Json;
 
 namespace {
 
-class ShortEventTest : public EventTablesTest {
+constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC, 08:00 in the server's zone
+
+class ShortEventTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        clock = std::make_shared<engine::ManualClock>(kNow * 1000, 0);
+        engine::Clock::install(clock);
+        foundation::TimeControl::reset();
+        foundation::TimeControl::setServerTimezone(8);
+        foundation::TimeControl::setServerTime(kNow);
+        foundation::MM::reset();
+        EventDataSet::clear();
+    }
+    void TearDown() override {
+        EventDataSet::clear();
+        foundation::MM::reset();
+        foundation::TimeControl::reset();
+        engine::Clock::install(nullptr);
+    }
+    void calendar(const std::string& rows) {
+        foundation::Response res;
+        res.json = Json::parse("{\"event\":[" + rows + "]}");
+        EventDataSet::EventLoaded(res);
+    }
     void load(std::initializer_list<std::pair<const char*, const char*>> tables) {
         EventDataSet::InitModel(Json::parse(eventSet(tables)));
     }
-    void state(const char* json) { EventDataSet::SetPlayerShort(Json::parse(json)); }
+    std::shared_ptr<engine::ManualClock> clock;
 };
 
 std::vector<int> lit(const std::array<bool, SlotShortEventMiniGameBingo::LineCount>& marks) {
@@ -66,13 +92,6 @@ TEST(ShortEventStickers, BoardsBeforeAtAndAfterThePlayersBoardLookDone_CurrentAn
     EXPECT_EQ(SlotShortEventSticker::LookOf(3, 3), (L{0, 0}));
     EXPECT_EQ(SlotShortEventSticker::LookOf(4, 3), (L{2, 0}));
     EXPECT_EQ(SlotShortEventSticker::LookOf(6, 3), (L{2, 0}));
-}
-
-TEST(ShortEventTrades, ATradedPlaceAddsTwoAndASpecialOneToItsLook) {
-    EXPECT_EQ(SlotShortEventShopTokenTrading::StatusOf(false, false), 0);
-    EXPECT_EQ(SlotShortEventShopTokenTrading::StatusOf(false, true), 1);
-    EXPECT_EQ(SlotShortEventShopTokenTrading::StatusOf(true, false), 2);
-    EXPECT_EQ(SlotShortEventShopTokenTrading::StatusOf(true, true), 3);
 }
 
 TEST(ShortEventMiningOdds, SpecialFindsKeepTheirChanceAndNormalRewardsShareTheRest) {

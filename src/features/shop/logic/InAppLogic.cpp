@@ -1,7 +1,9 @@
 #include "features/shop/logic/InAppLogic.h"
 
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/events/contents/screens/HolidayEventScreens.h"
 #include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -339,8 +341,12 @@ void InAppLogic::checkViewPopup(Action cb) {
 }
 
 engine::Routine InAppLogic::InducePopupEnumerator() {
-    // TODO(event-contents): the holiday package first: a HolidayEvent whose view window is open and whose row has
-    // is_package, not yet viewed by the player, opens HolidayEventPackage under InAppFlow and is waited for.
+    // A holiday's package comes first, once: its popup releases the flag when the server has noted it as seen.
+    if (auto holiday = HolidayEventDataSet::GetUnseenPackage()) {
+        Lock::start(LockKey::InAppFlow);
+        UIManager::show(UI::Type::HolidayEventPackage, PopupEventInAppPackage::MakeParam(holiday->id, nullptr));
+        co_await engine::whileTrue([] { return Lock::onLock(LockKey::InAppFlow); });
+    }
     for (auto& entry : InAppDataSet::GetAllInAppModelList()) {
         if (!entry->isAvailable() || !entry->isInducePopup()) continue;
         Lock::start(LockKey::InAppFlow);

@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
 #include "foundation/core/ResultItem.h"
 
 namespace {
@@ -31,8 +33,12 @@ void StageResourceToast::update() {
     if (!_registered) {
         _registered = true;
         instance = this;
-        // TODO(event-contents): a listed holiday event shows its own token (HolidayEventToken of its row's id).
-        auto icon = foundation::ResultItemUtil::getResultItemSmallSprite(foundation::ResultItemTarget::Metal, 0);
+        // While a holiday is listed its points show with the holiday's own token.
+        auto holiday = features::EventDataSet::GetEventByType(features::GameEventType::HolidayEvent);
+        auto row = holiday ? features::HolidayEventDataSet::GetModel(holiday->content_id) : nullptr;
+        auto icon = row ? foundation::ResultItemUtil::getResultItemSmallSprite(
+                              foundation::ResultItemTarget::HolidayEventToken, row->id)
+                        : foundation::ResultItemUtil::getResultItemSmallSprite(foundation::ResultItemTarget::Metal, 0);
         if (auto sprite = engine::Sprites::tryFind(icon.name)) m_tokenImage->setSprite(sprite);
     }
     float dt = engine::Time::deltaTime;

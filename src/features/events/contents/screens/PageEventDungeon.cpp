@@ -428,17 +428,26 @@ void SlotEventGrowthDiary::Build(bool isSeasonal, int heroId) {
     _awakenText->setText(line(awakenRow, awake));
 }
 
+namespace {
+/// The heroes a shortcut's hero page walks through. The page keeps its source while it is open, and closing the
+/// popups may let the slot go: the page walks this copy instead, which the next start forgets.
+struct KeptHeroes : PageHeroInfo::IUIHeroInfo {
+    std::vector<Ref<HeroModel>> list;
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
+};
+KeptHeroes& keptHeroes() {
+    static KeptHeroes kept;
+    return kept;
+}
+}  // namespace
+
+void SlotEventGrowthDiary::ForgetKeptHeroes() { keptHeroes().list.clear(); }
+
 void SlotEventGrowthDiary::OnClickShortcut() {
     auto hero = HeroDataSet::getHero(_heroId);
     if (!hero || hero->grade <= 0) return UIManager::playToast(Locale::get("EVENT.GROWTH_DIARY_NO_HERO"));
     bool pageShowing = UIManager::current(UI::Layer::Page) != nullptr;
-    // The hero page keeps its source while it is open, and closing the popups may let this slot go: the page gets
-    // a copy of the list that lives on.
-    struct KeptHeroes : PageHeroInfo::IUIHeroInfo {
-        std::vector<Ref<HeroModel>> list;
-        const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return list; }
-    };
-    static KeptHeroes kept;
+    auto& kept = keptHeroes();
     kept.list = _heroModelList;
     int heroId = _heroId;
     UIManager::HideAllPopup();

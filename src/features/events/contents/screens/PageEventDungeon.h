@@ -154,6 +154,8 @@ public:
     void OnClickShortcut();
     const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _heroModelList; }
     int heroId() const { return _heroId; }
+    /// Lets go of the heroes a shortcut's hero page walked through; a new start begins without them.
+    static void ForgetKeptHeroes();
 
 private:
     std::vector<Ref<HeroModel>> _heroModelList;

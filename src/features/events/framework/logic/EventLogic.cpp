@@ -581,10 +581,10 @@ void HolidayEventLogic::AfterBuy(Response& res) {
     ServerOverlay::hide();
 }
 
-void HolidayEventLogic::ViewPopup(int holidayId, Action cb) {
+void HolidayEventLogic::ViewPopup(int holidayId, Action cb, Action failed) {
     _viewCb = std::move(cb);
-    ServerOverlay::send("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup,
-                        {{"holiday_event_id", holidayId}});
+    ServerOverlay::sendThenOnFailure("holiday_event/view_popup", &HolidayEventLogic::AfterViewPopup,
+                                     [failed] { run(failed); }, {{"holiday_event_id", holidayId}});
 }
 
 void HolidayEventLogic::AfterViewPopup(Response& res) {

@@ -152,7 +152,8 @@ public:
     using LineCallback = std::function<void(foundation::ResultItemRef)>;
     static void Buy(int holidayId, int shopId, int pickId, int count, LineCallback cb);
     static void AfterBuy(foundation::Response& res);
-    static void ViewPopup(int holidayId, Action cb);
+    /// `failed` runs after the common failure handling, for a flow that waits on the reply.
+    static void ViewPopup(int holidayId, Action cb, Action failed = nullptr);
     static void AfterViewPopup(foundation::Response& res);
     static void reset() {
         _buyCb = nullptr;

@@ -66,6 +66,9 @@ std::string ContentShop::Refusal(const ContentShopGood& good, bool skinOwned, co
             case Check::Objective:
                 if (good.locked()) return objectiveKey;
                 break;
+            case Check::Window:
+                if (good.timedOut) return "EVENT.TOKEN_SHOP_TIMEOUT";
+                break;
         }
     }
     return "";
@@ -137,10 +140,13 @@ void SlotContentShop::OpenConfirm() {
     });
 }
 
+std::string SlotContentShop::Refusal() const {
+    return ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal(), OwnedRefusal());
+}
+
 void SlotContentShop::OnClickBuyBtn() {
     if (!_hasGood) return;
-    std::string refusal =
-        ContentShop::Refusal(_good, skinSoldOut, owned(), Checks(), ObjectiveRefusal(), OwnedRefusal());
+    std::string refusal = Refusal();
     if (!refusal.empty()) return UIManager::playToast(RefusalText(refusal));
     auto handle = gameObject().handle();
     switch (RouteOf()) {
@@ -190,18 +196,74 @@ void SlotContentShop::AfterPick(const Lines& lines) {
 
 // ---- the list popup ----
 
+void ContentShopList::setup(engine::RecyclingList& list, CustomSlotInterface& tempSlot, int copies) {
+    _list = list.handle<engine::RecyclingList>();
+    _template = tempSlot.handle<CustomSlotInterface>();
+    tempSlot.gameObject().setActive(false);
+    for (int i = 0; i < copies; ++i)
+        if (auto* slot = makeSlot()) {
+            slot->setActive(false);
+            _pool.push_back(slot->handle());
+        }
+    list.setSource(this);
+}
+
+void ContentShopList::build(std::vector<ParamRef> params, bool refresh) {
+    _params = std::move(params);
+    auto* list = _list.tryGet();
+    if (!list) return;
+    if (refresh)
+        list->refresh(rowCount());
+    else
+        list->build(rowCount());
+}
+
+void ContentShopList::fillSlot(engine::GameObject& slot, int index) {
+    auto* row = slot.getComponent<CustomSlotInterface>();
+    if (!row || index < 0 || index >= rowCount()) return;
+    if (!row->isInit) row->OnCreate();
+    row->OnActivate(*_params[static_cast<size_t>(index)]);
+}
+
+engine::GameObject* ContentShopList::makeSlot() {
+    auto* list = _list.tryGet();
+    auto* temp = _template.tryGet();
+    auto* content = list ? list->content() : nullptr;
+    auto* copy = content && temp ? engine::Layouts::clone(temp->gameObject(), &content->gameObject()) : nullptr;
+    if (!copy) return nullptr;
+    if (auto* row = copy->getComponent<CustomSlotInterface>(); row && !row->isInit) row->OnCreate();
+    return copy;
+}
+
+engine::GameObject* ContentShopList::GetSlot() {
+    engine::GameObject* slot = nullptr;
+    while (!slot && !_pool.empty()) {
+        slot = _pool.front().tryGet();
+        _pool.pop_front();
+    }
+    if (!slot) slot = makeSlot();
+    if (slot) {
+        slot->setAsLastSibling();
+        slot->setActive(true);
+    }
+    return slot;
+}
+
+void ContentShopList::ReturnSlot(engine::GameObject& slot) {
+    // Only shop rows are pooled.
+    if (!slot.getComponent<CustomSlotInterface>()) return;
+    slot.setActive(false);
+    _pool.push_back(slot.handle());
+}
+
+// ---- the list popup ----
+
 void PopupContentShop::onCreate() {
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    for (int i = 0; i < 10; ++i)
-        if (auto* slot = makeSlot()) {
-            slot->setActive(false);
-            _shopSlotPool.push_back(slot->handle());
-        }
-    _slotScroll->setSource(this);
+    _rows.setup(*_slotScroll, *_tempSlot, 10);
 }
 
 void PopupContentShop::onActivate(const ParamRef& param) {
@@ -225,13 +287,7 @@ void PopupContentShop::BuildAll() {
     BuildEventTime();
 }
 
-void PopupContentShop::BuildScroll(bool refresh) {
-    _params = MakeScrollParamList();
-    if (refresh)
-        _slotScroll->refresh(rowCount());
-    else
-        _slotScroll->build(rowCount());
-}
+void PopupContentShop::BuildScroll(bool refresh) { _rows.build(MakeScrollParamList(), refresh); }
 
 void PopupContentShop::BuildEventTime() {
     if (_seasonTimeText) _seasonTimer.start(*_seasonTimeText, SeasonEnd());
@@ -240,42 +296,6 @@ void PopupContentShop::BuildEventTime() {
 void PopupContentShop::AfterShopBuy() {
     BuildToken();
     BuildScroll(true);
-}
-
-void PopupContentShop::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<CustomSlotInterface>();
-    if (!row || index < 0 || index >= rowCount()) return;
-    if (!row->isInit) row->OnCreate();
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
-}
-
-engine::GameObject* PopupContentShop::makeSlot() {
-    auto* content = _slotScroll->content();
-    auto* copy = content ? engine::Layouts::clone(_tempSlot->gameObject(), &content->gameObject()) : nullptr;
-    if (!copy) return nullptr;
-    if (auto* row = copy->getComponent<CustomSlotInterface>(); row && !row->isInit) row->OnCreate();
-    return copy;
-}
-
-engine::GameObject* PopupContentShop::GetSlot() {
-    engine::GameObject* slot = nullptr;
-    while (!slot && !_shopSlotPool.empty()) {
-        slot = _shopSlotPool.front().tryGet();
-        _shopSlotPool.pop_front();
-    }
-    if (!slot) slot = makeSlot();
-    if (slot) {
-        slot->setAsLastSibling();
-        slot->setActive(true);
-    }
-    return slot;
-}
-
-void PopupContentShop::ReturnSlot(engine::GameObject& slot) {
-    // Only shop rows are pooled.
-    if (!slot.getComponent<CustomSlotInterface>()) return;
-    slot.setActive(false);
-    _shopSlotPool.push_back(slot.handle());
 }
 
 // ---- the buy-several state ----

@@ -43,6 +43,8 @@ struct ContentShopGood {
     /// The progress the good asks for (a floor, a level); 0 asks for none.
     int64_t objectiveValue = 0;
     int64_t progress = 0;
+    /// Outside the good's own sale window (event shops).
+    bool timedOut = false;
     int left() const { return limited ? maxBuyCount - buyCount : std::numeric_limits<int>::max(); }
     bool soldOut() const { return limited && buyCount >= maxBuyCount; }
     bool locked() const { return objectiveValue > 0 && progress < objectiveValue; }
@@ -53,7 +55,7 @@ struct ContentShop {
     /// Looks of a good's stock: on sale, sold out, locked by its requirement.
     enum Look { OnSale = 0, SoldOut = 1, Locked = 2 };
     /// The refusals a shop checks before it buys, in the order the shop names them.
-    enum class Check { Skin, Count, Resource, Objective };
+    enum class Check { Skin, Count, Resource, Objective, Window };
 
     /// A skin the player already owns is sold out: a hero skin whose hero holds it, a captain skin (skin 0
     /// always counts as owned). Nothing else is sold out by ownership.
@@ -73,6 +75,23 @@ struct ContentShop {
     /// What the player holds of a shop currency: premium cash counts both kinds.
     static BBNumber Holding(foundation::ResultItemTarget cost);
 };
+
+/// The parameters of a good that its slot reads from one table row, kept under "shopModel".
+template <class Row>
+ParamRef ShopModelParam(const engine::Ref<Row>& row) {
+    auto p = makeParam();
+    p->set("shopModel", row);
+    return p;
+}
+
+/// A purchase whose reply names the one line gained, handed on as the list a shop's slot takes.
+inline std::function<void(foundation::ResultItemRef)> OneLineAsList(RewardLinesCallback done) {
+    return [done = std::move(done)](foundation::ResultItemRef line) {
+        std::vector<foundation::ResultItemRef> lines;
+        if (line) lines.push_back(std::move(line));
+        if (done) done(lines);
+    };
+}
 
 /// One good in a content shop's list: name, reward, purchases left, price and its stock look. A content's slot
 /// fills the good and names its refusals and its purchase; the shared part draws it and runs the buy flow.
@@ -97,6 +116,9 @@ public:
     void BuildInfo();
     void BuildStock();
     void OnClickBuyBtn();
+    /// The locale key of the refusal a tap would show now; empty when the good may be bought.
+    std::string Refusal() const;
+    ContentShop::Look StockLook() const { return StockLookOf(); }
     bool CheckHasEnoughCost() const { return owned() >= BBNumber(static_cast<double>(_good.cost)); }
     const ContentShopGood& good() const { return _good; }
     bool hasGood() const { return _hasGood; }
@@ -136,9 +158,34 @@ protected:
     bool _hasGood = false;
 };
 
+/// The rows of a content shop's list: idle copies of the template row (made up front), the goods' parameters and
+/// the fill of a row. A list popup or a shop tab owns one and hands it to its recycling list.
+class ContentShopList : public engine::SlotSource {
+public:
+    /// Hides the template and makes `copies` idle rows of it under the list's content.
+    void setup(engine::RecyclingList& list, CustomSlotInterface& tempSlot, int copies);
+    /// New goods: a first build starts from the top, a refresh redraws the rows in view in place.
+    void build(std::vector<ParamRef> params, bool refresh);
+    int rowCount() const { return static_cast<int>(_params.size()); }
+    const std::vector<ParamRef>& params() const { return _params; }
+
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
+    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
+    void fillSlot(engine::GameObject& slot, int index) override;
+    engine::GameObject* GetSlot();
+    void ReturnSlot(engine::GameObject& slot);
+
+private:
+    engine::GameObject* makeSlot();
+    engine::Handle<engine::RecyclingList> _list;
+    engine::Handle<CustomSlotInterface> _template;
+    std::deque<engine::Handle<engine::GameObject>> _pool;
+    std::vector<ParamRef> _params;
+};
+
 /// A content shop's list popup: the goods, its currencies, the season's time left and a refresh whenever a good
 /// is bought. A content's popup says which goods, which currencies and which season.
-class PopupContentShop : public UIBase, public engine::SlotSource {
+class PopupContentShop : public UIBase {
 public:
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
@@ -156,17 +203,12 @@ public:
     void BuildScroll(bool refresh);
     void BuildEventTime();
     void AfterShopBuy();
-    int rowCount() const { return static_cast<int>(_params.size()); }
-    const std::vector<ParamRef>& params() const { return _params; }
-
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
+    int rowCount() const { return _rows.rowCount(); }
+    const std::vector<ParamRef>& params() const { return _rows.params(); }
+    engine::GameObject* GetSlot() { return _rows.GetSlot(); }
+    void ReturnSlot(engine::GameObject& slot) { _rows.ReturnSlot(slot); }
 
 protected:
-    engine::GameObject* makeSlot();
     virtual void BuildToken() = 0;
     virtual std::vector<ParamRef> MakeScrollParamList() = 0;
     /// The server time the season ends at; 0 when there is no season.
@@ -177,9 +219,8 @@ protected:
     foundation::SeasonCountdown _seasonTimer;
 
 private:
-    /// Idle copies of the template row; ten are made up front.
-    std::deque<engine::Handle<engine::GameObject>> _shopSlotPool;
-    std::vector<ParamRef> _params;
+    /// Ten idle rows are made up front.
+    ContentShopList _rows;
     foundation::MMKey _subscribed = foundation::MMKey::on_click_back;
     bool _isSubscribed = false;
 };

@@ -55,33 +55,21 @@ void PanelShortEventMiniGame::OnDeactivate() {
 
 ParamRef PopupShortEvent::MakeParam() { return makeParam(); }
 
-bool PopupShortEvent::HasEnded() {
-    auto event = shortEvent();
-    return event && TimeControl::nowIsAfter(event->end_at);
-}
-
 PopupShortEvent::PanelType PopupShortEvent::StartType() {
-    return HasEnded() ? PanelType::ShopToken : PanelType::MiniGame;
+    auto event = shortEvent();
+    return event && TimeControl::nowIsAfter(event->end_at) ? PanelType::ShopToken : PanelType::MiniGame;
 }
 
-UIPanel* PopupShortEvent::panelOf(PanelType type) {
-    auto* node = _panelDic.find(type);
-    return node ? node->getComponent<UIPanel>() : nullptr;
+std::vector<int> PopupShortEvent::Tabs() const {
+    return {static_cast<int>(PanelType::MiniGame), static_cast<int>(PanelType::Mission),
+            static_cast<int>(PanelType::ShopPackage), static_cast<int>(PanelType::ShopToken)};
 }
-
-bool PopupShortEvent::HasPanel(PanelType type) { return panelOf(type) != nullptr; }
 
 void PopupShortEvent::onCreate() {
-    UIBase::onCreate();
-    for (auto& [type, node] : _panelDic.items())
-        if (auto* panel = panelOf(type)) panel->OnCreate();
+    EventTabPopup::onCreate();
     for (auto& [type, toggle] : _toggleDic.items()) {
-        PanelType t = type;
-        toggle->onValueChanged.add(*this, [this, t](bool on) { OnChangeToggle(on, t); });
-        // TODO(event-contents): the mission, package and token tabs show once their panels are in the layout.
-        toggle->gameObject().setActive(HasPanel(t));
-        if (auto* dot = toggle->gameObject().findDeep("_redDot1")) _redDot1Dic.set(t, dot->handle());
-        if (auto* dot = toggle->gameObject().findDeep("_redDot2")) _redDot2Dic.set(t, dot->handle());
+        if (auto* dot = toggle->gameObject().findDeep("_redDot1")) _redDot1Dic.set(type, dot->handle());
+        if (auto* dot = toggle->gameObject().findDeep("_redDot2")) _redDot2Dic.set(type, dot->handle());
     }
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
@@ -96,31 +84,17 @@ void PopupShortEvent::onCreate() {
 }
 
 void PopupShortEvent::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _isTransition = false;
-    for (auto& [type, node] : _panelDic.items())
-        if (auto* o = node.tryGet()) o->setActive(false);
+    EventTabPopup::onActivate(param);
+    for (auto& [type, panel] : _panelDic.items())
+        if (auto* p = panel.tryGet()) p->gameObject().setActive(false);
     Build();
     Subscribe(true);
 }
 
-void PopupShortEvent::AfterActivate() {
-    UIBase::AfterActivate();
-    PanelType start = StartType();
-    // TODO(event-contents): an ended event opens on the token shop once its panel is built; the game until then.
-    if (!HasPanel(start)) start = PanelType::MiniGame;
-    auto* toggle = _toggleDic.find(start);
-    if (!toggle || toggle->isOn())
-        OnChangeToggle(true, start);
-    else
-        toggle->setOn(true);
-}
-
 void PopupShortEvent::onDeactivate() {
-    UIBase::onDeactivate();
     Subscribe(false);
     _remainTimer.stop();
-    if (auto* panel = panelOf(_currentType)) panel->OnDeactivate();
+    EventTabPopup::onDeactivate();
 }
 
 void PopupShortEvent::Subscribe(bool on) {
@@ -131,6 +105,7 @@ void PopupShortEvent::Subscribe(bool on) {
         MM::sub(MMKey::ChangeShortToken, this, &PopupShortEvent::BuildToken);
         MM::sub(MMKey::EventShortShopBuy, this, &PopupShortEvent::BuildTokenAndCash);
         MM::sub(MMKey::EventShortMiniGame, this, &PopupShortEvent::Build);
+        MM::sub(MMKey::EventShortMiniGame, this, &PopupShortEvent::AfterTrade);
         MM::sub(MMKey::EventShortScoreReward, this, &PopupShortEvent::BuildScoreReward);
         MM::sub(MMKey::EventMissionUpdate, this, &PopupShortEvent::BuildMissionReddot);
         MM::sub(MMKey::ShopInAppRefresh, this, &PopupShortEvent::BuildPackageReddot);
@@ -139,11 +114,15 @@ void PopupShortEvent::Subscribe(bool on) {
         MM::unsub(MMKey::ChangeShortToken, this, &PopupShortEvent::BuildToken);
         MM::unsub(MMKey::EventShortShopBuy, this, &PopupShortEvent::BuildTokenAndCash);
         MM::unsub(MMKey::EventShortMiniGame, this, &PopupShortEvent::Build);
+        MM::unsub(MMKey::EventShortMiniGame, this, &PopupShortEvent::AfterTrade);
         MM::unsub(MMKey::EventShortScoreReward, this, &PopupShortEvent::BuildScoreReward);
         MM::unsub(MMKey::EventMissionUpdate, this, &PopupShortEvent::BuildMissionReddot);
         MM::unsub(MMKey::ShopInAppRefresh, this, &PopupShortEvent::BuildPackageReddot);
     }
 }
+
+// A trade announces itself with an argument; its tokens were spent.
+void PopupShortEvent::AfterTrade(const MM::Args&) { BuildToken(); }
 
 void PopupShortEvent::Build() {
     auto state = PlayerEventShort();
@@ -216,49 +195,6 @@ void PopupShortEvent::BuildMissionReddot() {
 
 void PopupShortEvent::BuildPackageReddot() {
     SetReddot(PanelType::ShopPackage, EventDataSet::CanBuyShortFreePackage());
-}
-
-void PopupShortEvent::ShowPanel(PanelType type) {
-    if (auto* panel = panelOf(type)) panel->OnActivate();
-}
-
-void PopupShortEvent::OnChangeToggle(bool isOn, PanelType type) {
-    // The echo of a switch being undone below.
-    if (_isTransition && type == _currentType) {
-        _isTransition = false;
-        return;
-    }
-    if (auto* current = panelOf(_currentType); current && !current->CanOnBack()) {
-        if (isOn) {
-            _isTransition = true;
-            if (auto* toggle = _toggleDic.find(_currentType)) toggle->setOn(true);
-        }
-        return;
-    }
-    if (!isOn) {
-        if (auto* panel = panelOf(type)) panel->OnDeactivate();
-        return;
-    }
-    if (HasEnded()) {
-        if (type == PanelType::Mission) {
-            UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
-            if (auto* toggle = _toggleDic.find(_currentType)) toggle->setOn(true);
-            return;
-        }
-        _currentType = type;
-        ShowPanel(type);
-        return;
-    }
-    _currentType = type;
-    if (type == PanelType::Mission) {
-        auto life = lifetimeToken();
-        MissionLogic::EventPage([this, life] {
-            if (life.expired() || _currentType != PanelType::Mission || !isActive) return;
-            ShowPanel(PanelType::Mission);
-        });
-        return;
-    }
-    ShowPanel(type);
 }
 
 void PopupShortEvent::OnClickMiniGameRewardRateBtn() {

@@ -7,6 +7,8 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/screens/EventTabPopup.h"
+#include "foundation/core/MM.h"
 #include "foundation/ui/SeasonCountdown.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -46,7 +48,7 @@ private:
 
 /// The short event: its title, time left, token, ticket and premium counters, and four tabs (the game, the
 /// missions, the packages and the token shop), with the game's odds and floor rewards.
-class PopupShortEvent : public UIBase {
+class PopupShortEvent : public EventTabPopup {
     COMPONENT(PopupShortEvent)
 public:
     ENUM_NESTED(PanelType, int, MiniGame = 0, Mission = 1, ShopPackage = 2, ShopToken = 3)
@@ -57,7 +59,7 @@ public:
     VIEW(UIObjEnum, _miniGameTicketUIObjEnum);
     VIEW(UIObjEnum, _cashUIObjEnum);
     VIEW_MAP(PanelType, engine::Toggle, _toggleDic);
-    VIEW_MAP(PanelType, engine::GameObject, _panelDic);
+    VIEW_MAP(PanelType, UIPanel, _panelDic);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _miniGameRewardRateBtn);
@@ -67,25 +69,28 @@ public:
     static ParamRef MakeParam();
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void onDeactivate() override;
     void Build();
-    void OnChangeToggle(bool isOn, PanelType type);
     void OnClickMiniGameRewardRateBtn();
     void OnClickFloorRewardBtn();
 
-    PanelType currentType() const { return _currentType; }
+    PanelType currentTab() const { return static_cast<PanelType>(_currentType); }
     /// The tab a new opening starts on: the token shop once the event has ended, else the game.
     static PanelType StartType();
-    /// Whether a tab's panel is built into this game (a tab without one keeps its toggle hidden).
-    bool HasPanel(PanelType type);
+
+protected:
+    std::vector<int> Tabs() const override;
+    engine::Toggle* ToggleOf(int type) const override { return _toggleDic.find(static_cast<PanelType>(type)); }
+    UIPanel* PanelOf(int type) const override { return _panelDic.find(static_cast<PanelType>(type)); }
+    int MissionTab() const override { return static_cast<int>(PanelType::Mission); }
+    int MiniGameTab() const override { return static_cast<int>(PanelType::MiniGame); }
+    int ShopTokenTab() const override { return static_cast<int>(PanelType::ShopToken); }
+    int FirstTab() const override { return static_cast<int>(StartType()); }
+    Ref<GameEvent> HostEvent() const override { return shortEvent(); }
 
 private:
     static Ref<PlayerEventShort> PlayerEventShort() { return EventDataSet::_playerEventShort; }
     static Ref<GameEvent> shortEvent() { return EventDataSet::GetEventByType(GameEventType::ShortEvent); }
-    static bool HasEnded();
-    UIPanel* panelOf(PanelType type);
-    void ShowPanel(PanelType type);
     void BuildTicket();
     void BuildToken();
     void BuildCash();
@@ -94,13 +99,13 @@ private:
     void BuildMissionReddot();
     void BuildPackageReddot();
     void BuildScoreReward();
+    void AfterTrade(const foundation::MM::Args& args);
     void SetReddot(PanelType type, bool on);
     void Subscribe(bool on);
 
     /// The two red dots of each tab: the nodes "_redDot1" and "_redDot2" inside its toggle.
     engine::Dict<PanelType, engine::Handle<engine::GameObject>> _redDot1Dic, _redDot2Dic;
-    bool _isTransition = false, _subscribed = false;
-    PanelType _currentType = PanelType::MiniGame;
+    bool _subscribed = false;
     /// The countdown to the event's end.
     foundation::SeasonCountdown _remainTimer;
 };

@@ -15,7 +15,6 @@ void installShortEvents() {
     engine::ComponentRegistry::add<SlotShortEventMiniGameMining>();
     engine::ComponentRegistry::add<ObjShortEventBingo>();
     engine::ComponentRegistry::add<SlotShortEventMiniGameBingo>();
-    engine::ComponentRegistry::add<SlotShortEventShopTokenTrading>();
     engine::ComponentRegistry::add<SlotShortEventMiniGameTradingStage>();
     engine::ComponentRegistry::add<SlotShortEventMiniGameTrading>();
     engine::ComponentRegistry::add<SlotShortEventFloorReward>();

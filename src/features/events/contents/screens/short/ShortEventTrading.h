@@ -6,6 +6,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
+#include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/MM.h"
@@ -15,39 +16,6 @@
 #include "foundation/ui/UITypeSetting.h"
 
 namespace features {
-
-/// One trade of the trading game: short event tokens for a reward, once, from its floor on.
-class SlotShortEventShopTokenTrading : public CustomSlotInterface {
-    COMPONENT(SlotShortEventShopTokenTrading)
-public:
-    VIEW(engine::Label, _nameText);
-    VIEW(SlotResultRewardBtn, _slotReward);
-    VIEW(engine::Button, _tradeBtn);
-    VIEW(engine::Label, _costText);
-    /// 0 normal, 1 special, 2 normal traded, 3 special traded.
-    VIEW(UITypeSetting, _statusType);
-
-    /// {"id", "floor", "idx", "isLocked"}: the game's content id, the floor, the trade's place 1 to 3 and whether
-    /// the floor is still locked.
-    static ParamRef MakeParam(int id, int floor, int idx, bool isLocked);
-    /// The look of a trade: traded adds 2, special adds 1.
-    static int StatusOf(bool traded, bool special) { return (traded ? 2 : 0) + (special ? 1 : 0); }
-    void OnCreate() override;
-    void OnActivate(const UIParam& param) override;
-    void BuildInfo();
-    void OnClickTradeBtn();
-    void AfterTrade(const std::vector<foundation::ResultItemRef>& lines);
-    int status() const { return _status; }
-
-private:
-    void Trade(int pickId);
-    bool Traded() const;
-    int _id = 0, _floor = 0, _idx = 0, _status = 0;
-    bool _isLocked = false;
-    Ref<PlayerEventShort> _state;
-    Ref<PlayerEventShortTrading> _trading;
-    Ref<EventShortMiniGameTradingModel> _model;
-};
 
 /// One floor of the trading game: its number, its lock, and its three trades.
 class SlotShortEventMiniGameTradingStage : public CustomSlotInterface {

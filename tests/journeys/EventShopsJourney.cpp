@@ -1,0 +1,144 @@
+// The event shops with real taps: the dungeon event's popup from the main stage, its package tab with the event's
+// packs, a token shop purchase that a restart remembers; the holiday's point shop and its package popup, whose
+// closing tells the servers it was seen.
+#include <gtest/gtest.h>
+
+#include "features/events/contents/screens/EventShopPanels.h"
+#include "features/events/contents/screens/HolidayEventScreens.h"
+#include "features/events/contents/screens/PopupDungeonEvent.h"
+#include "features/events/framework/data/EventDataSet.h"
+#include "features/events/framework/data/HolidayEventDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/TempFolder.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+bool openDungeonPopup(Driver& driver, std::string* why) {
+    auto tap = tapPast(driver, "_dungeonEventBtn");
+    if (!tap.ok || !driver.until("DungeonEvent").ok) {
+        *why = "the dungeon event's popup did not open: " + tap.output;
+        return false;
+    }
+    driver.wait(1);
+    return true;
+}
+
+int boughtOfDungeonShop(int shopId) {
+    auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
+    auto row = EventDataSet::GetPlayerEventDungeonShop(event ? event->content_id : 0, shopId);
+    return row ? row->buy_count : 0;
+}
+
+}  // namespace
+
+TEST(EventShopsJourney, TheDungeonEventsTokenShopSellsAndARestartRemembers) {
+    TempFolder dir("event-shops-journey");
+    auto options = veteranAtTitleIn(dir.path());
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openDungeonPopup(driver, &why)) << why;
+        auto* popup = UIManager::get<PopupDungeonEvent>(UI::Type::DungeonEvent);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_NE(popup->_remainTimeText->plainText(), "") << "the event's time left";
+
+        ASSERT_TRUE(driver.tap("_packageTab").ok);
+        driver.wait(0.5);
+        auto* packages = dynamic_cast<PanelEventShopPackage*>(popup->currentPanel());
+        ASSERT_NE(packages, nullptr);
+        EXPECT_EQ(packages->groups().size(), 2u) << "the dungeon's pack and the first step of its offer";
+
+        ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
+        driver.wait(0.5);
+        ASSERT_EQ(popup->currentTab(), PopupDungeonEvent::PanelType::ShopToken);
+        int tokens = EventDataSet::_playerEventDungeon->token1;
+        auto buy = tapOnScreen(driver, "DungeonEvent", "_buyBtnText");
+        ASSERT_TRUE(buy.ok) << buy.output;
+        ASSERT_TRUE(driver.until("MultiPayItem").ok);
+        driver.wait(0.5);
+        ASSERT_TRUE(driver.tap("_buyBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(boughtOfDungeonShop(1), 1);
+        EXPECT_LT(EventDataSet::_playerEventDungeon->token1, tokens) << "the token paid for it";
+        EXPECT_NE(textOf(driver, "_buyCountText").find("19/20"), std::string::npos) << "the tab redraws its stock";
+
+        // The package tab is refused nothing; the popup closes with its button.
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_closeBtn").ok);
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::DungeonEvent));
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        EXPECT_EQ(boughtOfDungeonShop(1), 1);
+        // This time through the dungeon's floor page, whose event button opens the same popup.
+        ASSERT_TRUE(tapPast(driver, "_worldmapBtn").ok);
+        ASSERT_TRUE(driver.until("Worldmap").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_eventDungeon/_btn").ok);
+        ASSERT_TRUE(driver.until("EventDungeon", 20).ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_eventBtn").ok);
+        ASSERT_TRUE(driver.until("DungeonEvent").ok);
+        driver.wait(1);
+        ASSERT_TRUE(driver.tap("_tokenShopTab").ok);
+        driver.wait(0.5);
+        EXPECT_NE(textOf(driver, "_buyCountText").find("19/20"), std::string::npos);
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
+}
+
+TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
+    TempFolder dir("holiday-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    auto holiday = EventDataSet::GetEventByType(GameEventType::HolidayEvent);
+    ASSERT_NE(holiday, nullptr) << "the veteran's calendar runs a holiday";
+    int id = holiday->content_id;
+    int points = HolidayEventDataSet::GetPlayer(id)->point, earned = HolidayEventDataSet::GetPlayer(id)->daily_point;
+
+    ASSERT_TRUE(tapPast(driver, "_holidayEventShopBtn").ok);
+    ASSERT_TRUE(driver.until("HolidayEventShop").ok);
+    driver.wait(1);
+    auto* page = UIManager::get<PageHolidayEventShop>(UI::Type::HolidayEventShop);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->rowCount(), 0);
+    EXPECT_NE(textOf(driver, "_pointText").find("/"), std::string::npos) << "today's points against the allowance";
+    EXPECT_NE(textOf(driver, "_periodText").find("(UTC + 9)"), std::string::npos);
+    ASSERT_TRUE(tapOnScreen(driver, "HolidayEventShop", "_buyBtnText").ok);
+    ASSERT_TRUE(driver.until("MultiPayItem").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_buyBtn").ok);
+    ASSERT_TRUE(closeRewards(driver));
+    // The stage goes on meanwhile, and its elite wins earn points.
+    auto after = HolidayEventDataSet::GetPlayer(id);
+    EXPECT_EQ(after->point, points - HolidayEventDataSet::GetShopModel(id, 1)->cost + (after->daily_point - earned))
+        << "the points paid for it";
+    auto shop = HolidayEventDataSet::GetPlayerShop(id, 1);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->buy_count, 1);
+    ASSERT_TRUE(tapOnScreen(driver, "HolidayEventShop", "_closeBtn").ok);
+    driver.wait(0.5);
+
+    takeRequestsOf(driver, "");
+    ASSERT_TRUE(tapPast(driver, "_holidayEventPackageBtn").ok);
+    ASSERT_TRUE(driver.until("HolidayEventPackage").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(textOf(driver, "_desc1Text"), foundation::Locale::get("INAPP.HOLIDAY_PACK_DESC_1_1"));
+    ASSERT_TRUE(tapOnScreen(driver, "HolidayEventPackage", "_closeBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(takeRequestsOf(driver, "holiday_event/view_popup"), 1) << "every close tells the servers";
+    EXPECT_FALSE(UIManager::isActive(UI::Type::HolidayEventPackage));
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
