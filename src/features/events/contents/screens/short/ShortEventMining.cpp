@@ -99,6 +99,9 @@ void SlotShortEventMiniGameMining::OnActivate() {
 
 void SlotShortEventMiniGameMining::OnDeactivate() {
     SlotShortEventMiniGame::OnDeactivate();
+    // Leaving the popup ends an auto run at its next step, so that it spends no tickets and raises no finds over
+    // the screens the player went on to.
+    _isAuto = false;
     if (!_subscribed) return;
     _subscribed = false;
     MM::unsub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameMining::Build);
