@@ -493,7 +493,6 @@ void installEventPlay(Server& server) {
         int64_t tile = call.integer("obj_id");
         auto opened = numbers(textAt(state, "obj_opened"));
         if (tile < 1 || tile > 25 || holds(opened, tile)) call.refuse(406, "already_open");
-        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         opened.push_back(tile);
         state["obj_opened"] = joined(opened);
         int64_t content = shortContent(call), floor = intAt(state, "floor");
@@ -512,13 +511,18 @@ void installEventPlay(Server& server) {
             auto rows = eventRows(call, "short_miniGame_reward_normal_model", {{"id", content}});
             grantRow(call, *rows[static_cast<size_t>(weightedPick(call, rows))], "reward_value");
         }
+        // Paid last, so that the ticket's line carries the state with the tile open.
+        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         call.reply[kShort] = state;
     });
     server.on("event/short_mini_game_next_floor", [](Call& call) {
         auto& state = shortOf(call, "Mining");
         int64_t floor = call.integer("floor");
         if (floor != intAt(state, "floor")) call.refuse(406, "wrong_floor");
-        if (!state["got_reward_4"].as_bool()) call.refuse(406, "portal_not_found");
+        // Any special find of the floor opens the way on.
+        bool found = false;
+        for (int idx = 1; idx <= 4; ++idx) found = found || state["got_reward_" + std::to_string(idx)].as_bool();
+        if (!found) call.refuse(406, "portal_not_found");
         int64_t content = shortContent(call);
         if (!eventRow(call, "short_floor_model", {{"id", content}, {"floor", floor + 1}}))
             call.refuse(406, "last_floor");
@@ -562,7 +566,6 @@ void installEventPlay(Server& server) {
         auto& mine = tradingRow(call, shortId, floor);
         std::string flag = "reward_" + std::to_string(idx);
         if (mine[flag].as_bool()) call.refuse(406, "already_get_reward");
-        call.spend("ShortEventToken", static_cast<int>(shortId), Amount(intAt(*offer, "cost")));
         std::string target = textAt(*offer, "reward_type");
         int rewardId = static_cast<int>(intAt(*offer, "reward_id"));
         if (target == "PickHero" && call.integer("pick_id") > 0) {
@@ -576,6 +579,8 @@ void installEventPlay(Server& server) {
             eventRow(call, "short_miniGame_trading_model",
                      {{"id", shortContent(call)}, {"floor", floor + 1}, {"idx", 1}}))
             state["floor"] = std::max(intAt(state, "floor"), floor + 1);
+        // Paid last, so that the token's line carries the state with the floor it opened.
+        call.spend("ShortEventToken", static_cast<int>(shortId), Amount(intAt(*offer, "cost")));
         call.reply["player_event_short_trading"] = mine;
     });
     server.on("event/short_bingo_open", [](Call& call) {
@@ -585,7 +590,6 @@ void installEventPlay(Server& server) {
         if (floor != intAt(state, "floor")) call.refuse(406, "wrong_floor");
         auto opened = numbers(textAt(state, "obj_opened"));
         if (cell < 1 || cell > 25 || holds(opened, cell)) call.refuse(406, "already_open");
-        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         std::vector<int> before, after;
         completedLines(opened, &before);
         opened.push_back(cell);
@@ -594,8 +598,16 @@ void installEventPlay(Server& server) {
         for (int line : after)
             if (std::find(before.begin(), before.end(), line) == before.end())
                 if (auto* row = eventRow(call, "short_bingo_model",
-                                         {{"id", shortContent(call)}, {"floor", floor}, {"idx", line}}))
+                                         {{"id", shortContent(call)}, {"floor", floor}, {"idx", line}})) {
+                    // A line's reward goes by mail, as the client's list of it says.
+                    sendMail(call, {.title = "Bingo line reward",
+                                    .content = "Your reward for a completed bingo line.",
+                                    .target = textAt(*row, "reward_type"),
+                                    .rewardId = intAt(*row, "reward_id"),
+                                    .amount = Amount(intAt(*row, "reward_amount")),
+                                    .expireAt = call.now() + 7 * 86400});
                     rewards.push_back(*row);
+                }
         state["obj_opened"] = joined(opened);
         // A full board moves to the next one, while there is one.
         if (opened.size() == 25 &&
@@ -603,6 +615,8 @@ void installEventPlay(Server& server) {
             state["floor"] = floor + 1;
             state["obj_opened"] = "";
         }
+        // Paid last, so that the ticket's line carries the board as it now stands.
+        call.spend("ShortEventMiniGameTicket", static_cast<int>(intAt(state, "contents_id")), Amount(1));
         call.reply[kShort] = state;
         call.reply["short_bingo_model"] = std::move(rewards);
     });

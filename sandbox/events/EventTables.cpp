@@ -256,18 +256,20 @@ json::object eventTables() {
                                                      {"floor", floor},
                                                      {"idx", idx},
                                                      {"weight", 10},
-                                                     {"view_weight", idx == 4 ? 10000 : 2500 * idx}}));
+                                                     {"view_weight", idx == 4 ? 400 : 100 * (4 - idx)}}));
         }
         for (int idx = 1; idx <= 3; ++idx) {
             trading.push_back(with(
                 reward(idx == 3 ? "PickHero" : "Magicite", idx == 3 ? 1 : 0, idx == 3 ? 1 : 3000 * floor * idx),
                 {{"id", 2}, {"floor", floor}, {"idx", idx}, {"cost", 10 * floor * idx}, {"is_special", idx == 3}}));
         }
+    }
+    // The bingo has six boards; each line of a board pays, and idx 12 is the board's sticker.
+    for (int floor = 1; floor <= 6; ++floor)
         for (int idx = 1; idx <= 12; ++idx)
             bingo.push_back(
                 with(reward(idx == 12 ? "GachaTicket" : "Magicite", 0, idx == 12 ? 2 : 1000 * idx, "reward_amount"),
                      {{"id", 3}, {"floor", floor}, {"idx", idx}}));
-    }
     for (int idx = 1; idx <= 3; ++idx)
         normal.push_back(with(reward("Magicite", 0, 500 * idx), {{"id", 1}, {"idx", idx}, {"weight", 40 - 10 * idx}}));
     set["short_floor_model"] = std::move(shortFloors);

@@ -17,6 +17,7 @@
 #include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
 #include "features/events/contents/screens/minigame/MiniGameWheels.h"
 #include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
+#include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/screens/SlotEventBanner.h"
 #include "foundation/ui/UIManager.h"
@@ -81,6 +82,7 @@ void installEventContents() {
     engine::ComponentRegistry::add<PanelShortEventMission>();
     engine::ComponentRegistry::add<PopupSeasonalEvent>();
     installEventDungeonBattle();
+    installShortEvents();
 
     using Type = UI::Type;
     auto& samples = UIManager::sampleParams();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "features/events/framework/data/BingoLines.h"
 #include "features/missions/data/MissionDataSet.h"
 
 namespace features {
@@ -115,22 +116,7 @@ std::array<int, 4> BingoDataSet::LineCells(int line) {
 }
 
 std::array<bool, BingoDataSet::Lines> BingoDataSet::CompletedLines(const std::vector<int>& opened) {
-    int rows[4] = {}, columns[4] = {}, diagonals[2] = {};
-    for (int n : opened) {
-        if (n < 0 || n >= Cells) continue;
-        ++rows[n / 4];
-        ++columns[n % 4];
-        if (n % 5 == 0) ++diagonals[0];
-        if (n == 3 || n == 6 || n == 9 || n == 12) ++diagonals[1];
-    }
-    std::array<bool, Lines> done{};
-    for (int k = 0; k < 4; ++k) {
-        done[static_cast<size_t>(k)] = rows[k] >= 4;
-        done[static_cast<size_t>(k + 4)] = columns[k] >= 4;
-    }
-    done[8] = diagonals[0] >= 4;
-    done[9] = diagonals[1] >= 4;
-    return done;
+    return completedBingoLines<4, true>(opened, 0);
 }
 
 std::array<bool, BingoDataSet::Lines> BingoDataSet::Recount() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/battle/data/BattleParse.h"
+#include "features/events/framework/data/BingoLines.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
 
@@ -247,22 +248,8 @@ bool PlayerEventShortTrading::traded(int idx) const {
 }
 
 int BingoBoard::completedLines(const std::vector<int>& opened) {
-    bool open[Cells + 1] = {};
-    for (int c : opened)
-        if (c >= 1 && c <= Cells) open[c] = true;
-    int lines = 0;
-    for (int i = 0; i < Size; ++i) {
-        bool rowDone = true, columnDone = true;
-        for (int j = 0; j < Size; ++j) {
-            rowDone = rowDone && open[i * Size + j + 1];
-            columnDone = columnDone && open[j * Size + i + 1];
-        }
-        lines += rowDone + columnDone;
-    }
-    bool diagonal = true;
-    for (int c = 1; c <= Cells; ++c)
-        if (onDiagonal(c)) diagonal = diagonal && open[c];
-    return lines + diagonal;
+    auto done = completedBingoLines<Size, false>(opened, 1);
+    return static_cast<int>(std::count(done.begin(), done.end(), true));
 }
 
 }  // namespace features

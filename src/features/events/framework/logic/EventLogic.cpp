@@ -371,9 +371,10 @@ void EventLogic::Mooncake(bool isSeasonal, int id, IntCallback cb, bool useMulti
 
 // ---- the short event ----
 
-void EventLogic::EventShortMiniGameOpen(int tile, LineCallback cb) {
+void EventLogic::EventShortMiniGameOpen(int tile, LineCallback cb, Action failed) {
     _shortMiniGameCb = std::move(cb);
-    ServerOverlay::send("event/short_mini_game", &EventLogic::AfterShortMiniGame, {{"obj_id", tile}});
+    ServerOverlay::sendThenOnFailure("event/short_mini_game", &EventLogic::AfterShortMiniGame,
+                                     [failed] { run(failed); }, {{"obj_id", tile}});
 }
 
 void EventLogic::AfterShortMiniGame(Response& res) {

@@ -89,7 +89,7 @@ public:
     static int AfterMiniGame(foundation::Response& res, const char* slotKey);
 
     // ---- the short event ----
-    static void EventShortMiniGameOpen(int tile, LineCallback cb);
+    static void EventShortMiniGameOpen(int tile, LineCallback cb, Action failed = nullptr);
     static void EventShortMiniGameNextFloor(int floor, LineCallback cb);
     static void AfterShortMiniGame(foundation::Response& res);
     static void AfterNextFloor(foundation::Response& res);

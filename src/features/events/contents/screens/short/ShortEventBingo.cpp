@@ -1,0 +1,181 @@
+#include "features/events/contents/screens/short/ShortEventBingo.h"
+
+#include <algorithm>
+
+#include "features/events/framework/data/BingoLines.h"
+#include "features/events/framework/logic/EventLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+
+// ---- a cell ----
+
+void ObjShortEventBingo::OnCreate(int objId) {
+    _objId = objId;
+    _objBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+}
+
+void ObjShortEventBingo::Set(bool isOpened, bool canOpen) {
+    _isOpened = isOpened;
+    _canOpen = canOpen;
+}
+
+void ObjShortEventBingo::OnActivate() {
+    UIPanel::OnActivate();
+    _coverObj->setActive(!_isOpened);
+    if (!_isOpened && _animator) _animator->rebind();
+}
+
+void ObjShortEventBingo::OnClickThisBtn() {
+    auto state = EventDataSet::_playerEventShort;
+    if (!state || state->mini_game_ticket < 1) return UIManager::playToast(Locale::get("SERVER_lack_count"));
+    if (!_canOpen) return UIManager::playToast(Locale::get("EVENT.BINGO_CANNOT_OPEN"));
+    if (_isOpened) return;
+    auto row = EventDataSet::getNowShortModel();
+    if (!row) return;
+    // Marked at once, so a second tap before the reply sends nothing.
+    _isOpened = true;
+    auto self = handle<ObjShortEventBingo>();
+    EventLogic::ShortBingoOpen(row->id, _objId, [self] {
+        if (auto* cell = self.tryGet()) return cell->AfterOpen();
+        MM::pub(MMKey::EventShortMiniGame);
+        MM::pub(MMKey::ChangeShortMiniGameTicket);
+    });
+}
+
+void ObjShortEventBingo::AfterOpen() {
+    auto state = EventDataSet::_playerEventShort;
+    if (state && !state->obj_opened.empty()) {
+        _coverObj->setActive(false);
+        if (_animator) _animator->setTrigger("Click");
+    }
+    if (!EventDataSet::BingoRewardList().empty())
+        UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(EventDataSet::BingoRewardList(), std::nullopt,
+                                                                         nullptr, true, false, false));
+    MM::pub(MMKey::EventShortMiniGame);
+    MM::pub(MMKey::ChangeShortMiniGameTicket);
+}
+
+// ---- the board ----
+
+std::array<bool, SlotShortEventMiniGameBingo::LineCount> SlotShortEventMiniGameBingo::LineMarks(
+    const std::vector<int>& opened) {
+    return completedBingoLines<BingoBoard::Size, false>(opened, 1);
+}
+
+void SlotShortEventMiniGameBingo::OnCreate() {
+    SlotShortEventMiniGame::OnCreate();
+    int number = 0;
+    for (auto* cell : _objBingoDic.all()) {
+        cell->OnCreate(++number);
+    }
+    for (auto* slot : _rewardSlotDic.all())
+        if (!slot->isInit) slot->OnCreate();
+    InitSlots(*_scroll, *_tempSlot, 10);
+}
+
+void SlotShortEventMiniGameBingo::OnActivate() {
+    SlotShortEventMiniGame::OnActivate();
+    if (!_subscribed) {
+        _subscribed = true;
+        MM::sub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameBingo::AfterOpening);
+        MM::sub(MMKey::EventShortStickerChange, this, &SlotShortEventMiniGameBingo::OnStickerChange);
+    }
+    auto state = _playerEventShort();
+    ShowFloor(state ? state->floor : 0);
+    BuildStickerList();
+}
+
+void SlotShortEventMiniGameBingo::OnDeactivate() {
+    if (_subscribed) {
+        _subscribed = false;
+        MM::unsub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameBingo::AfterOpening);
+        MM::unsub(MMKey::EventShortStickerChange, this, &SlotShortEventMiniGameBingo::OnStickerChange);
+    }
+    SlotShortEventMiniGame::OnDeactivate();
+}
+
+void SlotShortEventMiniGameBingo::ShowFloor(int floor) {
+    _viewFloor = floor;
+    _stickerImg->setSprite(ResourceManager::getShortEventSticker(floor));
+    BuildRewards(floor);
+    BuildBoard(floor);
+}
+
+void SlotShortEventMiniGameBingo::OnStickerChange(const MM::Args& args) {
+    if (args.empty()) return;
+    if (auto* floor = std::any_cast<int>(&args.front())) ShowFloor(*floor);
+}
+
+void SlotShortEventMiniGameBingo::BuildRewards(int floor) {
+    auto row = _model();
+    if (!row) return;
+    int idx = 0;
+    for (auto* slot : _rewardSlotDic.all())
+        if (auto reward = EventDataSet::GetEventShortBingoModel(row->mini_game_content_id, floor, ++idx)) {
+            slot->BuildInfo(reward->reward_type, reward->reward_id, BBNumber(reward->reward_amount));
+            // Hidden until it first shows a reward; later a floor without the row keeps what it showed.
+            slot->gameObject().setActive(true);
+        }
+}
+
+void SlotShortEventMiniGameBingo::SetMarks(const std::array<bool, LineCount>& marks) {
+    size_t i = 0;
+    for (auto* look : _rewardTypeDic.all()) {
+        if (i >= marks.size()) break;
+        look->active(marks[i++] ? 1 : 0);
+    }
+}
+
+void SlotShortEventMiniGameBingo::BuildBoard(int floor) {
+    auto state = _playerEventShort();
+    int current = state ? state->floor : 0;
+    auto cells = _objBingoDic.all();
+    if (floor != current) {
+        bool earlier = floor < current;
+        for (auto* cell : cells) {
+            cell->Set(earlier, false);
+            cell->OnActivate();
+        }
+        std::array<bool, LineCount> marks{};
+        marks.fill(earlier);
+        return SetMarks(marks);
+    }
+    for (auto* cell : cells) cell->Set(false, state != nullptr);
+    if (state)
+        for (int n : state->obj_opened)
+            if (n >= 1 && n <= static_cast<int>(cells.size())) cells[static_cast<size_t>(n - 1)]->Set(true, false);
+    for (auto* cell : cells) cell->OnActivate();
+    SetMarks(LineMarks(state ? state->obj_opened : std::vector<int>{}));
+}
+
+void SlotShortEventMiniGameBingo::AfterOpening() {
+    auto state = _playerEventShort();
+    if (!state) return;
+    int floor = state->floor;
+    _viewFloor = floor;
+    _stickerImg->setSprite(ResourceManager::getShortEventSticker(floor));
+    BuildRewards(floor);
+    if (!state->obj_opened.empty()) {
+        // The cells keep their states; the tapped one is already open.
+        SetMarks(LineMarks(state->obj_opened));
+    } else {
+        BuildBoard(floor);
+    }
+    BuildStickerList();
+}
+
+void SlotShortEventMiniGameBingo::BuildStickerList() {
+    _params.clear();
+    for (int floor = 1; floor <= Floors; ++floor) _params.push_back(SlotShortEventSticker::MakeParam(floor));
+    _scroll->build(static_cast<int>(_params.size()));
+}
+
+}  // namespace features

@@ -1,0 +1,148 @@
+#include "features/events/contents/screens/short/ShortEventTrading.h"
+
+#include "features/events/framework/logic/EventLogic.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/shop/screens/token/PopupShopPurchase.h"
+#include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIManager.h"
+
+namespace features {
+
+using foundation::Locale;
+using foundation::MM;
+using foundation::MMKey;
+using foundation::ResultItem;
+using foundation::ResultItemUtil;
+using foundation::ZUtil;
+using RT = foundation::ResultItem::Target;
+
+// ---- a floor ----
+
+ParamRef SlotShortEventMiniGameTradingStage::MakeParam(int id, int floor) {
+    auto p = makeParam();
+    p->set("id", id);
+    p->set("floor", floor);
+    return p;
+}
+
+void SlotShortEventMiniGameTradingStage::OnCreate() {
+    CustomSlotInterface::OnCreate();
+    for (auto* slot :
+         {&*_slotShortEventShopTokenTrading1, &*_slotShortEventShopTokenTrading2, &*_slotShortEventShopTokenTrading3})
+        if (!slot->isInit) slot->OnCreate();
+}
+
+void SlotShortEventMiniGameTradingStage::OnActivate(const UIParam& param) {
+    CustomSlotInterface::OnActivate(param);
+    _id = param.getOr<int>("id", 0);
+    _floor = param.getOr<int>("floor", 0);
+    _floorText->setText(Locale::getValue("EVENT.SHORT_STAGE", ZUtil::commaNotation(_floor)));
+    auto state = EventDataSet::_playerEventShort;
+    bool locked = !state || state->floor < _floor;
+    _unlockTypeSetting->active(locked ? 1 : 0);
+    int idx = 0;
+    for (auto* slot :
+         {&*_slotShortEventShopTokenTrading1, &*_slotShortEventShopTokenTrading2, &*_slotShortEventShopTokenTrading3})
+        slot->OnActivate(*SlotShortEventShopTokenTrading::MakeParam(_id, _floor, ++idx, locked));
+}
+
+// ---- the trading game ----
+
+Ref<EventShortMiniGameTradingModel> SlotShortEventMiniGameTrading::FindNextSpecial(int contentId, int shortId) {
+    int floor = 1, idx = 1;
+    auto advance = [&] {
+        if (idx == 3) {
+            ++floor;
+            idx = 1;
+        } else {
+            ++idx;
+        }
+    };
+    while (auto offer = EventDataSet::GetEventShortMiniGameTradingModel(contentId, floor, idx)) {
+        if (offer->is_special) {
+            auto mine = EventDataSet::GetPlayerEventShortTrading(shortId, floor);
+            if (!mine || !mine->traded(idx)) return offer;
+        }
+        advance();
+    }
+    return nullptr;
+}
+
+std::vector<int> SlotShortEventMiniGameTrading::ListFloors(int contentId, int floor) {
+    std::vector<int> floors;
+    for (int f = 1; f < floor + 10 && EventDataSet::GetEventShortMiniGameTradingModelList(contentId, f); ++f)
+        floors.push_back(f);
+    return floors;
+}
+
+int SlotShortEventMiniGameTrading::HeaderFloor(int contentId, int floor) {
+    return EventDataSet::GetEventShortMiniGameTradingModelList(contentId, floor) ? floor : floor - 1;
+}
+
+void SlotShortEventMiniGameTrading::OnCreate() {
+    SlotShortEventMiniGame::OnCreate();
+    InitSlots(*_scroll, *_tempSlot, 0);
+    _nextSpecialRewardBtn->onClick().add(*this, [this] { OnClickNextSpecialReward(); });
+    _jumpToLatestBtn->onClick.add(*this, [this] { OnClickJumpToLatest(); });
+}
+
+void SlotShortEventMiniGameTrading::OnActivate() {
+    SlotShortEventMiniGame::OnActivate();
+    BuildAll();
+    if (!_subscribed) {
+        _subscribed = true;
+        MM::sub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameTrading::Build);
+    }
+}
+
+void SlotShortEventMiniGameTrading::OnDeactivate() {
+    SlotShortEventMiniGame::OnDeactivate();
+    if (!_subscribed) return;
+    _subscribed = false;
+    MM::unsub(MMKey::EventShortMiniGame, this, &SlotShortEventMiniGameTrading::Build);
+}
+
+void SlotShortEventMiniGameTrading::SearchNextSpecial() {
+    auto row = _model();
+    _nextSpecialTradingModel = row ? FindNextSpecial(row->mini_game_content_id, row->id) : nullptr;
+    bool found = _nextSpecialTradingModel != nullptr;
+    if (found)
+        _nextSpecialRewardIcon->setSprite(ResultItemUtil::getResultItemSprite(_nextSpecialTradingModel->reward_type,
+                                                                              _nextSpecialTradingModel->reward_id)
+                                              .name);
+    _nextSpecialRewardSetting->active(found ? 0 : 1);
+    _nextSpecialRewardIcon->gameObject().setActive(found);
+}
+
+void SlotShortEventMiniGameTrading::Build(const MM::Args& args) {
+    auto row = _model();
+    auto state = _playerEventShort();
+    int content = row ? row->mini_game_content_id : 0;
+    int floor = state ? state->floor : 0;
+    SearchNextSpecial();
+    _floorText->setText(Locale::getValue("EVENT.SHORT_STAGE", ZUtil::commaNotation(HeaderFloor(content, floor))));
+    _floors = ListFloors(content, floor);
+    _params.clear();
+    for (int f : _floors) _params.push_back(SlotShortEventMiniGameTradingStage::MakeParam(content, f));
+    bool inPlace = !args.empty() && args.front().type() == typeid(bool) && std::any_cast<bool>(args.front());
+    if (inPlace)
+        _scroll->refresh(static_cast<int>(_params.size()));
+    else
+        _scroll->build(static_cast<int>(_params.size()));
+}
+
+void SlotShortEventMiniGameTrading::OnClickNextSpecialReward() {
+    if (!_nextSpecialTradingModel || !_nextSpecialRewardIcon->gameObject().activeSelf()) return;
+    auto [type, param] =
+        SlotResultRewardBtn::InfoScreenOf(_nextSpecialTradingModel->reward_type, _nextSpecialTradingModel->reward_id);
+    UIManager::show(type, param);
+}
+
+void SlotShortEventMiniGameTrading::OnClickJumpToLatest() {
+    auto state = _playerEventShort();
+    int floor = state ? state->floor : 0;
+    if (floor > 0) _scroll->scrollToItem(floor - 1);
+}
+
+}  // namespace features

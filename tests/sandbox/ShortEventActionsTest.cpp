@@ -1,0 +1,68 @@
+// The short event's games on the stand-in servers: any special find of a mining floor opens the next floor, and a
+// completed bingo line pays its reward by mail as its list says.
+#include "SandboxFixture.h"
+#include "events/EventRules.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+constexpr int64_t kTurn = 3 * 86400;
+
+class ShortEventSandboxTest : public SandboxTest {
+protected:
+    /// Opens the servers on the turn of the short event of that content (1 mining, 2 trading, 3 bingo), signed in.
+    void onTurnOf(int content) {
+        open();
+        for (int k = 0; k < 3; ++k)
+            if (sandbox::runningEvent(servers->now() + k * kTurn, "ShortEvent").contentId == content) {
+                servers->moveClock(k * kTurn);
+                break;
+            }
+        signIn();
+        ASSERT_EQ(post("/game/event/short_event_page").status, 200);
+    }
+    int64_t mails() { return intAt(stored().at("_sandbox").as_object(), "next_mail_id", 1); }
+};
+
+TEST_F(ShortEventSandboxTest, AnySpecialFindOfAMiningFloorOpensTheNextFloor) {
+    onTurnOf(1);
+    EXPECT_EQ(post("/game/event/short_mini_game_next_floor", {{"floor", "1"}}).status, 406) << "nothing found yet";
+    bool found = false;
+    for (int tile = 1; tile <= 10 && !found; ++tile) {
+        auto dig = post("/game/event/short_mini_game", {{"obj_id", std::to_string(tile)}});
+        ASSERT_EQ(dig.status, 200) << tile;
+        auto& state = dig.at("player_event_short");
+        for (int idx = 1; idx <= 4; ++idx) found = found || state.at("got_reward_" + std::to_string(idx)).as_bool();
+    }
+    ASSERT_TRUE(found) << "ten digs make a find";
+    auto next = post("/game/event/short_mini_game_next_floor", {{"floor", "1"}});
+    ASSERT_EQ(next.status, 200);
+    EXPECT_EQ(intAt(next.at("player_event_short"), "floor"), 2);
+    EXPECT_EQ(textAt(next.at("player_event_short"), "obj_opened"), "");
+}
+
+TEST_F(ShortEventSandboxTest, ACompletedBingoLineIsListedAndMailed) {
+    onTurnOf(3);
+    int64_t before = mails();
+    for (int cell = 1; cell <= 4; ++cell) {
+        auto open = post("/game/event/short_bingo_open",
+                         {{"short_event_id", "3"}, {"floor", "1"}, {"obj_id", std::to_string(cell)}});
+        ASSERT_EQ(open.status, 200) << cell;
+        EXPECT_TRUE(open.response().at("short_bingo_model").as_array().empty());
+    }
+    auto line = post("/game/event/short_bingo_open", {{"short_event_id", "3"}, {"floor", "1"}, {"obj_id", "5"}});
+    ASSERT_EQ(line.status, 200);
+    auto& rewards = line.response().at("short_bingo_model").as_array();
+    ASSERT_EQ(rewards.size(), 1u) << "the top row";
+    EXPECT_EQ(intAt(rewards.front().as_object(), "idx"), 1);
+    EXPECT_EQ(mails(), before + 1) << "its reward waits in the mailbox";
+    EXPECT_EQ(post("/game/event/short_bingo_open", {{"short_event_id", "3"}, {"floor", "1"}, {"obj_id", "5"}}).status,
+              406)
+        << "a cell opens once";
+}
+
+}  // namespace
+}  // namespace sandbox_testing
