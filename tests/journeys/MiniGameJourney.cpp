@@ -82,6 +82,12 @@ TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTi
         EXPECT_EQ(dungeonTickets(), 10);
         EXPECT_EQ(textOf(driver, "_countText"), "0/3");
         shot(driver, "minigame-mooncake");
+        // The odds of the wheel's prizes.
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_rateBtn").ok);
+        ASSERT_TRUE(driver.until("EventMiniGameRate").ok) << "the odds open";
+        driver.back();
+        driver.wait(0.5);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::EventMiniGameRate));
 
         ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_onceBtn").ok);
         ASSERT_TRUE(closeRewards(driver));

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "features/events/contents/screens/MiniGameRewardPopups.h"
+#include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -15,7 +15,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
-#include "foundation/ui/UIMeta.h"
 #include "foundation/ui/UIObjEnum.h"
 
 namespace features {
@@ -94,21 +93,8 @@ void SlotMiniGame::ShowRewardList() {
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
 }
 
-void SlotMiniGame::ShowIfBuilt(UI::Type type, const ParamRef& param) {
-    auto* meta = UIMeta::find(type);
-    if (!meta || !engine::ComponentRegistry::has(meta->script_class)) {
-        foundation::Log::i("[MiniGame] not in this build yet:", static_cast<int>(type));
-        return;
-    }
-    UIManager::show(type, param);
-}
-
 void SlotMiniGame::ShowRate(MiniGameType type) const {
-    // TODO(event-contents): the odds popup's own parameter maker once it is built; until then the tap only logs.
-    auto param = makeParam();
-    param->set("mini_game_type", type);
-    param->set("id", _contentId);
-    ShowIfBuilt(UI::Type::EventMiniGameRate, param);
+    UIManager::show(UI::Type::EventMiniGameRate, PopupMinigameRate::MakeParam(type, _contentId));
 }
 
 // ---- the automatic mode ----

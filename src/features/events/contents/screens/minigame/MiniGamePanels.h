@@ -35,8 +35,6 @@ public:
     bool isSeasonal() const { return _isSeasonal; }
     int contentId() const { return _contentId; }
     int eventContentsId() const { return _eventContentsId; }
-    /// Opens a screen of the event popups that may not be part of this build yet; logs when it is not.
-    static void ShowIfBuilt(UI::Type type, const ParamRef& param);
 
 protected:
     /// The ticket of this game's event, and its small icon in the variant of a game.
