@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/Label.h"
-#include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/records/HeroRecords.h"
+#include "features/battle/view/CombatTextObjects.h"
 #include "features/companions/battle/CombatFamiliar.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/data/PetDataSet.h"
@@ -184,13 +184,24 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         EXPECT_EQ(main->m_familiar->familiarId, 2);
         EXPECT_TRUE(main->m_familiar->hasFigure());
         EXPECT_GT(main->m_familiar->familiarAtk.toDouble(), 0.0);
-        // Its blows land: the fight's log counts the familiar's damage.
-        auto dealt = [&] {
-            auto* log = CombatLogManager::getCurLog(&main->m_playerGroup);
-            return log ? log->totalFamiliarDealAmount.toDouble() : 0.0;
+        // Its blows land: the player sees the familiar's blow as a number of its own look over a foe. (The
+        // fight's log starts again with each stage, so a quick stage may end before the familiar's first blow.)
+        const std::string blow = main->m_familiar->familiarAtk.toDmgString();
+        const float blowSize = CombatDmgFontObject::StyleOf(DmgTxtType::Bomb).text.size;
+        auto blowShown = [&] {
+            for (auto* text : CombatTextBase::shown()) {
+                auto* number = dynamic_cast<CombatDmgFontObject*>(text);
+                auto* label = number ? number->txtFont.tryGet() : nullptr;
+                if (label && label->text() == blow && label->style().size == blowSize) return true;
+            }
+            return false;
         };
-        for (int i = 0; i < 40 && dealt() <= 0; ++i) driver.wait(0.5);
-        EXPECT_GT(dealt(), 0.0) << "the familiar's blows deal damage";
+        bool seen = false;
+        for (int i = 0; i < 300 && !seen; ++i) {
+            driver.wait(0.1);
+            seen = blowShown();
+        }
+        EXPECT_TRUE(seen) << "the familiar's blow of " << blow << " shows over a foe";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {

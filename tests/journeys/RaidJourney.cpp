@@ -71,13 +71,21 @@ void fightToResult(Driver& driver, int64_t battleId, const BBNumber& hpBefore) {
     auto raid = D::BattleRaidInfo;
     ASSERT_TRUE(raid);
     EXPECT_EQ(raid->battle_id, battleId);
-    EXPECT_LT(raid->remainHp, hpBefore) << "the fight took some of the boss's health";
     auto* result = UIManager::get<PopupBattleResultRaid>(UI::Type::BattleResultRaid);
     ASSERT_NE(result, nullptr);
-    // A fight that breaks one of the boss's hearts says so in place of the health left.
-    bool broke = D::BattleHeartState == 1 || D::BattleHeartState == 2;
-    EXPECT_EQ(result->_hpText->plainText(), broke ? "0 (0%)" : UIRaidBattleInfo::HpText(*raid))
-        << "the server's health and share";
+    // A fight that breaks one of the boss's hearts (a strong party's may, and the health then counts from the next
+    // heart) says so in place of the health left; any other shows the health the server kept, less than before.
+    int state = D::BattleHeartState;
+    if (state == 1 || state == 2) {
+        EXPECT_EQ(result->_hpText->plainText(), "0 (0%)");
+        EXPECT_NE(result->_stateText->plainText().find(foundation::Locale::get(
+                      state == 1 ? "RAID.BATTLE_END_HEART_BREAKER" : "RAID.BATTLE_END_FINISH_ATTACKER")),
+                  std::string::npos)
+            << result->_stateText->plainText();
+    } else {
+        EXPECT_LT(raid->remainHp, hpBefore) << "the fight took some of the boss's health";
+        EXPECT_EQ(result->_hpText->plainText(), UIRaidBattleInfo::HpText(*raid)) << "the server's health and share";
+    }
     EXPECT_TRUE(result->_raidPointSlot->gameObject().activeSelf()) << "the raid points of the fight";
     ASSERT_TAP(driver.tap("_confirm"));
     ASSERT_TRUE(driver.until("Raid", 30).ok);

@@ -44,6 +44,7 @@ AtlasBuilder::Result AtlasBuilder::pack(const std::string& name, const std::stri
     std::vector<size_t> left(_items.size());
     std::iota(left.begin(), left.end(), 0);
     std::sort(left.begin(), left.end(), [&](size_t a, size_t b) {
+        if (_items[a].group != _items[b].group) return _items[a].group < _items[b].group;
         if (_items[a].picture.height != _items[b].picture.height)
             return _items[a].picture.height > _items[b].picture.height;
         return _items[a].region.name < _items[b].region.name;

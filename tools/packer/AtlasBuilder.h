@@ -13,6 +13,7 @@ public:
     struct Item {
         engine::package::RegionRecord region;  // name, pivot, borders and code; the place is filled in by pack()
         Picture picture;
+        int group = 0;  // lower groups are packed first, so that a group's pictures share the first pages
     };
     void add(Item item) { _items.push_back(std::move(item)); }
     bool empty() const { return _items.empty(); }

@@ -130,6 +130,7 @@ struct Part {
     float width = 0, height = 0, pivotX = 0.5f, pivotY = 0.5f;
     Picture picture;
     std::string svg, file;  // its drawing, for pictures drawn larger than the atlas holds it
+    int firstTable = 0;     // the row of the figure tables that first drew it
 };
 
 class FigureMaker {
@@ -142,6 +143,7 @@ public:
         std::map<std::string, std::set<std::string>> thumbnailNames;
         std::set<std::string> paths;
         for (auto& meta : readRecords(_content, kMeta)) {
+            ++_table;
             for (auto* column : {"table", "rig", "path", "thumbnail_atlas", "thumbnail", "overrides"})
                 if (!meta.values.count(column))
                     throw ContentError(kMeta, meta.line, std::string("the column \"") + column + "\" is missing");
@@ -219,6 +221,10 @@ public:
             item.region.pivotX = part.pivotX;
             item.region.pivotY = part.pivotY;
             item.picture = part.picture;
+            // The figure tables come in the order a battle draws them most (heroes first): a part goes onto the
+            // first page with the others of its table, so the parts of one figure share a texture and the figures
+            // of a field join a few batches.
+            item.group = part.firstTable;
             parts.add(std::move(item));
         }
         addAtlas(built, kPartsAtlas, parts, kPartScale);
@@ -275,6 +281,7 @@ private:
             p.width = p.height = glyphSize;
             p.pivotY = 0;  // a creature stands on its bone
             p.picture = renderGlyph(glyph, static_cast<int>(glyphSize * kPartScale));
+            p.firstTable = _table;
             return &_parts.emplace(key, std::move(p)).first->second;
         }
         // A plain name is a part of figures/parts; a path names any SVG of the content, such as effect art.
@@ -295,6 +302,7 @@ private:
         p.picture = rasteriseSvg(svg, file, kPartScale);
         p.svg = svg;
         p.file = file;
+        p.firstTable = _table;
         return &_parts.emplace(key, std::move(p)).first->second;
     }
 
@@ -482,6 +490,7 @@ private:
     fs::path _content;
     std::map<std::string, std::string> _rigs;  // the text of each rig file
     std::map<std::string, Part> _parts;        // by the digest of what was drawn
+    int _table = 0;                            // the row of the figure tables being made
 };
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "AtlasBuilder.h"
 #include "Content.h"
 #include "Packer.h"
 #include "engine/animation/SkeletonData.h"
@@ -306,6 +308,29 @@ TEST(PackageFormat, ManifestRefusesBundleNamesThatLeaveTheFolder) {
     EXPECT_FALSE(fs::exists(folder / "x_1.bundle"));
     EXPECT_TRUE(Package::storeBundle(folder.string(), record, "abc", &error)) << error;
     EXPECT_EQ(get(folder / "x_1.bundle"), "abc");
+}
+
+// Pictures of a lower group go onto the first page before any of a higher group, however small they are, so the
+// parts that one battle draws share a texture; the page size and the rest of the packing are unchanged.
+TEST(AtlasPacking, ALowerGroupFillsTheFirstPageBeforeLargerPicturesOfAHigherOne) {
+    packer::AtlasBuilder atlas;
+    auto add = [&](const std::string& name, int w, int h, int group) {
+        packer::AtlasBuilder::Item item;
+        item.region.name = name;
+        item.picture = packer::Picture(w, h);
+        item.group = group;
+        atlas.add(std::move(item));
+    };
+    for (const char* big : {"big1", "big2", "big3"}) add(big, 60, 28, 1);
+    add("small", 20, 20, 0);
+    auto packed = atlas.pack("A", "a", false, 1, 64);
+    ASSERT_EQ(packed.pagePngs.size(), 2u);
+    std::map<std::string, int> pageOf;
+    for (auto& region : packed.record.regions) pageOf[region.name] = region.page;
+    EXPECT_EQ(pageOf["small"], 0);
+    EXPECT_EQ(pageOf["big1"], 0);
+    EXPECT_EQ(pageOf["big2"], 1) << "the larger pictures that no longer fit go to the second page";
+    EXPECT_EQ(pageOf["big3"], 1);
 }
 
 TEST_F(PackerTest, AFigureIsOneRowDressingASharedRig) {

@@ -7,6 +7,7 @@
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/BattleEnums.h"
+#include "features/contents/lobby/LevelBossStats.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/ui/UI.h"
 #include "foundation/ui/UIParam.h"
@@ -20,39 +21,16 @@ class CombatMain;
 template <class Row>
 UnitInfoRef LevelBossUnitInfo(Row& row, CombatUnitType type) {
     using foundation::StatType;
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
+    auto info = LevelBossRecord(row, type);
     info->m_unitName = row.getName();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = type;
     info->m_unitAttribute = row.attribute;
     info->m_unitModelId = row.id;
-    if (auto resource = row.GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = row.atk_cooltime;
     auto& s = info->m_baseStat;
     s[StatType::Atk] = BBNumber(row.base_atk);
     s[StatType::Def] = BBNumber(row.base_def);
     s[StatType::MaxHp] = BBNumber(row.base_life);
     s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
-    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
-    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
-    s[StatType::CritRes] = BBNumber(row.base_crit_res);
     s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
     return info;
 }
 

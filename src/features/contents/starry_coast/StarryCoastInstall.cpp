@@ -72,45 +72,6 @@ void installStarryCoast() {
         return PopupStarryCoastRelicReward::MakeParam(views, nullptr);
     });
     UIManager::sampleParams().set(UI::Type::RelicRestore, [] { return PopupRelicRestore::MakeParam(sampleRelic()); });
-    ComponentRegistry::add<TileObject>();
-    ComponentRegistry::add<StarryCoastMain>();
-    ComponentRegistry::add<TileMapManager>();
-    ComponentRegistry::add<ObjWorldmapStarryCoast>();
-    ComponentRegistry::add<PageStarryCoast>();
-    ComponentRegistry::add<PopupStarryCoastLevel::SlotCoastLevelRelic>();
-    ComponentRegistry::add<PopupStarryCoastLevel>();
-    ComponentRegistry::add<SlotStarryCoastResearch>();
-    ComponentRegistry::add<PopupStarryCoastResearch>();
-    ComponentRegistry::add<SlotStarryCoastRelicReward>();
-    ComponentRegistry::add<PopupStarryCoastRelicReward>();
-    ComponentRegistry::add<PopupStarryCoastStart>();
-    ComponentRegistry::add<PopupStarryCoastFinish>();
-    ComponentRegistry::add<ObjStarryCoastOpening>();
-    ComponentRegistry::add<PopupStarryCoastOpening>();
-    ComponentRegistry::add<PopupStarryCoastComplete>();
-    StarryCoastMain::registerScene();
-    UIManager::sampleParams().set(UI::Type::StarryCoastRelicReward, [] {
-        // The pieces of the map in play, as a dig would show them.
-        StarryCoastLogic::RelicViews views;
-        for (auto& tile : StarryCoastDataSet::GetPlayerRelicTileList()) {
-            auto view = engine::Ref<RelicTileGetView>::make();
-            view->point = tile->point;
-            view->relic_id = tile->relic_id;
-            view->piece_id = tile->piece_id;
-            view->is_already_get = tile->is_get;
-            views.push_back(view);
-        }
-        // Without a map, two pieces of the first relic: one new, one held already.
-        if (views.empty() && sampleRelic() != 0)
-            for (int piece : {1, 2}) {
-                auto view = engine::Ref<RelicTileGetView>::make();
-                view->relic_id = sampleRelic();
-                view->piece_id = piece;
-                view->is_already_get = piece == 2;
-                views.push_back(view);
-            }
-        return PopupStarryCoastRelicReward::MakeParam(views, nullptr);
-    });
     UIManager::sampleParams().set(UI::Type::RelicRestoreResult,
                                   [] { return PopupRelicRestoreResult::MakeParam(sampleRelic()); });
 }

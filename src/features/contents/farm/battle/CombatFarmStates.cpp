@@ -34,40 +34,17 @@ using foundation::Log;
 using foundation::StatType;
 
 UnitInfoRef FarmBossUnitInfo(FarmBossMonsterModel& row) {
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
+    auto info = LevelBossRecord(row, CombatUnitType::farm_boss);
     info->m_unitName = row.getName();
-    info->m_level = 1;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::farm_boss;
     info->m_unitAttribute =
         foundation::ZUtil::parseEnum<foundation::Attribute>(row.attribute).value_or(foundation::Attribute::Fire);
     info->m_unitModelId = row.id;
-    if (auto resource = row.GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
-    info->m_atkCooltime = row.atk_cooltime;
     auto& s = info->m_baseStat;
     s[StatType::Atk] = row.base_atk;
     s[StatType::Def] = row.base_def;
     s[StatType::MaxHp] = row.base_hp;
     s[StatType::Penetration] = row.base_penetration;
-    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
-    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
-    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
-    s[StatType::CritRes] = BBNumber(row.base_crit_res);
     s[StatType::SkillProb] = BBNumber(row.skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
     return info;
 }
 

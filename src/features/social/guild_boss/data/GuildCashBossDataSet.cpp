@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/battle/data/SkillDataSet.h"
+#include "features/contents/lobby/LevelBossStats.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Log.h"
 
@@ -10,7 +11,6 @@ namespace features {
 
 using engine::Json;
 using foundation::Log;
-using foundation::StatType;
 
 namespace {
 
@@ -26,39 +26,18 @@ std::vector<Ref<T>> rowsOf(const Json& set, const char* key) {
 
 /// The cash boss as the battle takes it in, at the given level.
 UnitInfoRef bossInfo(GuildCashBossMonsterModel& row, int level) {
-    auto info = std::make_shared<CombatUnitInfo>();
-    info->cellIdx = 0;
+    using foundation::StatType;
+    auto info = LevelBossRecord(row, CombatUnitType::guildraid_cash_boss);
     info->m_unitName = row.GetName();
     info->m_level = level;
-    info->m_unitGrade = 1;
-    info->m_unitRole = foundation::Role::MeleeDealer;
-    info->m_unitType = CombatUnitType::guildraid_cash_boss;
     info->m_unitAttribute = row.attribute;
-    if (auto resource = row.GetResourceModel()) {
-        info->m_prefabKey = resource->prefab_key;
-        info->m_skeletonKey = resource->skeleton_key;
-    }
-    info->m_scale = 1;
     info->m_unitModelId = row.monster_id;
-    info->m_atkCooltime = row.atk_cooltime;
     auto& s = info->m_baseStat;
     s[StatType::Atk] = row.base_atk;
     s[StatType::Def] = BBNumber(row.base_def);
     s[StatType::MaxHp] = row.base_life;
     s[StatType::Penetration] = BBNumber(row.base_penetration);
-    s[StatType::AtkSpd] = BBNumber(row.base_atkspd);
-    s[StatType::CritProb] = BBNumber(row.base_crit_prob);
-    s[StatType::CritMag] = BBNumber(row.base_crit_mag);
-    s[StatType::CritRes] = BBNumber(row.base_crit_res);
     s[StatType::SkillProb] = BBNumber(row.base_skill_prob);
-    s[StatType::Threat] = BBNumber::One;
-    s[StatType::ResistAll] = BBNumber(row.base_resist_all);
-    s[StatType::ResistFire] = BBNumber(row.base_resist_fire);
-    s[StatType::ResistWater] = BBNumber(row.base_resist_water);
-    s[StatType::ResistEarth] = BBNumber(row.base_resist_earth);
-    s[StatType::ResistWind] = BBNumber(row.base_resist_wind);
-    s[StatType::ResistDebuff] = BBNumber(row.base_resist_debuff);
-    s[StatType::ResistCC] = BBNumber(row.base_resist_cc);
     if (row.base_skill_id)
         info->m_combatSkillModel = SkillDataSet::GetSkillModel(row.base_skill_id, CombatSkillType::Normal);
     return info;
