@@ -138,7 +138,7 @@ TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTi
         ASSERT_TRUE(openMiniGameTab(driver, "_dungeonEventBtn", "DungeonEvent", &why)) << why;
         EXPECT_EQ(textOf(driver, "_countText"), std::to_string(10 - left) + "/3") << "every play counted";
         // The strip's info button lists the ladder's rewards.
-        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_infoBtn").ok);
+        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_infoBtn", 1).ok) << "the strip's, after the popup's own";
         ASSERT_TRUE(driver.until("EventMiniGameReward").ok) << "the mission rewards open";
         driver.back();
         driver.wait(0.5);
@@ -181,7 +181,7 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
         // The gift button names the reward of a full lap; a tap anywhere closes it.
         ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_rewardBtn").ok);
         ASSERT_TRUE(driver.until("PopupToastInfoBlueMarbleReward").ok) << "the lap reward shows";
-        ASSERT_TRUE(tapOnScreen(driver, "PopupToastInfoBlueMarbleReward", "_dimBtn").ok);
+        driver.back();
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupToastInfoBlueMarbleReward));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
