@@ -497,6 +497,11 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
         EXPECT_EQ(landAt(land)->seed_id, sown);
         EXPECT_EQ(PageWorldmapFarm::GetFarmlandSeedState(landAt(land).tryGet()), 1) << "a new crop starts at stage 1";
         EXPECT_FALSE(page->tFarmCrop_Bubble->gameObject().activeSelf()) << "the sowing closes the bubble";
+        // Two fingers spread over the scenery bring the farm nearer.
+        float scale = page->tPageWorldmapFarmStage->scale();
+        ASSERT_TRUE(driver.pinch("tPageWorldmapFarmStage", 1.6f).ok);
+        EXPECT_GT(page->tPageWorldmapFarmStage->scale(), scale) << "a pinch zooms the farm";
+        EXPECT_FALSE(page->tPageWorldmapFarmStage->isPinching()) << "lifting both fingers ends the pinch";
 
         // The atlas and the shop open from their buttons and close back onto the farm.
         ASSERT_TRUE(tapThrough(driver, "tBtn_Atlas", "PageRelationshipFarmSeed", &why)) << why;

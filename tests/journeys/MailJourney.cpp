@@ -65,7 +65,9 @@ Driver::Result tapMail(Driver& driver, const std::string& title) {
 
 std::vector<std::string> titles(PopupMail& box) {
     std::vector<std::string> out;
-    for (auto& e : box.entries()) out.push_back(e->get<features::MailViewRef>("mail_view")->title);
+    // The advert mail, first while its cooldown has passed, is no mail of the list.
+    for (auto& e : box.entries())
+        if (auto mail = e->getOr<features::MailViewRef>("mail_view", nullptr)) out.push_back(mail->title);
     return out;
 }
 

@@ -226,9 +226,19 @@ TEST(UniversalCollectionJourney, AVisitorMeetsWhatTheOwnerHides) {
 
     ASSERT_TRUE(openProfile(50016));
     driver.wait(0.5);
+    auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_NE(profile, nullptr);
+    std::string badgeTitle = profile->_collectorTagText->plainText();
     ASSERT_TRUE(tapOnScreen(driver, "UserInfoPopup", "_collectBtn").ok);
     ASSERT_TRUE(driver.until("PageCollect").ok);
     driver.wait(1);
+    // The rival's badge told the rival's own collector level, which their collection now shows.
+    auto rivalMain = UniversalCollectionDataSet::GetMain();
+    ASSERT_NE(rivalMain, nullptr);
+    EXPECT_GE(rivalMain->collector_level, 2);
+    auto rank = UniversalCollectionDataSet::GetAchieveModel(rivalMain->collector_level);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(badgeTitle, rank->name);
     shot(driver, "collection-visit");
     EXPECT_FALSE(D::IsViewingSelf());
     auto* page = UIManager::get<PageCollect>(UI::Type::PageCollect);

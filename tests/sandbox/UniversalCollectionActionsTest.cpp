@@ -81,5 +81,22 @@ TEST_F(UniversalCollectionSandboxTest, RankRewardsGoInOrderAndBoxesOnlyWhenReach
               "box_not_claimable");
 }
 
+TEST_F(UniversalCollectionSandboxTest, AProfileCarriesItsOwnersCollectorLevel) {
+    // The rival's collection is open to visitors; its profile must tell the same level as the collection does.
+    auto collection = post("/game/universal_collection/main", {{"target_player_id", "50016"}});
+    ASSERT_EQ(collection.status, 200);
+    int64_t level = intAt(collection.at("universal_collection_main"), "collector_level");
+    EXPECT_GE(level, 2) << "a level the badge shows as it is";
+    auto profile = post("/game/player/player_info", {{"player_id", "50016"}});
+    ASSERT_EQ(profile.status, 200);
+    EXPECT_EQ(intAt(profile.at("player_info"), "collector_level"), level);
+    EXPECT_EQ(intAt(profile.at("player_info"), "collector_exp"),
+              intAt(collection.at("universal_collection_main"), "collector_exp"));
+    auto own = post("/game/player/player_info",
+                    {{"player_id", std::to_string(intAt(stored().at("player").as_object(), "id"))}});
+    EXPECT_EQ(intAt(own.at("player_info"), "collector_level"),
+              intAt(stored().at("universal_collection_main").as_object(), "collector_level"));
+}
+
 }  // namespace
 }  // namespace sandbox_testing

@@ -688,6 +688,32 @@ Driver::Result Driver::drag(const std::string& name, float dx, float dy) {
     return {};
 }
 
+Driver::Result Driver::pinch(const std::string& name, float factor) {
+    auto* o = find(name);
+    if (!o) return {false, "pinch: no visible " + name};
+    if (factor <= 0) return {false, "pinch: the factor must be above 0"};
+    std::string why;
+    auto p = pressPoint(*o, why);
+    if (!p) return {false, "pinch: " + why};
+    _impl->noteInput("pinch " + name + " " + std::to_string(factor));
+    constexpr float half = 50;
+    auto finger = [&](float share) { return engine::Vec2{half * (1 + (factor - 1) * share), 0}; };
+    engine::Input::injectTouchDown(1, *p - finger(0));
+    engine::Input::injectTouchDown(2, *p + finger(0));
+    frames(1);
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        float share = static_cast<float>(i) / steps;
+        engine::Input::injectTouchMove(1, *p - finger(share));
+        engine::Input::injectTouchMove(2, *p + finger(share));
+        frames(1);
+    }
+    engine::Input::injectTouchUp(1, *p - finger(1));
+    engine::Input::injectTouchUp(2, *p + finger(1));
+    frames(2);
+    return {};
+}
+
 Driver::Result Driver::type(const std::string& text) {
     if (!engine::Input::textInputActive()) return {false, "type: no text field has the focus"};
     _impl->noteInput("type " + text);
@@ -942,6 +968,7 @@ Driver::Result Driver::run(const std::string& line) {
         if (cmd == "tap") return tap(arg(1), w.size() > 2 ? std::atoi(arg(2).c_str()) : 0);
         if (cmd == "hold") return hold(arg(1), number(2));
         if (cmd == "drag") return drag(arg(1), static_cast<float>(number(2)), static_cast<float>(number(3)));
+        if (cmd == "pinch") return pinch(arg(1), static_cast<float>(number(2)));
         if (cmd == "type") return type(rest());
         if (cmd == "back") return back();
         if (cmd == "wait") {

@@ -85,6 +85,8 @@ public:
     bool passOpening(std::string* why = nullptr);
     Result hold(const std::string& name, double seconds);
     Result drag(const std::string& name, float dx, float dy);
+    /// Two fingers on the node, 100 design units apart about its middle, spread (or closed) to `factor` times that.
+    Result pinch(const std::string& name, float factor);
     Result type(const std::string& text);
     Result back();
     void wait(double seconds);

@@ -16,6 +16,7 @@ non-zero when a command fails or an error is logged that no `fail` or `garble` e
   tap NAME [N]        a real tap at the middle of the (Nth) visible node of that name; fails when hidden or covered
   hold NAME SECONDS   press, hold, release
   drag NAME DX DY     press on the node and move by DX, DY design units
+  pinch NAME FACTOR   two fingers on the node spread to FACTOR times their distance (below 1: closed)
   type TEXT           types into the focused text field
   back                the back key
   wait SECONDS        game time, as fast as it will go

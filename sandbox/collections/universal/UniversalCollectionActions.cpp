@@ -637,6 +637,17 @@ void defineTarget(Server& server, const char* target, int Holder::* field) {
 
 }  // namespace
 
+/// A profile carries its owner's collector level and experience, so another player's badge shows their own level.
+void addCollectorToProfile(Call& call) {
+    if (call.action() != "player/player_info") return;
+    auto* info = call.reply.if_contains("player_info");
+    if (!info || !info->is_object()) return;
+    int64_t target = intAt(info->as_object(), "player_id");
+    Holder h = target == ownId(call) ? ownHolder(call) : rivalHolder(target);
+    info->as_object()["collector_level"] = collectorLevel(h.exp);
+    info->as_object()["collector_exp"] = h.exp;
+}
+
 void installUniversalCollection(Server& server) {
     server.table("universal_collection", tables);
     server.sample([](json::object& account, SampleContext& sample) {
@@ -675,6 +686,7 @@ void installUniversalCollection(Server& server) {
     server.on("universal_collection/privacy_set", privacySet);
     server.on("universal_collection/privacy_detail", privacyDetail);
     server.on("universal_collection/direct_purchase", directPurchase);
+    server.afterAction(addCollectorToProfile);
 }
 
 }  // namespace sandbox

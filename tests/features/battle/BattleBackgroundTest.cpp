@@ -161,3 +161,22 @@ TEST_F(BattleBackgroundTest, TheOpenSkyTakesTheTimeOfDayOfItsKeyAndItsCloudsPass
         frames(1);
     }
 }
+
+// The guild bosses fight over scenery of their own: a forest under drifting fog, a field of violet crystals.
+TEST_F(BattleBackgroundTest, TheGuildBossesFightOverTheirOwnScenery) {
+    struct Row {
+        const char* key;
+        bool fog;
+        bool green;
+    };
+    for (Row r : {Row{"bg/bg_fogforest", true, true}, Row{"bg/bg_guildCashBoss.prefab", false, false}}) {
+        auto sky = CombatBgManager::MakeSkyBackground(r.key);
+        auto* fill = sky->findDeep("cloud_sea")->getComponent<engine::SolidRect>();
+        EXPECT_EQ(fill->color.g > fill->color.b, r.green)
+            << r.key << ": the ground below is the forest's or the crystals'";
+        EXPECT_LT(fill->color.r, 0.5f) << r.key << ": no cloud sea under the ship";
+        EXPECT_EQ(sky->findDeep("fog_low") != nullptr, r.fog) << r.key;
+        sky->destroy();
+        frames(1);
+    }
+}

@@ -302,15 +302,29 @@ std::shared_ptr<engine::GameObject> CombatBgManager::MakeSkyBackground(const std
     };
     // The view is 720 by 1280 around the camera; the pictures reach past it so a shake shows no edge.
     strip("sky", night || dusk ? "bg/sky_dusk.png" : "bg/sky.png", {-420, -720, 840, 1440}, back, 0, 0, tint);
-    // The cloud sea the ship sails over, thick below its edge, and nearer clouds that pass faster at the view's foot.
-    strip("cloud_bank", "Atlas_Sky/cloud_bank", {-420, -300, 840, 270}, ground, 1, 0.03f, tint);
+    // What lies below the ship: the cloud sea of the open sky, thick below its edge, with nearer clouds that pass
+    // faster at the view's foot; the guild boss's forest under its fog, or the cash boss's field of crystals.
+    struct Below {
+        const char *far, *near;
+        uint32_t fill;
+        engine::Color color;
+        float height;
+    };
+    const engine::Color own{1, 1, 1, 1};
+    Below below = fog ? Below{"Atlas_GuildBossBg/forest_far", "Atlas_GuildBossBg/fog", 0x2f5a46, own, 270}
+                  : crystal
+                      ? Below{"Atlas_GuildBossBg/crystal_far", "Atlas_GuildBossBg/crystal_near", 0x4a3578, own, 360}
+                      : Below{"Atlas_Sky/cloud_bank", "Atlas_Sky/cloud_bank", 0xf4faff, tint, 270};
+    strip("cloud_bank", below.far, {-420, -300, 840, below.height}, ground, 1, 0.03f, below.color);
     auto sea = engine::GameObject::create("cloud_sea", layer.get());
     auto& fill = sea->addComponent<engine::SolidRect>();
     fill.setRect({-420, -800, 840, 560});
-    fill.color = tint * engine::Color::hex(0xf4faff);
+    fill.color = below.color * engine::Color::hex(below.fill);
     fill.sortingLayer = ground;
     fill.raycastTarget = false;
-    strip("cloud_near", "Atlas_Sky/cloud_bank", {-420, -800, 840, 300}, front, 0, 0.08f, tint);
+    // The fog drifts over the forest's foot as well, slower than it passes in front.
+    if (fog) strip("fog_low", "Atlas_GuildBossBg/fog", {-420, -330, 840, 230}, ground, 2, 0.015f, own);
+    strip("cloud_near", below.near, {-420, -800, 840, 300}, front, 0, 0.08f, below.color);
     if (skeletonSource)
         if (auto data = skeletonSource("bg/skeleton/sky_SkeletonData.asset")) {
             auto figure = engine::GameObject::create("sky_figure", root.get());

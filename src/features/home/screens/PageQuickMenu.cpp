@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "features/gear/data/EquipmentDataSet.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/HeroLogic.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "features/platform/AmbriskManager.h"
@@ -63,9 +64,6 @@ void PageQuickMenu::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     // The store entry has nothing behind it, so it is not offered.
     _storeBtn->gameObject().setActive(false);
-    // Entries whose screens are not on screen yet stay hidden; each mark is cleared with its screen.
-    // TODO(collections): the collection page.
-    _collectionBtn->gameObject().setActive(false);
     BuildNoticeBtn();
 }
 
@@ -76,9 +74,7 @@ void PageQuickMenu::onActivate(const ParamRef& param) {
     BuildRecommendReddot();
 }
 
-void PageQuickMenu::OnClickCollectionBtn() {
-    // TODO(collections): show Collection.
-}
+void PageQuickMenu::OnClickCollectionBtn() { UIManager::show(UI::Type::Collection); }
 
 void PageQuickMenu::OnClickMissionBtn() {
     features::MissionLogic::Page([] { afterMissionPage(); });
@@ -146,8 +142,8 @@ void PageQuickMenu::OnClickBrenlowRewardBtn() {
 }
 
 void PageQuickMenu::BuildCollectionReddot() {
-    // TODO(collections): or HeroDataSet::CanCollectionReward.
-    _collectionReddot->setActive(features::EquipmentDataSet::CanCollectionLevelUp());
+    _collectionReddot->setActive(features::HeroDataSet::CanCollectionReward() ||
+                                 features::EquipmentDataSet::CanCollectionLevelUp());
 }
 
 void PageQuickMenu::BuildRelationshipReddot() {

@@ -248,6 +248,33 @@ TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
     EXPECT_EQ(crop.state(), 0);
 }
 
+// Each growing stage plays its own idle from its start; an empty land stands still, and a land shown again picks up
+// its stage's idle.
+TEST_F(FarmPageViewsTest, ACropIdlesByItsStageAndAnEmptyLandStandsStill) {
+    auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
+    ASSERT_TRUE(view);
+    auto& crop = *view->tFarm_Crops;
+    ASSERT_NE(crop.crop_Animator.get(), nullptr) << "the land's layout carries the stage animator";
+    auto& animator = *crop.crop_Animator;
+    auto* crops = animator.gameObject().find("crops");
+    ASSERT_NE(crops, nullptr);
+    for (int stage : {1, 2, 3}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        crop.SetState(stage, 10103, false, false);
+        EXPECT_TRUE(animator.enabled());
+        EXPECT_TRUE(animator.currentState(0).isName("Crop" + std::to_string(stage)));
+        animator.advance(0.3f);
+        EXPECT_GT(crops->localScale().y, 1.0f) << "the crop moves in its idle";
+    }
+    crop.Harvest();
+    EXPECT_FALSE(animator.enabled()) << "an empty land has no idle";
+    crop.SetState(2, 10103, false, false);
+    view->gameObject().setActive(false);
+    view->gameObject().setActive(true);
+    EXPECT_TRUE(animator.enabled());
+    EXPECT_TRUE(animator.currentState(0).isName("Crop2")) << "shown again, the stage's idle plays on";
+}
+
 TEST_F(FarmPageViewsTest, TheBubbleCountsTheWholeGrowthFirstAndKeepsTheStageCountdownOnceChosen) {
     foundation::Locale::localeDataSet(
         "FARM.SEED_GROWTH_TOTAL_TIME||total {0}\nFARM.SEED_GROWTH_STAGE_TIME||stage {0}\n"

@@ -90,14 +90,38 @@ void FarmFarmlandCrop::PlayCollectSuccessEffect() {
     if (auto* burst = burstOn(tParticleSystem ? tParticleSystem.get() : nullptr, 0xffd65c, 24, 140)) burst->play();
 }
 
+namespace {
+// The crop's idle by growth stage: a seedling breathes slowly, a growing crop stretches further and quicker, a ripe one
+// swells as if heavy with fruit. Scale only, about the middle of the crop's picture.
+const char* kCropAnimator = R"({"parameters": {},
+  "clips": {
+    "crop1": {"length": 2.4, "loop": true, "curves": [
+      {"path": "crops", "property": "ScaleX", "keys": [[0, 1], [1.2, 0.97], [2.4, 1]]},
+      {"path": "crops", "property": "ScaleY", "keys": [[0, 1], [1.2, 1.04], [2.4, 1]]}]},
+    "crop2": {"length": 1.8, "loop": true, "curves": [
+      {"path": "crops", "property": "ScaleX", "keys": [[0, 1], [0.9, 0.95], [1.8, 1]]},
+      {"path": "crops", "property": "ScaleY", "keys": [[0, 1], [0.9, 1.07], [1.8, 1]]}]},
+    "crop3": {"length": 1.2, "loop": true, "curves": [
+      {"path": "crops", "property": "ScaleX", "keys": [[0, 1], [0.3, 1.08], [0.6, 1], [1.2, 1]]},
+      {"path": "crops", "property": "ScaleY", "keys": [[0, 1], [0.3, 1.08], [0.6, 1], [1.2, 1]]}]}},
+  "layers": [{"name": "crop", "default": "Crop1", "transitions": [], "states": [
+    {"name": "Crop1", "clip": "crop1"}, {"name": "Crop2", "clip": "crop2"}, {"name": "Crop3", "clip": "crop3"}]}]})";
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> FarmFarmlandCrop::StageAnimator() {
+    static auto controller = engine::AnimatorController::parse(kCropAnimator);
+    return controller;
+}
+
 void FarmFarmlandCrop::ApplyCropAnimatorForCurrentStage() {
     if (!crop_Animator) return;
     if (_state == 0) {
         crop_Animator->setEnabled(false);
         return;
     }
+    if (!crop_Animator->controller()) crop_Animator->setController(StageAnimator());
     crop_Animator->setEnabled(true);
-    if (crop_Animator->controller()) crop_Animator->play(fmt::format("Crop{}", _state), 0, 0);
+    crop_Animator->play(fmt::format("Crop{}", _state), 0, 0);
 }
 
 // ---- a land ----

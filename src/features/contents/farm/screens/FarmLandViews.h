@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -41,7 +42,10 @@ public:
     bool IsMature() const { return _state == 3; }
     void Harvest() { SetState(0, 0, true, false); }
     void PlayCollectSuccessEffect();
+    /// Enables the idle of the current stage from its start ("Crop1" to "Crop3"); an empty land has none.
     void ApplyCropAnimatorForCurrentStage();
+    /// The stage idles every crop shares.
+    static std::shared_ptr<const engine::AnimatorController> StageAnimator();
     int state() const { return _state; }
     /// How many times the stage changed (each change flashes once).
     int flashCount() const { return _flashCount; }

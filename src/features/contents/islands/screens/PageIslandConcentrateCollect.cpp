@@ -52,6 +52,7 @@ void SlotIslandConcentrateCollect::OnCreate() {
         Btn_Collect->onClick.add(*this, [this] {
             if (_heroId >= 1 && _clickCb) _clickCb(_heroId);
         });
+    for (auto* card : _slotList.all()) card->OnCreate();
 }
 
 void SlotIslandConcentrateCollect::OnActivate(const UIParam& param) {
@@ -95,9 +96,16 @@ void SlotIslandConcentrateCollect::Build() {
         auto c = IslandsDataSet::GetConstModel();
         Text_Reward->setText(foundation::ZUtil::commaNotation(c ? c->hero_concentrate_collect_cash_reward : 0));
     }
-    _heroRows.clear();
-    if (auto row = HeroDataSet::getHeroModel(_heroId)) _heroRows.push_back(row);
-    // TODO(collections): the hero's relationship card (its story detail on a tap); none until those cards exist.
+    if (_slotList.size() > 0) {
+        _heroRows.clear();
+        if (auto row = HeroDataSet::getHeroModel(_heroId)) _heroRows.push_back(row);
+        // The first card shows the hero; a tap opens its story over this card's list, or the opener's.
+        for (size_t i = 0; i < _slotList.size(); ++i) {
+            auto& card = _slotList[static_cast<long long>(i)];
+            card.gameObject().setActive(i == 0);
+            if (i == 0) card.OnActivate(*SlotRelationshipCard::MakeParam(_uiHeroInfo ? _uiHeroInfo : this, _heroId));
+        }
+    }
     BuildProgressSlider(*card);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/contents/islands/concentrate/ConcentrateHeroData.h"
 #include "features/heroes/screens/PageHeroInfo.h"
+#include "features/social/collections/screens/RelationshipScreens.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
@@ -38,6 +39,7 @@ public:
     VIEW_OPTIONAL(engine::GameObject, _redDot);
     VIEW_OPTIONAL(engine::GameObject, _maxObj);
     VIEW_OPTIONAL(engine::GameObject, _fxObject);
+    VIEW_LIST(SlotRelationshipCard, _slotList);
     VIEW_OPTIONAL(engine::Gauge, _slider1);
     VIEW_OPTIONAL(engine::RectTransform, _sliderBg1);
     VIEW_OPTIONAL(engine::Gauge, _slider2);

@@ -88,16 +88,16 @@ void VersionHotNewsDataSet::InitModel(const engine::Json& tables) {
                 auto model = Bean::makeBean<CommunityFollowModel>(row);
                 _communityFollowModelDic[model->id] = model;
             }
-    _playerCommunityFollowDic.clear();
+    _playerCommunityFollowModelDic.clear();
 }
 
 void VersionHotNewsDataSet::SetPlayerCommunityFollow(const engine::Json& list) {
     if (!list.isArray()) return;
-    _playerCommunityFollowDic.clear();
+    _playerCommunityFollowModelDic.clear();
     for (auto row : list.elements())
         if (row.isObject()) {
             auto record = Bean::makeBean<PlayerCommunityFollow>(row);
-            _playerCommunityFollowDic[record->community_id] = record;
+            _playerCommunityFollowModelDic[record->community_id] = record;
         }
 }
 
@@ -139,8 +139,8 @@ engine::Ref<CommunityFollowModel> VersionHotNewsDataSet::GetCommunityFollowModel
 }
 
 engine::Ref<PlayerCommunityFollow> VersionHotNewsDataSet::GetPlayerCommunityFollow(int communityId) {
-    auto it = _playerCommunityFollowDic.find(communityId);
-    return it == _playerCommunityFollowDic.end() ? nullptr : it->second;
+    auto it = _playerCommunityFollowModelDic.find(communityId);
+    return it == _playerCommunityFollowModelDic.end() ? nullptr : it->second;
 }
 
 bool VersionHotNewsDataSet::IsCommunityRewarded(int communityId) {

@@ -92,14 +92,14 @@ public:
         _versionHotNewsModelDic.clear();
         _playerVersionHotNewsDic.clear();
         _communityFollowModelDic.clear();
-        _playerCommunityFollowDic.clear();
+        _playerCommunityFollowModelDic.clear();
     }
 
 private:
     static inline std::map<int, engine::Ref<VersionHotNewsModel>> _versionHotNewsModelDic;
     static inline std::map<int, engine::Ref<PlayerVersionHotNews>> _playerVersionHotNewsDic;
     static inline std::map<int, engine::Ref<CommunityFollowModel>> _communityFollowModelDic;
-    static inline std::map<int, engine::Ref<PlayerCommunityFollow>> _playerCommunityFollowDic;
+    static inline std::map<int, engine::Ref<PlayerCommunityFollow>> _playerCommunityFollowModelDic;
 };
 
 }  // namespace features

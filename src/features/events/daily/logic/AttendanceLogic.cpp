@@ -35,8 +35,9 @@ engine::Routine waitForTheFlow() {
     co_await engine::whileTrue([] { return Lock::onLock(LockKey::AttendanceFlow); });
 }
 
-/// The calendars the server has just counted, then the calendars of the first days with a day to claim.
-engine::Routine startUpQueue(std::function<void()> done) {
+}  // namespace
+
+engine::Routine AttendanceLogic::AttendancePopupEnumerator(std::function<void()> done) {
     Log::i("[AttendanceLogic] attendance starts");
     auto name =
         AttendanceLogic::attendanceEventName(MissionDataSet::getMissionTotalCount(MissionObjective::Attendance));
@@ -62,6 +63,7 @@ engine::Routine startUpQueue(std::function<void()> done) {
     Log::i("[AttendanceLogic] attendance ends");
 }
 
+namespace {
 bool shownInTheMenu(const AttendanceModel& model, const PlayerAttendance& row) {
     switch (model.type) {
         case AttendanceType::Newbie:
@@ -76,8 +78,10 @@ bool shownInTheMenu(const AttendanceModel& model, const PlayerAttendance& row) {
     return false;
 }
 
+}  // namespace
+
 /// The player's current calendars, without their claim.
-engine::Routine menuQueue() {
+engine::Routine AttendanceLogic::AttendancePopupShowEnumerator() {
     for (auto& row : AttendanceDataSet::getPlayerAttendanceList()) {
         auto model = AttendanceDataSet::getAttendanceModel(row->attendance_id);
         if (model && shownInTheMenu(*model, *row)) {
@@ -89,6 +93,7 @@ engine::Routine menuQueue() {
     ServerOverlay::hide();
 }
 
+namespace {
 void startOnTheGame(engine::Routine routine) {
     if (auto* game = startup::GameMain::instance) game->startRoutine(std::move(routine));
 }
@@ -142,9 +147,9 @@ void AttendanceLogic::AfterProcNewbie(Response& res) {
     ServerOverlay::hide();
 }
 
-void AttendanceLogic::checkAttendancePopup() { startOnTheGame(startUpQueue(pageCb)); }
+void AttendanceLogic::checkAttendancePopup() { startOnTheGame(AttendancePopupEnumerator(pageCb)); }
 
-void AttendanceLogic::showAttendancePopup() { startOnTheGame(menuQueue()); }
+void AttendanceLogic::showAttendancePopup() { startOnTheGame(AttendancePopupShowEnumerator()); }
 
 void AttendanceLogic::attendanceNextDay() {
     if (!UIManager::isFirstInPageChk && AttendanceDataSet::refreshAt < 1) attendancePage(nullptr);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/routines/Routine.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
 
@@ -29,6 +30,11 @@ public:
     /// The event logged for an attendance count, empty for counts that log nothing.
     static std::string attendanceEventName(int64_t count);
     static void clear();
+    /// The calendars the server has just counted, then the first days' calendars with a day to claim; `done` runs
+    /// after the last.
+    static engine::Routine AttendancePopupEnumerator(std::function<void()> done);
+    /// The player's current calendars, without their claim.
+    static engine::Routine AttendancePopupShowEnumerator();
 
 private:
     static inline std::function<void()> pageCb, loadCb;

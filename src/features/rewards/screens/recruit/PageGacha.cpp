@@ -18,6 +18,7 @@
 #include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "features/social/collections/screens/PageHeroCollection.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/CSave.h"
@@ -74,7 +75,19 @@ ParamRef SlotGachaList::MakeParam(int gachaId, std::function<void()> clickCb) {
 void SlotGachaList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _gachaId = param.getOr<int>("gachaId", 0);
+    if (!_thumbsWired) {
+        // Each portrait opens the hero's collection page for the hero it shows at the time.
+        _thumbsWired = true;
+        _thumbHeroIds.assign(_thumbObjList.size(), 0);
+        for (size_t i = 0; i < _thumbObjList.size(); ++i)
+            if (auto* btn = _thumbObjList[static_cast<long long>(i)].findDeep("_thumbBtn"))
+                if (auto* button = btn->getComponent<engine::Button>())
+                    button->onClick.add(*this, [this, i] {
+                        if (i < _thumbHeroIds.size() && _thumbHeroIds[i] > 0) OnClickInfoBtn(_thumbHeroIds[i]);
+                    });
+    }
     for (auto* thumb : _thumbObjList.all()) thumb->setActive(false);
+    std::fill(_thumbHeroIds.begin(), _thumbHeroIds.end(), 0);
     _currentHeroModelList.clear();
     auto banner = GachaDataSet::getGachaModel(_gachaId);
     _bannerTitle->setText(Locale::get(
@@ -88,6 +101,7 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             _currentHeroModelList.push_back(row);
             if (!row || place >= static_cast<int>(_thumbObjList.size())) continue;
             auto* thumb = &_thumbObjList[place];
+            _thumbHeroIds[static_cast<size_t>(place)] = heroId;
             if (auto* image = thumb->findDeep("_thumbImage"))
                 showSprite(*image->getComponent<engine::Image>(), "thum_" + std::to_string(heroId));
             if (auto* attr = thumb->findDeep("_attributeText"))
@@ -110,8 +124,8 @@ void SlotGachaList::OnActivate(const UIParam& param) {
 }
 
 void SlotGachaList::OnClickInfoBtn(int heroId) {
-    // TODO(collections): the hero collection page with this banner's heroes to page through.
-    Log::i("gacha hero info :", heroId);
+    UIManager::show(UI::Type::HeroCollection, PageHeroCollection::MakeParam(heroId, this), true);
+    Log::i("gacha hero info : ", heroId);
 }
 
 void GachaScroll::Initialize() {

@@ -13,6 +13,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/heroes/screens/PageHeroInfo.h"
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/TickGenerator.h"
@@ -26,7 +27,7 @@ namespace features {
 using GachaHeroes = GachaLogic::Heroes;
 
 /// One banner of the recruitment carousel: its picture and up to six of its pick-up heroes.
-class SlotGachaList : public CustomSlotInterface {
+class SlotGachaList : public CustomSlotInterface, public PageHeroInfo::IUIHeroInfo {
     COMPONENT(SlotGachaList)
 public:
     VIEW(engine::Image, _bannerImage);
@@ -37,12 +38,14 @@ public:
     static ParamRef MakeParam(int gachaId, std::function<void()> clickCb);
     void OnActivate(const UIParam& param) override;
     void OnClickInfoBtn(int heroId);
-    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const { return _currentHeroModelList; }
+    const std::vector<Ref<HeroModel>>& CurrentHeroModelList() const override { return _currentHeroModelList; }
     int gachaId() const { return _gachaId; }
 
 private:
     int _gachaId = 0;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
+    std::vector<int> _thumbHeroIds;
+    bool _thumbsWired = false;
 };
 
 /// The banner carousel of the recruitment page: one banner a page, snapping to the nearest page when a drag ends.

@@ -59,6 +59,14 @@ bool GuildBossController::IsIdle() const { return std::ranges::find(kIdles, curS
 
 bool GuildBossController::IsAttack() const { return std::ranges::find(kAttacks, curState) != kAttacks.end(); }
 
+void GuildBossController::SetEnterState(int hashKey, AnimType animType) {
+    static const int fall = engine::Animator::stringToHash("boss_fall");
+    if (hashKey != fall) return TarrantAnimController::SetEnterState(hashKey, animType);
+    curState = "boss_dead";
+    curAnimType = animType;
+    if (hasAnimation("boss_dead")) PlayOneAnimation(0, "boss_dead", 1, false);
+}
+
 void GuildBossController::Idle() { PlayLoopAnimation(0, "idle", 1); }
 
 float GuildBossController::attackSpeed() const {

@@ -22,6 +22,8 @@ public:
 
     bool IsIdle() const override;
     bool IsAttack() const override;
+    /// The animator's fall shows the boss's own "boss_dead"; the animator's clip keeps telling its bomb and end.
+    void SetEnterState(int hashKey, AnimType animType) override;
     void Idle() override;
     void Attack() override;
     void Skill() override;

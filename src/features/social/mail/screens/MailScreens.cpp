@@ -1,6 +1,9 @@
 #include "features/social/mail/screens/MailScreens.h"
 
 #include "engine/layout/RectTransform.h"
+#include "features/events/daily/data/AdvContentsDataSet.h"
+#include "features/events/daily/logic/AdvContentsLogic.h"
+#include "features/platform/ads/AdsManager.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/mail/logic/MailLogic.h"
 #include "foundation/core/Locale.h"
@@ -121,9 +124,8 @@ void SlotMail::BuildNormalMail() {
 void SlotMail::BuildAdvMail() {
     _typeSetting->active(2);
     _rewardType = ResultItemTarget::Cash;
-    // TODO(daily): the amount is the ad contents' "adv_mail_reward_cash" (AdvContentsDataSet::GetConstModel); the
-    // advert mail is never listed until the daily contents keep the player's advert state.
-    _rewardSlot->BuildInfo(ResultItemTarget::Cash, 0, BBNumber(0));
+    auto consts = AdvContentsDataSet::GetConstModel();
+    _rewardSlot->BuildInfo(ResultItemTarget::Cash, 0, BBNumber(consts ? consts->adv_mail_reward_cash : 0));
     _titleText->setText(Locale::get("MAIL.AD_NAME"));
     _timeText->setText(Locale::get("MAIL.AD_DESC"));
     _newIcon->setActive(true);
@@ -162,9 +164,21 @@ void SlotMail::OnClickInfoBtn() {
 }
 
 void SlotMail::OnClickAdvBtn() {
-    // TODO(daily): while the server time is before "adv_mail_refresh_at" the "SERVER_ad_cooldown" toast; otherwise a
-    // rewarded advert (AdsManager::Show, Gacha) and AdvContentsLogic::AdvMail, whose lines open the reward list with
-    // the advert switch on. The advert mail is not listed until then.
+    auto adv = AdvContentsDataSet::GetPlayerAdv();
+    if (!adv || !foundation::TimeControl::nowIsAfter(adv->adv_mail_refresh_at)) {
+        UIManager::playToast(Locale::get("SERVER_ad_cooldown"));
+        return;
+    }
+    platform::AdsManager::Show(
+        platform::AdType::Gacha,
+        [] {
+            AdvContentsLogic::AdvMail([](const AdvContentsLogic::Lines& lines) {
+                if (!lines.empty())
+                    UIManager::show(UI::Type::RewardList,
+                                    PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, true, false));
+            });
+        },
+        nullptr);
 }
 
 void SlotMail::OnClickReceiveBtn() {
@@ -250,8 +264,10 @@ void PopupMail::BuildScroll() {
     _entries.clear();
     bool normal = curState == MailState::Normal;
     if (normal) {
-        // TODO(daily): the advert mail comes first once the player's advert state (PlayerAdv) exists and the server
-        // time has passed its "adv_mail_refresh_at"; without the daily contents there is none.
+        // The advert mail comes first once its cooldown has passed.
+        if (auto adv = AdvContentsDataSet::GetPlayerAdv();
+            adv && foundation::TimeControl::nowIsAfter(adv->adv_mail_refresh_at))
+            _entries.push_back(SlotMail::MakeParam(nullptr, SlotMailType::Adv, false));
         for (auto& mail : MailDataSet::GetMailList())
             _entries.push_back(SlotMail::MakeParam(mail, SlotMailType::Normal, false));
     } else {

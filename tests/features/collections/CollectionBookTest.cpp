@@ -1,0 +1,83 @@
+// The collection book's hero cards: what each card offers (not owned, owned, a grade to claim) as grades and claims
+// move, and the order the hero tab lists an element in.
+#include <gtest/gtest.h>
+
+#include "features/heroes/data/HeroDataSet.h"
+#include "features/social/collections/data/CollectionDataSet.h"
+#include "features/social/collections/screens/PageCollection.h"
+
+using namespace features;
+using engine::Json;
+using foundation::Attribute;
+using foundation::Role;
+using State = SlotCollectionHeroCard::State;
+
+namespace {
+
+// Fire heroes 1 to 5 in the table's order with roles Supporter, Tanker, Supporter, RangeDealer, Tanker; hero 6 is
+// fire too but its management row is inactive, hero 7 is water.
+const char* kTables = R"({"hero_model_set":{
+  "grade_effect_model":[],"hero_reveal_model":[],
+  "hero_model":[{"id":1,"role":"Supporter","attribute":"Fire","base_grade":1},
+                {"id":2,"role":"Tanker","attribute":"Fire","base_grade":1},
+                {"id":3,"role":"Supporter","attribute":"Fire","base_grade":1},
+                {"id":4,"role":"RangeDealer","attribute":"Fire","base_grade":1},
+                {"id":5,"role":"Tanker","attribute":"Fire","base_grade":1},
+                {"id":6,"role":"Tanker","attribute":"Fire","base_grade":1},
+                {"id":7,"role":"Tanker","attribute":"Water","base_grade":1}],
+  "hero_grade_model":[{"grade":1},{"grade":2},{"grade":3},{"grade":4},{"grade":5}],
+  "hero_promote_model":[],"hero_promote_bonus_stat_model":[],"hero_awake_bonus_stat_model":[],
+  "hero_awake_model":[{"awake":0}],"hero_convert_model":[],"hero_convert_awaken_stone_model":[],
+  "hero_skin_model":[],
+  "hero_manage_model":[{"hero_id":1,"is_active":true},{"hero_id":2,"is_active":true},{"hero_id":3,"is_active":true},
+                       {"hero_id":4,"is_active":true},{"hero_id":5,"is_active":true},{"hero_id":6,"is_active":false},
+                       {"hero_id":7,"is_active":true}],
+  "hero_facility_model":[],"hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})";
+
+class CollectionBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeroDataSet::initModel(Json::parse(kTables));
+        CollectionDataSet::InitHeroListDic();
+        HeroDataSet::setHeroList(Json::parse(R"({"hero":[
+            {"hero_id":1,"level":1,"grade":5,"collection_grade":3,"awake":0,"skin_list":"0","battle_power":"0"},
+            {"hero_id":2,"level":1,"grade":2,"collection_grade":2,"awake":0,"skin_list":"0","battle_power":"0"},
+            {"hero_id":3,"level":1,"grade":0,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"},
+            {"hero_id":6,"level":1,"grade":3,"collection_grade":0,"awake":0,"skin_list":"0","battle_power":"0"}]})"));
+    }
+    static void claimed(int heroId, int grade) {
+        auto hero = HeroDataSet::getHero(heroId);
+        hero->collection_grade = grade;
+        HeroDataSet::updateHero(hero);
+    }
+};
+
+}  // namespace
+
+TEST_F(CollectionBookTest, ACardOffersEachReachedGradeInTurnAndNothingToHeroesNotActive) {
+    struct Case {
+        int heroId;
+        State state;
+        const char* why;
+    } cases[] = {{1, State::CanClaim, "grade 5 with grade 3 claimed"},
+                 {2, State::Owned, "every grade claimed"},
+                 {3, State::NotOwned, "a hero at grade 0 is not had"},
+                 {4, State::NotOwned, "never owned"},
+                 {6, State::NotOwned, "owned, but its management row is inactive"}};
+    for (auto& c : cases) EXPECT_EQ(SlotCollectionHeroCard::StateOf(c.heroId), c.state) << c.why;
+
+    // Grade 4 claimed: grade 5 is still waiting; once it is claimed too, nothing is.
+    claimed(1, 4);
+    EXPECT_EQ(SlotCollectionHeroCard::StateOf(1), State::CanClaim);
+    EXPECT_TRUE(HeroDataSet::CanCollectionRewardAttribute(Attribute::Fire));
+    claimed(1, 5);
+    EXPECT_EQ(SlotCollectionHeroCard::StateOf(1), State::Owned);
+    EXPECT_FALSE(HeroDataSet::CanCollectionRewardAttribute(Attribute::Fire)) << "the element's dot goes out";
+}
+
+TEST_F(CollectionBookTest, AnElementIsListedByRoleKeepingTheTablesOrderWithinARole) {
+    std::vector<int> ids;
+    for (auto& model : UICollectionBase::HeroesOf(Attribute::Fire)) ids.push_back(model->id);
+    EXPECT_EQ(ids, (std::vector<int>{2, 5, 4, 1, 3})) << "tanks, ranged, supports; the inactive hero is left out";
+    EXPECT_EQ(UICollectionBase::HeroesOf(Attribute::Water).size(), 1u);
+}
