@@ -901,9 +901,10 @@ Driver::Result Driver::home() {
         // return's reward over the whole screen) ignores the back key: its own button, the one on top, closes it.
         auto answer = [this] {
             // A recruitment's reveal, over everything and deaf to the back key, is ended by its skip button; the
-            // result page that follows shows a single hero until its next button is pressed.
-            for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_totalSkipBtn",
-                                     "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
+            // result page that follows shows a single hero until its next button is pressed; a page deaf to the back
+            // key (the gift shop) is left by its own back arrow.
+            for (const char* name : {"_yesBtn", "_confirmBtn", "_confirm", "_okBtn", "_closeBtn", "_backBtn",
+                                     "_totalSkipBtn", "_btn", "_dimBtn", "_skipBtn", "_nextBtn"})
                 for (int nth = 0; find(name, nth); ++nth)
                     if (tap(name, nth).ok) return true;
             return false;
