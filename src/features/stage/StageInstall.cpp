@@ -42,7 +42,6 @@ void install() {
     engine::ComponentRegistry::add<PageWorldmap>();
     engine::ComponentRegistry::add<SlotWorldmapEvent>();
     engine::ComponentRegistry::add<ObjWorldmapSanctuary>();
-    engine::ComponentRegistry::add<ObjWorldmapLockedContents>();
     // The map's captain button belongs to the captain; the map that shows it registers it.
     engine::ComponentRegistry::add<features::ObjWorldmapCaptainPromoteBattle>();
     engine::ComponentRegistry::add<PopupStageMainBoss>();

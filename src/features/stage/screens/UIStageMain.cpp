@@ -701,7 +701,6 @@ void UIStageMain::BuildRankingReddot() {
 }
 
 void UIStageMain::BuildEvent() {
-    // TODO(event-contents): the event popups. Each button waits for its screen, so none of them leads nowhere.
     auto view = [](GameEventType type, UI::Type screen) { return EventDataSet::IsEventView(type) && CanOpen(screen); };
     bool seasonal = view(GameEventType::SeasonalEvent, UI::Type::SesonalEvent);
     showIf(_seasonalEventBtn, seasonal);

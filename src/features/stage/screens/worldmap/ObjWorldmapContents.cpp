@@ -81,23 +81,3 @@ void ObjWorldmapSanctuary::OnClickBtn() {
                                                                features::PartyType::CaptainAwaken,
                                                                UI::Type::CaptainAwakenBattle, nullptr));
 }
-
-void ObjWorldmapLockedContents::OnCreate() {
-    ObjWorldmapContents::OnCreate();
-    setContents(*_contents);
-}
-
-void ObjWorldmapLockedContents::OnActivate() {
-    // TODO(event-contents): each content's own button, with its looks, tickets and what it opens, takes this
-    // one's place; until then an open content leaves the map.
-    bool open = IsUnlock();
-    if (!open) {
-        BuildLock();
-        _reddotObj->setActive(false);
-    }
-    gameObject().setActive(!open);
-}
-
-void ObjWorldmapLockedContents::OnClickBtn() {
-    if (!IsUnlock()) playLockToast();
-}

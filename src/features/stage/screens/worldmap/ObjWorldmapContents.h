@@ -50,18 +50,3 @@ public:
     bool IsEvent() override { return false; }
     void OnClickBtn() override;
 };
-
-/// The button of a map content whose own button is still to come. While the content is locked it shows the lock
-/// look with its unlock text and answers a tap with the lock toast, as every map button does; once the content
-/// opens it leaves the map, so that no button leads nowhere. The content is the node's `contents` attribute.
-class ObjWorldmapLockedContents : public ObjWorldmapContents {
-    COMPONENT(ObjWorldmapLockedContents)
-public:
-    VIEW_VALUE(features::ContentsType, _contents, features::ContentsType::NONE);
-    void OnCreate() override;
-    void OnActivate() override;
-    void BuildInfo() override { _typeSetting->active(1); }
-    void BuildTicket() override {}
-    bool IsEvent() override { return false; }
-    void OnClickBtn() override;
-};
