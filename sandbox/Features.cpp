@@ -51,6 +51,7 @@ void installRelics(Server& server);
 void installStarryCoast(Server& server);
 void installCollections(Server& server);
 void installUniversalCollection(Server& server);
+void installOthersText(Server& server);
 
 void installFeatures(Server& server) {
     installStartup(server);
@@ -99,6 +100,8 @@ void installFeatures(Server& server) {
     installCollections(server);
     installUniversalCollection(server);
     installChat(server);
+    // Last: it rewrites what the others wrote in the reply every action above made.
+    installOthersText(server);
 }
 
 }  // namespace sandbox

@@ -12,7 +12,8 @@ namespace {
 void usage(FILE* out) {
     std::fputs(
         "usage: corvane-sandbox [--port N] [--port-file FILE] [--data DIR] [--account NAME] [--content DIR]\n"
-        "                       [--root DIR] [--client-key KEY] [--seed N] [--offer-update] [--quiet]\n\n"
+        "                       [--root DIR] [--client-key KEY] [--seed N] [--offer-update] [--hostile-text]\n"
+        "                       [--quiet]\n\n"
         "  --port N         listen on 127.0.0.1:N (0, the default, picks a free port)\n"
         "  --port-file F    write the port there once listening\n"
         "  --data DIR       keep the accounts there (default: in memory, gone at exit)\n"
@@ -20,7 +21,9 @@ void usage(FILE* out) {
         "  --content DIR    the asset package the content server serves\n"
         "  --root DIR       the repository, whose content/**/texts.tsv are the service server's texts\n"
         "  --client-key K   the key the service server expects (default: sandbox-client-key)\n"
-        "  --offer-update   offer the package's next version, as the packer wrote it under samples/\n",
+        "  --offer-update   offer the package's next version, as the packer wrote it under samples/\n"
+        "  --hostile-text   other players' names, notices and chat lines carry markup, control characters,\n"
+        "                   right-to-left marks, 200-letter words and mixed scripts\n",
         out);
 }
 
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     options.verbose = true;
     int port = 0;
     std::string portFile;
+    bool hostileText = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
             options.seed = std::stoull(value());
         else if (arg == "--offer-update")
             options.offerUpdate = true;
+        else if (arg == "--hostile-text")
+            hostileText = true;
         else if (arg == "--quiet")
             options.verbose = false;
         else if (arg == "--help" || arg == "-h") {
@@ -83,6 +89,7 @@ accountKnown:
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     sandbox::Sandbox servers(options);
+    servers.configure([&](sandbox::Switches& s) { s.hostileText = hostileText; });
     int bound = servers.listen(port);
     if (bound <= 0) {
         std::fprintf(stderr, "sandbox: cannot listen on 127.0.0.1:%d\n", port);

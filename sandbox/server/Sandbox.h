@@ -63,6 +63,9 @@ struct Switches {
     std::set<std::string> missingTables;
     /// The chat replies carry an urgent notice, shown over every screen from a minute ago to an hour ahead.
     bool urgentNotice = false;
+    /// Other players' names, guild names, notices and chat lines come with markup, control characters,
+    /// right-to-left marks, 200-letter words and mixed scripts.
+    bool hostileText = false;
 };
 
 /// How the content server spoils the answer for a file.

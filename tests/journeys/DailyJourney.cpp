@@ -1,13 +1,16 @@
 // The daily contents with real taps. The bingo board: the home button opens it, two openings complete the first row
 // and its mark shows, the missions tab lists claimable missions first and a claim earns openings; a restart keeps it
-// all. The manual: from the menu, an entry, its neighbours and a related entry, and back to the list.
+// all. The manual: from the menu, an entry, its neighbours and a related entry, and back to the list. The notices:
+// a banner list reply opens them highest order first, a banner opens its text, and only the close button hands back.
 #include <gtest/gtest.h>
 
 #include "features/events/daily/data/AdvContentsDataSet.h"
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/screens/adv/AdvContentsPopups.h"
+#include "features/events/daily/screens/banner/PopupBannerList.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
 #include "features/events/daily/screens/help/PopupHelp.h"
+#include "features/events/framework/logic/EventLogic.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -38,6 +41,30 @@ Driver::Result tapCell(Driver& driver, int cell) {
 }
 
 bool lineMarkShown(Driver& driver, int line) { return driver.find("_lineMark" + std::to_string(line)) != nullptr; }
+
+/// A banner list as the servers write it: a big notice with a link, a small one without, and one that is neither.
+constexpr const char* kBannerReply = R"({"banner_list": [
+    {"key": "https://banner.corvane.game/banner/banner_2.png", "link": "", "content": "Maintenance on Tuesday.",
+     "start_at": 1700000000, "end_at": 1900000000, "order": 3, "is_big": 0},
+    {"key": "https://banner.corvane.game/banner/banner_1.png", "link": "https://corvane.game/news/festival",
+     "content": "The winter festival begins.", "start_at": 1700000000, "end_at": 1900000000, "order": 9, "is_big": 1},
+    {"key": "https://banner.corvane.game/banner/banner_2.png", "link": "https://corvane.game/news/guilds",
+     "content": "Guild wars return.", "start_at": 1700000000, "end_at": 1900000000, "order": 5, "is_big": -1}]})";
+
+void deliverBanners(const std::string& body) {
+    foundation::Response res;
+    res.success = true;
+    ASSERT_TRUE(res.processJson(body));
+    EventLogic::afterBannerListPage(res);
+}
+
+Driver::Result tapBannerOfOrder(Driver& driver, int order) {
+    int n = nthWhere<SlotBanner>(driver, "btnThis",
+                                 [order](SlotBanner& s) { return s.banner() && s.banner()->order == order; });
+    return n < 0 ? Driver::Result{false, "no banner of order " + std::to_string(order)} : driver.tap("btnThis", n);
+}
+
+bool shown(Driver& driver, const std::string& name) { return driver.find(name) != nullptr; }
 
 }  // namespace
 
@@ -206,4 +233,80 @@ TEST(FortuneWheelJourney, FreeSpinsThenAVideoSpinStampsTheCardWhichPaysWhenFull)
         EXPECT_TRUE(UIManager::get<PopupEventStamp>(UI::Type::EventStamp)->isView());
         EXPECT_TRUE(driver.unexpectedErrors().empty());
     }
+}
+
+TEST(BannerListJourney, ABannerOpensItsTextAndOnlyTheCloseButtonHandsBack) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    int handedBack = 0;
+    EventLogic::bannerListPage([&handedBack] { ++handedBack; });
+    deliverBanners(kBannerReply);
+    ASSERT_TRUE(driver.until("event_notice").ok);
+    driver.wait(1);
+    auto* popup = UIManager::get<PopupBannerList>(UI::Type::event_notice);
+    ASSERT_NE(popup, nullptr);
+    std::vector<int> orders;
+    for (auto& b : popup->curBannerList()) orders.push_back(b->order);
+    EXPECT_EQ(orders, (std::vector<int>{9, 5, 3})) << "highest order first";
+    EXPECT_EQ(handedBack, 0);
+    shot(driver, "banner-list");
+
+    // The big notice: its text, its big banner and its link.
+    ASSERT_TRUE(tapBannerOfOrder(driver, 9).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(popup->selected());
+    EXPECT_EQ(popup->selected()->order, 9);
+    EXPECT_EQ(popup->_contentText->text(), "The winter festival begins.");
+    EXPECT_TRUE(shown(driver, "_mainBigBanner"));
+    EXPECT_FALSE(shown(driver, "_mainSmallBanner"));
+    EXPECT_TRUE(shown(driver, "_communityBtn"));
+    shot(driver, "banner-content");
+    ASSERT_TRUE(tapOnScreen(driver, "event_notice", "_closeContentBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(popup->selected());
+    EXPECT_FALSE(shown(driver, "_bodyObj"));
+
+    // The small notice has no link, so no community button.
+    ASSERT_TRUE(tapBannerOfOrder(driver, 3).ok);
+    driver.wait(0.5);
+    EXPECT_TRUE(shown(driver, "_mainSmallBanner"));
+    EXPECT_FALSE(shown(driver, "_mainBigBanner"));
+    EXPECT_FALSE(shown(driver, "_communityBtn"));
+    ASSERT_TRUE(tapOnScreen(driver, "event_notice", "_closeContentBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(handedBack, 0) << "the content view's buttons hand nothing back";
+
+    ASSERT_TRUE(tapOnScreen(driver, "event_notice", "_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::event_notice));
+    EXPECT_EQ(handedBack, 1);
+
+    // The back key closes the list without handing back.
+    deliverBanners(kBannerReply);
+    ASSERT_TRUE(driver.until("event_notice").ok);
+    driver.wait(0.5);
+    driver.back();
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::event_notice));
+    EXPECT_EQ(handedBack, 1);
+
+    // A reply with no list hands back at once and opens nothing.
+    deliverBanners(R"({"player": {}})");
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::event_notice));
+    EXPECT_EQ(handedBack, 2);
+
+    // A damaged list still opens the popup, with the records it could read, and its close button hands back.
+    deliverBanners(R"({"banner_list": [7, {"key": "", "content": "Only this one.", "order": 1}]})");
+    ASSERT_TRUE(driver.until("event_notice").ok);
+    driver.wait(0.5);
+    popup = UIManager::get<PopupBannerList>(UI::Type::event_notice);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->curBannerList().size(), 1u);
+    ASSERT_TRUE(tapOnScreen(driver, "event_notice", "_closeBtn").ok);
+    driver.wait(0.5);
+    EXPECT_EQ(handedBack, 3);
+    EventLogic::bannerListPage(nullptr);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

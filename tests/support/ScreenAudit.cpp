@@ -40,6 +40,14 @@ void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
 }
 }  // namespace
 
+std::vector<engine::Label*> shownLabels(GameObject* root) {
+    std::vector<engine::Label*> labels;
+    visitShown(root, [&](GameObject& o) {
+        if (auto* label = o.getComponent<engine::Label>(); label && label->enabled()) labels.push_back(label);
+    });
+    return labels;
+}
+
 bool looksLikeTextKey(const std::string& text) {
     static const std::regex key(R"(^[A-Z][A-Z0-9_]*(\.[A-Za-z0-9_]+)+$)");
     return std::regex_match(text, key);

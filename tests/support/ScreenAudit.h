@@ -4,7 +4,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Label;
+}  // namespace engine
 
 namespace testing_support {
 
@@ -35,6 +36,9 @@ private:
     int _listener = 0;
     std::vector<std::string> _missing;
 };
+
+/// The texts shown now below `root` (all loaded scenes when null), in drawing order.
+std::vector<engine::Label*> shownLabels(engine::GameObject* root = nullptr);
 
 /// Whether a text reads as a text key ("SECTION.NAME") rather than words.
 bool looksLikeTextKey(const std::string& text);

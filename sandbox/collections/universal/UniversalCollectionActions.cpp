@@ -369,6 +369,13 @@ Viewed viewed(Call& call) {
     return {h, false};
 }
 
+/// Claims, upgrades, purchases and settings act on the caller's own collection only: a form that names another
+/// player's is refused, never carried out on the caller's.
+void requireOwn(Call& call) {
+    int64_t target = call.optionalInteger("target_player_id").value_or(0);
+    if (target != 0 && target != ownId(call)) call.refuse(406, "not_found_collection");
+}
+
 bool moduleHidden(const Viewed& v, int module) {
     if (v.self || v.holder.privacyMode != 3) return false;
     return std::ranges::find(v.holder.hiddenModules, module) != v.holder.hiddenModules.end();
@@ -459,6 +466,7 @@ void itemDetail(Call& call) {
 }
 
 void boxClaim(Call& call) {
+    requireOwn(call);
     int module = moduleOf(call);
     if (module > 4) call.refuse(406, "not_found_box");
     Holder h = ownHolder(call);
@@ -481,6 +489,7 @@ void boxClaim(Call& call) {
 }
 
 void starUp(Call& call) {
+    requireOwn(call);
     int module = moduleOf(call);
     const Item& item = requestedItem(call, module);
     int target = static_cast<int>(call.integer("target_star"));
@@ -524,6 +533,7 @@ void achieveInfo(Call& call) {
 }
 
 void achieveReward(Call& call) {
+    requireOwn(call);
     int64_t slot = call.integer("slot_id");
     const Level* level = nullptr;
     for (auto& l : kLevels)
@@ -580,6 +590,7 @@ std::vector<int> fieldInts(Call& call, std::string_view name) {
 }
 
 void privacySet(Call& call) {
+    requireOwn(call);
     int64_t mode = call.integer("privacy_mode");
     if (mode < 1 || mode > 3) call.refuse(406, "invalid_privacy_mode");
     Holder h = ownHolder(call);
@@ -600,6 +611,7 @@ void privacyDetail(Call& call) { call.reply["privacy_detail"] = privacyRecord(ow
 
 /// Buys an item that is for sale and not yet owned, for gems; it arrives at its first star.
 void directPurchase(Call& call) {
+    requireOwn(call);
     const Item* item = nullptr;
     if (auto itemId = call.optionalInteger("item_id")) {
         for (auto& i : kItems)

@@ -486,6 +486,8 @@ void assist(Call& call, bool water) {
     auto indexes = indexList(call, "land_index");
     int64_t owner = call.optionalInteger("owner_player_id").value_or(0);
     bool own = owner < 1 || owner == playerIdOf(call);
+    // Only a friend's farm may be tended.
+    if (!own && !isFriend(call, owner)) call.refuse(406, "farm_not_friend");
     const char* reduceKey = water ? "water_reduce_total" : "fertilize_reduce_total";
     int seconds = water ? kFarmWaterSeconds : kFarmFertilizeSeconds;
     json::array results, changed;
@@ -1036,7 +1038,7 @@ bool giveSeed(Call& call, int64_t friendId) {
 void exchangeFarmseed(Call& call) {
     requireOpen(call);
     int64_t friendId = call.integer("friend_id");
-    if (!isFriend(call, friendId)) call.refuse(406, "not_friend");
+    if (!isFriend(call, friendId)) call.refuse(406, "not_found_friend");
     if (!giveSeed(call, friendId)) call.refuse(406, "farm_seed_already_sent");
     call.reply["friend_seed"] = json::object{{"friend_id", friendId}};
     call.reply["friend_farm_status"] = friendFarmStatus(call);

@@ -290,26 +290,78 @@ Parsed parse(std::string_view marked) {
     return std::move(p.out);
 }
 
-std::string escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += c;
-        }
+namespace {
+
+/// The code point at `i` of a UTF-8 text and its length in bytes; a broken sequence reads as one byte of U+FFFD.
+std::pair<char32_t, size_t> codePointAt(std::string_view text, size_t i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return {0xFFFD, 1};
+    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < n; ++k) {
+        auto t = static_cast<unsigned char>(text[i + k]);
+        if ((t >> 6) != 2) return {0xFFFD, 1};
+        c = (c << 6) | (t & 0x3F);
     }
+    return {c, n};
+}
+
+/// The embeddings, overrides and isolates that would reorder the text around an outside text.
+bool isBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+bool isRightToLeft(char32_t c) {
+    return c == 0x200F || (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+/// Escapes an outside text; with `oneLine`, line breaks and tabs become spaces and at most `maxChars` characters
+/// are kept.
+std::string escapeOutside(std::string_view text, bool oneLine, size_t maxChars) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool rtl = false, cut = false;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size();) {
+        auto [c, n] = codePointAt(text, i);
+        std::string_view piece = c == 0xFFFD && n == 1 ? std::string_view("\xEF\xBF\xBD") : text.substr(i, n);
+        i += n;
+        if (c == '\t' || (oneLine && (c == '\n' || c == '\r'))) {
+            if (oneLine && (out.empty() || out.back() == ' ')) continue;
+            c = ' ';
+            piece = " ";
+        }
+        // Control characters draw as boxes or break the line where nobody asked; the reordering marks of another
+        // player would turn the texts around theirs.
+        if ((c < 0x20 && c != '\n') || (c >= 0x7F && c <= 0x9F) || isBidiControl(c)) continue;
+        if (oneLine && chars == maxChars) {
+            cut = true;
+            break;
+        }
+        ++chars;
+        rtl = rtl || isRightToLeft(c);
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += piece;
+    }
+    if (oneLine) {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        if (cut) out += "\xE2\x80\xA6";
+    }
+    // A text in a right-to-left script is set apart, so that it runs its own way without turning its neighbours.
+    if (rtl) out = "\xE2\x81\xA8" + out + "\xE2\x81\xA9";
     return out;
 }
+
+}  // namespace
+
+std::string escape(std::string_view text) { return escapeOutside(text, false, 0); }
+
+std::string escapeLine(std::string_view text, size_t maxChars) { return escapeOutside(text, true, maxChars); }
 
 void defineStyle(const std::string& name, std::string open, std::string close) {
     styles()[name] = {std::move(open), std::move(close)};

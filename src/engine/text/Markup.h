@@ -50,8 +50,13 @@ struct Parsed {
 /// Reads the markup. Never fails: what it cannot read shows as text.
 Parsed parse(std::string_view marked);
 
-/// Makes a text from outside (a player's name, a chat line) show exactly as it is inside a marked-up text.
+/// Makes a text from outside (a player's name, a chat line) show as it is inside a marked-up text: its angle
+/// brackets and ampersands are escaped, control characters other than line breaks and the marks that reorder the
+/// text around it are dropped, and a text in a right-to-left script is isolated from its neighbours.
 std::string escape(std::string_view text);
+/// The same for a text that must stay on one line (a name, a guild's name): line breaks and tabs become spaces, and
+/// a text longer than `maxChars` characters is cut there and ends in "…".
+std::string escapeLine(std::string_view text, size_t maxChars = 16);
 
 /// Styles for <style=NAME>: the markup put in place of the opening and of the closing tag.
 void defineStyle(const std::string& name, std::string open, std::string close);

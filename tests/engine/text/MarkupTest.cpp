@@ -60,6 +60,35 @@ TEST(Markup, EscapedTextFromOutsideShowsExactlyAsTyped) {
     }
 }
 
+// Another player's hostile text: nothing of it may reorder, break or stretch the text it joins.
+TEST(Markup, EscapedTextDropsControlsAndReorderingAndALineStaysOneLine) {
+    const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9", ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        std::string in, escaped, line;
+    } cases[] = {
+        {"Rex\x01\x07\x1b[2J\x7f", "Rex[2J", "Rex[2J"},
+        {"two\nlines\r\n\tand a tab", "two\nlines\n and a tab", "two lines and a\xE2\x80\xA6"},
+        {"\xE2\x80\xAE"
+         "evil\xE2\x80\xAC\xE2\x81\xA9",
+         "evil", "evil"},
+        {"\xD8\xA7\xD8\xB3\xD9\x85 <b>", fsi + "\xD8\xA7\xD8\xB3\xD9\x85 &lt;b&gt;" + pdi,
+         fsi + "\xD8\xA7\xD8\xB3\xD9\x85 &lt;b&gt;" + pdi},
+        {std::string(200, 'W'), std::string(200, 'W'), std::string(16, 'W') + ellipsis},
+        {"\xE9\xBE\x8D\xE3\x81\xAE\xE5\x90\x8D Name \xF0\x9F\x90\x89",
+         "\xE9\xBE\x8D\xE3\x81\xAE\xE5\x90\x8D Name \xF0\x9F\x90\x89",
+         "\xE9\xBE\x8D\xE3\x81\xAE\xE5\x90\x8D Name \xF0\x9F\x90\x89"},
+        {"broken \xC3 byte", "broken \xEF\xBF\xBD byte", "broken \xEF\xBF\xBD byte"},
+        {"Plain Name", "Plain Name", "Plain Name"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(markup::escape(c.in), c.escaped) << c.in;
+        EXPECT_EQ(markup::escapeLine(c.in), c.line) << c.in;
+        EXPECT_TRUE(markup::parse(markup::escapeLine(c.in)).spans.empty()) << c.in;
+    }
+    EXPECT_EQ(markup::escapeLine("exactly sixteen!"), "exactly sixteen!") << "a text at the limit is kept whole";
+    EXPECT_EQ(markup::escapeLine("<<<<<", 3), "&lt;&lt;&lt;" + ellipsis) << "the limit counts what shows";
+}
+
 TEST(Markup, StylesExpandToTheirMarkupAndMayNotLoop) {
     markup::defineStyle("gain", "<color=#6fe39a><b>", "</b></color>");
     markup::defineStyle("loop", "<style=loop>", "");

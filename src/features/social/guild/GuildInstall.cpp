@@ -39,7 +39,7 @@ void installGuild() {
         if (!member) return std::nullopt;
         DummyMember out;
         // The name joins the entry and exit toasts' markup: it is shown as typed.
-        out.player_name = GuildScreenUtil::Plain(member->player_name);
+        out.player_name = GuildScreenUtil::Name(member->player_name);
         out.corvane_id = member->captainView ? member->captainView->corvane_id : 0;
         if (auto& look = member->captainView)
             out.captainSkeletonKey = SDManager::SkinSkeletonKey(CaptainDataSet::GetCaptainSkinModel(look->set_skin),

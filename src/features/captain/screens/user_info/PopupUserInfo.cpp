@@ -2,6 +2,7 @@
 #include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
 
+#include "engine/text/Markup.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/social/friends/data/FriendDataSet.h"
 #include "features/social/friends/logic/FriendLogic.h"
@@ -142,12 +143,13 @@ void PopupUserInfo::BuildUserInfo() {
     _buffBtn->gameObject().setActive(_canEdit);
     _frameBtn->gameObject().setActive(_canEdit);
     _channelText->setText(PlayerDataSet::GetPlayerChannelName(_playerInfo->channel));
-    _nameText->setText(_playerInfo->player_name.empty() ? "-" : _playerInfo->player_name);
+    // Another player's name and guild are shown as typed, on one line.
+    _nameText->setText(_playerInfo->player_name.empty() ? "-" : engine::markup::escapeLine(_playerInfo->player_name));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(_playerInfo->tag_id));
     _guildText->setText(_playerInfo->guild_name.empty()
                             ? Locale::get("USERINFO.NO_GUILD")
-                            : _playerInfo->guild_name + " " +
+                            : engine::markup::escapeLine(_playerInfo->guild_name) + " " +
                                   Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->guild_level)));
 }
 
@@ -224,6 +226,9 @@ void PopupUserInfo::OnClickVisitFarm() {
     UIManager::hide(UI::Type::TowerInfiniteRanking);
     FarmLogic::VisitPage(info->player_id, [info] {
         foundation::LoadingManager::startLoading(foundation::LoadingType::Common, [info] {
+            // Met on a farm (among its visitors), the player's farm takes the place of the one shown.
+            UIManager::hide(UI::Type::PopupFarmFriendVistor);
+            UIManager::hide(UI::Type::PageWorldmapFarm);
             UIManager::show(UI::Type::PageWorldmapFarm, PageWorldmapFarm::MakeParam(info));
         });
     });

@@ -498,12 +498,12 @@ void PageWorldmapFarm::RefreshVisitOwnerProfileUI() {
     if (!_nameText || !_captainSD) return;
     if (_isVisitingOtherFarm && _visitPlayerInfo) {
         // Another player's texts never read as markup.
-        _nameText->setText(engine::markup::escape(_visitPlayerInfo->player_name));
+        _nameText->setText(engine::markup::escapeLine(_visitPlayerInfo->player_name));
         if (Text_Lv) Text_Lv->setText(std::to_string(_visitPlayerInfo->player_level));
         if (Text_Guild)
             Text_Guild->setText(_visitPlayerInfo->guild_name.empty()
                                     ? std::string("[没有公会]")
-                                    : engine::markup::escape(_visitPlayerInfo->guild_name));
+                                    : engine::markup::escapeLine(_visitPlayerInfo->guild_name));
         _captainSD->gameObject().setActive(false);
         if (_visitPlayerInfo->captainView)
             SDManager::loadCaptainAssetUI(_captainSD.get(), _visitPlayerInfo->captainView, "", nullptr, 0);

@@ -32,7 +32,7 @@ using foundation::ZUtil;
 namespace {
 
 /// Names come from other players: shown as they are typed, never read as markup.
-std::string plain(const std::string& text) { return engine::markup::escape(text); }
+std::string plain(const std::string& text) { return engine::markup::escapeLine(text); }
 
 }  // namespace
 

@@ -76,8 +76,8 @@ void SlotIslandRanking::Build() {
     _occupyPointText->setText(ZUtil::commaNotation(item.occupy_point));
     _bestIslandText->setText(ZUtil::commaNotation(item.max_cleared_small_id));
     _titleText->setText(PlayerDataSet::GetTagName(item.tag));
-    _nameText->setText(engine::markup::escape(NameOf(item)));
-    _hubText->setText(engine::markup::escape(item.guild_name));
+    _nameText->setText(engine::markup::escapeLine(NameOf(item)));
+    _hubText->setText(engine::markup::escapeLine(item.guild_name));
     _levelText->setText(item.level < 1 ? std::string()
                                        : Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
     show(&_captainSD->gameObject(), item.captain_view != nullptr);

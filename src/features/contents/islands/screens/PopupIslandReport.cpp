@@ -85,7 +85,7 @@ void SlotIslandReport::Build() {
     if (!_battleLog) return;
     const auto& log = *_battleLog;
     _timeText->setText(TimeControl::GetTimeStr(TimeStrType::YYYY_MM_DD_HH_mm_ss, log.battle_at));
-    if (_myNameText) _myNameText->setText(engine::markup::escape(playerName()));
+    if (_myNameText) _myNameText->setText(engine::markup::escapeLine(playerName()));
     int island = IslandOf(log);
     if (_enemyNameText)
         _enemyNameText->setText(island < 1 ? std::string()
@@ -187,7 +187,7 @@ void PopupIslandReport::fillSlot(engine::GameObject& slot, int index) {
 
 void PopupIslandReportInfo::SlotSideStatistic::Build(const std::string& sideName, const Lines& lines,
                                                      const BBNumber& bestDealt, const BBNumber& bestTaken) const {
-    if (sideNameText) sideNameText->setText(engine::markup::escape(sideName));
+    if (sideNameText) sideNameText->setText(engine::markup::escapeLine(sideName));
     for (size_t i = 0; i < slotList.size(); ++i) {
         auto* slot = slotList[i];
         if (!slot->isInit) slot->OnCreate();

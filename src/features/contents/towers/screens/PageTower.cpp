@@ -145,7 +145,7 @@ void PageTower::BuildRanking() {
     std::sort(top.begin(), top.end(), [](auto& a, auto& b) { return a->rank < b->rank; });
     engine::Label* texts[] = {&*_rankingFirstText, &*_rankingSecondText, &*_rankingThirdText};
     for (size_t i = 0; i < 3; ++i)
-        texts[i]->setText(i < top.size() ? engine::markup::escape(top[i]->name.value_or("")) : std::string());
+        texts[i]->setText(i < top.size() ? engine::markup::escapeLine(top[i]->name.value_or("")) : std::string());
 }
 
 void PageTower::BuildTicket() {

@@ -245,7 +245,7 @@ void PageTowerInfinite::BuildRanking() {
     auto rows = RankingDataSet::getRankingTowerInfiniteLeagueList();
     for (size_t k = 0; k < _rankTextList.size(); ++k)
         _rankTextList[static_cast<long long>(k)].setText(
-            k < rows.size() && rows[k] ? engine::markup::escape(rows[k]->name.value_or("")) : std::string("-"));
+            k < rows.size() && rows[k] ? engine::markup::escapeLine(rows[k]->name.value_or("")) : std::string("-"));
 }
 
 void PageTowerInfinite::BuildProgress() {

@@ -89,7 +89,7 @@ void SlotTowerInfiniteRanking::Build() {
         },
         item.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
-    _nameText->setText(engine::markup::escape(item.name.value_or("")));
+    _nameText->setText(engine::markup::escapeLine(item.name.value_or("")));
 }
 
 void SlotTowerInfiniteRanking::AfterLoadCaptainAsset() {

@@ -93,7 +93,7 @@ void SlotEventRanking::Build() {
         row.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(row.level)));
     _tagText->setText(PlayerDataSet::GetTagName(row.tag));
-    _nameText->setText(engine::markup::escape(row.name.value_or("")));
+    _nameText->setText(engine::markup::escapeLine(row.name.value_or("")));
 }
 
 void SlotEventRanking::OnClickThis() {

@@ -1,5 +1,6 @@
 #include "features/events/framework/logic/EventLogic.h"
 
+#include "features/events/daily/screens/banner/PopupBannerList.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -538,6 +539,27 @@ void EventLogic::AfterRankingEventSeasonal(Response& res) {
     run(_rankingSeasonalCb);
     ServerOverlay::hide();
     MM::pub(MMKey::EventRankingRefresh);
+}
+
+void EventLogic::afterBannerListPage(Response& res) {
+    const Json& r = res.json;
+    if (!r.contains("banner_list")) {
+        run(callbackBanner);
+        return;
+    }
+    const Json& list = r["banner_list"];
+    std::vector<engine::Ref<BannerBean>> rows;
+    if (list.isArray()) {
+        for (Json item : list.elements()) {
+            if (item.isObject())
+                rows.push_back(foundation::Bean::makeBean<BannerBean>(item));
+            else
+                Log::w("[EventLogic] a banner that is not a record is left out: " + item.describe());
+        }
+    } else if (!list.isNull()) {
+        Log::w("[EventLogic] the banner list is not a list: " + list.describe());
+    }
+    UIManager::show(UI::Type::event_notice, PopupBannerList::makeParam(rows, callbackBanner));
 }
 
 void EventLogic::reset() {

@@ -119,6 +119,9 @@ public:
     // ---- the banner list ----
     /// Keeps the callback only: no action fetches the banner list yet.
     static void bannerListPage(Action cb) { callbackBanner = std::move(cb); }
+    /// A reply with "banner_list" opens the notice popup with its rows, which runs the stored callback when its
+    /// close button closes it; a reply without one runs the callback at once.
+    static void afterBannerListPage(foundation::Response& res);
 
     /// Forgets every stored callback and the retry count; for a test's clean start.
     static void reset();

@@ -191,7 +191,7 @@ void PopupArenaBattleInfo::BuildCaptainInfo() {
         return;
     }
     _captainGrade->BuildGrade(t.captainView ? t.captainView->grade : 0, t.captainView ? t.captainView->awake : 0);
-    _nameText->setText(engine::markup::escape(t.name));
+    _nameText->setText(engine::markup::escapeLine(t.name));
     _rankingText->setText(
         Locale::getValue("COMMON.RANK_PLACE", t.ranking == 0 ? std::string("-") : ZUtil::commaNotation(t.ranking)));
     _captainRoleImg->gameObject().setActive(false);
@@ -280,7 +280,7 @@ void PopupArenaBattleStatistic::SlotStatistic::OnActivate(const PlayerArena* are
                                                           const std::vector<Ref<PartyHeroView>>& heroes,
                                                           const CombatLogManager* log, const BBNumber& bestDealt,
                                                           const BBNumber& bestTaken, bool isWin) {
-    nameText->setText(engine::markup::escape(arena ? arena->name : ""));
+    nameText->setText(engine::markup::escapeLine(arena ? arena->name : ""));
     scoreText->setText(ArenaDataSet::GetScoreStr(arena ? arena->score : 0));
     if (captain) SDManager::loadCaptainAssetUI(&*captainSD, captain->captainView, "idle_general");
     ArenaDataSet::ShowLeagueIcon(*leagueImage, arena ? arena->league_id : 0);

@@ -94,7 +94,7 @@ void SlotArenaSeed::BuildInfo() {
     _blindInfo.clear();
     if (_blindNum == 0) {
         _scoreText->setText(ArenaDataSet::GetScoreStr(_targetInfo.score));
-        _nameText->setText(engine::markup::escape(_targetInfo.name));
+        _nameText->setText(engine::markup::escapeLine(_targetInfo.name));
     } else {
         _scoreText->setText("-");
         _nameText->setText("???");
@@ -247,7 +247,7 @@ void PanelArenaSeed::onToggleSkip(bool on) { CombatArenaState::SetArenaSkip(on);
 // ---- records ----
 
 void SlotArenaRecord::RecordUIData::OnActivate(const std::string& name, int score, const PartyView& party) {
-    _nameText->setText(engine::markup::escape(name));
+    _nameText->setText(engine::markup::escapeLine(name));
     _scoreText->setText(ArenaDataSet::GetScoreStr(score));
     for (size_t k = 0; k < _heroList.size(); ++k) {
         auto view = k < party.heroViewList.size() ? party.heroViewList[k] : nullptr;

@@ -150,7 +150,7 @@ engine::SpriteRef ChatDataSet::GetStampIcon(int stampId) {
 
 std::string ChatDataSet::GetContentText(const ChatBoard& line) {
     // Players' names are theirs to choose: they join the text as typed, never as markup.
-    std::string name = engine::markup::escape(line.target_name_1);
+    std::string name = engine::markup::escapeLine(line.target_name_1);
     switch (line.actionType) {
         case ChatActionType::RaidSummon:
             return Locale::getValue("CHAT.RAID_CREATE", name);
@@ -171,8 +171,8 @@ std::string ChatDataSet::GetContentText(const ChatBoard& line) {
 
 std::string ChatDataSet::GetContentText(const GuildBoard& line) {
     using Action = GuildBoard::ActionType;
-    std::string first = engine::markup::escape(line.target_name_1);
-    std::string second = engine::markup::escape(line.target_name_2);
+    std::string first = engine::markup::escapeLine(line.target_name_1);
+    std::string second = engine::markup::escapeLine(line.target_name_2);
     switch (line.action_type) {
         case Action::Join:
             return Locale::getValue("CHAT.GUILD_JOIN", first);

@@ -38,13 +38,13 @@ void SlotChatBlockList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     if (!isInit) OnCreate();
     _playerNameView = param.getOr<engine::Ref<PlayerNameView>>("playerNameView", nullptr);
-    _nameText->setText(_playerNameView ? engine::markup::escape(_playerNameView->name) : "");
+    _nameText->setText(_playerNameView ? engine::markup::escapeLine(_playerNameView->name) : "");
 }
 
 void SlotChatBlockList::OnClickUnblock() {
     if (!_playerNameView) return;
     int id = _playerNameView->id;
-    std::string name = engine::markup::escape(_playerNameView->name);
+    std::string name = engine::markup::escapeLine(_playerNameView->name);
     UIManager::showYesnoPopup(Locale::getValue("CHAT.BLOCK_UNDO_CHECK", name), [id, name] {
         ChatLogic::Unblock(id, [name] {
             UIManager::playToast(Locale::getValue("CHAT.BLOCK_UNDO_COMPLETE", name));
@@ -199,11 +199,12 @@ std::string previewOf(const std::vector<engine::Ref<Line>>& lines) {
         auto kind = SlotChatBase::GetSlotType(line);
         if (kind == ChatSlotType::Teamwork || kind == ChatSlotType::Notice) continue;
         // Names and lines are shown as typed, never as markup.
-        std::string name = engine::markup::escape(line.player_name);
+        std::string name = engine::markup::escapeLine(line.player_name);
         if (kind == ChatSlotType::Stamp)
             return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, Locale::get("CHAT.STAMP_" + line.target_name_1));
         if (kind == ChatSlotType::System) return Locale::getValue("CHAT.SYSTEM_MSG", ChatDataSet::GetContentText(line));
-        return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, engine::markup::escape(line.message));
+        // The preview is one line: a long line is cut, the chat shows it whole.
+        return Locale::getValue("CHAT.STAGE_CHAT_MSG", name, engine::markup::escapeLine(line.message, 40));
     }
     return "";
 }

@@ -135,7 +135,7 @@ void SlotChat::BuildSender(int playerId, int tagId, const std::string& name, con
     _tagText->setText(tagId ? PlayerDataSet::GetTagName(tagId) : "");
     _name = name;
     // What a player typed is shown as typed; the own name's colour is added after that.
-    std::string shown = engine::markup::escape(_name);
+    std::string shown = engine::markup::escapeLine(_name);
     _nameText->setText(isMe(_playerId) ? "<color=#2882fc>" + shown + "</color>" : shown);
     _content = message;
     if (_contentText) _contentText->setText(engine::markup::escape(_content));
@@ -154,20 +154,21 @@ std::string SlotChat::reportedText() const { return _content; }
 void SlotChat::OnClickReport() {
     int id = _playerId;
     std::string name = _name, text = reportedText();
-    UIManager::showYesnoPopup(Locale::getValue("CHAT.REPORT_CHECK", engine::markup::escape(name)), [id, name, text] {
-        ChatLogic::Report(id, text, [name] {
-            UIManager::playToast(Locale::getValue("CHAT.REPORT_COMPLETE", engine::markup::escape(name)));
-            MM::pub(MMKey::ChatBlockUpdate);
+    UIManager::showYesnoPopup(
+        Locale::getValue("CHAT.REPORT_CHECK", engine::markup::escapeLine(name)), [id, name, text] {
+            ChatLogic::Report(id, text, [name] {
+                UIManager::playToast(Locale::getValue("CHAT.REPORT_COMPLETE", engine::markup::escapeLine(name)));
+                MM::pub(MMKey::ChatBlockUpdate);
+            });
         });
-    });
 }
 
 void SlotChat::OnClickMute() {
     int id = _playerId;
     std::string name = _name;
-    UIManager::showYesnoPopup(Locale::getValue("CHAT.BLOCK_CHECK", engine::markup::escape(name)), [id, name] {
+    UIManager::showYesnoPopup(Locale::getValue("CHAT.BLOCK_CHECK", engine::markup::escapeLine(name)), [id, name] {
         ChatLogic::Block(id, [name] {
-            UIManager::playToast(Locale::getValue("CHAT.BLOCK_COMPLETE", engine::markup::escape(name)));
+            UIManager::playToast(Locale::getValue("CHAT.BLOCK_COMPLETE", engine::markup::escapeLine(name)));
             MM::pub(MMKey::ChatBlockUpdate);
         });
     });

@@ -159,7 +159,8 @@ void SlotFriend::BuildCommon() {
             s->_loadingObj->setActive(false);
         }
     });
-    _nameText->setText(curView->player_name.empty() ? std::to_string(curView->info_id) : curView->player_name);
+    _nameText->setText(curView->player_name.empty() ? std::to_string(curView->info_id)
+                                                    : engine::markup::escapeLine(curView->player_name));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(curView->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(curView->tag));
     _loginAtText->setText(TimeControl::getPassingTimeStr(curView->login_at));
@@ -205,7 +206,7 @@ void SlotFriend::OnClickDelete() {
         s->deleteFriendName = s->curView->player_name;
         std::string name = s->deleteFriendName;
         FriendLogic::deleteFriend(s->friendId, [self, name] {
-            UIManager::playToast(Locale::getValue("FRIEND.DELETE_FRIEND_MSG", engine::markup::escape(name)));
+            UIManager::playToast(Locale::getValue("FRIEND.DELETE_FRIEND_MSG", engine::markup::escapeLine(name)));
             if (auto* row = self.tryGet()) row->Rebuild();
         });
     });

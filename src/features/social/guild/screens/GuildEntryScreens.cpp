@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/scene/Time.h"
+#include "engine/text/Markup.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -88,10 +89,11 @@ void SlotGuildList::Show(const Ref<Guild>& guild, bool canJoin) {
     _guild = guild;
     _isCanJoin = canJoin;
     if (!guild) return;
-    guildNameText->setText(GuildScreenUtil::Plain(guild->name));
+    guildNameText->setText(GuildScreenUtil::Name(guild->name));
     levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(guild->level)));
     _fameText->setText(ZUtil::commaNotation(guild->fame));
-    introText->setText(GuildScreenUtil::Plain(guild->intro));
+    // The list shows the start of the introduction; the guild's info shows it whole.
+    introText->setText(engine::markup::escapeLine(guild->intro, 80));
     memnumText->setText(ZUtil::commaNotation(guild->member) + "/" + ZUtil::commaNotation(guild->max_member));
     BuildAcceptSetting();
     _objGuildEmblemPool->OnDeactiveAllObj();
@@ -151,7 +153,7 @@ void SlotGuildList::OnClickJoin(bool apply) {
     }
     UIManager::show(
         UI::Type::GuildCommon,
-        PopupGuildCommon::makeParam(message, confirm, GuildScreenUtil::Plain(_guild->name), std::nullopt, 1, 0, 0));
+        PopupGuildCommon::makeParam(message, confirm, GuildScreenUtil::Name(_guild->name), std::nullopt, 1, 0, 0));
 }
 
 void SlotGuildList::joinCallback() {

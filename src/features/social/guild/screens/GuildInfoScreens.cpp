@@ -45,7 +45,7 @@ void SlotGuildMaster::build(const Ref<PlayerGuild>& member) {
     SDManager::loadCaptainAssetUI(&*_captainSD, member->captainView, "", [loading] {
         if (auto* l = loading.tryGet()) l->setActive(false);
     });
-    memberNameText->setText(GuildScreenUtil::Plain(member->player_name));
+    memberNameText->setText(GuildScreenUtil::Name(member->player_name));
     memberLevelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(member->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(member->tag));
 }
@@ -180,7 +180,7 @@ void PopupGuildInfo::BuildInfo() {
         return;
     }
     auto& g = *_guild;
-    _nameText->setText(GuildScreenUtil::Plain(g.name));
+    _nameText->setText(GuildScreenUtil::Name(g.name));
     _descText->setText(GuildScreenUtil::Plain(g.intro));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(g.level)));
     GuildScreenUtil::BuildExp(*_expSlider, *_sliderText, g);
@@ -299,7 +299,7 @@ void PopupGuildNameConfirm::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _yesCb = param->nullable<std::function<void()>>("yes_cb");
     _changeName = param->text("change_name");
-    _nameText->setText(GuildScreenUtil::Plain(_changeName));
+    _nameText->setText(GuildScreenUtil::Name(_changeName));
     auto model = GuildDataSet::getGuildModel();
     _itemValueText->setText(ZUtil::commaNotation(model ? model->name_change_price : 0));
 }

@@ -142,7 +142,7 @@ void GuildLobbyCaptainUnit::InitCaptain(const Ref<CaptainView>& view, const std:
     playerState = lobbyState;
     if (label) {
         label->gameObject().setActive(true);
-        label->setText(GuildScreenUtil::Plain(name));
+        label->setText(GuildScreenUtil::Name(name));
     }
     if (marker) marker->SetPlayerState(lobbyState);
 }
@@ -157,7 +157,7 @@ void GuildLobbyCaptainUnit::InitCaptain(const Ref<PlayerGuild>& member, bool own
         return;
     }
     if (label) {
-        label->setText(GuildScreenUtil::Plain(member->player_name));
+        label->setText(GuildScreenUtil::Name(member->player_name));
         label->gameObject().setActive(!own);
     }
     playerState = member->lobby_state_id;

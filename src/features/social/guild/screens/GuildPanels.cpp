@@ -54,7 +54,7 @@ void loadPortrait(engine::SkeletonGraphic& sd, engine::GameObject& loading, cons
 void fillMember(const PlayerGuild& m, UITypeSetting& position, engine::Label& name, engine::Label& level,
                 engine::Label& tag) {
     position.active(static_cast<int>(m.position));
-    name.setText(GuildScreenUtil::Plain(m.player_name));
+    name.setText(GuildScreenUtil::Name(m.player_name));
     level.setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(m.player_level)));
     tag.setText(PlayerDataSet::GetTagName(m.tag));
 }
@@ -118,7 +118,7 @@ void PanelGuildLobby::BuildMvp() {
     if (auto best = GuildDataSet::GetBestMonthlyFameGuildMember()) {
         _mvpFameSD->gameObject().setActive(true);
         SDManager::loadCaptainAssetUI(&*_mvpFameSD, best->captainView, "");
-        _mvpFameNameText->setText(GuildScreenUtil::Plain(best->player_name));
+        _mvpFameNameText->setText(GuildScreenUtil::Name(best->player_name));
         _mvpFameText->setText(ZUtil::commaNotation(best->month_fame));
     } else {
         _mvpFameSD->gameObject().setActive(false);
@@ -385,7 +385,7 @@ void SlotGuildApplicationList::OnActivate(const UIParam& param) {
     if (!_guildRequest) return;
     auto& r = *_guildRequest;
     SDManager::loadCaptainAssetUI(&*_captainSD, r.captainView, "");
-    memberNameText->setText(GuildScreenUtil::Plain(r.player_name));
+    memberNameText->setText(GuildScreenUtil::Name(r.player_name));
     memberLevelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(r.player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(r.tag));
 }
@@ -580,7 +580,7 @@ void PopupGuildMemberManage::onCreate() {
         if (!_targetPlayerGuild) return;
         int id = _targetPlayerGuild->player_id;
         UIManager::showYesnoPopup(
-            Locale::getValue("GUILD.QUESTION_DELEGATE_MASTER", GuildScreenUtil::Plain(_targetPlayerGuild->player_name)),
+            Locale::getValue("GUILD.QUESTION_DELEGATE_MASTER", GuildScreenUtil::Name(_targetPlayerGuild->player_name)),
             [id, self] {
                 GuildLogic::delegateMaster(id, [self] {
                     if (auto* popup = self.tryGet()) UIManager::hide(*popup);
@@ -712,7 +712,7 @@ void GuildRequestSlot::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _guildRequest = param.get<Ref<GuildRequestMsg>>("guild_request");
     if (!_guildRequest) return;
-    guildNameText->setText(GuildScreenUtil::Plain(_guildRequest->guild_name));
+    guildNameText->setText(GuildScreenUtil::Name(_guildRequest->guild_name));
     levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_guildRequest->guild_level)));
     _objGuildEmblemPool->OnDeactiveAllObj();
     _objGuildEmblemPool->Build(_guildRequest->frame_id, _guildRequest->thumb_id);

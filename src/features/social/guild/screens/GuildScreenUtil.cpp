@@ -24,6 +24,8 @@ void GuildScreenUtil::BuildExp(engine::Gauge& slider, engine::Label& text, const
 
 std::string GuildScreenUtil::Plain(const std::string& text) { return engine::markup::escape(text); }
 
+std::string GuildScreenUtil::Name(const std::string& text) { return engine::markup::escapeLine(text); }
+
 void GuildScreenUtil::SetPlaceholder(engine::InputField& input, const std::string& text) {
     if (auto* hint = input.gameObject().findDeep("Placeholder", true))
         if (auto* label = hint->getComponent<engine::Label>()) label->setText(Plain(text));

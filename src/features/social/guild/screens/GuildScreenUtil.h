@@ -17,6 +17,8 @@ public:
     static void BuildExp(engine::Gauge& slider, engine::Label& text, const Guild& guild);
     /// A player's text (a guild's name, intro or notice, a member's name) shown as typed, never read as markup.
     static std::string Plain(const std::string& text);
+    /// The same for a text of one line (a guild's or a member's name): kept on one line and cut when too long.
+    static std::string Name(const std::string& text);
     /// The grey hint an empty input shows.
     static void SetPlaceholder(engine::InputField& input, const std::string& text);
     /// A view of a row found by its path of child names ("Frame/Text"); an empty handle, with a warning naming

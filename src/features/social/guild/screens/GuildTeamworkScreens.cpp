@@ -147,7 +147,7 @@ void SlotGuildTeamwork::OnActivate(const UIParam& param) {
 void SlotGuildTeamwork::BuildInfo() {
     auto& t = *_guildTeamwork;
     int me = myId();
-    _creatorNameText->setText(GuildScreenUtil::Plain(t.create_name));
+    _creatorNameText->setText(GuildScreenUtil::Name(t.create_name));
     if (t.dataList.empty()) t.processData();
     for (size_t i = 0; i < _slotJoinTeamworkArr.size(); ++i) {
         auto& place = _slotJoinTeamworkArr[i];
@@ -157,11 +157,11 @@ void SlotGuildTeamwork::BuildInfo() {
             place.typeSetting->active(0);
         } else if (id == me) {
             auto player = PlayerDataSet::getPlayer();
-            place.nameText->setText(GuildScreenUtil::Plain(player ? player->name : std::string()));
+            place.nameText->setText(GuildScreenUtil::Name(player ? player->name : std::string()));
             place.typeSetting->active(2);
         } else {
             auto member = GuildDataSet::getGuildMember(id);
-            place.nameText->setText(member ? GuildScreenUtil::Plain(member->player_name)
+            place.nameText->setText(member ? GuildScreenUtil::Name(member->player_name)
                                            : Locale::get("GUILD.TEAMWORK_QUIT_NAME"));
             place.typeSetting->active(1);
         }

@@ -124,7 +124,7 @@ void UIBattleInfoGuildBoss::OnCompleteTorchTimer() { _torchTimeText->setText("-"
 void UIBattleInfoGuildBoss::BuildMyCaptainSD() {
     _myLoadingObj->setActive(true);
     auto player = PlayerDataSet::getPlayer();
-    _myNameText->setText(player ? GuildScreenUtil::Plain(player->name) : std::string());
+    _myNameText->setText(player ? GuildScreenUtil::Name(player->name) : std::string());
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto keep = handle<UIBattleInfoGuildBoss>();
     SDManager::loadCaptainAssetUI(&*_myCaptainSD, captain ? captain->captainView : nullptr, "", [keep] {
@@ -198,7 +198,7 @@ void UIBattleInfoGuildBoss::BuildMemberName(int idx, bool isOn) {
     int id = idx - 1 < MEMBER_SLOTS ? _playerIdList[idx - 1] : 0;
     if (id == 0) return;
     if (auto member = GuildDataSet::getGuildMember(id))
-        _memberNameText->setText(GuildScreenUtil::Plain(member->player_name));
+        _memberNameText->setText(GuildScreenUtil::Name(member->player_name));
 }
 
 // ---- the bar over the boss ----

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationState.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/stage/data/StageTables.h"
@@ -168,7 +169,7 @@ void SlotGuildBossInfoMember::Build(const PlayerGuildBoss& p) {
         _totalCountText->setText(Locale::getValue("GUILDBOSS.POPUP_LOG_TOTAL", std::string("0")));
         return;
     }
-    _nameText->setText(m->player_name);
+    _nameText->setText(GuildScreenUtil::Name(m->player_name));
     _positionType->active(static_cast<int>(m->position));
     _captainLoadingObj->setActive(true);
     _captainSD->gameObject().setActive(false);
@@ -414,7 +415,7 @@ void PopupGuildBossSeasonReward::onActivate(const ParamRef& param) {
 void PopupGuildBossSeasonReward::BuildGuildInfo() {
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
-    _nameText->setText(guild ? guild->name : std::string());
+    _nameText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());
     _gradeText->setText(
         Locale::getValue("GUILDBOSS.INFO_GRADE", ZUtil::commaNotation(_snapshot ? _snapshot->grade : 0)));
     _rankText->setText(

@@ -12,6 +12,7 @@
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildEntryScreens.h"
+#include "features/social/guild/screens/GuildScreenUtil.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
 #include "features/social/guild_boss/screens/GuildBossChat.h"
@@ -228,7 +229,7 @@ void PageGuildBoss::BuildSeason() {
 void PageGuildBoss::BuildGuildInfo() {
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
-    _guildNameText->setText(guild ? guild->name : std::string());
+    _guildNameText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());
     int rank = GuildBossDataSet::MyGuildRanking;
     _guildRankingText->setText(
         Locale::getValue("GUILDBOSS.RANKING_UNIT", rank == 0 ? std::string("-") : ZUtil::commaNotation(rank)));

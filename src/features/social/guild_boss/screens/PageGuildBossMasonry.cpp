@@ -106,7 +106,7 @@ void PageGuildBossMasonry::BuildPage() {
     BuildSeason();
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
-    _guildNameText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
+    _guildNameText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());
     BuildPartyInfo();
     BuildBoss();
     BuildTicket();
@@ -345,9 +345,9 @@ void SlotCashBossRanking::OnActivate(const UIParam& param) {
     }
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(member->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(member->tag));
-    _nameText->setText(GuildScreenUtil::Plain(member->player_name));
+    _nameText->setText(GuildScreenUtil::Name(member->player_name));
     auto guild = GuildDataSet::getGuild();
-    _guildText->setText(guild ? GuildScreenUtil::Plain(guild->name) : std::string());
+    _guildText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());
     _captainSD->gameObject().setActive(member->captainView != nullptr);
     if (member->captainView) SDManager::loadCaptainAssetUI(&*_captainSD, member->captainView, "");
 }

@@ -87,7 +87,7 @@ void SlotGuildBossMemberRanking::OnActivate(const UIParam& param) {
 void SlotGuildBossMemberRanking::Build(const std::string& userName, int rank, int purifyCount, int totalPurifyCount) {
     _rankingText->setText(ZUtil::commaNotation(rank));
     _rankingType->active(rank <= 3 ? std::max(0, rank - 1) : 3);
-    _nameText->setText(GuildScreenUtil::Plain(userName));
+    _nameText->setText(GuildScreenUtil::Name(userName));
     BuildPurifyCount(purifyCount, totalPurifyCount);
     _mySliderType->active(userName == myName());
     gameObject().setActive(true);
@@ -101,7 +101,7 @@ void SlotGuildBossMemberRanking::BuildPurifyCount(int purifyCount, int totalPuri
 
 void SlotGuildBossMemberRanking::BuildMyInfo(int purifyCount, int purifyMaxCount) {
     _rankingType->active(4);
-    _nameText->setText(GuildScreenUtil::Plain(myName()));
+    _nameText->setText(GuildScreenUtil::Name(myName()));
     BuildPurifyCount(purifyCount, purifyMaxCount);
     gameObject().setActive(true);
 }

@@ -334,7 +334,7 @@ void SlotRaidAssist::BuildCaptainInfo() {
         return;
     }
     LoadRaidCaptain(*_captainSD, &*_captainLoadingObj, _summonerView);
-    _captainNameText->setText(engine::markup::escape(_summonerView->player_name));
+    _captainNameText->setText(engine::markup::escapeLine(_summonerView->player_name));
     _captainLevelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_summonerView->player_level)));
     _guildMemberObj->setActive(GuildDataSet::IsGuildMember(_summonerView->player_id, false));
 }

@@ -89,7 +89,7 @@ void SlotRaidRecord::BuildCaptain() {
         return;
     }
     LoadRaidCaptain(*_captainSD, &*_captainLoadingObj, _raidMemberView);
-    _captainNameText->setText(engine::markup::escape(_raidMemberView->player_name));
+    _captainNameText->setText(engine::markup::escapeLine(_raidMemberView->player_name));
     _captainLevelText->setText(levelText(_raidMemberView->player_level));
     _guildMemberObj->setActive(GuildDataSet::IsGuildMember(_raidMemberView->player_id, false));
 }
@@ -187,7 +187,7 @@ void SlotRaidRank::BuildCaptain() {
         return;
     }
     LoadRaidCaptain(*_captainSD, &*_captainLoadingObj, view);
-    _captainNameText->setText(engine::markup::escape(view->player_name));
+    _captainNameText->setText(engine::markup::escapeLine(view->player_name));
     _captainLevelText->setText(levelText(view->player_level));
     _tagText->setText(PlayerDataSet::GetTagName(view->tag));
     _guildMemberObj->setActive(GuildDataSet::IsGuildMember(view->player_id, false));
@@ -265,7 +265,7 @@ void SlotRaidLog::OnActivate(const UIParam& param) {
 
 void SlotRaidLog::Build() {
     if (!_playerRaidBattle) return;
-    _nameText->setText(_raidMemberView ? engine::markup::escape(_raidMemberView->player_name) : std::string("-"));
+    _nameText->setText(_raidMemberView ? engine::markup::escapeLine(_raidMemberView->player_name) : std::string("-"));
     _damageText->setText(_playerRaidBattle->damage.toSimpleString(0, 2));
     _timeText->setText(TimeControl::GetTimeStr(TimeStrType::YYYY_MM_DD, _playerRaidBattle->create_at));
     _heartBreakObj->setActive(_playerRaidBattle->is_heart_break);
@@ -306,7 +306,7 @@ void PopupRaidLog::BuildRaidInfo() {
 }
 
 void PopupRaidLog::BuildLog() {
-    _summonPlayerNameText->setText(_summonMemberView ? engine::markup::escape(_summonMemberView->player_name)
+    _summonPlayerNameText->setText(_summonMemberView ? engine::markup::escapeLine(_summonMemberView->player_name)
                                                      : std::string());
     std::vector<ParamRef> rows;
     for (auto& e : _playerRaidBattleList) rows.push_back(SlotRaidLog::MakeParam(e));

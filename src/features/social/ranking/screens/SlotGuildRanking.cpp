@@ -70,7 +70,7 @@ void SlotGuildRanking::Build() {
     const auto& item = *_rankingItemGuild;
     _rankingText->setText(SlotRanking::RankText(item.rank));
     _rankingTypeSetting->active(item.rank >= 0 && item.rank < 4 ? item.rank : 0);
-    _guildNameText->setText(engine::markup::escape(item.name.value_or("")));
+    _guildNameText->setText(engine::markup::escapeLine(item.name.value_or("")));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
     _emblemPool->OnDeactiveAllObj();
     _emblemPool->Build(item.frame_id, item.thumb_id);

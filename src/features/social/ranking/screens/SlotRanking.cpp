@@ -212,10 +212,10 @@ void SlotRanking::BuildCommon() {
     if (_hasShownName && _shownName == name) return BuildCaptainSD(true);
     _levelText->setText(levelText(item.level));
     _tagText->setText(PlayerDataSet::GetTagName(item.tag));
-    _nameText->setText(engine::markup::escape(name));
+    _nameText->setText(engine::markup::escapeLine(name));
     _shownName = name;
     _hasShownName = true;
-    _guildText->setText(engine::markup::escape(SlotRankingTopTier::GuildLine(item.guild_name)));
+    _guildText->setText(engine::markup::escapeLine(SlotRankingTopTier::GuildLine(item.guild_name)));
     BuildCaptainSD(false);
 }
 
@@ -276,8 +276,8 @@ void SlotRankingTopTier::BuildPlace(const engine::Ref<CaptainView>& captainView,
     bool figure = captainView || !hideWithoutLook;
     _captainSD->gameObject().setActive(figure);
     if (figure) SDManager::loadCaptainAssetUI(&*_captainSD, captainView, SDManager::ANIM_IDLE2);
-    _guildText->setText(engine::markup::escape(guildLine));
-    _nameText->setText(engine::markup::escape(name));
+    _guildText->setText(engine::markup::escapeLine(guildLine));
+    _nameText->setText(engine::markup::escapeLine(name));
 }
 
 void SlotRankingTopTier::Build(const engine::Ref<RankingItemTowerInfinite>& item) {

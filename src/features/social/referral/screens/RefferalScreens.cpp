@@ -43,7 +43,7 @@ void loadFigure(engine::SkeletonGraphic& figure, engine::GameObject* loading, co
 
 /// Another player's name as a label shows it (their own text, never markup), or their id without one.
 std::string nameOf(const RefferalView& view) {
-    return view.player_name.empty() ? std::to_string(view.info_id) : engine::markup::escape(view.player_name);
+    return view.player_name.empty() ? std::to_string(view.info_id) : engine::markup::escapeLine(view.player_name);
 }
 
 std::string levelOf(const RefferalView& view) {

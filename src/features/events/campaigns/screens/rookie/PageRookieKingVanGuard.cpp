@@ -86,7 +86,7 @@ void SlotRookieKingVanGuard::OnActivate(const UIParam& param) {
             show(_heighmask.get(), true);
             break;
     }
-    _firstNameText->setText(engine::markup::escape(m.first_player_name));
+    _firstNameText->setText(engine::markup::escapeLine(m.first_player_name));
     show(_head.get(), true);
     _thisBtn->interactable = true;
     _levelText->setText("Lv." + std::to_string(m.level));

@@ -86,7 +86,7 @@ void SlotRookieKingRanking::Build() {
         },
         item.player_id);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(item.level)));
-    _nameText->setText(engine::markup::escape(item.name));
+    _nameText->setText(engine::markup::escapeLine(item.name));
     _stageText->setText(std::to_string(item.max_stage));
     _relationText->setText(std::to_string(CollectionDataSet::GetRelationshipLevelByExp(item.relationship_exp)));
 }

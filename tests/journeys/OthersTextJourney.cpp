@@ -1,0 +1,250 @@
+// Other players' words as a careless or hostile player writes them (markup, control characters, right-to-left
+// marks, 200-letter words, mixed scripts), with real taps through every screen that shows them: the chat, the
+// friends, the mailbox, the rankings and a profile, the seasonal event's ranking, the guild's main page, its members
+// and a stranger guild's list and info, the farm's visitors and the arena's opponents. Nothing of it is read as
+// markup, no control character shows, every text stays in its box, and nothing breaks. And what the servers
+// refuse of another player's things: help on a stranger's farm is refused with its popup, and play goes on.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/text/Label.h"
+#include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/PageWorldmapFarm.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIMeta.h"
+#include "server/Sandbox.h"
+#include "support/Driver.h"
+#include "support/Journey.h"
+#include "support/ScreenAudit.h"
+#include "support/TitleSignIn.h"
+
+using namespace features;
+using namespace testing_support;
+
+namespace {
+
+/// The rune every spoiled text of the servers carries.
+constexpr std::string_view kMark = "\xE1\x9A\xA0";
+
+/// What the screens show of the spoiled texts now: how many texts carry one, and what is wrong with them.
+struct Look {
+    int spoiled = 0;
+    std::vector<std::string> faults;
+};
+
+Look look(engine::GameObject* root) {
+    Look seen;
+    ScreenAudit audit;
+    for (auto& f : audit.check(root))
+        if (f.kind == "clipped text" || f.kind == "overlapping text" || f.kind == "off screen" || f.kind == "no height")
+            seen.faults.push_back(f.kind + ": " + f.where + " " + f.detail);
+    for (auto* label : shownLabels(root)) {
+        auto plain = label->plainText();
+        if (plain.find(kMark) == std::string::npos) continue;
+        ++seen.spoiled;
+        const auto& raw = label->text();
+        // The servers' markup, had it been read, would be gone from what shows and still in the label's text.
+        if (label->style().markup)
+            for (std::string tag : {"<b>" + std::string(kMark), "<color=red>" + std::string(kMark),
+                                    std::string("<size=90><color=#ff00ff>"), std::string("<sprite=missing>")})
+                if (raw.find(tag) != std::string::npos)
+                    seen.faults.push_back("markup read: " + label->gameObject().path() + " " + raw);
+        for (unsigned char c : plain)
+            if ((c < 0x20 && c != '\n') || c == 0x7f) {
+                seen.faults.push_back("control character shown: " + label->gameObject().path());
+                break;
+            }
+        if (plain.find("\xE2\x80\xAE") != std::string::npos)
+            seen.faults.push_back("reordering mark kept: " + label->gameObject().path());
+    }
+    return seen;
+}
+
+/// Checks the screen that `open` brought up, then goes home.
+void visit(Driver& driver, const std::string& what, UI::Type screen, int atLeast,
+           const std::function<bool(std::string*)>& open) {
+    std::string why;
+    if (!open(&why)) {
+        ADD_FAILURE() << what << ": " << why;
+        driver.home();
+        return;
+    }
+    driver.wait(1.5);
+    auto* row = UIMeta::find(screen);
+    auto* root = row ? row->obj.tryGet() : nullptr;
+    if (!root) {
+        ADD_FAILURE() << what << ": " << engine::enumName(screen) << " is not up";
+        driver.home();
+        return;
+    }
+    auto seen = look(root);
+    EXPECT_GE(seen.spoiled, atLeast) << what << " shows others' words";
+    for (auto& f : seen.faults) ADD_FAILURE() << what << ": " << f;
+    shot(driver, "others-" + what);
+    EXPECT_TRUE(driver.home().ok) << what;
+}
+
+bool opened(Driver& driver, const Driver::Result& tap, const std::string& screen, std::string* why) {
+    if (tap.ok && driver.until(screen, 15).ok) return true;
+    *why = screen + " did not open: " + tap.output;
+    return false;
+}
+
+/// The servers spoil what other players wrote from the first sign-in on.
+DriverOptions spoilingOthers(DriverOptions options) {
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        servers.configure([](sandbox::Switches& s) { s.hostileText = true; });
+    };
+    return options;
+}
+
+}  // namespace
+
+TEST(OthersTextJourney, HostileNamesAndLinesNeverBreakAScreen) {
+    Driver driver(spoilingOthers(veteranAtTitle()));
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    closePopups(driver);
+
+    visit(driver, "chat", UI::Type::Chat, 2, [&](std::string* why) {
+        driver.wait(25);  // a rival's line comes every 20 seconds
+        return opened(driver, tapPast(driver, "_chatBtn"), "Chat", why);
+    });
+    visit(driver, "friends", UI::Type::Friend, 3,
+          [&](std::string* why) { return opened(driver, tapPast(driver, "_friendBtn"), "Friend", why); });
+    visit(driver, "mail", UI::Type::Mail, 0, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_friendBtn"), "Friend", why)) return false;
+        driver.wait(0.8);
+        if (!opened(driver, tapIn(driver, "_sendGiftAllBtn", "Page-Friend"), "RewardList", why)) return false;
+        driver.wait(2);
+        return opened(driver, tapIn(driver, "_mailBtn", "Popup-RewardList"), "Mail", why);
+    });
+    visit(driver, "ranking", UI::Type::NewRanking, 5,
+          [&](std::string* why) { return opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why); });
+    visit(driver, "profile", UI::Type::UserInfoPopup, 1, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_rankingBtn"), "NewRanking", why)) return false;
+        driver.wait(1);
+        return opened(driver, tapIn(driver, "_thisBtn", "_scroll"), "UserInfoPopup", why);
+    });
+    visit(driver, "event-ranking", UI::Type::PopupSesonalEventRanking, 3, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_seasonalEventBtn"), "SesonalEvent", why)) return false;
+        driver.wait(1);
+        if (!opened(driver, tapOnScreen(driver, "SesonalEvent", "_rankingBtn"), "PopupSesonalEventRanking", why))
+            return false;
+        if (driver.until("RewardList", 3).ok) closeRewards(driver);
+        return true;
+    });
+    visit(driver, "guild", UI::Type::GuildMain, 1, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
+        if (driver.until("RewardList", 5).ok) closeRewards(driver);
+        return true;
+    });
+    visit(driver, "guild-members", UI::Type::GuildMain, 3, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
+        if (driver.until("RewardList", 3).ok) closeRewards(driver);
+        auto tap = driver.tap("toggleMember");
+        if (!tap.ok) return *why = "no member tab: " + tap.output, false;
+        return true;
+    });
+    visit(driver, "guild-info", UI::Type::GuildInfo, 1, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildMain", why)) return false;
+        if (driver.until("RewardList", 3).ok) closeRewards(driver);
+        return opened(driver, driver.tap("Page-GuildMain/_infoBtn"), "GuildInfo", why);
+    });
+    visit(driver, "farm-visitors", UI::Type::PopupFarmFriendVistor, 1, [&](std::string* why) {
+        UIManager::HideAllPopup();
+        if (!opened(driver, driver.tap("_worldmapBtn"), "Worldmap", why)) return false;
+        driver.wait(0.5);
+        if (!opened(driver, driver.tap("tBtn_Farm/_btn"), "PageWorldmapFarm", why)) return false;
+        driver.wait(1);
+        return opened(driver, tapOnScreen(driver, "PageWorldmapFarm", "tBtn_FriendVistor"), "PopupFarmFriendVistor",
+                      why);
+    });
+    auto toArena = [&](std::string* why) {
+        UIManager::HideAllPopup();
+        if (!opened(driver, driver.tap("_worldmapBtn"), "Worldmap", why)) return false;
+        driver.wait(1);
+        return opened(driver, driver.tap("_arena/_btn"), "Arena", why);
+    };
+    // The season that ended shows its champions first.
+    visit(driver, "arena-champions", UI::Type::ArenaSeasonChampion, 2,
+          [&](std::string* why) { return toArena(why) && opened(driver, {true, ""}, "ArenaSeasonChampion", why); });
+    for (const char* tab : {"_recordToggle", "_rankingToggle"})
+        visit(driver, std::string("arena") + tab, UI::Type::Arena, 1, [&](std::string* why) {
+            if (!toArena(why)) return false;
+            for (auto type : {UI::Type::ArenaSeasonChampion, UI::Type::ArenaSeasonReward}) UIManager::hide(type);
+            driver.wait(0.5);
+            auto tap = driver.tap(tab);
+            if (!tap.ok) return *why = tap.output, false;
+            return true;
+        });
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A player in no guild meets the guilds of others: the list of recommended guilds and a guild's info.
+TEST(OthersTextJourney, HostileGuildsInTheListAndTheirInfo) {
+    Driver driver(spoilingOthers(returningAtTitle()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    visit(driver, "guild-list", UI::Type::GuildBefore, 2,
+          [&](std::string* why) { return opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why); });
+    // Another guild's info: its name, introduction, master and members.
+    visit(driver, "guild-other-info", UI::Type::GuildInfo, 3, [&](std::string* why) {
+        if (!opened(driver, tapPast(driver, "_guildBtn"), "GuildBefore", why)) return false;
+        driver.wait(1);
+        return opened(driver, driver.tap("btnInfo"), "GuildInfo", why);
+    });
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// A visitor's profile leads to a farm of someone who is not a friend: the farm shows, but help there is refused
+// with the servers' text, nothing is counted, and the way home to the own farm still works.
+TEST(OthersThingsJourney, HelpOnAStrangersFarmIsRefusedWithAPopupAndPlayGoesOn) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(signInForHeroes(driver, &why, 4)) << why;
+    UIManager::HideAllPopup();
+    ASSERT_TRUE(opened(driver, driver.tap("_worldmapBtn"), "Worldmap", &why)) << why;
+    driver.wait(0.5);
+    ASSERT_TRUE(opened(driver, driver.tap("tBtn_Farm/_btn"), "PageWorldmapFarm", &why)) << why;
+    driver.wait(1);
+    ASSERT_TRUE(
+        opened(driver, tapOnScreen(driver, "PageWorldmapFarm", "tBtn_FriendVistor"), "PopupFarmFriendVistor", &why))
+        << why;
+    driver.wait(2);
+    ASSERT_TRUE(opened(driver, tapUnder(driver, "_thisBtn", "Popup-FarmFriendVistor", 0, 0.5), "UserInfoPopup", &why))
+        << why;
+    driver.wait(1);
+    auto page = [] { return UIManager::get<PageWorldmapFarm>(UI::Type::PageWorldmapFarm); };
+    auto visit = tapOnScreen(driver, "UserInfoPopup", "_visitFarmBtn");
+    ASSERT_TRUE(visit.ok) << visit.output;
+    ASSERT_TRUE(waitUntil(driver, [&] { return page() && page()->isVisiting(); }, 15)) << "the stranger's farm opens";
+    driver.wait(1);
+
+    int growing = 0;
+    for (auto& l : FarmDataSet::LandList())
+        if (l && l->seed_id > 0 && PageWorldmapFarm::GetFarmlandSeedState(l.tryGet()) != 3 &&
+            (growing == 0 || l->land_index < growing))
+            growing = l->land_index;
+    ASSERT_GT(growing, 0);
+    int used = FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0;
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_Farmland", growing - 1).ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "tBtn_water").ok);
+    ASSERT_TRUE(driver.until("SystemPopup", 5).ok) << "the refusal shows";
+    driver.wait(0.8);
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_farm_not_friend")), std::string::npos);
+    shot(driver, "others-farm-refused");
+    ASSERT_TRUE(closeErrorPopup(driver));
+    EXPECT_EQ(FarmDataSet::AssistDaily() ? FarmDataSet::AssistDaily()->help_water_used : 0, used);
+    ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);
+    EXPECT_TRUE(waitUntil(
+        driver, [&] { return page() && !page()->isVisiting() && page()->isActive; }, 15))
+        << "the way home opens the own farm";
+    EXPECT_TRUE(driver.home().ok);
+    // The refusal's own line is the one error expected.
+    for (auto& e : driver.unexpectedErrors())
+        if (e.find("fail406") == std::string::npos) ADD_FAILURE() << "error logged: " << e;
+}

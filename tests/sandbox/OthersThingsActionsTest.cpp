@@ -1,0 +1,141 @@
+// What the servers do with an action that names something the caller has no right to: a guild the caller no longer
+// leads, a mail that is not in the caller's mailbox, a farm of someone who is not a friend, another player's
+// collection. Each is refused with a message the client has a text for, and nothing of the account changes. And
+// the switch that spoils what other players wrote: off unless asked, never the caller's own words.
+#include <set>
+
+#include "SandboxFixture.h"
+#include "others/OthersText.h"
+
+namespace sandbox_testing {
+namespace {
+
+using sandbox::intAt;
+using sandbox::textAt;
+
+class OthersThingsSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        auto opts = options();
+        opts.account = "veteran";
+        open(opts);
+        signIn();
+    }
+};
+
+TEST_F(OthersThingsSandboxTest, AnActionOnWhatIsNotTheCallersIsRefusedAndChangesNothing) {
+    // The veteran hands the guild to a member and is a plain member from then on.
+    ASSERT_EQ(post("/game/guild/delegate", {{"target_id", "30002"}}).status, 200);
+
+    const std::string other = "50001";
+    struct Case {
+        const char* action;
+        sandbox::Pairs fields;
+        const char* message;
+    } refused[] = {
+        {"guild/change_notice", {{"notice", "ours now"}}, "not_guild_manager"},
+        {"guild/change_setting_info", {{"intro", "ours now"}, {"is_accept", "Instant"}}, "not_guild_manager"},
+        {"guild/change_guild_name", {{"name", "Takeover"}}, "not_guild_master"},
+        {"guild/promote", {{"target_id", "30005"}}, "not_guild_master"},
+        {"guild/deport", {{"target_id", "30005"}}, "not_guild_manager"},
+        {"guild/accept", {{"request_id", "1"}}, "not_guild_manager"},
+        {"guild/break", {}, "not_guild_master"},
+        {"mail/read", {{"mail_id", "424242"}, {"type", "Notice"}, {"language", "en"}}, "not_found_mail"},
+        {"mail/delete", {{"mail_id", "424242"}}, "not_found_mail"},
+        {"mail/receive", {{"mail_id", "424242"}, {"type", "Reward"}}, "not_found_mail"},
+        {"farm/water", {{"owner_player_id", "90101"}, {"land_index", "[1]"}}, "farm_not_friend"},
+        {"farm/fertilize", {{"owner_player_id", "90101"}, {"land_index", "[1]"}}, "farm_not_friend"},
+        {"farm/exchange_farmseed", {{"friend_id", "90101"}}, "not_found_friend"},
+        {"universal_collection/box_claim", {{"module_id", "1"}, {"target_player_id", other}}, "not_found_collection"},
+        {"universal_collection/star_up",
+         {{"module_id", "1"},
+          {"reward_type", "Hero"},
+          {"reward_id", "1"},
+          {"target_star", "2"},
+          {"target_player_id", other}},
+         "not_found_collection"},
+        {"universal_collection/achieve_reward",
+         {{"slot_id", "1"}, {"target_player_id", other}},
+         "not_found_collection"},
+        {"universal_collection/privacy_set",
+         {{"privacy_mode", "2"}, {"target_player_id", other}},
+         "not_found_collection"},
+        {"universal_collection/direct_purchase",
+         {{"item_id", "1"}, {"target_player_id", other}},
+         "not_found_collection"},
+    };
+    auto before = stored();
+    for (auto& c : refused) {
+        auto reply = post(std::string("/game/") + c.action, c.fields);
+        EXPECT_EQ(reply.status, 406) << c.action;
+        EXPECT_EQ(textAt(reply.response(), "message"), c.message) << c.action;
+    }
+    auto after = stored();
+    for (auto& [key, value] : before)
+        if (key != "_sandbox") EXPECT_EQ(value, after.at(key)) << key << " unchanged";
+    EXPECT_EQ(before.at("_sandbox").at("guild_world"), after.at("_sandbox").at("guild_world")) << "the guilds";
+    EXPECT_EQ(before.at("_sandbox").at("mailbox"), after.at("_sandbox").at("mailbox"));
+
+    // A friend's farm is tended; the caller's own collection is set.
+    auto water = post("/game/farm/water", {{"owner_player_id", "5001"}, {"land_index", "[1,2,3,4,5,6]"}});
+    EXPECT_NE(textAt(water.response(), "message"), "farm_not_friend");
+    EXPECT_EQ(post("/game/universal_collection/privacy_set", {{"privacy_mode", "1"}}).status, 200);
+    EXPECT_EQ(post("/game/universal_collection/privacy_set",
+                   {{"privacy_mode", "1"},
+                    {"target_player_id", std::to_string(intAt(stored().at("player").as_object(), "id"))}})
+                  .status,
+              200)
+        << "naming oneself is one's own";
+}
+
+TEST_F(OthersThingsSandboxTest, OthersWordsAreSpoiledOnlyWhenAskedAndNeverTheCallersOwn) {
+    const std::string mark = "\xE1\x9A\xA0";
+    auto spoiled = [&](const std::string& text) { return text.find(mark) != std::string::npos; };
+    auto plain = post("/game/ranking/ranking_stage");
+    ASSERT_EQ(plain.status, 200);
+    for (auto& row : plain.response().at("rank_stage_all").as_array())
+        EXPECT_FALSE(spoiled(textAt(row.as_object(), "name"))) << "off unless asked";
+
+    servers->configure([](sandbox::Switches& s) { s.hostileText = true; });
+    auto ranking = post("/game/ranking/ranking_stage");
+    ASSERT_EQ(ranking.status, 200);
+    for (auto& row : ranking.response().at("rank_stage_all").as_array()) {
+        EXPECT_TRUE(spoiled(textAt(row.as_object(), "name"))) << textAt(row.as_object(), "name");
+        auto guild = textAt(row.as_object(), "guild_name");
+        EXPECT_TRUE(guild.empty() || spoiled(guild)) << guild;
+    }
+    EXPECT_FALSE(spoiled(textAt(ranking.at("rank_stage_player"), "name"))) << "the caller's own row";
+    int64_t me = intAt(stored().at("player").as_object(), "id");
+    auto chat = post("/game/chat/chat_list", {{"chat_channel_id", std::to_string(intAt(stored(), "chat_channel"))}});
+    ASSERT_EQ(chat.status, 200);
+    int rivals = 0;
+    for (auto& line : chat.response().at("message_all").as_array()) {
+        auto& l = line.as_object();
+        if (intAt(l, "player_id") == me) continue;
+        ++rivals;
+        EXPECT_TRUE(spoiled(textAt(l, "player_name"))) << "a rival in the chat";
+        if (textAt(l, "action_type") == "Message") EXPECT_TRUE(spoiled(textAt(l, "message")));
+    }
+    EXPECT_GT(rivals, 0);
+    auto info = post("/game/player/player_info", {{"player_id", "50001"}});
+    ASSERT_EQ(info.status, 200);
+    EXPECT_TRUE(spoiled(textAt(info.at("player_info"), "player_name")));
+    EXPECT_FALSE(spoiled(textAt(stored().at("player").as_object(), "name"))) << "nothing spoiled is stored";
+    // Every kind of spoiling comes up among a few names, and the same name is always spoiled alike.
+    std::set<size_t> kinds;
+    for (const char* name : {"Rival1", "Rival2", "Rival3", "Rival4", "Rival5", "Rival6", "Rival7", "Rival8", "Mira",
+                             "Orrin", "Talia", "Bram"}) {
+        auto text = sandbox::hostileText(name);
+        EXPECT_EQ(text, sandbox::hostileText(name));
+        kinds.insert(text.find('<') != std::string::npos              ? 0
+                     : text.find('\x01') != std::string::npos         ? 1
+                     : text.find("\xE2\x80\xAE") != std::string::npos ? 2
+                     : text.size() >= 200                             ? 3
+                                                                      : 4);
+    }
+    EXPECT_GE(kinds.size(), 4u);
+}
+
+}  // namespace
+}  // namespace sandbox_testing
