@@ -103,7 +103,8 @@ json::array rankingRows(bool daily) {
                 row["reward_id_3"] = 0;
                 row["reward_amount_3"] = 3 - i;
             } else {
-                row["skin_reward"] = i == 0 ? "1" : "";
+                // First place wins a look of the first hero.
+                row["skin_reward"] = i == 0 ? "103" : "";
                 row["tag_reward"] = i < 2 ? "1" : "";
                 row["dia_reward"] = 3000 - 1000 * i;
             }

@@ -1,6 +1,7 @@
 // The event shops with real taps: the dungeon event's popup from the main stage, its package tab with the event's
 // packs, a token shop purchase that a restart remembers; the holiday's point shop and its package popup, whose
-// closing tells the servers it was seen.
+// closing tells the servers it was seen; a player who has not seen the package meets it at home before the other
+// purchase suggestions, and only once.
 #include <gtest/gtest.h>
 
 #include "features/events/contents/screens/EventShopPanels.h"
@@ -10,6 +11,7 @@
 #include "features/events/framework/data/HolidayEventDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
+#include "server/Sandbox.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -34,6 +36,18 @@ int boughtOfDungeonShop(int shopId) {
     auto event = EventDataSet::GetEventByType(GameEventType::DungeonEvent);
     auto row = EventDataSet::GetPlayerEventDungeonShop(event ? event->content_id : 0, shopId);
     return row ? row->buy_count : 0;
+}
+
+/// Waits at home for the first purchase suggestion or the holiday's package, closing the guild war's presentation
+/// that comes before them; the type of the one that came, or none.
+UI::Type firstSuggestion(Driver& driver) {
+    for (int i = 0; i < 600; ++i) {
+        driver.wait(0.1);
+        if (UIManager::isActive(UI::Type::GVGPackage)) tapOnScreen(driver, "GVGPackage", "_dimBtn");
+        for (auto type : {UI::Type::HolidayEventPackage, UI::Type::ShopInAppInducePurchase})
+            if (UIManager::isActive(type)) return type;
+    }
+    return UI::Type::NONE;
 }
 
 }  // namespace
@@ -141,4 +155,41 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     EXPECT_EQ(takeRequestsOf(driver, "holiday_event/view_popup"), 1) << "every close tells the servers";
     EXPECT_FALSE(UIManager::isActive(UI::Type::HolidayEventPackage));
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
+
+TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce) {
+    TempFolder dir("holiday-home-journey");
+    auto options = returningAtTitle();
+    options.dataDir = dir.path().string();
+    // This player has not seen the holiday's package yet.
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("returning");
+        for (auto& row : account["player_holiday_event"].as_array()) row.as_object()["is_popup_view"] = 0;
+        servers.saveAccount("returning", account);
+    };
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+        ASSERT_EQ(firstSuggestion(driver), UI::Type::HolidayEventPackage) << "the package comes before the others";
+        driver.wait(0.5);
+        EXPECT_FALSE(textOf(driver, "_desc1Text").empty());
+        shot(driver, "holiday-package-at-home");
+        takeRequestsOf(driver, "");
+        ASSERT_TRUE(tapOnScreen(driver, "HolidayEventPackage", "_closeBtn").ok);
+        driver.wait(1);
+        EXPECT_EQ(takeRequestsOf(driver, "holiday_event/view_popup"), 1) << "its close tells the servers";
+        EXPECT_EQ(HolidayEventDataSet::GetUnseenPackage(), nullptr);
+        EXPECT_EQ(firstSuggestion(driver), UI::Type::ShopInAppInducePurchase) << "the other suggestions follow";
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
+    options.beforeBoot = nullptr;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+        EXPECT_EQ(firstSuggestion(driver), UI::Type::ShopInAppInducePurchase)
+            << "seen, the package does not come again";
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
 }

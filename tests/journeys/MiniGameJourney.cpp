@@ -1,6 +1,6 @@
-// The event mini-games with real taps: the dungeon event's mooncake wheel plays once, then on its own until stopped,
-// holding the player on its tab meanwhile, and its tickets and mission count survive a restart; the dungeon event's
-// board throws the die and keeps the piece where the server put it.
+// The event mini-games with real taps: the seasonal event's roulette and the dungeon event's mooncake wheel play once,
+// then on their own until stopped, holding the player on their tab meanwhile, and their tickets and mission count
+// survive a restart; the dungeon event's board throws the die and keeps the piece where the server put it.
 #include <gtest/gtest.h>
 
 #include "events/EventRules.h"
@@ -38,6 +38,20 @@ DriverOptions onDungeonGame(const std::filesystem::path& dir, int content) {
     return options;
 }
 
+/// The same for the seasonal event's turn of the content `content` (1 the roulette).
+DriverOptions onSeasonalGame(const std::filesystem::path& dir, int content) {
+    auto options = veteranAtTitleIn(dir);
+    options.beforeBoot = [content](sandbox::Sandbox& servers) {
+        for (int day = 0; day < 40; ++day) {
+            auto seasonal = sandbox::runningEvent(servers.now(), "SeasonalEvent");
+            if (seasonal.contentId == content && seasonal.end - servers.now() >= 86400) return;
+            servers.moveClock(86400);
+        }
+        FAIL() << "no seasonal event runs content " << content;
+    };
+    return options;
+}
+
 /// From the main stage, through the event's button, to its popup's mini-game tab.
 bool openMiniGameTab(Driver& driver, const std::string& button, const std::string& screen, std::string* why) {
     auto tap = tapPast(driver, button);
@@ -60,12 +74,55 @@ int dungeonTickets() {
     return state ? state->mini_game_ticket : -1;
 }
 
-/// The game shown on the dungeon event popup's mini-game tab.
+int seasonalTickets() {
+    auto state = EventDataSet::_playerEventSeasonal;
+    return state ? state->mini_game_ticket : -1;
+}
+
+/// The game shown on the mini-game tab of an event popup (the dungeon event's unless told).
 template <class Game>
-Game* shownGame() {
-    auto* popup = UIManager::get<UIBase>(UI::Type::DungeonEvent);
-    auto* panel = popup ? popup->gameObject().getComponentInChildren<PanelDungeonEventMiniGame>() : nullptr;
+Game* shownGame(UI::Type popupType = UI::Type::DungeonEvent) {
+    auto* popup = UIManager::get<UIBase>(popupType);
+    auto* panel = popup ? popup->gameObject().getComponentInChildren<PanelMiniGameBase>() : nullptr;
     return panel ? dynamic_cast<Game*>(panel->currentGame()) : nullptr;
+}
+
+/// Turns a wheel on its own from its popup's mini-game tab, sees back refused meanwhile, and stops it while it
+/// turns; `tickets` reads the event's tickets. Returns the tickets left.
+template <class Wheel>
+int playOnItsOwnThenStop(Driver& driver, const std::string& screen, UI::Type type, int (*tickets)()) {
+    int before = tickets();
+    EXPECT_TRUE(tapOnScreen(driver, screen, "_autoText").ok);
+    driver.wait(0.1);
+    auto* wheel = shownGame<Wheel>(type);
+    EXPECT_TRUE(wheel && wheel->getIsPlaying());
+    driver.back();
+    driver.wait(0.2);
+    EXPECT_TRUE(UIManager::isActive(type)) << "back is refused while the wheel plays";
+    EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_minigame_playing")), std::string::npos);
+    driver.wait(3);
+    // Stopped while the wheel turns, not while a result's list covers it for its second.
+    EXPECT_TRUE(waitUntil(
+        driver,
+        [type] {
+            return shownGame<Wheel>(type) && !UIManager::isActive(UI::Type::RewardList) &&
+                   !UIManager::isActive(UI::Type::CommonPopup);
+        },
+        10));
+    EXPECT_TRUE(tapOnScreen(driver, screen, "_autoText").ok) << "stop";
+    wheel = shownGame<Wheel>(type);
+    EXPECT_TRUE(wheel && !wheel->isAuto());
+    EXPECT_TRUE(waitUntil(
+        driver,
+        [type] {
+            auto* w = shownGame<Wheel>(type);
+            return w && !w->getIsPlaying();
+        },
+        10));
+    int left = tickets();
+    EXPECT_LT(left, before) << "it played on its own";
+    EXPECT_GT(left, 0) << "and stopped when told";
+    return left;
 }
 
 }  // namespace
@@ -95,35 +152,7 @@ TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTi
         EXPECT_EQ(textOf(driver, "_countText"), "1/3") << "the strip counts the play";
 
         // On its own: the wheel turns, and the player stays on the tab until the automatic mode is stopped.
-        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_autoText").ok);
-        driver.wait(0.1);
-        EXPECT_TRUE(shownGame<SlotMiniGameMooncake>()->getIsPlaying());
-        driver.back();
-        driver.wait(0.2);
-        EXPECT_TRUE(UIManager::isActive(UI::Type::DungeonEvent)) << "back is refused while the wheel plays";
-        EXPECT_NE(driver.tree().find(foundation::Locale::get("SERVER_minigame_playing")), std::string::npos);
-        driver.wait(3);
-        // Stopped while the wheel turns, not while a result's list covers it for its second.
-        ASSERT_TRUE(waitUntil(
-            driver,
-            [] {
-                auto* wheel = shownGame<SlotMiniGameMooncake>();
-                return wheel && !UIManager::isActive(UI::Type::RewardList) &&
-                       !UIManager::isActive(UI::Type::CommonPopup);
-            },
-            10));
-        ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_autoText").ok) << "stop";
-        EXPECT_FALSE(shownGame<SlotMiniGameMooncake>()->isAuto());
-        ASSERT_TRUE(waitUntil(
-            driver,
-            [] {
-                auto* wheel = shownGame<SlotMiniGameMooncake>();
-                return wheel && !wheel->getIsPlaying();
-            },
-            10));
-        int left = dungeonTickets();
-        EXPECT_LT(left, 9) << "it played on its own";
-        EXPECT_GT(left, 0) << "and stopped when told";
+        playOnItsOwnThenStop<SlotMiniGameMooncake>(driver, "DungeonEvent", UI::Type::DungeonEvent, &dungeonTickets);
         shot(driver, "minigame-mooncake-stopped");
         closePopups(driver);
         EXPECT_FALSE(UIManager::isActive(UI::Type::DungeonEvent)) << "stopped, the popup closes again";
@@ -144,6 +173,43 @@ TEST(MiniGameJourney, TheWheelPlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTi
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::EventMiniGameReward));
         EXPECT_TRUE(driver.unexpectedErrors().empty());
+    }
+}
+
+TEST(MiniGameJourney, TheSeasonalRoulettePlaysOnceThenOnItsOwnUntilStoppedAndRemembersItsTickets) {
+    TempFolder dir("minigame-roulette-journey");
+    auto options = onSeasonalGame(dir.path(), 1);
+    int left = 0;
+    std::string count;
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        ASSERT_TRUE(openMiniGameTab(driver, "_seasonalEventBtn", "SesonalEvent", &why)) << why;
+        ASSERT_TRUE(shownGame<SlotMiniGameRoulette>(UI::Type::SesonalEvent)) << "the roulette shows";
+        EXPECT_EQ(seasonalTickets(), 10);
+        shot(driver, "minigame-roulette");
+
+        ASSERT_TRUE(tapOnScreen(driver, "SesonalEvent", "_onceBtn").ok);
+        ASSERT_TRUE(closeRewards(driver));
+        EXPECT_EQ(seasonalTickets(), 9) << "x1 takes one ticket";
+        left = playOnItsOwnThenStop<SlotMiniGameRoulette>(driver, "SesonalEvent", UI::Type::SesonalEvent,
+                                                          &seasonalTickets);
+        count = textOf(driver, "_countText");
+        EXPECT_FALSE(count.empty()) << "the mission strip counts the plays";
+        closePopups(driver);
+        EXPECT_FALSE(UIManager::isActive(UI::Type::SesonalEvent)) << "stopped, the popup closes again";
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+    }
+    {
+        Driver driver(options);
+        std::string why;
+        ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+        EXPECT_EQ(seasonalTickets(), left) << "the tickets stand after a restart";
+        ASSERT_TRUE(openMiniGameTab(driver, "_seasonalEventBtn", "SesonalEvent", &why)) << why;
+        ASSERT_TRUE(shownGame<SlotMiniGameRoulette>(UI::Type::SesonalEvent));
+        EXPECT_EQ(textOf(driver, "_countText"), count) << "and so does the strip's count";
+        for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
 }
 

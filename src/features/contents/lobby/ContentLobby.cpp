@@ -104,7 +104,8 @@ void PopupCountSweep::SetSlider() {
 void PopupCountSweep::AfterChangeSlider() {
     int count = Count();
     _ticketCountText->setText(ZUtil::commaNotation(count) + "/" + ZUtil::commaNotation(HeldTickets()));
-    if (_costText) _costText->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), int64_t(count), true));
+    if (auto* cost = CostLabel())
+        cost->setText(foundation::ResultItemUtil::getAmountStr(TicketTarget(), int64_t(count), true));
 }
 
 void PopupCountSweep::OnClickSweepBtn() {

@@ -497,6 +497,7 @@ void PopupMultiPayEventDungeon::onCreate() {
 void PopupMultiPayEventDungeon::onActivate(const ParamRef& param) {
     PopupCountSweep::onActivate(param);
     _floor = param ? param->getOr<int>("floor", 0) : 0;
+    showSprite(*_sliderIcon, ResultItemUtil::getResultItemSmallSprite(TicketTarget(), dungeonId()).name);
     SetSlider();
 }
 

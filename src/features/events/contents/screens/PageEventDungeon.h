@@ -183,6 +183,11 @@ private:
 class PopupMultiPayEventDungeon : public PopupCountSweep {
     COMPONENT(PopupMultiPayEventDungeon)
 public:
+    /// The dungeon's ticket beside the count.
+    VIEW(engine::Image, _sliderIcon);
+    /// The tickets the chosen runs take, on the confirm button.
+    VIEW(engine::Label, _confirmBtnText);
+
     static ParamRef MakeParam(int floor);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -191,6 +196,7 @@ public:
     }
     int HeldTickets() const override;
     void SendSweep(int count, std::function<void(Rewards)> done) override;
+    engine::Label* CostLabel() const override { return _confirmBtnText.get(); }
 
 private:
     int _floor = 0;

@@ -22,17 +22,8 @@ constexpr int kDungeonSeasonPassId = 4;
 
 ParamRef PopupDungeonEvent::MakeParam() { return makeParam(); }
 
-std::vector<int> PopupDungeonEvent::Tabs() const {
-    return {static_cast<int>(PanelType::Mission), static_cast<int>(PanelType::MiniGame),
-            static_cast<int>(PanelType::ShopPackage), static_cast<int>(PanelType::ShopToken)};
-}
-
-Ref<GameEvent> PopupDungeonEvent::HostEvent() const {
-    return EventDataSet::GetEventByType(GameEventType::DungeonEvent);
-}
-
 void PopupDungeonEvent::onCreate() {
-    EventTabPopup::onCreate();
+    EventTabPopupOf::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     _infoBtn->onClick.add(*this, [this] { OnClickInfoBtn(); });
@@ -49,7 +40,7 @@ void PopupDungeonEvent::onCreate() {
 }
 
 void PopupDungeonEvent::onActivate(const ParamRef& param) {
-    EventTabPopup::onActivate(param);
+    EventTabPopupOf::onActivate(param);
     Build();
     Subscribe(true);
 }
@@ -57,7 +48,7 @@ void PopupDungeonEvent::onActivate(const ParamRef& param) {
 void PopupDungeonEvent::onDeactivate() {
     Subscribe(false);
     _remainTimer.tickOff();
-    EventTabPopup::onDeactivate();
+    EventTabPopupOf::onDeactivate();
 }
 
 void PopupDungeonEvent::Subscribe(bool on) {

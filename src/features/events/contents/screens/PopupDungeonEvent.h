@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -13,10 +11,11 @@ namespace features {
 
 /// The dungeon event's own popup: its title and time left, its two tokens and its mini-game ticket, the way to its
 /// pass, and the tabs of its missions, mini-game, package shop and token shop.
-class PopupDungeonEvent : public EventTabPopup {
+class PopupDungeonEvent : public EventTabPopupOf<PopupDungeonEvent> {
     COMPONENT(PopupDungeonEvent)
 public:
     ENUM_NESTED(PanelType, int, Mission = 0, MiniGame = 1, ShopPackage = 2, ShopToken = 3)
+    static constexpr GameEventType kEventType = GameEventType::DungeonEvent;
     VIEW(engine::Button, _infoBtn);
     VIEW(engine::Button, _passBtn);
     VIEW(engine::Label, _titleText);
@@ -44,16 +43,6 @@ public:
     void OnTickRemainTimer();
     /// The pass's page, once the server has sent it: the popups close and the page opens over what was shown.
     static void AfterOnClickPassBtn();
-    PanelType currentTab() const { return static_cast<PanelType>(_currentType); }
-
-protected:
-    std::vector<int> Tabs() const override;
-    engine::Toggle* ToggleOf(int type) const override { return _toggleDic.find(static_cast<PanelType>(type)); }
-    UIPanel* PanelOf(int type) const override { return _panelDic.find(static_cast<PanelType>(type)); }
-    int MissionTab() const override { return static_cast<int>(PanelType::Mission); }
-    int MiniGameTab() const override { return static_cast<int>(PanelType::MiniGame); }
-    int ShopTokenTab() const override { return static_cast<int>(PanelType::ShopToken); }
-    Ref<GameEvent> HostEvent() const override;
 
 private:
     void Subscribe(bool on);

@@ -5,13 +5,11 @@
 #include "engine/scene/GameObject.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
-#include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/missions/passes/PassLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -20,7 +18,6 @@ namespace features {
 using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
-using foundation::TimeControl;
 
 namespace {
 /// The pass the seasonal event gates.
@@ -29,27 +26,8 @@ constexpr int kSeasonalPassId = 3;
 
 ParamRef PopupSeasonalEvent::MakeParam() { return ::makeParam(); }
 
-engine::Ref<GameEvent> PopupSeasonalEvent::seasonalEvent() {
-    return EventDataSet::GetEventByType(GameEventType::SeasonalEvent);
-}
-
-bool PopupSeasonalEvent::IsEnded() {
-    auto event = seasonalEvent();
-    return event && TimeControl::nowIsAfter(event->end_at);
-}
-
 void PopupSeasonalEvent::onCreate() {
-    UIBase::onCreate();
-    for (auto& [type, panel] : _panelDic.items())
-        if (auto* p = panel.tryGet()) p->OnCreate();
-    for (auto& [type, toggle] : _toggleDic.items()) {
-        auto* t = toggle.tryGet();
-        if (!t) continue;
-        PanelType key = type;
-        t->onValueChanged.add(*this, [this, key](bool on) { OnChangeToggle(on, key); });
-        // A tab whose panel this build has not got stays hidden.
-        t->gameObject().setActive(PanelOf(key) != nullptr);
-    }
+    EventTabPopupOf::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _infoBtn->onClick.add(*this, [this] { OnClickInfoBtn(); });
     _passBtn->onClick.add(*this, [this] { OnClickPassBtn(); });
@@ -59,18 +37,20 @@ void PopupSeasonalEvent::onCreate() {
                                        row ? static_cast<int>(row->miniGameType) : 0, false);
     _tokenUIObjEnum->OnCreate(foundation::ResultItemTarget::SeasonalEventToken, row ? row->id : 0, false);
     _remainTimer.setTickCallback([this] { OnTickRemainTimer(); });
+    // At the end the text turns to the end's.
+    _remainTimer.setCompleteCallback([this] { BuildRemainTimer(); });
 }
 
 void PopupSeasonalEvent::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _isTransition = false;
+    EventTabPopupOf::onActivate(param);
     Build();
     Subscribe(true);
 }
 
 void PopupSeasonalEvent::onDeactivate() {
     Subscribe(false);
-    UIBase::onDeactivate();
+    _remainTimer.tickOff();
+    EventTabPopupOf::onDeactivate();
 }
 
 void PopupSeasonalEvent::Subscribe(bool on) {
@@ -88,18 +68,6 @@ void PopupSeasonalEvent::Subscribe(bool on) {
     each(MMKey::PassSeasonUpdate, &PopupSeasonalEvent::BuildPassReddot);
     each(MMKey::PassContentsUpdate, &PopupSeasonalEvent::BuildPassReddot);
     each(MMKey::EventRankingRefresh, &PopupSeasonalEvent::BuildRankingReddot);
-}
-
-void PopupSeasonalEvent::AfterActivate() {
-    UIBase::AfterActivate();
-    PanelType key = IsEnded() ? PanelType::ShopToken : PanelType::Mission;
-    if (!PanelOf(key)) key = PanelType::Mission;
-    auto* toggle = _toggleDic.find(key);
-    if (!toggle) return;
-    if (toggle->isOn())
-        OnChangeToggle(true, key);
-    else
-        toggle->setOn(true);
 }
 
 void PopupSeasonalEvent::Build() {
@@ -133,78 +101,10 @@ void PopupSeasonalEvent::BuildTokenEnum() {
 }
 
 void PopupSeasonalEvent::BuildRemainTimer() {
-    auto event = seasonalEvent();
-    if (!event) return;
-    if (TimeControl::nowIsAfter(event->end_at)) {
-        _remainTimer.tickOff();
-        _remainTimeText->setText(Locale::get("EVENT.ALERT_END_2"));
-        return;
-    }
-    _remainTimer.setTime(event->end_at);
-    OnTickRemainTimer();
+    if (StartRemainTimer(*_remainTimeText, _remainTimer, HostEvent())) OnTickRemainTimer();
 }
 
-void PopupSeasonalEvent::OnTickRemainTimer() {
-    _remainTimeText->setText(Locale::getValue(
-        "EVENT.TIMER", TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _remainTimer.end_time())));
-}
-
-bool PopupSeasonalEvent::CurrentCanLeave() const {
-    auto* panel = PanelOf(_currentType);
-    return !panel || panel->CanOnBack();
-}
-
-void PopupSeasonalEvent::OnChangeToggle(bool isOn, PanelType panelType) {
-    if (_isTransition && panelType == _currentType) {
-        _isTransition = false;
-        return;
-    }
-    auto* panel = PanelOf(panelType);
-    if (CurrentCanLeave()) {
-        if (!isOn) {
-            if (panel) panel->OnDeactivate();
-            return;
-        }
-        if (IsEnded()) {
-            if (panelType == PanelType::Mission) {
-                UIManager::playToast(Locale::get("EVENT.ALERT_END_1"));
-                if (auto* back = _toggleDic.find(_currentType); back && _currentType != PanelType::Mission)
-                    back->setOn(true);
-                return;
-            }
-            _currentType = panelType;
-            if (panel) panel->OnActivate();
-            return;
-        }
-        _currentType = panelType;
-        // Without a running event (the screen opened for a look, before sign-in) there is no page to ask for.
-        bool running = seasonalEvent() != nullptr;
-        if (panelType == PanelType::Mission && running) {
-            auto self = handle<PopupSeasonalEvent>();
-            MissionLogic::EventPage([self] {
-                auto* popup = self.tryGet();
-                if (!popup) return;
-                if (auto* mission = popup->PanelOf(PanelType::Mission)) mission->OnActivate();
-            });
-            return;
-        }
-        if (panel) panel->OnActivate();
-        return;
-    }
-    if (!isOn) return;
-    _isTransition = true;
-    if (auto* back = _toggleDic.find(_currentType)) back->setOn(true);
-}
-
-bool PopupSeasonalEvent::PassesGate() const {
-    if (CurrentCanLeave()) return true;
-    if (_currentType == PanelType::MiniGame) UIManager::playToast(Locale::get("SERVER_minigame_playing"));
-    return false;
-}
-
-void PopupSeasonalEvent::onBack() {
-    if (PassesGate()) UIBase::onBack();
-}
+void PopupSeasonalEvent::OnTickRemainTimer() { DrawRemainTime(*_remainTimeText, _remainTimer); }
 
 void PopupSeasonalEvent::OnClickInfoBtn() {
     UIManager::show(UI::Type::CommonPopupTitle,
@@ -213,7 +113,7 @@ void PopupSeasonalEvent::OnClickInfoBtn() {
 }
 
 void PopupSeasonalEvent::OnClickPassBtn() {
-    if (!PassesGate()) return;
+    if (!CanLeave(true)) return;
     PassLogic::SeasonPage(&PopupSeasonalEvent::AfterOnClickPassBtn);
 }
 
@@ -223,7 +123,7 @@ void PopupSeasonalEvent::AfterOnClickPassBtn() {
 }
 
 void PopupSeasonalEvent::onClickRanking() {
-    if (!PassesGate()) return;
+    if (!CanLeave(true)) return;
     EventLogic::rankingEventSeasonal(&PopupSeasonalEvent::AfterRanking);
 }
 

@@ -3,9 +3,8 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Toggle.h"
-#include "features/events/framework/data/GameEvent.h"
+#include "features/events/framework/screens/EventTabPopup.h"
 #include "foundation/core/TickGenerator.h"
-#include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
 
 namespace features {
@@ -13,10 +12,11 @@ namespace features {
 /// The seasonal event's home: its title and time left, tokens and tickets, the pass and ranking buttons, and four
 /// tabs hosting the event's missions, mini-game, package shop and token shop. A mini-game in play keeps the player
 /// on its tab.
-class PopupSeasonalEvent : public UIBase {
+class PopupSeasonalEvent : public EventTabPopupOf<PopupSeasonalEvent> {
     COMPONENT(PopupSeasonalEvent)
 public:
     ENUM_NESTED(PanelType, int, Mission = 0, MiniGame = 1, ShopPackage = 2, ShopToken = 3)
+    static constexpr GameEventType kEventType = GameEventType::SeasonalEvent;
     VIEW_MAP(PanelType, engine::Toggle, _toggleDic);
     VIEW_MAP(PanelType, UIPanel, _panelDic);
     VIEW(engine::Label, _titleText);
@@ -33,11 +33,8 @@ public:
     static ParamRef MakeParam();
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void onDeactivate() override;
-    void onBack() override;
 
-    void OnChangeToggle(bool isOn, PanelType panelType);
     void OnClickInfoBtn();
     void OnClickPassBtn();
     void onClickRanking();
@@ -49,24 +46,15 @@ public:
     void BuildRemainTimer();
     void OnTickRemainTimer();
 
-    PanelType currentTab() const { return _currentType; }
     /// The current seasonal event, none when no seasonal event is in the calendar.
-    static engine::Ref<GameEvent> seasonalEvent();
-    /// The seasonal event's end has passed while it is still in view.
-    static bool IsEnded();
+    static engine::Ref<GameEvent> seasonalEvent() { return EventOf(kEventType); }
 
 private:
-    UIPanel* PanelOf(PanelType type) const { return _panelDic.find(type); }
-    /// Whether the shown panel lets the player leave it.
-    bool CurrentCanLeave() const;
-    /// Under the back gate: false, with the mini-game toast when the mini-game plays, when the player must stay.
-    bool PassesGate() const;
     static void AfterOnClickPassBtn();
     static void AfterRanking();
     void Subscribe(bool on);
 
-    PanelType _currentType = PanelType::Mission;
-    bool _isTransition = false, _subscribed = false;
+    bool _subscribed = false;
     foundation::RemainTimer _remainTimer;
 };
 

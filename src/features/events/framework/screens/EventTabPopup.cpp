@@ -1,6 +1,7 @@
 #include "features/events/framework/screens/EventTabPopup.h"
 
 #include "engine/scene/GameObject.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "features/missions/logic/MissionLogic.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -113,10 +114,12 @@ void EventTabPopup::OnChangeToggle(bool isOn, int panelType) {
 }
 
 void EventTabPopup::OpenMission(std::function<void()> then) {
-    // Before sign-in there is no server to ask: the panel shows what it has.
-    if (!foundation::Comm::site(foundation::CommType::main)) return then();
+    // Before sign-in, or without the event in the calendar, there is no page to ask for: the panel shows what it has.
+    if (!foundation::Comm::site(foundation::CommType::main) || !HostEvent()) return then();
     MissionLogic::EventPage(std::move(then));
 }
+
+Ref<GameEvent> EventTabPopup::EventOf(GameEventType type) { return EventDataSet::GetEventByType(type); }
 
 bool EventTabPopup::IsEnded() const {
     auto event = HostEvent();

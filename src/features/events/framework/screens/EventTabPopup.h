@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -54,11 +55,41 @@ protected:
     /// The server time is past the host event's `end_at`; false without an event.
     bool IsEnded() const;
     void SelectTab(int type);
+    /// The calendar's event of a kind, or null.
+    static Ref<GameEvent> EventOf(GameEventType type);
 
     bool _isTransition = false;
     int _currentType = 0;
     /// Between the activation and the close: a late reply for a closed popup opens no panel.
     bool _shown = false;
+};
+
+/// The tab questions answered for a host that names its four tabs in a nested `PanelType` (`Mission`, `MiniGame`,
+/// `ShopPackage`, `ShopToken`, by its own numbers), binds them as `_toggleDic` and `_panelDic`, and names its kind of
+/// event as `kEventType`.
+template <class Host>
+class EventTabPopupOf : public EventTabPopup {
+public:
+    auto currentTab() const { return static_cast<typename Host::PanelType>(_currentType); }
+
+protected:
+    std::vector<int> Tabs() const override {
+        using T = typename Host::PanelType;
+        std::vector<int> tabs{static_cast<int>(T::Mission), static_cast<int>(T::MiniGame),
+                              static_cast<int>(T::ShopPackage), static_cast<int>(T::ShopToken)};
+        std::sort(tabs.begin(), tabs.end());
+        return tabs;
+    }
+    engine::Toggle* ToggleOf(int type) const override { return host()._toggleDic.find(tab(type)); }
+    UIPanel* PanelOf(int type) const override { return host()._panelDic.find(tab(type)); }
+    int MissionTab() const override { return static_cast<int>(Host::PanelType::Mission); }
+    int MiniGameTab() const override { return static_cast<int>(Host::PanelType::MiniGame); }
+    int ShopTokenTab() const override { return static_cast<int>(Host::PanelType::ShopToken); }
+    Ref<GameEvent> HostEvent() const override { return EventOf(Host::kEventType); }
+
+private:
+    const Host& host() const { return static_cast<const Host&>(*this); }
+    static auto tab(int type) { return static_cast<typename Host::PanelType>(type); }
 };
 
 }  // namespace features

@@ -60,13 +60,8 @@ PopupShortEvent::PanelType PopupShortEvent::StartType() {
     return event && TimeControl::nowIsAfter(event->end_at) ? PanelType::ShopToken : PanelType::MiniGame;
 }
 
-std::vector<int> PopupShortEvent::Tabs() const {
-    return {static_cast<int>(PanelType::MiniGame), static_cast<int>(PanelType::Mission),
-            static_cast<int>(PanelType::ShopPackage), static_cast<int>(PanelType::ShopToken)};
-}
-
 void PopupShortEvent::onCreate() {
-    EventTabPopup::onCreate();
+    EventTabPopupOf::onCreate();
     for (auto& [type, toggle] : _toggleDic.items()) {
         if (auto* dot = toggle->gameObject().findDeep("_redDot1")) _redDot1Dic.set(type, dot->handle());
         if (auto* dot = toggle->gameObject().findDeep("_redDot2")) _redDot2Dic.set(type, dot->handle());
@@ -84,7 +79,7 @@ void PopupShortEvent::onCreate() {
 }
 
 void PopupShortEvent::onActivate(const ParamRef& param) {
-    EventTabPopup::onActivate(param);
+    EventTabPopupOf::onActivate(param);
     for (auto& [type, panel] : _panelDic.items())
         if (auto* p = panel.tryGet()) p->gameObject().setActive(false);
     Build();
@@ -94,7 +89,7 @@ void PopupShortEvent::onActivate(const ParamRef& param) {
 void PopupShortEvent::onDeactivate() {
     Subscribe(false);
     _remainTimer.stop();
-    EventTabPopup::onDeactivate();
+    EventTabPopupOf::onDeactivate();
 }
 
 void PopupShortEvent::Subscribe(bool on) {

@@ -48,10 +48,11 @@ private:
 
 /// The short event: its title, time left, token, ticket and premium counters, and four tabs (the game, the
 /// missions, the packages and the token shop), with the game's odds and floor rewards.
-class PopupShortEvent : public EventTabPopup {
+class PopupShortEvent : public EventTabPopupOf<PopupShortEvent> {
     COMPONENT(PopupShortEvent)
 public:
     ENUM_NESTED(PanelType, int, MiniGame = 0, Mission = 1, ShopPackage = 2, ShopToken = 3)
+    static constexpr GameEventType kEventType = GameEventType::ShortEvent;
 
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _remainTimeText);
@@ -74,19 +75,11 @@ public:
     void OnClickMiniGameRewardRateBtn();
     void OnClickFloorRewardBtn();
 
-    PanelType currentTab() const { return static_cast<PanelType>(_currentType); }
     /// The tab a new opening starts on: the token shop once the event has ended, else the game.
     static PanelType StartType();
 
 protected:
-    std::vector<int> Tabs() const override;
-    engine::Toggle* ToggleOf(int type) const override { return _toggleDic.find(static_cast<PanelType>(type)); }
-    UIPanel* PanelOf(int type) const override { return _panelDic.find(static_cast<PanelType>(type)); }
-    int MissionTab() const override { return static_cast<int>(PanelType::Mission); }
-    int MiniGameTab() const override { return static_cast<int>(PanelType::MiniGame); }
-    int ShopTokenTab() const override { return static_cast<int>(PanelType::ShopToken); }
     int FirstTab() const override { return static_cast<int>(StartType()); }
-    Ref<GameEvent> HostEvent() const override { return shortEvent(); }
 
 private:
     static Ref<PlayerEventShort> PlayerEventShort() { return EventDataSet::_playerEventShort; }
