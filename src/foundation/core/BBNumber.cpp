@@ -348,10 +348,9 @@ namespace {
 }
 }  // namespace
 
-// The same steps as `sumInSteps`, bit for bit, shaped for speed: both significands are scaled (the larger one's by
-// exactly 1) and the exponent is picked, so that operands in no particular order cost no mispredicted branch; the
-// rare ends go out of line, so that the common sum needs no frame.
-BBNumber operator+(const BBNumber& x, const BBNumber& y) {
+// The sums that the inline operator leaves: the same steps as `sumInSteps`, bit for bit, with the operands a whole
+// number of decades apart taken without a call, and the rare ends further out of line.
+BBNumber BBNumber::addInSteps(const BBNumber& x, const BBNumber& y) {
     if (x.IsZero()) return y;
     if (y.IsZero()) return x;
     constexpr double gap = BBNumber::ROUND_SIG_DIGITS + 1;
