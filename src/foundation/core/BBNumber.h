@@ -76,34 +76,12 @@ struct BBNumber {
 
     BBNumber operator+() const { return *this; }
     BBNumber operator-() const { return raw(-significand, exponent); }
-    /// The sum of the written steps. Settled here: two operands other than zero, a whole number of decades apart
-    /// and at most nine, whose sum lies in [1, 10) or in (10, 100) clear of the decade's ends, where the decade of
-    /// the sum is plain. The larger operand's significand is added as it is (the written steps scale it by exactly
-    /// 1), so operands in no particular order cost no mispredicted branch. Every other sum, and every one near the
-    /// smallest value, takes the written steps out of line.
-    friend BBNumber operator+(const BBNumber& x, const BBNumber& y) {
-        double apart = x.exponent - y.exponent, distance = __builtin_fabs(apart);
-        if (x.significand * y.significand != 0 && distance <= ROUND_SIG_DIGITS + 1) {
-            int decades = static_cast<int>(distance);
-            if (decades == distance) {
-                bool yLarger = apart < 0;
-                double larger = yLarger ? y.significand : x.significand;
-                double smaller = yLarger ? x.significand : y.significand;
-                double s = larger + smaller * kTenths[decades];
-                bool tenfold = __builtin_fabs(s) > 10;
-                // Adding -0.0 leaves every exponent as it is, -0.0 among them.
-                BBNumber r =
-                    raw(s * (tenfold ? kTenths[1] : 1.0), (yLarger ? y.exponent : x.exponent) + (tenfold ? 1.0 : -0.0));
-                double a = __builtin_fabs(r.significand);
-                if (a >= 1 && a < 9.9999999 && r.exponent > -323) return r;
-            }
-        }
-        return addInSteps(x, y);
-    }
+    friend BBNumber operator+(const BBNumber& x, const BBNumber& y);
     friend BBNumber operator-(const BBNumber& x, const BBNumber& y);
     /// The product renormalised once. Where that leaves a value well above the smallest one, the answer is the
-    /// product as it stands; a zero operand, a value near the bottom, or NaN lets the written steps decide.
+    /// product as it stands; near the bottom, or with NaN, the written steps decide.
     friend BBNumber operator*(const BBNumber& x, const BBNumber& y) {
+        if (x.significand == 0 || y.significand == 0) return raw(0, 0);
         double s = x.significand * y.significand, e = x.exponent + y.exponent, a = __builtin_fabs(s);
         if (a >= 10) {
             s *= 0.1;
@@ -183,20 +161,8 @@ struct BBNumber {
     static TextHook percentHook;
 
 private:
-    /// 0.1^n for n from 0 to 9, exactly as std::pow gives them.
-    static constexpr double kTenths[10] = {1,
-                                           0x1.999999999999ap-4,
-                                           0x1.47ae147ae147cp-7,
-                                           0x1.0624dd2f1a9fdp-10,
-                                           0x1.a36e2eb1c432ep-14,
-                                           0x1.4f8b588e368f2p-17,
-                                           0x1.0c6f7a0b5ed8fp-20,
-                                           0x1.ad7f29abcaf4bp-24,
-                                           0x1.5798ee2308c3dp-27,
-                                           0x1.12e0be826d697p-30};
-    /// The comparison, the sum and the product step by step, as the game defines them.
+    /// The comparison and the product step by step, as the game defines them.
     static int compareInSteps(const BBNumber& x, const BBNumber& y);
-    static BBNumber addInSteps(const BBNumber& x, const BBNumber& y);
     static BBNumber multiplyInSteps(const BBNumber& x, const BBNumber& y);
 };
 
